@@ -57,8 +57,8 @@ ProviderReadinessStore &AppRoot::readiness() { return m_objects->session.readine
 SendQueue &AppRoot::sendQueue() { return m_objects->screens.sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chats.chatMessageCache; }
 DraftSync &AppRoot::drafts() { return m_objects->chats.drafts; }
-ThreadService *AppRoot::threads() { return m_objects->session.accountThreads; }
-ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->session.accountChatViewModels; }
+ThreadService *AppRoot::threads() { return m_objects->session.accountThreads.pointer(); }
+ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->session.accountChatViewModels.pointer(); }
 VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->screens.voiceSubmissions; }
 VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->screens.visibleThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->screens.mainWindow; }

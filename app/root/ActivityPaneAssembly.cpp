@@ -20,15 +20,14 @@ ShellPaneFactory::Make makeActivityPane(HomeController &home, ActivityPaneServic
                     controller->openType(type, entryPoint);
             },
             true, parent);
-        if (ActivityBadgeStore *const badges = services.badges) {
-            ActivityPageModel *const page = &view->model();
-            QObject::connect(badges, &ActivityBadgeStore::changed, page, [badges, page](ActivityBadgeStore::Field field) {
-                if (field == ActivityBadgeStore::Field::hasUnreadActivity)
-                    page->unreadActivityChanged(badges->hasUnreadActivity());
-                else if (field == ActivityBadgeStore::Field::feedRevision)
-                    page->feedRevisionChanged();
-            });
-        }
+        ActivityBadgeStore *const badges = &services.badges;
+        ActivityPageModel *const page = &view->model();
+        QObject::connect(badges, &ActivityBadgeStore::changed, page, [badges, page](ActivityBadgeStore::Field field) {
+            if (field == ActivityBadgeStore::Field::hasUnreadActivity)
+                page->unreadActivityChanged(badges->hasUnreadActivity());
+            else if (field == ActivityBadgeStore::Field::feedRevision)
+                page->feedRevisionChanged();
+        });
         return view;
     };
 }

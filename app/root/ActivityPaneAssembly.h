@@ -13,7 +13,7 @@ struct ActivityPaneServices
 {
     ActivityPageServices page;
     // Its unread flag turning on and each new feed revision reload the page.
-    ActivityBadgeStore *badges = nullptr;
+    ActivityBadgeStore &badges;
 };
 
 // The Activity page in the desktop shell's pane switch: always explicitly

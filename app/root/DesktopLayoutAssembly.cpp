@@ -7,6 +7,7 @@
 #include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopLayoutFactory.h"
+#include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
 
@@ -14,6 +15,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace quorell {
@@ -21,11 +23,9 @@ namespace quorell {
 namespace {
 
 // The local tools banner's close button: the agent's own dismiss.
-std::function<void()> localAgentErrorClose(LocalAgentService *agent)
+std::function<void()> localAgentErrorClose(LocalAgentService &agent)
 {
-    if (!agent)
-        return {};
-    return [agent] { agent->dismissErrorBanner(); };
+    return [agent = &agent] { agent->dismissErrorBanner(); };
 }
 
 } // namespace
@@ -84,11 +84,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
     factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
-    if (ChatStreamingManager *const manager = collaborators.workTraces) {
-        factory.workTrace = [manager](const WorkTraceTarget &target, QWidget *parent) -> QWidget * {
-            return new WorkTraceView(target, *manager, parent);
-        };
-    }
+    factory.workTrace = [&manager = collaborators.workTraces](const WorkTraceTarget &target,
+                            QWidget *parent) -> QWidget * {
+        return new WorkTraceView(std::make_unique<WorkTraceModel>(target, manager), parent);
+    };
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
     if (collaborators.activity.page.makeModel)
@@ -108,11 +107,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         },
         std::move(factory), parent);
     model->setParent(layout);
-    if (LocalAgentService *const agent = collaborators.localAgent) {
-        layout->setLocalAgentErrorText(agent->errorBannerText());
-        QObject::connect(agent, &LocalAgentService::changed, layout,
-            [layout, agent] { layout->setLocalAgentErrorText(agent->errorBannerText()); });
-    }
+    LocalAgentService *const agent = &collaborators.localAgent;
+    layout->setLocalAgentErrorText(agent->errorBannerText());
+    QObject::connect(agent, &LocalAgentService::changed, layout,
+        [layout, agent] { layout->setLocalAgentErrorText(agent->errorBannerText()); });
     layout->setCurrentUserId(deps.signedInUserId());
     layout->setScenePhase(scenePhaseOf(QGuiApplication::applicationState()));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, layout,

@@ -27,17 +27,16 @@ struct DesktopLayoutCollaborators
     std::function<void(const QString &wyrleId)> refreshThreadList;
     std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
     // Whose error the local tools banner shows and its close button
-    // dismisses; none shows no banner.
-    LocalAgentService *localAgent = nullptr;
+    // dismisses.
+    LocalAgentService &localAgent;
     ThreadScreenServices threadScreens;
-    // Whose turns the inspector column's work trace shows; none keeps its
-    // placeholder.
-    ChatStreamingManager *workTraces = nullptr;
+    // Whose turns the inspector column's work trace shows.
+    ChatStreamingManager &workTraces;
 
     DraftThreadPaneServices draftThread;
     SidebarServices sidebar;
     // The Activity page; without a model maker its placeholder stays.
-    ActivityPaneServices activity{};
+    ActivityPaneServices activity;
 };
 
 // The desktop layout of one session: its model over the controller's state

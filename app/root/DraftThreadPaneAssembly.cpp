@@ -2,7 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "services/appstate/AppState.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 #include "services/drafts/DraftSync.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -24,7 +24,7 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<Thread> draftPaneCreateThread(ThreadService *threads, QString wyrleId, QString title, QString agentId,
+QCoro::Task<Thread> draftPaneCreateThread(OptionalRef<ThreadService> threads, QString wyrleId, QString title, QString agentId,
     QStringList participantUserIds)
 {
     if (!threads)
@@ -33,7 +33,7 @@ QCoro::Task<Thread> draftPaneCreateThread(ThreadService *threads, QString wyrleI
         std::move(participantUserIds));
 }
 
-QCoro::Task<Thread> draftPaneSaveClaude(ThreadService *threads, QString threadId, ThreadClaude settings)
+QCoro::Task<Thread> draftPaneSaveClaude(OptionalRef<ThreadService> threads, QString threadId, ThreadClaude settings)
 {
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
@@ -61,9 +61,7 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .defaults = s.defaults,
             .analytics = s.analytics,
             .notifications = s.notifications,
-            .currentUserId = [&auth = s.auth]() -> std::optional<QString> {
-                return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
-            },
+            .currentUserId = [&signedIn = s.signedIn] { return signedIn.backendUserId(); },
             .agentSendsBlocked = s.agentSendsBlocked,
             .loadMembers = [&collaboration = s.collaboration](QString wyrleId) {
                 return collaboration.members(std::move(wyrleId), false);
@@ -76,10 +74,10 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .updateThreadClaude = [threads = s.accountThreads](QString threadId, ThreadClaude settings) {
                 return draftPaneSaveClaude(threads(), std::move(threadId), std::move(settings));
             },
-            .postUserMessage = [&chat = s.chat, userId = s.firebaseUserId](QString threadId, QString text,
+            .postUserMessage = [&chat = s.chat, &signedIn = s.signedIn](QString threadId, QString text,
                                    QStringList attachmentIds) {
-                return draftPanePostMessage(chat, userId(), std::move(threadId), std::move(text),
-                    std::move(attachmentIds));
+                return draftPanePostMessage(chat, signedIn.currentFirebaseUserID(), std::move(threadId),
+                    std::move(text), std::move(attachmentIds));
             },
             .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
                                     const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,
@@ -133,9 +131,9 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .announcer = s.announcer,
             .analytics = s.analytics,
             .clock = s.clock,
-            .streaming = &s.streaming,
-            .draftSync = &s.drafts,
-            .journeys = &s.journeys,
+            .turnRecords = s.streaming.records(),
+            .draftSync = s.drafts,
+            .journeys = s.journeys,
             .uploadFile = s.uploadFile,
         },
     };
@@ -157,7 +155,8 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
 {
     return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &model,
                QWidget *parent) -> QWidget * {
-        const MessageBubbleServices *const bubbles = services.accountBubbles ? services.accountBubbles() : nullptr;
+        const OptionalRef<const MessageBubbleServices> bubbles =
+            services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
         if (!bubbles)
             return nullptr;
         // The pane's identity holds the wyrle, so a screen never changes wyrle.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "viewmodels/composer/ComposerUploads.h"
 
@@ -13,13 +14,13 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
-class AuthService;
 class ChatService;
 class ChatStreamingManager;
 class Clock;
 class DraftSync;
 class Journeys;
 class NotificationBus;
+class SignedInAccount;
 struct MessageBubbleServices;
 class ThreadService;
 class UserDefaults;
@@ -32,7 +33,8 @@ struct DraftThreadPaneServices
     UserDefaults &defaults;
     AnalyticsService &analytics;
     NotificationBus &notifications;
-    AuthService &auth;
+    // Who the chat's posts and the composer's uploads are bound to.
+    const SignedInAccount &signedIn;
     WyrleCollaborationService &collaboration;
     ChatService &chat;
     ChatStreamingManager &streaming;
@@ -42,15 +44,13 @@ struct DraftThreadPaneServices
     AccessibilityAnnouncer &announcer;
     Journeys &journeys;
     // The signed-in account's thread service; none while signed out.
-    std::function<ThreadService *()> accountThreads;
-    // The identity the chat's posts are bound to.
-    std::function<std::optional<QString>()> firebaseUserId;
+    std::function<OptionalRef<ThreadService>()> accountThreads;
     // The provider readiness: true while no AI connection can answer agents.
     std::function<bool()> agentSendsBlocked;
     // What the submitted first message's bubble and wait line reach: the
     // signed-in account's bubble services (none while signed out, when no
     // screen is made); the clock and the announcer above serve it too.
-    std::function<const MessageBubbleServices *()> accountBubbles;
+    std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
     // The signed-in account's uploads of the composer's attachments; none:
     // nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};

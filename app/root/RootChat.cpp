@@ -22,12 +22,12 @@ RootChat::RootChat(RootObjects &objects)
         .api = session.api,
         .encryption = session.encryption,
         .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .signedIn = session.signedIn,
     }}
     , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
-    , drafts{DraftSync::liveDependencies(session.api, platform.identity, *platform.userDefaults, platform.clock)}
+    , drafts{DraftSync::liveDependencies(session.api, session.signedIn, *platform.userDefaults, platform.clock)}
     , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
-        [this] { return backendUserId(session.auth); }, [this] { return session.accountThreads; }}
+        [this] { return session.signedIn.backendUserId(); }, [this] { return session.accountThreads; }}
     , streaming{ChatStreamingManager::liveDependencies(
         {
             .chat = chat,
@@ -43,34 +43,34 @@ RootChat::RootChat(RootObjects &objects)
                     .info = *platform.info,
                     .clock = platform.clock,
                     .journeys = platform.journeys,
-                    .currentUserID = [this] { return platform.signedInFirebaseUserID(); },
+                    .signedIn = session.signedIn,
                     .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
                 },
-            .currentSignedInUserID = [this] { return platform.signedInFirebaseUserID(); },
+            .currentSignedInUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         },
         platform.analytics,
         {
             .clock = platform.clock,
             .appEnvironment = [this] { return currentAppEnvironment(*platform.info); },
             .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
-            .signedInUserId = [this] { return platform.signedInFirebaseUserID(); },
+            .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
             .recordEvidenceFromMessages =
                 [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID,
                     const QDateTime &now) {
-                    ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages, backendUserId(session.auth),
+                    ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages, session.signedIn.backendUserId(),
                         firebaseUserID, now);
                 },
-            .journeys = &platform.journeys,
+            .journeys = platform.journeys,
         })}
     , automationAssets{
-        AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, platform.identity)}
+        AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
     , defaultWyrleReseal{
-        AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, platform.identity)}
+        AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
     , lifecycleCollaborators{streaming, session.workspace, session.push, session.activityBadges,
         {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , memoryProposals{{
-        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
         .loader = MemoryProposalStore::apiLoader(session.api),
         .reviewer = MemoryProposalStore::apiReviewer(session.api),
         .threadLoader = [this](QString threadId,
@@ -81,7 +81,7 @@ RootChat::RootChat(RootObjects &objects)
         .announcer = platform.announcer,
     }}
     , slackDrafts{{
-        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
         .loader = SlackDraftStore::apiLoader(session.api),
         .answerer = SlackDraftStore::apiAnswerer(session.api),
         .listedThreads = MemoryProposalStore::listedThreadsOf(session.workspace),
@@ -129,7 +129,7 @@ RootChat::RootChat(RootObjects &objects)
                     },
                 .restoreWorkspace = [this] { return session.workspace.restoreAndRefresh(); },
                 .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(session.workspace, std::move(wyrleId)); },
-                .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+                .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
                 .openAcceptedInvite =
                     [this](WyrleInvite invite, AppState &state) {
@@ -160,7 +160,7 @@ RootChat::RootChat(RootObjects &objects)
         .clock = platform.clock,
         .appState = appState,
         .analytics = platform.analytics,
-        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
         .fetchThread = [this](QString threadId, QString accountId) {
             return session.fetchAccountThread(std::move(threadId), std::move(accountId));
         },

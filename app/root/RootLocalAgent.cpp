@@ -44,11 +44,9 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
     }}
     , openClawIdentities{platform.keyring}
     , localAgentTools{LocalAgentToolServing::live(platform.transport, platform.clock, localAgentRoutes, session.encryption,
-        platform.identity, session.localAgent, session.fileAccess, shellTool, learning, skills,
+        session.signedIn, session.localAgent, session.fileAccess, shellTool, learning, skills,
         OpenClawGatewayRPCClient::Dependencies::live(platform.keyring, openClawIdentities, *platform.info))}
 {
 }
-
-
 
 } // namespace quorell

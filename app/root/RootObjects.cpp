@@ -23,13 +23,6 @@ void removeVoiceNotesLeftIn(const QString &temporaryFolder)
 
 } // namespace
 
-std::optional<QString> backendUserId(const AuthService &auth)
-{
-    if (!auth.currentUser())
-        return std::nullopt;
-    return auth.currentUser()->id;
-}
-
 // Stand-in for the role service until it exists: the wyrle's agents as the
 // workspace store holds them.
 QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId)

@@ -27,9 +27,6 @@ struct RootObjects final
     RootScreens screens;
 };
 
-// The backend's id of the user the session adopted; none while signed out.
-std::optional<QString> backendUserId(const AuthService &auth);
-
 // Stand-in for the role service until it exists: the wyrle's agents as the
 // workspace store holds them.
 QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId);

@@ -1,7 +1,6 @@
 #include "app/root/RootPlatform.h"
 
 #include "app/root/RootObjects.h"
-#include "services/auth/AuthService.h"
 #include "viewmodels/signin/KeySyncModel.h"
 
 #include <QtCore/QCoreApplication>
@@ -48,7 +47,7 @@ RootPlatform::RootPlatform(RootObjects &objects, AppRoot::Platform given)
         .currentAccount = [this] { return root.session.currentAccount.accountId(); },
         .info = *info,
         .clock = clock,
-        .activity = &activity,
+        .activity = activity,
     }}
     , metricReporter{analytics, metricSource}
     , linkPreviewCache{kLinkPreviewCacheLimits}
@@ -65,8 +64,5 @@ RootPlatform::RootPlatform(RootObjects &objects, AppRoot::Platform given)
     , webAuthentication{clock, openInSystemBrowser}
 {
 }
-
-std::optional<QString> RootPlatform::signedInFirebaseUserID() const
-{ return AuthService::currentFirebaseUserID(identity); }
 
 } // namespace quorell

@@ -52,9 +52,6 @@ struct RootPlatform final
     RootPlatform(const RootPlatform &) = delete;
     RootPlatform &operator=(const RootPlatform &) = delete;
 
-    // Who is signed in, as the identity client knows it.
-    std::optional<QString> signedInFirebaseUserID() const;
-
     // The whole root, whose later groups are reached only once every group
     // was made.
     RootObjects &root;

@@ -64,7 +64,7 @@ QUORELL_LOGGING_CATEGORY(lcRoot, "root")
 
 // A thread's participants through the signed-in account's thread service;
 // fails while nobody is signed in.
-QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(ThreadService *threads, QString threadId, bool force,
+QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(OptionalRef<ThreadService> threads, QString threadId, bool force,
     CancellationToken token)
 {
     if (!threads)
@@ -74,7 +74,7 @@ QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(ThreadService *t
 
 // A file uploaded through the signed-in account's upload service; refused
 // like an upload whose user is no longer signed in while nobody is.
-QCoro::Task<FileAttachmentDetail> accountUpload(UploadService *uploads, QByteArray data, QString fileName,
+QCoro::Task<FileAttachmentDetail> accountUpload(OptionalRef<UploadService> uploads, QByteArray data, QString fileName,
     QString mimeType, QString firebaseUserId, CancellationToken token)
 {
     if (!uploads)
@@ -102,7 +102,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetDownloader{{
         .transport = platform.transport,
         .client = session.api,
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .authorizedRequest =
             [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
                 return session.api.authorizedRequest(spec, uid);
@@ -116,7 +116,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetAvailability{session.encryption}
     , wyrleSendApps{{
         .load = WyrleSendApps::liveLoader(session.api),
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .wyrles = [this] { return session.workspace.wyrles(); },
         .bus = platform.notifications,
     }}
@@ -130,11 +130,11 @@ RootScreens::RootScreens(RootObjects &objects)
         .clipboard = platform.clipboard,
         .bus = platform.notifications,
         .announcer = platform.announcer,
-        .currentUserId = [this] { return backendUserId(session.auth); },
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .currentUserId = [this] { return session.signedIn.backendUserId(); },
+        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .wyrles = [this] { return session.workspace.wyrles(); },
     }
-    , pendingShellServices{session.api, [this] { return platform.signedInFirebaseUserID(); }}
+    , pendingShellServices{session.api, [this] { return session.signedIn.currentFirebaseUserID(); }}
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
 {
@@ -143,11 +143,12 @@ RootScreens::RootScreens(RootObjects &objects)
 void RootScreens::makeRootContent()
 {
     // A typography change makes the whole content anew, so every font is read again.
-    mainWindow.setCentralWidget(new TypographyKeyedHost(platform.typography, [this] { return makeRootView(); }));
+    mainWindow.setCentralWidget(
+        new TypographyKeyedHost(platform.typography, [this](QWidget *parent) { return makeRootView(parent); }));
     makeRootReactions();
 }
 
-QWidget *RootScreens::makeRootView()
+QWidget *RootScreens::makeRootView(QWidget *parent)
 {
     return new RootView({
         .content = {
@@ -183,7 +184,7 @@ QWidget *RootScreens::makeRootView()
             QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
         },
         .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
-    });
+    }, parent);
 }
 
 SignInScreenServices RootScreens::signInScreenServices()
@@ -298,7 +299,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
             .chat = chats.chat,
             .clipboard = platform.clipboard,
-            .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+            .signedIn = session.signedIn,
             .currentUser = [this] { return session.auth.currentUser(); },
             .loadRoles = [&pending](QString wyrleId,
                              CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
@@ -307,7 +308,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
                     return session.collaboration.members(std::move(wyrleId), false, std::move(token));
                 },
         }),
-        .signedInUserId = [this] { return platform.signedInFirebaseUserID(); },
+        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
@@ -329,22 +330,21 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 {
     return {
         .refreshThreadList = [this](const QString &wyrleId) {
-            if (ThreadService *const threads = session.accountThreads)
+            if (const OptionalRef<ThreadService> threads = session.accountThreads)
                 threads->requestThreadListRefresh(wyrleId, std::nullopt);
         },
         .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
             chats.appState.handleDeepLink(url, entryPoint);
         },
-        .localAgent = &session.localAgent,
+        .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
-        .workTraces = &chats.streaming,
+        .workTraces = chats.streaming,
         .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-            .auth = session.auth, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+            .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
             .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
             .accountThreads = [this] { return session.accountThreads; },
-            .firebaseUserId = [this] { return platform.signedInFirebaseUserID(); },
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
-            .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles; },
+            .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
             .uploadFile = accountUploadFile()},
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
@@ -355,63 +355,64 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 
 ActivityPaneServices RootScreens::activityPaneServices()
 {
-    ActivityPageServices page;
-    page.makeModel = [this](QObject *parent) {
-        ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
-            .memoryProposals = chats.memoryProposals, .slackDrafts = chats.slackDrafts, .sharedProposals = session.sharedProposals,
-            .keyQuestions = session.keyQuestions, .answers = chats.alongsideAnswers, .announcer = platform.announcer,
-            .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat, .auth = session.auth,
-            .readiness = session.readiness, .changeFeed = session.changeFeed,
-            .currentUserID = [this] { return platform.signedInFirebaseUserID(); },
-            .fetchThread = [this](QString threadId, QString userId) {
-                return session.fetchAccountThread(std::move(threadId), std::move(userId));
-            }};
-        return new ActivityModel(ActivityModel::liveDependencies(live), parent);
+    ActivityPageServices page{
+        .makeModel = [this](QObject *parent) {
+            ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
+                .memoryProposals = chats.memoryProposals, .slackDrafts = chats.slackDrafts,
+                .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
+                .answers = chats.alongsideAnswers, .announcer = platform.announcer,
+                .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
+                .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
+                .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
+                .fetchThread = [this](QString threadId, QString userId) {
+                    return session.fetchAccountThread(std::move(threadId), std::move(userId));
+                }};
+            return new ActivityModel(ActivityModel::liveDependencies(live), parent);
+        },
+        .wyrles = [this] { return session.workspace.wyrles(); },
+        .recentThreads = [this] { return session.workspace.recentThreads(); },
+        .wyrleThreads = [this](const QString &wyrleId) { return session.workspace.threadsByWyrleId().value(wyrleId); },
+        .observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
+            QObject::connect(&session.workspace, &WorkspaceStore::wyrlesChanged, receiver, redraw);
+            QObject::connect(&session.workspace, &WorkspaceStore::recentThreadsChanged, receiver, redraw);
+            QObject::connect(&session.workspace, &WorkspaceStore::lastFetchedAtChanged, receiver, redraw);
+        },
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .clock = platform.clock,
+        .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .sessionUserId = [this] { return session.signedIn.backendUserId(); },
+        .markShownActivitySeen = [this](const ActivityResponse &shown) {
+            session.activityBadges.markShownActivitySeen(shown);
+        },
+        .fetchThread = [this](QString threadId, std::optional<QString> userId) {
+            return session.fetchAccountThread(std::move(threadId), std::move(userId));
+        },
+        .markThreadRead = [this](QString threadId, QString userId) {
+            return session.activityService.markThreadRead(std::move(threadId), std::move(userId));
+        },
+        .proposalTitle = [this](const QString &threadId) { return session.sharedProposals.proposalTitle(threadId); },
+        .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+            chats.appState.handleDeepLink(url, entryPoint);
+        },
+        .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
+        .keyQuestions = session.keyQuestions,
+        .memoryProposals = chats.memoryProposals,
+        .slackDrafts = chats.slackDrafts,
+        .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
+        .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {
+            return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), chats.appState, std::move(onOpened));
+        },
+        .providerReadiness = session.readiness,
     };
-    page.wyrles = [this] { return session.workspace.wyrles(); };
-    page.recentThreads = [this] { return session.workspace.recentThreads(); };
-    page.wyrleThreads = [this](const QString &wyrleId) { return session.workspace.threadsByWyrleId().value(wyrleId); };
-    page.observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
-        QObject::connect(&session.workspace, &WorkspaceStore::wyrlesChanged, receiver, redraw);
-        QObject::connect(&session.workspace, &WorkspaceStore::recentThreadsChanged, receiver, redraw);
-        QObject::connect(&session.workspace, &WorkspaceStore::lastFetchedAtChanged, receiver, redraw);
-    };
-    page.analytics = &platform.analytics;
-    page.announcer = &platform.announcer;
-    page.clock = &platform.clock;
-    page.currentUserId = [this] { return platform.signedInFirebaseUserID(); };
-    page.sessionUserId = [this]() -> std::optional<QString> {
-        return session.auth.currentUser() ? std::optional<QString>(session.auth.currentUser()->id) : std::nullopt;
-    };
-    page.markShownActivitySeen = [this](const ActivityResponse &shown) {
-        session.activityBadges.markShownActivitySeen(shown);
-    };
-    page.fetchThread = [this](QString threadId, std::optional<QString> userId) {
-        return session.fetchAccountThread(std::move(threadId), std::move(userId));
-    };
-    page.markThreadRead = [this](QString threadId, QString userId) {
-        return session.activityService.markThreadRead(std::move(threadId), std::move(userId));
-    };
-    page.proposalTitle = [this](const QString &threadId) { return session.sharedProposals.proposalTitle(threadId); };
-    page.handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
-        chats.appState.handleDeepLink(url, entryPoint);
-    };
-    page.deviceAhead = [this] { return session.serverClock.deviceAhead(); };
-    page.keyQuestions = &session.keyQuestions;
-    page.memoryProposals = &chats.memoryProposals;
-    page.slackDrafts = &chats.slackDrafts;
-    page.appState = &chats.appState;
-    page.collaboration = &session.collaboration;
-    page.inviteAcceptFlow = &session.inviteAcceptFlow;
-    page.providerReadiness = &session.readiness;
-    return {.page = std::move(page), .badges = &session.activityBadges};
+    return {.page = std::move(page), .badges = session.activityBadges};
 }
 
 ThreadScreenServices RootScreens::threadScreenServices()
 {
     return {
         .makeViewModel = [this](const Thread &thread, const Wyrle &wyrle, const QList<Role> &roles) {
-            ChatViewModelFactory *const factory = session.accountChatViewModels;
+            const OptionalRef<ChatViewModelFactory> factory = session.accountChatViewModels;
             return factory ? factory->make(thread, wyrle, roles) : nullptr;
         },
         .registerOpenThread = [this](const QString &threadId, ChangeFeedClient::Reload reload) {
@@ -425,14 +426,14 @@ ThreadScreenServices RootScreens::threadScreenServices()
             return accountThreadParticipants(session.accountThreads, std::move(threadId), force, std::move(token));
         },
         .invalidateParticipants = [this](const QString &threadId) {
-            if (ThreadService *const threads = session.accountThreads)
+            if (const OptionalRef<ThreadService> threads = session.accountThreads)
                 threads->invalidateParticipants(threadId);
         },
         .handledDeletedThreadIds = session.handledDeletedThreadIds,
         .audioCapture = session.threadAudioCapture,
         .temporaryFolder = platform.folders.temporary,
         .accountThreads = [this] { return session.accountThreads; },
-        .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles; },
+        .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .notificationAskLine = [this](QWidget *parent) -> QWidget * {
             return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, session.push, *platform.userDefaults, platform.clock, parent);
         },
@@ -440,7 +441,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
             return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), session.api);
         },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
-        .draftSync = &chats.drafts,
+        .draftSync = chats.drafts,
         .uploadFile = accountUploadFile(),
     };
 }
@@ -499,15 +500,15 @@ RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
 {
     return {
         .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
-            if (ThreadService *const threads = session.accountThreads)
+            if (const OptionalRef<ThreadService> threads = session.accountThreads)
                 threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
         },
         .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-            if (ThreadService *const threads = session.accountThreads)
+            if (const OptionalRef<ThreadService> threads = session.accountThreads)
                 threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
         },
         .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-            if (ThreadService *const threads = session.accountThreads)
+            if (const OptionalRef<ThreadService> threads = session.accountThreads)
                 threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
         },
         .reconcileThread = [this](QString threadId) { return reconcileStreamingThread(std::move(threadId)); },

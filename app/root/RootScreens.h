@@ -73,7 +73,7 @@ struct RootScreens final
     // readiness and scene phases.
     void makeRootContent();
     // The root view, anew for each typography.
-    QWidget *makeRootView();
+    QWidget *makeRootView(QWidget *parent);
     // What the screens before the main content reach.
     SignInScreenServices signInScreenServices();
     OnboardingServices onboardingServices();

@@ -36,15 +36,16 @@ QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToke
 RootSession::RootSession(RootObjects &objects)
     : root(objects)
     , platform(objects.platform)
+    , signedIn{platform.identity}
     , currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }}
     , handledDeletedThreadIds(std::make_shared<QSet<QString>>())
     , threadAudioCapture(std::make_shared<QtAudioCapture>())
     , installationId{*platform.userDefaults}
-    , api{apiDependencies([this] { return platform.signedInFirebaseUserID(); })}
+    , api{apiDependencies([this] { return signedIn.currentFirebaseUserID(); })}
     , encryption{{
         .secrets = platform.keyring,
         .clock = platform.clock,
-        .currentFirebaseUserIdProvider = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .currentFirebaseUserIdProvider = [this] { return signedIn.currentFirebaseUserID(); },
         .keyItemScopeProvider =
             [this] { return keyItemScope(platform.info->value(InfoKey::identityProjectId).value_or(QString()), *platform.info); },
         .decryptionKeyLookupOverride = {},
@@ -52,7 +53,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , keyTransfer{{
         .encryption = encryption,
-        .currentFirebaseUserId = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .currentFirebaseUserId = [this] { return signedIn.currentFirebaseUserID(); },
         .serverFingerprint = EncryptionService::fingerprintCalls(api).fetch,
     }}
     , oauthCredentials{{
@@ -67,7 +68,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , placeStore{{
         .currentAccountId = [this] { return auth.firebaseSessionID(); },
-        .backendUserId = [this] { return backendUserId(auth); },
+        .backendUserId = [this] { return signedIn.backendUserId(); },
         .api = api,
         .clock = platform.clock,
         .defaults = *platform.userDefaults,
@@ -117,14 +118,14 @@ RootSession::RootSession(RootObjects &objects)
             platform.terminate();
     }}
     , readiness{{
-        .loadAccounts = providerAccountsLoader(api, platform.clock, [this] { return platform.signedInFirebaseUserID(); }),
-        .defaults = platform.userDefaults.get(),
+        .loadAccounts = providerAccountsLoader(api, platform.clock, signedIn),
+        .defaults = *platform.userDefaults,
         .notifications = platform.notifications,
         .clock = platform.clock,
-        .identityUserId = [this] { return platform.signedInFirebaseUserID(); },
+        .identityUserId = [this] { return signedIn.currentFirebaseUserID(); },
     }}
     , workspace{{
-        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .signedIn = signedIn,
         .snapshotDirectoryOverride = std::nullopt,
         .appDataFolder = platform.folders.appData,
         .clock = platform.clock,
@@ -143,14 +144,14 @@ RootSession::RootSession(RootObjects &objects)
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     }}
     , wyrles{{.api = api, .store = workspace, .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(platform.identity); }}}
+        .signedIn = signedIn}}
     , collaboration{{
         .api = api,
         .wyrles = wyrles,
         .analytics = platform.analytics,
         .notifications = platform.notifications,
         .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .signedIn = signedIn,
     }}
     , inviteAcceptFlow{{
         .wyrleAfterRefresh =
@@ -160,10 +161,10 @@ RootSession::RootSession(RootObjects &objects)
         .notifications = platform.notifications,
     }}
     , waitingWork{WaitingWork::liveDependencies(
-        api, [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        api, signedIn,
         [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(root.chats.streaming))}
     , keyQuestions{{
-        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
         .loader = KeyQuestionStore::apiLoader(api),
         .answerer = KeyQuestionStore::apiAnswerer(api),
         .afterAnswer =
@@ -173,13 +174,13 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , sharedProposalsTransport{api}
     , sharedProposals{{
-        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
         .transport = sharedProposalsTransport,
         .analytics = platform.analytics,
     }}
     , activityService{{
         .clock = platform.clock,
-        .currentUserId = [this] { return platform.signedInFirebaseUserID(); },
+        .currentUserId = [this] { return signedIn.currentFirebaseUserID(); },
         .loader = ActivityService::apiLoader(api),
         .markRead = ActivityService::apiReadMarker(api),
         .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
@@ -188,7 +189,7 @@ RootSession::RootSession(RootObjects &objects)
         .loadActivity = [this](bool force,
                             CancellationToken token) { return activityService.fetchActivity(force, std::move(token)); },
         .place = placeStore,
-        .currentAccountId = [this] { return platform.signedInFirebaseUserID(); },
+        .currentAccountId = [this] { return signedIn.currentFirebaseUserID(); },
         .isAuthenticated = [this] { return auth.isAuthenticated(); },
         // Stand-in until the push service reports presence.
         .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
@@ -213,6 +214,7 @@ RootSession::RootSession(RootObjects &objects)
         [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); }}
     , auth{{
         .identity = platform.identity,
+        .signedIn = signedIn,
         .api = api,
         .analytics = platform.analytics,
         .liveActivities = platform.liveActivities,
@@ -233,7 +235,7 @@ RootSession::RootSession(RootObjects &objects)
             .defaults = *platform.userDefaults,
             .info = *platform.info,
             .clock = platform.clock,
-            .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+            .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
             .streaming = streamingSessionsRecord(root.chats.streaming),
             // Called only later, once the stand-ins below were made.
             .listProviderAccounts = [this](CancellationToken token) {
@@ -267,7 +269,7 @@ RootSession::RootSession(RootObjects &objects)
 
 QCoro::Task<Thread> RootSession::fetchAccountThread(QString threadId, std::optional<QString> accountId)
 {
-    ThreadService *const threads = accountThreads;
+    const OptionalRef<ThreadService> threads = accountThreads;
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
     const AccountHandle account = currentAccount.handle();
@@ -276,7 +278,7 @@ QCoro::Task<Thread> RootSession::fetchAccountThread(QString threadId, std::optio
 
 QCoro::Task<Thread> RootSession::createAccountThread(QString wyrleId, std::optional<QString> agentId)
 {
-    ThreadService *const threads = accountThreads;
+    const OptionalRef<ThreadService> threads = accountThreads;
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
     const AccountHandle account = currentAccount.handle();
@@ -286,7 +288,7 @@ QCoro::Task<Thread> RootSession::createAccountThread(QString wyrleId, std::optio
 
 LocalAgentService::Dependencies RootSession::localAgentDependencies()
 {
-    LocalAgentService::Dependencies deps = LocalAgentService::live(api, *platform.info, platform.identity, auth, *platform.userDefaults,
+    LocalAgentService::Dependencies deps = LocalAgentService::live(api, *platform.info, platform.identity, signedIn, auth, *platform.userDefaults,
         platform.analytics, platform.journeys, platform.clock, localAgentRuntimes);
     // The tool serving is made later, over the service; the relay hands
     // it a call only once it runs, after every member was made.
@@ -309,12 +311,6 @@ void RootSession::offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &
         });
 }
 
-std::optional<QString> RootSession::signedInAs(const QString &accountId) const
-{
-    const std::optional<QString> uid = platform.signedInFirebaseUserID();
-    return uid == accountId ? uid : std::nullopt;
-}
-
 APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID)
 {
     return {
@@ -334,13 +330,13 @@ APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional
 void RootSession::makeAccountObjects(AccountScope &scope)
 {
     APIClient &accountApi = scope.make<APIClient>(
-        apiDependencies([this, accountId = scope.accountId()] { return signedInAs(accountId); }));
+        apiDependencies([this, accountId = scope.accountId()] { return signedIn.signedInAs(accountId); }));
     ThreadService &threads = scope.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,
         .notifications = platform.notifications,
         .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .signedIn = signedIn,
         .applyServerDraftFlags =
             [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
                 root.chats.drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);
@@ -352,7 +348,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
     UploadService &uploads = scope.make<UploadService>(UploadService::Dependencies{
         .transport = platform.transport,
         .info = *platform.info,
-        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedInAs(accountId); },
+        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedIn.signedInAs(accountId); },
         .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
     });
     scope.expose(accountUploads, uploads);
@@ -360,7 +356,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
     APIDownloader &chatFileDownloads = scope.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,
         .client = accountApi,
-        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedInAs(accountId); },
+        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedIn.signedInAs(accountId); },
         .authorizedRequest =
             [&accountApi](const APIRequestSpec &spec, const std::optional<QString> &uid) {
                 return accountApi.authorizedRequest(spec, uid);
@@ -383,8 +379,8 @@ void RootSession::makeAccountObjects(AccountScope &scope)
             [&threads](std::optional<QString> wyrleId, std::optional<QString> threadId) {
                 threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
             },
-        .currentUserId = [this] { return backendUserId(auth); },
-        .assetCards = &root.screens.assetCards,
+        .currentUserId = [this] { return signedIn.backendUserId(); },
+        .assetCards = root.screens.assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
     });
     scope.expose(accountBubbles, bubbles);
@@ -395,7 +391,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
             .streamingManager = root.chats.streaming,
             .threads = threads,
             .store = workspace,
-            .identity = platform.identity,
+            .signedIn = signedIn,
             .workspaceEvents = root.screens.workspaceEvents,
             .markThreadRead =
                 [this](QString threadId, QString firebaseUserID) {
@@ -415,13 +411,13 @@ void RootSession::makeAccountObjects(AccountScope &scope)
             .runLoop = platform.runLoop,
             .clock = platform.clock,
             .voiceSubmissions = root.screens.voiceSubmissions,
-            .currentUserId = [this] { return backendUserId(auth); },
+            .currentUserId = [this] { return signedIn.backendUserId(); },
             .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
             .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
             .recordEvidenceFromMessages =
                 [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID) {
                     ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages,
-                        backendUserId(auth), firebaseUserID, std::nullopt);
+                        signedIn.backendUserId(), firebaseUserID, std::nullopt);
                 },
             .addParticipants =
                 [&threads](QString threadId, QStringList userIds) {

@@ -9,6 +9,7 @@
 #include "app/delegate/QuitCoordinator.h"
 #include "app/root/RootSessionCollaborators.h"
 #include "base/cache/ContentCacheRegistry.h"
+#include "base/ref/OptionalRef.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/runtimes/LocalRuntimes.h"
 #include "localagent/service/LocalAgentService.h"
@@ -25,6 +26,7 @@
 #include "services/activity/ActivityService.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/encryption/EncryptionService.h"
@@ -53,6 +55,7 @@
 
 namespace quorell {
 
+class AudioCapture;
 struct RootObjects;
 struct RootPlatform;
 
@@ -88,9 +91,6 @@ struct RootSession final
     // A bootstrap's accounts and the setup-required replies of the turns its
     // user started, in the order of the readiness store's reads.
     void offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read);
-    // The uid signed in now, as the account's objects see it: nobody once
-    // another account is signed in.
-    std::optional<QString> signedInAs(const QString &accountId) const;
     // The root's client and the account's share everything but the signed-in user.
     APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID);
     // The signed-in account's objects, each after those it uses. Its client
@@ -101,13 +101,15 @@ struct RootSession final
     // was made, and the groups made before this one.
     RootObjects &root;
     RootPlatform &platform;
+    // Who is signed in: everything below asks it, never the identity client.
+    SignedInAccount signedIn;
     CurrentAccount currentAccount;
     // The signed-in account's thread service and thread-screen view models;
     // none while signed out.
-    ThreadService *accountThreads = nullptr;
-    ChatViewModelFactory *accountChatViewModels = nullptr;
-    MessageBubbleServices *accountBubbles = nullptr;
-    UploadService *accountUploads = nullptr;
+    OptionalRef<ThreadService> accountThreads;
+    OptionalRef<ChatViewModelFactory> accountChatViewModels;
+    OptionalRef<MessageBubbleServices> accountBubbles;
+    OptionalRef<UploadService> accountUploads;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;

@@ -29,7 +29,7 @@ RootStreamingCollaborators::RootStreamingCollaborators(const WorkspaceStore &wor
     const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
     PushNotificationService &push, const ProviderReadinessStore &readiness,
     std::function<std::optional<QString>()> currentUserId,
-    std::function<ThreadService *()> accountThreads)
+    std::function<OptionalRef<ThreadService>()> accountThreads)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_waitingWork(waitingWork)
@@ -102,13 +102,13 @@ DraftsAPI::SentStamp RootStreamingCollaborators::takeSentStamp(const QString &)
 
 std::optional<TaskHandle> RootStreamingCollaborators::pendingClaudeSave(const QString &threadId) const
 {
-    ThreadService *const threads = m_accountThreads();
+    const OptionalRef<ThreadService> threads = m_accountThreads();
     return threads ? threads->pendingClaudeSave(threadId) : std::nullopt;
 }
 
 void RootStreamingCollaborators::invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId)
 {
-    if (ThreadService *const threads = m_accountThreads())
+    if (const OptionalRef<ThreadService> threads = m_accountThreads())
         threads->invalidateThreadLists(wyrleId, uid);
     else
         streamingStepWithoutAccount("thread list invalidation");
@@ -118,7 +118,7 @@ void RootStreamingCollaborators::invalidateThreadLists(const QString &uid, const
 // coalesced and as the user signed in when they begin.
 QCoro::Task<void> RootStreamingCollaborators::refreshWyrleThreadsAfterTurn(QString, QString wyrleId)
 {
-    if (ThreadService *const threads = m_accountThreads())
+    if (const OptionalRef<ThreadService> threads = m_accountThreads())
         threads->requestThreadListRefresh(wyrleId, std::nullopt);
     else
         streamingStepWithoutAccount("thread list refresh");
@@ -127,7 +127,7 @@ QCoro::Task<void> RootStreamingCollaborators::refreshWyrleThreadsAfterTurn(QStri
 
 QCoro::Task<void> RootStreamingCollaborators::refreshThreadMetadata(QString threadId)
 {
-    if (ThreadService *const threads = m_accountThreads())
+    if (const OptionalRef<ThreadService> threads = m_accountThreads())
         threads->requestThreadMetadataRefresh(std::nullopt, threadId);
     else
         streamingStepWithoutAccount("thread metadata refresh");
@@ -136,7 +136,7 @@ QCoro::Task<void> RootStreamingCollaborators::refreshThreadMetadata(QString thre
 
 QCoro::Task<void> RootStreamingCollaborators::requestThreadMessagesRefresh(QString threadId)
 {
-    if (ThreadService *const threads = m_accountThreads())
+    if (const OptionalRef<ThreadService> threads = m_accountThreads())
         threads->requestMessagesRefresh(std::nullopt, threadId);
     else
         streamingStepWithoutAccount("thread messages refresh");

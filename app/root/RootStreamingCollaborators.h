@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "services/streaming/StreamingCollaborators.h"
 
 #include <QtCore/QPointer>
@@ -36,7 +37,7 @@ public:
     RootStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
         AccessibilityAnnouncer &announcer, PushNotificationService &push, const ProviderReadinessStore &readiness,
         std::function<std::optional<QString>()> currentUserId,
-        std::function<ThreadService *()> accountThreads);
+        std::function<OptionalRef<ThreadService>()> accountThreads);
 
     // Where the queue's calls go from now on; none before, and none once it is gone.
     void setSendQueue(SendQueue &queue);
@@ -75,7 +76,7 @@ private:
     PushNotificationService &m_push;
     const ProviderReadinessStore &m_readiness;
     std::function<std::optional<QString>()> m_currentUserId;
-    std::function<ThreadService *()> m_accountThreads;
+    std::function<OptionalRef<ThreadService>()> m_accountThreads;
     QPointer<SendQueue> m_sendQueue;
 };
 

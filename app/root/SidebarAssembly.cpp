@@ -97,7 +97,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
 DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServices services)
 {
     return [&home, services = std::move(services)](const DesktopSidebarContext &context, QWidget *parent) -> QWidget * {
-        ThreadService *const threads = services.accountThreads();
+        const OptionalRef<ThreadService> threads = services.accountThreads();
         if (!threads) {
             auto *empty = new QWidget(parent);
             empty->setObjectName(QStringLiteral("ShellSidebar"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "ui/shell/DesktopLayoutFactory.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ struct SidebarServices
     // Binds each request to the user it was built for.
     APIClient &api;
     // The signed-in account's thread service; none while signed out.
-    std::function<ThreadService *()> accountThreads;
+    std::function<OptionalRef<ThreadService>()> accountThreads;
     // The Activity badge: its dot, the threads of unread replies, and where
     // opening Activity marks it seen. The layout's Activity tab uses it too.
     ActivityBadgeStore &activityBadges;

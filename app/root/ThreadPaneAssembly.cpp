@@ -54,11 +54,11 @@ EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellC
 // choices.
 EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &services, WorkspaceStore &store)
 {
-    const std::function<ThreadService *()> threads = services.accountThreads;
+    const std::function<OptionalRef<ThreadService>()> threads = services.accountThreads;
     return {
         .threads = threads,
         .saveAgentHandoffs = [threads](QString threadId, bool enabled) -> QCoro::Task<Thread> {
-            ThreadService *const service = threads ? threads() : nullptr;
+            const OptionalRef<ThreadService> service = threads ? threads() : OptionalRef<ThreadService>();
             if (!service)
                 throw std::runtime_error("Not signed in.");
             return service->saveAgentHandoffs(std::move(threadId), enabled);
@@ -73,7 +73,8 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
 QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &services, const ShellPaneChoice &choice,
     ShellContentModel &content, QWidget *parent)
 {
-    const MessageBubbleServices *const bubbles = services.accountBubbles ? services.accountBubbles() : nullptr;
+    const OptionalRef<const MessageBubbleServices> bubbles =
+        services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
     if (!bubbles)
         return nullptr;
     ChatViewModel *const vm = services.makeViewModel(*choice.thread, *choice.wyrle, content.threadRoles());
@@ -121,7 +122,7 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .temporaryFolder = services.temporaryFolder,
             .bottom = threadPaneBottomServices(services, store),
         });
-    auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, parent);
+    auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, deps.announcer, parent);
     if (services.notificationAskLine)
         view->setNotificationAskLine(services.notificationAskLine(view));
     // The same screen follows its thread's new values.

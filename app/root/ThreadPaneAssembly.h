@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
@@ -49,10 +50,10 @@ struct ThreadScreenServices
     QString temporaryFolder;
     // The signed-in account's threads (the bottom bar's people and hand-offs);
     // none while signed out.
-    std::function<ThreadService *()> accountThreads;
+    std::function<OptionalRef<ThreadService>()> accountThreads;
     // What the signed-in account's message bubbles reach; none while signed
     // out.
-    std::function<const MessageBubbleServices *()> accountBubbles;
+    std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
     // The inline offer to turn notifications on, over the app's push
     // service; none leaves the screen's placeholder.
     std::function<QWidget *(QWidget *parent)> notificationAskLine;
@@ -63,7 +64,7 @@ struct ThreadScreenServices
     // The provider readiness: agent sends wait for an AI connection.
     std::function<bool()> agentSendsBlocked = [] { return false; };
     // The composers' cross-device drafts.
-    DraftSync *draftSync = nullptr;
+    OptionalRef<DraftSync> draftSync{};
     // The signed-in account's uploads (the composer's attachments and voice
     // messages); none: nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};

@@ -69,4 +69,72 @@ QCoro::Task<T> guarded(std::weak_ptr<P> self, QCoro::Task<T> work)
     return detail::awaitWhileAlive([self = std::move(self)] { return !self.expired(); }, std::move(work));
 }
 
+// What work gave, or the failure it ended with, for a caller that handles a
+// failure itself after the await: awaited through guarded, the owner's going
+// still ends the caller with Cancelled, whatever the work did, where a
+// catch (...) around the await would have swallowed it.
+//   const Settled<Page> page = co_await guarded(this, settled(m_api.page(id, token)));
+//   if (page.failure) { showFailure(page.failure); co_return; }
+template <typename T>
+struct Settled {
+    std::optional<T> value; // set when the work succeeded
+    std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<Settled<T>> settled(QCoro::Task<T> work)
+{
+    Settled<T> outcome;
+    try {
+        outcome.value = co_await std::move(work);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+// Work that gives nothing settles to its failure alone.
+template <>
+struct Settled<void> {
+    std::exception_ptr failure;
+};
+
+inline QCoro::Task<Settled<void>> settled(QCoro::Task<void> work)
+{
+    Settled<void> outcome;
+    try {
+        co_await std::move(work);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+namespace detail {
+template <typename Work>
+struct TaskValue;
+template <typename T>
+struct TaskValue<QCoro::Task<T>> {
+    using type = T;
+};
+} // namespace detail
+
+// Makes the work inside, so that a call that fails before its first wait is
+// settled as well: for an injected callable that need not be a coroutine.
+//   co_await guarded(this, settled([&] { return m_deps.load(id); }));
+template <typename Make>
+    requires std::is_invocable_v<Make &>
+QCoro::Task<Settled<typename detail::TaskValue<std::invoke_result_t<Make &>>::type>> settled(Make make)
+{
+    std::optional<std::invoke_result_t<Make &>> work;
+    try {
+        work.emplace(make());
+    } catch (...) {
+        Settled<typename detail::TaskValue<std::invoke_result_t<Make &>>::type> outcome;
+        outcome.failure = std::current_exception();
+        co_return outcome;
+    }
+    co_return co_await settled(std::move(*work));
+}
+
 } // namespace quorell

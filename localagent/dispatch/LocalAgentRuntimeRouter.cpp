@@ -1,5 +1,6 @@
 #include "localagent/dispatch/LocalAgentRuntimeRouter.h"
 
+#include "base/async/GuardedAwait.h"
 #include "localagent/dispatch/LocalAgentRuntimeRoutes.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/inference/ChatCompletionStream.h"
@@ -90,8 +91,8 @@ QCoro::Task<bool> LocalAgentRuntimeRouter::handleInferenceStream(QString request
 
     QJsonObject routingArguments = arguments;
     if (arguments.contains(QLatin1StringView("openclaw_envelope"))) {
-        std::optional<QJsonObject> opened = co_await deps.openEnvelope(requestId, arguments, token);
-        if (!opened || alive.expired())
+        std::optional<QJsonObject> opened = co_await guarded(alive, deps.openEnvelope(requestId, arguments, token));
+        if (!opened)
             co_return false;
         routingArguments = std::move(*opened);
     }

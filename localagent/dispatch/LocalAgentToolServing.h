@@ -25,7 +25,7 @@ class Clock;
 class CloudAwareLearningLayer;
 class EncryptionService;
 class FileAccessManager;
-class IdentityClient;
+class SignedInAccount;
 class LocalAgentRuntimeRoutes;
 class LocalAgentService;
 class LocalAgentShellTool;
@@ -79,7 +79,7 @@ public:
     // learning store's history and the skill import; gateway clients are
     // made with openClawClient.
     static Dependencies live(net::HTTPTransport &transport, Clock &clock, LocalAgentRuntimeRoutes &runtimes,
-        EncryptionService &encryption, const IdentityClient &identity, LocalAgentService &service,
+        EncryptionService &encryption, const SignedInAccount &signedIn, LocalAgentService &service,
         const FileAccessManager &files, LocalAgentShellTool &shell, CloudAwareLearningLayer &learning,
         SkillSyncManager &skills, OpenClawGatewayRPCClient::Dependencies openClawClient);
 

@@ -4,7 +4,7 @@
 #include "localagent/service/LocalAgentService.h"
 #include "localagent/shell/LocalAgentShellTool.h"
 #include "localagent/tools/LocalAgentFileTools.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/learning/CloudAwareLearningLayer.h"
 #include "services/skills/SkillSyncManager.h"
 
@@ -38,7 +38,7 @@ LocalToolDispatcher::LocalTool fileTool(const FileAccessManager &files, LocalAge
 } // namespace
 
 LocalAgentToolServing::Dependencies LocalAgentToolServing::live(net::HTTPTransport &transport, Clock &clock,
-    LocalAgentRuntimeRoutes &runtimes, EncryptionService &encryption, const IdentityClient &identity,
+    LocalAgentRuntimeRoutes &runtimes, EncryptionService &encryption, const SignedInAccount &signedIn,
     LocalAgentService &service, const FileAccessManager &files, LocalAgentShellTool &shell,
     CloudAwareLearningLayer &learning, SkillSyncManager &skills, OpenClawGatewayRPCClient::Dependencies openClawClient)
 {
@@ -49,7 +49,7 @@ LocalAgentToolServing::Dependencies LocalAgentToolServing::live(net::HTTPTranspo
         .runtimes = runtimes,
         .accountKey = OpenClawRelayEnvelopes::AccountKey::live(encryption),
         .localAgentId = [relay] { return relay ? relay->localAgentId() : QString(); },
-        .currentUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .isUserEnabled = [relay] { return relay && relay->isUserEnabled(); },
         .shellExecute =
             [&shell](QJsonObject arguments, CancellationToken token) {

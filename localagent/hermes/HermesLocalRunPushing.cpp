@@ -1,6 +1,8 @@
 #include "localagent/hermes/HermesLocalRun.h"
 
 #include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "localagent/hermes/HermesRunEventMapping.h"
 #include "models/chat/TurnReplies.h"
 
@@ -69,7 +71,6 @@ void HermesLocalRun::removePendingThrough(qint64 p)
 
 QCoro::Task<void> HermesLocalRun::pushPending(CancellationToken token)
 {
-    const QPointer<HermesLocalRun> self(this);
     Clock &clock = m_deps.clock;
     const auto pushFacts = m_deps.pushFacts;
     const QString turnId = m_turnId;
@@ -83,15 +84,7 @@ QCoro::Task<void> HermesLocalRun::pushPending(CancellationToken token)
         for (const Fact &fact : batch)
             facts.append(QJsonObject{{QStringLiteral("p"), fact.p}, {QStringLiteral("event"), fact.event}});
 
-        std::optional<TurnsAPI::PushedTurnFactsResponse> reply;
-        std::exception_ptr failure;
-        try {
-            reply = co_await pushFacts(turnId, std::move(facts), token);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
+        auto [reply, failure] = co_await guarded(this, settled(pushFacts(turnId, std::move(facts), token)));
         if (reply) {
             if (!m_isBound) {
                 m_isBound = true;
@@ -131,14 +124,11 @@ QCoro::Task<void> HermesLocalRun::pushPending(CancellationToken token)
             pause = std::min(notBoundPauseStep * (1 << std::min(attempt, pushBackOffDoublings)), longestPushPause);
             break;
         }
-        try {
-            co_await clock.sleep(pause, token);
-        } catch (const Cancelled &) {
-            // An interrupted pause counts as done; the loop's condition
-            // decides whether it goes on.
-        }
-        if (!self)
-            co_return;
+        // An interrupted pause counts as done; the loop's condition
+        // decides whether it goes on.
+        const Settled<void> paused = co_await guarded(this, settled(clock.sleep(pause, token)));
+        if (paused.failure && !isCancelled(paused.failure))
+            std::rethrow_exception(paused.failure);
     }
     m_pushTask = TaskHandle();
     if (!m_isObserving)

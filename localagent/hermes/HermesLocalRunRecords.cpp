@@ -1,6 +1,7 @@
 #include "localagent/hermes/HermesLocalRunRecords.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "base/json/Document.h"
 #include "platform/logging/LoggingCategory.h"
@@ -48,10 +49,7 @@ QCoro::Task<HermesLocalRunEndpoints> HermesLocalRunRecords::load()
             startTaskNow([this, read = *m_read](CancellationToken) { return readStored(read); });
         }
         const SharedCompletion<> read = *m_read;
-        const QPointer<HermesLocalRunRecords> self(this);
-        co_await read.wait();
-        if (!self)
-            co_return HermesLocalRunEndpoints();
+        co_await guarded(this, read.wait());
     }
     co_return HermesLocalRunEndpoints(m_endpoints);
 }

@@ -43,7 +43,7 @@ QString OpenClawGatewayDeviceTokenStore::account(const QUrl &gatewayUrl, const Q
 QCoro::Task<std::optional<OpenClawGatewayDeviceToken>> OpenClawGatewayDeviceTokenStore::read(QUrl gatewayUrl,
     QString role) const
 {
-    SecretStore &secrets = *m_secrets;
+    SecretStore &secrets = m_secrets.get();
     const QString serviceName(service);
     const QString accountName = account(gatewayUrl, role);
     std::optional<QByteArray> stored;
@@ -62,7 +62,7 @@ QCoro::Task<void> OpenClawGatewayDeviceTokenStore::save(OpenClawGatewayDeviceTok
 {
     if (token.token.isEmpty())
         co_return;
-    SecretStore &secrets = *m_secrets;
+    SecretStore &secrets = m_secrets.get();
     const QString serviceName(service);
     const QString accountName = account(gatewayUrl, role);
     const QJsonObject record{{deviceTokenKey, token.token},
@@ -76,7 +76,7 @@ QCoro::Task<void> OpenClawGatewayDeviceTokenStore::save(OpenClawGatewayDeviceTok
 
 QCoro::Task<void> OpenClawGatewayDeviceTokenStore::remove(QUrl gatewayUrl, QString role) const
 {
-    SecretStore &secrets = *m_secrets;
+    SecretStore &secrets = m_secrets.get();
     const QString serviceName(service);
     const QString accountName = account(gatewayUrl, role);
     try {

@@ -6,6 +6,7 @@
 #include <QtCore/QUrl>
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -33,7 +34,7 @@ class OpenClawGatewayDeviceTokenStore
 public:
     static constexpr QLatin1StringView service{"com.quorell.openclaw-gateway-device-token"};
 
-    explicit OpenClawGatewayDeviceTokenStore(SecretStore &secrets) : m_secrets(&secrets) {}
+    explicit OpenClawGatewayDeviceTokenStore(SecretStore &secrets) : m_secrets(secrets) {}
 
     static QString account(const QUrl &gatewayUrl, const QString &role);
 
@@ -44,7 +45,8 @@ public:
     QCoro::Task<void> remove(QUrl gatewayUrl, QString role) const;
 
 private:
-    SecretStore *m_secrets;
+    // A value: copied and assigned with the records that hold it.
+    std::reference_wrapper<SecretStore> m_secrets;
 };
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "localagent/openclaw/OpenClawGatewayProtocol.h"
 
@@ -122,8 +123,8 @@ QCoro::Task<void> OpenClawGatewayRPCClient::connect(QUrl gatewayUrl, std::option
     const std::optional<OpenClawGatewayDeviceToken> stored = co_await tokens.read(*url, tokenRole);
     if (!stored)
         throw *failure;
-    co_await tokens.remove(*url, tokenRole);
-    if (!self || self->m_closeCount != closes)
+    co_await guarded(self, tokens.remove(*url, tokenRole));
+    if (self->m_closeCount != closes)
         throw OpenClawGatewayRPCError(openclawerror::ConnectionClosed{});
     co_await self->establishSession(*url, credential);
 }

@@ -1,5 +1,6 @@
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/UTF8.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceTokenStore.h"
@@ -172,8 +173,8 @@ QCoro::Task<void> OpenClawGatewayRPCClient::handleResponse(OpenClawGatewayFrame 
             issued.scopes = hello->scopes;
             const QUrl endpoint = *m_connectedEndpoint;
             const QString tokenRole(role);
-            co_await tokens.save(std::move(issued), endpoint, tokenRole);
-            if (!self || self->m_generation != generation || !self->m_pending.contains(key))
+            co_await guarded(self, tokens.save(std::move(issued), endpoint, tokenRole));
+            if (self->m_generation != generation || !self->m_pending.contains(key))
                 co_return;
         }
     }

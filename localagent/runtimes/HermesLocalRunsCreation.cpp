@@ -1,5 +1,6 @@
 #include "localagent/runtimes/HermesLocalRuns.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/UUID.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/hermes/HermesLocalRunRecords.h"
@@ -40,7 +41,6 @@ QCoro::Task<bool> answerCreationFailure(HermesLocalRuns::ResultSender send, QStr
 QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QString baseUrl, QJsonObject payload,
     QJsonObject arguments, CancellationToken token)
 {
-    const QPointer<HermesLocalRuns> self(this);
     const ResultSender send = m_deps.sendToolResult;
     net::HTTPTransport &transport = m_deps.run.transport;
     HermesLocalRunRecords &records = m_deps.records;
@@ -59,8 +59,8 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
     request->transferTimeout = m_deps.createTimeout;
 
     const RuntimeRequestFrame::Exchange exchange =
-        co_await RuntimeRequestFrame::exchange(transport, std::move(*request), token);
-    if (!self || token.isCancelled())
+        co_await guarded(this, RuntimeRequestFrame::exchange(transport, std::move(*request), token));
+    if (token.isCancelled())
         co_return false;
     const std::optional<QString> runId = exchange.response ? createdRunId(exchange.response->body) : std::nullopt;
     std::optional<QString> failure;
@@ -73,8 +73,8 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
     if (failure)
         co_return co_await answerCreationFailure(send, std::move(requestId), *failure, std::move(token));
 
-    co_await records.load();
-    if (!self || token.isCancelled())
+    co_await guarded(this, records.load());
+    if (token.isCancelled())
         co_return false;
 
     // From here to the registration nothing waits, so creations side by side

@@ -1,16 +1,14 @@
 #include "localagent/runtimes/HermesLocalRuns.h"
 
+#include "base/async/GuardedAwait.h"
 #include "localagent/hermes/HermesLocalRunRecords.h"
 
 namespace quorell {
 
 QCoro::Task<void> HermesLocalRuns::resumeHermesLocalRuns(LocalAgentRuntimes::HermesResume resume)
 {
-    const QPointer<HermesLocalRuns> self(this);
     HermesLocalRunRecords &records = m_deps.records;
-    const HermesLocalRunEndpoints stored = co_await records.load();
-    if (!self)
-        co_return;
+    const HermesLocalRunEndpoints stored = co_await guarded(this, records.load());
 
     QSet<QString> reported;
     for (const LocalAgentStatusDTO::HermesLocalRunDTO &expected : std::as_const(resume.runs)) {
@@ -20,16 +18,14 @@ QCoro::Task<void> HermesLocalRuns::resumeHermesLocalRuns(LocalAgentRuntimes::Her
         if (const QPointer<HermesLocalRun> live = m_runs.value(expected.turnId)) {
             live->resumePushing();
             if (live->isBound())
-                co_await resume.watchTurn(expected.turnId);
+                co_await guarded(this, resume.watchTurn(expected.turnId));
         } else if (const auto record = stored.constFind(expected.turnId);
                    record != stored.cend() && record->runId == expected.runId) {
             HermesLocalRun &resumed =
                 addRun(expected.turnId, *record, HermesLocalRun::Progress::resumed(expected.p));
             resumed.start(true);
-            co_await resume.watchTurn(expected.turnId);
+            co_await guarded(this, resume.watchTurn(expected.turnId));
         }
-        if (!self)
-            co_return;
     }
     if (!resume.isSameAccount())
         co_return;

@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentAccountSync.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "localagent/service/LocalAgentDefaults.h"
 #include "localagent/service/LocalAgentRelayConnection.h"
@@ -20,8 +21,8 @@ void LocalAgentAccountSync::scheduleSync()
     const QPointer<LocalAgentAccountSync> self(this);
     Clock &clock = m_service.m_deps.clock;
     m_tasks.startLater([self, generation, &clock](CancellationToken token) -> QCoro::Task<void> {
-        co_await clock.sleep(debounceDelay, token);
-        if (!self || self->m_syncDebounceGeneration != generation)
+        co_await guarded(self, clock.sleep(debounceDelay, token));
+        if (self->m_syncDebounceGeneration != generation)
             co_return;
         co_await self->syncWithSignedInAccount();
     });
@@ -29,18 +30,13 @@ void LocalAgentAccountSync::scheduleSync()
 
 QCoro::Task<void> LocalAgentAccountSync::syncWithSignedInAccount()
 {
-    const QPointer<LocalAgentAccountSync> self(this);
     const LocalAgentService::Dependencies &deps = m_service.m_deps;
     const std::optional<QString> signedIn = deps.currentUserID();
-    co_await verifyAccountBinding(signedIn);
-    if (!self)
-        co_return;
+    co_await guarded(this, verifyAccountBinding(signedIn));
     LocalAgentSwitches &switches = *m_service.m_switches;
     if (deps.isAuthenticated() && switches.isRelayWantedForCurrentUser() && !switches.isRelayAccountChecked()) {
         if (const std::optional<QString> uid = deps.currentUserID())
-            co_await checkRelayAccount(*uid);
-        if (!self)
-            co_return;
+            co_await guarded(this, checkRelayAccount(*uid));
     }
     // Local tools count as on only while the stored switch agrees.
     const bool localToolsOn = switches.isUserEnabled() && m_service.m_defaults->isEnabled();
@@ -60,21 +56,16 @@ QCoro::Task<void> LocalAgentAccountSync::syncWithSignedInAccount()
 
 QCoro::Task<void> LocalAgentAccountSync::checkRelayAccount(QString uid)
 {
-    const QPointer<LocalAgentAccountSync> self(this);
-    QList<ProviderAccount> accounts;
-    try {
-        accounts = co_await m_service.m_deps.loadProviderAccounts(uid, m_service.m_lifetime.token());
-    } catch (...) {
-        // Checked again at the next sync.
-        co_return;
-    }
-    if (!self)
+    const std::optional<QList<ProviderAccount>> accounts = (co_await guarded(this,
+        settled(m_service.m_deps.loadProviderAccounts(uid, m_service.m_lifetime.token())))).value;
+    // A failed load is checked again at the next sync.
+    if (!accounts)
         co_return;
     LocalAgentSwitches &switches = *m_service.m_switches;
     if (switches.isRelayAccountChecked())
         co_return;
     switches.setRelayAccountChecked(true);
-    if (!m_service.hasClaudeAccountBoundToThisMac(accounts))
+    if (!m_service.hasClaudeAccountBoundToThisMac(*accounts))
         switches.clearRelayWanted();
 }
 
@@ -88,7 +79,6 @@ QCoro::Task<void> LocalAgentAccountSync::verifyAccountBinding(std::optional<QStr
 
 QCoro::Task<void> LocalAgentAccountSync::resetAccountBinding()
 {
-    const QPointer<LocalAgentAccountSync> self(this);
     m_service.m_connection->resetReconnectAttempt();
     m_service.setFatalRegistrationError(false);
     LocalAgentDefaults &defaults = *m_service.m_defaults;
@@ -99,9 +89,7 @@ QCoro::Task<void> LocalAgentAccountSync::resetAccountBinding()
     // The next registration makes a new agent id.
     defaults.forgetAgentId();
     LocalAgentRuntimes &runtimes = m_service.m_deps.runtimes;
-    co_await m_service.disconnect(true, false);
-    if (!self)
-        co_return;
+    co_await guarded(this, m_service.disconnect(true, false));
     runtimes.clearHermesLocalRunRecords();
 }
 

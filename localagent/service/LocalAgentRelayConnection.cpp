@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "api/localagents/LocalAgentEndpoints.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/UTF8.h"
 #include "base/time/Clock.h"
@@ -100,14 +101,13 @@ QCoro::Task<void> LocalAgentRelayConnection::connect()
 {
     if (m_isConnectLoopRunning)
         co_return;
-    const QPointer<LocalAgentRelayConnection> self(this);
     LocalAgentService &service = m_service;
     const LocalAgentService::Dependencies &deps = service.m_deps;
     LocalAgentSwitches &switches = *service.m_switches;
 
     const std::optional<QString> signedIn = deps.currentUserID();
-    co_await service.verifyAccountBinding(signedIn);
-    if (!self || m_isConnectLoopRunning)
+    co_await guarded(this, service.verifyAccountBinding(signedIn));
+    if (m_isConnectLoopRunning)
         co_return;
     // Already up with the capabilities the switch asks for.
     const bool wanted = switches.isUserEnabled() || switches.isRelayWantedForCurrentUser();
@@ -119,9 +119,7 @@ QCoro::Task<void> LocalAgentRelayConnection::connect()
 
     const ConnectRun run(*this);
     const std::optional<FeatureAttempt> attempt = switches.localToolsOnAttempt();
-    co_await service.disconnect(false, false);
-    if (!self)
-        co_return;
+    co_await guarded(this, service.disconnect(false, false));
     // A disconnect from here on (switched off, signed out) moves the
     // generation: this sequence then leaves the relay down.
     const quint64 generation = m_reconnectGeneration;
@@ -136,8 +134,8 @@ QCoro::Task<void> LocalAgentRelayConnection::connect()
         co_return;
     }
     // Only a check here: the socket asks for a fresh token itself.
-    const std::optional<QString> idToken = co_await deps.idToken(uid);
-    if (!self || isSuperseded(generation))
+    const std::optional<QString> idToken = co_await guarded(this, deps.idToken(uid));
+    if (isSuperseded(generation))
         co_return;
     if (!idToken) {
         notSignedIn(attempt);
@@ -147,25 +145,15 @@ QCoro::Task<void> LocalAgentRelayConnection::connect()
     }
     service.m_defaults->setAccount(uid);
 
-    std::optional<LocalAgentStatusDTO> reply;
-    std::exception_ptr failure;
-    try {
-        reply = co_await registerAgent(*uid, requests);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || isSuperseded(generation))
+    auto [reply, failure] = co_await guarded(this, settled(registerAgent(*uid, requests)));
+    if (isSuperseded(generation))
         co_return;
     if (failure) {
         connectFailed(failure, true, attempt);
         co_return;
     }
-    try {
-        co_await openRelaySocket(*uid, requests);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || isSuperseded(generation))
+    failure = (co_await guarded(this, settled(openRelaySocket(*uid, requests)))).failure;
+    if (isSuperseded(generation))
         co_return;
     if (failure) {
         connectFailed(failure, false, attempt);
@@ -177,9 +165,7 @@ QCoro::Task<void> LocalAgentRelayConnection::connect()
     switches.finishLocalToolsAttempt(attempt, true, ErrorCategory::unknown);
     startReceiveLoop();
     startPingLoop();
-    co_await resumeLocalRuns(reply->hermesLocalRuns);
-    if (!self)
-        co_return;
+    co_await guarded(this, resumeLocalRuns(reply->hermesLocalRuns));
     if (service.m_defaults->account() != uid)
         scheduleReconnect();
 }
@@ -223,9 +209,7 @@ QCoro::Task<void> LocalAgentRelayConnection::openRelaySocket(QString uid, Cancel
     const QPointer<LocalAgentRelayConnection> self(this);
     const LocalAgentService::Dependencies &deps = m_service.m_deps;
     const std::optional<QString> expected = uid;
-    const std::optional<QString> idToken = co_await deps.idToken(expected);
-    if (!self)
-        throw Cancelled();
+    const std::optional<QString> idToken = co_await guarded(self, deps.idToken(expected));
     if (!idToken)
         throw APIError(apierror::NoAuthToken{});
     QNetworkRequest request(localAgentWebSocketURL(deps.backendHost(), m_service.localAgentId()));
@@ -382,8 +366,8 @@ void LocalAgentRelayConnection::scheduleReconnect()
     const QPointer<LocalAgentRelayConnection> self(this);
     m_tasks.startLater([self, generation, delay, &clock = m_service.m_deps.clock](
                            CancellationToken token) -> QCoro::Task<void> {
-        co_await clock.sleep(delay, token);
-        if (!self || self->m_reconnectGeneration != generation
+        co_await guarded(self, clock.sleep(delay, token));
+        if (self->m_reconnectGeneration != generation
             || self->m_service.status() == LocalAgentServiceStatus::connected)
             co_return;
         co_await self->connect();
@@ -406,18 +390,13 @@ void LocalAgentRelayConnection::closeSocket()
 
 QCoro::Task<void> LocalAgentRelayConnection::resumeLocalRuns(QList<LocalAgentStatusDTO::HermesLocalRunDTO> runs)
 {
-    const QPointer<LocalAgentRelayConnection> self(this);
     LocalAgentService &service = m_service;
     LocalAgentRuntimes &runtimes = service.m_deps.runtimes;
     LocalAgentRuntimes::HermesResume resume = hermesResume(std::move(runs));
-    co_await runtimes.resumeHermesLocalRuns(std::move(resume));
-    if (!self)
-        co_return;
+    co_await guarded(this, runtimes.resumeHermesLocalRuns(std::move(resume)));
     const QList<LocalAgentRuntimes::ClaudeAgentRun> claudeRuns = runtimes.claudeAgentRuns();
     for (const LocalAgentRuntimes::ClaudeAgentRun &run : claudeRuns) {
-        co_await service.sendWatchTurn(run.turnId);
-        if (!self)
-            co_return;
+        co_await guarded(this, service.sendWatchTurn(run.turnId));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentSender.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "localagent/LocalAgentJSONForm.h"
@@ -87,10 +88,8 @@ QCoro::Task<void> LocalAgentSender::sendToolResult(QString requestId, QJsonObjec
     // A cancelled call sends nothing, and seals nothing either.
     if (token.isCancelled())
         co_return;
-    const QPointer<LocalAgentSender> self(this);
-    const QJsonObject sendable = co_await sealed(requestId, std::move(payload), LocalAgentPayloadStage::final);
-    if (!self)
-        co_return;
+    const QJsonObject sendable = co_await guarded(this, sealed(requestId, std::move(payload),
+        LocalAgentPayloadStage::final));
     QJsonObject message = resultMessage(QStringLiteral("tool_result"), requestId, sendable);
     QString label = QStringLiteral("result");
     co_await sendRelayMessage(std::move(message), std::move(label), std::move(token));

@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentService.h"
 
+#include "base/async/GuardedAwait.h"
 #include "localagent/LocalAgentErrorBannerText.h"
 #include "localagent/service/LocalAgentAccountSync.h"
 #include "localagent/service/LocalAgentDefaults.h"
@@ -122,12 +123,9 @@ QCoro::Task<void> LocalAgentService::cancelOpenClawRelayWork()
         if (!requestIds.contains(id))
             requestIds.append(id);
     // Enveloped requests are among the OpenClaw ones: their arguments hold the envelope.
-    const QPointer<LocalAgentService> self(this);
     for (const QString &requestId : requestIds) {
         m_toolCalls->cancel(requestId);
-        co_await runtimes.closeOpenClawClient(requestId);
-        if (!self)
-            co_return;
+        co_await guarded(this, runtimes.closeOpenClawClient(requestId));
     }
 }
 
@@ -141,13 +139,10 @@ QCoro::Task<void> LocalAgentService::disconnect(bool stopWork, bool spareFailing
     if (!stopWork)
         co_return;
     m_toolCalls->cancelAll();
-    const QPointer<LocalAgentService> self(this);
     LocalAgentRuntimes &runtimes = m_deps.runtimes;
     const QStringList clients = runtimes.openClawClientRequestIds();
     for (const QString &requestId : clients) {
-        co_await runtimes.closeOpenClawClient(requestId);
-        if (!self)
-            co_return;
+        co_await guarded(this, runtimes.closeOpenClawClient(requestId));
     }
     runtimes.finishHermesLocalRuns();
     co_await runtimes.stopClaudeAgentRuns(spareFailingClaudeRuns);

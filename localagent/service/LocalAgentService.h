@@ -37,6 +37,7 @@ class LocalAgentRuntimes;
 class LocalAgentSender;
 class LocalAgentSwitches;
 class LocalAgentToolCalls;
+class SignedInAccount;
 class UserDefaults;
 
 // This machine as a local agent of the backend: the user's local-tools
@@ -99,8 +100,8 @@ public:
     // The live bindings over the app's objects; the tool dispatcher and the
     // sealing are left to the caller. auth is read only once the service runs.
     static Dependencies live(APIClient &api, const InfoDictionary &info, IdentityClient &identity,
-        const AuthService &auth, UserDefaults &defaults, AnalyticsService &analytics, Journeys &journeys, Clock &clock,
-        LocalAgentRuntimes &runtimes);
+        const SignedInAccount &signedIn, const AuthService &auth, UserDefaults &defaults, AnalyticsService &analytics,
+        Journeys &journeys, Clock &clock, LocalAgentRuntimes &runtimes);
 
     explicit LocalAgentService(Dependencies dependencies, QObject *parent = nullptr);
     ~LocalAgentService() override;

@@ -5,14 +5,15 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "localagent/service/LocalAgentWebSocket.h"
 #include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QSysInfo>
 
 namespace quorell {
 
 LocalAgentService::Dependencies LocalAgentService::live(APIClient &api, const InfoDictionary &info,
-    IdentityClient &identity, const AuthService &auth, UserDefaults &defaults, AnalyticsService &analytics,
-    Journeys &journeys, Clock &clock, LocalAgentRuntimes &runtimes)
+    IdentityClient &identity, const SignedInAccount &signedIn, const AuthService &auth, UserDefaults &defaults,
+    AnalyticsService &analytics, Journeys &journeys, Clock &clock, LocalAgentRuntimes &runtimes)
 {
     return {
         .defaults = defaults,
@@ -20,7 +21,7 @@ LocalAgentService::Dependencies LocalAgentService::live(APIClient &api, const In
         .journeys = journeys,
         .clock = clock,
         .runtimes = runtimes,
-        .currentUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .idToken = [&identity](std::optional<QString> uid) { return AuthService::idToken(identity, std::move(uid)); },
         .isAuthenticated = [&auth] { return auth.isAuthenticated(); },
         .loadProviderAccounts =

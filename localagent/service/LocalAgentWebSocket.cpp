@@ -1,5 +1,6 @@
 #include "localagent/service/LocalAgentWebSocket.h"
 
+#include "base/async/GuardedAwait.h"
 #include "localagent/service/LocalAgentWebSocketHandshake.h"
 #include "platform/net/TransportError.h"
 
@@ -328,7 +329,6 @@ void LocalAgentWebSocket::wakeLater()
 
 QCoro::Task<LocalAgentRelayMessage> LocalAgentWebSocket::receive(CancellationToken token)
 {
-    const QPointer<LocalAgentWebSocket> self(this);
     for (;;) {
         if (!m_inbox.isEmpty()) {
             // Room again: the connection is read on.
@@ -339,9 +339,7 @@ QCoro::Task<LocalAgentRelayMessage> LocalAgentWebSocket::receive(CancellationTok
         if (m_failure)
             std::rethrow_exception(m_failure);
         const SharedCompletion<void> change = m_change;
-        co_await change.wait(token);
-        if (!self)
-            throw Cancelled();
+        co_await guarded(this, change.wait(token));
     }
 }
 

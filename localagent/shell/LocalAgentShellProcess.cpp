@@ -261,7 +261,7 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
         .directory = directory.constData(),
         .argv = argv.data(),
         .envp = envp.data(),
-        .confinement = &std::get<ShellConfinement>(confinement),
+        .confinement = std::get<ShellConfinement>(confinement),
     };
     const std::variant<pid_t, QString> started =
         detail::startShell(plan, std::move((*report)[0]), std::move((*report)[1]), workingDirectory);

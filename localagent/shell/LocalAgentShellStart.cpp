@@ -61,7 +61,7 @@ void closeDescriptorsBut(int keep, int limit) noexcept
         reportFailedStart(plan.report, StartStage::shell, errno);
     if (::chdir(plan.directory) != 0)
         reportFailedStart(plan.report, StartStage::folder, errno);
-    if (const int error = plan.confinement->enter())
+    if (const int error = plan.confinement.enter())
         reportFailedStart(plan.report, StartStage::confinement, error);
     // Nothing of this process beyond the three streams reaches the shell.
     closeDescriptorsBut(plan.report, plan.descriptorLimit);

@@ -29,7 +29,7 @@ struct ChildPlan
     const char *directory;
     char *const *argv;
     char *const *envp;
-    const ShellConfinement *confinement;
+    const ShellConfinement &confinement;
 };
 
 // Forks the child with every signal blocked, so that no handler of this

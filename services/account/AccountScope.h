@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
+#include "base/ref/OptionalRef.h"
 #include "services/account/AccountHandle.h"
 
 #include <QtCore/QString>
@@ -47,11 +48,11 @@ public:
         return object;
     }
 
-    // Points slot, which lives outside the scope, at object from now until
+    // Shows object in slot, which lives outside the scope, from now until
     // teardown: call it after object was made, so that the slot is emptied
     // before object goes.
     template <typename T>
-    void expose(T *&slot, T &object)
+    void expose(OptionalRef<T> &slot, T &object)
     {
         make<Exposed<T>>(slot, object);
     }
@@ -75,13 +76,13 @@ private:
     class Exposed final
     {
     public:
-        Exposed(T *&slot, T &object) : m_slot(slot) { m_slot = &object; }
+        Exposed(OptionalRef<T> &slot, T &object) : m_slot(slot) { m_slot = object; }
         Exposed(const Exposed &) = delete;
         Exposed &operator=(const Exposed &) = delete;
-        ~Exposed() { m_slot = nullptr; }
+        ~Exposed() { m_slot = std::nullopt; }
 
     private:
-        T *&m_slot;
+        OptionalRef<T> &m_slot;
     };
 
     QString m_accountId;

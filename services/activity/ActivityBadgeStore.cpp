@@ -1,6 +1,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/defaults/UserDefaults.h"
 #include "services/place/PlaceStore.h"
 
@@ -172,12 +173,11 @@ TaskHandle ActivityBadgeStore::startPresenceStep(const CancellationToken &loopTo
 
 QCoro::Task<void> ActivityBadgeStore::pollingLoop(CancellationToken token)
 {
-    const QPointer<ActivityBadgeStore> self(this);
     TaskHandle presence = startPresenceStep(token);
-    co_await performRefresh(false, token);
-    co_await presence.finished();
+    co_await guarded(this, performRefresh(false, token));
+    co_await guarded(this, presence.finished());
     for (;;) {
-        if (!self || token.isCancelled())
+        if (token.isCancelled())
             co_return;
         const bool feedHealthy = m_deps.isFeedHealthy() && m_lastFeedAppliedAt;
         std::chrono::milliseconds interval = pollInterval;
@@ -188,18 +188,16 @@ QCoro::Task<void> ActivityBadgeStore::pollingLoop(CancellationToken token)
                 interval = std::min(left, interval);
         }
         try {
-            co_await m_deps.clock.sleep(interval, token);
+            co_await guarded(this, m_deps.clock.sleep(interval, token));
         } catch (const Cancelled &) {
             co_return;
         }
-        if (!self)
-            co_return;
         const bool due = !m_deps.isFeedHealthy() || !m_lastFeedAppliedAt
             || m_deps.clock.monotonicNow() - *m_lastFeedAppliedAt >= healthyFeedReloadAge;
         presence = startPresenceStep(token);
         if (due)
-            co_await performRefresh(false, token);
-        co_await presence.finished();
+            co_await guarded(this, performRefresh(false, token));
+        co_await guarded(this, presence.finished());
     }
 }
 
@@ -283,21 +281,14 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
     if (!m_isEligible || token.isCancelled())
         co_return RefreshOutcome::deferred;
 
-    const QPointer<ActivityBadgeStore> self(this);
     // The seen signature is read beside the summary; the pass waits for both.
     auto refreshPlace = [&place = m_deps.place](CancellationToken) -> QCoro::Task<void> { co_await place.refresh(); };
     const TaskHandle placeRefresh = m_tasks.startNow(std::move(refreshPlace));
     const qint64 loadNumber = ++m_fetchesBegun;
 
-    std::optional<ActivityResponse> feed;
-    std::exception_ptr error;
-    try {
-        feed = co_await m_deps.loadActivity(force, token);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const auto [feed, error] = co_await guarded(this, settled(m_deps.loadActivity(force, token)));
 
-    if (!self || !isStillCurrent(*account, token)) {
+    if (!isStillCurrent(*account, token)) {
         co_await placeRefresh.finished();
         co_return RefreshOutcome::deferred;
     }
@@ -307,14 +298,12 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
         m_lastFeedAppliedAt = m_deps.clock.monotonicNow();
         ++m_feedRevision;
         m_notifier.notify(Field::feedRevision);
-        co_await placeRefresh.finished();
-        if (self && isStillCurrent(*account, token) && m_deps.place.hasReadForCurrentAccount())
+        co_await guarded(this, placeRefresh.finished());
+        if (isStillCurrent(*account, token) && m_deps.place.hasReadForCurrentAccount())
             updateUnreadState(*feed);
         co_return RefreshOutcome::applied;
     }
-    co_await placeRefresh.finished();
-    if (!self)
-        co_return RefreshOutcome::deferred;
+    co_await guarded(this, placeRefresh.finished());
     if (!isCancellationError(error))
         co_return RefreshOutcome::failed;
     // A newer load's summary already stands in for this cancelled one.
@@ -355,9 +344,7 @@ void ActivityBadgeStore::reloadChangedStores(const ActivityResponse &feed)
         // A failed reload keeps the old fingerprint, so the next summary tries again.
         m_tasks.startLater([this, fingerprint = pair.fingerprint, stored = pair.stored,
                                reload = pair.store.refresh](CancellationToken) -> QCoro::Task<void> {
-            const QPointer<ActivityBadgeStore> self(this);
-            const bool reloaded = co_await reload();
-            if (self && reloaded)
+            if (co_await guarded(this, reload()))
                 this->*stored = fingerprint;
         });
     }

@@ -1,5 +1,6 @@
 #include "services/activity/AlongsideApprovalAnswers.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/activity/ApprovalRecord.h"
 #include "models/timeline/ApprovalDisplayState.h"
@@ -148,7 +149,6 @@ QCoro::Task<ApprovalAnswerOutcome> AlongsideApprovalAnswers::answerAlongsideActi
 QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::submitTurnAnswer(QString subject,
     QString threadId, ApprovalCardAction action, bool approved)
 {
-    const QPointer<AlongsideApprovalAnswers> self(this);
     const QPointer<ChatStreamingManager> streaming = m_streaming;
     const qint64 generation = streaming->accountGeneration;
     const QDateTime answeredAt = m_deps.clock.now();
@@ -156,8 +156,8 @@ QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::subm
         streaming->answerApproval(threadId, action);
     if (!submission)
         co_return std::nullopt;
-    const ApprovalAnswerOutcome outcome = co_await submission->wait();
-    if (!self || !streaming || streaming->accountGeneration != generation)
+    const ApprovalAnswerOutcome outcome = co_await guarded(this, submission->wait());
+    if (!streaming || streaming->accountGeneration != generation)
         co_return ApprovalAnswerOutcome::discarded;
     if (outcome == ApprovalAnswerOutcome::accepted) {
         streaming->recordApprovalAnswer(

@@ -93,10 +93,11 @@ void AnalyticsService::endSession()
     Q_EMIT sessionStartTimeChanged();
 }
 
-void AnalyticsService::observeAppLifecycle(ApplicationActivity *activity)
+void AnalyticsService::observeAppLifecycle(OptionalRef<ApplicationActivity> given)
 {
-    if (!activity)
+    if (!given)
         return;
+    ApplicationActivity *const activity = given.pointer();
     // Queued, like the notifications they stand for; this service going away
     // cuts them.
     connect(activity, &ApplicationActivity::resignedActive, this, &AnalyticsService::endSession, Qt::QueuedConnection);

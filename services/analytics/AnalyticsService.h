@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "base/time/Clock.h"
 #include "platform/analytics/AnalyticsValue.h"
 #include "services/analytics/AnalyticsSurface.h"
@@ -45,8 +46,8 @@ public:
         const InfoDictionary &info;
         Clock &clock;
         // Sessions end when the application resigns active or quits and
-        // start again when it becomes active; null: no lifecycle.
-        ApplicationActivity *activity = nullptr;
+        // start again when it becomes active; none: no lifecycle.
+        OptionalRef<ApplicationActivity> activity{};
         std::function<QString()> detectBuildChannel = quorell::detectBuildChannel;
     };
 
@@ -137,7 +138,7 @@ private:
 
     void startSession();
     void endSession();
-    void observeAppLifecycle(ApplicationActivity *activity);
+    void observeAppLifecycle(OptionalRef<ApplicationActivity> activity);
 
     // Opens an attempt under a new id and returns the id.
     QString openNewAttempt(OpenAttempt attempt);

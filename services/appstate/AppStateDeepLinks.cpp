@@ -1,6 +1,7 @@
 #include "services/appstate/AppState.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "base/text/Whitespace.h"
@@ -119,20 +120,15 @@ QCoro::Task<bool> AppState::openThreadById(QString threadId, std::optional<QStri
     AnalyticsEntryPoint entryPoint)
 {
     const NotificationNavigation ticket = beginNotificationNavigation();
-    const QPointer<AppState> self(this);
-    Thread thread;
-    try {
-        thread = co_await m_dependencies.links.fetchThread(threadId);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
+    Settled<Thread> fetched = co_await guarded(this, settled(m_dependencies.links.fetchThread(threadId)));
+    if (const std::exception_ptr error = fetched.failure) {
         if (isCancelled(error))
             co_return false;
         qCInfo(lcDeepLinks).noquote() << QStringLiteral("❌ Failed to load notification thread ") + threadId
                 + QStringLiteral(": ") + errorMessage(error);
         co_return false;
     }
-    if (!self)
-        co_return false;
+    Thread thread = std::move(*fetched.value);
     if (!thread.wyrleId && wyrleId)
         thread = thread.withWyrleIdAndTitle(wyrleId, thread.title);
     if (!isCurrentNavigation(ticket))
@@ -203,30 +199,25 @@ QCoro::Task<std::optional<std::pair<Thread, Wyrle>>> AppState::openNewOmbryThrea
     Thread thread;
     try {
         if (!wyrle) {
-            const QList<Wyrle> wyrles = co_await links.restoreWorkspace();
-            if (!self)
-                co_return std::nullopt;
+            const QList<Wyrle> wyrles = co_await guarded(self, links.restoreWorkspace());
             wyrle = firstDefaultWyrle(wyrles);
             if (!wyrle) {
                 finishLinkAttempt(attempt, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
                 co_return std::nullopt;
             }
         }
-        const QList<Role> roles = co_await links.loadRoles(wyrle->id);
-        if (!self)
-            co_return std::nullopt;
+        const QList<Role> roles = co_await guarded(self, links.loadRoles(wyrle->id));
         if (attempt && links.commitFeatureAttempt)
             links.commitFeatureAttempt(*attempt);
-        thread = co_await links.createThread(wyrle->id, firstDefaultRoleId(roles));
+        thread = co_await guarded(self, links.createThread(wyrle->id, firstDefaultRoleId(roles)));
     } catch (...) {
+        // The guarded awaits end here too when this went.
         if (!self)
             co_return std::nullopt;
         finishLinkAttempt(attempt, FeatureAttemptOutcome::failure, analyticsFailureCategory(std::current_exception()));
         qCInfo(lcDeepLinks).noquote() << QStringLiteral("❌ Failed to create Ombry thread");
         co_return std::nullopt;
     }
-    if (!self)
-        co_return std::nullopt;
     finishLinkAttempt(attempt, FeatureAttemptOutcome::success, std::nullopt);
     // The account changed meanwhile: the thread stays on the server only.
     if (epoch != m_signInEpoch)

@@ -1,6 +1,7 @@
 #include "services/appstate/AppState.h"
 
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "models/navigation/InviteToken.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
@@ -68,12 +69,9 @@ QCoro::Task<std::optional<QString>> AppState::stagedWyrleInviteToken(bool restor
     if (const auto *pending = inviteLink(m_pendingDeepLink); pending && !pending->token.isEmpty())
         co_return pending->token;
 
-    const QPointer<AppState> self(this);
     const int generation = m_stagedInviteGeneration;
     const std::shared_ptr<StagedWyrleInviteTokenStoring> tokens = m_dependencies.links.stagedInviteTokens;
-    const std::optional<QString> loaded = co_await tokens->loadToken();
-    if (!self)
-        co_return std::nullopt;
+    const std::optional<QString> loaded = co_await guarded(this, tokens->loadToken());
     // Staged or cleared while the store was read: ask again.
     if (generation != m_stagedInviteGeneration)
         co_return co_await stagedWyrleInviteToken(restoresPendingLink);
@@ -93,9 +91,8 @@ QCoro::Task<bool> AppState::acceptStagedWyrleInvite(bool isAuthenticated, Invite
 {
     if (!isAuthenticated || !m_keyVerificationStatus.caseAs<keyverification::Verified>() || !m_hasCompletedOnboarding)
         co_return false;
-    const QPointer<AppState> self(this);
-    const std::optional<QString> token = co_await stagedWyrleInviteToken(true);
-    if (!self || !token)
+    const std::optional<QString> token = co_await guarded(this, stagedWyrleInviteToken(true));
+    if (!token)
         co_return false;
     if (m_confirmedInviteToken != token) {
         // Ask first; a question about another link keeps its place.

@@ -1,5 +1,6 @@
 #include "services/appstate/AppState.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyVerificationFlow.h"
@@ -79,7 +80,6 @@ QCoro::Task<void> AppState::performKeyVerification(KeyVerificationAction action,
         setKeyVerificationStatus(keyverification::NotChecked{});
         co_return;
     }
-    const QPointer<AppState> self(this);
     const QString sessionId = *m_keyVerificationFirebaseSessionID;
     const quint64 run = ++m_keyVerificationOperationGeneration;
     const quint64 sessionGeneration = m_keyVerificationSessionGeneration;
@@ -87,9 +87,7 @@ QCoro::Task<void> AppState::performKeyVerification(KeyVerificationAction action,
 
     // A copy: the run may outlive this object.
     const KeyVerificationOperation operation = m_dependencies.keyVerificationOperation;
-    KeyVerificationStatus status = co_await operation(action, sessionId, token);
-    if (!self)
-        co_return;
+    KeyVerificationStatus status = co_await guarded(this, operation(action, sessionId, token));
     // A later run, a reset or another session outdates this result.
     const bool current = m_keyVerificationFirebaseSessionID == sessionId
         && m_keyVerificationSessionGeneration == sessionGeneration && m_keyVerificationOperationGeneration == run;
@@ -118,8 +116,8 @@ void AppState::startAutomaticKeyVerification(const std::optional<QString> &verif
             if (!self)
                 co_return;
             const KeyVerificationSessionReset sessionReset = self->m_dependencies.keyVerificationSessionReset;
-            co_await sessionReset();
-            if (token.isCancelled() || !self || !verifySessionId)
+            co_await guarded(self, sessionReset());
+            if (token.isCancelled() || !verifySessionId)
                 co_return;
             if (self->m_keyVerificationFirebaseSessionID != verifySessionId
                 || self->m_keyVerificationSessionGeneration != sessionGeneration)

@@ -4,9 +4,11 @@
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "services/assets/AssetLibraryNotifications.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <limits>
 
@@ -33,7 +35,7 @@ QString assetReconciliationFailureStatus(const std::exception_ptr &error)
 } // namespace
 
 AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::automationDependencies(APIClient &api,
-    NotificationBus &bus, const IdentityClient &identity)
+    NotificationBus &bus, const SignedInAccount &signedIn)
 {
     Dependencies dependencies;
     dependencies.operation = [&api](QString userId, CancellationToken token) {
@@ -41,13 +43,13 @@ AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::aut
     };
     dependencies.completion = [&bus](const QString &userId) { postAutomationReconciliationDidComplete(bus, userId); };
     dependencies.logger = [](const QString &) {};
-    dependencies.currentSession = currentIdentityUserID(identity);
+    dependencies.currentSession = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.maxContinuationCount = 4;
     return dependencies;
 }
 
 AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::defaultWyrleResealDependencies(
-    APIClient &api, const IdentityClient &identity)
+    APIClient &api, const SignedInAccount &signedIn)
 {
     Dependencies dependencies;
     dependencies.operation = [&api](QString userId, CancellationToken token) {
@@ -55,15 +57,9 @@ AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::def
     };
     dependencies.completion = [](const QString &) {};
     dependencies.logger = [](const QString &) {};
-    dependencies.currentSession = currentIdentityUserID(identity);
+    dependencies.currentSession = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.maxContinuationCount = std::numeric_limits<qint64>::max();
     return dependencies;
-}
-
-std::function<std::optional<QString>()> AssetReconciliationCoordinator::currentIdentityUserID(
-    const IdentityClient &identity)
-{
-    return [&identity] { return AuthService::currentFirebaseUserID(identity); };
 }
 
 void AssetReconciliationCoordinator::postAutomationReconciliationDidComplete(NotificationBus &bus,
@@ -127,19 +123,11 @@ QCoro::Task<void> AssetReconciliationCoordinator::run(QPointer<AssetReconciliati
     // Queued when the coordinator went: what the request calls went with it.
     if (!self)
         co_return;
-    std::optional<AssetReconciliationResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await operation(userId, token);
-    } catch (const Cancelled &) {
-        if (self)
-            self->clearIfCurrent(runId, userId);
+    const auto [result, failure] = co_await guarded(self, settled(operation(userId, token)));
+    if (isCancelled(failure)) {
+        self->clearIfCurrent(runId, userId);
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (!self)
-        co_return;
     if (result)
         self->finishRun(runId, userId, *result, token);
     else

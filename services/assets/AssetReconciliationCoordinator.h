@@ -16,7 +16,7 @@
 namespace quorell {
 
 class APIClient;
-class IdentityClient;
+class SignedInAccount;
 class NotificationBus;
 struct AssetReconciliationResult;
 
@@ -49,13 +49,11 @@ public:
 
     // Automation assets: at most four follow-ups, and a completion posted
     // as AssetAutomationReconciliationDidComplete. Logs nothing.
-    static Dependencies automationDependencies(APIClient &api, NotificationBus &bus, const IdentityClient &identity);
+    static Dependencies automationDependencies(APIClient &api, NotificationBus &bus, const SignedInAccount &signedIn);
     // The default wyrle's reseal: follow-ups while it makes progress. Tells
     // nobody and logs nothing.
-    static Dependencies defaultWyrleResealDependencies(APIClient &api, const IdentityClient &identity);
+    static Dependencies defaultWyrleResealDependencies(APIClient &api, const SignedInAccount &signedIn);
 
-    // The identity client's current user; none when nobody is signed in.
-    static std::function<std::optional<QString>()> currentIdentityUserID(const IdentityClient &identity);
     static void postAutomationReconciliationDidComplete(NotificationBus &bus, const QString &userId);
 
     explicit AssetReconciliationCoordinator(Dependencies dependencies, QObject *parent = nullptr);

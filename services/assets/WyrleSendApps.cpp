@@ -2,12 +2,11 @@
 
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "models/workspace/Wyrle.h"
-
-#include <QtCore/QPointer>
 
 namespace quorell {
 
@@ -52,15 +51,8 @@ QCoro::Task<void> WyrleSendApps::load(std::optional<QString> wyrleId)
     const QUuid token = QUuid::createUuid();
     m_loads.insert(id, token);
 
-    const QPointer<WyrleSendApps> self(this);
-    std::optional<WyrleConnectedApps> reply;
-    try {
-        reply = co_await m_deps.load(id);
-    } catch (...) {
-        // A failed load keeps what was cached and reports nothing.
-    }
-    if (!self)
-        co_return;
+    // A failed load keeps what was cached and reports nothing.
+    std::optional<WyrleConnectedApps> reply = (co_await guarded(this, settled(m_deps.load(id)))).value;
     if (m_loads.value(id) != token)
         co_return; // a newer load of this wyrle owns the outcome
     m_loads.remove(id);
@@ -108,13 +100,10 @@ void WyrleSendApps::reset()
 
 QCoro::Task<void> WyrleSendApps::reloadCached()
 {
-    const QPointer<WyrleSendApps> self(this);
     const QStringList wyrleIds = m_byWyrle.keys();
     for (const QString &wyrleId : wyrleIds) {
         std::optional<QString> next = wyrleId;
-        co_await load(std::move(next));
-        if (!self)
-            co_return;
+        co_await guarded(this, load(std::move(next)));
     }
 }
 

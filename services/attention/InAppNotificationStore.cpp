@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "models/navigation/DeepLinkTarget.h"
@@ -88,10 +89,8 @@ void InAppNotificationStore::show(const InAppNotificationPayload &payload)
     // Never cancelled but by the store's end: a banner already gone is not
     // found again.
     m_tasks.startNow([this, id = payload.id](CancellationToken token) -> QCoro::Task<void> {
-        const QPointer<InAppNotificationStore> self(this);
-        co_await m_deps.clock.sleep(lifetime, std::move(token));
-        if (self)
-            self->dismiss(id);
+        co_await guarded(this, m_deps.clock.sleep(lifetime, std::move(token)));
+        dismiss(id);
     });
 }
 

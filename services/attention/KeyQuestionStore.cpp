@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/workspacemcp/WorkspaceMCPAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
@@ -110,8 +111,8 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     }
 
     m_list.answerFailed(questionId);
-    co_await refresh();
-    if (alive.expired() || !m_list.isCurrent(session, *account))
+    co_await guarded(alive, refresh());
+    if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(questionId);
     Q_EMIT changed();

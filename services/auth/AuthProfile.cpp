@@ -3,10 +3,12 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 
@@ -65,13 +67,13 @@ User AuthService::adoptUser(const User &user, const QString &uid)
     bindOnboarding(user);
     if (filled.name && filled.name != user.name) {
         const QPointer<AuthService> self(this);
-        const qint64 generation = m_authSessionGeneration;
+        const qint64 generation = m_signedIn.sessionGeneration();
         m_tasks.startLater([self, uid, generation, name = *filled.name, profile = user.profile](
                                CancellationToken) -> QCoro::Task<void> {
             if (!self)
                 co_return;
-            const auto written = co_await self->writeBackName(uid, name, profile);
-            if (written && self && self->isCurrentUid(uid) && self->m_authSessionGeneration == generation)
+            const auto written = co_await guarded(self, self->writeBackName(uid, name, profile));
+            if (written && self->isCurrentUid(uid) && self->m_signedIn.sessionGeneration() == generation)
                 self->setCurrentUser(written);
         });
     }
@@ -81,8 +83,8 @@ User AuthService::adoptUser(const User &user, const QString &uid)
 QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
 {
     const QPointer<AuthService> self(this);
-    const qint64 generation = m_authSessionGeneration;
-    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    const qint64 generation = m_signedIn.sessionGeneration();
+    const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
     if (!uid)
         co_return;
     const auto sessionCurrent = [&] { return self && isSessionCurrent(generation, *uid); };
@@ -138,7 +140,7 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
     const QPointer<AuthService> self(this);
     SessionCollaborators &appState = m_collaborators;
     const quint64 epoch = appState.signInEpoch();
-    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
 
     if (m_currentUser)
         appState.loadOnboardingCompletion(m_currentUser->id);

@@ -2,6 +2,7 @@
 
 #include "platform/identity/IdentityClient.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 
@@ -10,6 +11,7 @@ namespace quorell {
 AuthService::AuthService(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_identity(dependencies.identity)
+    , m_signedIn(dependencies.signedIn)
     , m_api(dependencies.api)
     , m_analytics(dependencies.analytics)
     , m_liveActivities(dependencies.liveActivities)
@@ -34,9 +36,9 @@ AuthService::~AuthService() = default;
 
 std::optional<AuthService::SessionIdentity> AuthService::currentSessionIdentity() const
 {
-    if (!m_firebaseSessionID || currentFirebaseUserID(m_identity) != m_firebaseSessionID)
+    if (!m_firebaseSessionID || m_signedIn.currentFirebaseUserID() != m_firebaseSessionID)
         return std::nullopt;
-    return SessionIdentity{*m_firebaseSessionID, m_authSessionGeneration};
+    return SessionIdentity{*m_firebaseSessionID, m_signedIn.sessionGeneration()};
 }
 
 std::optional<quint64> AuthService::currentClaudeSessionStamp() const
@@ -44,12 +46,9 @@ std::optional<quint64> AuthService::currentClaudeSessionStamp() const
     return currentSessionIdentity() ? m_claudeSessionStamp : std::nullopt;
 }
 
-std::optional<QString> AuthService::currentFirebaseUserID(const IdentityClient &identity)
+qint64 AuthService::authSessionGeneration() const
 {
-    if (!identity.isConfigured())
-        return std::nullopt;
-    const auto user = identity.currentUser();
-    return user ? std::optional<QString>(user->uid) : std::nullopt;
+    return m_signedIn.sessionGeneration();
 }
 
 QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identity, std::optional<QString> expectedUid)
@@ -74,12 +73,12 @@ QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identit
 
 bool AuthService::isSessionCurrent(qint64 generation, const QString &firebaseUserID) const
 {
-    return generation == m_authSessionGeneration && currentFirebaseUserID(m_identity) == firebaseUserID;
+    return m_signedIn.isCurrent(generation, firebaseUserID);
 }
 
 bool AuthService::isCurrentUid(const std::optional<QString> &uid) const
 {
-    return currentFirebaseUserID(m_identity) == uid;
+    return m_signedIn.currentFirebaseUserID() == uid;
 }
 
 void AuthService::endHelperSession()
@@ -95,6 +94,7 @@ void AuthService::setCurrentUser(std::optional<User> user)
     if (!user && !m_currentUser)
         return;
     m_currentUser = std::move(user);
+    m_signedIn.setBackendUserId(m_currentUser ? std::optional<QString>(m_currentUser->id) : std::nullopt);
     Q_EMIT currentUserChanged();
 }
 

@@ -29,6 +29,7 @@ class IdentityClient;
 class IdentityStateListenerHandle;
 class LiveActivityService;
 class SessionCollaborators;
+class SignedInAccount;
 struct IdentityCredential;
 struct IdentityUser;
 
@@ -51,6 +52,8 @@ public:
     struct Dependencies
     {
         IdentityClient &identity;
+        // Fed with the backend id and the generation as the session changes.
+        SignedInAccount &signedIn;
         // Sends as whoever the identity client has signed in.
         APIClient &api;
         AnalyticsService &analytics;
@@ -88,15 +91,12 @@ public:
     bool isRestoringSession() const { return m_isRestoringSession; }
     // The last sign-in (or profile load) error to show; null when none.
     std::exception_ptr error() const { return m_error; }
-    qint64 authSessionGeneration() const { return m_authSessionGeneration; }
+    qint64 authSessionGeneration() const;
 
     // Both absent unless the identity client's current user is the adopted one.
     std::optional<SessionIdentity> currentSessionIdentity() const;
     std::optional<quint64> currentClaudeSessionStamp() const;
 
-    // The identity client's current uid; absent when it is not configured or
-    // nobody is signed in.
-    static std::optional<QString> currentFirebaseUserID(const IdentityClient &identity);
     // The bearer token of requests: the current user's ID token, absent when
     // nobody (or, with expectedUid, somebody else) is signed in before or
     // after the token was fetched, or when it cannot be had.
@@ -181,6 +181,7 @@ private:
     QCoro::Task<std::optional<User>> writeBackName(QString uid, QString name, std::optional<UserProfile> profile);
 
     IdentityClient &m_identity;
+    SignedInAccount &m_signedIn;
     APIClient &m_api;
     AnalyticsService &m_analytics;
     LiveActivityService &m_liveActivities;
@@ -196,7 +197,6 @@ private:
     bool m_isLoading = true;
     bool m_isRestoringSession = true;
     std::exception_ptr m_error;
-    qint64 m_authSessionGeneration = 0;
     QUuid m_latestSignInTicket = QUuid::createUuid();
     bool m_isCommittingSignIn = false;
 

@@ -4,6 +4,7 @@
 #include "api/client/APIClient.h"
 #include "base/async/Cancellation.h"
 #include "base/async/EventLoop.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/AppAuthError.h"
@@ -47,9 +48,7 @@ QCoro::Task<void> AuthService::runSignInAttempt(AuthAttemptMethod method, AuthAt
             throw AppAuthError(AppAuthError::Code::signInSuperseded);
         const QUuid ticket = QUuid::createUuid();
         m_latestSignInTicket = ticket;
-        co_await steps.wait();
-        if (!self)
-            throw Cancelled();
+        co_await guarded(self, steps.wait());
         if (m_latestSignInTicket != ticket || m_isCommittingSignIn)
             throw AppAuthError(AppAuthError::Code::signInSuperseded);
         m_isCommittingSignIn = true;
@@ -97,18 +96,13 @@ QCoro::Task<void> AuthService::signUp(QString email, QString password, std::opti
     SignInSteps steps{
         .wait = []() -> QCoro::Task<void> { co_await nextEventLoopTurn(); },
         .commit = [this, email, password, displayName](QUuid ticket, AuthAttempt attempt) -> QCoro::Task<void> {
-            const QPointer<AuthService> self(this);
-            const IdentityUser user = co_await m_identity.createUser(email, password);
-            if (!self)
-                throw Cancelled();
+            const IdentityUser user = co_await guarded(this, m_identity.createUser(email, password));
             // The account exists now, whatever the name steps do; a closed
             // attempt takes no second outcome.
             m_analytics.finishAuthAttempt(attempt, AuthAttemptOutcome::success, std::nullopt);
             if (!displayName)
                 co_return;
-            co_await m_identity.commitDisplayName(user.uid, *displayName);
-            if (!self)
-                throw Cancelled();
+            co_await guarded(this, m_identity.commitDisplayName(user.uid, *displayName));
             co_await setNameAfterSignUp(user.uid, *displayName, ticket);
         },
         .succeeded = {},

@@ -4,10 +4,12 @@
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
 #include "base/async/BoundedWait.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 
@@ -39,10 +41,10 @@ QCoro::Task<void> AuthService::signOut()
     collaborators.pushBeginDeregistering();
     collaborators.pushResetForAccountChange();
 
-    const qint64 generation = m_authSessionGeneration;
-    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    const qint64 generation = m_signedIn.sessionGeneration();
+    const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
     // Someone may sign in while we wait; then the new session is left alone.
-    const auto sessionUnchanged = [&] { return self && m_authSessionGeneration == generation && isCurrentUid(uid); };
+    const auto sessionUnchanged = [&] { return self && m_signedIn.sessionGeneration() == generation && isCurrentUid(uid); };
 
     bool proceed = true;
     if (uid) {
@@ -72,7 +74,7 @@ QCoro::Task<void> AuthService::signOut()
                 signOutFailure = std::current_exception();
             }
             if (self && !signOutFailure) {
-                ++m_authSessionGeneration;
+                m_signedIn.beginSession();
                 endHelperSession();
                 setFirebaseSessionID(std::nullopt);
                 m_currentAccount.signOut();
@@ -90,12 +92,12 @@ QCoro::Task<void> AuthService::signOut()
 QCoro::Task<void> AuthService::deleteAccount()
 {
     const QPointer<AuthService> self(this);
-    const qint64 generation = m_authSessionGeneration;
-    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    const qint64 generation = m_signedIn.sessionGeneration();
+    const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
 
-    co_await m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe());
+    co_await guarded(self, m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe()));
     // The account is gone either way; a new session meanwhile is not ours to clear.
-    if (!self || m_authSessionGeneration != generation || !isCurrentUid(uid))
+    if (m_signedIn.sessionGeneration() != generation || !isCurrentUid(uid))
         co_return;
 
     resetAppForSignOut();

@@ -1,11 +1,13 @@
 #include "services/auth/AuthService.h"
 
 #include "base/async/Guarded.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/liveactivity/LiveActivityService.h"
 
 #include <QtCore/QPointer>
@@ -24,7 +26,7 @@ QCoro::Task<void> AuthService::handleAuthStateChange(std::optional<IdentityUser>
     if (reportedUid && !m_claudeSessionStamp)
         m_claudeSessionStamp = quint64(m_clock.monotonicNow().time_since_epoch().count());
 
-    const qint64 generation = ++m_authSessionGeneration;
+    const qint64 generation = m_signedIn.beginSession();
     setLoading(true);
 
     if (!reportedUid) {
@@ -55,15 +57,10 @@ QCoro::Task<void> AuthService::resetForSignOut()
     m_analytics.resetAttemptsForAccountChange();
     m_collaborators.localAgentAdvanceSyncDebounceGeneration();
 
-    const QPointer<AuthService> self(this);
-    try {
-        co_await m_collaborators.localAgentForgetAccount();
-    } catch (...) {
-        // The listener cannot fail: the sign-out is over either way.
-        reportEscapedError(std::current_exception(), QStringLiteral("the local agent's sign-out"));
-    }
-    if (!self)
-        co_return;
+    const Settled<void> forgotten = co_await guarded(this, settled(m_collaborators.localAgentForgetAccount()));
+    // The listener cannot fail: the sign-out is over either way.
+    if (forgotten.failure)
+        reportEscapedError(forgotten.failure, QStringLiteral("the local agent's sign-out"));
     setLoading(false);
     setRestoringSession(false);
 }
@@ -106,9 +103,9 @@ void AuthService::adopt(const QString &uid, qint64 generation)
     m_tasks.startLater([self, generation](CancellationToken token) -> QCoro::Task<void> {
         if (!self)
             co_return;
-        const bool delivered = co_await self->m_collaborators.refreshBootstrap();
+        const bool delivered = co_await guarded(self, self->m_collaborators.refreshBootstrap());
         // A bootstrap that failed leaves the user record to "/auth/me".
-        if (delivered || !self || self->m_authSessionGeneration != generation || !self->m_identity.currentUser())
+        if (delivered || self->m_signedIn.sessionGeneration() != generation || !self->m_identity.currentUser())
             co_return;
         co_await self->loadCurrentUser(token);
     });

@@ -1,6 +1,7 @@
 #include "services/changefeed/ChangeFeedClient.h"
 
 #include "base/async/Guarded.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/session/NetworkPathMonitor.h"
 #include "services/changefeed/ChangeFeedEligibility.h"
 #include "services/changefeed/ChangeFeedLog.h"
@@ -71,13 +72,10 @@ void ChangeFeedClient::startLoop()
 
 QCoro::Task<void> ChangeFeedClient::runLoop(qint64 generation, CancellationToken token)
 {
-    const QPointer<ChangeFeedClient> self(this);
     while (!token.isCancelled() && m_state.loopGeneration == generation) {
         // The cadence runs from the start of one read to the start of the next.
         const Clock::Instant start = m_deps.now();
-        co_await pollNow(token);
-        if (!self)
-            co_return;
+        co_await guarded(this, pollNow(token));
         if (m_state.loopGeneration != generation || m_state.isDisabled || token.isCancelled()) {
             // A later account report finds no loop and starts one.
             if (m_state.loopGeneration == generation)
@@ -89,9 +87,7 @@ QCoro::Task<void> ChangeFeedClient::runLoop(qint64 generation, CancellationToken
         const auto remaining = interval - (m_deps.now() - start);
         if (remaining > remaining.zero()) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(remaining);
-            co_await m_deps.sleep(wait, token);
-            if (!self)
-                co_return;
+            co_await guarded(this, m_deps.sleep(wait, token));
         }
     }
 }
@@ -133,8 +129,8 @@ void ChangeFeedClient::eligibilityDidChange(bool eligible)
         if (!self)
             co_return;
         QCoro::Task<void> waiting = self->m_deps.sleep(kGraceStop, token);
-        co_await std::move(waiting);
-        if (self && !token.isCancelled())
+        co_await guarded(self, std::move(waiting));
+        if (!token.isCancelled())
             self->stopLoop();
     });
 }

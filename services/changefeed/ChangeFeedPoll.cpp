@@ -2,6 +2,7 @@
 
 #include "api/changefeed/ChangesAPI.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "services/changefeed/ChangeFeedLog.h"
 
 #include <QtCore/QLatin1StringView>
@@ -73,7 +74,6 @@ void ChangeFeedClient::endRead(const QUuid &token)
 
 QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
 {
-    const QPointer<ChangeFeedClient> self(this);
     syncAccount();
     if (m_state.readToken || !m_state.account || m_state.isDisabled || !m_deps.isWorkspaceReady())
         co_return;
@@ -83,9 +83,7 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
     const QString account = *m_state.account;
 
     if (!m_state.cursor) {
-        const bool started = co_await startFromBootstrap(session, account, token);
-        if (!self)
-            co_return;
+        const bool started = co_await guarded(this, startFromBootstrap(session, account, token));
         if (!started) {
             endRead(readToken);
             co_return;
@@ -102,17 +100,9 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
             co_return;
         }
         const ChangeFeedStoredCursor asked = *m_state.cursor;
-        ChangesAPI::Response page;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<ChangesAPI::Response> fetching =
-                m_deps.fetchChanges(asked.cursor, asked.epoch, kPageLimit, account, token);
-            page = co_await std::move(fetching);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
+        QCoro::Task<ChangesAPI::Response> fetching =
+            m_deps.fetchChanges(asked.cursor, asked.epoch, kPageLimit, account, token);
+        const auto [fetched, failure] = co_await guarded(this, settled(std::move(fetching)));
         if (failure) {
             if (isCurrentRead(session, readToken, account) && !isCancellationError(failure)) {
                 countFailedRead(m_state.consecutiveFailures, QLatin1StringView("poll"));
@@ -124,6 +114,7 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
             endRead(readToken);
             co_return;
         }
+        const ChangesAPI::Response &page = *fetched;
         if (!page.enabled) {
             m_state.isDisabled = true;
             logFeedDisabled();
@@ -132,9 +123,8 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
         }
         if (page.resync) {
             m_state.isResyncing = true;
-            co_await resync(session, account, token);
-            if (self)
-                endRead(readToken);
+            co_await guarded(this, resync(session, account, token));
+            endRead(readToken);
             co_return;
         }
         // "More" from the same position would ask for it again at once, for
@@ -172,12 +162,11 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
 
 QCoro::Task<bool> ChangeFeedClient::startFromBootstrap(qint64 session, QString account, CancellationToken token)
 {
-    const QPointer<ChangeFeedClient> self(this);
     std::optional<WorkspaceChangeFeed> feed = m_deps.latestBootstrapFeed();
     if (!feed || feed->firebaseUserID != account) {
         QCoro::Task<std::optional<WorkspaceChangeFeed>> bootstrapping = m_deps.bootstrap(token);
-        const PollBootstrapResult result = co_await pollBootstrap(std::move(bootstrapping));
-        if (!self || session != m_state.accountSession || m_deps.currentAccount() != account || result.cancelled)
+        const PollBootstrapResult result = co_await guarded(this, pollBootstrap(std::move(bootstrapping)));
+        if (session != m_state.accountSession || m_deps.currentAccount() != account || result.cancelled)
             co_return false;
         if (!result.feed || result.feed->firebaseUserID != account) {
             countFailedRead(m_state.consecutiveFailures, QLatin1StringView("start"));
@@ -197,11 +186,10 @@ QCoro::Task<bool> ChangeFeedClient::startFromBootstrap(qint64 session, QString a
 
 QCoro::Task<void> ChangeFeedClient::resync(qint64 session, QString account, CancellationToken token)
 {
-    const QPointer<ChangeFeedClient> self(this);
     qCInfo(lcSync).noquote() << "resync";
     QCoro::Task<std::optional<WorkspaceChangeFeed>> bootstrapping = m_deps.bootstrap(token);
-    const PollBootstrapResult result = co_await pollBootstrap(std::move(bootstrapping));
-    if (!self || session != m_state.accountSession || m_deps.currentAccount() != account || result.cancelled)
+    const PollBootstrapResult result = co_await guarded(this, pollBootstrap(std::move(bootstrapping)));
+    if (session != m_state.accountSession || m_deps.currentAccount() != account || result.cancelled)
         co_return;
     if (!result.feed || result.feed->firebaseUserID != account) {
         // Still resyncing: the next read asks from the old cursor again.

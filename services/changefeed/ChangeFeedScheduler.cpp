@@ -2,6 +2,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/Guarded.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/SharedCompletion.h"
 #include "services/changefeed/ChangeFeedLog.h"
 
@@ -175,9 +176,7 @@ QCoro::Task<void> ChangeFeedClient::drainRefreshes(CancellationToken token)
         }
         if (running == 0)
             break;
-        co_await DrainProgress::untilEnded(progress, seenEnded, token);
-        if (!self)
-            co_return;
+        co_await guarded(self, DrainProgress::untilEnded(progress, seenEnded, token));
         seenEnded += 1;
         running -= 1;
     }
@@ -207,13 +206,10 @@ void ChangeFeedClient::releaseSlot(const SyncScope &scope)
 
 QCoro::Task<void> ChangeFeedClient::runRefresh(SyncScope scope, qint64 sessionAtStart, CancellationToken token)
 {
-    const QPointer<ChangeFeedClient> self(this);
     const QLatin1StringView name = logLabel(scope);
     for (;;) {
         if (scope.kind() == SyncScope::Kind::place) {
-            co_await waitForPlaceSpacing(sessionAtStart, token);
-            if (!self)
-                co_return;
+            co_await guarded(this, waitForPlaceSpacing(sessionAtStart, token));
         }
         if (m_state.accountSession != sessionAtStart)
             co_return;
@@ -233,8 +229,8 @@ QCoro::Task<void> ChangeFeedClient::runRefresh(SyncScope scope, qint64 sessionAt
         const qint64 seq = m_state.pendingSeq.value(scope, 0);
         const qint64 resets = m_state.backoffResets;
 
-        const RefreshOutcome outcome = co_await performRefresh(scope, token);
-        if (!self || m_state.accountSession != sessionAtStart)
+        const RefreshOutcome outcome = co_await guarded(this, performRefresh(scope, token));
+        if (m_state.accountSession != sessionAtStart)
             co_return;
         const qint64 age = millisecondsSince(pendingSince, m_deps.now());
 
@@ -284,14 +280,11 @@ QCoro::Task<void> ChangeFeedClient::runRefresh(SyncScope scope, qint64 sessionAt
 
 QCoro::Task<void> ChangeFeedClient::waitForPlaceSpacing(qint64 sessionAtStart, CancellationToken token)
 {
-    const QPointer<ChangeFeedClient> self(this);
     if (m_state.lastPlaceStart) {
         const auto wait = kPlaceSpacing - (m_deps.now() - *m_state.lastPlaceStart);
         if (wait > wait.zero()) {
             const auto waitMilliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait);
-            co_await m_deps.sleep(waitMilliseconds, token);
-            if (!self)
-                co_return;
+            co_await guarded(this, m_deps.sleep(waitMilliseconds, token));
         }
     }
     if (m_state.accountSession == sessionAtStart)

@@ -10,9 +10,11 @@
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/cache/Freshness.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -73,17 +75,9 @@ ChatService::ChatService(Dependencies dependencies)
 
 ChatService::~ChatService() = default;
 
-QString ChatService::signedInUser() const
-{
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
-}
-
 void ChatService::requireSignedIn(const QString &firebaseUserId) const
 {
-    if (m_deps.currentFirebaseUserID() != firebaseUserId)
+    if (m_deps.signedIn.currentFirebaseUserID() != firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
 }
 
@@ -104,7 +98,7 @@ void ChatService::invalidateThreadReads(const QString &threadId)
 QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint64 limit,
     std::optional<QString> before, CancellationToken token)
 {
-    MessageListKey key{signedInUser(), std::move(threadId), limit, std::move(before)};
+    MessageListKey key{m_deps.signedIn.requireFirebaseUserID(), std::move(threadId), limit, std::move(before)};
     auto fetch = [this, key](CancellationToken loadToken) {
         return fetchMessages(key.threadId, key.limit, key.before, key.firebaseUserId, std::move(loadToken));
     };
@@ -116,7 +110,7 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint
 QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::loadActiveTurns(std::optional<QString> threadId,
     CancellationToken token)
 {
-    ActiveTurnReadKey key{signedInUser(), std::move(threadId)};
+    ActiveTurnReadKey key{m_deps.signedIn.requireFirebaseUserID(), std::move(threadId)};
     auto fetch = [this, key](CancellationToken loadToken) {
         return fetchActiveTurns(key.threadId, key.firebaseUserId, std::move(loadToken));
     };
@@ -129,7 +123,7 @@ QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::loadThreadEvents(Q
     qint64 afterSequence, CancellationToken token)
 {
     TimelineReadKey key;
-    key.firebaseUserId = signedInUser();
+    key.firebaseUserId = m_deps.signedIn.requireFirebaseUserID();
     key.threadId = threadId;
     key.cursor = afterSequence;
     auto fetch = [this, threadId, key](CancellationToken loadToken) {
@@ -144,7 +138,7 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivit
     qint64 afterId, CancellationToken token)
 {
     TimelineReadKey key;
-    key.firebaseUserId = signedInUser();
+    key.firebaseUserId = m_deps.signedIn.requireFirebaseUserID();
     key.threadId = threadId;
     key.cursor = afterId;
     auto fetch = [this, threadId, key](CancellationToken loadToken) {
@@ -214,13 +208,11 @@ QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qin
     APIRequestSpec spec = MessagesAPI::listMessages(threadId, limit, before,
         messageReadPolicy(APIDecodeMode::resilientArray));
     std::optional<QString> expectedUser = firebaseUserId;
-    QList<ChatMessage> messages = co_await m_deps.api.requestArray<ChatMessage>(std::move(spec),
-        std::move(expectedUser), std::move(token));
-    throwIfGone(lifetime);
+    QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
+        std::move(expectedUser), std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     for (ChatMessage &message : messages) {
-        message = co_await openedOrKept(std::move(message), failureNote);
-        throwIfGone(lifetime);
+        message = co_await guarded(lifetime, openedOrKept(std::move(message), failureNote));
     }
     chatNote(QStringLiteral("✅ Loaded %1 messages").arg(messages.size()));
     co_return messages;
@@ -234,13 +226,11 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadAllMessages(QString threadId, Q
     APIRequestSpec spec = MessagesAPI::listMessages(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
         messageReadPolicy(APIDecodeMode::strictArray));
     std::optional<QString> expectedUser = firebaseUserId;
-    QList<ChatMessage> messages = co_await m_deps.api.requestArray<ChatMessage>(std::move(spec),
-        std::move(expectedUser), token);
-    throwIfGone(lifetime);
+    QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
+        std::move(expectedUser), token));
     for (ChatMessage &message : messages) {
         token.throwIfCancelled();
-        message = co_await opened(std::move(message));
-        throwIfGone(lifetime);
+        message = co_await guarded(lifetime, opened(std::move(message)));
     }
     // Signed out or switched while the messages were opened: they are not
     // this user's to hand out.
@@ -254,9 +244,9 @@ QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString exp
     chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
     APIRequestSpec spec = MessagesAPI::getMessage(messageId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    ChatMessage message = co_await m_deps.api.request<ChatMessage>(std::move(spec), std::move(options),
-        std::move(token));
-    throwIfGone(lifetime);
+    ChatMessage message = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec),
+        std::move(options),
+        std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     co_return co_await openedOrKept(std::move(message), failureNote);
 }
@@ -281,9 +271,9 @@ QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString 
     body.clearWyrleDraft = wyrleDraftClear(threadId);
     APIRequestSpec spec = MessagesAPI::createMessage(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    ChatMessage posted = co_await m_deps.api.request<ChatMessage>(std::move(spec), body, std::move(options),
-        std::move(token));
-    throwIfGone(lifetime);
+    ChatMessage posted = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec), body,
+        std::move(options),
+        std::move(token)));
     // Reads begun before the post would miss it.
     invalidateThreadReads(threadId);
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt posted message ");

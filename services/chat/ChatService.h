@@ -24,6 +24,7 @@ namespace quorell {
 class APIClient;
 class Clock;
 class EncryptionService;
+class SignedInAccount;
 struct StartTurnResponse;
 struct TurnStateSnapshot;
 namespace TurnsAPI {
@@ -59,8 +60,8 @@ public:
         EncryptionService &encryption;
         // Stamps the "client_now" of a draft clear; the caches' clock.
         Clock &clock;
-        // The identity-service user signed in now, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
         // The draft store's pending wyrle draft clear of a thread; none until
         // the draft store is wired in.
         PendingWyrleClear pendingWyrleClear = [](const QString &) {
@@ -174,8 +175,6 @@ private:
         }
     };
 
-    // The signed-in user; noAuthToken when nobody is.
-    QString signedInUser() const;
     // noAuthToken unless firebaseUserId is the one signed in.
     void requireSignedIn(const QString &firebaseUserId) const;
     // The draft clear a post to the thread carries, stamped now.

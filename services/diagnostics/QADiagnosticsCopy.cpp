@@ -51,11 +51,12 @@ QString QADiagnosticsCopy::reportText() const
     input.copiedAt = m_deps.clock.now();
     input.environment = currentAppEnvironment(m_deps.info);
     input.apiBaseUrl = apiBaseURL(input.environment, m_deps.info);
-    // Held until the text is written: the report reads it by pointer.
+    // Held until the text is written: the report reads it by reference.
     std::shared_ptr<const QAObservationLog> log;
     if (input.threadId && m_deps.observationLog)
         log = m_deps.observationLog(*input.threadId);
-    input.log = log.get();
+    if (log)
+        input.log = *log;
     return qaDiagnosticsReport(input);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/AppEnvironment.h"
+#include "base/ref/OptionalRef.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -24,7 +25,7 @@ struct QADiagnosticsInput
     std::optional<QString> threadId{};
     std::optional<QString> fallbackAgentId{};
     // That thread's observation log, when one was kept.
-    const QAObservationLog *log = nullptr;
+    OptionalRef<const QAObservationLog> log{};
 };
 
 // The plain-text report a tester pastes into a problem report: the build,

@@ -1,13 +1,13 @@
 #include "services/drafts/DraftSync.h"
 
 #include "base/time/Clock.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <algorithm>
 
 namespace quorell {
 
-DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const IdentityClient &identity,
+DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const SignedInAccount &signedIn,
     UserDefaults &defaults, Clock &clock)
 {
     return {
@@ -24,7 +24,7 @@ DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const Ide
             return DraftsAPI::remove(std::move(target), std::move(typedAt), std::move(accountId), clock, client,
                 std::move(token));
         },
-        .currentAccountId = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentAccountId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .clock = clock,
         .defaults = defaults,
     };

@@ -27,7 +27,7 @@ namespace quorell {
 
 class APIClient;
 class Clock;
-class IdentityClient;
+class SignedInAccount;
 class UserDefaults;
 struct Thread;
 
@@ -79,9 +79,9 @@ public:
     };
 
     // Dependencies whose server operations are the draft endpoints through
-    // client and whose account is the identity client's current user (none
-    // when it is not configured).
-    static Dependencies liveDependencies(APIClient &client, const IdentityClient &identity, UserDefaults &defaults,
+    // client and whose account is the signed-in one (none when the identity
+    // client is not configured).
+    static Dependencies liveDependencies(APIClient &client, const SignedInAccount &signedIn, UserDefaults &defaults,
         Clock &clock);
     // min(2^(failures + 1), 30) seconds.
     static std::chrono::milliseconds retryDelayFor(int failures);

@@ -1,8 +1,8 @@
 #include "services/drafts/DraftSync.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 namespace quorell {
@@ -100,12 +100,9 @@ QCoro::Task<void> DraftSync::flushAll()
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it)
         if (it->pendingText)
             keys.append(it.key());
-    const QPointer<DraftSync> self(this);
     for (const QString &key : std::as_const(keys)) {
         const TaskHandle writing = chainWrite(key);
-        co_await writing.finished();
-        if (!self)
-            co_return;
+        co_await guarded(this, writing.finished());
     }
 }
 
@@ -131,18 +128,11 @@ QCoro::Task<void> DraftSync::write(QString key, CancellationToken token)
     state.inFlightEditedAt = attempt.editedAt;
     store(key, state);
 
-    const QPointer<DraftSync> self(this);
-    std::optional<DraftsAPI::WriteResult> reply;
-    try {
-        if (attempt.text.isEmpty())
-            reply = co_await m_remove(attempt.target, attempt.editedAt, attempt.account, token);
-        else
-            reply = co_await m_save(attempt.target, attempt.text, attempt.editedAt, attempt.account, token);
-    } catch (...) {
-        // Any failure leaves the text pending for a retry (settleFailure).
-    }
-    if (!self)
-        co_return;
+    QCoro::Task<DraftsAPI::WriteResult> writing = attempt.text.isEmpty()
+        ? m_remove(attempt.target, attempt.editedAt, attempt.account, token)
+        : m_save(attempt.target, attempt.text, attempt.editedAt, attempt.account, token);
+    // Any failure leaves the text pending for a retry (settleFailure).
+    const std::optional<DraftsAPI::WriteResult> reply = (co_await guarded(this, settled(std::move(writing)))).value;
     if (reply)
         settleReply(attempt, *reply);
     else

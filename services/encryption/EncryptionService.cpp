@@ -1,6 +1,7 @@
 #include "services/encryption/EncryptionService.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/secrets/SecretStoreError.h"
@@ -33,15 +34,6 @@ template <typename Case>
 bool isKeyNotFound(const EncryptionError &error)
 {
     return std::holds_alternative<encryptionerror::KeyNotFound>(error.errorCase());
-}
-
-// The store may answer after the service went (the app's root destroyed
-// while a key operation waited): the operation then ends as cancelled before
-// anything of the service is touched.
-void throwIfServiceGone(const std::weak_ptr<const bool> &lifetime)
-{
-    if (lifetime.expired())
-        throw Cancelled();
 }
 
 } // namespace
@@ -95,12 +87,11 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
     std::optional<QByteArray> bytes;
     std::optional<SecretStoreError::Kind> storeFailure;
     try {
-        bytes = co_await m_dependencies.secrets.read(
-            synchronizable ? synchronizableService : localOnlyService, account);
+        bytes = co_await guarded(lifetime,
+            m_dependencies.secrets.read(synchronizable ? synchronizableService : localOnlyService, account));
     } catch (const SecretStoreError &error) {
         storeFailure = error.kind();
     }
-    throwIfServiceGone(lifetime);
     if (storeFailure)
         failKeyStorage(*storeFailure);
     if (!bytes)
@@ -117,11 +108,11 @@ QCoro::Task<void> EncryptionService::deleteKeyItem(QString account, bool synchro
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     std::optional<SecretStoreError::Kind> storeFailure;
     try {
-        co_await m_dependencies.secrets.remove(synchronizable ? synchronizableService : localOnlyService, account);
+        co_await guarded(lifetime,
+            m_dependencies.secrets.remove(synchronizable ? synchronizableService : localOnlyService, account));
     } catch (const SecretStoreError &error) {
         storeFailure = error.kind();
     }
-    throwIfServiceGone(lifetime);
     if (storeFailure)
         failKeyStorage(*storeFailure);
 }
@@ -138,16 +129,14 @@ QCoro::Task<void> EncryptionService::writeKeyItem(
         // The store replaces whatever is there; the queue keeps the check and
         // the write together.
         if (!replaceExisting) {
-            const bool exists = (co_await secrets.read(service, account)).has_value();
-            throwIfServiceGone(lifetime);
+            const bool exists = (co_await guarded(lifetime, secrets.read(service, account))).has_value();
             if (exists)
                 fail<encryptionerror::KeyStorageFailed>();
         }
-        co_await secrets.write(service, account, secret.bytes());
+        co_await guarded(lifetime, secrets.write(service, account, secret.bytes()));
     } catch (const SecretStoreError &error) {
         storeFailure = error.kind();
     }
-    throwIfServiceGone(lifetime);
     if (storeFailure)
         failKeyStorage(*storeFailure);
 }

@@ -1,6 +1,7 @@
 #include "services/encryption/KeyTransfer.h"
 
 #include "base/async/BackgroundWork.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Graphemes.h"
 #include "platform/crypto/CryptoThreadState.h"
 #include "services/encryption/EncryptionError.h"
@@ -32,12 +33,6 @@ namespace {
 [[noreturn]] void refuseTransfer(KeyTransferError::Kind kind)
 {
     throw KeyTransferError(kind);
-}
-
-void throwIfTransferGone(const std::weak_ptr<const bool> &lifetime)
-{
-    if (lifetime.expired())
-        throw Cancelled();
 }
 
 // The chosen file, if it is an ordinary one: never more than a key file's
@@ -100,8 +95,7 @@ QCoro::Task<void> KeyTransfer::exportKey(QString path, QString passphrase)
     const QString uid = signedInUid();
     if (encryption.verificationRecord().fingerprintVerifiedFirebaseUserId != uid)
         refuseTransfer(KeyTransferError::Kind::noVerifiedKey);
-    const SymmetricKey key = co_await encryption.loadKey(encryption.keychainAccount(uid));
-    throwIfTransferGone(lifetime);
+    const SymmetricKey key = co_await guarded(lifetime, encryption.loadKey(encryption.keychainAccount(uid)));
     encryption.requireCurrentFirebaseUser(uid);
     const ScryptCost cost = m_dependencies.cost;
     // The job lets go of its copy before the result is handed back, so that
@@ -110,8 +104,7 @@ QCoro::Task<void> KeyTransfer::exportKey(QString path, QString passphrase)
         const auto wipeCopy = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
         return keytransfer::seal(key, uid, passphrase, cost);
     };
-    const QByteArray sealed = co_await onKeyTransferWorker(std::move(sealing));
-    throwIfTransferGone(lifetime);
+    const QByteArray sealed = co_await guarded(lifetime, onKeyTransferWorker(std::move(sealing)));
     writeKeyFile(path, sealed);
 }
 
@@ -122,8 +115,8 @@ QCoro::Task<KeyTransfer::CheckedFile> KeyTransfer::checkedFile(QString path, Can
     const keytransfer::Header header = keytransfer::readHeader(checked.bytes);
     if (!keytransfer::belongsTo(header, checked.uid))
         refuseTransfer(KeyTransferError::Kind::otherAccount);
-    const std::optional<QString> server = co_await m_dependencies.serverFingerprint(checked.uid, token);
-    throwIfTransferGone(lifetime);
+    const std::optional<QString> server = co_await guarded(lifetime, m_dependencies.serverFingerprint(checked.uid,
+        token));
     m_dependencies.encryption.requireCurrentFirebaseUser(checked.uid);
     if (server != header.fingerprint)
         refuseTransfer(KeyTransferError::Kind::differentKey);
@@ -139,14 +132,12 @@ QCoro::Task<void> KeyTransfer::importKey(QString path, QString passphrase, Cance
 {
     const auto wipePassphrase = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
     const std::weak_ptr<const bool> lifetime = m_lifetime;
-    const CheckedFile file = co_await checkedFile(std::move(path), token);
-    throwIfTransferGone(lifetime);
+    const CheckedFile file = co_await guarded(lifetime, checkedFile(std::move(path), token));
     auto opening = [bytes = file.bytes, passphrase]() mutable {
         const auto wipeCopy = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
         return keytransfer::open(bytes, passphrase);
     };
-    const SymmetricKey key = co_await onKeyTransferWorker(std::move(opening));
-    throwIfTransferGone(lifetime);
+    const SymmetricKey key = co_await guarded(lifetime, onKeyTransferWorker(std::move(opening)));
     token.throwIfCancelled();
     bool otherKeyHere = false;
     try {

@@ -50,7 +50,7 @@ QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::verify(QString firebaseU
 {
     std::exception_ptr failure;
     try {
-        co_await m_service->verifyKey(std::move(firebaseUserId), std::move(token));
+        co_await m_service.verifyKey(std::move(firebaseUserId), std::move(token));
         co_return keyverification::Verified{};
     } catch (...) {
         failure = std::current_exception();
@@ -80,7 +80,7 @@ QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::acceptNewKey(QString fir
 {
     std::exception_ptr failure;
     try {
-        co_await m_service->acceptNewKey(std::move(firebaseUserId), std::move(token));
+        co_await m_service.acceptNewKey(std::move(firebaseUserId), std::move(token));
         co_return keyverification::Verified{};
     } catch (...) {
         failure = std::current_exception();
@@ -99,7 +99,7 @@ QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::waitForSync(QString fire
     std::exception_ptr failure;
     try {
         const bool matched =
-            co_await m_service->waitForKeySync(std::move(firebaseUserId), maxAttempts, interval, std::move(token));
+            co_await m_service.waitForKeySync(std::move(firebaseUserId), maxAttempts, interval, std::move(token));
         if (matched)
             co_return keyverification::Verified{};
         co_return keyverification::SyncPending{};

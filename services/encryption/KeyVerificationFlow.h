@@ -19,7 +19,7 @@ class KeyVerificationServicing;
 class KeyVerificationFlow
 {
 public:
-    explicit KeyVerificationFlow(KeyVerificationServicing &service) : m_service(&service) {}
+    explicit KeyVerificationFlow(KeyVerificationServicing &service) : m_service(service) {}
 
     QCoro::Task<KeyVerificationStatus> verify(QString firebaseUserId, CancellationToken token = {}) const;
     QCoro::Task<KeyVerificationStatus> acceptNewKey(QString firebaseUserId, CancellationToken token = {}) const;
@@ -32,7 +32,7 @@ public:
     static KeyVerificationStatus status(const std::exception_ptr &error);
 
 private:
-    KeyVerificationServicing *m_service;
+    KeyVerificationServicing &m_service;
 };
 
 // Notes on the account key's log that a verification ended in error, by the

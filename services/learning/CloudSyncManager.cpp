@@ -1,14 +1,13 @@
 #include "services/learning/CloudSyncManager.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/learning/CloudSyncError.h"
 #include "services/learning/LearningPersistenceController.h"
-
-#include <QtCore/QPointer>
 
 #include <exception>
 #include <optional>
@@ -36,16 +35,13 @@ QCoro::Task<CloudAccountStatus> CloudSyncManager::checkAccountStatus()
 
 QCoro::Task<void> CloudSyncManager::setCloudSyncEnabled(bool enabled)
 {
-    const QPointer<CloudSyncManager> self(this);
     const OperationQueue::Turn turn = co_await m_queue.next();
     m_dependencies.defaults.setBoolean(LearningPersistenceController::cloudSyncEnabledKey, enabled);
     // Every change of the store is written as it is made: nothing waits to
     // be saved before the reload.
     std::optional<QString> container;
     if (enabled) {
-        const CloudAccountStatus status = co_await checkAccountStatus();
-        if (!self)
-            throw Cancelled();
+        const CloudAccountStatus status = co_await guarded(this, checkAccountStatus());
         if (status != CloudAccountStatus::available)
             throw CloudSyncError();
         container = m_dependencies.container.cloudContainerIdentifier();

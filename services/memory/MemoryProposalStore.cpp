@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/memory/MemoryAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -99,8 +100,8 @@ QCoro::Task<bool> MemoryProposalStore::refresh()
     if (!co_await std::move(loading))
         co_return false;
 
-    co_await fetchMissingThreads(account);
-    co_return !alive.expired() && m_list.generation() == generation && m_list.currentAccount() == account;
+    co_await guarded(alive, fetchMissingThreads(account));
+    co_return m_list.generation() == generation && m_list.currentAccount() == account;
 }
 
 QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
@@ -119,14 +120,9 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
 
     const std::weak_ptr<const bool> alive = m_list.alive();
     for (const QString &threadId : std::as_const(ordered)) {
-        std::optional<Thread> thread;
-        try {
-            thread = co_await m_deps.threadLoader(threadId, accountId);
-        } catch (...) {
-            // Skipped; asked for again after the next applied load.
-        }
-        if (alive.expired())
-            co_return;
+        // A thread that fails to load is skipped; asked for again after the next applied load.
+        std::optional<Thread> thread =
+            (co_await guarded(alive, settled([&] { return m_deps.threadLoader(threadId, accountId); }))).value;
         if (!thread)
             continue;
         if (!m_list.isCurrent(session, accountId))
@@ -153,13 +149,10 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     m_list.answerStarted(proposalId);
 
     const std::weak_ptr<const bool> alive = m_list.alive();
-    std::optional<MemoryProposal> reviewed;
-    try {
-        reviewed = co_await m_deps.reviewer(proposalId, approve, *account);
-    } catch (...) {
-        // Settled below by reloading: the proposal may be gone or stale.
-    }
-    if (alive.expired() || !m_list.isCurrent(session, *account))
+    // A failed review is settled below by reloading: the proposal may be gone or stale.
+    std::optional<MemoryProposal> reviewed = (co_await guarded(alive, settled(m_deps.reviewer(proposalId, approve,
+        *account)))).value;
+    if (!m_list.isCurrent(session, *account))
         co_return false;
 
     if (reviewed) {
@@ -175,8 +168,8 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     }
 
     m_list.answerFailed(proposalId);
-    co_await refresh();
-    if (alive.expired() || !m_list.isCurrent(session, *account))
+    co_await guarded(alive, refresh());
+    if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(proposalId);
     const QList<MemoryProposal> &reloaded = m_list.items();

@@ -1,9 +1,8 @@
 #include "services/notifications/PushNotificationService.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "platform/defaults/UserDefaults.h"
-
-#include <QtCore/QPointer>
 
 namespace quorell {
 
@@ -19,9 +18,9 @@ void PushNotificationService::offerNotifications(const QString &agentName)
 
 QCoro::Task<void> PushNotificationService::considerOffer(QString agentName, qint64 generation, CancellationToken token)
 {
-    const QPointer<PushNotificationService> self(this);
-    const NotificationAuthorizationStatus status = co_await m_deps.notificationCenter.readAuthorizationStatus();
-    if (!self || token.isCancelled())
+    const NotificationAuthorizationStatus status = co_await guarded(this,
+        m_deps.notificationCenter.readAuthorizationStatus());
+    if (token.isCancelled())
         co_return;
     // A newer account, an offer made meanwhile or "Turn on" end this one.
     if (m_offer || m_turnedOn || m_offerGeneration != generation)
@@ -64,10 +63,9 @@ void PushNotificationService::restartOfferExpiry()
 
 QCoro::Task<void> PushNotificationService::expireOffer(QString agentName, CancellationToken token)
 {
-    const QPointer<PushNotificationService> self(this);
     // Cancelled: the sleep throws, and the task ends silently.
-    co_await m_deps.clock.sleep(offerLifetime, token);
-    if (!self || token.isCancelled())
+    co_await guarded(this, m_deps.clock.sleep(offerLifetime, token));
+    if (token.isCancelled())
         co_return;
     if (m_offer && m_offer->agentName == agentName)
         setOffer(std::nullopt);

@@ -1,11 +1,10 @@
 #include "services/notifications/PushNotificationService.h"
 
+#include "base/async/GuardedAwait.h"
 #include "platform/push/RemotePushChannel.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/notifications/NotificationCategories.h"
 #include "services/notifications/PushNotificationLog.h"
-
-#include <QtCore/QPointer>
 
 namespace quorell {
 
@@ -26,10 +25,8 @@ void PushNotificationService::registerForPushNotifications(bool prompt)
 
 QCoro::Task<void> PushNotificationService::runPermissionFlow(bool prompt)
 {
-    const QPointer<PushNotificationService> self(this);
-    const NotificationAuthorizationStatus status = co_await m_deps.notificationCenter.readAuthorizationStatus();
-    if (!self)
-        co_return;
+    const NotificationAuthorizationStatus status = co_await guarded(this,
+        m_deps.notificationCenter.readAuthorizationStatus());
     setAuthorizationStatus(status);
 
     const NotificationRegistrationStep step = registrationStep(prompt, status);
@@ -43,17 +40,13 @@ QCoro::Task<void> PushNotificationService::runPermissionFlow(bool prompt)
         co_return;
     }
 
-    bool granted = false;
-    try {
-        granted = co_await m_deps.notificationCenter.requestAuthorization();
-    } catch (...) {
-        if (self)
-            qCWarning(lcPushNotifications) << "Failed to request notification permission";
+    const auto [granted, failure] =
+        co_await guarded(this, settled(m_deps.notificationCenter.requestAuthorization()));
+    if (failure) {
+        qCWarning(lcPushNotifications) << "Failed to request notification permission";
         co_return;
     }
-    if (!self)
-        co_return;
-    if (granted) {
+    if (*granted) {
         permissionGranted();
         co_return;
     }
@@ -72,11 +65,9 @@ void PushNotificationService::permissionGranted()
 
 QCoro::Task<void> PushNotificationService::refreshAuthorizationStatus()
 {
-    const QPointer<PushNotificationService> self(this);
     const std::optional<NotificationAuthorizationStatus> remembered = m_authorizationStatus;
-    const NotificationAuthorizationStatus status = co_await m_deps.notificationCenter.readAuthorizationStatus();
-    if (!self)
-        co_return;
+    const NotificationAuthorizationStatus status = co_await guarded(this,
+        m_deps.notificationCenter.readAuthorizationStatus());
     setAuthorizationStatus(status);
     // Permission given elsewhere while the app was away; a first read starts nothing.
     if (pushPermissionAllowsNotifications(status) && remembered && !pushPermissionAllowsNotifications(*remembered))
@@ -100,10 +91,7 @@ void PushNotificationService::turnOnNotifications(AnalyticsEntryPoint entryPoint
 QCoro::Task<void> PushNotificationService::finishTurnOnAttempt(FeatureAttempt attempt, TaskHandle permission,
     CancellationToken token)
 {
-    const QPointer<PushNotificationService> self(this);
-    co_await permission.finished(token);
-    if (!self)
-        co_return;
+    co_await guarded(this, permission.finished(token));
     const auto status = m_authorizationStatus.value_or(NotificationAuthorizationStatus::notDetermined);
     switch (status) {
     case NotificationAuthorizationStatus::notDetermined:

@@ -1,5 +1,6 @@
 #include "services/place/PlaceStore.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "services/place/WyrleOrder.h"
 
@@ -160,8 +161,8 @@ void PlaceStore::restartDebounce()
     cancelDebounce();
     const QPointer<PlaceStore> self(this);
     m_flushTask = m_tasks.startNow([this, self](CancellationToken token) -> QCoro::Task<void> {
-        co_await m_deps.clock.sleep(flushDelay, token);
-        if (!self || token.isCancelled())
+        co_await guarded(self, m_deps.clock.sleep(flushDelay, token));
+        if (token.isCancelled())
             co_return;
         // Once due, the send goes on even when a later change cancels this task.
         const CancellationToken whileSending;

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/places/PlaceAPI.h"
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
@@ -69,21 +70,17 @@ void PlaceStore::startRefresh(const QString &accountId)
 
 QCoro::Task<bool> PlaceStore::refreshBody(QString accountId, quint64 binding, CancellationToken token)
 {
-    const QPointer<PlaceStore> self(this);
     if (!isBoundTo(accountId, binding))
         co_return false;
     if (m_pending != PlaceState{}) {
         // The save's reply carries the server's place and completes the read.
-        co_await flush(token);
-        co_return self && isBoundTo(accountId, binding) && m_hasRead && m_pending == PlaceState{};
+        co_await guarded(this, flush(token));
+        co_return isBoundTo(accountId, binding) && m_hasRead && m_pending == PlaceState{};
     }
-    std::optional<PlaceState> loaded;
-    try {
-        loaded = co_await load(accountId, token);
-    } catch (...) {
-        logPlaceFailure("Place read", std::current_exception(), token);
-    }
-    if (!self || !loaded || !isBoundTo(accountId, binding))
+    const auto [loaded, failure] = co_await guarded(this, settled(load(accountId, token)));
+    if (failure)
+        logPlaceFailure("Place read", failure, token);
+    if (!loaded || !isBoundTo(accountId, binding))
         co_return false;
     publish(m_state.merging(*loaded));
     completeRead();
@@ -98,13 +95,10 @@ QCoro::Task<void> PlaceStore::flush(CancellationToken token)
 
 QCoro::Task<void> PlaceStore::send(CancellationToken token)
 {
-    const QPointer<PlaceStore> self(this);
     // Another send may start while we wait for the one in flight: look again.
     while (m_sendTask) {
         const TaskHandle running = *m_sendTask;
-        co_await running.finished(token);
-        if (!self)
-            co_return;
+        co_await guarded(this, running.finished(token));
     }
     if (m_pending == PlaceState{})
         co_return;
@@ -143,14 +137,11 @@ QCoro::Task<void> PlaceStore::sendLoop(CancellationToken token)
     while (m_pending != PlaceState{}) {
         const PlaceState batch = m_pending.firstBatch();
         m_pending = m_pending.subtracting(batch);
-        std::optional<PlaceState> reply;
-        try {
-            reply = co_await save(*account, batch, token);
-        } catch (...) {
-            logPlaceFailure("Place save", std::current_exception(), token);
-        }
+        const auto [reply, failure] = co_await guarded(self, settled(save(*account, batch, token)));
+        if (failure)
+            logPlaceFailure("Place save", failure, token);
         // Under another account the reply, or the batch of a failed save, is dropped.
-        if (!self || !isBoundTo(*account, binding))
+        if (!isBoundTo(*account, binding))
             co_return;
         if (!reply) {
             // Pending again; values recorded meanwhile keep their newer stamps.

@@ -1,6 +1,7 @@
 #include "services/proposals/SharedProposalStore.h"
 
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "models/tasks/SharedProposalCapabilities.h"
 #include "services/analytics/AnalyticsService.h"
@@ -87,14 +88,10 @@ QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
     const Noted noted = noteNow(*account);
     const std::weak_ptr<const bool> alive = m_lifetime;
 
-    std::optional<QList<PendingSharedProposal>> reply;
-    try {
-        QCoro::Task<QList<PendingSharedProposal>> loading = m_deps.transport.pending(*account);
-        reply = co_await std::move(loading);
-    } catch (...) {
-        // Marked below while still current; the old list stays.
-    }
-    if (alive.expired() || !isCurrent(noted, token) || m_pendingGeneration != generation)
+    QCoro::Task<QList<PendingSharedProposal>> loading = m_deps.transport.pending(*account);
+    // A failure is marked below while still current; the old list stays.
+    std::optional<QList<PendingSharedProposal>> reply = (co_await guarded(alive, settled(std::move(loading)))).value;
+    if (!isCurrent(noted, token) || m_pendingGeneration != generation)
         co_return false;
     if (!reply) {
         if (!m_pendingLoadFailed) {
@@ -185,17 +182,11 @@ QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::loadCard(QString
     m_threadGenerations.insert(threadId, generation);
     const std::weak_ptr<const bool> alive = m_lifetime;
 
-    std::optional<SharedProposal> reply;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<std::optional<SharedProposal>> loading =
-            m_deps.transport.fetchForThread(threadId, wyrleId, *account);
-        reply = co_await std::move(loading);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (alive.expired())
-        throw Cancelled();
+    QCoro::Task<std::optional<SharedProposal>> loading =
+        m_deps.transport.fetchForThread(threadId, wyrleId, *account);
+    Settled<std::optional<SharedProposal>> loaded = co_await guarded(alive, settled(std::move(loading)));
+    const std::optional<SharedProposal> reply = loaded.value.value_or(std::nullopt);
+    const std::exception_ptr error = loaded.failure;
     if (!error) {
         if (!isCurrent(noted, token))
             throw Cancelled();
@@ -223,16 +214,11 @@ QCoro::Task<bool> SharedProposalStore::refreshWyrleCards(QString wyrleId, Cancel
     const qint64 generation = ++m_generation;
     const std::weak_ptr<const bool> alive = m_lifetime;
 
-    QList<SharedProposal> reply;
-    try {
-        QCoro::Task<QList<SharedProposal>> loading = m_deps.transport.list(wyrleId, *account);
-        reply = co_await std::move(loading);
-    } catch (...) {
+    QCoro::Task<QList<SharedProposal>> loading = m_deps.transport.list(wyrleId, *account);
+    const auto [reply, failure] = co_await guarded(alive, settled(std::move(loading)));
+    if (failure || !isCurrent(noted, token))
         co_return false;
-    }
-    if (alive.expired() || !isCurrent(noted, token))
-        co_return false;
-    for (const SharedProposal &offered : std::as_const(reply))
+    for (const SharedProposal &offered : std::as_const(*reply))
         storeIfNewer(offered, generation);
     co_return true;
 }
@@ -247,15 +233,9 @@ QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QStr
     const Noted noted = noteNow(*account);
     const std::weak_ptr<const bool> alive = m_lifetime;
 
-    std::optional<SharedProposal> fetched;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<SharedProposal> loading = m_deps.transport.fetch(proposalId, *account);
-        fetched = co_await std::move(loading);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (alive.expired() || !isCurrent(noted, token))
+    QCoro::Task<SharedProposal> loading = m_deps.transport.fetch(proposalId, *account);
+    auto [fetched, error] = co_await guarded(alive, settled(std::move(loading)));
+    if (!isCurrent(noted, token))
         co_return std::nullopt;
     const bool newest = m_generations.value(proposalId) == generation;
     if (fetched) {
@@ -283,16 +263,10 @@ QCoro::Task<SharedProposalStore::CreateOutcome> SharedProposalStore::create(QStr
     const qint64 generation = ++m_generation;
     const std::weak_ptr<const bool> alive = m_lifetime;
 
-    std::optional<SharedProposal> created;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<SharedProposal> sending =
-            m_deps.transport.create(wyrleId, std::move(request), idempotencyKey, *account);
-        created = co_await std::move(sending);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (alive.expired() || !isCurrent(noted, token))
+    QCoro::Task<SharedProposal> sending =
+        m_deps.transport.create(wyrleId, std::move(request), idempotencyKey, *account);
+    auto [created, error] = co_await guarded(alive, settled(std::move(sending)));
+    if (!isCurrent(noted, token))
         co_return proposalcreate::Discarded{};
     if (!created) {
         proposalcreate::Failed failed;
@@ -334,17 +308,9 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAc
     }
 
     const std::weak_ptr<const bool> alive = m_lifetime;
-    std::optional<ActionReply> reply;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<ActionReply> sending = sendAction(action, card, *account);
-        reply = co_await std::move(sending);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<ActionReply> sending = sendAction(action, card, *account);
     // The store's end goes with the root's, analytics included.
-    if (alive.expired())
-        co_return proposaloutcome::Discarded{};
+    auto [reply, error] = co_await guarded(alive, settled(std::move(sending)));
     if (attempt) {
         if (reply)
             analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success, std::nullopt);
@@ -419,8 +385,8 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleAction(const Share
     if (std::holds_alternative<proposalaction::StartAgent>(action)) {
         const std::weak_ptr<const bool> alive = m_lifetime;
         QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
-        co_await std::move(reloading);
-        if (alive.expired() || !isCurrent(noted, token))
+        co_await guarded(alive, std::move(reloading));
+        if (!isCurrent(noted, token))
             co_return proposaloutcome::Discarded{};
     }
     co_return opened;
@@ -435,8 +401,8 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(cons
     if (status == 409 || agentGone) {
         const std::weak_ptr<const bool> alive = m_lifetime;
         QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
-        std::optional<SharedProposal> reloaded = co_await std::move(reloading);
-        if (alive.expired() || !isCurrent(noted, token))
+        std::optional<SharedProposal> reloaded = co_await guarded(alive, std::move(reloading));
+        if (!isCurrent(noted, token))
             co_return proposaloutcome::Discarded{};
         proposaloutcome::Refreshed refreshed;
         refreshed.proposal = std::move(reloaded);

@@ -3,6 +3,7 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "base/time/Clock.h"
 #include "models/workspace/ProviderAccount.h"
+#include "services/auth/SignedInAccount.h"
 
 namespace quorell {
 
@@ -18,10 +19,10 @@ QCoro::Task<ProviderReadinessStore::AccountRead> loaderListAccounts(APIClient &a
 } // namespace
 
 ProviderReadinessStore::LoadAccounts providerAccountsLoader(APIClient &api, const Clock &clock,
-    std::function<std::optional<QString>()> signedInUserId)
+    const SignedInAccount &signedIn)
 {
-    return [&api, &clock, signedInUserId = std::move(signedInUserId)](bool) {
-        return loaderListAccounts(api, clock.now(), signedInUserId());
+    return [&api, &clock, &signedIn](bool) {
+        return loaderListAccounts(api, clock.now(), signedIn.currentFirebaseUserID());
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/ref/OptionalRef.h"
 #include "models/providers/ProviderSetupPrompt.h"
 
 #include <QtCore/QDateTime>
@@ -53,7 +54,7 @@ public:
     {
         LoadAccounts loadAccounts;
         // Where the send evidence is kept; none: kept for this run only.
-        UserDefaults *defaults = nullptr;
+        OptionalRef<UserDefaults> defaults{};
         NotificationBus &notifications;
         Clock &clock;
         // The identity-service user signed in now; none when the identity

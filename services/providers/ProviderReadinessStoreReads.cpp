@@ -3,10 +3,9 @@
 
 #include "services/providers/ProviderReadinessStore.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/workspace/ProviderAccount.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <variant>
@@ -47,17 +46,10 @@ QCoro::Task<void> ProviderReadinessStore::refresh(bool force)
     if (forced)
         m_forcedReadsInFlight.append(requestedAt);
 
-    const QPointer<ProviderReadinessStore> self(this);
-    AccountRead read;
-    bool loaded = false;
-    try {
-        QCoro::Task<AccountRead> loading = m_deps.loadAccounts(forced);
-        read = co_await std::move(loading);
-        loaded = true;
-    } catch (...) {
-        // A failing read changes nothing and is not reported.
-    }
-    if (!self || m_accountEpoch != epoch)
+    QCoro::Task<AccountRead> loading = m_deps.loadAccounts(forced);
+    // A failing read changes nothing and is not reported.
+    const std::optional<AccountRead> loaded = (co_await guarded(this, settled(std::move(loading)))).value;
+    if (m_accountEpoch != epoch)
         co_return;
     if (!loaded) {
         if (forced)
@@ -65,6 +57,7 @@ QCoro::Task<void> ProviderReadinessStore::refresh(bool force)
         co_return;
     }
 
+    const AccountRead &read = *loaded;
     const bool current = m_refreshGeneration == generation;
     if (current) {
         applyAccounts(read.accounts, true);

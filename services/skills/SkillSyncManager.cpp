@@ -1,5 +1,6 @@
 #include "services/skills/SkillSyncManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/UUID.h"
 #include "base/time/Clock.h"
 #include "platform/net/TransportError.h"
@@ -9,8 +10,6 @@
 #include "services/learning/LearningPersistenceController.h"
 #include "services/learning/LearningRecords.h"
 #include "services/skills/SkillTitle.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -99,7 +98,6 @@ QCoro::Task<bool> SkillSyncManager::storeSkill(SkillWrite skill)
 
 QCoro::Task<void> SkillSyncManager::importSkillFile(QString text, QUrl fileURL)
 {
-    const QPointer<SkillSyncManager> self(this);
     const QString sourceURI = fileURL.toString(QUrl::FullyEncoded);
     const std::optional<QString> owner = m_dependencies.userIdProvider();
     if (!owner)
@@ -113,20 +111,20 @@ QCoro::Task<void> SkillSyncManager::importSkillFile(QString text, QUrl fileURL)
     skill.sourceURI = sourceURI;
     skill.ownerId = *owner;
     skill.title = skillTitle(text, sourceURI, folderName, baseName);
+    // A failure has nothing to report: the file is simply not stored.
+    Settled<QString> sealed = co_await guarded(this, settled(m_dependencies.cipher->seal(std::move(text))));
+    // The key it was sealed under must still be the owner's.
+    if (sealed.failure || m_dependencies.userIdProvider() != owner)
+        co_return;
+    skill.sealedContent = std::move(*sealed.value);
     try {
-        skill.sealedContent = co_await m_dependencies.cipher->seal(std::move(text));
-        // The key it was sealed under must still be the owner's.
-        if (!self || m_dependencies.userIdProvider() != owner)
-            co_return;
         co_await storeSkill(std::move(skill));
     } catch (...) {
-        // Nothing to report: the file is simply not stored.
     }
 }
 
 QCoro::Task<QString> SkillSyncManager::enabledSkills(std::optional<QString> roleId)
 {
-    const QPointer<SkillSyncManager> self(this);
     const std::optional<QString> owner = m_dependencies.userIdProvider();
     if (!owner)
         co_return QString();
@@ -135,14 +133,9 @@ QCoro::Task<QString> SkillSyncManager::enabledSkills(std::optional<QString> role
 
     QString result;
     for (const AgentSkill &skill : skills) {
-        QString content = skill.content;
-        try {
-            content = co_await m_dependencies.cipher->open(skill.content);
-        } catch (...) {
-            // Sealed under another key, or stored unsealed: shown as stored.
-        }
-        if (!self)
-            co_return QString();
+        // Sealed under another key, or stored unsealed: shown as stored.
+        const QString content =
+            (co_await guarded(this, settled(m_dependencies.cipher->open(skill.content)))).value.value_or(skill.content);
         result += QStringLiteral("\n## Skill: ") + skill.title + u'\n' + content;
     }
     co_return result;

@@ -1,5 +1,7 @@
 #include "services/skills/SkillSyncManager.h"
 
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/json/Document.h"
 #include "base/text/UTF8.h"
@@ -12,7 +14,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <chrono>
@@ -108,7 +109,6 @@ QString folderNameOf(const QJsonObject &entry, const QString &name, const QStrin
 QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL, std::optional<QString> roleId,
     std::optional<QString> expectedOwnerId, CancellationToken token)
 {
-    const QPointer<SkillSyncManager> self(this);
     // Copies: the manager may go while the import waits.
     const SkillRepositorySource source = m_dependencies.source;
     net::HTTPTransport &session = m_dependencies.session;
@@ -135,9 +135,8 @@ QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL,
             break;
         ++fetched;
 
-        const SkillFetchReply file = co_await fetchSkillResource(session, download, source.maxSkillFileBytes, token);
-        if (!self)
-            throw Cancelled();
+        const SkillFetchReply file = co_await guarded(this, fetchSkillResource(session, download,
+            source.maxSkillFileBytes, token));
         const std::optional<QString> skillText =
             file.status == 200 && file.body ? text::strictUtf8(*file.body, text::InitialBom::dropped) : std::nullopt;
         if (!skillText)
@@ -154,24 +153,17 @@ QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL,
         skill.title = skillTitle(*skillText, downloadURL, folderNameOf(entry, name, repositoryName), baseName);
         skill.roleId = roleId;
         skill.isEnabledWhenNew = true;
-        try {
-            skill.sealedContent = co_await m_dependencies.cipher->seal(*skillText);
-        } catch (const Cancelled &) {
-            throw;
-        } catch (...) {
-            if (!self)
-                throw Cancelled();
+        Settled<QString> sealed = co_await guarded(this, settled(m_dependencies.cipher->seal(*skillText)));
+        if (isCancelled(sealed.failure))
+            std::rethrow_exception(sealed.failure);
+        if (sealed.failure)
             continue;
-        }
-        if (!self)
-            throw Cancelled();
+        skill.sealedContent = std::move(*sealed.value);
         // The user may have changed while the text was sealed: the record
         // must belong to the user whose key sealed it.
         if (signedInOwner(expectedOwnerId) != owner)
             continue;
-        const bool wasStored = co_await storeSkill(std::move(skill));
-        if (!self)
-            throw Cancelled();
+        const bool wasStored = co_await guarded(this, storeSkill(std::move(skill)));
         stored += wasStored ? 1 : 0;
         token.throwIfCancelled();
     }

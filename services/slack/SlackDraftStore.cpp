@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
 #include "api/slack/SlackDraftsAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -163,15 +164,7 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
     m_list.answerStarted(draftId);
 
     const std::weak_ptr<const bool> alive = m_list.alive();
-    std::optional<SlackDraftResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await m_deps.answerer(draftId, approve, *account);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive.expired())
-        co_return false;
+    const auto [result, failure] = co_await guarded(alive, settled(m_deps.answerer(draftId, approve, *account)));
 
     if (result) {
         // An unconfirmed send ends with no outcome, even when it no longer
@@ -209,8 +202,8 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
     }
 
     m_list.answerFailed(draftId);
-    const bool reloaded = co_await refresh();
-    if (alive.expired() || !m_list.isCurrent(session, *account))
+    const bool reloaded = co_await guarded(alive, refresh());
+    if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(draftId);
     if (reloaded && !m_listedIds.contains(draftId)) {

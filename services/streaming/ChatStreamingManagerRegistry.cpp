@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/workspace/Thread.h"
 #include "services/diagnostics/QAObservationLog.h"
@@ -24,7 +25,7 @@ bool registryTraceShowsWork(const WorkTrace &trace)
 
 // Ends the session's open send journeys and cancels the tasks that run its
 // turn; the fields keep the cancelled tasks.
-void registryStopSessionWork(StreamingSession &session, Journeys *journeys)
+void registryStopSessionWork(StreamingSession &session, OptionalRef<Journeys> journeys)
 {
     if (journeys)
         journeys->closeSession(session.sendIntervals);
@@ -173,9 +174,9 @@ void ChatStreamingManager::reconcileStreamingSessions()
 
 QCoro::Task<ActiveTurnRefreshResult> ChatStreamingManager::refreshActiveTurnsEverywhere()
 {
-    const QPointer<ChatStreamingManager> self(this);
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await fetchActiveTurns(std::nullopt);
-    if (!self || !listed)
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
+        fetchActiveTurns(std::nullopt));
+    if (!listed)
         co_return ActiveTurnRefreshResult{};
     const QList<TurnsAPI::ActiveTurnSummary> turns = listed->turns;
     co_await rehydrateActiveTurns(turns, false, std::nullopt, true);

@@ -4,6 +4,7 @@
 // still waiting for the server keeps its confirmation running.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Iso8601.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/SessionChangeBatch.h"
@@ -76,7 +77,6 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         activeIds.insert(summary.turnId);
     // Loads run while other work goes on: after each one the pass goes on
     // only while this manager still serves the account it started for.
-    const QPointer<ChatStreamingManager> self(this);
     const qint64 generation = accountGeneration;
 
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns)) {
@@ -112,12 +112,9 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
                 continue;
             std::optional<TurnStateSnapshot> snapshot = local;
             if (!snapshot) {
-                try {
-                    QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
-                    snapshot = co_await std::move(loading);
-                } catch (...) {
-                }
-                if (!self || accountGeneration != generation)
+                QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
+                snapshot = (co_await guarded(this, settled(std::move(loading)))).value;
+                if (accountGeneration != generation)
                     co_return;
             }
             // Another turn's state moves the session only when its store
@@ -178,13 +175,9 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         }
         for (const std::pair<SessionPtr, QString> &entry : std::as_const(missing)) {
             const SessionPtr &session = entry.first;
-            std::optional<TurnStateSnapshot> snapshot;
-            try {
-                QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
-                snapshot = co_await std::move(loading);
-            } catch (...) {
-            }
-            if (!self || accountGeneration != generation)
+            QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
+            std::optional<TurnStateSnapshot> snapshot = (co_await guarded(this, settled(std::move(loading)))).value;
+            if (accountGeneration != generation)
                 co_return;
             if (!snapshot || !session->applyStateSnapshot(*snapshot))
                 continue;

@@ -3,6 +3,7 @@
 // rebuilt turn, and the restore of one thread's turn for a given user.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingCollaborators.h"
@@ -133,16 +134,11 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
         co_return false;
 
     const WeakSession before = m_registry.session(*thread);
-    const QPointer<ChatStreamingManager> self(this);
-    std::optional<TurnStateSnapshot> loaded;
-    try {
-        QCoro::Task<TurnStateSnapshot> loading =
-            turnStateLoader ? turnStateLoader(*turn, expectedUserID) : loadTurnState(*turn, expectedUserID);
-        loaded = co_await std::move(loading);
-    } catch (...) {
-    }
+    QCoro::Task<TurnStateSnapshot> loading =
+        turnStateLoader ? turnStateLoader(*turn, expectedUserID) : loadTurnState(*turn, expectedUserID);
+    std::optional<TurnStateSnapshot> loaded = (co_await guarded(this, settled(std::move(loading)))).value;
     // A user switch during the load refuses its result.
-    if (!self || !loaded || currentUserID() != expectedUserID)
+    if (!loaded || currentUserID() != expectedUserID)
         co_return false;
     const TurnStateSnapshot &state = *loaded;
     if (!text::normalizedUUIDString(state.userId) || text::normalizedUUIDString(state.threadId) != thread

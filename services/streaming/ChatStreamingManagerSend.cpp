@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/UUID.h"
 #include "base/time/Clock.h"
@@ -72,7 +73,7 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const
     created->queuedStart = send.queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
-    if (Journeys *const journeys = m_dependencies.session.journeys) {
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys) {
         created->sendIntervals = journeys->beginSend();
         if (previous)
             journeys->closeSession(previous->sendIntervals);
@@ -97,7 +98,6 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const TurnSen
 QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSession, TurnSend send,
     CancellationToken token)
 {
-    const QPointer<ChatStreamingManager> self(this);
     const SessionPtr session = weakSession.lock();
     if (!session)
         co_return;
@@ -116,14 +116,11 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
-        try {
-            response = co_await start(threadId, send.content, send.roleId, attachmentIds, parentMessageId,
-                clientMessageId, send.fromComposer, traceId, sentStamp);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
+        Settled<StartTurnResponse> started = co_await guarded(this, settled(start(threadId, send.content,
+            send.roleId, attachmentIds, parentMessageId, clientMessageId, send.fromComposer, traceId, sentStamp)));
+        response = std::move(started.value);
+        if (started.failure)
+            failure = started.failure;
         if (!response && (isCancellationError(failure) || token.isCancelled())) {
             noteStartCancelled(*session);
             co_return;
@@ -134,7 +131,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
         if (const std::optional<QueuedMessage> refused = refusedQueuedStart(failure, *session)) {
             recordSendStep(*session, QASource::requestReturned,
                 QStringLiteral("Start request refused: a turn runs on the thread"));
-            if (Journeys *const journeys = m_dependencies.session.journeys)
+            if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
                 journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
             co_await collaborators().requeueRefusedStart(*this, *refused, session, threadId);
             co_return;
@@ -146,7 +143,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
             analytics().finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
                 analyticsFailureCategory(failure));
         recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request failed"));
-        if (Journeys *const journeys = m_dependencies.session.journeys)
+        if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         failStart(session, threadId);
         co_return;
@@ -154,7 +151,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
 
     const QString turnId = response->turnId;
     recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request returned turn ") + turnId);
-    if (Journeys *const journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
         journeys->endAccept(session->sendIntervals);
     session->queuedStart.reset();
     session->adoptTurnId(turnId);
@@ -195,7 +192,7 @@ void ChatStreamingManager::failStart(const SessionPtr &session, const QString &t
 void ChatStreamingManager::noteStartCancelled(StreamingSession &session)
 {
     session.queuedStart.reset();
-    if (Journeys *const journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
         journeys->endSend(session.sendIntervals, QStringLiteral("start cancelled"));
     if (session.cancelRequested && session.analyticsAttemptID)
         analytics().finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled, std::nullopt);

@@ -73,7 +73,7 @@ QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingMa
     session = weak.lock();
     if (!session || !manager)
         co_return;
-    Journeys *const journeys = manager->m_dependencies.session.journeys;
+    const OptionalRef<Journeys> journeys = manager->m_dependencies.session.journeys;
     if (failure) {
         if (!isCancellationError(failure))
             manager->failSteeredStart(session);
@@ -110,7 +110,7 @@ void ChatStreamingManager::failSteeredStart(const SessionPtr &session)
         SessionChangeBatch batch(*session);
         if (session->qaLog)
             session->qaLog->record(QAObservationLog::Source::requestReturned, QStringLiteral("Start request failed"));
-        if (Journeys *const journeys = m_dependencies.session.journeys)
+        if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         session->isSending = false;
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));

@@ -3,6 +3,7 @@
 // that messages in the queue are waiting for.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnRendererState.h"
@@ -244,12 +245,9 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
             co_return;
         }
 
-        try {
-            co_await m_dependencies.clock.sleep(waitAfterStopCheck(check), token);
-        } catch (...) {
-            co_return;
-        }
-        if (!self || token.isCancelled())
+        const Settled<void> slept =
+            co_await guarded(self, settled(m_dependencies.clock.sleep(waitAfterStopCheck(check), token)));
+        if (slept.failure || token.isCancelled())
             co_return;
         acknowledgedSoFar = acknowledgedNow;
     }

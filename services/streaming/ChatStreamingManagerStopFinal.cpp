@@ -3,6 +3,7 @@
 // shown when it never came.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/turn/TurnSessionStore.h"
 #include "services/streaming/SessionChangeBatch.h"
@@ -21,7 +22,6 @@ constexpr int finalMessageAttempts = 10;
 
 QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, CancellationToken token)
 {
-    const QPointer<ChatStreamingManager> self(this);
     const std::optional<QString> turnId = session->turnId();
     if (!turnId)
         co_return;
@@ -32,21 +32,16 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, Can
             co_return;
         bool reconciled = false;
         if (const auto reconcile = operations.completedTurnReconciliationOperation)
-            reconciled = co_await reconcile(threadId);
+            reconciled = co_await guarded(this, reconcile(threadId));
         else
-            reconciled = co_await reconcileThread(threadId, std::nullopt, token);
-        if (reconciled || !self || token.isCancelled())
+            reconciled = co_await guarded(this, reconcileThread(threadId, std::nullopt, token));
+        if (reconciled || token.isCancelled())
             co_return;
         if (attempt == finalMessageAttempts) {
             reportMissingFinalMessage(*session, *turnId, missingFinalMessageText());
             co_return;
         }
-        try {
-            co_await m_dependencies.clock.sleep(1s, token);
-        } catch (...) {
-            co_return;
-        }
-        if (!self)
+        if ((co_await guarded(this, settled(m_dependencies.clock.sleep(1s, token)))).failure)
             co_return;
     }
 }

@@ -2,6 +2,7 @@
 // state snapshots its stream brings.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/chat/AgentReply.h"
 #include "models/turn/TurnFailure.h"
@@ -50,7 +51,6 @@ void takeFailedReply(StreamingSession &session, const ChatMessage &reply)
 QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, std::optional<ChatMessage> finalMessage,
     TurnStateSnapshot snapshot)
 {
-    const QPointer<ChatStreamingManager> self(this);
     const QString threadId = session->threadId;
     if (m_registry.session(threadId) != session || session->turnId() != snapshot.turnId
         || !session->matchesTerminalState(snapshot))
@@ -72,14 +72,12 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
         // looking for it on the terminal reconciliation's schedule.
         bool settled = false;
         if (const ThreadReconciliation reconcile = operations.completedTurnReconciliationOperation) {
-            settled = co_await reconcile(threadId);
+            settled = co_await guarded(this, reconcile(threadId));
         }
         else {
             const std::optional<QUuid> anyGeneration;
-            settled = co_await reconcileThread(threadId, anyGeneration);
+            settled = co_await guarded(this, reconcileThread(threadId, anyGeneration));
         }
-        if (!self)
-            co_return;
         if (!settled && m_registry.session(threadId) == session && session->turnId() == snapshot.turnId)
             scheduleTerminalReconciliation(session, snapshot.turnId);
         co_return;
@@ -122,7 +120,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStreamSnapshot(SessionPtr session, 
 {
     if (m_registry.session(threadId) != session)
         co_return false;
-    if (Journeys *const journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
         journeys->markFirstStreamEvent(session->sendIntervals);
     if (isTerminalTurnStatus(snapshot.status))
         co_return session->applyTerminalState(snapshot);

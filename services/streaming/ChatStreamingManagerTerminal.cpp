@@ -4,10 +4,9 @@
 // told the message could not be loaded.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/turn/TurnSessionStore.h"
-
-#include <QtCore/QPointer>
 
 #include <chrono>
 #include <utility>
@@ -79,7 +78,6 @@ void ChatStreamingManager::scheduleTerminalReconciliation(const SessionPtr &sess
 QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSession, QUuid generation,
     QString turnId, CancellationToken token)
 {
-    const QPointer<ChatStreamingManager> self(this);
     const SessionPtr session = weakSession.lock();
     if (!session)
         co_return;
@@ -87,12 +85,9 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
     const QString threadId = session->threadId;
 
     for (int attempt = 0;; ++attempt) {
-        try {
-            co_await m_dependencies.clock.sleep(terminalAttemptWait, token);
-        } catch (...) {
-            co_return;
-        }
-        if (!self || m_registry.session(threadId) != session || session->turnId() != turnId
+        const Settled<void> slept =
+            co_await guarded(this, settled(m_dependencies.clock.sleep(terminalAttemptWait, token)));
+        if (slept.failure || m_registry.session(threadId) != session || session->turnId() != turnId
             || session->terminalReconciliationGeneration != generation || token.isCancelled()
             || session->cancelRequested || session->completedMessage() || endedWithoutCompleting(*session))
             co_return;
@@ -101,8 +96,8 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
         const std::optional<QUuid> passed =
             attempt == lastTerminalAttempt ? std::optional<QUuid>(generation) : std::nullopt;
         QCoro::Task<bool> attempting = replacement ? replacement(threadId) : reconcileThread(threadId, passed, token);
-        const bool settled = co_await std::move(attempting);
-        if (!self || settled || session->completedMessage())
+        const bool settled = co_await guarded(this, std::move(attempting));
+        if (settled || session->completedMessage())
             co_return;
         if (attempt == lastTerminalAttempt)
             break;

@@ -3,6 +3,7 @@
 // that turn, or sends it again when none can be found.
 #include "services/streaming/SendQueue.h"
 
+#include "base/async/GuardedAwait.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -36,7 +37,6 @@ constexpr int refusalsWithNoTurnAllowed = 2;
 QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::shared_ptr<StreamingSession> session,
     QString threadId)
 {
-    const QPointer<SendQueue> self(this);
     const QPointer<ChatStreamingManager> manager(&m_manager);
     if (m_manager.session(threadId) != session)
         co_return;
@@ -44,8 +44,9 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     notifySilentChange();
     putFirst(message, threadId);
 
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await m_manager.fetchActiveTurns(threadId);
-    if (!self || !manager || m_manager.session(threadId) != session)
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
+        m_manager.fetchActiveTurns(threadId));
+    if (!manager || m_manager.session(threadId) != session)
         co_return;
     session->queuedStart.reset();
     QList<TurnsAPI::ActiveTurnSummary> kept;
@@ -66,8 +67,8 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     m_heldQueues.insert(threadId);
     m_manager.removeSession(threadId);
     m_heldQueues.remove(threadId);
-    co_await m_manager.rehydrateActiveTurns(kept, true, threadId, false);
-    if (!self || !manager || m_manager.session(threadId))
+    co_await guarded(this, m_manager.rehydrateActiveTurns(kept, true, threadId, false));
+    if (!manager || m_manager.session(threadId))
         co_return;
 
     if (message.refusalsWithNoTurn >= refusalsWithNoTurnAllowed) {

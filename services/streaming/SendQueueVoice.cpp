@@ -2,6 +2,7 @@
 // "voice_note" event, and the transcript goes on as the next text message.
 #include "services/streaming/SendQueue.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "models/workspace/Role.h"
 #include "services/analytics/AnalyticsService.h"
@@ -50,7 +51,6 @@ void SendQueue::startVoiceDispatch(const QueuedMessage &message, const QString &
 QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString audioFileId, QString threadId,
     VoiceDispatch dispatch)
 {
-    const QPointer<SendQueue> self(this);
     const QPointer<ChatStreamingManager> manager(&m_manager);
     const auto stored = m_manager.records().voiceDispatches.constFind(dispatch.id);
     // The thread's state was discarded meanwhile.
@@ -64,12 +64,9 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
     }
 
     // Any failure counts as no answer; the error itself is not shown.
-    std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response;
-    try {
-        response = co_await m_sendVoiceEvent(threadId, audioFileId, dispatch.firebaseUserID);
-    } catch (...) {
-    }
-    if (!self || !manager || !m_manager.records().voiceDispatches.contains(dispatch.id))
+    std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response = (co_await guarded(this,
+        settled(m_sendVoiceEvent(threadId, audioFileId, dispatch.firebaseUserID)))).value;
+    if (!manager || !m_manager.records().voiceDispatches.contains(dispatch.id))
         co_return;
     const VoiceDispatch removed = m_manager.records().voiceDispatches.take(dispatch.id);
     notifySilentChange();

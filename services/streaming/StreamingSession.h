@@ -2,6 +2,7 @@
 
 #include "api/client/AppEnvironment.h"
 #include "base/async/TaskHandle.h"
+#include "base/ref/OptionalRef.h"
 #include "models/chat/AgentTask.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/QueuedMessage.h"
@@ -72,7 +73,7 @@ public:
             recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &,
                                              const QDateTime &) {};
         // The user journeys; outlive every session. None records nothing.
-        Journeys *journeys = nullptr;
+        OptionalRef<Journeys> journeys{};
         // What the collaborators above die with, when a session can outlive
         // them (a task still holding it): a step the session deferred then
         // finds its owner gone and does nothing. None: they outlive it.

@@ -49,7 +49,7 @@ void StreamingSession::appendAnswerDelta(const QString &text)
 {
     if (m_turnSessionStore.terminalState())
         return;
-    Journeys *const journeys = text.isEmpty() ? nullptr : m_dependencies.journeys;
+    const OptionalRef<Journeys> journeys = text.isEmpty() ? OptionalRef<Journeys>() : m_dependencies.journeys;
     const QString shownBefore = journeys ? publishableSegmentText(visibleRendererState()) : QString();
     answerBuffer += text;
     foldProgress({progress::AnswerDelta{text}});
@@ -157,7 +157,7 @@ void StreamingSession::noteTerminalRendered(const std::optional<QString> &status
     // A copy: the callback may replace itself.
     if (const auto callback = onTerminalRendered)
         callback(*this);
-    Journeys *const journeys = m_dependencies.journeys;
+    const OptionalRef<Journeys> journeys = m_dependencies.journeys;
     if (!journeys)
         return;
     if (const auto reply = std::exchange(sendIntervals.reply, std::nullopt))

@@ -1,6 +1,7 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Members.h"
@@ -9,9 +10,8 @@
 #include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/clipboard/Clipboard.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <exception>
@@ -53,8 +53,9 @@ ThreadMarkdownExportCoordinator::Dependencies ThreadMarkdownExportCoordinator::l
         },
         .loadRoles = std::move(collaborators.loadRoles),
         .loadMembers = std::move(collaborators.loadMembers),
-        .currentIdentity = [uid = std::move(collaborators.currentFirebaseUserID),
-                               user = std::move(collaborators.currentUser)] { return exportIdentity(uid(), user()); },
+        .currentIdentity = [&signedIn = collaborators.signedIn, user = std::move(collaborators.currentUser)] {
+            return exportIdentity(signedIn.currentFirebaseUserID(), user());
+        },
         .writeClipboard = [&clipboard = collaborators.clipboard](const QString &text) {
             return clipboard.setText(text, false);
         },
@@ -164,16 +165,8 @@ QCoro::Task<QString> ThreadMarkdownExportCoordinator::makeMarkdown(Thread thread
 QCoro::Task<void> ThreadMarkdownExportCoordinator::runExport(Thread thread, Wyrle wyrle,
     ThreadMarkdownExportIdentity identity, int generation, CancellationToken token)
 {
-    const QPointer<ThreadMarkdownExportCoordinator> self(this);
-    QString document;
-    std::exception_ptr failure;
-    try {
-        document = co_await makeMarkdown(std::move(thread), std::move(wyrle), identity, m_deps, token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    auto [document, failure] =
+        co_await guarded(this, settled(makeMarkdown(std::move(thread), std::move(wyrle), identity, m_deps, token)));
     if (!failure && token.isCancelled())
         failure = std::make_exception_ptr(Cancelled());
     if (failure && isCancellationError(failure)) {
@@ -188,7 +181,7 @@ QCoro::Task<void> ThreadMarkdownExportCoordinator::runExport(Thread thread, Wyrl
         finishExport(generation, std::nullopt);
         co_return;
     }
-    if (!failure && !m_deps.writeClipboard(document))
+    if (!failure && !m_deps.writeClipboard(*document))
         failure = std::make_exception_ptr(
             ThreadMarkdownExportError(ThreadMarkdownExportError::Code::clipboardWriteFailed));
     finishExport(generation,

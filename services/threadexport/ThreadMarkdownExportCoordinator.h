@@ -17,6 +17,7 @@ namespace quorell {
 
 class ChatService;
 class Clipboard;
+class SignedInAccount;
 struct ChatMessage;
 struct Role;
 struct Thread;
@@ -74,7 +75,7 @@ public:
     {
         ChatService &chat;
         Clipboard &clipboard;
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        const SignedInAccount &signedIn;
         // The signed-in person as the backend returned them.
         std::function<std::optional<User>()> currentUser;
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;

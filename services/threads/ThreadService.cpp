@@ -4,9 +4,11 @@
 #include "api/client/APIError.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -47,7 +49,7 @@ ThreadService::~ThreadService() = default;
 
 QString ThreadService::signedInUser() const
 {
-    if (const std::optional<QString> uid = m_deps.currentFirebaseUserID())
+    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
         return *uid;
     throw APIError(apierror::NoAuthToken{});
 }
@@ -78,8 +80,8 @@ QCoro::Task<QList<Thread>> ThreadService::loadListedThreads(QString wyrleId, boo
     const auto alive = lifetime();
     qCInfo(lcThreadService).noquote() << QStringLiteral("Loading wyrle threads wyrleId=%1").arg(wyrleId);
     const QDateTime started = m_deps.clock.now();
-    const QList<Thread> threads = co_await m_deps.loadThreadList(wyrleId, includeArchived, firebaseUserId, token);
-    throwIfGone(alive);
+    const QList<Thread> threads = co_await guarded(alive, m_deps.loadThreadList(wyrleId, includeArchived,
+        firebaseUserId, token));
     m_deps.applyServerDraftFlags(threads, started, firebaseUserId);
     const auto withAgentInfo = std::count_if(threads.cbegin(), threads.cend(),
         [](const Thread &thread) { return thread.agentName.has_value(); });
@@ -100,9 +102,8 @@ QCoro::Task<Thread> ThreadService::createThread(std::optional<QString> title, QS
         .participantUserIds = participantUserIds.isEmpty() ? std::nullopt
                                                            : std::optional<QStringList>(participantUserIds)};
     const auto alive = lifetime();
-    const Thread thread = co_await m_deps.api.request<Thread>(ThreadsAPI::createThread(wyrleId), body,
-        APIClient::RequestOptions::boundTo(uid), std::move(token));
-    throwIfGone(alive);
+    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::createThread(wyrleId), body,
+        APIClient::RequestOptions::boundTo(uid), std::move(token)));
     invalidateThreadLists(wyrleId, uid);
     qCInfo(lcThreadService).noquote() << QStringLiteral("Created wyrle thread threadId=%1").arg(thread.id);
     m_deps.logEvent(QStringLiteral("thread_create"), {{QStringLiteral("has_title"), title.has_value()}}, true);
@@ -124,9 +125,9 @@ QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadCl
     const QString uid = signedInUser();
     const qint64 generation = m_deps.store.bootstrapGeneration();
     const auto alive = lifetime();
-    const Thread thread = co_await m_deps.api.request<Thread>(ThreadsAPI::saveThreadClaude(threadId), settings,
-        APIClient::RequestOptions::boundTo(uid), std::move(token));
-    throwIfGone(alive);
+    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::saveThreadClaude(threadId),
+        settings,
+        APIClient::RequestOptions::boundTo(uid), std::move(token)));
     publishThreadUpdate(thread, uid, generation);
     co_return thread;
 }
@@ -155,8 +156,7 @@ QCoro::Task<void> ThreadService::deleteThread(QString threadId, std::optional<QS
     const QString uid = signedInUser();
     const std::optional<WorkspaceAccountMutationContext> context = m_deps.store.accountMutationContext();
     const auto alive = lifetime();
-    co_await ThreadsAPI::deleteThread(threadId, uid, m_deps.api, std::move(token));
-    throwIfGone(alive);
+    co_await guarded(alive, ThreadsAPI::deleteThread(threadId, uid, m_deps.api, std::move(token)));
     // The backend delete stands either way; only the account it was made
     // for may see it leave the store.
     if (context && m_deps.store.isAccountMutationContextValid(*context))

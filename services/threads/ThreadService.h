@@ -27,6 +27,7 @@ namespace quorell {
 class APIClient;
 class Clock;
 class NotificationBus;
+class SignedInAccount;
 class WorkspaceStore;
 
 // The outcome of a queued save of a thread's Claude settings: saved, with
@@ -70,8 +71,8 @@ public:
         NotificationBus &notifications;
         // The caches' clock.
         Clock &clock;
-        // The identity-service user signed in now, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
         // Loads one wyrle's thread list for the user; empty: the thread-list
         // endpoint through api.
         ThreadListLoader loadThreadList{};

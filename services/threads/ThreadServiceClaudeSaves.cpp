@@ -1,6 +1,7 @@
 #include "services/threads/ThreadService.h"
 
 #include "base/async/EventLoop.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/SharedCompletion.h"
 
 #include <memory>
@@ -104,12 +105,10 @@ QCoro::Task<bool> ThreadService::revokeDontAsk(QString threadId)
 QCoro::Task<void> ThreadService::waitForClaudeSaves(QString threadId, CancellationToken token)
 {
     const auto alive = lifetime();
-    while (!alive.expired() && m_claudeSaves.contains(threadId)) {
+    while (m_claudeSaves.contains(threadId)) {
         const TaskHandle pending = m_claudeSaves.value(threadId);
-        co_await pending.finished(token);
+        co_await guarded(alive, pending.finished(token));
     }
-    // A service gone meanwhile leaves nothing to go on with.
-    throwIfGone(alive);
 }
 
 bool ThreadService::hasPendingClaudeSaves(const QString &threadId) const

@@ -3,7 +3,9 @@
 #include "api/client/APIClient.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSet>
@@ -45,10 +47,9 @@ QCoro::Task<ThreadParticipant> ThreadService::addParticipant(QString threadId, Q
 {
     const QString uid = signedInUser();
     const auto alive = lifetime();
-    const ThreadParticipant participant = co_await m_deps.api.request<ThreadParticipant>(
+    const ThreadParticipant participant = co_await guarded(alive, m_deps.api.request<ThreadParticipant>(
         ThreadsAPI::addParticipant(threadId), ThreadsAPI::AddThreadParticipantRequest{.userId = userId},
-        APIClient::RequestOptions::boundTo(uid), std::move(token));
-    throwIfGone(alive);
+        APIClient::RequestOptions::boundTo(uid), std::move(token)));
     m_participantCache.invalidate(participantKey(uid, threadId));
     co_return participant;
 }
@@ -72,7 +73,7 @@ QCoro::Task<void> ThreadService::addParticipants(QString threadId, QStringList u
 
 void ThreadService::invalidateParticipants(const QString &threadId)
 {
-    if (const std::optional<QString> uid = m_deps.currentFirebaseUserID())
+    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
         m_participantCache.invalidate(participantKey(*uid, threadId));
     else
         m_participantCache.invalidateAll();

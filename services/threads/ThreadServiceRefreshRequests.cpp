@@ -1,8 +1,10 @@
 #include "services/threads/ThreadService.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "models/workspace/Wyrle.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -61,7 +63,7 @@ void ThreadService::startGatedRefresh(RefreshNotificationGate &gate, std::functi
 {
     m_tasks.startLater([this, &gate, keyFor = std::move(keyFor), run = std::move(run)](
                            CancellationToken token) -> QCoro::Task<void> {
-        const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+        const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
         if (!uid)
             co_return;
         const qint64 generation = m_deps.store.bootstrapGeneration();
@@ -80,8 +82,7 @@ QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optiona
     const auto alive = lifetime();
     const qint64 loadGeneration = m_deps.store.beginThreadLoad(wyrleId);
     try {
-        const QList<Thread> threads = co_await listWyrleThreads(wyrleId, false, true, token);
-        throwIfGone(alive);
+        const QList<Thread> threads = co_await guarded(alive, listWyrleThreads(wyrleId, false, true, token));
         m_deps.store.applyLoadedThreads(threads, wyrleId, firebaseUserId, bootstrapGeneration, loadGeneration);
     } catch (...) {
         // A failed load is dropped: the screens reload from the store anyway.
@@ -98,8 +99,7 @@ QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wy
     const std::optional<QString> user = firebaseUserId;
     bool loaded = false;
     try {
-        const Thread thread = co_await fetchThread(threadId, user, token);
-        throwIfGone(alive);
+        const Thread thread = co_await guarded(alive, fetchThread(threadId, user, token));
         loaded = true;
         if (m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
             m_deps.notifications.post(DidUpdateThread{.thread = thread});
@@ -108,7 +108,7 @@ QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wy
         token.throwIfCancelled();
     }
     // Gone from the backend, or unreachable: the list shows what is left.
-    if (!loaded && m_deps.currentFirebaseUserID() == firebaseUserId
+    if (!loaded && m_deps.signedIn.currentFirebaseUserID() == firebaseUserId
         && m_deps.store.bootstrapGeneration() == bootstrapGeneration)
         requestThreadListRefresh(wyrleId, std::nullopt);
 }

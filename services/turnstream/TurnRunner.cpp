@@ -4,6 +4,7 @@
 #include "api/client/AppEnvironment.h"
 #include "api/turns/TurnsAPI.h"
 #include "base/time/Clock.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -64,7 +65,7 @@ TurnRunner TurnRunner::makeDefault(const LiveServices &services)
     APIClient &api = services.api;
     EncryptionService &encryption = services.encryption;
     const InfoDictionary &info = services.info;
-    const std::function<std::optional<QString>()> currentUserID = services.currentUserID;
+    const SignedInAccount &signedIn = services.signedIn;
     const auto idToken = services.idToken;
     // Each step is a plain call into a coroutine that copies its arguments,
     // so no coroutine depends on a closure that a copy of these could drop.
@@ -76,19 +77,20 @@ TurnRunner TurnRunner::makeDefault(const LiveServices &services)
         .loadMessages = [&chat](QString threadId, qint64 limit,
                                 CancellationToken token) { return chat.loadMessages(threadId, limit, std::nullopt, token); },
         .loadMessage =
-            [&chat, currentUserID](QString messageId, CancellationToken token) {
-                return loadMessageOfSignedInUser(chat, currentUserID(), std::move(messageId), std::move(token));
+            [&chat, &signedIn](QString messageId, CancellationToken token) {
+                return loadMessageOfSignedInUser(chat, signedIn.currentFirebaseUserID(), std::move(messageId),
+                    std::move(token));
             },
         .loadTurnState = [&api](QString turnId,
                                 CancellationToken token) { return TurnsAPI::fetchTurnState(turnId, std::nullopt, api, token); },
-        .urlSession = nullptr,
+        .urlSession = std::nullopt,
         .sharedSession = services.sharedSession,
-        .currentUserID = currentUserID,
+        .currentUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .getIDToken =
-            [idToken, currentUserID](std::optional<QString> expectedUserId) {
+            [idToken, &signedIn](std::optional<QString> expectedUserId) {
                 // Without an expected user, whoever is signed in.
                 if (!expectedUserId)
-                    expectedUserId = currentUserID();
+                    expectedUserId = signedIn.currentFirebaseUserID();
                 return idTokenOfUser(idToken, std::move(expectedUserId));
             },
         .getWyrleKey = [&encryption](QString uid) { return accountKeyOrNone(encryption, std::move(uid)); },

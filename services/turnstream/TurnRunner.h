@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/turn/FactCursor.h"
@@ -31,6 +32,7 @@ class Clock;
 class EncryptionService;
 class InfoDictionary;
 class Journeys;
+class SignedInAccount;
 struct ArrivedEvent;
 struct HermesApprovalRequest;
 struct TurnStreamEvent;
@@ -65,10 +67,10 @@ public:
         // One message by id, opened.
         std::function<QCoro::Task<ChatMessage>(QString messageId, CancellationToken)> loadMessage;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, CancellationToken)> loadTurnState;
-        // The transport of every connection of a run; null: each run makes its
+        // The transport of every connection of a run; none: each run makes its
         // own, so long-lived streams never take the connections that ordinary
         // requests need.
-        net::HTTPTransport *urlSession{nullptr};
+        OptionalRef<net::HTTPTransport> urlSession{};
         // The process's transport, for finished-turn loading.
         net::HTTPTransport &sharedSession;
         // The signed-in user, or none.
@@ -93,7 +95,7 @@ public:
         const InfoDictionary &info;
         Clock &clock;
         Journeys &journeys;
-        std::function<std::optional<QString>()> currentUserID;
+        const SignedInAccount &signedIn;
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
     };
 

@@ -45,18 +45,16 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
     // transport of its own a run never takes one of the per-origin
     // connections that the app's ordinary requests share.
     std::unique_ptr<net::HTTPTransport> ownSession;
-    net::HTTPTransport *session = m_dependencies.urlSession;
-    if (!session) {
+    if (!m_dependencies.urlSession)
         ownSession = std::make_unique<net::HTTPTransport>();
-        session = ownSession.get();
-    }
+    net::HTTPTransport &session = m_dependencies.urlSession ? *m_dependencies.urlSession : *ownSession;
 
     try {
         for (;;) {
             if (token.isCancelled())
                 co_return;
             const QString streamTurnId = run.cursor.turnId;
-            ConnectionOutcome outcome = co_await openConnection(run.cursor, *session, token);
+            ConnectionOutcome outcome = co_await openConnection(run.cursor, session, token);
             if (std::holds_alternative<NoStreamAddress>(outcome)) {
                 co_await reportStreamInterrupted(run.callbacks);
                 co_return;

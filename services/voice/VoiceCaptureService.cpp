@@ -7,7 +7,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QPointer>
 #include <QtCore/QUuid>
 
 #include <chrono>
@@ -58,10 +57,7 @@ QCoro::Task<void> VoiceCaptureService::startRecording()
 {
     if (m_isRecording)
         throw VoiceCaptureError(VoiceCaptureError::Code::recordingAlreadyActive);
-    const QPointer<VoiceCaptureService> self(this);
-    const bool permitted = co_await requestMicrophonePermission();
-    if (!self)
-        co_return;
+    const bool permitted = co_await guarded(this, requestMicrophonePermission());
     if (!permitted)
         throw VoiceCaptureError(VoiceCaptureError::Code::permissionDenied);
     // Another start may have won while the permission was asked for.

@@ -19,6 +19,7 @@
 namespace quorell {
 
 class APIClient;
+class SignedInAccount;
 
 // The one list, across all wyrles, of agent turns that wait for the user (an
 // approval or a question). Each listing also brings the live streaming
@@ -99,10 +100,10 @@ public:
         std::function<void(const QString &threadId)> removeSession = [](const QString &) {};
     };
 
-    // The signed-in account from currentUserId, the store's generation, the
+    // The signed-in account from signedIn, the store's generation, the
     // waiting-turns listing and turn-state reads through client bound to the
     // account, and the live sessions of sessions (none: {}).
-    static Dependencies liveDependencies(APIClient &client, std::function<std::optional<QString>()> currentUserId,
+    static Dependencies liveDependencies(APIClient &client, const SignedInAccount &signedIn,
         std::function<qint64()> sessionGeneration, StreamingSessions sessions);
 
     // Destroying it ends a running refresh; its callers get Cancelled.

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/TurnStateSnapshot.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <utility>
 
@@ -98,12 +99,12 @@ bool WaitingWork::Session::isWaitingOnUser() const
 }
 
 WaitingWork::Dependencies WaitingWork::liveDependencies(APIClient &client,
-    std::function<std::optional<QString>()> currentUserId, std::function<qint64()> sessionGeneration,
+    const SignedInAccount &signedIn, std::function<qint64()> sessionGeneration,
     StreamingSessions sessions)
 {
     const auto live = std::make_shared<const StreamingSessions>(std::move(sessions));
     Dependencies dependencies;
-    dependencies.currentAccount = std::move(currentUserId);
+    dependencies.currentAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.sessionGeneration = std::move(sessionGeneration);
     dependencies.load = [&client](QString accountId, CancellationToken token) {
         return TurnsAPI::waitingTurns(std::move(accountId), client, std::move(token));

@@ -1,6 +1,7 @@
 #include "services/workspace/WorkspaceStore.h"
 
 #include "platform/info/InfoDictionary.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 
@@ -143,7 +144,7 @@ bool WorkspaceStore::buildRequiresUpdate(const QString &buildNumber, std::option
 
 std::optional<WorkspaceAccountMutationContext> WorkspaceStore::accountMutationContext() const
 {
-    const std::optional<QString> signedIn = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> signedIn = m_dependencies.signedIn.currentFirebaseUserID();
     if (!m_cachedFirebaseUserId || signedIn != m_cachedFirebaseUserId)
         return std::nullopt;
     return WorkspaceAccountMutationContext{.firebaseUserID = *signedIn,
@@ -154,7 +155,7 @@ bool WorkspaceStore::isAccountMutationContextValid(const WorkspaceAccountMutatio
 {
     return m_cachedFirebaseUserId == context.firebaseUserID
         && m_accountMutationGeneration == context.sessionGeneration
-        && m_dependencies.currentFirebaseUserID() == context.firebaseUserID;
+        && m_dependencies.signedIn.currentFirebaseUserID() == context.firebaseUserID;
 }
 
 void WorkspaceStore::switchAccount(const QString &firebaseUserId)

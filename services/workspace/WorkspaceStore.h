@@ -29,6 +29,7 @@ namespace quorell {
 class APIClient;
 class Clock;
 class InfoDictionary;
+class SignedInAccount;
 class WorkspaceAppState;
 class WorkspaceSnapshotFiles;
 class WorkspaceSnapshotWriter;
@@ -72,9 +73,8 @@ public:
 
     struct Dependencies
     {
-        // The identity-service id of whoever is signed in, read at each call;
-        // absent while nobody is.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
         // The snapshot folder; absent: "Quorell" in appDataFolder.
         std::optional<QString> snapshotDirectoryOverride;
         // The app's private data folder (AppFolders::appData).

@@ -3,7 +3,9 @@
 #include "api/client/APIClient.h"
 #include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceBootstrapStoreError.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
@@ -89,7 +91,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
 {
     if (m_isRefreshing)
         co_return m_isWorkspaceReady;
-    const std::optional<QString> signedIn = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> signedIn = m_dependencies.signedIn.currentFirebaseUserID();
     if (!signedIn)
         co_return false;
     const QString firebaseUserId = *signedIn;
@@ -105,7 +107,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
 
     const QPointer<WorkspaceStore> self(this);
     const auto sameSession = [&] {
-        return m_dependencies.currentFirebaseUserID() == firebaseUserId && m_bootstrapGeneration == bootstrapGeneration
+        return m_dependencies.signedIn.currentFirebaseUserID() == firebaseUserId && m_bootstrapGeneration == bootstrapGeneration
             && m_accountMutationGeneration == accountMutationGeneration;
     };
     const auto sameWyrleList = [&] {
@@ -260,10 +262,7 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
 QCoro::Task<QList<Wyrle>> WorkspaceStore::restoreAndRefresh(CancellationToken token)
 {
     restoreDiskSnapshotOnce();
-    const QPointer<WorkspaceStore> self(this);
-    const bool refreshed = co_await refreshBootstrap(token);
-    if (!self)
-        throw Cancelled();
+    const bool refreshed = co_await guarded(this, refreshBootstrap(token));
     if (refreshed)
         co_return QList<Wyrle>(m_wyrles);
     WyrleFetch theWyrleService;

@@ -2,6 +2,7 @@
 
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
@@ -35,7 +36,7 @@ void WorkspaceStore::persistSnapshot()
     // A file written for nobody, or for an account other than the one whose
     // data the store holds, could never load for the right user and could
     // shadow a good snapshot: skip it.
-    const std::optional<QString> signedIn = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> signedIn = m_dependencies.signedIn.currentFirebaseUserID();
     if (!signedIn || (m_cachedFirebaseUserId && m_cachedFirebaseUserId != signedIn))
         return;
     WorkspaceDiskSnapshot snapshot{
@@ -116,7 +117,7 @@ void WorkspaceStore::applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool p
 
 void WorkspaceStore::restoreDiskSnapshotOnce()
 {
-    const std::optional<QString> signedIn = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> signedIn = m_dependencies.signedIn.currentFirebaseUserID();
     if (!signedIn || m_didLoadDiskCache)
         return;
     m_didLoadDiskCache = true;

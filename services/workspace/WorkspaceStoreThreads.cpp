@@ -1,12 +1,12 @@
 #include "services/workspace/WorkspaceStore.h"
 
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceThreadMerging.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ QMap<QString, QString> WorkspaceStore::wyrleIdByThreadId() const
 
 QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, CancellationToken token)
 {
-    const std::optional<QString> firebaseUserId = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> firebaseUserId = m_dependencies.signedIn.currentFirebaseUserID();
     if (!firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
     const qint64 bootstrapGeneration = m_bootstrapGeneration;
@@ -33,11 +33,8 @@ QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, Cancella
     if (m_isWorkspaceReady && !m_threadsByWyrleId.value(wyrleId).isEmpty())
         co_return QList<Thread>(m_threadsByWyrleId.value(wyrleId));
 
-    const QPointer<WorkspaceStore> self(this);
     if (!m_isWorkspaceReady) {
-        const bool refreshed = co_await refreshBootstrap(token);
-        if (!self)
-            throw Cancelled();
+        const bool refreshed = co_await guarded(this, refreshBootstrap(token));
         if (refreshed && m_threadsByWyrleId.contains(wyrleId))
             co_return QList<Thread>(m_threadsByWyrleId.value(wyrleId));
     }
@@ -45,9 +42,7 @@ QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, Cancella
     const qint64 loadGeneration = beginThreadLoad(wyrleId);
     // Held in this frame: the listing's coroutine may keep pointing into it.
     const ThreadListing listing = m_dependencies.listWyrleThreads;
-    const QList<Thread> loaded = co_await listing(wyrleId, token);
-    if (!self)
-        throw Cancelled();
+    const QList<Thread> loaded = co_await guarded(this, listing(wyrleId, token));
     applyLoadedThreads(loaded, wyrleId, *firebaseUserId, bootstrapGeneration, loadGeneration);
     co_return QList<Thread>(m_threadsByWyrleId.value(wyrleId));
 }
@@ -63,7 +58,7 @@ std::optional<QList<Thread>> WorkspaceStore::applyLoadedThreads(const QList<Thre
                                                                 qint64 loadGeneration)
 {
     if (m_wyrleCreationOverlay.deletedWyrleIds.contains(wyrleId)
-        || m_dependencies.currentFirebaseUserID() != firebaseUserId
+        || m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId
         || (bootstrapGeneration && *bootstrapGeneration != m_bootstrapGeneration)
         || !m_threadCacheGenerationFence.isCurrent(wyrleId, loadGeneration))
         return std::nullopt;
@@ -84,7 +79,7 @@ void WorkspaceStore::mergeRecentThreads(const QString &wyrleId)
 
 bool WorkspaceStore::applyThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration)
 {
-    if (m_dependencies.currentFirebaseUserID() != firebaseUserId || m_bootstrapGeneration != bootstrapGeneration
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_bootstrapGeneration != bootstrapGeneration
         || m_deletedMessageThreadIds.contains(thread.id))
         return false;
 
@@ -145,7 +140,7 @@ void WorkspaceStore::removeThread(const QString &threadId, const QString &wyrleI
 
 std::optional<QList<ChatMessage>> WorkspaceStore::cachedMessages(const QString &threadId) const
 {
-    if (!m_cachedFirebaseUserId || m_dependencies.currentFirebaseUserID() != m_cachedFirebaseUserId)
+    if (!m_cachedFirebaseUserId || m_dependencies.signedIn.currentFirebaseUserID() != m_cachedFirebaseUserId)
         return std::nullopt;
     const auto cached = m_messagesByThreadId.constFind(threadId);
     return cached == m_messagesByThreadId.cend() ? std::nullopt : std::optional(*cached);

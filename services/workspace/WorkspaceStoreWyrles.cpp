@@ -2,13 +2,13 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspacePruning.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +37,7 @@ bool isSupersededRequest(const std::exception_ptr &error)
 
 QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch fetch, CancellationToken token)
 {
-    const std::optional<QString> firebaseUserId = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> firebaseUserId = m_dependencies.signedIn.currentFirebaseUserID();
     if (!firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
     switchAccount(*firebaseUserId);
@@ -46,12 +46,9 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
 
     // Held in this frame: the fetch's coroutine may keep pointing into it.
     const WyrleFetch fetcher = fetch ? std::move(fetch) : m_dependencies.fetchWyrles;
-    const QPointer<WorkspaceStore> self(this);
-    QList<Wyrle> fetched = co_await fetcher(force, token);
-    if (!self)
-        throw Cancelled();
+    QList<Wyrle> fetched = co_await guarded(this, fetcher(force, token));
 
-    if (m_dependencies.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
         throw APIError(apierror::NoAuthToken{});
     if (m_wyrleReconciliationFence.mutationGeneration != reconciliationGeneration)
         throw APIError(apierror::SupersededRequest{});
@@ -69,35 +66,28 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
 QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, WyrleFetch fetch,
                                                                CancellationToken token)
 {
-    const QPointer<WorkspaceStore> self(this);
     QList<Wyrle> listed;
     for (int attempt = 1;; ++attempt) {
-        std::exception_ptr failure;
-        try {
-            listed = co_await refreshWyrles(true, fetch, token);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!failure)
+        Settled<QList<Wyrle>> refreshed = co_await guarded(this, settled(refreshWyrles(true, fetch, token)));
+        if (!refreshed.failure) {
+            listed = std::move(*refreshed.value);
             break;
-        if (!self)
-            throw Cancelled();
+        }
+        const std::exception_ptr failure = refreshed.failure;
         const bool superseded = isSupersededRequest(failure);
         if (superseded && token.isCancelled())
             throw Cancelled();
         const bool retryable = superseded || (isCancellationError(failure) && !token.isCancelled());
         if (!retryable || attempt == kResolveWyrleAttempts)
             std::rethrow_exception(failure);
-        co_await m_dependencies.clock.sleep(kResolveWyrleRetryDelay, token);
-        if (!self)
-            throw Cancelled();
+        co_await guarded(this, m_dependencies.clock.sleep(kResolveWyrleRetryDelay, token));
     }
 
     const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const Wyrle &w) { return w.id == wyrleId; });
     if (found == listed.cend())
         co_return std::nullopt;
     const Wyrle wyrle = *found;
-    if (m_cachedFirebaseUserId && m_dependencies.currentFirebaseUserID() == m_cachedFirebaseUserId) {
+    if (m_cachedFirebaseUserId && m_dependencies.signedIn.currentFirebaseUserID() == m_cachedFirebaseUserId) {
         const WorkspaceAccountMutationContext context{.firebaseUserID = *m_cachedFirebaseUserId,
                                                       .sessionGeneration = m_accountMutationGeneration};
         if (insertCreatedWyrle(wyrle, context))

@@ -1,12 +1,13 @@
 #include "services/wyrles/WyrleCollaborationService.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrleCollaborationAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/Whitespace.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleCollaborationError.h"
 #include "services/wyrles/WyrleService.h"
@@ -23,14 +24,6 @@ constexpr std::chrono::milliseconds kInviteListMaxAge = std::chrono::seconds(5);
 QString peopleCacheKey(const QString &userId, const QString &wyrleId)
 {
     return userId + QLatin1Char('|') + wyrleId;
-}
-
-QString signedInUserOrThrow(const std::function<std::optional<QString>()> &currentUser)
-{
-    const std::optional<QString> uid = currentUser();
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
 }
 
 // Touches nothing of the service: the cache may outlive its wait.
@@ -56,7 +49,7 @@ WyrleCollaborationService::~WyrleCollaborationService() = default;
 QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrleId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
+    const QString uid = m_deps.signedIn.requireFirebaseUserID();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
         return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::members(wyrleId), uid,
@@ -70,7 +63,7 @@ QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrle
 QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrleId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
+    const QString uid = m_deps.signedIn.requireFirebaseUserID();
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
         return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::invites(wyrleId), uid,
             std::move(requestToken));
@@ -90,10 +83,9 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
     APIRequestSpec spec = WyrleCollaborationAPI::createInvite(wyrleId);
     const WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
     APIClient::RequestOptions options;
-    WyrleInvite created = co_await m_deps.api.request<WyrleInvite>(std::move(spec), body, std::move(options),
-        std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    WyrleInvite created = co_await guarded(alive, m_deps.api.request<WyrleInvite>(std::move(spec), body,
+        std::move(options),
+        std::move(token)));
     m_inviteCache.invalidateAll();
     m_deps.analytics.logEvent(QStringLiteral("wyrle_invite_sent"),
         AnalyticsParameters{{QStringLiteral("invite_method"), AnalyticsValue(QStringLiteral("email"))}}, true);
@@ -105,19 +97,16 @@ QCoro::Task<void> WyrleCollaborationService::revokeInvite(QString wyrleId, QStri
     const std::weak_ptr<const bool> alive = m_lifetime;
     APIRequestSpec spec = WyrleCollaborationAPI::revokeInvite(wyrleId, inviteId);
     APIClient::RequestOptions options;
-    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
     m_inviteCache.invalidateAll();
 }
 
 QCoro::Task<WyrleInvite> WyrleCollaborationService::acceptInvite(QString inviteToken, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    WyrleInvite accepted = co_await WyrleCollaborationAPI::acceptInvite(std::move(inviteToken), m_deps.api,
-        std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    WyrleInvite accepted = co_await guarded(alive, WyrleCollaborationAPI::acceptInvite(std::move(inviteToken),
+        m_deps.api,
+        std::move(token)));
     m_deps.wyrles.invalidateCache();
     m_memberCache.invalidateAll();
     m_inviteCache.invalidateAll();

@@ -18,6 +18,7 @@ class AnalyticsService;
 class APIClient;
 class Clock;
 class NotificationBus;
+class SignedInAccount;
 class WyrleService;
 
 // The people of a wyrle: its members and pending invitations, read through
@@ -39,8 +40,8 @@ public:
         NotificationBus &notifications;
         // The caches' clock.
         Clock &clock;
-        // The identity-service user signed in now, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
     };
 
     explicit WyrleCollaborationService(Dependencies dependencies);

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/WyrleAppBinding.h"
 
@@ -21,9 +22,8 @@ QCoro::Task<void> WyrleConnectedAppsManager::saveApp(QString wyrleId, QString pr
     const std::weak_ptr<const bool> alive = m_lifetime;
     APIRequestSpec spec = WyrleConnectedAppsAPI::bindApp(wyrleId, provider);
     APIClient::RequestOptions anyUser;
-    co_await m_deps.api.request<EmptyResponse>(std::move(spec), choice, std::move(anyUser), std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), choice, std::move(anyUser),
+        std::move(token)));
     m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});
 }
 
@@ -32,9 +32,7 @@ QCoro::Task<void> WyrleConnectedAppsManager::removeApp(QString wyrleId, QString 
     const std::weak_ptr<const bool> alive = m_lifetime;
     APIRequestSpec spec = WyrleConnectedAppsAPI::unbindApp(wyrleId, provider);
     APIClient::RequestOptions anyUser;
-    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(anyUser), std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(anyUser), std::move(token)));
     m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});
 }
 

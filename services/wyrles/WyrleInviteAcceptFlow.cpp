@@ -1,5 +1,6 @@
 #include "services/wyrles/WyrleInviteAcceptFlow.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Members.h"
 #include "services/appstate/AppState.h"
@@ -25,9 +26,7 @@ QCoro::Task<void> WyrleInviteAcceptFlow::openAcceptedWyrle(WyrleInvite invite, A
     const std::weak_ptr<const bool> alive = m_lifetime;
     // Named before the co_await: GCC 12 destroys temporaries made inside it twice.
     QCoro::Task<std::optional<Wyrle>> refreshing = m_deps.wyrleAfterRefresh(invite.wyrleId, std::move(token));
-    const std::optional<Wyrle> wyrle = co_await std::move(refreshing);
-    if (alive.expired())
-        throw Cancelled();
+    const std::optional<Wyrle> wyrle = co_await guarded(alive, std::move(refreshing));
     if (!wyrle)
         throw NavigationError(AcceptedWyrleMissing{.wyrleId = invite.wyrleId});
     m_deps.notifications.post(DidUpdateWyrle{});

@@ -4,7 +4,9 @@
 #include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrlesAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -44,7 +46,7 @@ WyrleService::~WyrleService() = default;
 
 QCoro::Task<QList<Wyrle>> WyrleService::fetchWyrles(bool forceRefresh, CancellationToken token)
 {
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+    const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
     if (!uid)
         throw APIError(apierror::NoAuthToken{});
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
@@ -65,9 +67,7 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     options.shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
         co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
-    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
     m_wyrleCache.invalidateAll();
     if (!m_deps.store.removeWyrle(wyrleId, context))
         throw APIError(apierror::NoAuthToken{});

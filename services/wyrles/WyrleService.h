@@ -16,6 +16,7 @@ namespace quorell {
 
 class APIClient;
 class Clock;
+class SignedInAccount;
 class WorkspaceStore;
 struct WorkspaceAccountMutationContext;
 
@@ -33,8 +34,8 @@ public:
         WorkspaceStore &store;
         // The cache's clock.
         Clock &clock;
-        // The identity-service user signed in now, if any.
-        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
     };
 
     explicit WyrleService(Dependencies dependencies);

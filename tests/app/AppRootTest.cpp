@@ -80,6 +80,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLabel>
 #include <QtCore/QPointer>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTimer>
@@ -196,6 +197,34 @@ TEST(AppRoot, TwoRootsInOneProcessShareNothing)
 
     first->currentAccount().signIn(QStringLiteral("A"));
     EXPECT_FALSE(second->currentAccount().accountId());
+}
+
+TEST(AppRoot, TwoRootsSetTheirWindowsEachInItsOwnTypography)
+{
+    const QTemporaryDir firstFolder;
+    const QTemporaryDir secondFolder;
+    const auto first = makeTestRoot(firstFolder);
+    const auto second = makeTestRoot(secondFolder);
+    first->typography().setVariant(TypographyVariant::readingSerif);
+    second->typography().setVariant(TypographyVariant::classicSans);
+
+    first->mainWindow().show();
+    second->mainWindow().show();
+
+    // The app's name over the signed-out screen.
+    const auto name = [](AppRoot &root) -> const QLabel * {
+        for (const QLabel *label : root.mainWindow().findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("Quorell"))
+                return label;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(test::pumpUntil([&] { return name(*first) && name(*second); }));
+    const auto largeTitle = [](TypographyVariant variant) {
+        return typographyFont(variant, TextStyle::largeTitle, std::nullopt, FontWeight::bold);
+    };
+    EXPECT_EQ(name(*first)->font(), largeTitle(TypographyVariant::readingSerif));
+    EXPECT_EQ(name(*second)->font(), largeTitle(TypographyVariant::classicSans));
 }
 
 TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)

@@ -39,7 +39,7 @@ protected:
             .currentAccount = [this] { return account; },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
             .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
         });
     }

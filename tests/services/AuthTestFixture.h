@@ -12,6 +12,7 @@
 #include "services/auth/AppAuthError.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
@@ -194,6 +195,7 @@ protected:
         if (!m_service)
             m_service = std::make_unique<AuthService>(AuthService::Dependencies{
                 .identity = identity,
+                .signedIn = signedIn,
                 .api = api,
                 .analytics = analytics,
                 .liveActivities = liveActivities,
@@ -260,13 +262,14 @@ protected:
     FakeUserDefaults defaults;
     InstallationId installationId{defaults};
     FakeIdentityClient identity;
+    SignedInAccount signedIn{identity};
     APIClient api{{
         .transport = transport,
         .clock = clock,
         .serverClock = serverClock,
         .info = info,
         .installationId = installationId,
-        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
         .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
         // No account key on this machine: reads go without it.
         .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { throw SampleError(); },

@@ -12,6 +12,7 @@
 #include "services/turnstream/TurnRunner.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/TurnRunnerFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -42,7 +43,7 @@ protected:
             .api = *client,
             .encryption = *encryption,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
     }
 
@@ -94,7 +95,7 @@ protected:
                     .info = info,
                     .clock = clock,
                     .journeys = journeys,
-                    .currentUserID = [this] { return signedIn; },
+                    .signedIn = signedInAs.account(),
                     .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                         co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
                                                                           : std::nullopt;
@@ -105,6 +106,7 @@ protected:
     }
 
     FakeSecretStore secrets;
+    SignedInAs signedInAs{signedIn};
     std::unique_ptr<EncryptionService> encryption;
     std::unique_ptr<ChatService> chat;
     TurnRunnerFixture runnerFixture;

@@ -99,7 +99,7 @@ struct TurnRunnerFixture
                 calls << QStringLiteral("load state ") + turnId;
                 co_return turnState(turnId);
             },
-            .urlSession = nullptr,
+            .urlSession = std::nullopt,
             .sharedSession = transport,
             .currentUserID = [this] { return signedIn; },
             .getIDToken = [this](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {

@@ -22,10 +22,10 @@ namespace {
 
 constexpr int kActivityCardWyrleIconSide = 20;
 
-QFont activityDetailFont(ActivityCardDetailStyle style)
+QFont activityDetailFont(const QWidget *context, ActivityCardDetailStyle style)
 {
-    return style == ActivityCardDetailStyle::ink ? appFont(TextStyle::footnote, FontWeight::semibold)
-                                                 : appFootnote();
+    return style == ActivityCardDetailStyle::ink ? appFont(context, TextStyle::footnote, FontWeight::semibold)
+                                                 : appFootnote(context);
 }
 
 StoneColor activityDetailColor(ActivityCardDetailStyle style)
@@ -67,7 +67,7 @@ ActivityCard::ActivityCard(QWidget *glyph, ActivityCardContents contents, QWidge
     // when there is no glyph.
     m_glyphBox = new QWidget(this);
     m_glyphBox->setFixedWidth(glyphColumnWidth);
-    m_glyphBox->setFixedHeight(int(std::ceil(QFontMetricsF(appHeadline()).height())));
+    m_glyphBox->setFixedHeight(int(std::ceil(QFontMetricsF(appHeadline(this)).height())));
     m_glyphBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_glyphLayout = new QVBoxLayout(m_glyphBox);
     m_glyphLayout->setContentsMargins(0, 0, 0, 0);
@@ -77,10 +77,10 @@ ActivityCard::ActivityCard(QWidget *glyph, ActivityCardContents contents, QWidge
     texts->setSpacing(4);
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    m_title = activityCardLine(appHeadline(), StoneColor::text, this);
+    m_title = activityCardLine(appHeadline(this), StoneColor::text, this);
     m_title->setObjectName(QStringLiteral("activityCardTitle"));
     titleLine->addWidget(m_title, 1, Qt::AlignBottom);
-    m_trailing = activityCardLine(appCaption(), StoneColor::textSecondary, this);
+    m_trailing = activityCardLine(appCaption(this), StoneColor::textSecondary, this);
     m_trailing->setObjectName(QStringLiteral("activityCardTrailing"));
     m_trailing->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleLine->addWidget(m_trailing, 0, Qt::AlignBottom);
@@ -88,12 +88,12 @@ ActivityCard::ActivityCard(QWidget *glyph, ActivityCardContents contents, QWidge
 
     m_wyrleLine = new QHBoxLayout;
     m_wyrleLine->setSpacing(8);
-    m_wyrleName = activityCardLine(appCaption(), StoneColor::textTertiary, this);
+    m_wyrleName = activityCardLine(appCaption(this), StoneColor::textTertiary, this);
     m_wyrleName->setObjectName(QStringLiteral("activityCardWyrle"));
     m_wyrleLine->addWidget(m_wyrleName, 1);
     texts->addLayout(m_wyrleLine);
 
-    m_detail = new LinkPreviewLineLabel(QString(), appFootnote(), StoneColor::textTertiary, 2, this);
+    m_detail = new LinkPreviewLineLabel(QString(), appFootnote(this), StoneColor::textTertiary, 2, this);
     m_detail->setObjectName(QStringLiteral("activityCardDetail"));
     m_detail->setAttribute(Qt::WA_TransparentForMouseEvents);
     hideFromAccessibility(*m_detail);
@@ -158,7 +158,7 @@ void ActivityCard::apply()
     m_wyrleName->setText(m_contents.wyrle);
 
     m_detail->setText(m_contents.detail.value_or(QString()));
-    m_detail->setFont(activityDetailFont(m_contents.detailStyle));
+    m_detail->setFont(activityDetailFont(this, m_contents.detailStyle));
     m_detail->setColor(activityDetailColor(m_contents.detailStyle));
     m_detail->setVisible(m_contents.detail.has_value());
 

@@ -15,12 +15,12 @@ ActivitySectionView::ActivitySectionView(const QString &title, const QString &em
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *heading = timelineRowLabel(appHeadline(), StoneColor::text, this);
+    auto *heading = timelineRowLabel(appHeadline(this), StoneColor::text, this);
     heading->setObjectName(QStringLiteral("activitySectionTitle"));
     markAsAccessibleHeading(*heading);
     heading->setText(title);
     column->addWidget(heading);
-    m_empty = timelineRowLabel(appFootnote(), StoneColor::textTertiary, this);
+    m_empty = timelineRowLabel(appFootnote(this), StoneColor::textTertiary, this);
     m_empty->setObjectName(QStringLiteral("activitySectionEmpty"));
     m_empty->setText(emptyText);
     column->addWidget(m_empty);

@@ -62,7 +62,7 @@ ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::Ope
     auto *failedRow = new QHBoxLayout;
     failedRow->setSpacing(12);
     failedRow->addStretch(1);
-    QLabel *failure = timelineRowLabel(appFootnote(), StoneColor::error, m_failed);
+    QLabel *failure = timelineRowLabel(appFootnote(this), StoneColor::error, m_failed);
     failure->setText(QStringLiteral("Couldn't load Activity."));
     failedRow->addWidget(failure, 0, Qt::AlignVCenter);
     auto *tryAgain = new SecondaryButton(QStringLiteral("Try again"), 7, m_failed);
@@ -203,9 +203,9 @@ void ActivityView::refreshNow()
     }
     const ActivityPageServices &services = m_model->services();
     const std::pair<ActivityStoreFailure, bool> failures[] = {
-        {ActivityStoreFailure::memoryProposals, services.memoryProposals && services.memoryProposals->loadFailed()},
-        {ActivityStoreFailure::slackDrafts, services.slackDrafts && services.slackDrafts->loadFailed()},
-        {ActivityStoreFailure::keyQuestions, services.keyQuestions && services.keyQuestions->loadFailed()},
+        {ActivityStoreFailure::memoryProposals, services.memoryProposals.loadFailed()},
+        {ActivityStoreFailure::slackDrafts, services.slackDrafts.loadFailed()},
+        {ActivityStoreFailure::keyQuestions, services.keyQuestions.loadFailed()},
     };
     bool anyFailed = false;
     for (const auto &entry : failures) {

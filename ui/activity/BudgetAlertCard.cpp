@@ -36,15 +36,15 @@ BudgetAlertCard::BudgetAlertCard(ActivityBudgetAlert alert, std::function<void()
         0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_title = timelineRowLabel(appBodyMedium(), StoneColor::text, content);
+    m_title = timelineRowLabel(appBodyMedium(this), StoneColor::text, content);
     m_title->setObjectName(QStringLiteral("budgetAlertTitle"));
-    m_subtitle = timelineRowLabel(appCaption(), StoneColor::textTertiary, content);
+    m_subtitle = timelineRowLabel(appCaption(this), StoneColor::textTertiary, content);
     m_subtitle->setObjectName(QStringLiteral("budgetAlertSubtitle"));
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     auto *chevron = new QLabel(content);
-    const int chevronSide = QFontMetrics(appCaption()).height();
+    const int chevronSide = QFontMetrics(appCaption(this)).height();
     followColorScheme(*chevron, [chevron, chevronSide](ColorScheme scheme) {
         chevron->setPixmap(symbolIcon(u"chevron.right", stoneColor(StoneColor::textSecondary, scheme))
                                .pixmap(chevronSide, chevronSide));

@@ -48,7 +48,7 @@ QWidget *makeMovingRow(const ActivityTurn &turn, ActivityRowContext &context, QW
     MovingRowParts parts = movingRowParts(reused);
     if (!parts.row) {
         parts.row = new ActivityRowButton(true, parent);
-        parts.ring = new StatusRing(*page.services().clock);
+        parts.ring = new StatusRing(page.services().clock);
         parts.card = new ActivityCard(parts.ring, contents);
         parts.row->addContent(parts.card);
         parts.stop = new SecondaryButton(QStringLiteral("Stop"), 7, parts.row);

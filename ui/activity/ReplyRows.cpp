@@ -43,7 +43,7 @@ public:
     {
         if (auto *line = findChild<QLabel *>(name))
             return line;
-        auto *line = timelineRowLabel(appFootnote(), StoneColor::error, this);
+        auto *line = timelineRowLabel(appFootnote(this), StoneColor::error, this);
         line->setObjectName(name);
         line->setWordWrap(true);
         m_column->addWidget(line);
@@ -71,7 +71,7 @@ std::function<void()> replyRowOpen(ActivityPageModel &page, const ActivityAgentR
 // The reply's card as a row button named name, made at index of the row's
 // column, then updated; the glyph is made when wanted and missing.
 ActivityRowButton *replyRowCardButton(ActivityReplyRow &row, const QString &name, int index,
-    const ActivityCardContents &contents, bool wantsGlyph, const std::function<QWidget *()> &makeGlyph)
+    const ActivityCardContents &contents, bool wantsGlyph, const std::function<QWidget *(const QWidget *context)> &makeGlyph)
 {
     auto *button = row.findChild<ActivityRowButton *>(name);
     ActivityCard *card = button ? button->findChild<ActivityCard *>() : nullptr;
@@ -84,7 +84,7 @@ ActivityRowButton *replyRowCardButton(ActivityReplyRow &row, const QString &name
     }
     card->setContents(contents);
     if (wantsGlyph && !card->glyph())
-        card->setGlyph(makeGlyph());
+        card->setGlyph(makeGlyph(card));
     else if (!wantsGlyph)
         card->setGlyph(nullptr);
     button->setAccessibleName(card->accessibleText());
@@ -92,10 +92,10 @@ ActivityRowButton *replyRowCardButton(ActivityReplyRow &row, const QString &name
 }
 
 // The warning triangle of a problem card, in the caption's size.
-QLabel *replyRowProblemGlyph()
+QLabel *replyRowProblemGlyph(const QWidget *context)
 {
     auto *glyph = new QLabel;
-    const int side = QFontMetrics(appCaption()).height();
+    const int side = QFontMetrics(appCaption(context)).height();
     glyph->setFixedSize(side, side);
     followColorScheme(*glyph, [glyph, side](ColorScheme scheme) {
         glyph->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, scheme)).pixmap(side, side));
@@ -116,7 +116,7 @@ QWidget *makeFinishedRow(const ActivityAgentReply &reply, ActivityRowContext &co
     // The dot goes once the thread was opened from here; the card keeps an
     // empty glyph column.
     ActivityRowButton *button = replyRowCardButton(*row, name, 0, page.finishedCard(reply),
-        !page.isOpened(reply.threadId), [] { return new ActivityDot; });
+        !page.isOpened(reply.threadId), [](const QWidget *) { return new ActivityDot; });
     button->setAction(replyRowOpen(page, reply));
     replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
     return row;
@@ -141,7 +141,7 @@ QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &con
         text->setObjectName(QStringLiteral("activityProblemHeadlineText"));
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
-        text->setFont(appFootnote());
+        text->setFont(appFootnote(headline));
         followColorScheme(*text, [text](ColorScheme scheme) {
             QPalette palette = text->palette();
             palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textTertiary, scheme));
@@ -163,7 +163,7 @@ QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &con
     if (setup) {
         auto *card = row->findChild<ProviderSetupCard *>();
         if (!card && page.services().providerReadiness) {
-            card = new ProviderSetupCard({*page.services().providerReadiness, *page.services().clock}, row);
+            card = new ProviderSetupCard({*page.services().providerReadiness, page.services().clock}, row);
             row->column()->insertWidget(1, card);
         }
         if (card)

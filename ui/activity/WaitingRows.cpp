@@ -155,10 +155,10 @@ QWidget *waitingTurnApprovalRow(const ActivityTurn &turn, ActivityRowContext &co
     const QString title = lookup.titleForThread(turn.threadId);
     const ApprovalCardViewModel card =
         ApprovalCardViewModel::make(*turn.approval, turn.turnId, page.model().approvalState(turn.turnId));
-    const ChatStreamingManager &streaming = page.model().streaming();
+    const ActivityModel &activity = page.model();
     const std::optional<WaitingApprovalRow> row = waitingrows::turnApproval(card, turn.threadId, title,
         activityWyrleName(wyrle), page.state().answers, page.state().declinedAnswers,
-        [&streaming](const AlongsideApproval &approval) { return alongsideRefusalText(streaming, approval); });
+        [&activity](const AlongsideApproval &approval) { return activity.alongsideRefusalText(approval); });
     const QString objectName = QStringLiteral("activity-approval:") + turn.turnId;
     if (!row) {
         return waitingCardButton(objectName, waitingrows::waitingCard(title, wyrle, card.title), true,
@@ -224,7 +224,7 @@ QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &
 {
     const ActivityPageServices &services = context.page.services();
     const WaitingApprovalRow row =
-        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), *services.keyQuestions);
+        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), services.keyQuestions);
     const QPointer<ActivityAnswers> answers(&context.page.answers());
     const auto answerWith = [answers, question](const QString &choice) {
         if (answers)
@@ -295,12 +295,12 @@ QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, Q
         return makeProblemRow(*item.reply(), context, reused, parent);
     case Kind::memoryProposal: {
         const WaitingApprovalRow row =
-            waitingrows::memoryProposal(*item.as<MemoryProposal>(), *services.memoryProposals);
+            waitingrows::memoryProposal(*item.as<MemoryProposal>(), services.memoryProposals);
         return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id,
             row, waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
     case Kind::slackDraft: {
-        const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), *services.slackDrafts);
+        const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), services.slackDrafts);
         return waitingApprovalBlock(QStringLiteral("activity-slack-draft:") + item.as<SlackDraft>()->id, row,
             waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
@@ -330,7 +330,7 @@ QWidget *makeStoreFailureRow(ActivityStoreFailure failure, ActivityRowContext &c
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    QLabel *text = timelineRowLabel(appFootnote(), StoneColor::error, row);
+    QLabel *text = timelineRowLabel(appFootnote(row), StoneColor::error, row);
     text->setText(face.text);
     layout->addWidget(text, 0, Qt::AlignVCenter);
     auto *button = new SecondaryButton(QStringLiteral("Try again"), 6, row);

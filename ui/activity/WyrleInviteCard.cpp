@@ -31,7 +31,7 @@ public:
         , m_spinner(new SmallSpinner(this))
     {
         setObjectName(QStringLiteral("activity-invite-accept"));
-        setFont(appBodyMedium());
+        setFont(appBodyMedium(this));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_spinner->hide();
@@ -120,11 +120,11 @@ WyrleInviteCard::WyrleInviteCard(ActivityWyrleInvite invite, bool isAccepting, s
         0, Qt::AlignVCenter);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);
-    m_name = timelineRowLabel(appBodyMedium(), StoneColor::text, content);
+    m_name = timelineRowLabel(appBodyMedium(this), StoneColor::text, content);
     m_name->setObjectName(QStringLiteral("inviteWyrleName"));
-    m_subtitle = timelineRowLabel(appCaption(), StoneColor::textTertiary, content);
+    m_subtitle = timelineRowLabel(appCaption(this), StoneColor::textTertiary, content);
     m_subtitle->setObjectName(QStringLiteral("inviteSubtitle"));
-    m_role = timelineRowLabel(appCaption(), StoneColor::textSecondary, content);
+    m_role = timelineRowLabel(appCaption(this), StoneColor::textSecondary, content);
     m_role->setObjectName(QStringLiteral("inviteRole"));
     for (QLabel *label : {m_name, m_subtitle, m_role})
         lines->addWidget(label);
@@ -138,7 +138,7 @@ WyrleInviteCard::WyrleInviteCard(ActivityWyrleInvite invite, bool isAccepting, s
     });
     column->addWidget(m_accept);
 
-    m_error = timelineRowLabel(appCaption(), StoneColor::error, content);
+    m_error = timelineRowLabel(appCaption(this), StoneColor::error, content);
     m_error->setObjectName(QStringLiteral("inviteActionError"));
     column->addWidget(m_error);
 

@@ -197,7 +197,7 @@ private:
     static constexpr int kPadding = 8;
 
     // The caption size the cross is drawn at.
-    int glyphSide() const { return std::max(8, fontPixelSize(appFootnote())); }
+    int glyphSide() const { return std::max(8, fontPixelSize(appFootnote(this))); }
 };
 
 } // namespace
@@ -223,12 +223,12 @@ InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notifi
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);
-    auto *titleText = new BannerClampedText(m_notification.title, appFont(TextStyle::body, FontWeight::semibold),
+    auto *titleText = new BannerClampedText(m_notification.title, appFont(this, TextStyle::body, FontWeight::semibold),
         stoneColor(StoneColor::text, *this), 1, this);
     titleText->setObjectName(QStringLiteral("title"));
     texts->addWidget(titleText);
     if (!m_notification.body.isEmpty()) {
-        auto *bodyText = new BannerClampedText(m_notification.body, appFootnote(),
+        auto *bodyText = new BannerClampedText(m_notification.body, appFootnote(this),
             stoneColor(StoneColor::textTertiary, *this), 2, this);
         bodyText->setObjectName(QStringLiteral("body"));
         texts->addWidget(bodyText);
@@ -239,7 +239,7 @@ InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notifi
     row->addLayout(texts, 0);
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    const QFont label = appFont(TextStyle::footnote, FontWeight::semibold);
+    const QFont label = appFont(this, TextStyle::footnote, FontWeight::semibold);
     auto *answers = new QHBoxLayout;
     answers->setSpacing(8);
     auto *deny = new QPushButton(bannerText("Deny"), this);

@@ -37,7 +37,7 @@ AlongsideApprovalSpot::AlongsideApprovalSpot(AlongsideApprovals &approvals, Alon
     : QWidget(parent)
     , m_approvals(approvals)
     , m_actions(std::move(actions))
-    , m_next(new CardTextButton(QString(), appCaption(), StoneColor::textSecondary, this))
+    , m_next(new CardTextButton(QString(), appCaption(this), StoneColor::textSecondary, this))
 {
     setObjectName(QStringLiteral("AlongsideApprovalSpot"));
     auto *column = new QVBoxLayout(this);

@@ -152,12 +152,12 @@ ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions ac
     p.source = new QLabel(this);
     p.source->setObjectName(QStringLiteral("approval-source"));
     p.source->setTextFormat(Qt::RichText);
-    p.source->setFont(appFootnote());
+    p.source->setFont(appFootnote(this));
     p.source->setWordWrap(true);
     p.source->setContentsMargins(0, 0, 0, 4);
     column->addWidget(p.source);
 
-    p.question = plainLabel(appHeadline(), this);
+    p.question = plainLabel(appHeadline(this), this);
     p.question->setObjectName(QStringLiteral("approval-question"));
     column->addWidget(p.question);
 
@@ -171,7 +171,7 @@ ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions ac
     hideFromAccessibility(*divider);
     toolLayout->addWidget(divider);
     toolLayout->addSpacing(8);
-    p.tool = plainLabel(appFootnote(), p.toolBlock);
+    p.tool = plainLabel(appFootnote(this), p.toolBlock);
     p.tool->setObjectName(QStringLiteral("approval-tool"));
     p.tool->setTextInteractionFlags(Qt::TextSelectableByMouse);
     toolLayout->addWidget(p.tool);
@@ -182,7 +182,7 @@ ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions ac
 
     QVBoxLayout *writeLayout = nullptr;
     p.writeBlock = spacedBlock(4, this, &writeLayout);
-    p.write = new CardTextButton(QStringLiteral("Write an Answer"), appFootnote(), StoneColor::accent, p.writeBlock);
+    p.write = new CardTextButton(QStringLiteral("Write an Answer"), appFootnote(this), StoneColor::accent, p.writeBlock);
     p.write->setObjectName(QStringLiteral("write-answer"));
     connect(p.write, &QAbstractButton::clicked, this, [this] {
         if (m_actions.onWrite)
@@ -193,7 +193,7 @@ ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions ac
 
     QVBoxLayout *errorLayout = nullptr;
     p.errorBlock = spacedBlock(8, this, &errorLayout);
-    p.error = plainLabel(appFootnote(), p.errorBlock);
+    p.error = plainLabel(appFootnote(this), p.errorBlock);
     p.error->setObjectName(QStringLiteral("approval-error"));
     errorLayout->addWidget(p.error);
     column->addWidget(p.errorBlock);
@@ -206,7 +206,7 @@ ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions ac
     auto *outcomeRow = new QHBoxLayout(p.outcomeRow);
     outcomeRow->setContentsMargins(0, 0, 0, 0);
     outcomeRow->setSpacing(8);
-    const QFont outcomeFont = appFont(TextStyle::footnote, FontWeight::semibold);
+    const QFont outcomeFont = appFont(this, TextStyle::footnote, FontWeight::semibold);
     p.outcomeSymbol = new QLabel(p.outcomeRow);
     p.outcomeSymbol->setObjectName(QStringLiteral("approval-outcome-symbol"));
     hideFromAccessibility(*p.outcomeSymbol);
@@ -317,20 +317,20 @@ void ApprovalBlock::refreshSummary()
         p.summary = new PlanText(text, bound, p.summaryBlock);
         break;
     case SummaryForm::fitted: {
-        QLabel *label = plainLabel(appFootnote(), nullptr);
+        QLabel *label = plainLabel(appFootnote(this), nullptr);
         label->setText(text);
         p.summary = new FittedText(label, bound, p.summaryBlock);
         break;
     }
     case SummaryForm::text:
         if (m_showsDetails) {
-            QLabel *label = plainLabel(appFootnote(), p.summaryBlock);
+            QLabel *label = plainLabel(appFootnote(this), p.summaryBlock);
             label->setText(text);
             p.summary = label;
         } else {
             auto *label = new ApprovalBlockElidedLabel(p.summaryBlock);
             label->setTextFormat(Qt::PlainText);
-            label->setFont(appFootnote());
+            label->setFont(appFootnote(this));
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             label->setAccessibleName(text);
             label->setFullText(text);
@@ -428,7 +428,7 @@ void ApprovalBlock::refreshControls()
         }
         p.details = nullptr;
         if (hasDetails) {
-            p.details = new CardTextButton(QStringLiteral("Details"), appFootnote(), StoneColor::textTertiary);
+            p.details = new CardTextButton(QStringLiteral("Details"), appFootnote(this), StoneColor::textTertiary);
             p.details->setObjectName(QStringLiteral("details"));
             connect(p.details, &QAbstractButton::clicked, this, &ApprovalBlock::toggleDetails);
         }

@@ -56,7 +56,7 @@ ApprovalRecordLine::ApprovalRecordLine(ApprovalRecordViewModel viewModel, QWidge
     setObjectName(QStringLiteral("ApprovalRecordLine"));
     setAccessibleName(accessibilityText(m_viewModel));
     setMaximumWidth(maximumRowWidth);
-    const QFont footnote = appFootnote();
+    const QFont footnote = appFootnote(this);
     setFont(footnote);
 
     auto *row = new QHBoxLayout(this);

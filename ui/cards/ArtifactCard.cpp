@@ -41,7 +41,7 @@ public:
     {
         setObjectName(QStringLiteral("artifactName"));
         setTextFormat(Qt::PlainText);
-        setFont(appBodyMedium());
+        setFont(appBodyMedium(this));
         setLabelInk(*this, StoneColor::text);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         setAccessibleName(m_full);
@@ -76,7 +76,7 @@ public:
         : QLabel(parent), m_bordered(bordered)
     {
         setTextFormat(Qt::PlainText);
-        setFont(appCaption());
+        setFont(appCaption(this));
         setLabelInk(*this, ink);
         setContentsMargins(8, 2, 8, 2);
         setText(text);
@@ -158,7 +158,7 @@ ArtifactCard::ArtifactCard(ArtifactCardViewModel viewModel, QString wyrleId, Ser
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
     stack->addWidget(makeHeader());
-    QLabel *detail = timelineRowLabel(appCaption(), StoneColor::textTertiary, content);
+    QLabel *detail = timelineRowLabel(appCaption(this), StoneColor::textTertiary, content);
     detail->setObjectName(QStringLiteral("artifactStateDetail"));
     detail->setText(m_viewModel.stateDetail);
     stack->addWidget(detail);
@@ -175,7 +175,7 @@ ArtifactCard::ArtifactCard(ArtifactCardViewModel viewModel, QString wyrleId, Ser
     }
     if (!m_viewModel.inlineImageFileId && isAvailable())
         stack->addWidget(makeActions());
-    m_error = timelineRowLabel(appCaption(), StoneColor::error, content);
+    m_error = timelineRowLabel(appCaption(this), StoneColor::error, content);
     m_error->setObjectName(QStringLiteral("artifactError"));
     m_error->hide();
     stack->addWidget(m_error);
@@ -263,7 +263,7 @@ QToolButton *ArtifactCard::actionButton(const QString &objectName, const QString
     button->setObjectName(objectName);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFont(appCaption());
+    button->setFont(appCaption(this));
     button->setText(text);
     button->setAccessibleName(accessibleName);
     button->setAccessibleDescription(accessibleHint);

@@ -26,7 +26,7 @@ QWidget *assetCardViewsThumbnail(const AssetType &type, bool isLocked, std::opti
         tile->setFixedHeight(*height);
     tile->setAlignment(Qt::AlignCenter);
     tile->setTextFormat(Qt::PlainText);
-    tile->setFont(appCaption());
+    tile->setFont(appCaption(tile));
     tile->setText(isLocked ? QStringLiteral("Locked") : type.rawValue);
     QPalette palette = tile->palette();
     palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *tile));
@@ -45,7 +45,7 @@ QWidget *assetCardViewsBadge(const AssetDisplayState &state, bool isCompact, QWi
     badge->setProperty("isDeemphasized", state.isDeemphasized);
     badge->setProperty("isCompact", isCompact);
     badge->setTextFormat(Qt::PlainText);
-    badge->setFont(appCaption());
+    badge->setFont(appCaption(badge));
     badge->setText(state.label);
     StoneColor ink = StoneColor::textSecondary;
     if (state.tone == AssetBadgeTone::affirmative || state.tone == AssetBadgeTone::pending)
@@ -66,7 +66,7 @@ QAbstractButton *assetCardViewsButton(const AssetAction &action, bool isProminen
     button->setProperty("actionId", action.id());
     button->setProperty("isProminent", isProminent);
     button->setAccessibleName(action.title());
-    button->setFont(appCaption());
+    button->setFont(appCaption(button));
     button->setDefault(isProminent);
     button->setEnabled(!isDisabled);
     QObject::connect(button, &QPushButton::clicked, button, [perform = std::move(perform)] {

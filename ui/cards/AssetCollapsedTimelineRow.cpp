@@ -88,11 +88,11 @@ AssetCollapsedTimelineRow::AssetCollapsedTimelineRow(AssetTimelineCardViewModel 
     icon->setObjectName(QStringLiteral("asset-symbol"));
     icon->setProperty("symbol", symbol);
     row->addWidget(icon);
-    auto *title = new LinkPreviewLineLabel(name(m_viewModel), appBodyMedium(), StoneColor::text, 1, this);
+    auto *title = new LinkPreviewLineLabel(name(m_viewModel), appBodyMedium(this), StoneColor::text, 1, this);
     title->setObjectName(QStringLiteral("asset-name"));
     row->addWidget(title, 1);
     if (const std::optional<QString> state = stateText(m_viewModel)) {
-        auto *stateLabel = new LinkPreviewLineLabel(*state, appCaption(), StoneColor::textTertiary, 1, this);
+        auto *stateLabel = new LinkPreviewLineLabel(*state, appCaption(this), StoneColor::textTertiary, 1, this);
         stateLabel->setObjectName(QStringLiteral("asset-state"));
         row->addWidget(stateLabel, 0);
     }

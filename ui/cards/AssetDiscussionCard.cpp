@@ -46,7 +46,7 @@ public:
     {
         setObjectName(QStringLiteral("open-in-assets"));
         setText(QStringLiteral("Open in Assets"));
-        setFont(appCaption());
+        setFont(appCaption(this));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -139,7 +139,7 @@ AssetDiscussionCard::AssetDiscussionCard(Inputs inputs, const AssetCardViews &vi
     stack->addWidget(makeHeader(views));
     stack->addWidget(new AssetDiscussionDivider(content));
 
-    QLabel *footer = timelineRowLabel(appCaption(), StoneColor::textSecondary, content);
+    QLabel *footer = timelineRowLabel(appCaption(this), StoneColor::textSecondary, content);
     footer->setObjectName(QStringLiteral("asset-custody"));
     footer->setText(custodyLine(m_inputs.asset, wyrles));
     footer->setContentsMargins(12, 8, 12, 8);
@@ -164,7 +164,7 @@ QWidget *AssetDiscussionCard::makeHeader(const AssetCardViews &views)
     info->setSpacing(4);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    QFont titleFont = appBodyMedium();
+    QFont titleFont = appBodyMedium(this);
     titleFont.setWeight(QFont::DemiBold);
     auto *title = new LinkPreviewLineLabel(m_inputs.asset.title, titleFont, StoneColor::text, 2, header);
     title->setObjectName(QStringLiteral("asset-title"));
@@ -172,7 +172,7 @@ QWidget *AssetDiscussionCard::makeHeader(const AssetCardViews &views)
     titleRow->addWidget(views.statusBadge(m_inputs.displayState, false, header), 0, Qt::AlignVCenter);
     info->addLayout(titleRow);
 
-    QLabel *detail = timelineRowLabel(appCaption(), StoneColor::textTertiary, header);
+    QLabel *detail = timelineRowLabel(appCaption(this), StoneColor::textTertiary, header);
     detail->setObjectName(QStringLiteral("asset-detail"));
     detail->setText(detailLine(m_inputs.asset, m_inputs.lineageSummary));
     info->addWidget(detail);
@@ -212,7 +212,7 @@ QWidget *AssetDiscussionCard::makeActions(const AssetCardViews &views)
         m_sendTo = new QToolButton(block);
         m_sendTo->setObjectName(QStringLiteral("asset-send-to"));
         m_sendTo->setText(QStringLiteral("Send To"));
-        m_sendTo->setFont(appCaption());
+        m_sendTo->setFont(appCaption(this));
         m_sendTo->setPopupMode(QToolButton::InstantPopup);
         m_sendTo->setEnabled(!m_inputs.isBusy);
         auto *menu = new QMenu(m_sendTo);

@@ -383,7 +383,7 @@ void AssetDiscussionTimelineCard::render()
         },
         m_services.views, m_services.wyrles(), content));
     if (m_model->errorMessage()) {
-        QLabel *error = timelineRowLabel(appCaption(), StoneColor::error, content);
+        QLabel *error = timelineRowLabel(appCaption(this), StoneColor::error, content);
         error->setObjectName(QStringLiteral("asset-error"));
         error->setText(*m_model->errorMessage());
         error->setContentsMargins(12, 0, 12, 0);
@@ -405,7 +405,7 @@ QWidget *AssetDiscussionTimelineCard::makePlaceholder()
     const std::optional<AssetType> &type = m_inputs.viewModel.assetType;
     header->addWidget(symbolLabel(type ? symbolName(*type) : QStringLiteral("shippingbox"), TextStyle::body,
         StoneColor::textTertiary, inner));
-    QLabel *title = timelineRowLabel(appBodyMedium(), StoneColor::text, inner);
+    QLabel *title = timelineRowLabel(appBodyMedium(this), StoneColor::text, inner);
     title->setText(QStringLiteral("Asset created"));
     header->addWidget(title);
     header->addStretch(1);
@@ -417,20 +417,20 @@ QWidget *AssetDiscussionTimelineCard::makePlaceholder()
     }
     stack->addLayout(header);
     if (type) {
-        QLabel *typeLabel = timelineRowLabel(appCaption(), StoneColor::textTertiary, inner);
+        QLabel *typeLabel = timelineRowLabel(appCaption(this), StoneColor::textTertiary, inner);
         typeLabel->setObjectName(QStringLiteral("asset-type"));
         typeLabel->setText(humanizedSnakeCase(type->rawValue));
         stack->addWidget(typeLabel);
     }
     if (m_model->errorMessage()) {
         auto *error =
-            new LinkPreviewLineLabel(*m_model->errorMessage(), appCaption(), StoneColor::textTertiary, 2, inner);
+            new LinkPreviewLineLabel(*m_model->errorMessage(), appCaption(this), StoneColor::textTertiary, 2, inner);
         error->setObjectName(QStringLiteral("asset-error"));
         stack->addWidget(error);
     }
     auto *open = new PlainTextButton(QStringLiteral("Open in Assets"), {.ink = StoneColor::accent}, inner);
     open->setObjectName(QStringLiteral("open-in-assets"));
-    open->setFont(appCaption());
+    open->setFont(appCaption(this));
     connect(open, &QAbstractButton::clicked, this, [self = QPointer<AssetDiscussionTimelineCard>(this)] {
         if (self)
             self->openInLibrary();

@@ -39,12 +39,12 @@ AssetProposalDeletedTimelineRow::AssetProposalDeletedTimelineRow(AssetTimelineCa
     QLabel *trash = symbolLabel(u"trash", TextStyle::body, StoneColor::textTertiary, this);
     hideFromAccessibility(*trash);
     row->addWidget(trash);
-    QLabel *deleted = timelineRowLabel(appBodyMedium(), StoneColor::textTertiary, this);
+    QLabel *deleted = timelineRowLabel(appBodyMedium(this), StoneColor::textTertiary, this);
     deleted->setWordWrap(false);
     deleted->setText(QStringLiteral("Proposal deleted"));
     row->addWidget(deleted);
     if (m_viewModel.title) {
-        auto *title = new LinkPreviewLineLabel(*m_viewModel.title, appCaption(), StoneColor::textSecondary, 1, this);
+        auto *title = new LinkPreviewLineLabel(*m_viewModel.title, appCaption(this), StoneColor::textSecondary, 1, this);
         title->setObjectName(QStringLiteral("asset-title"));
         row->addWidget(title, 1);
     } else {

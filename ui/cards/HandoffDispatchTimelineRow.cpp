@@ -23,9 +23,9 @@ namespace {
 PlainTextButton *handoffDispatchButton(const QString &objectName, const QString &title, const QString &symbol,
     QWidget *parent)
 {
-    const QFont caption = appCaption();
+    const QFont caption = appCaption(parent);
     auto *button = new PlainTextButton(title,
-        {.ink = StoneColor::accent, .symbol = symbol, .symbolSide = symbolSide(TextStyle::caption)}, parent);
+        {.ink = StoneColor::accent, .symbol = symbol, .symbolSide = symbolSide(parent, TextStyle::caption)}, parent);
     button->setObjectName(objectName);
     button->setFont(caption);
     return button;
@@ -68,7 +68,7 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     header->addWidget(plane, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QFont titleFont = appBodyMedium();
+    QFont titleFont = appBodyMedium(this);
     titleFont.setWeight(QFont::DemiBold);
     QLabel *title = timelineRowLabel(titleFont, StoneColor::text, frame);
     title->setText(QStringLiteral("Sent to agent"));
@@ -83,7 +83,7 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     reviewSymbol->setProperty("symbol", reviewed ? QStringLiteral("checkmark.seal.fill")
                                                  : QStringLiteral("exclamationmark.triangle.fill"));
     review->addWidget(reviewSymbol);
-    QLabel *reviewText = timelineRowLabel(appCaption(), StoneColor::textTertiary, frame);
+    QLabel *reviewText = timelineRowLabel(appCaption(this), StoneColor::textTertiary, frame);
     reviewText->setObjectName(QStringLiteral("review-text"));
     reviewText->setText(reviewed ? QStringLiteral("Approved") : QStringLiteral("Proposed, not reviewed"));
     review->addWidget(reviewText);

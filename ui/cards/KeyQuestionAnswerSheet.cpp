@@ -59,7 +59,7 @@ QLabel *keyQuestionErrorLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(appFootnote());
+    label->setFont(appFootnote(label));
     label->setWordWrap(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, stoneColor(StoneColor::error, *parent));
@@ -103,7 +103,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     title->setText(QStringLiteral("Write an Answer"));
     title->setObjectName(QStringLiteral("sheet-title"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(appSubheadlineMedium());
+    title->setFont(appSubheadlineMedium(this));
     title->setAlignment(Qt::AlignCenter);
     auto *titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +117,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     auto *question = new QLabel(m_approval.question, this);
     question->setObjectName(QStringLiteral("key-question"));
     question->setTextFormat(Qt::PlainText);
-    question->setFont(appBody());
+    question->setFont(appBody(this));
     question->setWordWrap(true);
     QPalette questionPalette = question->palette();
     questionPalette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
@@ -131,7 +131,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     m_field->setObjectName(QStringLiteral("key-question-answer"));
     m_field->setAccessibleName(QStringLiteral("Your answer"));
     m_field->setPlaceholderText(QStringLiteral("Your answer"));
-    m_field->setFont(appBody());
+    m_field->setFont(appBody(this));
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setTabChangesFocus(true);
     m_field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -154,7 +154,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     failureRow->setContentsMargins(0, 0, 0, 0);
     failureRow->setSpacing(6);
     auto *failureSymbol = new QLabel(m_failure);
-    const int side = QFontMetrics(appFootnote()).height();
+    const int side = QFontMetrics(appFootnote(this)).height();
     failureSymbol->setFixedSize(side, side);
     failureSymbol->setPixmap(symbolIcon(u"exclamationmark.triangle.fill", stoneColor(StoneColor::error, *this))
                                  .pixmap(QSize(side, side), devicePixelRatioF()));

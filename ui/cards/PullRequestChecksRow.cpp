@@ -35,7 +35,7 @@ PullRequestChecksRow::PullRequestChecksRow(QString repo, qint64 pullNumber, QStr
     progressRow->setContentsMargins(0, 0, 0, 0);
     progressRow->setSpacing(8);
     progressRow->addWidget(new SmallSpinner(m_progress));
-    QLabel *checking = timelineRowLabel(appCaption(), StoneColor::textSecondary, m_progress);
+    QLabel *checking = timelineRowLabel(appCaption(this), StoneColor::textSecondary, m_progress);
     checking->setText(QCoreApplication::translate("PullRequestChecksRow", "Checking CI…"));
     progressRow->addWidget(checking, 1);
     column->addWidget(m_progress);
@@ -48,7 +48,7 @@ PullRequestChecksRow::PullRequestChecksRow(QString repo, qint64 pullNumber, QStr
     m_statusIcon->setObjectName(QStringLiteral("checksStatusIcon"));
     hideFromAccessibility(*m_statusIcon);
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
-    m_statusText = timelineRowLabel(appCaption(), StoneColor::textTertiary, m_status);
+    m_statusText = timelineRowLabel(appCaption(this), StoneColor::textTertiary, m_status);
     m_statusText->setObjectName(QStringLiteral("checksStatusText"));
     hideFromAccessibility(*m_statusText);
     statusRow->addWidget(m_statusText, 1);

@@ -1,12 +1,12 @@
 #include "ui/composer/ChatTextView.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Clock.h"
 #include "ui/composer/ChatTextRange.h"
 #include "ui/composer/PasteboardImages.h"
 
 #include <QtCore/QMimeData>
-#include <QtCore/QPointer>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextCursor>
@@ -200,11 +200,10 @@ void ChatTextView::startSpaceHold()
 
 QCoro::Task<void> ChatTextView::awaitSpaceHold(CancellationToken token)
 {
-    const QPointer<ChatTextView> self(this);
-    co_await m_holdClock.sleep(kSpaceHold, token);
+    co_await guarded(this, m_holdClock.sleep(kSpaceHold, token));
     token.throwIfCancelled();
     // A hold that can't start recording stays pending until Space goes up.
-    if (!self || !m_spaceHold || m_isSpaceHoldRecording || !hasVoiceHold())
+    if (!m_spaceHold || m_isSpaceHoldRecording || !hasVoiceHold())
         co_return;
     m_spaceHold.reset();
     m_isSpaceHoldRecording = true;

@@ -57,7 +57,7 @@ int ClaudeChipFace::symbolSide() const
 
 int ClaudeChipFace::chevronSide() const
 {
-    return QFontMetrics(appFont(TextStyle::caption2, FontWeight::regular)).ascent() * 3 / 4;
+    return QFontMetrics(appFont(this, TextStyle::caption2, FontWeight::regular)).ascent() * 3 / 4;
 }
 
 int ClaudeChipFace::fixedWidth() const

@@ -20,8 +20,8 @@ constexpr qreal claudePieOpacity = 0.85;
 ClaudePie::ClaudePie(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ClaudePie"));
-    const int side = qRound(ClaudePie::side());
-    setFixedSize(side, side);
+    const int length = qRound(side());
+    setFixedSize(length, length);
     // Inside a button it would take the button's text role.
     setForegroundRole(QPalette::WindowText);
     hideFromAccessibility(*this);
@@ -35,9 +35,9 @@ void ClaudePie::setFraction(double fraction)
     update();
 }
 
-qreal ClaudePie::side()
+qreal ClaudePie::side() const
 {
-    return scaledLength(12, TextStyle::caption);
+    return scaledLength(this, 12, TextStyle::caption);
 }
 
 QPainterPath ClaudePie::slice(const QRectF &rect, double fraction)

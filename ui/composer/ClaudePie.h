@@ -23,7 +23,7 @@ public:
     double fraction() const { return m_fraction; }
 
     // 12 points at the standard text size, scaled as captions are.
-    static qreal side();
+    qreal side() const;
     // The filled share of the disc inside `rect`: from the centre, an arc
     // from 12 o'clock sweeping clockwise, back to the centre.
     static QPainterPath slice(const QRectF &rect, double fraction);

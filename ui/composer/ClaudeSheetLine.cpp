@@ -31,7 +31,7 @@ ClaudeSheetLine::ClaudeSheetLine(Kind kind, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
 {
-    setFont(appBody());
+    setFont(appBody(this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -58,7 +58,7 @@ int ClaudeSheetLine::chevronWidth() const
 {
     if (m_kind != Kind::menu)
         return 0;
-    return kSheetLineGap + QFontMetrics(appCaption()).ascent();
+    return kSheetLineGap + QFontMetrics(appCaption(this)).ascent();
 }
 
 QSize ClaudeSheetLine::sizeHint() const
@@ -92,7 +92,7 @@ void ClaudeSheetLine::paintEvent(QPaintEvent *)
 
     int right = inner.right() + 1;
     if (m_kind == Kind::menu) {
-        const int side = QFontMetrics(appCaption()).ascent();
+        const int side = QFontMetrics(appCaption(this)).ascent();
         right -= side;
         symbolIcon(u"chevron.up.chevron.down", stoneColor(StoneColor::textSecondary, *this))
             .paint(&painter, QRect(right, (height() - side) / 2, side, side));

@@ -33,7 +33,7 @@ QLabel *claudeSheetNote(const QString &objectName, QWidget *parent)
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(appFootnote());
+    label->setFont(appFootnote(label));
     label->setContentsMargins(14, 0, 14, 0);
     followColorScheme(*label, [label](ColorScheme scheme) {
         QPalette palette = label->palette();
@@ -117,7 +117,7 @@ ClaudeThreadSheet::ClaudeThreadSheet(const ComposerClaude &claude, Clock &clock,
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(QStringLiteral("Claude in This Thread"));
     title->setObjectName(QStringLiteral("claude-sheet-title"));
-    title->setFont(appHeadline());
+    title->setFont(appHeadline(this));
     chrome->addItem(title, ToolbarPlacement::principal);
     auto *done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("claude-sheet-done"));

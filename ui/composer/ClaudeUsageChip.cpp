@@ -143,7 +143,7 @@ QWidget *composerChip(const ClaudeUsage &usage, QWidget *parent)
     if (!chip)
         return nullptr;
     return new ClaudeUsageChip(
-        ClaudeUsageChip::Inputs{.usage = usage, .chip = *chip, .height = 28, .font = appCaption()}, parent);
+        ClaudeUsageChip::Inputs{.usage = usage, .chip = *chip, .height = 28, .font = appCaption(parent)}, parent);
 }
 
 } // namespace ClaudeUsageChipSlot

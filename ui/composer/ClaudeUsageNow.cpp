@@ -1,6 +1,7 @@
 #include "ui/composer/ClaudeUsageNow.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 
 #include <QtCore/QPointer>
@@ -73,12 +74,12 @@ QCoro::Task<void> ClaudeUsageNow::waitForReset(QPointer<ClaudeUsageNow> self, Cl
 {
     const qint64 wait = std::max<qint64>(0, clock->now().msecsTo(reset));
     try {
-        co_await clock->sleep(std::chrono::milliseconds(wait), token);
+        co_await guarded(self, clock->sleep(std::chrono::milliseconds(wait), token));
     } catch (...) {
         // Cancelled: a newer wait or the view leaving took over.
         co_return;
     }
-    if (!self || token.isCancelled())
+    if (token.isCancelled())
         co_return;
     const QDateTime current = clock->now();
     self->m_resetPassed = reset > current ? reset : current;

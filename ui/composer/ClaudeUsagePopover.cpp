@@ -89,8 +89,8 @@ QWidget *claudePopoverRow(const ClaudeUsage::Reading &reading, const ClaudeUsage
     column->setSpacing(5);
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    QLabel *titleLabel = claudePopoverLabel(title, appFont(TextStyle::footnote, FontWeight::semibold), StoneColor::text, row);
-    QLabel *detailLabel = claudePopoverLabel(detail, appCaption(), StoneColor::textSecondary, row);
+    QLabel *titleLabel = claudePopoverLabel(title, appFont(row, TextStyle::footnote, FontWeight::semibold), StoneColor::text, row);
+    QLabel *detailLabel = claudePopoverLabel(detail, appCaption(row), StoneColor::textSecondary, row);
     hideFromAccessibility(*titleLabel);
     hideFromAccessibility(*detailLabel);
     line->addWidget(titleLabel, 0, Qt::AlignBaseline);
@@ -108,14 +108,14 @@ ClaudeUsagePopover::ClaudeUsagePopover(const ClaudeUsage &usage, QWidget *parent
     : QWidget(parent)
     , m_rows(new QWidget(this))
     , m_rowsLayout(new QVBoxLayout(m_rows))
-    , m_footnote(claudePopoverLabel(QString(), appCaption(), StoneColor::textSecondary, this))
+    , m_footnote(claudePopoverLabel(QString(), appCaption(this), StoneColor::textSecondary, this))
 {
     setObjectName(QStringLiteral("ClaudeUsagePopover"));
     setFixedWidth(claudePopoverWidth);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 12, 14, 12);
     stack->setSpacing(12);
-    QLabel *title = claudePopoverLabel(QString(), appFont(TextStyle::footnote, FontWeight::semibold), StoneColor::text, this);
+    QLabel *title = claudePopoverLabel(QString(), appFont(this, TextStyle::footnote, FontWeight::semibold), StoneColor::text, this);
     markAsAccessibleHeading(*title);
     title->setText(QStringLiteral("Claude usage"));
     stack->addWidget(title);

@@ -78,7 +78,7 @@ void ComposerAttachButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(!isEnabled() ? 0.4 : isDown() ? 0.6 : 1.0);
     // The symbol at the body font's size.
-    const int symbol = QFontMetrics(appBody()).height();
+    const int symbol = QFontMetrics(appBody(this)).height();
     const QRect area((width() - symbol) / 2, (height() - symbol) / 2, symbol, symbol);
     symbolIcon(u"plus", stoneColor(StoneColor::textSecondary, *this)).paint(&painter, area);
 }

@@ -20,7 +20,7 @@ PlainTextButton *draftBannerButton(const QString &title, const QString &name, QW
 {
     auto *button = new PlainTextButton(title, {.ink = StoneColor::accent, .padding = QMargins(2, 0, 2, 0)}, parent);
     button->setObjectName(name);
-    button->setFont(appFootnote());
+    button->setFont(appFootnote(button));
     button->setMinimumSize(30, 30);
     return button;
 }
@@ -48,7 +48,7 @@ ComposerDraftBannerView::ComposerDraftBannerView(QWidget *parent)
     m_text->setObjectName(QStringLiteral("draft-banner-text"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    m_text->setFont(appFootnote());
+    m_text->setFont(appFootnote(this));
     auto *buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(16);

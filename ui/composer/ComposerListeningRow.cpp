@@ -38,7 +38,7 @@ ComposerListeningRow::ComposerListeningRow(QWidget *parent)
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
 
     m_title->setObjectName(QStringLiteral("listeningTitle"));
-    m_title->setFont(appBody());
+    m_title->setFont(appBody(this));
     m_title->setColor(StoneColor::textTertiary);
     m_title->setText(QStringLiteral("Listening"));
     m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -48,7 +48,7 @@ ComposerListeningRow::ComposerListeningRow(QWidget *parent)
     m_hint->setObjectName(QStringLiteral("listeningHint"));
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
-    m_hint->setFont(appFootnote());
+    m_hint->setFont(appFootnote(this));
     followColorScheme(*m_hint, [hint = m_hint](ColorScheme scheme) {
         QPalette palette = hint->palette();
         palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, scheme));

@@ -48,7 +48,7 @@ public:
         row->addWidget(mark, 0, Qt::AlignVCenter);
         auto *label = new OneLineText(this);
         label->setObjectName(QStringLiteral("mentionName"));
-        label->setFont(appFootnote());
+        label->setFont(appFootnote(this));
         label->setColor(StoneColor::text);
         label->setText(name);
         row->addWidget(label, 1, Qt::AlignVCenter);
@@ -66,7 +66,7 @@ QWidget *mentionPanelHeading(const QString &title, QWidget *parent)
 {
     auto *heading = new OneLineText(parent);
     heading->setObjectName(QStringLiteral("mentionHeading"));
-    heading->setFont(appCaption());
+    heading->setFont(appCaption(heading));
     heading->setColor(StoneColor::textSecondary);
     heading->setText(title);
     return heading;
@@ -140,7 +140,7 @@ void ComposerMentionPanel::rebuildRows()
         m_rows->addWidget(mentionPanelHeading(QStringLiteral("People"), m_content));
         for (const WyrleMember &member : std::as_const(m_inputs.people)) {
             const QString name = member.displayName();
-            const int glyph = QFontMetrics(appFootnote()).ascent();
+            const int glyph = QFontMetrics(appFootnote(this)).ascent();
             auto *row = new MentionPanelRow(new SymbolMark(QStringLiteral("person"), StoneColor::text, glyph, nullptr),
                 name, m_content);
             row->setObjectName(QStringLiteral("mentionPerson"));

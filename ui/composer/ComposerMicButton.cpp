@@ -19,7 +19,7 @@ ComposerMicButton::ComposerMicButton(QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFont(appBody());
+    setFont(appBody(this));
     m_spinner->move((side - SmallSpinner::side) / 2, (side - SmallSpinner::side) / 2);
     // The spinner paints itself: it dims with the button through an effect.
     m_spinner->setGraphicsEffect(new QGraphicsOpacityEffect(m_spinner));

@@ -29,7 +29,7 @@ ComposerRecipientRow::ComposerRecipientRow(ClaudeUsageNow *usage, QWidget *paren
     : QWidget(parent)
     , m_picker(new RecipientPicker(this))
     , m_handoffs(new HandoffsMenu(this))
-    , m_claudeChips(new ClaudeComposerChips(recipientRowHeight, appCaption(), this))
+    , m_claudeChips(new ClaudeComposerChips(recipientRowHeight, appCaption(this), this))
     , m_notice(new QLabel(this))
     , m_usage(usage)
 {
@@ -40,7 +40,7 @@ ComposerRecipientRow::ComposerRecipientRow(ClaudeUsageNow *usage, QWidget *paren
     m_notice->setObjectName(QStringLiteral("composer-running-turn-notice"));
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setWordWrap(true);
-    m_notice->setFont(appCaption());
+    m_notice->setFont(appCaption(this));
     // At most two lines; the notice takes its room before the hand-off label.
     m_notice->setMaximumHeight(m_notice->fontMetrics().lineSpacing() * 2);
     QSizePolicy noticePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -13,11 +13,11 @@ namespace quorell {
 ComposerReplyBanner::ComposerReplyBanner(QWidget *parent)
     : QWidget(parent)
     , m_text(new OneLineText(this))
-    , m_cancel(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), QFontMetrics(appFootnote()).ascent(),
+    , m_cancel(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), QFontMetrics(appFootnote(this)).ascent(),
           StoneColor::textSecondary, QStringLiteral("Cancel reply"), this))
 {
     setObjectName(QStringLiteral("ComposerReplyBanner"));
-    setFont(appFootnote());
+    setFont(appFootnote(this));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(8);
@@ -27,7 +27,7 @@ ComposerReplyBanner::ComposerReplyBanner(QWidget *parent)
         Qt::AlignVCenter);
 
     m_text->setObjectName(QStringLiteral("replyPreview"));
-    m_text->setFont(appFootnote());
+    m_text->setFont(appFootnote(this));
     m_text->setColor(StoneColor::textTertiary);
     // Takes what the button leaves, never more: a long preview is cut.
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

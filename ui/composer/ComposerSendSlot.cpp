@@ -50,10 +50,10 @@ ComposerSendSlot::ComposerSendSlot(QWidget *parent)
     connect(m_stop, &QAbstractButton::clicked, this, [this] { sendSlotCall(m_inputs.onStop); });
     connect(m_send, &QAbstractButton::clicked, this, [this] { sendSlotCall(m_inputs.onSend); });
 
-    m_stop->setSymbolFace(QStringLiteral("stop.fill"), appFootnote());
+    m_stop->setSymbolFace(QStringLiteral("stop.fill"), appFootnote(this));
     m_stop->setAccessibleName(QStringLiteral("Stop"));
     m_stop->setToolTip(plainToolTip(QStringLiteral("Stop (Ctrl+.)")));
-    m_send->setSymbolFace(QStringLiteral("arrow.up"), appFont(TextStyle::subheadline, FontWeight::semibold));
+    m_send->setSymbolFace(QStringLiteral("arrow.up"), appFont(this, TextStyle::subheadline, FontWeight::semibold));
     m_send->setAccessibleName(QStringLiteral("Send"));
     m_send->setToolTip(plainToolTip(QStringLiteral("Send")));
     setInputs({});
@@ -66,7 +66,7 @@ void ComposerSendSlot::setInputs(const ComposerSendSlotInputs &inputs)
         inputs.text, inputs.isRecordingVoice);
 
     if (inputs.sendBlocker) {
-        m_setup->setTextFace(inputs.sendBlocker->actionLabel, appFont(TextStyle::subheadline, FontWeight::semibold),
+        m_setup->setTextFace(inputs.sendBlocker->actionLabel, appFont(this, TextStyle::subheadline, FontWeight::semibold),
             kSendSlotSetupPadding);
         m_setup->setAccessibleName(inputs.sendBlocker->actionLabel);
         m_setup->setAccessibleDescription(inputs.sendBlocker->message);

@@ -18,7 +18,7 @@ GrowingTextEditor::GrowingTextEditor(Clock &holdClock, QWidget *parent)
 {
     setObjectName(QStringLiteral("GrowingTextEditor"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_view->setFont(appBody());
+    m_view->setFont(appBody(this));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

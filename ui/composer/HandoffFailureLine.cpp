@@ -12,7 +12,7 @@ HandoffFailureLine::HandoffFailureLine(QWidget *parent)
     setObjectName(QStringLiteral("HandoffFailureLine"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setFont(appCaption());
+    setFont(appCaption(this));
     setText(QStringLiteral("Couldn’t confirm the hand-off setting. Try again."));
     setContentsMargins(4, 0, 4, 0);
     // At most three lines.

@@ -38,7 +38,7 @@ public:
             return;
         m_on = on;
         m_text = QStringLiteral("Hand-offs");
-        setFont(appFont(TextStyle::caption, on ? FontWeight::semibold : FontWeight::regular));
+        setFont(appFont(this, TextStyle::caption, on ? FontWeight::semibold : FontWeight::regular));
         updateGeometry();
         update();
     }
@@ -73,8 +73,8 @@ protected:
     }
 
 private:
-    static int arrowSide() { return qRound(scaledLength(12, TextStyle::caption)); }
-    static int chevronSide() { return qRound(scaledLength(9, TextStyle::caption2)); }
+    int arrowSide() const { return qRound(scaledLength(this, 12, TextStyle::caption)); }
+    int chevronSide() const { return qRound(scaledLength(this, 9, TextStyle::caption2)); }
     int compactWidth() const { return arrowSide() + handoffsSpacing + chevronSide(); }
     int fullWidth() const
     {

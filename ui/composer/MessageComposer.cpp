@@ -87,10 +87,10 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
     : QWidget(parent)
     , m_model(new MessageComposerModel(messageComposerWithBeep(dependencies), this))
     , m_column(new QVBoxLayout(this))
-    , m_queueFailure(messageComposerNotice(QStringLiteral("composer-queue-failure"), appFootnote(), this))
+    , m_queueFailure(messageComposerNotice(QStringLiteral("composer-queue-failure"), appFootnote(this), this))
     , m_handoffFailure(new HandoffFailureLine(this))
-    , m_claudeNotice(messageComposerNotice(QStringLiteral("composer-claude-notice"), appCaption(), this))
-    , m_blockerNotice(messageComposerNotice(QStringLiteral("composer-blocker-notice"), appFootnote(), this))
+    , m_claudeNotice(messageComposerNotice(QStringLiteral("composer-claude-notice"), appCaption(this), this))
+    , m_blockerNotice(messageComposerNotice(QStringLiteral("composer-blocker-notice"), appFootnote(this), this))
     , m_replyBanner(new ComposerReplyBanner(this))
     , m_draftBanner(new ComposerDraftBannerView(this))
     , m_card(new Panel(new QWidget, 6, 12, this))
@@ -147,7 +147,7 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
     m_editor->setSizePolicy(keepsPlace);
     m_placeholder->setObjectName(QStringLiteral("composer-placeholder"));
     m_placeholder->setTextFormat(Qt::PlainText);
-    m_placeholder->setFont(appBody());
+    m_placeholder->setFont(appBody(this));
     // Level with the field's first line.
     m_placeholder->setContentsMargins(4, 6, 0, 0);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);

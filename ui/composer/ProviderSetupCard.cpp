@@ -66,7 +66,7 @@ ProviderSetupCard::ProviderSetupCard(Services services, QWidget *parent)
     m_tryAgain->setAccessibleDescription(setupCardText("Sends the original request again as a new turn"));
     for (QPushButton *button : {static_cast<QPushButton *>(m_primary), static_cast<QPushButton *>(m_secondary),
              static_cast<QPushButton *>(m_tryAgain)})
-        button->setFont(appBody());
+        button->setFont(appBody(this));
     m_actions->addWidget(m_primary);
     m_actions->addWidget(m_moving);
     m_actions->addWidget(m_secondary);
@@ -93,7 +93,7 @@ void ProviderSetupCard::render()
     m_barShown = !state.isFixed;
 
     const QColor ink = stoneColor(state.isFixed ? StoneColor::textTertiary : StoneColor::error, *this);
-    const QFont font = state.isFixed ? appBody() : appBodyMedium();
+    const QFont font = state.isFixed ? appBody(this) : appBodyMedium(this);
     m_title->setFont(font);
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, ink);

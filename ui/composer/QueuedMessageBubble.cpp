@@ -61,7 +61,7 @@ public:
     explicit QueuedMessageOutline(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("queued-message-text"));
-        setFont(appTitle3());
+        setFont(appTitle3(this));
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -149,7 +149,7 @@ QueuedMessageBubble::QueuedMessageBubble(QueuedMessageBubbleInputs inputs, QWidg
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    const QFont footnote = appFootnote();
+    const QFont footnote = appFootnote(this);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("queued-message-status"));
     m_status->setTextFormat(Qt::PlainText);

@@ -24,7 +24,7 @@ RecipientChipLabel::RecipientChipLabel(int iconSize, QWidget *parent)
     , m_face(new AgentFace(AgentFaceLook{}, iconSize, this))
     , m_name(new OneLineText(this))
     , m_chevron(new SymbolMark(QStringLiteral("chevron.down"), StoneColor::textSecondary,
-          qRound(scaledLength(9, TextStyle::caption2)), this))
+          qRound(scaledLength(this, 9, TextStyle::caption2)), this))
 {
     setObjectName(QStringLiteral("RecipientChipLabel"));
     setMinimumHeight(recipientChipMinimumHeight);
@@ -34,12 +34,12 @@ RecipientChipLabel::RecipientChipLabel(int iconSize, QWidget *parent)
     auto *peopleLayout = new QHBoxLayout(m_peopleFrame);
     peopleLayout->setContentsMargins(0, 0, 0, 0);
     peopleLayout->addWidget(new SymbolMark(QStringLiteral("person.2"), StoneColor::textTertiary,
-                                qRound(scaledLength(15, TextStyle::footnote)), m_peopleFrame),
+                                qRound(scaledLength(this, 15, TextStyle::footnote)), m_peopleFrame),
         0, Qt::AlignCenter);
     hideFromAccessibility(*m_peopleFrame);
 
     m_name->setObjectName(QStringLiteral("recipient-name"));
-    m_name->setFont(appFont(TextStyle::footnote, FontWeight::semibold));
+    m_name->setFont(appFont(this, TextStyle::footnote, FontWeight::semibold));
     m_name->setColor(StoneColor::textTertiary);
     hideFromAccessibility(*m_name);
 

@@ -42,7 +42,7 @@ void recipientPickerRetireForm(QWidget *form)
 
 RecipientPicker::RecipientPicker(QWidget *parent)
     : QWidget(parent)
-    , m_iconSize(qRound(scaledLength(20, TextStyle::footnote)))
+    , m_iconSize(qRound(scaledLength(this, 20, TextStyle::footnote)))
 {
     setObjectName(QStringLiteral("RecipientPicker"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -35,10 +35,10 @@ constexpr int kPickerRowSidePadding = 24;
 constexpr int kPickerRowVerticalPadding = 12;
 constexpr qreal kPickerRowTextSize = 16;
 
-QFont familyRowFont(const QString &family)
+QFont familyRowFont(const QWidget *context, const QString &family)
 {
     QFont font(family);
-    setFontPixelSize(font, scaledLength(kPickerRowTextSize, TextStyle::body));
+    setFontPixelSize(font, scaledLength(context, kPickerRowTextSize, TextStyle::body));
     return font;
 }
 
@@ -82,9 +82,9 @@ protected:
 class FontFamilyRowDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit FontFamilyRowDelegate(QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_rowHeight(QFontMetrics(familyRowFont(QGuiApplication::font().family())).height()
+    explicit FontFamilyRowDelegate(QWidget *list)
+        : QStyledItemDelegate(list)
+        , m_rowHeight(QFontMetrics(familyRowFont(list, QGuiApplication::font().family())).height()
               + 2 * kPickerRowVerticalPadding + 1)
     {
     }
@@ -100,7 +100,7 @@ public:
         const QString family = index.data(Qt::DisplayRole).toString();
         const QRect row = option.rect;
         painter->save();
-        painter->setFont(familyRowFont(family));
+        painter->setFont(familyRowFont(&view, family));
         painter->setPen(stoneColor(StoneColor::text, view));
         const QRect text = row.adjusted(kPickerRowSidePadding, 0, -kPickerRowSidePadding, -1);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -167,8 +167,8 @@ QWidget *FontPickerSheet::makeHeader()
     row->addWidget(new IconBadge(QStringLiteral("textformat"), 32, stoneColor(StoneColor::textTertiary)));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = pickerLabel(QStringLiteral("Pick a font"), appHeadline());
-    m_caption = pickerLabel(QStringLiteral("Any font installed on this computer"), appCaption());
+    m_title = pickerLabel(QStringLiteral("Pick a font"), appHeadline(this));
+    m_caption = pickerLabel(QStringLiteral("Any font installed on this computer"), appCaption(this));
     titles->addWidget(m_title);
     titles->addWidget(m_caption);
     row->addLayout(titles);
@@ -196,7 +196,7 @@ QWidget *FontPickerSheet::makeSearchField()
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("fontPickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search fonts"));
-    m_search->setFont(appBody());
+    m_search->setFont(appBody(this));
     m_search->setFrame(false);
     row->addWidget(m_search, 1);
     m_clear = new QToolButton;
@@ -239,7 +239,7 @@ QWidget *FontPickerSheet::makeResults()
     m_noMatchSymbol = new QLabel;
     m_noMatchSymbol->setAlignment(Qt::AlignCenter);
     stack->addWidget(m_noMatchSymbol);
-    m_noMatch = pickerLabel(QString(), appBody());
+    m_noMatch = pickerLabel(QString(), appBody(this));
     m_noMatch->setObjectName(QStringLiteral("fontPickerNoMatchText"));
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_noMatch->setWordWrap(true);
@@ -319,7 +319,7 @@ void FontPickerSheet::applyColors()
     field.setColor(QPalette::Base, Qt::transparent);
     m_search->setPalette(field);
     const QColor secondary = stoneColor(StoneColor::textSecondary, *this);
-    const int bodySide = QFontMetrics(appBody()).height();
+    const int bodySide = QFontMetrics(appBody(this)).height();
     m_searchSymbol->setPixmap(symbolIcon(QStringLiteral("magnifyingglass"), secondary).pixmap(bodySide, bodySide));
     m_clear->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), secondary));
     m_noMatchSymbol->setPixmap(symbolIcon(QStringLiteral("questionmark.text.page"), secondary).pixmap(36, 36));

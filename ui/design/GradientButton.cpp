@@ -25,7 +25,7 @@ GradientButton::GradientButton(const QString &title, std::optional<QString> icon
     , m_style(style)
 {
     setText(title);
-    setFont(appBodyMedium());
+    setFont(appBodyMedium(this));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {

@@ -23,9 +23,9 @@ constexpr ReadingMeasure kReadingColumn{680, TextStyle::body, Qt::AlignHCenter};
 constexpr ReadingMeasure kReplyMeasure{480, TextStyle::title3, Qt::AlignLeft};
 constexpr qreal kMinimumReadingWidth = 360;
 
-int scaledWidth(const ReadingMeasure &measure)
+int scaledWidth(const QWidget *context, const ReadingMeasure &measure)
 {
-    return int(scaledLength(measure.baseWidth, measure.scalesLike) + 0.5);
+    return int(scaledLength(context, measure.baseWidth, measure.scalesLike) + 0.5);
 }
 
 // One item, at most the measure's width and aligned by it in whatever width
@@ -50,7 +50,7 @@ public:
         if (!m_item)
             return {};
         const QSize hint = m_item->sizeHint();
-        return {std::min(hint.width(), scaledWidth(m_measure)), hint.height()};
+        return {std::min(hint.width(), scaledWidth(parentWidget(), m_measure)), hint.height()};
     }
 
     QSize minimumSize() const override
@@ -79,7 +79,7 @@ private:
 
     int contentWidth(int offered) const
     {
-        int width = std::min(offered, scaledWidth(m_measure));
+        int width = std::min(offered, scaledWidth(parentWidget(), m_measure));
         if (!(m_item->expandingDirections() & Qt::Horizontal))
             width = std::min(width, std::max(m_item->sizeHint().width(), m_item->minimumSize().width()));
         return std::max(0, width);
@@ -100,9 +100,9 @@ QWidget *measuredHost(QWidget *content, const ReadingMeasure &measure)
 
 } // namespace
 
-int readingColumnWidth()
+int readingColumnWidth(const QWidget *context)
 {
-    return scaledWidth(kReadingColumn);
+    return scaledWidth(context, kReadingColumn);
 }
 
 QWidget *readingColumn(QWidget *content)
@@ -119,9 +119,9 @@ QWidget *replyMeasure(QWidget *content)
     return host;
 }
 
-int minimumReadingWidth()
+int minimumReadingWidth(const QWidget *context)
 {
-    return scaledWidth({kMinimumReadingWidth, kReadingColumn.scalesLike, kReadingColumn.alignment});
+    return scaledWidth(context, {kMinimumReadingWidth, kReadingColumn.scalesLike, kReadingColumn.alignment});
 }
 
 } // namespace quorell

@@ -12,11 +12,11 @@ namespace quorell {
 // content over as a child.
 QWidget *readingColumn(QWidget *content);
 QWidget *replyMeasure(QWidget *content);
-// The reading column's limit at the present text size.
-int readingColumnWidth();
+// The reading column's limit at the context's text size.
+int readingColumnWidth(const QWidget *context);
 
 // The least width a reading column's text keeps: narrower, replies break
 // into lines of a word or two. 360 pixels, scaled like the column's limit.
-int minimumReadingWidth();
+int minimumReadingWidth(const QWidget *context);
 
 } // namespace quorell

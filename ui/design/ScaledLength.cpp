@@ -5,9 +5,9 @@
 
 namespace quorell {
 
-qreal scaledLength(qreal base, TextStyle style)
+qreal scaledLength(const QWidget *context, qreal base, TextStyle style)
 {
-    return base * fontPixelSize(appFont(style, FontWeight::regular)) / baseSize(style);
+    return base * fontPixelSize(appFont(context, style, FontWeight::regular)) / baseSize(style);
 }
 
 } // namespace quorell

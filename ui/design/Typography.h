@@ -4,6 +4,8 @@
 
 #include <QtGui/QFont>
 
+class QWidget;
+
 namespace quorell {
 
 // The typography the person chose, as the fonts below read it.
@@ -18,30 +20,39 @@ struct TypographySelection
     friend bool operator==(const TypographySelection &, const TypographySelection &) = default;
 };
 
-// The selection the fonts below read, process-wide like QApplication::font:
-// the root installs its TypographyManager's (AppTypographyInstallation) before
-// anything reads a font. Main thread only; `system` until then.
+// The typography a widget's text is set in: that of the nearest
+// TypographyKeyedHost among the widget and the widgets it sits in (a sheet
+// or a popup sits in the widget it opened from). Each root holds its
+// windows' content in hosts over its own TypographyManager, so two roots set
+// their text each in its own typography. Outside any host, and for no widget:
+// the selection installed for the process.
+TypographySelection typographyOf(const QWidget *widget);
+
+// The selection installed for the process, as typographyOf reads it outside
+// any host; `system` until a root installs its TypographyManager's
+// (AppTypographyInstallation). Main thread only.
 const TypographySelection &appTypography();
 void setAppTypography(const TypographySelection &selection);
 
-// The font of a style and weight in the typography the person chose.
-QFont appFont(TextStyle style, FontWeight weight);
+// The font of a style and weight in the typography `context` is set in: a
+// widget asks with itself, or, while it is being built, with its parent.
+QFont appFont(const QWidget *context, TextStyle style, FontWeight weight);
 
 // The tokens most text is set in.
-inline QFont appLargeTitleBold() { return appFont(TextStyle::largeTitle, FontWeight::bold); }
-inline QFont appTitle2Bold() { return appFont(TextStyle::title2, FontWeight::bold); }
-inline QFont appTitle2Medium() { return appFont(TextStyle::title2, FontWeight::medium); }
-inline QFont appTitle2Semibold() { return appFont(TextStyle::title2, FontWeight::semibold); }
-inline QFont appTitle3() { return appFont(TextStyle::title3, FontWeight::regular); }
-inline QFont appHeadline() { return appFont(TextStyle::headline, FontWeight::semibold); }
-inline QFont appSubheadlineMedium() { return appFont(TextStyle::subheadline, FontWeight::medium); }
-inline QFont appSubheadline() { return appFont(TextStyle::subheadline, FontWeight::regular); }
-inline QFont appBody() { return appFont(TextStyle::body, FontWeight::regular); }
-inline QFont appBodyMedium() { return appFont(TextStyle::body, FontWeight::medium); }
-inline QFont appCallout() { return appFont(TextStyle::callout, FontWeight::regular); }
-inline QFont appFootnote() { return appFont(TextStyle::footnote, FontWeight::regular); }
-inline QFont appCaption() { return appFont(TextStyle::caption, FontWeight::regular); }
+inline QFont appLargeTitleBold(const QWidget *context) { return appFont(context, TextStyle::largeTitle, FontWeight::bold); }
+inline QFont appTitle2Bold(const QWidget *context) { return appFont(context, TextStyle::title2, FontWeight::bold); }
+inline QFont appTitle2Medium(const QWidget *context) { return appFont(context, TextStyle::title2, FontWeight::medium); }
+inline QFont appTitle2Semibold(const QWidget *context) { return appFont(context, TextStyle::title2, FontWeight::semibold); }
+inline QFont appTitle3(const QWidget *context) { return appFont(context, TextStyle::title3, FontWeight::regular); }
+inline QFont appHeadline(const QWidget *context) { return appFont(context, TextStyle::headline, FontWeight::semibold); }
+inline QFont appSubheadlineMedium(const QWidget *context) { return appFont(context, TextStyle::subheadline, FontWeight::medium); }
+inline QFont appSubheadline(const QWidget *context) { return appFont(context, TextStyle::subheadline, FontWeight::regular); }
+inline QFont appBody(const QWidget *context) { return appFont(context, TextStyle::body, FontWeight::regular); }
+inline QFont appBodyMedium(const QWidget *context) { return appFont(context, TextStyle::body, FontWeight::medium); }
+inline QFont appCallout(const QWidget *context) { return appFont(context, TextStyle::callout, FontWeight::regular); }
+inline QFont appFootnote(const QWidget *context) { return appFont(context, TextStyle::footnote, FontWeight::regular); }
+inline QFont appCaption(const QWidget *context) { return appFont(context, TextStyle::caption, FontWeight::regular); }
 // Level 1 a large title, 2 a title, any other a second-level title; bold.
-QFont appHeading(int level);
+QFont appHeading(const QWidget *context, int level);
 
 } // namespace quorell

@@ -11,12 +11,17 @@ TypographyKeyedHost::TypographyKeyedHost(TypographyManager &typography, Factory 
     , m_typography(typography)
     , m_factory(std::move(factory))
     , m_key(typography.selection().key())
-    , m_content(m_factory())
+    , m_content(m_factory(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     connect(&m_typography, &TypographyManager::changed, this, &TypographyKeyedHost::rebuildWhenKeyChanged);
+}
+
+const TypographySelection &TypographyKeyedHost::selection() const
+{
+    return m_typography.selection();
 }
 
 void TypographyKeyedHost::rebuild()
@@ -40,10 +45,10 @@ void TypographyKeyedHost::replaceContent(bool deleteOldFirst)
     if (deleteOldFirst) {
         delete layout()->takeAt(0); // the old widget's item is ours
         delete old;
-        m_content = m_factory();
+        m_content = m_factory(this);
         layout()->addWidget(m_content);
     } else {
-        m_content = m_factory();
+        m_content = m_factory(this);
         delete layout()->replaceWidget(old, m_content); // the old widget's item is ours
         old->hide();
         old->deleteLater();

@@ -89,7 +89,7 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
         auto *label = new QLabel(*language, m_header);
         label->setObjectName(QStringLiteral("code-block-language"));
         label->setTextFormat(Qt::PlainText);
-        label->setFont(appFont(TextStyle::caption, FontWeight::semibold));
+        label->setFont(appFont(this, TextStyle::caption, FontWeight::semibold));
         label->setForegroundRole(QPalette::PlaceholderText);
         hideFromAccessibility(*label);
         headerLayout->addWidget(label);

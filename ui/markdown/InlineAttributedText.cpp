@@ -60,9 +60,9 @@ QTextCharFormat spanFormat(const InlineSpan &span)
 
 // The caption face and size, moved off the baseline by offset points (up
 // when positive). Qt moves by a share of the text's own height.
-QTextCharFormat shiftedCaptionFormat(qreal offset)
+QTextCharFormat shiftedCaptionFormat(const QWidget *context, qreal offset)
 {
-    const QFont caption = appCaption();
+    const QFont caption = appCaption(context);
     QTextCharFormat format;
     setFamilies(format, caption);
     setFontPixelSize(format, fontPixelSize(caption));
@@ -103,7 +103,7 @@ QTextCharFormat tokenFormat()
 } // namespace
 } // namespace inlineattributedtext
 
-AttributedText inlineAttributedText(const QString &source)
+AttributedText inlineAttributedText(const QString &source, const QWidget *context)
 {
     using namespace inlineattributedtext;
     const PreparedInline prepared = prepareInline(source);
@@ -133,8 +133,8 @@ AttributedText inlineAttributedText(const QString &source)
     };
     apply(prepared.underlinedRanges, underlineFormat());
     apply(prepared.struckRanges, strikeFormat());
-    apply(prepared.superscriptRanges, shiftedCaptionFormat(superscriptRise));
-    apply(prepared.subscriptRanges, shiftedCaptionFormat(-subscriptDrop));
+    apply(prepared.superscriptRanges, shiftedCaptionFormat(context, superscriptRise));
+    apply(prepared.subscriptRanges, shiftedCaptionFormat(context, -subscriptDrop));
     apply(prepared.keyboardRanges, keyboardFormat());
     apply(prepared.specialTokenRanges, tokenFormat());
     return styled;

@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <QtGui/QTextLayout>
 
+class QWidget;
+
 namespace quorell {
 
 // Styled text: the characters and the formats laid over ranges of them
@@ -20,6 +22,8 @@ struct AttributedText
 // https and mailto links, underline, strike, superscript, subscript, keyboard
 // text and tinted @, # and $ tokens. Never fails: what can't be parsed stays
 // text.
-AttributedText inlineAttributedText(const QString &source);
+// Superscripts and subscripts are in the caption font of the context's
+// typography.
+AttributedText inlineAttributedText(const QString &source, const QWidget *context);
 
 } // namespace quorell

@@ -8,7 +8,7 @@ MarkdownInlineText::MarkdownInlineText(const QString &source, bool expandsVertic
 {
     setObjectName(QStringLiteral("MarkdownInlineText"));
     setSizePolicy(QSizePolicy::Preferred, expandsVertically ? QSizePolicy::Minimum : QSizePolicy::Preferred);
-    setStyledText(inlineAttributedText(source));
+    setStyledText(inlineAttributedText(source, this));
 }
 
 } // namespace quorell

@@ -76,7 +76,7 @@ private:
     void addRow(const QList<QString> &cells, bool isHeader)
     {
         QList<MarkdownInlineText *> row;
-        const QFont font = appFont(TextStyle::footnote, isHeader ? FontWeight::semibold : FontWeight::regular);
+        const QFont font = appFont(this, TextStyle::footnote, isHeader ? FontWeight::semibold : FontWeight::regular);
         for (const QString &cell : cells) {
             auto *text = new MarkdownInlineText(cell, false, this);
             text->setFont(font);

@@ -99,7 +99,7 @@ void MarkdownView::setInputs(const QString &text, bool isStreaming, bool compact
 QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment)
 {
     if (const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value))
-        return makeProseView(proseText(prose->blocks, m_compact));
+        return makeProseView(proseText(prose->blocks, m_compact, this));
     const MarkdownBlock &block = std::get<MarkdownRenderSegment::Interactive>(segment.value).block;
     if (const auto *code = std::get_if<markdownblock::Code>(&block.value))
         return new CodeBlockView(CodeBlockViewModel(code->code, code->lang), this);
@@ -113,7 +113,7 @@ QWidget *MarkdownView::makeProseView(const AttributedText &text)
 {
     auto *view = new StyledTextView(this);
     view->setObjectName(QStringLiteral("markdown-prose"));
-    view->setFont(m_compact ? appFootnote() : appTitle3());
+    view->setFont(m_compact ? appFootnote(this) : appTitle3(this));
     view->setStyledText(text);
     return view;
 }
@@ -140,13 +140,13 @@ void MarkdownView::updateStreamingView(QWidget *view, const QList<MarkdownBlock>
             if (shownBlocks.at(index) == value)
                 continue;
             shownBlocks[index] = value;
-            static_cast<StyledTextView *>(stack->itemAt(int(index))->widget())->setStyledText(value.text());
+            static_cast<StyledTextView *>(stack->itemAt(int(index))->widget())->setStyledText(value.text(this));
             continue;
         }
         auto *text = new StyledTextView(view);
         text->setObjectName(QStringLiteral("markdown-streaming-block"));
-        text->setFont(m_compact ? appFootnote() : appTitle3());
-        text->setStyledText(value.text());
+        text->setFont(m_compact ? appFootnote(this) : appTitle3(this));
+        text->setStyledText(value.text(this));
         stack->addWidget(text);
         shownBlocks.append(value);
     }

@@ -30,11 +30,12 @@ public:
     bool isStreaming() const { return m_isStreaming; }
     bool isCompact() const { return m_compact; }
 
-    // The blocks of one prose run, "\n\n" between them.
-    static AttributedText proseText(const QList<MarkdownBlock> &blocks, bool compact);
+    // The blocks of one prose run, "\n\n" between them, in the context's
+    // typography (see inlineAttributedText).
+    static AttributedText proseText(const QList<MarkdownBlock> &blocks, bool compact, const QWidget *context);
     // One prose block as drawn: markers, quote bars, boxes and the rule
     // included, as a selection copies them.
-    static AttributedText blockText(const MarkdownBlock &block, bool compact);
+    static AttributedText blockText(const MarkdownBlock &block, bool compact, const QWidget *context);
 
     // One prose block while the text streams: a view of its own, laid out
     // again only when this value changes.
@@ -45,7 +46,7 @@ public:
         bool followsBlock = false;
         bool compact = false;
 
-        AttributedText text() const;
+        AttributedText text(const QWidget *context) const;
         bool operator==(const StreamingProseBlock &) const = default;
     };
 

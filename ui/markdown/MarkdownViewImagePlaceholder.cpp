@@ -38,7 +38,7 @@ MarkdownImagePlaceholderView::MarkdownImagePlaceholderView(MarkdownImage image, 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    const QFont labelFont = appFont(TextStyle::footnote, FontWeight::semibold);
+    const QFont labelFont = appFont(this, TextStyle::footnote, FontWeight::semibold);
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("image-placeholder-icon"));
     hideFromAccessibility(*m_icon);
@@ -57,7 +57,7 @@ MarkdownImagePlaceholderView::MarkdownImagePlaceholderView(MarkdownImage image, 
     m_source = new QLabel(this);
     m_source->setObjectName(QStringLiteral("image-placeholder-source"));
     m_source->setTextFormat(Qt::PlainText);
-    m_source->setFont(appCaption());
+    m_source->setFont(appCaption(this));
     m_source->setForegroundRole(QPalette::PlaceholderText);
     m_source->setMinimumWidth(0);
     m_source->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -19,6 +19,12 @@ namespace {
 class ProseTextBuilder
 {
 public:
+    explicit ProseTextBuilder(const QWidget *context)
+        : m_context(context)
+    {
+    }
+
+    const QWidget *context() const { return m_context; }
     qsizetype size() const { return m_result.text.size(); }
 
     void append(const QString &plain) { m_result.text.append(plain); }
@@ -37,7 +43,7 @@ public:
             m_result.formats.append(range);
         }
     }
-    void appendInline(const QString &source) { append(inlineAttributedText(source)); }
+    void appendInline(const QString &source) { append(inlineAttributedText(source, m_context)); }
 
     // Laid over what is there from start to the end: replaces what it sets.
     void style(qsizetype start, const QTextCharFormat &format)
@@ -55,6 +61,7 @@ public:
     AttributedText take() { return std::move(m_result); }
 
 private:
+    const QWidget *m_context;
     AttributedText m_result;
 };
 
@@ -88,9 +95,9 @@ void appendListItems(ProseTextBuilder &builder, const QList<MarkdownListItem> &i
     }
 }
 
-QFont proseSemibold(bool compact)
+QFont proseSemibold(const QWidget *context, bool compact)
 {
-    return appFont(compact ? TextStyle::footnote : TextStyle::title3, FontWeight::semibold);
+    return appFont(context, compact ? TextStyle::footnote : TextStyle::title3, FontWeight::semibold);
 }
 
 struct BlockTextVisitor
@@ -101,8 +108,8 @@ struct BlockTextVisitor
     void operator()(const markdownblock::Heading &heading) const
     {
         builder.appendInline(heading.text);
-        builder.style(0, fontFormat(compact ? appFont(TextStyle::footnote, FontWeight::semibold)
-                                            : appHeading(heading.level)));
+        builder.style(0, fontFormat(compact ? appFont(builder.context(), TextStyle::footnote, FontWeight::semibold)
+                                            : appHeading(builder.context(), heading.level)));
     }
     void operator()(const markdownblock::Paragraph &paragraph) const { builder.appendInline(paragraph.text); }
     void operator()(const markdownblock::Blockquote &quote) const
@@ -137,7 +144,7 @@ struct BlockTextVisitor
                 builder.append(QStringLiteral("\n"));
             const qsizetype termStart = builder.size();
             builder.appendInline(entry.term);
-            builder.style(termStart, fontFormat(proseSemibold(compact)));
+            builder.style(termStart, fontFormat(proseSemibold(builder.context(), compact)));
             for (const QString &definition : entry.definitions) {
                 builder.append(QStringLiteral("\n  : "));
                 const qsizetype definitionStart = builder.size();
@@ -151,7 +158,7 @@ struct BlockTextVisitor
         builder.append(footnote.id + QStringLiteral(": "), stoneForegroundFormat(StoneColor::textTertiary));
         builder.appendInline(footnote.text);
         // Body size in both modes, under the fonts the text sets itself.
-        builder.styleBeneath(0, fontFormat(appBody()));
+        builder.styleBeneath(0, fontFormat(appBody(builder.context())));
     }
     void operator()(const markdownblock::HorizontalRule &) const
     {
@@ -165,30 +172,30 @@ struct BlockTextVisitor
 
 } // namespace
 
-AttributedText MarkdownView::blockText(const MarkdownBlock &block, bool compact)
+AttributedText MarkdownView::blockText(const MarkdownBlock &block, bool compact, const QWidget *context)
 {
-    ProseTextBuilder builder;
+    ProseTextBuilder builder(context);
     std::visit(BlockTextVisitor{.compact = compact, .builder = builder}, block.value);
     return builder.take();
 }
 
-AttributedText MarkdownView::proseText(const QList<MarkdownBlock> &blocks, bool compact)
+AttributedText MarkdownView::proseText(const QList<MarkdownBlock> &blocks, bool compact, const QWidget *context)
 {
-    ProseTextBuilder builder;
+    ProseTextBuilder builder(context);
     for (qsizetype index = 0; index < blocks.size(); ++index) {
         if (index > 0)
             builder.append(QStringLiteral("\n\n"));
-        builder.append(blockText(blocks.at(index), compact));
+        builder.append(blockText(blocks.at(index), compact, context));
     }
     return builder.take();
 }
 
-AttributedText MarkdownView::StreamingProseBlock::text() const
+AttributedText MarkdownView::StreamingProseBlock::text(const QWidget *context) const
 {
-    ProseTextBuilder builder;
+    ProseTextBuilder builder(context);
     if (followsBlock)
         builder.append(QStringLiteral("\n"));
-    builder.append(blockText(block, compact));
+    builder.append(blockText(block, compact, context));
     return builder.take();
 }
 

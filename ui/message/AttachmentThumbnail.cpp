@@ -111,7 +111,7 @@ public:
         m_error->setObjectName(QStringLiteral("previewError"));
         m_error->setTextFormat(Qt::PlainText);
         m_error->setWordWrap(true);
-        m_error->setFont(appCaption());
+        m_error->setFont(appCaption(this));
         m_error->hide();
         followColorScheme(*m_error, [label = m_error](ColorScheme scheme) {
             QPalette colours = label->palette();

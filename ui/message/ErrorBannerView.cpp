@@ -45,7 +45,7 @@ ErrorBannerView::ErrorBannerView(const QString &message, std::function<void()> o
     row->setContentsMargins(shadowMargins + QMargins(12, 8, 12, 8));
     row->setSpacing(8);
 
-    const QFont footnote = appFootnote();
+    const QFont footnote = appFootnote(this);
     m_symbol->setObjectName(QStringLiteral("symbol"));
     m_symbol->setContentsMargins(0, 2, 0, 0);
     row->addWidget(m_symbol, 0, Qt::AlignTop);
@@ -83,7 +83,7 @@ QString ErrorBannerView::message() const
 void ErrorBannerView::applyColours()
 {
     const QColor error = stoneColor(StoneColor::error, *this);
-    const int side = QFontMetrics(appFootnote()).height();
+    const int side = QFontMetrics(appFootnote(this)).height();
     m_symbol->setPixmap(symbolIcon(u"exclamationmark.triangle.fill", error).pixmap(side, side));
     m_symbol->setFixedSize(side, side + 2);
     QPalette text = m_message->palette();

@@ -145,7 +145,7 @@ void InlineGeneratedImage::paintEvent(QPaintEvent *)
         return;
     // The unavailable placeholder: the symbol over its caption, centred.
     const QColor ink = stoneColor(StoneColor::textSecondary, *this);
-    const QFont caption = appCaption();
+    const QFont caption = appCaption(this);
     const QFontMetrics metrics(caption);
     const QString text = inlineGeneratedImageUnavailable();
     const int stackHeight = kInlineGeneratedImageSymbolSide + kInlineGeneratedImageSpacing + metrics.height();

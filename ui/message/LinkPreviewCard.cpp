@@ -45,10 +45,10 @@ LinkPreviewCard::LinkPreviewCard(SharedLinkPreview preview, LinkOpener openURL, 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(12, 8, 12, 8);
     texts->setSpacing(2);
-    auto *title = new LinkPreviewLineLabel(m_preview->title, appFont(TextStyle::subheadline, FontWeight::semibold),
+    auto *title = new LinkPreviewLineLabel(m_preview->title, appFont(this, TextStyle::subheadline, FontWeight::semibold),
         StoneColor::text, 2, this);
     title->setObjectName(QStringLiteral("linkPreviewTitle"));
-    auto *site = new LinkPreviewLineLabel(m_preview->site, appCaption(), StoneColor::textTertiary, 1, this);
+    auto *site = new LinkPreviewLineLabel(m_preview->site, appCaption(this), StoneColor::textTertiary, 1, this);
     site->setObjectName(QStringLiteral("linkPreviewSite"));
     for (QWidget *label : {static_cast<QWidget *>(title), static_cast<QWidget *>(site)}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -54,9 +54,9 @@ LinkPreviewPrompt::LinkPreviewPrompt(QUrl url, LinkPreviewLoader &loader, LinkOp
     lines->setContentsMargins(12, 8, 12, 8);
     lines->setSpacing(2);
     auto *host = new LinkPreviewLineLabel(LinkPreview::displayHost(m_model->url()),
-        appFont(TextStyle::subheadline, FontWeight::semibold), StoneColor::text, 1, m_button);
+        appFont(this, TextStyle::subheadline, FontWeight::semibold), StoneColor::text, 1, m_button);
     host->setObjectName(QStringLiteral("linkPreviewPromptHost"));
-    m_status = new LinkPreviewLineLabel(QString(), appCaption(), StoneColor::accent, 1, m_button);
+    m_status = new LinkPreviewLineLabel(QString(), appCaption(this), StoneColor::accent, 1, m_button);
     m_status->setObjectName(QStringLiteral("linkPreviewPromptStatus"));
     for (QWidget *label : {static_cast<QWidget *>(host), static_cast<QWidget *>(m_status)}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

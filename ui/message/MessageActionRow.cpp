@@ -36,12 +36,12 @@ MessageActionRow::MessageActionRow(QWidget *parent)
     m_time = new QLabel(this);
     m_time->setObjectName(QStringLiteral("message-action-row-time"));
     m_time->setTextFormat(Qt::PlainText);
-    m_time->setFont(appCaption());
+    m_time->setFont(appCaption(this));
     QPalette timePalette = m_time->palette();
     timePalette.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *this));
     m_time->setPalette(timePalette);
 
-    const int symbolSide = QFontMetrics(appFootnote()).height();
+    const int symbolSide = QFontMetrics(appFootnote(this)).height();
     m_reply = new PlainSymbolButton(QStringLiteral("arrowshape.turn.up.left"), symbolSide, StoneColor::textTertiary,
         QStringLiteral("Reply"), this);
     m_reply->setObjectName(QStringLiteral("message-action-row-reply"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "ui/cards/PullRequestChecksRow.h"
 #include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
@@ -46,7 +47,7 @@ struct MessageBubbleServices
     // The signed-in person's backend id.
     std::function<std::optional<QString>()> currentUserId;
     // What the same timeline's asset cards reach; none shows their placeholders.
-    const AssetCardServices *assetCards = nullptr;
+    OptionalRef<const AssetCardServices> assetCards{};
     // The provider readiness a failed reply's setup card reads.
     ProviderSetupCard::Services providerSetup;
 };

@@ -91,7 +91,7 @@ NotificationAskLine::NotificationAskLine(AnalyticsEntryPoint entryPoint, PushNot
 
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(appFootnote());
+    m_text->setFont(appFootnote(this));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     // The text takes the room and wraps; the buttons keep to the trailing edge.
@@ -99,12 +99,12 @@ NotificationAskLine::NotificationAskLine(AnalyticsEntryPoint entryPoint, PushNot
 
     auto *notNowButton = new TextLinkButton(QStringLiteral("Not now"), m_card);
     notNowButton->setObjectName(QStringLiteral("notNow"));
-    notNowButton->setFont(appFootnote());
+    notNowButton->setFont(appFootnote(this));
     row->addWidget(notNowButton, 0, Qt::AlignVCenter);
 
     auto *turnOnButton = new TextLinkButton(QStringLiteral("Turn on"), m_card);
     turnOnButton->setObjectName(QStringLiteral("turnOn"));
-    turnOnButton->setFont(appFont(TextStyle::footnote, FontWeight::semibold));
+    turnOnButton->setFont(appFont(this, TextStyle::footnote, FontWeight::semibold));
     row->addWidget(turnOnButton, 0, Qt::AlignVCenter);
 
     connect(notNowButton, &QAbstractButton::clicked, this, [this] { notNow(); });
@@ -167,7 +167,7 @@ void NotificationAskLine::changeEvent(QEvent *event)
 
 void NotificationAskLine::applyColours()
 {
-    const int side = QFontMetrics(appFootnote()).height();
+    const int side = QFontMetrics(appFootnote(this)).height();
     m_bell->setPixmap(symbolIcon(u"bell", stoneColor(StoneColor::textTertiary, *this)).pixmap(side, side));
     m_bell->setFixedSize(side, side);
     QPalette text = m_text->palette();

@@ -32,7 +32,7 @@ PausedTaskRow::PausedTaskRow(const AgentTask &task, QWidget *parent)
     m_title->setObjectName(QStringLiteral("task-title"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    QFont font = appBody();
+    QFont font = appBody(this);
     font.setStrikeOut(m_completed);
     m_title->setFont(font);
     row->addWidget(m_title, 1, Qt::AlignVCenter);

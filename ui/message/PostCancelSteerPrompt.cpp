@@ -53,7 +53,7 @@ PostCancelSteerPrompt::PostCancelSteerPrompt(QString cancelledTurnId, std::funct
     row->setSpacing(12);
 
     row->addWidget(symbolLabel(u"arrow.uturn.right.circle.fill", 16, StoneColor::textTertiary), 0, Qt::AlignVCenter);
-    QLabel *question = timelineRowLabel(appFootnote(), StoneColor::text);
+    QLabel *question = timelineRowLabel(appFootnote(this), StoneColor::text);
     question->setText(QStringLiteral("Add more context?"));
     row->addWidget(question, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -62,13 +62,13 @@ PostCancelSteerPrompt::PostCancelSteerPrompt(QString cancelledTurnId, std::funct
     answers->setSpacing(8);
     auto *steer = new PlainTextButton(QStringLiteral("Steer"), {.ink = StoneColor::accent});
     steer->setObjectName(QStringLiteral("steer-prompt-steer"));
-    steer->setFont(appFootnote());
-    QLabel *dot = timelineRowLabel(appCaption(), StoneColor::textSecondary);
+    steer->setFont(appFootnote(this));
+    QLabel *dot = timelineRowLabel(appCaption(this), StoneColor::textSecondary);
     dot->setText(QStringLiteral("\u00B7"));
     dot->setAccessibleName(QString());
     auto *dismiss = new PlainTextButton(QStringLiteral("Dismiss"), {.ink = StoneColor::textTertiary});
     dismiss->setObjectName(QStringLiteral("steer-prompt-dismiss"));
-    dismiss->setFont(appCaption());
+    dismiss->setFont(appCaption(this));
     answers->addWidget(steer, 0, Qt::AlignVCenter);
     answers->addWidget(dot, 0, Qt::AlignVCenter);
     answers->addWidget(dismiss, 0, Qt::AlignVCenter);

@@ -22,9 +22,9 @@ constexpr int kReplyPreviewSpacing = 6;
 constexpr int kReplyPreviewMaxLines = 2;
 constexpr qreal kReplyPreviewRadius = 8;
 
-int replyPreviewSymbolSide()
+int replyPreviewSymbolSide(const QWidget *context)
 {
-    return QFontMetrics(appCaption()).ascent();
+    return QFontMetrics(appCaption(context)).ascent();
 }
 
 } // namespace
@@ -33,7 +33,7 @@ ReplyPreview::ReplyPreview(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ReplyPreview"));
-    setFont(appCaption());
+    setFont(appCaption(this));
     setMaximumWidth(kReplyPreviewMaxWidth);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -52,7 +52,7 @@ void ReplyPreview::setText(const QString &text)
 
 int ReplyPreview::textWidth(int width) const
 {
-    return std::max(1, width - 2 * kReplyPreviewPaddingX - replyPreviewSymbolSide() - kReplyPreviewSpacing);
+    return std::max(1, width - 2 * kReplyPreviewPaddingX - replyPreviewSymbolSide(this) - kReplyPreviewSpacing);
 }
 
 QStringList ReplyPreview::shownLines(int width) const
@@ -64,7 +64,7 @@ QSize ReplyPreview::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const int natural = metrics.horizontalAdvance(m_text.simplified()) + 1;
-    const int chrome = 2 * kReplyPreviewPaddingX + replyPreviewSymbolSide() + kReplyPreviewSpacing;
+    const int chrome = 2 * kReplyPreviewPaddingX + replyPreviewSymbolSide(this) + kReplyPreviewSpacing;
     const int width = std::min(kReplyPreviewMaxWidth, natural + chrome);
     return {width, heightForWidth(width)};
 }
@@ -78,7 +78,7 @@ int ReplyPreview::heightForWidth(int width) const
 {
     const int lines = std::max<qsizetype>(1, shownLines(width).size());
     const int text = lines * QFontMetrics(font()).lineSpacing();
-    return std::max(text, replyPreviewSymbolSide()) + 2 * kReplyPreviewPaddingY;
+    return std::max(text, replyPreviewSymbolSide(this)) + 2 * kReplyPreviewPaddingY;
 }
 
 void ReplyPreview::paintEvent(QPaintEvent *)
@@ -95,7 +95,7 @@ void ReplyPreview::paintEvent(QPaintEvent *)
 
     const QStringList lines = shownLines(width());
     const QFontMetrics metrics(font());
-    const int side = replyPreviewSymbolSide();
+    const int side = replyPreviewSymbolSide(this);
     const int textHeight = int(lines.size()) * metrics.lineSpacing();
     const int centre = height() / 2;
     symbolIcon(u"arrowshape.turn.up.left.fill", secondary)

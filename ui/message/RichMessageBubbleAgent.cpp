@@ -43,7 +43,7 @@ public:
         setObjectName(QStringLiteral("reply-retry"));
         setText(QStringLiteral("Retry"));
         setAccessibleName(text());
-        setFont(appFootnote());
+        setFont(appFootnote(this));
         setToolTip(QStringLiteral("Send this request again as a new run"));
         setAccessibleDescription(QStringLiteral("Sends the original request again without changing your draft."));
         setCursor(Qt::PointingHandCursor);
@@ -131,13 +131,13 @@ public:
         setObjectName(QStringLiteral("AgentReplyForm"));
         stack().setObjectName(QStringLiteral("agent-reply-stack"));
         m_name->setObjectName(QStringLiteral("agent-name"));
-        m_name->setFont(appFont(TextStyle::footnote, FontWeight::semibold));
+        m_name->setFont(appFont(this, TextStyle::footnote, FontWeight::semibold));
 
         auto *receipt = new QHBoxLayout(m_receipt);
         receipt->setContentsMargins(0, 0, 0, 0);
         receipt->setSpacing(kReceiptSpacing);
         m_receiptButton->setObjectName(QStringLiteral("reply-receipt"));
-        m_receiptButton->setFont(appFootnote());
+        m_receiptButton->setFont(appFootnote(this));
         m_receiptButton->setAccessibleDescription(QStringLiteral("Shows the steps behind this answer"));
         receipt->addWidget(m_receiptButton, 0, Qt::AlignVCenter);
         receipt->addWidget(symbolLabel(u"chevron.right", TextStyle::caption2, StoneColor::textTertiary), 0,

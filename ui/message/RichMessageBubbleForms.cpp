@@ -78,16 +78,16 @@ private:
 
 QLabel *bubbleFootnoteLabel(StoneColor ink, QWidget *parent)
 {
-    return timelineRowLabel(appFootnote(), ink, parent);
+    return timelineRowLabel(appFootnote(parent), ink, parent);
 }
 
 BubbleMessageText::BubbleMessageText(QWidget *parent)
     : QWidget(parent)
-    , m_empty(timelineRowLabel(appTitle3(), StoneColor::textSecondary))
+    , m_empty(timelineRowLabel(appTitle3(this), StoneColor::textSecondary))
     , m_markdown(new MarkdownView)
 {
     setObjectName(QStringLiteral("BubbleMessageText"));
-    setFont(appTitle3());
+    setFont(appTitle3(this));
     m_empty->setObjectName(QStringLiteral("bubble-empty-text"));
     m_empty->setText(QStringLiteral("(empty)"));
     auto *column = new QVBoxLayout(this);

@@ -23,7 +23,7 @@ StopLine::StopLine(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("StopLine"));
-    setFont(appFootnote());
+    setFont(appFootnote(this));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -34,13 +34,13 @@ StopLine::StopLine(QWidget *parent)
     m_label = new QHBoxLayout(label);
     m_label->setContentsMargins(0, 0, 0, 0);
     m_label->setSpacing(kStopLineSymbolGap);
-    m_text = timelineRowLabel(appFootnote(), StoneColor::textTertiary);
+    m_text = timelineRowLabel(appFootnote(this), StoneColor::textTertiary);
     m_label->addWidget(m_text, 1, Qt::AlignTop);
     row->addWidget(label, 0, Qt::AlignTop);
 
     m_details = new TextLinkButton(QStringLiteral("Details"));
     m_details->setObjectName(QStringLiteral("stop-line-details"));
-    m_details->setFont(appFootnote());
+    m_details->setFont(appFootnote(this));
     m_details->setAccessibleDescription(QStringLiteral("Shows the steps before you stopped it"));
     connect(m_details, &QAbstractButton::clicked, this, [this] {
         if (m_onDetails)

@@ -40,7 +40,7 @@ QWidget *makeThreadLinkCard(const Thread &thread, const Wyrle &wyrle, const QDat
 
     auto *symbol = new QLabel(row);
     symbol->setObjectName(QStringLiteral("threadLinkCardSymbol"));
-    const int symbolSize = fontPixelSize(appSubheadline()) + 4;
+    const int symbolSize = fontPixelSize(appSubheadline(parent)) + 4;
     symbol->setPixmap(symbolIcon(u"bubble.left.and.bubble.right", stoneColor(StoneColor::textTertiary, *parent))
                           .pixmap(QSize(symbolSize, symbolSize)));
     hideFromAccessibility(*symbol);
@@ -49,12 +49,12 @@ QWidget *makeThreadLinkCard(const Thread &thread, const Wyrle &wyrle, const QDat
     const QString title = threadLinkCardTitle(thread);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = new LinkPreviewLineLabel(title, appFont(TextStyle::subheadline, FontWeight::semibold),
+    auto *titleLabel = new LinkPreviewLineLabel(title, appFont(parent, TextStyle::subheadline, FontWeight::semibold),
         StoneColor::text, 2, row);
     titleLabel->setObjectName(QStringLiteral("threadLinkCardTitle"));
     const QDateTime lastActive = thread.lastMessageAt.value_or(thread.createdAt);
     const QString when = threadRowDayLabel(lastActive, now, QLocale(), QTimeZone::systemTimeZone());
-    auto *wyrleLine = new LinkPreviewLineLabel(wyrle.name + u" \u00b7 "_qs + when, appCaption(),
+    auto *wyrleLine = new LinkPreviewLineLabel(wyrle.name + u" \u00b7 "_qs + when, appCaption(parent),
         StoneColor::textTertiary, 1, row);
     wyrleLine->setObjectName(QStringLiteral("threadLinkCardWyrleLine"));
     texts->addWidget(titleLabel);

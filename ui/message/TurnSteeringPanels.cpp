@@ -76,7 +76,8 @@ private:
 
 } // namespace
 
-QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &title, const QString &subtitle)
+QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &title, const QString &subtitle,
+                        const QWidget *context)
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("steering-header"));
@@ -86,19 +87,19 @@ QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &ti
     row->addWidget(new SteeringBadge(symbol, symbolSide), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *titleLabel = timelineRowLabel(appBodyMedium(), StoneColor::text);
+    QLabel *titleLabel = timelineRowLabel(appBodyMedium(context), StoneColor::text);
     titleLabel->setText(title);
     texts->addWidget(titleLabel);
-    QLabel *subtitleLabel = timelineRowLabel(appCaption(), StoneColor::textTertiary);
+    QLabel *subtitleLabel = timelineRowLabel(appCaption(context), StoneColor::textTertiary);
     subtitleLabel->setText(subtitle);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
     return header;
 }
 
-QWidget *steeringField(GrowingTextEdit *editor, qreal cornerRadius)
+QWidget *steeringField(GrowingTextEdit *editor, qreal cornerRadius, const QWidget *context)
 {
-    editor->setFont(appBody());
+    editor->setFont(appBody(context));
     return new SteeringFieldFrame(editor, cornerRadius);
 }
 

@@ -21,11 +21,12 @@ class GrowingTextEdit;
 
 // The header both panels start with: a badge with the symbol, the title and
 // the subtitle.
-QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &title, const QString &subtitle);
+QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &title, const QString &subtitle,
+                        const QWidget *context);
 
 // A growing text field on a rounded surface, 12 pixels inside it; a click on
 // the margin focuses the field.
-QWidget *steeringField(GrowingTextEdit *editor, qreal cornerRadius);
+QWidget *steeringField(GrowingTextEdit *editor, qreal cornerRadius, const QWidget *context);
 
 // A paused turn: the reported tasks to read, Cancel and Resume. Nothing is
 // offered for editing: the resume request carries no tasks and no added

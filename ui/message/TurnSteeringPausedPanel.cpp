@@ -52,7 +52,7 @@ TurnSteeringPausedPanel::TurnSteeringPausedPanel(const QList<AgentTask> &tasks, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(steeringHeader(QStringLiteral("pause.fill"), 13, QStringLiteral("Agent paused"),
-        QStringLiteral("Resume when you're ready")));
+        QStringLiteral("Resume when you're ready"), this));
     column->addWidget(new SteeringDivider);
 
     // A pause that reported no tasks shows no list.
@@ -70,7 +70,7 @@ TurnSteeringPausedPanel::TurnSteeringPausedPanel(const QList<AgentTask> &tasks, 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 16);
     buttons->setSpacing(12);
-    PlainTextButton *cancel = pausedPanelButton(QStringLiteral("Cancel"), {.ink = StoneColor::textTertiary}, appFootnote());
+    PlainTextButton *cancel = pausedPanelButton(QStringLiteral("Cancel"), {.ink = StoneColor::textTertiary}, appFootnote(this));
     cancel->setObjectName(QStringLiteral("steering-cancel"));
     PlainTextButton *resume = pausedPanelButton(QStringLiteral("Resume"),
         {.ink = StoneColor::buttonText,
@@ -79,7 +79,7 @@ TurnSteeringPausedPanel::TurnSteeringPausedPanel(const QList<AgentTask> &tasks, 
             .symbolTrailing = true,
             .spacing = 8,
             .fill = StoneColor::buttonFill},
-        appBodyMedium());
+        appBodyMedium(this));
     resume->setObjectName(QStringLiteral("steering-resume"));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(resume, 1);

@@ -61,18 +61,18 @@ TurnSteeringQuestionPanel::TurnSteeringQuestionPanel(std::optional<QString> ques
     , m_onSubmit(std::move(onSubmitClarification))
     , m_question(std::move(question))
     , m_recovery(std::move(recovery))
-    , m_questionText(timelineRowLabel(appBody(), StoneColor::text))
+    , m_questionText(timelineRowLabel(appBody(this), StoneColor::text))
     , m_answerRow(new QHBoxLayout)
     , m_answer(new GrowingTextEdit(4, StoneColor::text, StoneColor::textSecondary))
     , m_send(new SteeringSendButton)
-    , m_recoveryText(timelineRowLabel(appFootnote(), StoneColor::error))
+    , m_recoveryText(timelineRowLabel(appFootnote(this), StoneColor::error))
 {
     setObjectName(QStringLiteral("steering-question"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(steeringHeader(QStringLiteral("questionmark"), 14, QStringLiteral("Agent needs clarification"),
-        QStringLiteral("Answer to continue without interrupting the turn")));
+        QStringLiteral("Answer to continue without interrupting the turn"), this));
 
     auto *card = new QWidget;
     auto *cardRow = new QHBoxLayout(card);
@@ -83,7 +83,7 @@ TurnSteeringQuestionPanel::TurnSteeringQuestionPanel(std::optional<QString> ques
     sparkles->addWidget(symbolLabel(u"sparkles", 12, StoneColor::textTertiary));
     cardRow->addLayout(sparkles);
     cardRow->setAlignment(sparkles, Qt::AlignTop);
-    QFont italic = appBody();
+    QFont italic = appBody(this);
     italic.setItalic(true);
     m_questionText->setFont(italic);
     m_questionText->setObjectName(QStringLiteral("steering-question-text"));
@@ -100,7 +100,7 @@ TurnSteeringQuestionPanel::TurnSteeringQuestionPanel(std::optional<QString> ques
     m_answer->setPlaceholderText(QStringLiteral("Your answer…"));
     m_answer->setAccessibleName(QStringLiteral("Your answer"));
     m_answer->setSubmitsOnReturn(true);
-    m_answerRow->addWidget(steeringField(m_answer, 16), 1);
+    m_answerRow->addWidget(steeringField(m_answer, 16, this), 1);
     m_answerRow->addWidget(m_send, 0, Qt::AlignVCenter);
     column->addLayout(m_answerRow);
 

@@ -98,7 +98,7 @@ WorkTraceSection::WorkTraceSection(const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_rows(new QVBoxLayout)
 {
-    auto *heading = workTraceLabel(appFont(TextStyle::footnote, FontWeight::semibold),
+    auto *heading = workTraceLabel(appFont(this, TextStyle::footnote, FontWeight::semibold),
         QStringLiteral("work-trace-section-title"), this);
     heading->setText(title);
     heading->setContentsMargins(workTraceRowSide, 0, workTraceRowSide, 2);
@@ -147,9 +147,9 @@ void WorkTraceRow::changeEvent(QEvent *event)
 
 WorkTraceStepRow::WorkTraceStepRow(qint64 id, QWidget *parent)
     : WorkTraceRow(QStringLiteral("step-") + QString::number(id), parent)
-    , m_offset(workTraceLabel(appFootnote(), QStringLiteral("step-offset"), this))
-    , m_label(workTraceLabel(appCaption(), QStringLiteral("step-label"), this))
-    , m_text(workTraceLabel(appSubheadline(), QStringLiteral("step-text"), this))
+    , m_offset(workTraceLabel(appFootnote(this), QStringLiteral("step-offset"), this))
+    , m_label(workTraceLabel(appCaption(this), QStringLiteral("step-label"), this))
+    , m_text(workTraceLabel(appSubheadline(this), QStringLiteral("step-text"), this))
 {
     // Most faces draw digits at one width, so the clock texts line up.
     m_offset->setMinimumWidth(workTraceOffsetWidth);
@@ -182,7 +182,7 @@ void WorkTraceStepRow::setItem(const WorkTrace::Step &step)
     setTextIfChanged(*m_offset, offset);
     setTextIfChanged(*m_label, label);
     setTextIfChanged(*m_text, WorkTraceView::stepText(step));
-    const QFont font = step.kind == WorkTrace::Step::Kind::said ? appFootnote() : appSubheadline();
+    const QFont font = step.kind == WorkTrace::Step::Kind::said ? appFootnote(this) : appSubheadline(this);
     if (m_text->font() != font)
         m_text->setFont(font);
     QStringList spoken;
@@ -208,7 +208,7 @@ void WorkTraceStepRow::applyColours()
 
 WorkTraceReasoningRow::WorkTraceReasoningRow(qsizetype position, QWidget *parent)
     : WorkTraceRow(QStringLiteral("reasoning-") + QString::number(position), parent)
-    , m_text(workTraceLabel(appFootnote(), QStringLiteral("reasoning-text"), this))
+    , m_text(workTraceLabel(appFootnote(this), QStringLiteral("reasoning-text"), this))
 {
     wrapWorkTraceText(*m_text);
     auto *line = new QVBoxLayout(this);
@@ -231,10 +231,10 @@ void WorkTraceReasoningRow::applyColours()
 WorkTraceTaskRow::WorkTraceTaskRow(const QString &id, QWidget *parent)
     : WorkTraceRow(QStringLiteral("task-") + id, parent)
     , m_symbol(new QLabel(this))
-    , m_title(workTraceLabel(appFootnote(), QStringLiteral("task-title"), this))
+    , m_title(workTraceLabel(appFootnote(this), QStringLiteral("task-title"), this))
 {
     m_symbol->setObjectName(QStringLiteral("task-symbol"));
-    const int side = symbolSide(TextStyle::footnote);
+    const int side = symbolSide(this, TextStyle::footnote);
     m_symbol->setFixedSize(side, side);
     wrapWorkTraceText(*m_title);
     auto *line = new QHBoxLayout(this);

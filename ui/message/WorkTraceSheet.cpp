@@ -3,16 +3,19 @@
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
 #include "ui/message/WorkTraceView.h"
+#include "viewmodels/message/WorkTraceModel.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace quorell {
 
-WorkTraceSheet::WorkTraceSheet(const WorkTraceTarget &target, ChatStreamingManager &streamingManager, QWidget *parent)
+WorkTraceSheet::WorkTraceSheet(std::unique_ptr<WorkTraceModel> model, QWidget *parent)
     : QDialog(parent)
-    , m_view(new WorkTraceView(target, streamingManager))
+    , m_view(new WorkTraceView(std::move(model)))
 {
     setObjectName(QStringLiteral("WorkTraceSheet"));
     setWindowTitle(QStringLiteral("Details"));
@@ -24,7 +27,7 @@ WorkTraceSheet::WorkTraceSheet(const WorkTraceTarget &target, ChatStreamingManag
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(QStringLiteral("Details"));
     title->setObjectName(QStringLiteral("work-trace-sheet-title"));
-    title->setFont(appHeadline());
+    title->setFont(appHeadline(this));
     chrome->addItem(title, ToolbarPlacement::principal);
     auto *done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("work-trace-sheet-done"));

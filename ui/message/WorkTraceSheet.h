@@ -1,17 +1,17 @@
 #pragma once
 
-#include "models/timeline/WorkTraceTarget.h"
-
 #include <QtWidgets/QDialog>
+
+#include <memory>
 
 namespace quorell {
 
-class ChatStreamingManager;
+class WorkTraceModel;
 class WorkTraceView;
 
 // One turn's work trace in a window-modal sheet titled "Details", closed by
-// its "Done" button (or Escape). A host presents it for one target and
-// clears its request however it closes (finished).
+// its "Done" button (or Escape). A host presents it for its model's one
+// target and clears its request however it closes (finished).
 class WorkTraceSheet final : public QDialog
 {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
     static constexpr int minimumWidth = 360;
     static constexpr int minimumHeight = 320;
 
-    WorkTraceSheet(const WorkTraceTarget &target, ChatStreamingManager &streamingManager, QWidget *parent);
+    WorkTraceSheet(std::unique_ptr<WorkTraceModel> model, QWidget *parent);
 
     WorkTraceView *view() const { return m_view; }
 

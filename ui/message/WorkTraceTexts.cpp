@@ -22,14 +22,6 @@ bool showsNothing(const WorkTrace &trace)
 
 } // namespace
 
-std::optional<WorkTrace> WorkTraceView::currentTrace(const QList<WorkTrace> &traces, const QString &turnId)
-{
-    for (auto trace = traces.crbegin(); trace != traces.crend(); ++trace)
-        if (trace->turnIds.contains(turnId))
-            return *trace;
-    return std::nullopt;
-}
-
 QString WorkTraceView::summaryText(const std::optional<WorkTrace> &trace)
 {
     if (!trace)

@@ -1,9 +1,9 @@
 #include "ui/message/WorkTraceView.h"
 
-#include "services/streaming/ChatStreamingManager.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/message/WorkTraceRows.h"
+#include "viewmodels/message/WorkTraceModel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -20,7 +20,7 @@ namespace {
 // The summary and the placeholder: one footnote line each, padded 16 by 8.
 QLabel *workTraceLine(const QString &name, QWidget *parent)
 {
-    QLabel *label = workTraceLabel(appFootnote(), name, parent);
+    QLabel *label = workTraceLabel(appFootnote(parent), name, parent);
     label->setWordWrap(true);
     label->setContentsMargins(16, 8, 16, 8);
     return label;
@@ -36,10 +36,9 @@ struct WorkTraceViewRows
     WorkTraceKeyedRows<QString, WorkTraceTaskRow> tasks;
 };
 
-WorkTraceView::WorkTraceView(WorkTraceTarget target, ChatStreamingManager &streamingManager, QWidget *parent)
+WorkTraceView::WorkTraceView(std::unique_ptr<WorkTraceModel> model, QWidget *parent)
     : QWidget(parent)
-    , m_target(std::move(target))
-    , m_streamingManager(&streamingManager)
+    , m_model(std::move(model))
     , m_summary(workTraceLine(QStringLiteral("work-trace-summary"), this))
 {
     setObjectName(QStringLiteral("WorkTraceView"));
@@ -82,13 +81,14 @@ WorkTraceView::WorkTraceView(WorkTraceTarget target, ChatStreamingManager &strea
     column->addWidget(m_summary);
     column->addWidget(scroll, 1);
 
-    connect(&streamingManager, &ChatStreamingManager::changed, this, &WorkTraceView::scheduleRefresh);
-    connect(&streamingManager, &QObject::destroyed, this, &WorkTraceView::scheduleRefresh);
+    connect(m_model.get(), &WorkTraceModel::changed, this, &WorkTraceView::scheduleRefresh);
     applyColours();
     refresh();
 }
 
 WorkTraceView::~WorkTraceView() = default;
+
+const WorkTraceTarget &WorkTraceView::target() const { return m_model->target(); }
 
 void WorkTraceView::scheduleRefresh()
 {
@@ -106,9 +106,7 @@ void WorkTraceView::scheduleRefresh()
 
 void WorkTraceView::refresh()
 {
-    const std::optional<WorkTrace> trace = m_streamingManager
-        ? currentTrace(m_streamingManager->workTracesForThread(m_target.threadId), m_target.turnId)
-        : std::nullopt;
+    const std::optional<WorkTrace> trace = m_model->trace();
     if (m_shown && *m_shown == trace)
         return;
     m_shown = trace;

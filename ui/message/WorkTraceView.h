@@ -3,7 +3,6 @@
 #include "models/timeline/WorkTraceTarget.h"
 #include "models/turn/WorkTrace.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -14,15 +13,15 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class ChatStreamingManager;
+class WorkTraceModel;
 class WorkTraceSection;
 struct WorkTraceViewRows;
 
 // What an agent did during one turn: a summary line over the turn's steps,
-// reasoning and tasks. It shows one target for its whole life and keeps no
-// state of its own: the trace is looked up in the streaming manager again
-// after each change the manager announces (once per pass of the event loop),
-// so a running turn's trace follows it live. Rows are kept by their keys
+// reasoning and tasks. It shows its model's one target for its whole life and
+// keeps no state of its own: the trace is read from the model again after
+// each change it announces (once per pass of the event loop), so a running
+// turn's trace follows it live. Rows are kept by their keys
 // (step id, reasoning position, task id) and changed in place, so a
 // selection in a step's text survives an update.
 class WorkTraceView final : public QWidget
@@ -30,15 +29,10 @@ class WorkTraceView final : public QWidget
     Q_OBJECT
 
 public:
-    // The manager may go first; the view then shows no trace.
-    WorkTraceView(WorkTraceTarget target, ChatStreamingManager &streamingManager, QWidget *parent = nullptr);
+    explicit WorkTraceView(std::unique_ptr<WorkTraceModel> model, QWidget *parent = nullptr);
     ~WorkTraceView() override;
 
-    const WorkTraceTarget &target() const { return m_target; }
-
-    // The last trace of the list that covers the turn: a running turn's live
-    // trace, kept last by the manager, wins over a finished copy.
-    static std::optional<WorkTrace> currentTrace(const QList<WorkTrace> &traces, const QString &turnId);
+    const WorkTraceTarget &target() const;
     // The line over the list: nothing yet, still running, or how long it took.
     static QString summaryText(const std::optional<WorkTrace> &trace);
     // The one line the list holds instead of sections; none when the trace
@@ -60,8 +54,7 @@ private:
     void refresh();
     void applyColours();
 
-    WorkTraceTarget m_target;
-    QPointer<ChatStreamingManager> m_streamingManager;
+    std::unique_ptr<WorkTraceModel> m_model;
     QLabel *m_summary;
     QLabel *m_placeholder;
     WorkTraceSection *m_steps;

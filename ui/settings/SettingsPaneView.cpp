@@ -11,7 +11,7 @@
 namespace quorell {
 
 QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
-                              const std::optional<QString> &notice)
+                              const std::optional<QString> &notice, const QWidget *context)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SettingsPaneView"));
@@ -19,7 +19,7 @@ QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTa
     page->setProperty("request", QVariant::fromValue(request));
     auto *heading = new QLabel(SettingsWorkspaceView::paneLabel(pane).title, page);
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(appHeading(2));
+    heading->setFont(appHeading(context, 2));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 24, 32, 24);
     layout->addWidget(heading);
@@ -28,7 +28,7 @@ QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTa
         line->setObjectName(QStringLiteral("SettingsPaneNotice"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
-        line->setFont(appCallout());
+        line->setFont(appCallout(context));
         layout->addWidget(line);
     }
     layout->addStretch();

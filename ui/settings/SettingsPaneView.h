@@ -17,6 +17,6 @@ namespace quorell {
 // built it is a placeholder named "SettingsPaneView" that carries "pane"
 // (the raw value) and "request" (an optional WorkspaceTabType) as properties.
 QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
-                              const std::optional<QString> &notice = std::nullopt);
+                              const std::optional<QString> &notice, const QWidget *context);
 
 } // namespace quorell

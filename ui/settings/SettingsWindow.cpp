@@ -85,7 +85,7 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_host = new TypographyKeyedHost(typography, [this] { return makeContent(); });
+    m_host = new TypographyKeyedHost(typography, [this](QWidget *parent) { return makeContent(parent); });
     layout->addWidget(m_host);
     connect(&m_root, &SettingsWindowRoot::changed, this, &SettingsWindow::rebuildContentWhenItChanged);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this, &QWidget::close);
@@ -126,18 +126,18 @@ QWidget &SettingsWindow::content() const
     return *m_host->content();
 }
 
-QWidget *SettingsWindow::makeContent()
+QWidget *SettingsWindow::makeContent(QWidget *parent)
 {
     switch (m_root.content()) {
     case SettingsWindowRoot::Content::updateRequired:
-        return new UpdateRequiredView(m_updateNotice);
+        return new UpdateRequiredView(m_updateNotice, parent);
     case SettingsWindowRoot::Content::settingsPanes:
         return new SettingsWorkspaceView({.appState = m_appState,
                                           .analytics = m_analytics,
                                           .defaults = m_defaults,
                                           .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                          .windowVisit = &m_root},
-                                         std::nullopt);
+                                          .windowVisit = m_root},
+                                         std::nullopt, {}, parent);
     case SettingsWindowRoot::Content::signInNote:
         break;
     }

@@ -46,7 +46,7 @@ protected:
 
 private:
     void rebuildContentWhenItChanged();
-    QWidget *makeContent();
+    QWidget *makeContent(QWidget *parent);
 
     SettingsWindowRoot &m_root;
     AppState &m_appState;

@@ -108,7 +108,7 @@ void SettingsWorkspaceView::rebuildStacks()
         stack = new QStackedWidget;
         stack->setProperty("identity", identity);
         setUncataloguedPushes(*stack, &m_model->pushes(pane));
-        stack->addWidget(makeSettingsPaneView(pane, m_model->requestFor(pane), m_model->paneNotice(pane)));
+        stack->addWidget(makeSettingsPaneView(pane, m_model->requestFor(pane), m_model->paneNotice(pane), this));
         QVBoxLayout *tab = m_tabLayouts.at(size_t(pane));
         tab->addWidget(stack);
         // A layout shows a new child only later; the tab on screen shows it now.

@@ -56,9 +56,9 @@ DesktopInspector::DesktopInspector(DesktopLayoutFactory::MakeWorkTrace makeWorkT
     m_emptyIcon->setObjectName(QStringLiteral("inspector-empty-icon"));
     m_emptyIcon->setAlignment(Qt::AlignHCenter);
     m_emptyIcon->setFixedHeight(kInspectorSymbolSide);
-    m_emptyTitle = inspectorLabel(desktoplayout::inspectorEmptyTitle.toString(), appHeadline(),
+    m_emptyTitle = inspectorLabel(desktoplayout::inspectorEmptyTitle.toString(), appHeadline(this),
         QStringLiteral("inspector-empty-title"), m_emptyState);
-    m_emptyDescription = inspectorLabel(desktoplayout::inspectorEmptyDescription.toString(), appCallout(),
+    m_emptyDescription = inspectorLabel(desktoplayout::inspectorEmptyDescription.toString(), appCallout(this),
         QStringLiteral("inspector-empty-description"), m_emptyState);
     auto *column = new QVBoxLayout(m_emptyState);
     column->setContentsMargins(kInspectorEmptyMargin, kInspectorEmptyMargin, kInspectorEmptyMargin, kInspectorEmptyMargin);

@@ -72,7 +72,7 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
     auto *titleBar = new StoneFill(StoneColor::selection, this);
     titleBar->setFixedHeight(44);
     auto *titleLayout = new QHBoxLayout(titleBar);
-    QLabel *titleLabel = passphraseSheetLabel(title, appSubheadlineMedium(), StoneColor::text, titleBar);
+    QLabel *titleLabel = passphraseSheetLabel(title, appSubheadlineMedium(this), StoneColor::text, titleBar);
     titleLabel->setWordWrap(false);
     titleLayout->addWidget(titleLabel, 0, Qt::AlignCenter);
     column->addWidget(titleBar);
@@ -86,7 +86,7 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
                                   "key on your other device. Keep the file and the passphrase apart.")
                   .arg(fileName)
             : passphraseSheetText("Enter the passphrase you chose when you exported \u201c%1\u201d.").arg(fileName),
-        appFootnote(), StoneColor::textSecondary, this));
+        appFootnote(this), StoneColor::textSecondary, this));
     m_passphrase =
         passphraseField(passphraseSheetText("Passphrase"), QStringLiteral("keyPassphrase"), this);
     section->addWidget(m_passphrase);
@@ -94,11 +94,11 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
         m_repeat = passphraseField(
             passphraseSheetText("Repeat Passphrase"), QStringLiteral("keyPassphraseRepeat"), this);
         section->addWidget(m_repeat);
-        m_note = passphraseSheetLabel(QString(), appCaption(), StoneColor::textSecondary, this);
+        m_note = passphraseSheetLabel(QString(), appCaption(this), StoneColor::textSecondary, this);
         m_note->setObjectName(QStringLiteral("keyPassphraseNote"));
         section->addWidget(m_note);
     }
-    m_error = passphraseSheetLabel(QString(), appCaption(), StoneColor::error, this);
+    m_error = passphraseSheetLabel(QString(), appCaption(this), StoneColor::error, this);
     m_error->setObjectName(QStringLiteral("keyPassphraseError"));
     m_error->hide();
     section->addWidget(m_error);

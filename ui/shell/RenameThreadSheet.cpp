@@ -82,7 +82,7 @@ RenameThreadSheet::RenameThreadSheet(const QString &title, QWidget *parent) : QD
     titleBar->setFixedHeight(44);
     auto *titleLabel = new QLabel(QStringLiteral("Rename Thread"), titleBar);
     titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setFont(appSubheadlineMedium());
+    titleLabel->setFont(appSubheadlineMedium(this));
     titleLabel->setAlignment(Qt::AlignCenter);
     auto *titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +95,7 @@ RenameThreadSheet::RenameThreadSheet(const QString &title, QWidget *parent) : QD
     section->setSpacing(4);
     auto *caption = new QLabel(QStringLiteral("Name"), this);
     caption->setTextFormat(Qt::PlainText);
-    caption->setFont(appFont(TextStyle::caption, FontWeight::semibold));
+    caption->setFont(appFont(this, TextStyle::caption, FontWeight::semibold));
     QPalette captionPalette = caption->palette();
     captionPalette.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *this));
     caption->setPalette(captionPalette);

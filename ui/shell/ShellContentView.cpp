@@ -89,7 +89,7 @@ void ShellContentView::rebuild(const ShellPaneChoice &choice)
         m_notice = new QLabel(unavailableText, this);
         m_notice->setObjectName(QStringLiteral("unavailable-notice"));
         m_notice->setTextFormat(Qt::PlainText);
-        m_notice->setFont(appBody());
+        m_notice->setFont(appBody(this));
         m_notice->setAlignment(Qt::AlignCenter);
         m_notice->setWordWrap(true);
         m_notice->setContentsMargins(24, 24, 24, 24);

@@ -118,7 +118,7 @@ std::vector<ExcerptLine> excerptLines(const HighlightedText &source, const QFont
 ThreadSearchExcerpt::ThreadSearchExcerpt(HighlightedText text, QWidget *parent)
     : QWidget(parent), m_text(std::move(text))
 {
-    setFont(appCaption());
+    setFont(appCaption(this));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -46,7 +46,7 @@ ThreadSearchStatusLines::ThreadSearchStatusLines(ThreadSearchPhase phase, Thread
       m_help(statusLabel(QStringLiteral("threadSearchHelpLine"), this))
 {
     setObjectName(QStringLiteral("ThreadSearchStatusLines"));
-    setFont(appCaption());
+    setFont(appCaption(this));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_phaseLine->setObjectName(QStringLiteral("threadSearchPhaseLine"));

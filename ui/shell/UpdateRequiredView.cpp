@@ -64,7 +64,7 @@ UpdateRequiredView::UpdateRequiredView(Dependencies dependencies, QWidget *paren
 
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(appTitle2Bold());
+    m_title->setFont(appTitle2Bold(this));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_title->setAccessibleName(m_title->text());
@@ -72,7 +72,7 @@ UpdateRequiredView::UpdateRequiredView(Dependencies dependencies, QWidget *paren
 
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setTextFormat(Qt::PlainText);
-    m_message->setFont(appBody());
+    m_message->setFont(appBody(this));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     column->addWidget(m_message);

@@ -18,7 +18,7 @@ OtherWyrleCurrentLine::OtherWyrleCurrentLine(const QString &name, const Conversa
 {
     setObjectName(QStringLiteral("OtherWyrleCurrentLine"));
     hideFromAccessibility(*this);
-    QFont nameFont = appCaption();
+    QFont nameFont = appCaption(this);
     nameFont.setWeight(QFont::DemiBold);
     m_name->setFont(nameFont);
     m_name->setColor(StoneColor::textTertiary);
@@ -30,7 +30,7 @@ OtherWyrleCurrentLine::OtherWyrleCurrentLine(const QString &name, const Conversa
     row->addWidget(m_name, 0, Qt::AlignVCenter);
     if (current.kind == ConversationActivity::Kind::waiting)
         row->addWidget(new WaitingMark(this), 0, Qt::AlignVCenter);
-    auto *caption = new ConversationActivityCaption(appCaption(), this);
+    auto *caption = new ConversationActivityCaption(appCaption(this), this);
     caption->setActivity(current);
     row->addWidget(caption, 1, Qt::AlignVCenter);
 }

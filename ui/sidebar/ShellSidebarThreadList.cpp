@@ -47,7 +47,7 @@ public:
         setText(QStringLiteral("Archived"));
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
-        setFont(appFont(TextStyle::footnote, FontWeight::semibold));
+        setFont(appFont(this, TextStyle::footnote, FontWeight::semibold));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

@@ -33,7 +33,7 @@ constexpr int threadRowTitleDateGap = 8;
 // --- Title line ----------------------------------------------------------------------
 
 ShellSidebarThreadTitleLine::ShellSidebarThreadTitleLine(QWidget *parent)
-    : QWidget(parent), m_titleFont(appSubheadlineMedium()), m_dateFont(appCaption())
+    : QWidget(parent), m_titleFont(appSubheadlineMedium(this)), m_dateFont(appCaption(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -110,7 +110,7 @@ ShellSidebarThreadRowView::ShellSidebarThreadRowView(const Clock &clock, QWidget
     : SidebarButton(parent)
     , m_glyph(new ConversationActivityGlyph(clock, this))
     , m_titleLine(new ShellSidebarThreadTitleLine(this))
-    , m_caption(new ConversationActivityCaption(appCaption(), this))
+    , m_caption(new ConversationActivityCaption(appCaption(this), this))
     , m_excerpt(new ThreadSearchExcerpt({}, this))
     , m_glyphSpacer(new QWidget(this))
 {
@@ -195,7 +195,7 @@ void ShellSidebarThreadRowView::applyProminence()
 QSize ShellSidebarThreadRowView::minimumSizeHint() const
 {
     const QSize laidOut = SidebarButton::minimumSizeHint();
-    return {laidOut.width(), std::max(laidOut.height(), SidebarPlaceList::rowHeight())};
+    return {laidOut.width(), std::max(laidOut.height(), SidebarPlaceList::rowHeight(this))};
 }
 
 void ShellSidebarThreadRowView::paintEvent(QPaintEvent *)

@@ -50,9 +50,9 @@ SidebarPlaceList::SidebarPlaceList(const QList<SidebarPlace> &places, Select sel
     }
 }
 
-int SidebarPlaceList::rowHeight()
+int SidebarPlaceList::rowHeight(const QWidget *context)
 {
-    return int(std::lround(scaledLength(34, TextStyle::body)));
+    return int(std::lround(scaledLength(context, 34, TextStyle::body)));
 }
 
 void SidebarPlaceList::addUntaggedRow(SidebarLabelRow *row)
@@ -63,11 +63,11 @@ void SidebarPlaceList::addUntaggedRow(SidebarLabelRow *row)
 
 void SidebarPlaceList::setUpRow(SidebarLabelRow &row)
 {
-    row.setFont(appBody());
-    row.setFixedHeight(rowHeight());
+    row.setFont(appBody(this));
+    row.setFixedHeight(rowHeight(this));
     m_layout->addWidget(&row);
     m_rows.append(&row);
-    setFixedHeight(int(m_rows.size()) * rowHeight());
+    setFixedHeight(int(m_rows.size()) * rowHeight(this));
 }
 
 void SidebarPlaceList::setSelection(const std::optional<ShellSidebarItem> &selection)

@@ -30,7 +30,7 @@ public:
     SidebarPlaceList(const QList<SidebarPlace> &places, Select select, QWidget *parent = nullptr);
 
     // The scaled row height, 34 points at the default body size.
-    static int rowHeight();
+    static int rowHeight(const QWidget *context);
     // A row outside the selection (the account row); the block grows by one row.
     void addUntaggedRow(SidebarLabelRow *row);
 

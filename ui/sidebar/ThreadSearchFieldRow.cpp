@@ -38,7 +38,7 @@ bool movesFocus(const QEvent *event)
 ThreadSearchFieldRow::ThreadSearchFieldRow(QWidget *parent)
     : QWidget(parent),
       m_field(new QLineEdit(this)),
-      m_close(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), symbolSide(TextStyle::body), StoneColor::textTertiary,
+      m_close(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), symbolSide(this, TextStyle::body), StoneColor::textTertiary,
           QStringLiteral("Close search"), this))
 {
     setObjectName(QStringLiteral("ThreadSearchFieldRow"));
@@ -50,7 +50,7 @@ ThreadSearchFieldRow::ThreadSearchFieldRow(QWidget *parent)
     m_field->setObjectName(QStringLiteral("threadSearchField"));
     m_field->setAccessibleName(QStringLiteral("Search threads"));
     m_field->setPlaceholderText(QStringLiteral("Search threads"));
-    m_field->setFont(appBody());
+    m_field->setFont(appBody(this));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     // The row draws the background; the field only its text.

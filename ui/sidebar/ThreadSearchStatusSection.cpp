@@ -21,7 +21,7 @@ ThreadSearchStatusSection::ThreadSearchStatusSection(QWidget *parent)
 
     m_noMatch->setObjectName(QStringLiteral("threadSearchNoMatch"));
     m_noMatch->setTextFormat(Qt::PlainText);
-    m_noMatch->setFont(appFootnote());
+    m_noMatch->setFont(appFootnote(this));
     m_noMatch->setWordWrap(true);
     followColorScheme(*m_noMatch, [label = m_noMatch](ColorScheme scheme) {
         QPalette colours = label->palette();

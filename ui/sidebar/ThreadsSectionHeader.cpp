@@ -15,7 +15,7 @@ namespace quorell {
 
 ThreadsSectionHeader::ThreadsSectionHeader(QWidget *parent)
     : QWidget(parent),
-      m_toggle(new PlainSymbolButton(QStringLiteral("magnifyingglass"), symbolSide(TextStyle::body), StoneColor::textTertiary,
+      m_toggle(new PlainSymbolButton(QStringLiteral("magnifyingglass"), symbolSide(this, TextStyle::body), StoneColor::textTertiary,
           QStringLiteral("Search threads"), this))
 {
     setObjectName(QStringLiteral("ThreadsSectionHeader"));
@@ -23,7 +23,7 @@ ThreadsSectionHeader::ThreadsSectionHeader(QWidget *parent)
     auto *title = new QLabel(QStringLiteral("Threads"), this);
     title->setObjectName(QStringLiteral("threadsSectionTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(appFont(TextStyle::footnote, FontWeight::semibold));
+    title->setFont(appFont(this, TextStyle::footnote, FontWeight::semibold));
     followColorScheme(*title, [title](ColorScheme scheme) {
         QPalette colours = title->palette();
         colours.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, scheme));

@@ -39,12 +39,12 @@ WyrleSwitcherHeader::WyrleSwitcherHeader(WyrleSwitcher &switcher, QWidget *paren
     m_lines->setSpacing(0);
     m_title = new OneLineText(m_button);
     m_title->setObjectName(QStringLiteral("wyrle-switcher-title"));
-    m_title->setFont(appHeadline());
+    m_title->setFont(appHeadline(this));
     m_title->setColor(StoneColor::text);
     m_lines->addWidget(m_title);
     label->addLayout(m_lines, 1);
     label->addWidget(new SymbolMark(wyrleswitcher::chevronSymbol.toString(), StoneColor::textSecondary,
-                         QFontMetrics(appCaption()).height(), m_button),
+                         QFontMetrics(appCaption(this)).height(), m_button),
         0, Qt::AlignVCenter);
 
     connect(m_button, &QAbstractButton::clicked, this, [this] { m_switcher.setShowSwitcher(true); });

@@ -91,7 +91,7 @@ WyrleSwitcherList::WyrleSwitcherList(WyrleSwitcherListFields fields, QWidget *pa
 SidebarLabelRow *WyrleSwitcherList::makeFooterRow(const QString &symbol, const QString &title, QWidget *parent)
 {
     auto *row = new SidebarLabelRow(symbol, title, parent);
-    row->setFont(appSubheadlineMedium());
+    row->setFont(appSubheadlineMedium(this));
     row->setTextColor(StoneColor::text);
     row->setIconColor(StoneColor::text);
     row->setMinimumHeight(int(std::ceil(m_model->fields().rowMinHeight)));

@@ -51,11 +51,11 @@ WyrleSwitcherRow::WyrleSwitcherRow(WyrleSwitcherListModel &model, int index, QWi
         m_wrappingName->setTextFormat(Qt::PlainText);
         m_wrappingName->setWordWrap(true);
         // Window text is the palette's stone text colour.
-        m_wrappingName->setFont(appHeadline());
+        m_wrappingName->setFont(appHeadline(this));
         texts->addWidget(m_wrappingName);
     } else {
         m_name = new OneLineText(this);
-        m_name->setFont(appHeadline());
+        m_name->setFont(appHeadline(this));
         m_name->setColor(StoneColor::text);
         texts->addWidget(m_name);
     }
@@ -65,7 +65,7 @@ WyrleSwitcherRow::WyrleSwitcherRow(WyrleSwitcherListModel &model, int index, QWi
     line->setSpacing(4);
     m_waiting = new WaitingMark(m_activityLine);
     line->addWidget(m_waiting, 0, Qt::AlignVCenter);
-    m_caption = new ConversationActivityCaption(appCaption(), m_activityLine);
+    m_caption = new ConversationActivityCaption(appCaption(this), m_activityLine);
     line->addWidget(m_caption, 1, Qt::AlignVCenter);
     texts->addWidget(m_activityLine);
     row->addLayout(texts, 1);
@@ -73,7 +73,7 @@ WyrleSwitcherRow::WyrleSwitcherRow(WyrleSwitcherListModel &model, int index, QWi
     m_unreadDot = new ActivityDot(this);
     row->addWidget(m_unreadDot, 0, Qt::AlignVCenter);
     m_checkmark = new SymbolMark(wyrleswitcher::checkmarkSymbol.toString(), StoneColor::textTertiary,
-        QFontMetrics(appCaption()).ascent(), this);
+        QFontMetrics(appCaption(this)).ascent(), this);
     row->addWidget(m_checkmark, 0, Qt::AlignVCenter);
 
     connect(&model, &WyrleSwitcherListModel::changed, this, [this] { update(); });

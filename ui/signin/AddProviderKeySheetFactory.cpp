@@ -25,7 +25,7 @@ MakeAddProviderKeySheet addProviderKeySheetPlaceholder()
         auto *layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(24, 48, 24, 24);
         layout->setSpacing(16);
-        QLabel *title = timelineRowLabel(appTitle2Medium(), StoneColor::text, sheet);
+        QLabel *title = timelineRowLabel(appTitle2Medium(sheet), StoneColor::text, sheet);
         title->setText(QStringLiteral("Connect an AI"));
         title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         layout->addWidget(title);
@@ -35,7 +35,7 @@ MakeAddProviderKeySheet addProviderKeySheetPlaceholder()
             look.ink = StoneColor::accent;
             auto *later = new PlainTextButton(QStringLiteral("Set Up Later"), look, sheet);
             later->setObjectName(QStringLiteral("addProviderKeySetUpLater"));
-            later->setFont(appBody());
+            later->setFont(appBody(sheet));
             QObject::connect(later, &QAbstractButton::clicked, sheet, [later = arguments.onSetUpLater] { later(); });
             layout->addWidget(later, 0, Qt::AlignHCenter);
         }

@@ -15,9 +15,9 @@ namespace quorell {
 
 namespace {
 
-QFont authErrorFont()
+QFont authErrorFont(const QWidget *context)
 {
-    QFont font = appCallout();
+    QFont font = appCallout(context);
     font.setWeight(QFont::Medium);
     return font;
 }
@@ -35,7 +35,7 @@ AuthErrorLine::AuthErrorLine(const QString &message, AccessibilityAnnouncer &ann
     row->setSpacing(8);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    m_text->setFont(authErrorFont());
+    m_text->setFont(authErrorFont(this));
     m_text->setText(message);
     hideFromAccessibility(*m_icon);
     // The icon sits on the first line of the text, however many it wraps to.
@@ -86,7 +86,7 @@ void AuthErrorLine::applyLook()
     palette.setColor(QPalette::WindowText, ink);
     if (m_text->palette() != palette)
         m_text->setPalette(palette);
-    const int side = QFontMetrics(authErrorFont()).height();
+    const int side = QFontMetrics(authErrorFont(this)).height();
     m_icon->setFixedSize(side, side);
     m_icon->setPixmap(symbolIcon(u"exclamationmark.triangle", ink).pixmap(side, side));
 }

@@ -33,7 +33,7 @@ AuthField::AuthField(const QString &placeholder, bool isSecure, QWidget *parent)
     m_editor->setFrame(false);
     m_editor->setPlaceholderText(placeholder);
     m_editor->setAccessibleName(placeholder);
-    m_editor->setFont(appBody());
+    m_editor->setFont(appBody(this));
     m_editor->setEchoMode(isSecure ? QLineEdit::Password : QLineEdit::Normal);
     // No completion or capitalisation of what a person types into a form.
     m_editor->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase

@@ -16,7 +16,7 @@ AuthPrimaryButton::AuthPrimaryButton(const QString &title, bool isLoading, Acces
     , m_spinner(new SmallSpinner(this))
 {
     installAuthAccessible();
-    setFont(appBodyMedium());
+    setFont(appBodyMedium(this));
     setAccessibleName(title);
     setAutoDefault(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

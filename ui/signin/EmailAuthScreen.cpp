@@ -56,7 +56,7 @@ EmailAuthScreen::EmailAuthScreen(AuthFlowViewModel &viewModel, const SignInScree
     , m_services(services)
     , m_column(nullptr)
     , m_columnWidget(new QWidget)
-    , m_title(new AuthText(QString(), appTitle2Bold(), StoneColor::text))
+    , m_title(new AuthText(QString(), appTitle2Bold(this), StoneColor::text))
 {
     setObjectName(QStringLiteral("EmailAuthScreen"));
     m_column = new QVBoxLayout(m_columnWidget);
@@ -118,7 +118,7 @@ AuthField *EmailAuthScreen::makeField(Field field, const QString &placeholder, b
 
 QWidget *EmailAuthScreen::makeModeSwitch(const QString &title)
 {
-    m_modeSwitch = emailAuthLink(title, appBody(), 8, QStringLiteral("signin-mode-switch"));
+    m_modeSwitch = emailAuthLink(title, appBody(this), 8, QStringLiteral("signin-mode-switch"));
     connect(m_modeSwitch, &QAbstractButton::clicked, this, [this] {
         m_viewModel.setMode(m_viewModel.mode() == AuthFlowMode::signin ? AuthFlowMode::signup : AuthFlowMode::signin);
     });
@@ -143,7 +143,7 @@ QWidget *EmailAuthScreen::makeSignInContent()
     m_errorSlot->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_errorSlot);
 
-    m_forgot = emailAuthLink(QStringLiteral("Forgot Password?"), appSubheadline(), 4, QStringLiteral("signin-forgot-password"));
+    m_forgot = emailAuthLink(QStringLiteral("Forgot Password?"), appSubheadline(this), 4, QStringLiteral("signin-forgot-password"));
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { setShowForgotPassword(true); });
     stack->addWidget(emailAuthRow(m_forgot, Qt::AlignRight));
 

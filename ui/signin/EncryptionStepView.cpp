@@ -44,7 +44,7 @@ public:
         hideFromAccessibility(*this);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        const int side = QFontMetrics(appHeadline()).height();
+        const int side = QFontMetrics(appHeadline(this)).height();
         layout->addWidget(new OnboardingSymbol(QStringLiteral("lock.fill"), StoneColor::accent, side, this), 0,
             Qt::AlignCenter);
     }
@@ -69,7 +69,7 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
-        setFont(appBody());
+        setFont(appBody(this));
         setText(text);
         setCursor(Qt::PointingHandCursor);
         hideFromAccessibility(*this);
@@ -93,11 +93,11 @@ QWidget *encryptionFactRow(const QString &fact, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    QLabel *bullet = timelineRowLabel(appBody(), StoneColor::textTertiary, row);
+    QLabel *bullet = timelineRowLabel(appBody(row), StoneColor::textTertiary, row);
     bullet->setText(QStringLiteral("•"));
     bullet->setWordWrap(false);
     hideFromAccessibility(*bullet);
-    QLabel *text = timelineRowLabel(appBody(), StoneColor::textTertiary, row);
+    QLabel *text = timelineRowLabel(appBody(row), StoneColor::textTertiary, row);
     text->setText(fact);
     text->setObjectName(QStringLiteral("encryptionFact"));
     layout->addWidget(bullet, 0, Qt::AlignTop);
@@ -141,7 +141,7 @@ EncryptionStepView::EncryptionStepView(Binding<bool> accepted, std::function<voi
     markAsAccessibleHeading(*title);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setFont(appTitle2Medium());
+    title->setFont(appTitle2Medium(this));
     title->setText(QStringLiteral("Your workspace is encrypted"));
     rows->addWidget(title);
 
@@ -172,7 +172,7 @@ EncryptionStepView::EncryptionStepView(Binding<bool> accepted, std::function<voi
     linkLook.ink = StoneColor::accent;
     auto *privacy = new PlainTextButton(QStringLiteral("Read the Privacy Policy"), linkLook, column);
     privacy->setObjectName(QStringLiteral("encryptionReadPrivacy"));
-    privacy->setFont(appFootnote());
+    privacy->setFont(appFootnote(this));
     rows->addWidget(privacy, 0, Qt::AlignLeft);
 
     rows->addStretch(1);

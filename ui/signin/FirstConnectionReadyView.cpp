@@ -51,8 +51,8 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
     m_progress->setAccessibleName(QStringLiteral("Checking the connection"));
     m_icon = new OnboardingSymbol(QString(), StoneColor::accent, kFirstConnectionIconSide, column);
     m_icon->setObjectName(QStringLiteral("firstConnectionIcon"));
-    m_title = firstConnectionText(QStringLiteral("firstConnectionTitle"), appTitle2Semibold(), StoneColor::text, column);
-    m_message = firstConnectionText(QStringLiteral("firstConnectionMessage"), appBody(), StoneColor::textTertiary, column);
+    m_title = firstConnectionText(QStringLiteral("firstConnectionTitle"), appTitle2Semibold(this), StoneColor::text, column);
+    m_message = firstConnectionText(QStringLiteral("firstConnectionMessage"), appBody(this), StoneColor::textTertiary, column);
 
     m_start = fullWidthLabel(QStringLiteral("Start"), column);
     m_start->setObjectName(QStringLiteral("firstConnectionStart"));
@@ -62,7 +62,7 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
     chooseLook.ink = StoneColor::accent;
     m_chooseAnother = new PlainTextButton(QStringLiteral("Choose Another Provider"), chooseLook, column);
     m_chooseAnother->setObjectName(QStringLiteral("firstConnectionChooseAnother"));
-    m_chooseAnother->setFont(appBody());
+    m_chooseAnother->setFont(appBody(this));
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(12);

@@ -30,11 +30,11 @@ QString forgotPasswordText(const char *text)
     return QCoreApplication::translate("ForgotPasswordView", text);
 }
 
-PlainTextButton *forgotPasswordToolbarButton(const QString &text, const char *name)
+PlainTextButton *forgotPasswordToolbarButton(const QString &text, const char *name, const QWidget *context)
 {
     auto *button = new PlainTextButton(text, {.ink = StoneColor::accent});
     button->setObjectName(QLatin1String(name));
-    button->setFont(appBody());
+    button->setFont(appBody(context));
     return button;
 }
 
@@ -55,11 +55,11 @@ ForgotPasswordView::ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalytics
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(forgotPasswordText("Reset Password"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(appHeadline());
+    title->setFont(appHeadline(this));
     chrome->addItem(title, ToolbarPlacement::principal);
-    m_cancel = forgotPasswordToolbarButton(forgotPasswordText("Cancel"), "forgotPasswordCancel");
+    m_cancel = forgotPasswordToolbarButton(forgotPasswordText("Cancel"), "forgotPasswordCancel", this);
     chrome->addItem(m_cancel, ToolbarPlacement::cancellationAction);
-    m_done = forgotPasswordToolbarButton(forgotPasswordText("Done"), "forgotPasswordDone");
+    m_done = forgotPasswordToolbarButton(forgotPasswordText("Done"), "forgotPasswordDone", this);
     chrome->addItem(m_done, ToolbarPlacement::confirmationAction);
     connect(m_cancel, &QAbstractButton::clicked, this, &ForgotPasswordView::cancel);
     // Done only closes: the reset was sent and tracked already.
@@ -73,7 +73,7 @@ ForgotPasswordView::ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalytics
     column->addWidget(m_form);
     m_success = screenLabel(forgotPasswordText("If this email is associated with an account, a reset password link "
                                                "was sent."),
-        appBody(), StoneColor::text, Qt::AlignLeft, content);
+        appBody(this), StoneColor::text, Qt::AlignLeft, content);
     m_success->setObjectName(QStringLiteral("forgotPasswordSent"));
     column->addWidget(m_success);
     column->addStretch();
@@ -105,7 +105,7 @@ QWidget *ForgotPasswordView::makeForm()
     column->setSpacing(16);
     column->addWidget(screenLabel(forgotPasswordText("Enter your email address and we'll send you a link to reset "
                                                      "your password."),
-        appBody(), StoneColor::textTertiary, Qt::AlignLeft, form));
+        appBody(this), StoneColor::textTertiary, Qt::AlignLeft, form));
 
     m_addressCard = new AuthBlock(form);
     m_address = new AuthField(forgotPasswordText("Email"), false, m_addressCard);

@@ -15,7 +15,7 @@ constexpr qreal kFullWidthLabelRadius = 8;
 PrimaryButton *fullWidthLabel(const QString &title, QWidget *parent)
 {
     auto *button = new PrimaryButton(title, kFullWidthLabelRadius, parent);
-    button->setFont(appBodyMedium());
+    button->setFont(appBodyMedium(parent));
     button->setFixedHeight(kFullWidthLabelHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;

@@ -76,7 +76,7 @@ QVBoxLayout *keySyncColumn(QWidget &owner, int spacing)
 
 QLabel *keySyncTitle(const QString &text, QWidget *parent)
 {
-    QLabel *title = screenHeading(text, appTitle2Semibold(), StoneColor::text, Qt::AlignHCenter, parent);
+    QLabel *title = screenHeading(text, appTitle2Semibold(parent), StoneColor::text, Qt::AlignHCenter, parent);
     title->setObjectName(QStringLiteral("keySyncTitle"));
     return title;
 }
@@ -124,7 +124,7 @@ SurfaceCard *keySyncCard(const QString &symbol, StoneColor symbolInk, Qt::Alignm
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(screenLabel(title, appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, card));
+    texts->addWidget(screenLabel(title, appSubheadlineMedium(card), StoneColor::text, Qt::AlignLeft, card));
     texts->addWidget(screenLabel(text, textFont, StoneColor::textTertiary, Qt::AlignLeft, card));
     row->addLayout(texts, 1);
     card->contentLayout()->addLayout(row);
@@ -283,25 +283,25 @@ QWidget *KeySyncView::makeMismatchBlock(const KeySyncContent &content)
     block->setObjectName(QStringLiteral("keySyncBlock:mismatch"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
-    column->addWidget(keySyncBody(content, appBody(), block));
+    column->addWidget(keySyncBody(content, appBody(this), block));
     SurfaceCard *warning = keySyncCard(QStringLiteral("exclamationmark.triangle.fill"), StoneColor::error,
         Qt::AlignVCenter, keySyncText("Data Access Warning"),
-        keySyncText("Messages encrypted with your other key cannot be decrypted on this device."), appCaption(), block);
+        keySyncText("Messages encrypted with your other key cannot be decrypted on this device."), appCaption(this), block);
     warning->setObjectName(QStringLiteral("dataAccessWarning"));
     column->addWidget(warning);
 
     auto *cannotReplace = new QWidget(block);
     QVBoxLayout *section = keySyncColumn(*cannotReplace, 24);
-    section->addWidget(screenLabel(keySyncText("This device cannot replace the account key securely"), appHeadline(),
+    section->addWidget(screenLabel(keySyncText("This device cannot replace the account key securely"), appHeadline(this),
         StoneColor::text, Qt::AlignHCenter, cannotReplace));
     section->addWidget(screenLabel(keySyncText("Replacing it requires proof of the currently registered key. Quorell "
                                                "offers no way to restore a lost key; if no device where you're "
                                                "signed in can export it, contact support."),
-        appFootnote(), StoneColor::textTertiary, Qt::AlignHCenter, cannotReplace));
+        appFootnote(this), StoneColor::textTertiary, Qt::AlignHCenter, cannotReplace));
     if (m_model->offersSupportLink()) {
         auto *support = new PlainTextButton(keySyncText("Contact Support"), {.ink = StoneColor::accent}, cannotReplace);
         support->setObjectName(QStringLiteral("contactSupport"));
-        support->setFont(appBodyMedium());
+        support->setFont(appBodyMedium(this));
         support->setCursor(Qt::PointingHandCursor);
         section->addWidget(support, 0, Qt::AlignHCenter);
         connect(support, &QAbstractButton::clicked, m_model, &KeySyncModel::contactSupport);
@@ -316,7 +316,7 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
     block->setObjectName(QStringLiteral("keySyncBlock:syncPending"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
-    column->addWidget(keySyncBody(content, appBody(), block));
+    column->addWidget(keySyncBody(content, appBody(this), block));
 
     auto *cards = new QVBoxLayout;
     cards->setSpacing(16);
@@ -324,12 +324,12 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
         keySyncText("Desktop Keyring"),
         keySyncText("Your encryption key is stored securely in this computer's desktop keyring (Secret Service). It "
                     "moves between devices only when you export it from one and import it on the other."),
-        appFootnote(), block));
+        appFootnote(this), block));
     cards->addWidget(keySyncCard(QStringLiteral("checkmark.shield"), StoneColor::textTertiary, Qt::AlignTop,
         keySyncText("Encrypted at Rest"),
         keySyncText("Your messages are stored encrypted, except what a repeating job set up without a key writes. "
                     "Our servers decrypt them only while they work on a request, a turn, or a repeating job."),
-        appFootnote(), block));
+        appFootnote(this), block));
     column->addLayout(cards);
 
     auto *wait = new QVBoxLayout;
@@ -357,7 +357,7 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
     actions->addWidget(importButton);
     actions->addStretch(1);
     wait->addLayout(actions);
-    QLabel *importError = screenLabel(QString(), appCaption(), StoneColor::error, Qt::AlignHCenter, block);
+    QLabel *importError = screenLabel(QString(), appCaption(this), StoneColor::error, Qt::AlignHCenter, block);
     importError->setObjectName(QStringLiteral("keySyncImportError"));
     importError->hide();
     m_importError = importError;
@@ -366,14 +366,14 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
                                             "proving possession of that key. Quorell offers no way to restore a lost "
                                             "key; if no device where you're signed in can export it, contact "
                                             "support."),
-        appCaption(), StoneColor::textSecondary, Qt::AlignHCenter, block));
+        appCaption(this), StoneColor::textSecondary, Qt::AlignHCenter, block));
     column->addLayout(wait);
 
     auto *tips = new SurfaceCard(16, 16, block);
     tips->setObjectName(QStringLiteral("keySyncTips"));
     tips->contentLayout()->setSpacing(12);
     tips->contentLayout()->addWidget(
-        screenLabel(keySyncText("Tips:"), appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, tips));
+        screenLabel(keySyncText("Tips:"), appSubheadlineMedium(this), StoneColor::text, Qt::AlignLeft, tips));
     auto *bullets = new QVBoxLayout;
     bullets->setSpacing(8);
     for (const char *item : {"On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026",
@@ -381,9 +381,9 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
              "Enter the passphrase you chose when you exported it"}) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(screenLabel(QStringLiteral("•"), appFootnote(), StoneColor::textTertiary, Qt::AlignLeft, tips), 0,
+        row->addWidget(screenLabel(QStringLiteral("•"), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, tips), 0,
             Qt::AlignTop);
-        row->addWidget(screenLabel(keySyncText(item), appFootnote(), StoneColor::textTertiary, Qt::AlignLeft, tips), 1);
+        row->addWidget(screenLabel(keySyncText(item), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, tips), 1);
         bullets->addLayout(row);
     }
     tips->contentLayout()->addLayout(bullets);
@@ -397,7 +397,7 @@ QWidget *KeySyncView::makeRetryBlock(const KeySyncContent &content)
     block->setObjectName(QStringLiteral("keySyncBlock:retry"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
-    column->addWidget(keySyncBody(content, appBody(), block));
+    column->addWidget(keySyncBody(content, appBody(this), block));
     if (content.retryTitle) {
         auto *retry = new GradientButton(*content.retryTitle, QStringLiteral("arrow.clockwise"),
             [model = QPointer<KeySyncModel>(m_model)] {
@@ -422,11 +422,11 @@ QWidget *KeySyncView::makeCheckingBlock(const KeySyncContent &content)
     spinner->setFixedSize(SmallSpinner::side * 3 / 2, SmallSpinner::side * 3 / 2);
     inkForeground(*spinner, StoneColor::accent);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    QLabel *title = screenLabel(content.title.value_or(QString()), appBody(), StoneColor::textTertiary,
+    QLabel *title = screenLabel(content.title.value_or(QString()), appBody(this), StoneColor::textTertiary,
         Qt::AlignHCenter, block);
     title->setObjectName(QStringLiteral("keySyncTitle"));
     column->addWidget(title);
-    column->addWidget(keySyncBody(content, appCaption(), block));
+    column->addWidget(keySyncBody(content, appCaption(this), block));
     return block;
 }
 

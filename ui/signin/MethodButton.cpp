@@ -20,9 +20,9 @@ namespace {
 constexpr int methodButtonPadding = 16;
 constexpr int methodButtonLogoGap = 12;
 
-QFont methodButtonFont()
+QFont methodButtonFont(const QWidget *context)
 {
-    QFont font = appBody();
+    QFont font = appBody(context);
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -37,7 +37,7 @@ MethodButton::MethodButton(const QString &title, QWidget *logo, AccessibilityAnn
     installAuthAccessible();
     setText(title);
     setAccessibleName(title);
-    setFont(methodButtonFont());
+    setFont(methodButtonFont(this));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

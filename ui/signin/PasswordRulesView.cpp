@@ -25,7 +25,7 @@ PasswordRuleCell::PasswordRuleCell(const QString &label, QWidget *parent)
     row->setSpacing(8);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setText(label);
-    m_text->setFont(appFootnote());
+    m_text->setFont(appFootnote(this));
     m_text->setWordWrap(true);
     hideFromAccessibility(*m_icon);
     row->addWidget(m_icon, 0, Qt::AlignTop);
@@ -63,7 +63,7 @@ void PasswordRuleCell::applyLook()
 {
     const QColor iconInk = stoneColor(m_met ? StoneColor::accent : StoneColor::textSecondary, *this);
     const QColor textInk = stoneColor(m_met ? StoneColor::text : StoneColor::textTertiary, *this);
-    const int side = QFontMetrics(appFootnote()).height();
+    const int side = QFontMetrics(appFootnote(this)).height();
     m_icon->setFixedSize(side, side);
     m_icon->setPixmap(symbolIcon(m_met ? u"checkmark.circle.fill" : u"circle", iconInk).pixmap(side, side));
     QPalette palette = m_text->palette();

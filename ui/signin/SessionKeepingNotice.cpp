@@ -32,10 +32,10 @@ SessionKeepingNotice::SessionKeepingNotice(SessionKeepingModel &model, QWidget *
         Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_heading = screenLabel(QString(), appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, card);
+    m_heading = screenLabel(QString(), appSubheadlineMedium(this), StoneColor::text, Qt::AlignLeft, card);
     m_heading->setObjectName(QStringLiteral("sessionKeepingHeading"));
     texts->addWidget(m_heading);
-    m_message = screenLabel(QString(), appFootnote(), StoneColor::textSecondary, Qt::AlignLeft, card);
+    m_message = screenLabel(QString(), appFootnote(this), StoneColor::textSecondary, Qt::AlignLeft, card);
     m_message->setObjectName(QStringLiteral("sessionKeepingMessage"));
     texts->addWidget(m_message);
     row->addLayout(texts, 1);

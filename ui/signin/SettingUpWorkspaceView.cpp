@@ -42,7 +42,7 @@ SettingUpWorkspaceView::SettingUpWorkspaceView(SettingUpWorkspaceModel::Dependen
     column->addStretch();
     column->addWidget(new AppIconTile(m_column), 0, Qt::AlignHCenter);
 
-    m_title = screenHeading(QString(), appTitle2Semibold(), StoneColor::text, Qt::AlignHCenter, m_column);
+    m_title = screenHeading(QString(), appTitle2Semibold(this), StoneColor::text, Qt::AlignHCenter, m_column);
     m_title->setObjectName(QStringLiteral("settingUpTitle"));
     column->addWidget(m_title);
 
@@ -59,7 +59,7 @@ SettingUpWorkspaceView::SettingUpWorkspaceView(SettingUpWorkspaceModel::Dependen
     column->addWidget(m_progress);
 
     m_explanation = screenLabel(
-        settingUpText("Quorell couldn't finish setting it up. Check your connection and try again."), appBody(),
+        settingUpText("Quorell couldn't finish setting it up. Check your connection and try again."), appBody(this),
         StoneColor::error, Qt::AlignHCenter, m_column);
     m_explanation->setObjectName(QStringLiteral("settingUpExplanation"));
     column->addWidget(m_explanation);
@@ -73,11 +73,11 @@ SettingUpWorkspaceView::SettingUpWorkspaceView(SettingUpWorkspaceModel::Dependen
     m_tryAgain = new PrimaryButton(settingUpText("Try Again"), 8, m_buttons);
     m_tryAgain->setObjectName(QStringLiteral("settingUpTryAgain"));
     m_tryAgain->setMinimumHeight(36);
-    m_tryAgain->setFont(appBodyMedium());
+    m_tryAgain->setFont(appBodyMedium(this));
     buttons->addWidget(m_tryAgain);
     auto *signOut = new PlainTextButton(settingUpText("Sign Out"), {.ink = StoneColor::accent}, m_buttons);
     signOut->setObjectName(QStringLiteral("settingUpSignOut"));
-    signOut->setFont(appBody());
+    signOut->setFont(appBody(this));
     buttons->addWidget(signOut, 0, Qt::AlignHCenter);
     column->addWidget(m_buttons);
 

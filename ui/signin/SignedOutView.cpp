@@ -90,13 +90,13 @@ QWidget *SignedOutView::makeHeader()
     stack->setSpacing(8);
     stack->addWidget(new AppIconTile, 0, Qt::AlignHCenter);
 
-    auto *name = new AuthText(QString(), appLargeTitleBold(), StoneColor::text);
+    auto *name = new AuthText(QString(), appLargeTitleBold(this), StoneColor::text);
     markAsAccessibleHeading(*name);
     name->setText(QStringLiteral("Quorell"));
     name->setContentsMargins(0, 12, 0, 0);
     stack->addWidget(name, 0, Qt::AlignHCenter);
 
-    auto *promise = new AuthText(QStringLiteral("A separate AI workspace for each part of your work."), appBody(),
+    auto *promise = new AuthText(QStringLiteral("A separate AI workspace for each part of your work."), appBody(this),
         StoneColor::textTertiary);
     promise->setWordWrap(true);
     promise->setAlignment(Qt::AlignHCenter);
@@ -201,7 +201,7 @@ QWidget *SignedOutView::makeEmailPage()
     look.padding = QMargins(4, 4, 6, 4);
     m_back = new PlainTextButton(QStringLiteral("Back"), look);
     m_back->setObjectName(QStringLiteral("signin-back"));
-    m_back->setFont(appBody());
+    m_back->setFont(appBody(this));
     connect(m_back, &QAbstractButton::clicked, this, [this] { setShowEmail(false); });
     barRow->addWidget(m_back);
     barRow->addStretch(1);

@@ -68,7 +68,7 @@ TermsFinePrint::TermsFinePrint(MakeLegalPage makeLegalPage, QWidget *parent, Ope
     setTextFormat(Qt::RichText);
     setWordWrap(true);
     setAlignment(Qt::AlignHCenter);
-    setFont(appFootnote());
+    setFont(appFootnote(this));
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -75,12 +75,12 @@ QWidget *reviewSheetNoticeRow(const QString &objectName, QLabel *&text, QWidget 
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(8);
-    const int side = QFontMetrics(appFootnote()).height();
+    const int side = QFontMetrics(appFootnote(parent)).height();
     auto *icon = new QLabel(row);
     icon->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *parent))
                         .pixmap(side, side, QIcon::Normal, QIcon::On));
     icon->setFixedSize(side, side);
-    text = reviewSheetLabel(QString(), appFootnote(), StoneColor::error, row);
+    text = reviewSheetLabel(QString(), appFootnote(parent), StoneColor::error, row);
     text->setObjectName(objectName + QStringLiteral("-text"));
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
@@ -93,7 +93,7 @@ class ReviewSheetNotesField final : public QPlainTextEdit
 public:
     explicit ReviewSheetNotesField(QWidget *parent) : QPlainTextEdit(parent)
     {
-        setFont(appFootnote());
+        setFont(appFootnote(this));
         setFrameShape(QFrame::NoFrame);
         setTabChangesFocus(true);
         connect(document(), &QTextDocument::contentsChanged, this, &ReviewSheetNotesField::fitLines);
@@ -137,7 +137,7 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
 
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(QStringLiteral("Create Tasks"));
-    title->setFont(appHeadline());
+    title->setFont(appHeadline(this));
     chrome->addItem(title, ToolbarPlacement::principal);
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("create-tasks-cancel"));
@@ -164,7 +164,7 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
-    QLabel *header = reviewSheetLabel(sourceLabel, appFootnote(), StoneColor::textSecondary, this);
+    QLabel *header = reviewSheetLabel(sourceLabel, appFootnote(this), StoneColor::textSecondary, this);
     header->setObjectName(QStringLiteral("create-tasks-source"));
     column->addWidget(header);
     m_rows = new QVBoxLayout;
@@ -184,7 +184,7 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     m_addTask = addTask;
     column->addWidget(m_addTask, 0, Qt::AlignLeft);
     column->addWidget(reviewSheetLabel(
-        QStringLiteral("Review, edit, or remove tasks before they are added to this thread."), appFootnote(),
+        QStringLiteral("Review, edit, or remove tasks before they are added to this thread."), appFootnote(this),
         StoneColor::textTertiary, this));
 
     m_validationRow = reviewSheetNoticeRow(QStringLiteral("create-tasks-validation"), m_validationText, this);
@@ -223,7 +223,7 @@ QWidget *CreateTasksReviewSheet::makeRow(const CreateTaskDraft &draft)
     title->setObjectName(QStringLiteral("create-tasks-title"));
     title->setPlaceholderText(QStringLiteral("Task title"));
     title->setAccessibleName(QStringLiteral("Task title"));
-    title->setFont(appBodyMedium());
+    title->setFont(appBodyMedium(this));
     title->setFrame(false);
     const QUuid id = draft.id;
     connect(title, &QLineEdit::textEdited, this, [this, id](const QString &text) {

@@ -54,7 +54,7 @@ DateSeparator::DateSeparator(QDateTime date, const Clock &clock, QWidget *parent
     static const bool installed = (QAccessible::installFactory(dateSeparatorAccessible), true);
     Q_UNUSED(installed);
     setObjectName(QStringLiteral("DateSeparator"));
-    setFont(appCaption());
+    setFont(appCaption(this));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,5 @@
 #include "ui/thread/EnhancedChatBottomBar.h"
 
-#include "services/appstate/AppState.h"
 #include "ui/thread/ThreadBottomBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -8,21 +7,23 @@
 
 #include <QtCore/QObject>
 
+#include <optional>
+#include <utility>
+
 namespace quorell {
 
 QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
 {
     ChatViewModel *const vm = model.viewModel();
-    ThreadService *const threads = model.dependencies().bottom.threads();
-    if (!vm || !model.recipients() || !threads)
+    const OptionalRef<ThreadService> threads = model.dependencies().bottom.threads();
+    std::optional<MessageComposerModel::Dependencies> composer = model.composerDependencies();
+    if (!vm || !composer || !model.recipients() || !threads)
         return nullptr;
-    AppState &appState = model.dependencies().appState;
     auto *bar = new ThreadBottomBar({
         .viewModel = *vm,
-        .appState = appState,
-        .draftSync = model.dependencies().bottom.draftSync,
-        .voice = model.voice(),
-        .capture = model.voiceCaptureService(),
+        .composer = std::move(*composer),
+        .voice = optionalRef(model.voice()),
+        .capture = optionalRef(model.voiceCaptureService()),
         .threads = *threads,
         .thread = [&model] { return model.thread(); },
         .wyrle = [&model] { return model.wyrle(); },
@@ -45,7 +46,6 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
         },
         .participants = [&model] { return model.threadParticipants(); },
         .setParticipants = [&model](const QList<ThreadParticipant> &list) { model.setThreadParticipants(list); },
-        .uploadFile = model.dependencies().bottom.uploadFile,
     });
     // The derived values the bar shows move with the model and the sessions.
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);

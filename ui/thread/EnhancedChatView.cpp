@@ -8,6 +8,7 @@
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
 #include <QtGui/QGuiApplication>
@@ -44,9 +45,10 @@ QWidget *chatViewPaddedRow(QWidget *content, QWidget *parent)
 
 } // namespace
 
-EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, const Clock &clock,
-    QWidget *parent)
-    : QWidget(parent), m_model(model), m_clock(clock), m_cover(std::make_shared<TimelineCoverProbe>())
+EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, Clock &clock,
+    AccessibilityAnnouncer &announcer, QWidget *parent)
+    : QWidget(parent), m_model(model), m_clock(clock), m_announcer(announcer),
+      m_cover(std::make_shared<TimelineCoverProbe>())
 {
     setObjectName(QStringLiteral("EnhancedChatView"));
     model.setParent(this);
@@ -198,12 +200,15 @@ void EnhancedChatView::refreshBanner()
 void EnhancedChatView::presentSheet()
 {
     const std::optional<WorkTraceTarget> &target = m_model.sheetTraceTarget();
-    ChatViewModel *const vm = m_model.viewModel();
     // Without a view model there is no turn to trace.
-    const std::optional<QString> key = target && vm ? std::optional<QString>(target->id()) : std::nullopt;
+    const std::optional<QString> key =
+        target && m_model.viewModel() ? std::optional<QString>(target->id()) : std::nullopt;
     m_sheet.present(
         key,
-        [this, target, vm] { return new WorkTraceSheet(*target, vm->services().streamingManager, this); },
+        [this, target]() -> QDialog * {
+            std::unique_ptr<WorkTraceModel> trace = m_model.workTrace(*target);
+            return trace ? new WorkTraceSheet(std::move(trace), this) : nullptr;
+        },
         [this] { m_model.setSheetTraceTarget(std::nullopt); });
 }
 
@@ -211,7 +216,7 @@ void EnhancedChatView::placeApprovalsSlot()
 {
     m_approvalsSlot->setPaneWidth(m_model.paneWidth());
     m_approvalsSlot->setBottomBarHeight(m_model.bottomBarHeight());
-    m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(width()));
+    m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(this, width()));
 }
 
 void EnhancedChatView::showEvent(QShowEvent *event)

@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AlongsideApprovalsSlot;
 class Clock;
 class EnhancedChatModel;
@@ -39,9 +40,10 @@ class EnhancedChatView final : public QWidget
 
 public:
     // Takes the model over (as its parent). The bubbles' services are the
-    // account's, like the model's view model, and outlive its timeline.
-    EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, const Clock &clock,
-        QWidget *parent = nullptr);
+    // account's, like the model's view model, and outlive its timeline; the
+    // clock and the announcer outlive the screen.
+    EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, Clock &clock,
+        AccessibilityAnnouncer &announcer, QWidget *parent = nullptr);
     ~EnhancedChatView() override;
 
     EnhancedChatModel &model() const { return m_model; }
@@ -76,7 +78,8 @@ private:
     void placeTimeline(const MessageBubbleServices &bubbles);
 
     EnhancedChatModel &m_model;
-    const Clock &m_clock;
+    Clock &m_clock;
+    AccessibilityAnnouncer &m_announcer;
     std::shared_ptr<TimelineCoverProbe> m_cover;
     QVBoxLayout *m_timelineLayout = nullptr;
     QVBoxLayout *m_bottomLayout = nullptr;

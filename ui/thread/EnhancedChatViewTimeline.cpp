@@ -32,7 +32,7 @@ void EnhancedChatView::placeTimeline(const MessageBubbleServices &bubbles)
             .isTimelineVisible = [&model] { return model.isTimelineVisible(); },
             .openLocalCodeFilesSettings = [&model] { model.openLocalCodeFilesSettings(); },
         },
-        bubbles, m_clock, m_cover);
+        bubbles, m_clock, m_announcer, m_cover);
     setTimeline(view);
     // The screen's own state decides the sending row and the visibility the
     // timeline reports: each change renders it again.

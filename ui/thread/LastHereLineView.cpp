@@ -54,7 +54,7 @@ LastHereLineView::LastHereLineView(ChatViewModel::LastHereLine line, const Clock
     static const bool installed = (QAccessible::installFactory(lastHereLineAccessible), true);
     Q_UNUSED(installed);
     setObjectName(QStringLiteral("LastHereLineView"));
-    setFont(appFootnote());
+    setFont(appFootnote(this));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -39,7 +39,7 @@ NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model,
     m_error->setObjectName(QStringLiteral("new-thread-error"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setFont(appFootnote());
+    m_error->setFont(appFootnote(this));
     m_error->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     followColorScheme(*m_error, [error = m_error](ColorScheme scheme) {
         QPalette palette = error->palette();
@@ -139,7 +139,7 @@ void NewThreadComposerView::refreshPeopleMenu()
         m_peopleMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_peopleMenu->setPopupMode(QToolButton::InstantPopup);
         m_peopleMenu->setAutoRaise(true);
-        m_peopleMenu->setFont(appFootnote());
+        m_peopleMenu->setFont(appFootnote(this));
         followColorScheme(*m_peopleMenu, [button = m_peopleMenu](ColorScheme scheme) {
             const QColor ink = stoneColor(StoneColor::textTertiary, scheme);
             QPalette palette = button->palette();

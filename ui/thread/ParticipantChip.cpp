@@ -45,7 +45,7 @@ QLabel *captionLabel(const QString &text, StoneColor ink, QWidget *parent)
     // Names come from other people: never read as markup.
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setFont(appCaption());
+    label->setFont(appCaption(parent));
     label->setWordWrap(false);
     followColorScheme(*label, [label, ink](ColorScheme scheme) {
         QPalette colours = label->palette();
@@ -55,14 +55,14 @@ QLabel *captionLabel(const QString &text, StoneColor ink, QWidget *parent)
     return label;
 }
 
-int symbolSide(TextStyle style)
+int symbolSide(const QWidget *context, TextStyle style)
 {
-    return QFontInfo(appFont(style, FontWeight::regular)).pixelSize();
+    return QFontInfo(appFont(context, style, FontWeight::regular)).pixelSize();
 }
 
 QLabel *symbolLabel(QStringView symbol, TextStyle style, StoneColor ink, QWidget *parent)
 {
-    return symbolLabel(symbol, symbolSide(style), ink, parent);
+    return symbolLabel(symbol, symbolSide(parent, style), ink, parent);
 }
 
 QLabel *symbolLabel(QStringView symbol, int side, StoneColor ink, QWidget *parent)

@@ -35,8 +35,9 @@ private:
 // A one-line plain-text label in the caption font and the given colour,
 // which follows the appearance.
 QLabel *captionLabel(const QString &text, StoneColor ink, QWidget *parent = nullptr);
-// The side of a symbol set in the text style: its letters' pixel size.
-int symbolSide(TextStyle style);
+// The side of a symbol set in the text style: its letters' pixel size in
+// the context's typography.
+int symbolSide(const QWidget *context, TextStyle style);
 // A label showing the symbol at the size of the text style's letters, in the
 // given colour, which follows the appearance.
 QLabel *symbolLabel(QStringView symbol, TextStyle style, StoneColor ink, QWidget *parent = nullptr);

@@ -1,7 +1,6 @@
 #include "ui/thread/ThreadBottomBar.h"
 
 #include "models/chat/MessageDetails.h"
-#include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "ui/composer/MessageComposer.h"
 #include "ui/design/ReadingWidth.h"
@@ -38,18 +37,7 @@ QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bott
 ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this))
 {
-    ChatViewModel &vm = m_deps.viewModel;
-    const ChatViewModel::Services &services = vm.services();
-    m_composer = new MessageComposer({
-        .appState = m_deps.appState,
-        .announcer = services.announcer,
-        .analytics = vm.analytics(),
-        .clock = services.clock,
-        .streaming = &services.streamingManager,
-        .draftSync = m_deps.draftSync,
-        .journeys = &services.journeys,
-        .uploadFile = m_deps.uploadFile,
-    });
+    m_composer = new MessageComposer(m_deps.composer);
     setObjectName(QStringLiteral("ThreadBottomBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -57,9 +45,9 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
 
     connect(&m_deps.viewModel, &ChatViewModel::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.voice)
-        connect(m_deps.voice, &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
+        connect(m_deps.voice.pointer(), &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.capture)
-        connect(m_deps.capture, &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
+        connect(m_deps.capture.pointer(), &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
             if (field == VoiceCaptureService::Field::isRecording)
                 refresh();
         });
@@ -174,7 +162,7 @@ void ThreadBottomBar::syncComposer()
     const std::optional<ChatViewModel::SteeringTarget> runTarget =
         vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
     const QPointer<ChatViewModel> model(&vm);
-    const QPointer<EnhancedChatVoice> voice(m_deps.voice);
+    const QPointer<EnhancedChatVoice> voice(m_deps.voice.pointer());
     m_composer->setInputs({
         .messageText = vm.messageText(),
         .setMessageText = [model](const QString &text) {

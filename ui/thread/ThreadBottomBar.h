@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/composer/ComposerInputs.h"
-#include "viewmodels/composer/ComposerUploads.h"
+#include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <QtCore/QPointer>
@@ -17,9 +18,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class AppState;
 class ChatViewModel;
-class DraftSync;
 class EnhancedChatVoice;
 class MessageComposer;
 class ThreadService;
@@ -43,14 +42,12 @@ public:
     struct Dependencies
     {
         ChatViewModel &viewModel;
-        // The composer's drafts and key check.
-        AppState &appState;
-        // None: the composer's text is not synced across devices.
-        DraftSync *draftSync;
+        // What the message composer works with, as the screen's model gives it.
+        MessageComposerModel::Dependencies composer;
         // The voice part and the screen's recorder; none without a microphone
         // (the composer then records nothing).
-        EnhancedChatVoice *voice;
-        VoiceCaptureService *capture;
+        OptionalRef<EnhancedChatVoice> voice;
+        OptionalRef<VoiceCaptureService> capture;
         // For the people bar's loads and adds.
         ThreadService &threads;
         // The thread and wyrle as the host last passed them.
@@ -70,8 +67,6 @@ public:
         // The screen's participants, which the people bar reads and replaces.
         std::function<QList<ThreadParticipant>()> participants;
         std::function<void(const QList<ThreadParticipant> &)> setParticipants;
-        // The composer's attachments' upload; none: nothing can be attached.
-        ComposerUploads::UploadFile uploadFile{};
     };
 
     explicit ThreadBottomBar(Dependencies dependencies, QWidget *parent = nullptr);

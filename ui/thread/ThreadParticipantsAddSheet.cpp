@@ -35,7 +35,7 @@ public:
         auto *name = new QLabel(this);
         name->setTextFormat(Qt::PlainText);
         name->setText(member.displayName());
-        name->setFont(appBody());
+        name->setFont(appBody(this));
         auto *role = captionLabel(ThreadParticipantsBarModel::roleLabel(member.role), StoneColor::textSecondary, this);
         for (QLabel *label : {name, role})
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,7 +68,7 @@ ThreadParticipantsAddSheet::ThreadParticipantsAddSheet(ThreadParticipantsBarMode
 
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(QStringLiteral("Include in thread"));
-    title->setFont(appHeadline());
+    title->setFont(appHeadline(this));
     chrome->addItem(title, ToolbarPlacement::principal);
     auto *done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("participants-add-done"));

@@ -54,7 +54,7 @@ ThreadParticipantsBar::ThreadParticipantsBar(ThreadParticipantsBarModel::Depende
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(scroll, 1, Qt::AlignVCenter);
 
-    m_add = plainSymbolButton(u"plus.circle.fill", symbolSide(TextStyle::body), StoneColor::accent,
+    m_add = plainSymbolButton(u"plus.circle.fill", symbolSide(this, TextStyle::body), StoneColor::accent,
         QStringLiteral("Add person to thread"));
     m_add->setObjectName(QStringLiteral("thread-participants-add"));
     connect(m_add, &QToolButton::clicked, m_model, [this] { m_model->setShowAddSheet(true); });

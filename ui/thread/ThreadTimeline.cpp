@@ -87,8 +87,8 @@ struct ThreadTimeline::Rows
 };
 
 ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
-    EnhancedChatJumpToTurn &jump, Dependencies dependencies, const MessageBubbleServices &bubbles, const Clock &clock,
-    std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent)
+    EnhancedChatJumpToTurn &jump, Dependencies dependencies, const MessageBubbleServices &bubbles, Clock &clock,
+    AccessibilityAnnouncer &announcer, std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent)
     : QScrollArea(parent)
     , m_chat(chat)
     , m_timeline(timeline)
@@ -97,6 +97,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     , m_dependencies(std::move(dependencies))
     , m_bubbles(bubbles)
     , m_clock(clock)
+    , m_announcer(announcer)
     , m_probe(std::move(probe))
     , m_rows(std::make_unique<Rows>())
     , m_content(new QWidget)
@@ -133,7 +134,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     m_sentinelSpinner = new SmallSpinner;
     m_sentinelText = new QLabel(QStringLiteral("Tap to load more messages"));
     m_sentinelText->setTextFormat(Qt::PlainText);
-    m_sentinelText->setFont(appFont(TextStyle::caption2, FontWeight::regular));
+    m_sentinelText->setFont(appFont(this, TextStyle::caption2, FontWeight::regular));
     // Inside the button it would take the button's text role.
     m_sentinelText->setForegroundRole(QPalette::WindowText);
     QPalette secondary = m_sentinelText->palette();
@@ -147,7 +148,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
         + 2 * sentinelInset);
     connect(m_sentinel, &QPushButton::clicked, &m_scrolling, &EnhancedChatScrolling::loadOlderMessages);
 
-    m_sendingRow = new LocalWaitIndicator(QStringLiteral("Sending…"), m_clock, m_chat.services().announcer, column);
+    m_sendingRow = new LocalWaitIndicator(QStringLiteral("Sending…"), m_clock, m_announcer, column);
     m_sendingRow->hide();
 
     setWidget(m_content);
@@ -171,9 +172,9 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
 
 ThreadTimeline::~ThreadTimeline() = default;
 
-int ThreadTimeline::columnWidth(int timelineWidth)
+int ThreadTimeline::columnWidth(const QWidget *context, int timelineWidth)
 {
-    return std::max(0, std::min(readingColumnWidth(), timelineWidth - 2 * timelineSideInset));
+    return std::max(0, std::min(readingColumnWidth(context), timelineWidth - 2 * timelineSideInset));
 }
 
 void ThreadTimeline::scheduleRender()
@@ -211,6 +212,7 @@ void ThreadTimeline::render()
         .timeline = m_timeline,
         .jump = m_jump,
         .clock = m_clock,
+        .announcer = m_announcer,
         .bubbles = m_bubbles,
         .openLocalCodeFilesSettings = m_dependencies.openLocalCodeFilesSettings,
         .collapsedAssetEntryIds = m_timeline.collapsedAssetEntryIds(entries),
@@ -342,7 +344,7 @@ void ThreadTimeline::settleLayout()
 
 QSize ThreadTimeline::minimumSizeHint() const
 {
-    const int width = minimumReadingWidth() + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width()
+    const int width = minimumReadingWidth(this) + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width()
         + 2 * frameWidth();
     return {width, QScrollArea::minimumSizeHint().height()};
 }

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace quorell {
 
 class ChatViewModel;
+class AccessibilityAnnouncer;
 class Clock;
 class EnhancedChatJumpToTurn;
 class EnhancedChatTimeline;
@@ -56,16 +57,16 @@ public:
         std::function<void()> openLocalCodeFilesSettings;
     };
 
-    // The parts, the chat view model and the bubbles' services outlive the
-    // timeline; the probe is the screen's, which asks it whether the
-    // timeline is covered.
+    // The parts, the chat view model, the bubbles' services, the clock and
+    // the announcer outlive the timeline; the probe is the screen's, which
+    // asks it whether the timeline is covered.
     ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
-        EnhancedChatJumpToTurn &jump, Dependencies dependencies, const MessageBubbleServices &bubbles, const Clock &clock,
-        std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent = nullptr);
+        EnhancedChatJumpToTurn &jump, Dependencies dependencies, const MessageBubbleServices &bubbles, Clock &clock,
+        AccessibilityAnnouncer &announcer, std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent = nullptr);
     ~ThreadTimeline() override;
 
     // The width of the reading column in a timeline of that width.
-    static int columnWidth(int timelineWidth);
+    static int columnWidth(const QWidget *context, int timelineWidth);
 
     // Renders in the next pass of the event loop (the screen's state changed).
     void scheduleRender();
@@ -108,7 +109,8 @@ private:
     EnhancedChatJumpToTurn &m_jump;
     Dependencies m_dependencies;
     const MessageBubbleServices &m_bubbles;
-    const Clock &m_clock;
+    Clock &m_clock;
+    AccessibilityAnnouncer &m_announcer;
     std::shared_ptr<TimelineCoverProbe> m_probe;
     std::unique_ptr<TimelineVisibilityRelay> m_relay;
     std::unique_ptr<Rows> m_rows;

@@ -142,9 +142,8 @@ public:
     {
         auto *view = qobject_cast<TurnStatusLineView *>(m_row.view());
         if (!view) {
-            const ChatViewModel::Services &services = m_wiring.chat.services();
             const QPointer<ChatViewModel> chat(&m_wiring.chat);
-            view = new TurnStatusLineView(services.clock, services.announcer,
+            view = new TurnStatusLineView(m_wiring.clock, m_wiring.announcer,
                 [chat] { return chat ? chat->deviceAhead() : 0.0; });
             m_row.setView(view, false);
         }
@@ -210,7 +209,7 @@ public:
                                       if (renderAgain)
                                           renderAgain();
                                   },
-                                  m_wiring.chat.services().announcer),
+                                  m_wiring.announcer),
                     true);
             return;
         case AssetRow::proposalCard:
@@ -218,7 +217,7 @@ public:
         case AssetRow::discussionCard:
             // A card once shown in full stays full for the life of the screen.
             m_timeline->expandAsset(card.id);
-            if (const AssetCardServices *assets = m_wiring.bubbles.assetCards) {
+            if (const OptionalRef<const AssetCardServices> assets = m_wiring.bubbles.assetCards) {
                 wireDiscussionCard(card, *assets);
                 return;
             }

@@ -8,6 +8,7 @@
 namespace quorell {
 
 class ChatViewModel;
+class AccessibilityAnnouncer;
 class Clock;
 class EnhancedChatJumpToTurn;
 class EnhancedChatTimeline;
@@ -23,7 +24,8 @@ struct TimelineRowWiring
     ChatViewModel &chat;
     EnhancedChatTimeline &timeline;
     EnhancedChatJumpToTurn &jump;
-    const Clock &clock;
+    Clock &clock;
+    AccessibilityAnnouncer &announcer;
     // The signed-in account's services of every message bubble.
     const MessageBubbleServices &bubbles;
     // The status line's way to this computer's local code files settings.

@@ -34,7 +34,7 @@ void TimelinePlaceholder::setSummary(const QString &text)
 
 QSize TimelinePlaceholder::sizeHint() const
 {
-    const int lines = QFontMetrics(appCaption()).height() + QFontMetrics(appBody()).height();
+    const int lines = QFontMetrics(appCaption(this)).height() + QFontMetrics(appBody(this)).height();
     return {placeholderPreferredWidth, lines + 2 * placeholderPadding + 2};
 }
 
@@ -55,13 +55,13 @@ void TimelinePlaceholder::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 
     const QRect inner = rect().adjusted(placeholderPadding, placeholderPadding, -placeholderPadding, -placeholderPadding);
-    const QFont caption = appCaption();
+    const QFont caption = appCaption(this);
     const QFontMetrics captionMetrics(caption);
     painter.setFont(caption);
     painter.setPen(stoneColor(StoneColor::textTertiary, *this));
     painter.drawText(inner.left(), inner.top() + captionMetrics.ascent(), objectName());
 
-    const QFont body = appBody();
+    const QFont body = appBody(this);
     const QFontMetrics bodyMetrics(body);
     painter.setFont(body);
     painter.setPen(stoneColor(StoneColor::text, *this));

@@ -16,7 +16,7 @@ LocalWaitIndicator::LocalWaitIndicator(const QString &text, const Clock &clock, 
     QWidget *parent)
     : QWidget(parent)
     , m_announcer(announcer)
-    , m_text(timelineRowLabel(appSubheadline(), StoneColor::text))
+    , m_text(timelineRowLabel(appSubheadline(this), StoneColor::text))
 {
     setObjectName(QStringLiteral("LocalWaitIndicator"));
     m_text->setObjectName(QStringLiteral("local-wait-text"));

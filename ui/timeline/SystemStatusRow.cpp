@@ -73,11 +73,11 @@ QAccessibleInterface *systemStatusRowAccessible(const QString &className, QObjec
 SystemStatusRow::SystemStatusRow(QWidget *parent)
     : QWidget(parent)
     , m_icon(new SystemStatusIcon)
-    , m_title(timelineRowLabel(appBodyMedium(), StoneColor::text))
+    , m_title(timelineRowLabel(appBodyMedium(this), StoneColor::text))
     , m_badge(new SystemStatusBadge)
-    , m_message(timelineRowLabel(appFootnote(), StoneColor::textTertiary))
-    , m_detail(timelineRowLabel(appCaption(), StoneColor::textSecondary))
-    , m_nonDurable(timelineRowLabel(appCaption(), StoneColor::textTertiary))
+    , m_message(timelineRowLabel(appFootnote(this), StoneColor::textTertiary))
+    , m_detail(timelineRowLabel(appCaption(this), StoneColor::textSecondary))
+    , m_nonDurable(timelineRowLabel(appCaption(this), StoneColor::textTertiary))
     , m_dismiss(new PlainSymbolButton(QStringLiteral("xmark"), systemStatusDismissSymbol, StoneColor::textTertiary,
           QStringLiteral("Dismiss system status")))
 {

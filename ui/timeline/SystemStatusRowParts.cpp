@@ -53,7 +53,7 @@ void SystemStatusIcon::paintEvent(QPaintEvent *)
 SystemStatusBadge::SystemStatusBadge(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SystemStatusBadge"));
-    setFont(appCaption());
+    setFont(appCaption(this));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -20,19 +20,20 @@ namespace quorell {
 
 namespace {
 
-TextLinkButton *statusLineLink(const QString &text, const char *objectName, const QString &hint)
+TextLinkButton *statusLineLink(const QString &text, const char *objectName, const QString &hint,
+    const QWidget *context)
 {
     auto *button = new TextLinkButton(text);
     button->setObjectName(QLatin1String(objectName));
-    button->setFont(appFootnote());
+    button->setFont(appFootnote(context));
     button->setAccessibleDescription(hint);
     return button;
 }
 
 // A line under the main one; the main line's label already holds its words.
-QLabel *statusLineFootnote(const char *objectName)
+QLabel *statusLineFootnote(const char *objectName, const QWidget *context)
 {
-    QLabel *label = timelineRowLabel(appFootnote(), StoneColor::textTertiary);
+    QLabel *label = timelineRowLabel(appFootnote(context), StoneColor::textTertiary);
     label->setObjectName(QLatin1String(objectName));
     hideFromAccessibility(*label);
     return label;
@@ -40,9 +41,9 @@ QLabel *statusLineFootnote(const char *objectName)
 
 // How far the footnote links sit down so that, beside the main line, they
 // stand on its baseline.
-int statusLineLinkDrop(const QFont &mainFont)
+int statusLineLinkDrop(const QWidget *context, const QFont &mainFont)
 {
-    return std::max(0, QFontMetrics(mainFont).ascent() - QFontMetrics(appFootnote()).ascent());
+    return std::max(0, QFontMetrics(mainFont).ascent() - QFontMetrics(appFootnote(context)).ascent());
 }
 
 void statusLineShowOptional(QLabel &label, const std::optional<QString> &text)
@@ -57,15 +58,15 @@ TurnStatusLineLive::TurnStatusLineLive(const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_body(new QBoxLayout(QBoxLayout::LeftToRight))
     , m_actions(new QWidget)
-    , m_main(timelineRowLabel(appSubheadline(), StoneColor::text))
-    , m_secondary(statusLineFootnote("status-line-secondary"))
-    , m_detail(statusLineFootnote("status-line-detail"))
-    , m_notice(statusLineFootnote("status-line-notice"))
+    , m_main(timelineRowLabel(appSubheadline(this), StoneColor::text))
+    , m_secondary(statusLineFootnote("status-line-secondary", this))
+    , m_detail(statusLineFootnote("status-line-detail", this))
+    , m_notice(statusLineFootnote("status-line-notice", this))
     , m_openSettings(statusLineLink(QStringLiteral("Open Settings"), "status-line-open-this-mac-settings",
-          QStringLiteral("Opens This Computer in Settings, where agents turn on")))
+          QStringLiteral("Opens This Computer in Settings, where agents turn on"), this))
     , m_details(statusLineLink(QStringLiteral("Details"), "status-line-details",
-          QStringLiteral("Shows the steps behind this answer")))
-    , m_stop(statusLineLink(QStringLiteral("Stop"), "status-line-stop", QStringLiteral("Stops this run")))
+          QStringLiteral("Shows the steps behind this answer"), this))
+    , m_stop(statusLineLink(QStringLiteral("Stop"), "status-line-stop", QStringLiteral("Stops this run"), this))
 {
     setObjectName(QStringLiteral("TurnStatusLineLive"));
     m_main->setObjectName(QStringLiteral("status-line-text"));
@@ -80,7 +81,7 @@ TurnStatusLineLive::TurnStatusLineLive(const Clock &clock, QWidget *parent)
     m_actions->setObjectName(QStringLiteral("status-line-actions"));
     m_actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *actions = new QHBoxLayout(m_actions);
-    actions->setContentsMargins(0, statusLineLinkDrop(m_main->font()), 0, 0);
+    actions->setContentsMargins(0, statusLineLinkDrop(this, m_main->font()), 0, 0);
     actions->setSpacing(8);
     actions->addWidget(m_openSettings);
     actions->addWidget(m_details);
@@ -127,7 +128,7 @@ void TurnStatusLineLive::setStacked(bool stacked)
 {
     m_body->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_body->setSpacing(stacked ? 4 : 8);
-    m_actions->layout()->setContentsMargins(0, stacked ? 0 : statusLineLinkDrop(m_main->font()), 0, 0);
+    m_actions->layout()->setContentsMargins(0, stacked ? 0 : statusLineLinkDrop(this, m_main->font()), 0, 0);
 }
 
 } // namespace quorell

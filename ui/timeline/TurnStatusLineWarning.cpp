@@ -39,9 +39,9 @@ protected:
     }
 };
 
-QWidget *statusLineWarningTitle()
+QWidget *statusLineWarningTitle(const QWidget *context)
 {
-    const QFont font = appFont(TextStyle::subheadline, FontWeight::semibold);
+    const QFont font = appFont(context, TextStyle::subheadline, FontWeight::semibold);
     auto *title = new QWidget;
     title->setObjectName(QStringLiteral("status-line-warning-title"));
     auto *row = new QHBoxLayout(title);
@@ -66,7 +66,7 @@ QWidget *statusLineWarningTitle()
 
 TurnStatusLineWarning::TurnStatusLineWarning(QWidget *parent)
     : QWidget(parent)
-    , m_sentence(timelineRowLabel(appSubheadline(), StoneColor::text))
+    , m_sentence(timelineRowLabel(appSubheadline(this), StoneColor::text))
     , m_stopAgain(new PrimaryButton(QStringLiteral("Stop again"), 8))
     , m_details(new TextLinkButton(QStringLiteral("Details")))
 {
@@ -77,7 +77,7 @@ TurnStatusLineWarning::TurnStatusLineWarning(QWidget *parent)
 
     auto *buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("status-line-warning-actions"));
-    buttons->setFont(appFootnote());
+    buttons->setFont(appFootnote(this));
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 4, 0, 0);
     buttonRow->setSpacing(12);
@@ -87,7 +87,7 @@ TurnStatusLineWarning::TurnStatusLineWarning(QWidget *parent)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    column->addWidget(statusLineWarningTitle());
+    column->addWidget(statusLineWarningTitle(this));
     column->addWidget(m_sentence);
     column->addWidget(buttons);
 

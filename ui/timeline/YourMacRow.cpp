@@ -46,11 +46,11 @@ YourMacRow::YourMacRow(QWidget *parent)
     const QString title = QCoreApplication::translate("YourMacRow", "Your computer");
     const QString state = QCoreApplication::translate("YourMacRow", "Not connected");
     const QString detail = QCoreApplication::translate("YourMacRow", "Threads that need it are paused until it connects.");
-    lines->addWidget(yourMacRowLine(title, appCaption(), StoneColor::textSecondary, QStringLiteral("title"), stack));
+    lines->addWidget(yourMacRowLine(title, appCaption(this), StoneColor::textSecondary, QStringLiteral("title"), stack));
     lines->addWidget(
-        yourMacRowLine(state, appSubheadlineMedium(), StoneColor::text, QStringLiteral("state"), stack));
+        yourMacRowLine(state, appSubheadlineMedium(this), StoneColor::text, QStringLiteral("state"), stack));
     lines->addWidget(
-        yourMacRowLine(detail, appFootnote(), StoneColor::textTertiary, QStringLiteral("detail"), stack));
+        yourMacRowLine(detail, appFootnote(this), StoneColor::textTertiary, QStringLiteral("detail"), stack));
 
     auto *panel = new Panel(stack, 16, 16, this);
     panel->setObjectName(QStringLiteral("your-mac-row"));

@@ -224,6 +224,8 @@ public:
 
     ChatStreamingManager &streaming() const { return m_deps.streaming; }
     SharedProposalStore &sharedProposals() const { return m_deps.sharedProposals; }
+    // Why the answer to an approval beside the conversation was refused, if it was.
+    std::optional<QString> alongsideRefusalText(const AlongsideApproval &approval) const;
 
     // --- items and lookups (ActivityModelLookups.cpp)
 

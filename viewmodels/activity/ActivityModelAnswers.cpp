@@ -55,4 +55,9 @@ QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &
     co_return co_await answers.answerAlongsideAction(std::move(approval), std::move(action));
 }
 
+std::optional<QString> ActivityModel::alongsideRefusalText(const AlongsideApproval &approval) const
+{
+    return quorell::alongsideRefusalText(m_deps.streaming, approval);
+}
+
 } // namespace quorell

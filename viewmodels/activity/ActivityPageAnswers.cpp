@@ -4,8 +4,6 @@
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
-#include "services/wyrles/WyrleCollaborationService.h"
-#include "services/wyrles/WyrleInviteAcceptFlow.h"
 #include "viewmodels/activity/ActivityAnswers.h"
 #include "viewmodels/activity/ActivityModel.h"
 
@@ -32,9 +30,9 @@ QCoro::Task<void> activityPageReloadModel(QPointer<ActivityModel> model)
 
 // Starts the store's reload in a task of its own.
 template <typename Store>
-void activityPageRefreshStore(Store *store)
+void activityPageRefreshStore(Store &store)
 {
-    startTaskLater([guarded = QPointer<Store>(store)](CancellationToken) -> QCoro::Task<void> {
+    startTaskLater([guarded = QPointer<Store>(&store)](CancellationToken) -> QCoro::Task<void> {
         if (guarded)
             co_await guarded->refresh();
     });
@@ -65,21 +63,15 @@ ActivityAnswers::Dependencies activityPageLiveAnswers(ActivityPageModel &page)
             return activityPageAnswerThroughModel(model, std::move(approval), std::move(operation));
         },
         .reload = [model] { return activityPageReloadModel(model); },
-        .acceptInvite = [collaboration = services.collaboration](QString token) {
-            return collaboration->acceptInvite(std::move(token));
-        },
-        .openJoinedWyrle =
-            [flow = services.inviteAcceptFlow, appState = services.appState](WyrleInvite invite,
-                std::function<void(const QString &)> onOpened) {
-                return flow->openAcceptedWyrle(std::move(invite), *appState, std::move(onOpened));
-            },
+        .acceptInvite = services.acceptInvite,
+        .openJoinedWyrle = services.openJoinedWyrle,
         .openTab = [guarded](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
             if (guarded && guarded->onOpenTab())
                 guarded->onOpenTab()(tab, entryPoint);
         },
-        .keyQuestions = *services.keyQuestions,
-        .analytics = *services.analytics,
-        .announcer = *services.announcer,
+        .keyQuestions = services.keyQuestions,
+        .analytics = services.analytics,
+        .announcer = services.announcer,
     };
 }
 

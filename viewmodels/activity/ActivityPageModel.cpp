@@ -66,18 +66,15 @@ ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOp
     , m_lookup(activityPageLookupSources(m_model, m_services))
     , m_explicitlyVisible(isExplicitlyVisible)
 {
-    m_state.now = m_services.clock->now();
+    m_state.now = m_services.clock.now();
 
     const auto redraw = [this] { Q_EMIT changed(); };
     connect(m_model, &ActivityModel::changed, this, redraw);
     if (m_services.observeWorkspace)
         m_services.observeWorkspace(this, redraw);
-    if (m_services.keyQuestions)
-        connect(m_services.keyQuestions, &KeyQuestionStore::changed, this, redraw);
-    if (m_services.memoryProposals)
-        connect(m_services.memoryProposals, &MemoryProposalStore::changed, this, redraw);
-    if (m_services.slackDrafts)
-        connect(m_services.slackDrafts, &SlackDraftStore::changed, this, redraw);
+    connect(&m_services.keyQuestions, &KeyQuestionStore::changed, this, redraw);
+    connect(&m_services.memoryProposals, &MemoryProposalStore::changed, this, redraw);
+    connect(&m_services.slackDrafts, &SlackDraftStore::changed, this, redraw);
 }
 
 ActivityPageModel::~ActivityPageModel()
@@ -108,7 +105,7 @@ void ActivityPageModel::shown()
     m_shown = true;
     m_clockTicks.cancel();
     m_clockTicks = startTaskNow([this](CancellationToken token) {
-        return repeatEvery(*m_services.clock, std::chrono::seconds(clockTickSeconds), std::move(token),
+        return repeatEvery(m_services.clock, std::chrono::seconds(clockTickSeconds), std::move(token),
             [this] { tick(); });
     });
     m_model->isVisible = m_explicitlyVisible;
@@ -151,7 +148,7 @@ void ActivityPageModel::feedRevisionChanged()
 
 void ActivityPageModel::tick()
 {
-    const QDateTime now = m_services.clock->now();
+    const QDateTime now = m_services.clock.now();
     updateState([&now](ActivityPageState &state) { state.now = now; });
 }
 
@@ -189,17 +186,17 @@ QCoro::Task<void> ActivityPageModel::reloadAndMarkSeen()
 
 void ActivityPageModel::openTurnThread(const QString &threadId, const std::optional<QString> &wyrleId)
 {
-    m_services.analytics->startFeatureAttempt(FeatureAction::activityOpenItem, AnalyticsEntryPoint::inlineContent,
+    m_services.analytics.startFeatureAttempt(FeatureAction::activityOpenItem, AnalyticsEntryPoint::inlineContent,
         std::nullopt);
     bumpOpenRequest();
     const Thread thread =
-        m_lookup.knownThread(threadId).value_or(m_lookup.placeholderThread(threadId, wyrleId, m_services.clock->now()));
+        m_lookup.knownThread(threadId).value_or(m_lookup.placeholderThread(threadId, wyrleId, m_services.clock.now()));
     m_onOpenTab(WorkspaceTabType::thread(thread), AnalyticsEntryPoint::inlineContent);
 }
 
 void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
 {
-    m_services.analytics->startFeatureAttempt(FeatureAction::activityOpenItem, AnalyticsEntryPoint::inlineContent,
+    m_services.analytics.startFeatureAttempt(FeatureAction::activityOpenItem, AnalyticsEntryPoint::inlineContent,
         std::nullopt);
     const QString threadId = reply.threadId;
     m_model->insertOpenedThreadId(threadId);
@@ -244,7 +241,7 @@ void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
             co_return;
         }
         self->updateState([&threadId](ActivityPageState &state) { state.unopenedThreadId = threadId; });
-        self->m_services.announcer->announce(activityPageOpenFailure());
+        self->m_services.announcer.announce(activityPageOpenFailure());
     });
 }
 
@@ -272,9 +269,9 @@ std::optional<QString> ActivityPageModel::unopenedThreadNotice(const QString &th
 QCoro::Task<bool> ActivityPageModel::sendKeyQuestionAnswer(AlongsideApproval approval, QString text)
 {
     const auto *source = std::get_if<AlongsideApprovalKeyQuestionSource>(&approval.source);
-    if (!source || !m_services.keyQuestions)
+    if (!source)
         co_return false;
-    const QPointer<KeyQuestionStore> store(m_services.keyQuestions);
+    const QPointer<KeyQuestionStore> store(&m_services.keyQuestions);
     const QString questionId = source->id;
     std::optional<QString> written = std::move(text);
     co_return co_await store->answer(questionId, std::nullopt, written, AnalyticsEntryPoint::inlineContent);
@@ -290,9 +287,9 @@ KeyQuestionAnswerSubmission::Send ActivityPageModel::keyQuestionSend(AlongsideAp
 bool ActivityPageModel::isKeyQuestionStillWaiting(const AlongsideApproval &approval) const
 {
     const auto *source = std::get_if<AlongsideApprovalKeyQuestionSource>(&approval.source);
-    if (!source || !m_services.keyQuestions)
+    if (!source)
         return false;
-    const QList<KeyQuestion> unanswered = m_services.keyQuestions->unansweredQuestions();
+    const QList<KeyQuestion> unanswered = m_services.keyQuestions.unansweredQuestions();
     return std::any_of(unanswered.cbegin(), unanswered.cend(),
         [&source](const KeyQuestion &question) { return question.id == source->id; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "base/ref/OptionalRef.h"
 #include "models/activity/ActivityResponse.h"
 #include "models/workspace/Thread.h"
 #include "viewmodels/activity/ActivityCardContents.h"
@@ -26,17 +27,15 @@ class AccessibilityAnnouncer;
 class ActivityAnswers;
 class ActivityModel;
 class AnalyticsService;
-class AppState;
 class Clock;
 class KeyQuestionStore;
 class MemoryProposalStore;
 class ProviderReadinessStore;
 class SlackDraftStore;
 class WorkspaceTabType;
-class WyrleCollaborationService;
-class WyrleInviteAcceptFlow;
 enum class AnalyticsEntryPoint;
 struct ActivityTurn;
+struct WyrleInvite;
 
 // What the app gives the Activity page; the page holds it for its life.
 struct ActivityPageServices
@@ -50,9 +49,9 @@ struct ActivityPageServices
     // Calls redraw after every change of those lists and every fetch (the
     // store has no change signal of its own), while receiver lives.
     std::function<void(QObject *receiver, std::function<void()> redraw)> observeWorkspace;
-    AnalyticsService *analytics = nullptr;
-    AccessibilityAnnouncer *announcer = nullptr;
-    Clock *clock = nullptr;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    Clock &clock;
     // The identity client's signed-in user id; none when nobody is signed in
     // or the client is not configured.
     std::function<std::optional<QString>()> currentUserId;
@@ -76,17 +75,19 @@ struct ActivityPageServices
 
     // The stores whose lists the waiting section shows; their load failures
     // have rows of their own.
-    KeyQuestionStore *keyQuestions = nullptr;
-    MemoryProposalStore *memoryProposals = nullptr;
-    SlackDraftStore *slackDrafts = nullptr;
+    KeyQuestionStore &keyQuestions;
+    MemoryProposalStore &memoryProposals;
+    SlackDraftStore &slackDrafts;
 
-    // What the waiting rows' answers reach.
-    AppState *appState = nullptr;
-    WyrleCollaborationService *collaboration = nullptr;
-    WyrleInviteAcceptFlow *inviteAcceptFlow = nullptr;
+    // What the waiting rows' invitation answers reach: the collaboration
+    // service's acceptance, and the accept flow opening the joined wyrle in
+    // the app state.
+    std::function<QCoro::Task<WyrleInvite>(QString token)> acceptInvite;
+    std::function<QCoro::Task<void>(WyrleInvite invite, std::function<void(const QString &)> onOpened)>
+        openJoinedWyrle;
     // Observed by the problem rows' provider setup cards; none draws them
     // without it.
-    ProviderReadinessStore *providerReadiness = nullptr;
+    OptionalRef<ProviderReadinessStore> providerReadiness{};
 };
 
 // The Activity page's logic, testable without painting: when its model

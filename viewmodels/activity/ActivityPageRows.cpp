@@ -62,7 +62,7 @@ ActivityCardContents ActivityPageModel::finishedCard(const ActivityAgentReply &r
     if (reply.lastReplyExcerpt)
         card.detail = activitySummaryLine(*reply.lastReplyExcerpt);
     card.detailStyle = ActivityCardDetailStyle::secondary;
-    card.trailing = activityTimeLabel(parseISO8601Timestamp(reply.lastMessageAt), m_services.clock->now(),
+    card.trailing = activityTimeLabel(parseISO8601Timestamp(reply.lastMessageAt), m_services.clock.now(),
         QLocale(), QTimeZone::systemTimeZone());
     card.framed = true;
     return card;

@@ -3,7 +3,10 @@
 #include "base/async/Cancellation.h"
 #include "models/workspace/MentionResolution.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatClaude.h"
+#include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
@@ -74,7 +77,7 @@ TurnRoute ChatAddressing::turnRoute(const std::optional<QString> &roleId) const
 {
     const std::optional<QString> id = roleId ? roleId : m_chat.thread().agentId;
     const Role *role = id ? addressingRoleWithId(m_chat.roles(), *id) : nullptr;
-    const bool threadHasClaude = m_chat.claude().has_value() || m_chat.savedClaude().has_value();
+    const bool threadHasClaude = m_chat.claude().claude().has_value() || m_chat.claude().savedClaude().has_value();
     return quorell::turnRoute(role ? role->provider : std::nullopt, threadHasClaude);
 }
 
@@ -122,7 +125,7 @@ std::optional<QString> ChatAddressing::agentRoleId(const ChatMessage &message) c
 
 std::optional<QString> ChatAddressing::lastAgentRoleId() const
 {
-    const QList<ChatMessage> &messages = m_chat.messages();
+    const QList<ChatMessage> &messages = m_chat.messageList().messages();
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
         if (auto known = agentRoleId(*it))
             return known;
@@ -158,22 +161,22 @@ std::optional<QString> ChatAddressing::metadataString(const ChatMessage &message
 
 void ChatAddressing::beginReply(const QString &messageId)
 {
-    const QList<ChatMessage> &messages = m_chat.messages();
+    const QList<ChatMessage> &messages = m_chat.messageList().messages();
     const auto found = std::find_if(messages.cbegin(), messages.cend(),
         [&](const ChatMessage &message) { return message.id == messageId; });
     if (found != messages.cend())
-        m_chat.setReplyingTo(*found);
+        m_chat.composer().setReplyingTo(*found);
 }
 
 QHash<QString, QString> ChatAddressing::recomputedReplyParentPreviews() const
 {
-    const QList<ChatMessage> &messages = m_chat.messages();
+    const QList<ChatMessage> &messages = m_chat.messageList().messages();
     QHash<QString, const ChatMessage *> byId;
     for (const ChatMessage &message : messages) {
         if (!byId.contains(message.id))
             byId.insert(message.id, &message);
     }
-    const QHash<QString, QString> &shown = m_chat.replyParentPreviews();
+    const QHash<QString, QString> &shown = m_chat.messageList().replyParentPreviews();
     QHash<QString, QString> previews;
     for (const ChatMessage &message : messages) {
         if (!message.parentMessageId || previews.contains(*message.parentMessageId))

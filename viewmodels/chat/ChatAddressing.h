@@ -23,7 +23,9 @@ public:
     QCoro::Task<void> loadThreadAgentRole();
 
     std::optional<QString> knownRoleId(const std::optional<QString> &roleId) const;
+    // The agent that wrote an assistant message, if it is one of roles.
     std::optional<QString> agentRoleId(const ChatMessage &message) const;
+    // The agent of the newest message that has one.
     std::optional<QString> lastAgentRoleId() const;
     std::optional<QString> roleName(const QString &roleId) const;
     bool isFinalAnswer(const ChatMessage &message) const;

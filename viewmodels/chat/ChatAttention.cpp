@@ -3,6 +3,7 @@
 #include "base/async/CancellationError.h"
 #include "services/analytics/AnalyticsService.h"
 #include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessageList.h"
 
 #include <QtCore/QPointer>
 
@@ -42,7 +43,7 @@ void ChatAttention::reportRenderedReplies(bool isVisible)
         return;
 
     QStringList ids;
-    for (const ChatMessage &message : m_chat.messages()) {
+    for (const ChatMessage &message : m_chat.messageList().messages()) {
         if (!m_repliesInViewport.contains(message.id) || message.role != QLatin1String("assistant")
             || message.isIntermediate())
             continue;

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/async/TaskGroup.h"
+#include "viewmodels/chat/ChatComposer.h"
 
 #include <QtCore/QPointer>
 
@@ -81,7 +82,7 @@ QCoro::Task<bool> ChatClaude::saveClaudePick(ThreadClaude settings, int pick)
     // A wait cut short was superseded, not refused: it reloads like a
     // skipped save and shows nothing.
     if (failure && !isCancellationError(failure))
-        m_chat.setWorkspaceEventError(kClaudeSaveFailed);
+        m_chat.composer().setWorkspaceEventError(kClaudeSaveFailed);
     co_return true;
 }
 

@@ -8,6 +8,11 @@
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/TurnSend.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatSteering.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <QtCore/QPointer>
 
@@ -44,7 +49,7 @@ QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachme
     const QString text = m_messageText;
     if (text.isEmpty())
         co_return false;
-    const bool peopleOnly = m_chat.isAddressedToPeopleOnly(text);
+    const bool peopleOnly = m_chat.addressing().isAddressedToPeopleOnly(text);
     if (m_chat.isAgentSendBlocked() && !peopleOnly) {
         setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
         co_return false;
@@ -63,7 +68,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     // A timeline refresh still in flight must not overwrite what this send shows.
-    m_chat.raiseTimelineRefreshGeneration();
+    m_chat.timeline().raiseTimelineRefreshGeneration();
     m_isSubmittingMessage = true;
     setWorkspaceEventError(std::nullopt);
     setMessageText(QString());
@@ -87,7 +92,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         co_return posted;
     }
 
-    const std::optional<QString> agentId = m_chat.addressedAgentId(text, replyTarget);
+    const std::optional<QString> agentId = m_chat.addressing().addressedAgentId(text, replyTarget);
     const QString &threadId = m_chat.thread().id;
     TurnSend send{
         .threadId = threadId,
@@ -110,7 +115,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         }
     } else {
         const QString attemptId =
-            m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.turnRoute(agentId), {});
+            m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.addressing().turnRoute(agentId), {});
         send.analyticsAttemptID = attemptId;
         started = m_chat.streamingManager().sendMessage(send);
         if (!started) {
@@ -120,11 +125,11 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         }
     }
     if (started) {
-        QList<ChatMessage> messages = m_chat.messages();
+        QList<ChatMessage> messages = m_chat.messageList().messages();
         messages.append(started->pendingUserMessage);
-        m_chat.setMessages(std::move(messages));
+        m_chat.messageList().setMessages(std::move(messages));
         m_chat.messagesDidChange();
-        m_chat.syncStreamingSession();
+        m_chat.sessionSync().syncStreamingSession();
     }
     m_isSubmittingMessage = false;
     co_return started != nullptr;
@@ -135,12 +140,12 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const std::optional<ChatMessage> replyTarget = m_replyingTo;
-    const std::optional<QString> agentId = m_chat.addressedAgentId(text, replyTarget);
+    const std::optional<QString> agentId = m_chat.addressing().addressedAgentId(text, replyTarget);
     const QString threadId = m_chat.thread().id;
     SendQueue &queue = m_chat.services().sendQueue;
 
     const std::optional<ChatViewModel::SteeringTarget> target =
-        attachments.isEmpty() ? m_chat.steeringTarget(agentId) : std::nullopt;
+        attachments.isEmpty() ? m_chat.steering().steeringTarget(agentId) : std::nullopt;
     if (!target) {
         const QueuedMessage queued = queuedMessage(text, std::move(attachments), agentId, replyTarget);
         setMessageText(QString());
@@ -149,7 +154,7 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
     } else {
         setMessageText(QString());
         setReplyingTo(std::nullopt);
-        const bool steered = co_await m_chat.steerRunningTurn(text, target->runId, target->route);
+        const bool steered = co_await m_chat.steering().steerRunningTurn(text, target->runId, target->route);
         if (!self)
             co_return false;
         if (steered)
@@ -186,7 +191,7 @@ QueuedMessage ChatComposer::queuedMessage(const QString &text, QList<FileAttachm
         .parentMessageId = replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt,
         .firebaseUserID = std::nullopt,
         .analyticsAttemptID =
-            m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.turnRoute(roleId), {}),
+            m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.addressing().turnRoute(roleId), {}),
         .refusalsWithNoTurn = 0,
     };
 }

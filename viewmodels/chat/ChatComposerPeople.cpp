@@ -7,7 +7,9 @@
 #include "base/text/Whitespace.h"
 #include "base/time/Clock.h"
 #include "models/workspace/MentionResolution.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatPages.h"
 
 #include <QtCore/QPointer>
 
@@ -62,9 +64,9 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
         optimistic.metadata = QMap<QString, AnyCodable>{{QStringLiteral("file_attachment_ids"), AnyCodable{ids}}};
     }
     const QString localId = optimistic.id;
-    QList<ChatMessage> messages = m_chat.messages();
+    QList<ChatMessage> messages = m_chat.messageList().messages();
     messages.append(std::move(optimistic));
-    m_chat.setMessages(std::move(messages));
+    m_chat.messageList().setMessages(std::move(messages));
     m_chat.messagesDidChange();
 
     ChatMessage stored;
@@ -78,17 +80,18 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
     if (!self)
         co_return false;
 
-    m_chat.reportPersistedMessages({stored});
-    messages = m_chat.messages();
+    m_chat.messageList().reportPersistedMessages({stored});
+    messages = m_chat.messageList().messages();
     const auto local = std::find_if(messages.begin(), messages.end(),
         [&](const ChatMessage &message) { return message.id == localId; });
     if (local != messages.end())
         *local = stored;
     else
         messages.append(stored);
-    m_chat.setMessages(std::move(messages));
+    m_chat.messageList().setMessages(std::move(messages));
     m_chat.messagesDidChange();
-    m_chat.services().journeys.endOpenConversation(m_chat.openingConversation(), Journeys::ConversationOutcome::left);
+    m_chat.services().journeys.endOpenConversation(m_chat.pages().openingConversation(),
+        Journeys::ConversationOutcome::left);
     m_chat.dependencies().refreshThreadList(wyrleId, threadId);
     if (!userId)
         co_return true;
@@ -109,9 +112,9 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
 
 void ChatComposer::takeBackPeopleMessage(const QString &localId, int send, const std::exception_ptr &error)
 {
-    QList<ChatMessage> messages = m_chat.messages();
+    QList<ChatMessage> messages = m_chat.messageList().messages();
     messages.removeIf([&](const ChatMessage &message) { return message.id == localId; });
-    m_chat.setMessages(std::move(messages));
+    m_chat.messageList().setMessages(std::move(messages));
     m_chat.messagesDidChange();
     if (readError<bool>(error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false))
         return;

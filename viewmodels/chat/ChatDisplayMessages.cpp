@@ -2,8 +2,12 @@
 
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessageMerging.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatPages.h"
+#include "viewmodels/chat/ChatStopLines.h"
 #include "viewmodels/chat/ChatStoppedTurnLines.h"
 
 #include <algorithm>
@@ -25,10 +29,10 @@ QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages() const
         if (std::optional<StoppedTurn> own = session->stoppedTurn())
             stoppedTurns.append(std::move(*own));
     }
-    const ChatViewModel::StopRequests stops = m_chat.stopRequestedTurnIds();
+    const ChatViewModel::StopRequests stops = m_chat.stopLines().stopRequestedTurnIds();
     const QSet<QString> stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
-    QList<ChatMessage> shown = mergeStoppedTurns(stoppedTurns, m_chat.messages(), stoppedByOthers);
+    QList<ChatMessage> shown = mergeStoppedTurns(stoppedTurns, m_chat.messageList().messages(), stoppedByOthers);
     shown = reconcilePendingForDisplay(shown,
         session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt, m_chat.currentUserId());
 
@@ -46,7 +50,7 @@ EnhancedChatMessage ChatDisplayMessages::enhancedMessage(const ChatMessage &mess
     EnhancedChatMessage enhanced = EnhancedChatMessage::fromChatMessage(message);
     if (!enhanced.agentRole) {
         const std::optional<QString> roleId = message.metadataText(QStringLiteral("role_id"));
-        const std::optional<QString> roleName = roleId ? m_chat.roleName(*roleId) : std::nullopt;
+        const std::optional<QString> roleName = roleId ? m_chat.addressing().roleName(*roleId) : std::nullopt;
         enhanced.agentRole = roleName ? roleName : m_chat.thread().agentName;
     }
     enhanced.origin.isFromSlack = false;
@@ -71,7 +75,8 @@ EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMess
     if (!isSentIntoRun)
         return decorated;
     const std::optional<QString> steeredRoleId = message.metadataText(QStringLiteral("steering_role_id"));
-    const std::optional<QString> steeredName = steeredRoleId ? m_chat.roleName(*steeredRoleId) : std::nullopt;
+    const std::optional<QString> steeredName =
+        steeredRoleId ? m_chat.addressing().roleName(*steeredRoleId) : std::nullopt;
     decorated.origin.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
     decorated.origin.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
     const std::optional<QString> route = message.metadataText(QStringLiteral("steering_route"));
@@ -87,7 +92,7 @@ std::optional<SentIntoRunLate> ChatDisplayMessages::sentIntoRunLate(const ChatMe
     // Only the signed-in author's own late message is sent again as new.
     const bool notDelivered = message.authorId != m_chat.currentUserId()
         || message.metadataFlag(QStringLiteral("steering_late_refused"))
-        || m_chat.lateMessageRefusedHere() == message.id;
+        || m_chat.pages().lateMessageRefusedHere() == message.id;
     return notDelivered ? SentIntoRunLate::notDelivered : SentIntoRunLate::sendingAsNew;
 }
 
@@ -96,7 +101,8 @@ std::optional<QString> ChatDisplayMessages::senderName(const ChatMessage &messag
     if (message.role != displayUserRole)
         return std::nullopt;
     if (message.authorType == QLatin1String("agent")) {
-        const std::optional<QString> name = message.authorId ? m_chat.roleName(*message.authorId) : std::nullopt;
+        const std::optional<QString> name =
+            message.authorId ? m_chat.addressing().roleName(*message.authorId) : std::nullopt;
         return name.value_or(QStringLiteral("Another agent")) + QStringLiteral(" asked");
     }
     if (m_chat.wyrle().wyrleType != WyrleType::shared)

@@ -16,6 +16,8 @@ class ChatDisplayMessages final : public ChatPart
 public:
     using ChatPart::ChatPart;
 
+    // Recomputed at every call: stop lines in place of stopped turns, the
+    // pending copy reconciled with its echo, no system messages.
     QList<EnhancedChatMessage> timelineMessages() const;
     // The display form with the agent's name and the markers.
     EnhancedChatMessage enhancedMessage(const ChatMessage &message) const;

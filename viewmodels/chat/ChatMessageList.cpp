@@ -7,6 +7,7 @@
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatMessageMerging.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ bool ChatMessageList::showCachedMessages()
     const auto lostWorker = std::find_if(cached->crbegin(), cached->crend(), isLostWorkerFailure);
     if (lostWorker != cached->crend())
         holdCompletedMessageForPage(*lostWorker);
-    m_chat.setOldestMessageId(cached->first().id);
+    m_chat.pages().setOldestMessageId(cached->first().id);
     return true;
 }
 

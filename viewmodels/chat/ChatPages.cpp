@@ -4,6 +4,7 @@
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
 #include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <QtCore/QPointer>
@@ -73,12 +74,12 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
     const QString threadId = m_chat.thread().id;
     const auto loadMessages = m_chat.dependencies().loadMessages;
 
-    m_chat.holdPendingMessageForPage(std::nullopt);
+    m_chat.messageList().holdPendingMessageForPage(std::nullopt);
     const qint64 generation = ++m_messageLoadGeneration;
     const qint64 count = ++m_initialLoadCount;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
     publish(m_isInitialLoading, true, Field::isInitialLoading);
-    if (m_chat.showCachedMessages())
+    if (m_chat.messageList().showCachedMessages())
         journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
 
     NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
@@ -115,7 +116,7 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
     const QString threadId = m_chat.thread().id;
     const auto loadMessages = m_chat.dependencies().loadMessages;
 
-    m_chat.holdPendingMessageForPage(pending);
+    m_chat.messageList().holdPendingMessageForPage(pending);
     const qint64 generation = ++m_messageLoadGeneration;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
 
@@ -138,7 +139,7 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
     // Named, not a braced temporary: this compiler destroys a braced
     // argument of an awaited call twice.
     NewestPageLoad load{.generation = generation, .opening = opening, .isReload = true,
-        .heldPending = m_chat.pendingMessageAwaitingPage()};
+        .heldPending = m_chat.messageList().pendingMessageAwaitingPage()};
     if (!load.heldPending)
         load.heldPending = std::move(pending);
     co_await applyNewestPage(std::move(*page), std::move(load));
@@ -150,24 +151,25 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
     const QString threadId = m_chat.thread().id;
     UserDefaults &defaults = m_chat.services().defaults;
 
-    m_chat.reportPersistedMessages(page);
-    const QList<ChatMessage> previous = m_chat.messages();
+    m_chat.messageList().reportPersistedMessages(page);
+    const QList<ChatMessage> previous = m_chat.messageList().messages();
     const QList<ChatMessage> linked = carryReplyLinkage(
         applyStoredReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, page), previous,
-        m_chat.pendingMessageAwaitingPage(), m_chat.currentUserId());
+        m_chat.messageList().pendingMessageAwaitingPage(), m_chat.currentUserId());
     // The page replaces everything shown, older pages included; only what
     // still awaits a page is added back.
-    m_chat.setMessages(m_chat.withMessagesAwaitingPage(linked));
+    m_chat.messageList().setMessages(m_chat.messageList().withMessagesAwaitingPage(linked));
     m_chat.messagesDidChange();
 
-    m_chat.services().recordEvidenceFromMessages(m_chat.messages(), m_chat.accountFirebaseUserID());
+    m_chat.services().recordEvidenceFromMessages(m_chat.messageList().messages(), m_chat.accountFirebaseUserID());
     if (const auto &context = m_chat.messageCacheContext())
-        m_chat.dependencies().storeMessages(threadId, m_chat.messages(), *context);
+        m_chat.dependencies().storeMessages(threadId, m_chat.messageList().messages(), *context);
     setOldestMessageId(page.isEmpty() ? std::nullopt : std::optional<QString>(page.first().id));
     publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
-    persistReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, m_chat.messages());
+    persistReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, m_chat.messageList().messages());
     if (load.isReload)
-        m_chat.setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending, m_chat.replyParentPreviews()));
+        m_chat.messageList().setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending,
+            m_chat.messageList().replyParentPreviews()));
 
     if (load.generation == m_messageLoadGeneration)
         m_chat.services().journeys.endOpenConversation(load.opening, Outcome::messagesFetched);
@@ -181,7 +183,8 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
         "⬆️ ChatViewModel.loadMoreMessagesIfNeeded isInitialLoading=%1 isLoadingMore=%2 hasMoreMessages=%3 oldest=%4")
                                     .arg(flagText(m_isInitialLoading), flagText(m_isLoadingMore),
                                         flagText(m_hasMoreMessages), m_oldestMessageId.value_or(QStringLiteral("nil")));
-    if (m_isInitialLoading || m_isLoadingMore || !m_hasMoreMessages || !m_oldestMessageId || m_chat.messages().isEmpty())
+    if (m_isInitialLoading || m_isLoadingMore || !m_hasMoreMessages || !m_oldestMessageId
+        || m_chat.messageList().messages().isEmpty())
         co_return std::nullopt;
 
     const QPointer<ChatViewModel> self(&m_chat.facade());
@@ -220,14 +223,15 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     }
 
     std::optional<QString> anchor;
-    if (!m_chat.messages().isEmpty()) {
-        anchor = m_chat.messages().first().id;
+    if (!m_chat.messageList().messages().isEmpty()) {
+        anchor = m_chat.messageList().messages().first().id;
         publish(m_isPrependingMessages, true, Field::isPrependingMessages);
         publish(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
     }
-    m_chat.setMessages(page + m_chat.messages());
+    m_chat.messageList().setMessages(page + m_chat.messageList().messages());
     m_chat.messagesDidChange();
-    setOldestMessageId(m_chat.messages().isEmpty() ? std::nullopt : std::optional<QString>(m_chat.messages().first().id));
+    const QList<ChatMessage> &messages = m_chat.messageList().messages();
+    setOldestMessageId(messages.isEmpty() ? std::nullopt : std::optional<QString>(messages.first().id));
     publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
 
     co_await loadMissingReplyParentPreviews();
@@ -243,12 +247,12 @@ QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
     const auto loadMessage = m_chat.dependencies().loadMessage;
 
     QSet<QString> loaded;
-    for (const ChatMessage &message : m_chat.messages())
+    for (const ChatMessage &message : m_chat.messageList().messages())
         loaded.insert(message.id);
     QStringList missing;
-    for (const ChatMessage &message : m_chat.messages()) {
+    for (const ChatMessage &message : m_chat.messageList().messages()) {
         const std::optional<QString> &parentId = message.parentMessageId;
-        if (parentId && !loaded.contains(*parentId) && !m_chat.replyParentPreviews().contains(*parentId)
+        if (parentId && !loaded.contains(*parentId) && !m_chat.messageList().replyParentPreviews().contains(*parentId)
             && !missing.contains(*parentId))
             missing.append(*parentId);
     }
@@ -264,9 +268,9 @@ QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
             co_return;
         if (!parent)
             continue;
-        QHash<QString, QString> previews = m_chat.replyParentPreviews();
+        QHash<QString, QString> previews = m_chat.messageList().replyParentPreviews();
         previews.insert(parentId, replyParentPreviewText(*parent));
-        m_chat.setReplyParentPreviews(std::move(previews));
+        m_chat.messageList().setReplyParentPreviews(std::move(previews));
     }
 }
 

@@ -35,6 +35,7 @@ public:
     QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
     QCoro::Task<void> loadMissingReplyParentPreviews();
     void startLateMessageIfNeeded();
+    // The late message the backend refused to start from this screen.
     const std::optional<QString> &lateMessageRefusedHere() const { return m_lateMessageRefusedHere; }
 
 private:

@@ -3,6 +3,7 @@
 #include "base/async/TaskGroup.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatMessageList.h"
 
 #include <QtCore/QPointer>
 
@@ -36,7 +37,7 @@ QCoro::Task<std::optional<ChatMessage>> ChatPages::lateMessageToStart(QString me
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<ChatMessage> message;
-    for (const ChatMessage &loaded : m_chat.messages()) {
+    for (const ChatMessage &loaded : m_chat.messageList().messages()) {
         if (loaded.id == messageId) {
             message = loaded;
             break;
@@ -110,7 +111,7 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
                 co_await invalidateThreadLoads(threadId);
                 if (!self)
                     co_return;
-                co_await m_chat.reloadLatestMessages(std::nullopt);
+                co_await reloadLatestMessages(std::nullopt);
             }
             co_return;
         }

@@ -9,6 +9,11 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/ThreadEventHelpers.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/chat/FailedTurnResend.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
@@ -48,11 +53,11 @@ void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const s
         return;
 
     if (m_chat.isAgentSendBlocked()) {
-        m_chat.setWorkspaceEventError(retryBlockedText);
+        m_chat.composer().setWorkspaceEventError(retryBlockedText);
         return;
     }
 
-    m_chat.raiseTimelineRefreshGeneration();
+    m_chat.timeline().raiseTimelineRefreshGeneration();
     setResolving(true);
     Attempt attempt{
         .identity = identity,
@@ -61,10 +66,10 @@ void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const s
         .context = *context,
         .movedAt = movedAt,
         .analyticsAttemptId = {},
-        .errorAtStart = m_chat.workspaceEventError(),
+        .errorAtStart = m_chat.composer().workspaceEventError(),
     };
     attempt.analyticsAttemptId = m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread,
-        m_chat.turnRoute(identity.roleId), {identity.failedTurnId, identity.sourceTurnId});
+        m_chat.addressing().turnRoute(identity.roleId), {identity.failedTurnId, identity.sourceTurnId});
 
     m_chat.tasks().startLater([this, attempt](CancellationToken) { return runRetry(attempt); });
 }
@@ -78,7 +83,7 @@ bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt,
         return false;
     if (m_chat.services().voiceSubmissions.isSubmitting(m_chat.thread().id))
         return false;
-    const QList<ChatMessage> &messages = m_chat.messages();
+    const QList<ChatMessage> &messages = m_chat.messageList().messages();
     if (!identity.failureMessageId || messages.isEmpty())
         return false;
     return messages.constLast().id == *identity.failureMessageId;
@@ -135,7 +140,7 @@ QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const FailedTurnRetryIdentity &identity = attempt.identity;
-    const QList<ChatMessage> messages = m_chat.messages();
+    const QList<ChatMessage> messages = m_chat.messageList().messages();
 
     if (attempt.userId != identity.invokerUserId)
         throwInvalidRetryRequest();
@@ -163,7 +168,7 @@ QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
     const FailedTurnRetryIdentity &identity = attempt.identity;
 
     if (const std::optional<QString> id =
-            createdUserMessageId(m_chat.threadTimelineEvents(), identity, attempt.userId))
+            createdUserMessageId(m_chat.timeline().threadTimelineEvents(), identity, attempt.userId))
         co_return *id;
 
     const std::function<bool()> isCurrent = [self, this, attempt] { return self && isAccountCurrent(attempt); };
@@ -188,7 +193,7 @@ QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
 
 bool ChatRetry::isScreenSending() const
 {
-    if (m_chat.isSending())
+    if (m_chat.sessionSync().isSending())
         return true;
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     return session && session->isSending;
@@ -206,12 +211,13 @@ std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &
     if (!failureMessageId)
         return std::nullopt;
     std::optional<FailedTurnRetryIdentity> derived =
-        FailedTurnRetryIdentity::forProviderFailure(*failureMessageId, m_chat.messages(), attempt.userId);
+        FailedTurnRetryIdentity::forProviderFailure(*failureMessageId, m_chat.messageList().messages(), attempt.userId);
     if (!derived)
-        derived = FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_chat.messages(), attempt.userId);
+        derived = FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_chat.messageList().messages(),
+            attempt.userId);
     if (!derived)
         return std::nullopt;
-    const QList<ThreadsAPI::ThreadEvent> &events = m_chat.threadTimelineEvents();
+    const QList<ThreadsAPI::ThreadEvent> &events = m_chat.timeline().threadTimelineEvents();
     const bool reposted = std::any_of(events.cbegin(), events.cend(),
         [&derived](const ThreadsAPI::ThreadEvent &event) { return isAgentRepostOfRequest(event, *derived); });
     return reposted ? std::nullopt : derived;
@@ -227,10 +233,11 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
 {
     const FailedTurnRetryIdentity &identity = attempt.identity;
     const std::optional<ChatMessage> replyTarget =
-        source.parentMessageId ? retryMessageWithId(m_chat.messages(), *source.parentMessageId) : std::nullopt;
+        source.parentMessageId ? retryMessageWithId(m_chat.messageList().messages(),
+            *source.parentMessageId) : std::nullopt;
     const std::optional<QString> agentId = identity.kind == FailureRetryKind::providerFailure
         ? std::optional<QString>(identity.roleId)
-        : m_chat.addressedAgentId(source.content, replyTarget);
+        : m_chat.addressing().addressedAgentId(source.content, replyTarget);
 
     const std::shared_ptr<StreamingSession> session = m_chat.streamingManager().sendMessage({
         .threadId = m_chat.thread().id,
@@ -246,12 +253,12 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
         return;
     }
 
-    m_chat.setWorkspaceEventError(std::nullopt);
-    QList<ChatMessage> messages = m_chat.messages();
+    m_chat.composer().setWorkspaceEventError(std::nullopt);
+    QList<ChatMessage> messages = m_chat.messageList().messages();
     messages.append(session->pendingUserMessage);
-    m_chat.setMessages(std::move(messages));
+    m_chat.messageList().setMessages(std::move(messages));
     m_chat.messagesDidChange();
-    m_chat.syncStreamingSession();
+    m_chat.sessionSync().syncStreamingSession();
     if (attempt.movedAt)
         m_chat.services().announcer.announce(retrySendingAgainText(), AnnouncementPriority::low);
     setResolving(false);
@@ -266,7 +273,7 @@ void ChatRetry::failRetry(const Attempt &attempt, const std::exception_ptr &fail
     }
     m_chat.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
         analyticsFailureCategory(failure));
-    m_chat.setWorkspaceEventError(retrySourceFailedText());
+    m_chat.composer().setWorkspaceEventError(retrySourceFailedText());
     setResolving(false);
 }
 
@@ -281,8 +288,8 @@ void ChatRetry::failFreshnessCheck(const Attempt &attempt, const std::exception_
     // Only over the line as it stood when the retry began: a newer error or
     // a send since then keeps its own.
     if (isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity) && !isScreenSending()
-        && m_chat.workspaceEventError() == attempt.errorAtStart) {
-        m_chat.setWorkspaceEventError(retryFreshnessFailedText());
+        && m_chat.composer().workspaceEventError() == attempt.errorAtStart) {
+        m_chat.composer().setWorkspaceEventError(retryFreshnessFailedText());
         m_chat.services().announcer.announce(retryFreshnessFailedText(), AnnouncementPriority::low);
     }
     setResolving(false);

@@ -6,6 +6,8 @@
 #include "models/turn/TurnSessionStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
 
 #include <QtCore/QPointer>
 
@@ -29,7 +31,7 @@ QCoro::Task<void> ChatSessionSync::settleStreamingSession()
     if (!session)
         co_return;
     const QString threadId = m_chat.thread().id;
-    m_chat.holdPendingMessageForPage(std::nullopt);
+    m_chat.messageList().holdPendingMessageForPage(std::nullopt);
 
     if (session->approvalFailureEvidenceVersion) {
         co_await m_chat.streamingManager().reconcileThread(threadId);
@@ -55,7 +57,7 @@ QCoro::Task<void> ChatSessionSync::settleStreamingSession()
         co_await m_chat.dependencies().invalidateThreadLoads(threadId);
         if (!self)
             co_return;
-        co_await m_chat.reloadLatestMessages(std::nullopt);
+        co_await m_chat.pages().reloadLatestMessages(std::nullopt);
         if (!self)
             co_return;
         m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);

@@ -6,7 +6,13 @@
 #include "models/turn/TurnSessionStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
+#include "viewmodels/chat/ChatStopLines.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <QtCore/QPointer>
 
@@ -45,8 +51,8 @@ void ChatSessionSync::scheduleStreamingSync()
     m_streamingSyncCoalescer.schedule([self = QPointer<ChatViewModel>(&m_chat.facade())] {
         if (!self)
             return;
-        ChatContext::get(*self).syncStreamingSession();
-        ChatContext::get(*self).adoptCompletedStreamMessage();
+        ChatContext::get(*self).sessionSync().syncStreamingSession();
+        ChatContext::get(*self).sessionSync().adoptCompletedStreamMessage();
     });
 }
 
@@ -60,11 +66,11 @@ void ChatSessionSync::syncStreamingSession()
         found != manager.records().cancelledTurnsPendingLocalSuppression.cend()) {
         suppression = *found;
         manager.records().cancelledTurnsPendingLocalSuppression.remove(threadId);
-        m_chat.markTimelineTurnCompletedLocally(suppression->turnId, suppression->agentRunId);
+        m_chat.timeline().markTimelineTurnCompletedLocally(suppression->turnId, suppression->agentRunId);
     }
 
-    m_chat.dropRefusedPendingMessage();
-    m_chat.syncSessionSettledState();
+    m_chat.messageList().dropRefusedPendingMessage();
+    m_chat.stopLines().syncSessionSettledState();
 
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (m_lastSyncedSession)
@@ -75,24 +81,24 @@ void ChatSessionSync::syncStreamingSession()
 
     if (!session) {
         if (suppression) {
-            m_chat.setPendingSteeredFromTurnId(std::nullopt);
-            m_chat.setShowSteerPrompt(false);
+            m_chat.composer().setPendingSteeredFromTurnId(std::nullopt);
+            m_chat.composer().setShowSteerPrompt(false);
         }
         resetStreamingDisplay();
         return;
     }
 
     if (session->turnId())
-        m_chat.reportPersistedMessages({session->pendingUserMessage});
+        m_chat.messageList().reportPersistedMessages({session->pendingUserMessage});
     session->agentDisplayName = agentDisplayName(*session);
-    m_chat.holdPendingMessageForPage(std::nullopt);
+    m_chat.messageList().holdPendingMessageForPage(std::nullopt);
 
     if (const std::optional<QString> cancelledTurnId = session->confirmedCancelledTurnId()) {
         if (const std::optional<QString> &userId = m_chat.accountFirebaseUserID())
             startMarkingRead(*userId);
-        m_chat.markTimelineTurnCompletedLocally(cancelledTurnId, session->logicalAgentRunId);
-        m_chat.setPendingSteeredFromTurnId(std::nullopt);
-        m_chat.setShowSteerPrompt(false);
+        m_chat.timeline().markTimelineTurnCompletedLocally(cancelledTurnId, session->logicalAgentRunId);
+        m_chat.composer().setPendingSteeredFromTurnId(std::nullopt);
+        m_chat.composer().setShowSteerPrompt(false);
         manager.removeSession(threadId);
         resetStreamingDisplay();
         return;
@@ -106,16 +112,17 @@ void ChatSessionSync::syncStreamingSession()
     const std::optional<ChatMessage> completed = session->completedMessage();
     if (!completed)
         return;
-    m_chat.holdCompletedMessageForPage(*completed);
+    m_chat.messageList().holdCompletedMessageForPage(*completed);
     appendMissingMessage(*completed);
     if (session->isSending)
         return;
 
-    m_chat.setReplyParentPreviews(
-        updatedReplyParentPreviews(m_chat.messages(), session->pendingUserMessage, m_chat.replyParentPreviews()));
+    m_chat.messageList().setReplyParentPreviews(
+        updatedReplyParentPreviews(m_chat.messageList().messages(), session->pendingUserMessage,
+            m_chat.messageList().replyParentPreviews()));
     storeMessagesInCache();
     manager.removeSession(threadId);
-    m_chat.markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
+    m_chat.timeline().markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
     // The session's error stays shown.
     publish(m_isSending, false, ChatViewModel::Field::isSending);
     publish(m_streamingTasks, {}, ChatViewModel::Field::streamingTasks);
@@ -129,8 +136,8 @@ void ChatSessionSync::adoptCompletedStreamMessage()
     if (!session || !session->completedMessage())
         return;
     const ChatMessage completed = *session->completedMessage();
-    m_chat.holdPendingMessageForPage(std::nullopt);
-    m_chat.holdCompletedMessageForPage(completed);
+    m_chat.messageList().holdPendingMessageForPage(std::nullopt);
+    m_chat.messageList().holdCompletedMessageForPage(completed);
 
     if (appendMissingMessage(completed)) {
         if (const std::optional<QString> &userId = m_chat.accountFirebaseUserID()) {
@@ -149,14 +156,14 @@ void ChatSessionSync::adoptCompletedStreamMessage()
         return;
     storeMessagesInCache();
     m_chat.streamingManager().removeSession(m_chat.thread().id);
-    m_chat.markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
+    m_chat.timeline().markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
 }
 
 std::optional<QString> ChatSessionSync::agentDisplayName(const StreamingSession &session) const
 {
     const QString roleId = session.roleId ? text::trimWhitespaceAndNewlines(*session.roleId) : QString();
     if (!roleId.isEmpty()) {
-        if (const std::optional<Role> role = m_chat.sessionRole(roleId, session))
+        if (const std::optional<Role> role = m_chat.addressing().sessionRole(roleId, session))
             return role->name;
         return std::nullopt;
     }
@@ -200,9 +207,9 @@ void ChatSessionSync::countSucceededTurn(const StreamingSession &session)
 
 bool ChatSessionSync::appendMissingMessage(const ChatMessage &message)
 {
-    if (sessionSyncShowsMessage(m_chat.messages(), message.id))
+    if (sessionSyncShowsMessage(m_chat.messageList().messages(), message.id))
         return false;
-    m_chat.setMessages(m_chat.messages() + QList<ChatMessage>{message});
+    m_chat.messageList().setMessages(m_chat.messageList().messages() + QList<ChatMessage>{message});
     m_chat.messagesDidChange();
     return true;
 }
@@ -210,7 +217,7 @@ bool ChatSessionSync::appendMissingMessage(const ChatMessage &message)
 void ChatSessionSync::storeMessagesInCache()
 {
     if (const std::optional<WorkspaceAccountMutationContext> &context = m_chat.messageCacheContext())
-        m_chat.dependencies().storeMessages(m_chat.thread().id, m_chat.messages(), *context);
+        m_chat.dependencies().storeMessages(m_chat.thread().id, m_chat.messageList().messages(), *context);
 }
 
 void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMessage pending,
@@ -231,15 +238,15 @@ void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMess
         co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId));
         if (!self)
             co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.reloadLatestMessages(pending));
+        co_await sessionSyncAwaitIgnoringFailure(m_chat.pages().reloadLatestMessages(pending));
         if (!self)
             co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.refreshTimeline(std::nullopt, false));
+        co_await sessionSyncAwaitIgnoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false));
         if (!self)
             co_return;
         m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         // The lists reloaded meanwhile may name further turns of the same run.
-        m_chat.markTimelineTurnCompletedLocally(turnId, std::nullopt);
+        m_chat.timeline().markTimelineTurnCompletedLocally(turnId, std::nullopt);
     });
 }
 

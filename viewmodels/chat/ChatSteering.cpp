@@ -6,6 +6,10 @@
 #include "base/time/Clock.h"
 #include "models/timeline/ActiveRun.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatClaude.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
 
 #include <QtCore/QPointer>
 
@@ -124,15 +128,18 @@ std::optional<ChatViewModel::SteeringTarget> ChatSteering::steeringTarget(
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         return std::nullopt;
-    const auto findRole = [this, &session](const QString &roleId) { return m_chat.sessionRole(roleId, *session); };
-    return steeringTargetOf(*session, addressedRoleId, findRole, m_chat.claude() || m_chat.savedClaude(),
+    const auto findRole = [this, &session](const QString &roleId) { return m_chat.addressing().sessionRole(roleId,
+        *session); };
+    return steeringTargetOf(*session, addressedRoleId, findRole,
+        m_chat.claude().claude() || m_chat.claude().savedClaude(),
         m_chat.wyrle().wyrleType, m_chat.currentUserId());
 }
 
 std::optional<TurnRoute> ChatSteering::steerableRoute() const
 {
     const std::optional<ChatViewModel::SteeringTarget> target =
-        steeringTarget(m_chat.addressedAgentId(m_chat.messageText(), m_chat.replyingTo()));
+        steeringTarget(m_chat.addressing().addressedAgentId(m_chat.composer().messageText(),
+            m_chat.composer().replyingTo()));
     return target ? std::optional<TurnRoute>(target->route) : std::nullopt;
 }
 
@@ -157,8 +164,9 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
         .authorId = m_chat.currentUserId(),
         .authorType = QStringLiteral("user"),
     };
-    m_chat.setSentIntoRunAwaitingPage(m_chat.sentIntoRunAwaitingPage() + QList<ChatMessage>{placeholder});
-    m_chat.setMessages(m_chat.messages() + QList<ChatMessage>{placeholder});
+    ChatMessageList &list = m_chat.messageList();
+    list.setSentIntoRunAwaitingPage(list.sentIntoRunAwaitingPage() + QList<ChatMessage>{placeholder});
+    m_chat.messageList().setMessages(m_chat.messageList().messages() + QList<ChatMessage>{placeholder});
     m_chat.messagesDidChange();
 
     std::optional<TurnsAPI::SteeringResponse> response;
@@ -171,8 +179,8 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
         co_return false;
 
     if (!response) {
-        m_chat.setSentIntoRunAwaitingPage(withoutPlaceholder(m_chat.sentIntoRunAwaitingPage(), placeholderId));
-        m_chat.setMessages(withoutPlaceholder(m_chat.messages(), placeholderId));
+        list.setSentIntoRunAwaitingPage(withoutPlaceholder(list.sentIntoRunAwaitingPage(), placeholderId));
+        m_chat.messageList().setMessages(withoutPlaceholder(m_chat.messageList().messages(), placeholderId));
         m_chat.messagesDidChange();
         co_return false;
     }
@@ -184,10 +192,11 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
     stored.createdAt = m_chat.services().clock.now();
     stored.authorId = m_chat.currentUserId();
     if (std::optional<QList<ChatMessage>> awaiting =
-            replacingPlaceholder(m_chat.sentIntoRunAwaitingPage(), placeholderId, stored))
-        m_chat.setSentIntoRunAwaitingPage(std::move(*awaiting));
-    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_chat.messages(), placeholderId, stored)) {
-        m_chat.setMessages(std::move(*messages));
+            replacingPlaceholder(list.sentIntoRunAwaitingPage(), placeholderId, stored))
+        list.setSentIntoRunAwaitingPage(std::move(*awaiting));
+    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_chat.messageList().messages(),
+        placeholderId, stored)) {
+        m_chat.messageList().setMessages(std::move(*messages));
         m_chat.messagesDidChange();
     }
     requestMessagesRefresh();

@@ -3,6 +3,10 @@
 #include "base/async/TaskHandle.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatTimelineInput.h"
 
 #include <QtCore/QPointer>
 
@@ -10,7 +14,7 @@ namespace quorell {
 
 void ChatStopLines::reconcileMessages()
 {
-    if (!m_chat.hasTriedThreadEvents())
+    if (!m_chat.timeline().hasTriedThreadEvents())
         return;
     rebuildStopLines(stopLineCandidates(stopLineSources()));
 }
@@ -22,7 +26,7 @@ StopLineSources ChatStopLines::stopLineSources() const
     for (const StoppedTurn &record : manager.records().stoppedTurnsForThread(m_chat.thread().id))
         stopped.unite(record.turnIds);
     QSet<QString> live;
-    for (const TurnsAPI::ActiveTurnSummary &turn : m_chat.activeTimelineTurns())
+    for (const TurnsAPI::ActiveTurnSummary &turn : m_chat.timeline().activeTimelineTurns())
         live.insert(turn.turnId);
     if (const auto session = m_chat.currentSession()) {
         for (const auto &id : {session->turnId(), session->logicalAgentRunId}) {
@@ -33,12 +37,12 @@ StopLineSources ChatStopLines::stopLineSources() const
             live.insert(id);
     }
     return StopLineSources{
-        .messages = m_chat.messages(),
-        .events = m_chat.threadTimelineEvents(),
+        .messages = m_chat.messageList().messages(),
+        .events = m_chat.timeline().threadTimelineEvents(),
         .stopRequests = stopRequestedTurnIds(),
         .stoppedTurnIds = std::move(stopped),
         .liveTurnIds = std::move(live),
-        .roleName = [this](const QString &roleId) { return m_chat.roleName(roleId); },
+        .roleName = [this](const QString &roleId) { return m_chat.addressing().roleName(roleId); },
         .threadAgentName = m_chat.thread().agentName,
     };
 }
@@ -78,7 +82,7 @@ void ChatStopLines::syncSessionSettledState()
             session->setShownWaitEnded(false);
         return;
     }
-    const std::optional<ChatTimelineTurnInput> input = m_chat.liveTurnInput();
+    const std::optional<ChatTimelineTurnInput> input = m_chat.timelineInput().liveTurnInput();
     const bool settled = input && input->isSettled;
     if (session->shownWaitEnded() != settled)
         session->setShownWaitEnded(settled);
@@ -86,7 +90,7 @@ void ChatStopLines::syncSessionSettledState()
 
 ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const
 {
-    return stopRequestsOf(m_chat.threadTimelineEvents(), m_chat.currentUserId());
+    return stopRequestsOf(m_chat.timeline().threadTimelineEvents(), m_chat.currentUserId());
 }
 
 } // namespace quorell

@@ -2,7 +2,12 @@
 
 #include "base/text/Whitespace.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatRetry.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatStopLines.h"
+#include "viewmodels/chat/ChatVoiceCommands.h"
 
 #include <algorithm>
 #include <iterator>
@@ -87,7 +92,7 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
         setActiveTimelineTurns(std::move(turns));
     publish(m_threadTimelineEvents, timelineElementsWithout(m_threadTimelineEvents, isClosedEvent),
         ChatViewModel::Field::threadTimelineEvents);
-    m_chat.reconcileMessages();
+    m_chat.stopLines().reconcileMessages();
     publish(m_threadTimelineActivityEvents, timelineElementsWithout(m_threadTimelineActivityEvents, isClosedEvent),
         ChatViewModel::Field::threadTimelineActivityEvents);
 }
@@ -106,9 +111,10 @@ bool ChatTimeline::canApplyTimelineRefresh(qint64 generation,
     if (!isTimelineLoadCurrent(generation, context, expectedUserId))
         return false;
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
-    if (m_chat.isSending() || (session && session->isSending))
+    if (m_chat.sessionSync().isSending() || (session && session->isSending))
         return false;
-    if (m_chat.isResolvingFailureRetry() || m_chat.isProcessingWorkspaceEvent() || m_chat.isSubmittingMessage())
+    if (m_chat.retry().isResolvingFailureRetry() || m_chat.voiceCommands().isProcessingWorkspaceEvent()
+        || m_chat.composer().isSubmittingMessage())
         return false;
     if (!session)
         return !expectedPendingMessageId;

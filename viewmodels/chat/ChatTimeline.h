@@ -23,6 +23,7 @@ public:
     bool hasTriedThreadEvents() const { return m_hasTriedThreadEvents; }
     bool activeTurnSnapshotIsAuthoritative() const { return m_activeTurnSnapshotIsAuthoritative; }
     qint64 timelineRefreshGeneration() const { return m_timelineRefreshGeneration; }
+    // Makes every timeline refresh in flight drop its result.
     void raiseTimelineRefreshGeneration() { ++m_timelineRefreshGeneration; }
 
     // True when this refresh loaded the canonical events.

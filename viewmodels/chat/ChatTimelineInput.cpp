@@ -9,7 +9,9 @@
 #include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatDisplayMessages.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <algorithm>
 
@@ -24,15 +26,15 @@ std::optional<ChatTimelineTurnInput> timelineInputBackendTurn(const ChatContext 
 {
     const QString &threadId = chat.thread().id;
     if (const std::optional<TurnsAPI::ActiveTurnSummary> active =
-            ChatTimelineBackendMapper::currentActiveTurn(threadId, chat.activeTimelineTurns())) {
+            ChatTimelineBackendMapper::currentActiveTurn(threadId, chat.timeline().activeTimelineTurns())) {
         return ChatTimelineBackendMapper::turnFromActiveTurn(*active);
     }
-    const bool authoritative = chat.activeTurnSnapshotIsAuthoritative();
+    const bool authoritative = chat.timeline().activeTurnSnapshotIsAuthoritative();
     // An authoritative active list without this turn means it no longer runs.
     std::optional<ChatTimelineTurnInput> eventTurn = ChatTimelineBackendMapper::turnFromThreadEvents(events);
     if (eventTurn && !(authoritative && !eventTurn->rendererState.isTerminal))
         return eventTurn;
-    return ChatTimelineBackendMapper::turnFromActivity(chat.threadTimelineActivityEvents(), threadId,
+    return ChatTimelineBackendMapper::turnFromActivity(chat.timeline().threadTimelineActivityEvents(), threadId,
         events.isEmpty() && !authoritative);
 }
 
@@ -50,12 +52,14 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
     const QList<SystemStatusCardViewModel> &systemStatuses) const
 {
     const QString &threadId = m_chat.thread().id;
-    const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId, m_chat.threadTimelineEvents());
+    const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId,
+        m_chat.timeline().threadTimelineEvents());
     const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_chat, events);
 
     ChatTimelineBuilderInput input;
     input.threadId = threadId;
-    input.messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_chat.timelineMessages(), events);
+    input.messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_chat.displayMessages().timelineMessages(),
+        events);
     input.generatedFiles = ChatTimelineBackendMapper::generatedFilesFromThreadEvents(events);
     input.assets = ChatTimelineBackendMapper::assetCardsFromThreadEvents(events);
     input.handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(events);

@@ -22,6 +22,7 @@ public:
     QList<ChatTimelineEntry> timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const;
     // The turn of a session that has stopped sending without a reply.
     std::optional<QString> idleSessionTurnId() const;
+    // The live session's turn as the timeline sees it.
     std::optional<ChatTimelineTurnInput> liveTurnInput() const;
     // The backend's turn named and marked for this computer; none when it is the
     // idle session's turn.
@@ -31,9 +32,12 @@ public:
     // waits on the user, newer than its last fact).
     std::optional<ChatTimelineTurnInput> markingSettledTurn(std::optional<ChatTimelineTurnInput> turn,
         const QList<EnhancedChatMessage> &messages, bool checkSettled) const;
+    // The agent a turn shows: the active turn's role, the thread's latest
+    // turn, the current role, the thread's agent.
     std::optional<QString> agentDisplayName(const std::optional<QString> &turnId) const;
     std::optional<QString> sessionAgentName(const StreamingSession &session) const;
     std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
+    // The turn's local agent sleeps on this computer while its agents are switched off.
     bool agentsOffHere(const QString &turnId) const;
 };
 

@@ -8,6 +8,8 @@
 #include "models/workspace/LatestTurn.h"
 #include "models/workspace/ThreadRules.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 namespace quorell {
 
@@ -60,11 +62,11 @@ std::optional<ChatTimelineTurnInput> ChatTimelineInput::liveTurnInput() const
 std::optional<QString> ChatTimelineInput::agentDisplayName(const std::optional<QString> &turnId) const
 {
     if (turnId) {
-        for (const TurnsAPI::ActiveTurnSummary &active : m_chat.activeTimelineTurns()) {
+        for (const TurnsAPI::ActiveTurnSummary &active : m_chat.timeline().activeTimelineTurns()) {
             if (active.turnId != *turnId)
                 continue;
             if (const std::optional<QString> roleId = text::trimmedNonEmpty(active.roleId)) {
-                if (std::optional<QString> name = m_chat.roleName(*roleId))
+                if (std::optional<QString> name = m_chat.addressing().roleName(*roleId))
                     return name;
             }
             break;
@@ -75,7 +77,7 @@ std::optional<QString> ChatTimelineInput::agentDisplayName(const std::optional<Q
                 return name;
         }
     }
-    if (const std::optional<Role> &role = m_chat.currentRole()) {
+    if (const std::optional<Role> &role = m_chat.addressing().currentRole()) {
         if (std::optional<QString> name = text::trimmedNonEmpty(role->name))
             return name;
     }
@@ -85,7 +87,7 @@ std::optional<QString> ChatTimelineInput::agentDisplayName(const std::optional<Q
 std::optional<QString> ChatTimelineInput::sessionAgentName(const StreamingSession &session) const
 {
     if (const std::optional<QString> roleId = text::trimmedNonEmpty(session.roleId)) {
-        if (const std::optional<Role> role = m_chat.sessionRole(*roleId, session))
+        if (const std::optional<Role> role = m_chat.addressing().sessionRole(*roleId, session))
             return role->name;
     }
     return agentDisplayName(session.turnId());
@@ -93,7 +95,7 @@ std::optional<QString> ChatTimelineInput::sessionAgentName(const StreamingSessio
 
 std::optional<LocalAgentPresence> ChatTimelineInput::localAgentPresence(const QString &turnId) const
 {
-    for (const TurnsAPI::ActiveTurnSummary &active : m_chat.activeTimelineTurns()) {
+    for (const TurnsAPI::ActiveTurnSummary &active : m_chat.timeline().activeTimelineTurns()) {
         if (active.turnId == turnId)
             return active.localAgent;
     }

@@ -8,8 +8,10 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessageMerging.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatStopLines.h"
 
 #include <QtCore/QPointer>
 
@@ -86,12 +88,12 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         qCInfo(lcChat) << "⚠️ Failed to load canonical timeline recovery state";
         if (!m_hasTriedThreadEvents) {
             m_hasTriedThreadEvents = true;
-            m_chat.reconcileMessages();
+            m_chat.stopLines().reconcileMessages();
         }
     } else {
         m_hasTriedThreadEvents = true;
         publish(m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
-        m_chat.reconcileMessages();
+        m_chat.stopLines().reconcileMessages();
         m_chat.streamingManager().recordResolvedApprovals(events, threadId, capture.userId);
         if (authoritativeEmpty
             && canApplyTimelineRefresh(capture.generation, capture.context, capture.userId, capture.pendingMessageId)) {
@@ -164,22 +166,22 @@ QCoro::Task<ChatTimeline::RecoveryEnd> ChatTimeline::recoverLostWorkerFailure(QL
 void ChatTimeline::applyLostWorkerRecovery(const std::optional<ChatMessage> &failure)
 {
     QList<ChatMessage> kept;
-    for (const ChatMessage &message : m_chat.messages()) {
+    for (const ChatMessage &message : m_chat.messageList().messages()) {
         if (!isLostWorkerFailure(message))
             kept.append(message);
     }
-    m_chat.setMessages(std::move(kept));
+    m_chat.messageList().setMessages(std::move(kept));
     m_chat.messagesDidChange();
-    if (const std::optional<ChatMessage> &held = m_chat.completedMessageAwaitingPage();
+    if (const std::optional<ChatMessage> &held = m_chat.messageList().completedMessageAwaitingPage();
         held && isLostWorkerFailure(*held))
-        m_chat.setCompletedMessageAwaitingPage(std::nullopt);
+        m_chat.messageList().setCompletedMessageAwaitingPage(std::nullopt);
     if (failure) {
-        m_chat.holdCompletedMessageForPage(*failure);
-        m_chat.setMessages(upsertMessage(*failure, m_chat.messages()));
+        m_chat.messageList().holdCompletedMessageForPage(*failure);
+        m_chat.messageList().setMessages(upsertMessage(*failure, m_chat.messageList().messages()));
         m_chat.messagesDidChange();
     }
     if (const std::optional<WorkspaceAccountMutationContext> &context = m_chat.messageCacheContext())
-        m_chat.dependencies().storeMessages(m_chat.thread().id, m_chat.messages(), *context);
+        m_chat.dependencies().storeMessages(m_chat.thread().id, m_chat.messageList().messages(), *context);
 }
 
 } // namespace quorell

@@ -2,7 +2,20 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatAttention.h"
+#include "viewmodels/chat/ChatClaude.h"
+#include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatLivePrompts.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
+#include "viewmodels/chat/ChatRetry.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatSteering.h"
+#include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatTimelineInput.h"
+#include "viewmodels/chat/ChatVoiceCommands.h"
 
 #include <utility>
 
@@ -17,7 +30,7 @@ ChatViewModel::ChatViewModel(Thread thread, Wyrle wyrle, QList<Role> roles, Chat
     // one sync.
     connect(&m_context->services().streamingManager, &ChatStreamingManager::changed, this,
         [this] {
-            m_context->scheduleStreamingSync();
+            m_context->sessionSync().scheduleStreamingSync();
             Q_EMIT liveSessionsChanged();
         });
 }
@@ -33,8 +46,6 @@ void ChatViewModel::setWyrleMembers(QList<WyrleMember> members) { m_context->set
 bool ChatViewModel::threadHasOtherPeople() const { return m_context->threadHasOtherPeople(); }
 void ChatViewModel::setThreadHasOtherPeople(bool value) { m_context->setThreadHasOtherPeople(value); }
 const ChatViewModelDependencies &ChatViewModel::dependencies() const { return m_context->dependencies(); }
-const ChatViewModel::Services &ChatViewModel::services() const { return m_context->services(); }
-AnalyticsService &ChatViewModel::analytics() const { return m_context->analytics(); }
 const std::optional<WorkspaceAccountMutationContext> &ChatViewModel::messageCacheContext() const
 {
     return m_context->messageCacheContext();
@@ -54,65 +65,79 @@ std::optional<QString> ChatViewModel::currentUserId() const { return m_context->
 bool ChatViewModel::isAgentSendBlocked() const { return m_context->isAgentSendBlocked(); }
 std::shared_ptr<StreamingSession> ChatViewModel::currentSession() const { return m_context->currentSession(); }
 TaskGroup &ChatViewModel::tasks() { return m_context->tasks(); }
-const QList<ChatMessage> &ChatViewModel::messages() const { return m_context->messages(); }
-void ChatViewModel::setMessages(QList<ChatMessage> messages) { m_context->setMessages(std::move(messages)); }
+const QList<ChatMessage> &ChatViewModel::messages() const { return m_context->messageList().messages(); }
+
+void ChatViewModel::setMessages(QList<ChatMessage> messages)
+{
+    m_context->messageList().setMessages(std::move(messages));
+}
+
 const QList<ThreadsAPI::ThreadEvent> &ChatViewModel::threadTimelineEvents() const
 {
-    return m_context->threadTimelineEvents();
+    return m_context->timeline().threadTimelineEvents();
 }
 
 QCoro::Task<bool> ChatViewModel::refreshTimeline(std::optional<QList<TurnsAPI::ActiveTurnSummary>> activeTurns, bool isAuthoritative)
 {
-    return m_context->refreshTimeline(std::move(activeTurns), isAuthoritative);
+    return m_context->timeline().refreshTimeline(std::move(activeTurns), isAuthoritative);
 }
 
-bool ChatViewModel::isInitialLoading() const { return m_context->isInitialLoading(); }
-bool ChatViewModel::didLoadInitialMessages() const { return m_context->didLoadInitialMessages(); }
-bool ChatViewModel::isLoadingMore() const { return m_context->isLoadingMore(); }
-bool ChatViewModel::hasMoreMessages() const { return m_context->hasMoreMessages(); }
-const std::optional<QString> &ChatViewModel::oldestMessageId() const { return m_context->oldestMessageId(); }
-bool ChatViewModel::isPrependingMessages() const { return m_context->isPrependingMessages(); }
+bool ChatViewModel::isInitialLoading() const { return m_context->pages().isInitialLoading(); }
+bool ChatViewModel::didLoadInitialMessages() const { return m_context->pages().didLoadInitialMessages(); }
+bool ChatViewModel::isLoadingMore() const { return m_context->pages().isLoadingMore(); }
+bool ChatViewModel::hasMoreMessages() const { return m_context->pages().hasMoreMessages(); }
+const std::optional<QString> &ChatViewModel::oldestMessageId() const { return m_context->pages().oldestMessageId(); }
+bool ChatViewModel::isPrependingMessages() const { return m_context->pages().isPrependingMessages(); }
 const std::optional<QString> &ChatViewModel::pendingScrollAnchorId() const
 {
-    return m_context->pendingScrollAnchorId();
+    return m_context->pages().pendingScrollAnchorId();
 }
 
-void ChatViewModel::clearPendingScrollAnchor() { m_context->clearPendingScrollAnchor(); }
+void ChatViewModel::clearPendingScrollAnchor() { m_context->pages().clearPendingScrollAnchor(); }
 void ChatViewModel::setOpeningConversation(std::optional<Journeys::ConversationInterval> interval)
 {
-    m_context->setOpeningConversation(std::move(interval));
+    m_context->pages().setOpeningConversation(std::move(interval));
 }
 
-QCoro::Task<void> ChatViewModel::loadInitialMessages() { return m_context->loadInitialMessages(); }
+QCoro::Task<void> ChatViewModel::loadInitialMessages() { return m_context->pages().loadInitialMessages(); }
 QCoro::Task<MessagePageReloadOutcome> ChatViewModel::reloadLatestMessages(std::optional<ChatMessage> pending)
 {
-    return m_context->reloadLatestMessages(std::move(pending));
+    return m_context->pages().reloadLatestMessages(std::move(pending));
 }
 
 QCoro::Task<std::optional<QString>> ChatViewModel::loadMoreMessagesIfNeeded()
 {
-    return m_context->loadMoreMessagesIfNeeded();
+    return m_context->pages().loadMoreMessagesIfNeeded();
 }
 
-bool ChatViewModel::isSending() const { return m_context->isSending(); }
-const std::optional<QString> &ChatViewModel::streamSessionError() const { return m_context->streamSessionError(); }
+bool ChatViewModel::isSending() const { return m_context->sessionSync().isSending(); }
+
+const std::optional<QString> &ChatViewModel::streamSessionError() const
+{
+    return m_context->sessionSync().streamSessionError();
+}
+
 void ChatViewModel::setStreamSessionError(std::optional<QString> text)
 {
-    m_context->setStreamSessionError(std::move(text));
+    m_context->sessionSync().setStreamSessionError(std::move(text));
 }
 
-void ChatViewModel::syncStreamingSession() { m_context->syncStreamingSession(); }
-QCoro::Task<void> ChatViewModel::settleStreamingSession() { return m_context->settleStreamingSession(); }
+void ChatViewModel::syncStreamingSession() { m_context->sessionSync().syncStreamingSession(); }
+QCoro::Task<void> ChatViewModel::settleStreamingSession() { return m_context->sessionSync().settleStreamingSession(); }
 QList<ChatTimelineEntry> ChatViewModel::timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const
 {
-    return m_context->timelineEntries(systemStatuses);
+    return m_context->timelineInput().timelineEntries(systemStatuses);
 }
 
-std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const { return m_context->turnSteeringMode(); }
-std::optional<QString> ChatViewModel::liveAgentName() const { return m_context->liveAgentName(); }
+std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const
+{
+    return m_context->livePrompts().turnSteeringMode();
+}
+
+std::optional<QString> ChatViewModel::liveAgentName() const { return m_context->livePrompts().liveAgentName(); }
 std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
 {
-    return m_context->clarificationRecovery();
+    return m_context->livePrompts().clarificationRecovery();
 }
 
 void ChatViewModel::resumePausedTurn()
@@ -127,97 +152,128 @@ void ChatViewModel::answerQuestion(const QString &answer)
 
 double ChatViewModel::deviceAhead() const { return m_context->services().streamingManager.deviceAhead(); }
 
-const QString &ChatViewModel::messageText() const { return m_context->messageText(); }
-void ChatViewModel::setMessageText(QString text) { m_context->setMessageText(std::move(text)); }
-const std::optional<ChatMessage> &ChatViewModel::replyingTo() const { return m_context->replyingTo(); }
-void ChatViewModel::setReplyingTo(std::optional<ChatMessage> message) { m_context->setReplyingTo(std::move(message)); }
-const std::optional<QString> &ChatViewModel::workspaceEventError() const { return m_context->workspaceEventError(); }
-void ChatViewModel::setWorkspaceEventError(std::optional<QString> text)
+const QString &ChatViewModel::messageText() const { return m_context->composer().messageText(); }
+void ChatViewModel::setMessageText(QString text) { m_context->composer().setMessageText(std::move(text)); }
+const std::optional<ChatMessage> &ChatViewModel::replyingTo() const { return m_context->composer().replyingTo(); }
+
+void ChatViewModel::setReplyingTo(std::optional<ChatMessage> message)
 {
-    m_context->setWorkspaceEventError(std::move(text));
+    m_context->composer().setReplyingTo(std::move(message));
 }
 
-bool ChatViewModel::showSteerPrompt() const { return m_context->showSteerPrompt(); }
-void ChatViewModel::setShowSteerPrompt(bool value) { m_context->setShowSteerPrompt(value); }
+const std::optional<QString> &ChatViewModel::workspaceEventError() const
+{
+    return m_context->composer().workspaceEventError();
+}
+
+void ChatViewModel::setWorkspaceEventError(std::optional<QString> text)
+{
+    m_context->composer().setWorkspaceEventError(std::move(text));
+}
+
+bool ChatViewModel::showSteerPrompt() const { return m_context->composer().showSteerPrompt(); }
+void ChatViewModel::setShowSteerPrompt(bool value) { m_context->composer().setShowSteerPrompt(value); }
 const std::optional<QString> &ChatViewModel::pendingSteeredFromTurnId() const
 {
-    return m_context->pendingSteeredFromTurnId();
+    return m_context->composer().pendingSteeredFromTurnId();
 }
 
 void ChatViewModel::setPendingSteeredFromTurnId(std::optional<QString> turnId)
 {
-    m_context->setPendingSteeredFromTurnId(std::move(turnId));
+    m_context->composer().setPendingSteeredFromTurnId(std::move(turnId));
 }
 
 QCoro::Task<bool> ChatViewModel::sendMessage(QList<FileAttachmentDetail> attachments)
 {
-    return m_context->sendMessage(std::move(attachments));
+    return m_context->composer().sendMessage(std::move(attachments));
 }
 
-bool ChatViewModel::isProcessingWorkspaceEvent() const { return m_context->isProcessingWorkspaceEvent(); }
-void ChatViewModel::setIsProcessingWorkspaceEvent(bool value) { m_context->setIsProcessingWorkspaceEvent(value); }
+bool ChatViewModel::isProcessingWorkspaceEvent() const
+{
+    return m_context->voiceCommands().isProcessingWorkspaceEvent();
+}
+
+void ChatViewModel::setIsProcessingWorkspaceEvent(bool value)
+{
+    m_context->voiceCommands().setIsProcessingWorkspaceEvent(value);
+}
+
 QCoro::Task<void> ChatViewModel::submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId, std::shared_ptr<StreamingSession> sessionAtStart)
 {
-    return m_context->submitVoiceCommand(std::move(audioFileId), std::move(expectedUserId), std::move(sessionAtStart));
+    return m_context->voiceCommands().submitVoiceCommand(std::move(audioFileId), std::move(expectedUserId),
+        std::move(sessionAtStart));
 }
 
-const std::optional<Role> &ChatViewModel::currentRole() const { return m_context->currentRole(); }
-const std::optional<QString> &ChatViewModel::chosenRoleId() const { return m_context->chosenRoleId(); }
-void ChatViewModel::setChosenRoleId(std::optional<QString> roleId) { m_context->setChosenRoleId(std::move(roleId)); }
+const std::optional<Role> &ChatViewModel::currentRole() const { return m_context->addressing().currentRole(); }
+const std::optional<QString> &ChatViewModel::chosenRoleId() const { return m_context->addressing().chosenRoleId(); }
+
+void ChatViewModel::setChosenRoleId(std::optional<QString> roleId)
+{
+    m_context->addressing().setChosenRoleId(std::move(roleId));
+}
+
 bool ChatViewModel::isAddressedToPeopleOnly(const QString &text) const
 {
-    return m_context->isAddressedToPeopleOnly(text);
+    return m_context->addressing().isAddressedToPeopleOnly(text);
 }
 
 std::optional<QString> ChatViewModel::addressedAgentId(const QString &text, const std::optional<ChatMessage> &replyTarget) const
 {
-    return m_context->addressedAgentId(text, replyTarget);
+    return m_context->addressing().addressedAgentId(text, replyTarget);
 }
 
-QCoro::Task<void> ChatViewModel::loadThreadAgentRole() { return m_context->loadThreadAgentRole(); }
-void ChatViewModel::beginReply(const QString &messageId) { m_context->beginReply(messageId); }
+QCoro::Task<void> ChatViewModel::loadThreadAgentRole() { return m_context->addressing().loadThreadAgentRole(); }
+void ChatViewModel::beginReply(const QString &messageId) { m_context->addressing().beginReply(messageId); }
 QHash<QString, QString> ChatViewModel::recomputedReplyParentPreviews() const
 {
-    return m_context->recomputedReplyParentPreviews();
+    return m_context->addressing().recomputedReplyParentPreviews();
 }
 
 std::optional<ChatViewModel::SteeringTarget> ChatViewModel::steeringTarget(const std::optional<QString> &addressedRoleId) const
 {
-    return m_context->steeringTarget(addressedRoleId);
+    return m_context->steering().steeringTarget(addressedRoleId);
 }
 
-bool ChatViewModel::isResolvingFailureRetry() const { return m_context->isResolvingFailureRetry(); }
+bool ChatViewModel::isResolvingFailureRetry() const { return m_context->retry().isResolvingFailureRetry(); }
 void ChatViewModel::retryFailedTurn(const FailedTurnRetryIdentity &identity, const std::optional<QString> &userId, const std::optional<QDateTime> &movedAt)
 {
-    m_context->retryFailedTurn(identity, userId, movedAt);
+    m_context->retry().retryFailedTurn(identity, userId, movedAt);
 }
 
-const std::optional<ThreadClaude> &ChatViewModel::claude() const { return m_context->claude(); }
-const std::optional<ClaudeContext> &ChatViewModel::claudeContext() const { return m_context->claudeContext(); }
-void ChatViewModel::chooseClaude(const ThreadClaude &settings) { m_context->chooseClaude(settings); }
+const std::optional<ThreadClaude> &ChatViewModel::claude() const { return m_context->claude().claude(); }
+const std::optional<ClaudeContext> &ChatViewModel::claudeContext() const { return m_context->claude().claudeContext(); }
+void ChatViewModel::chooseClaude(const ThreadClaude &settings) { m_context->claude().chooseClaude(settings); }
 void ChatViewModel::adoptClaude(const std::optional<ThreadClaude> &claude, const std::optional<QDateTime> &asOf)
 {
-    m_context->adoptClaude(claude, asOf);
+    m_context->claude().adoptClaude(claude, asOf);
 }
 
 void ChatViewModel::adoptClaudeContext(const std::optional<ClaudeContext> &context, const std::optional<QDateTime> &asOf)
 {
-    m_context->adoptClaudeContext(context, asOf);
+    m_context->claude().adoptClaudeContext(context, asOf);
 }
 
-const std::optional<ChatViewModel::LastHereLine> &ChatViewModel::lastHere() const { return m_context->lastHere(); }
-void ChatViewModel::setLastHere(std::optional<LastHereLine> line) { m_context->setLastHere(std::move(line)); }
+const std::optional<ChatViewModel::LastHereLine> &ChatViewModel::lastHere() const
+{
+    return m_context->attention().lastHere();
+}
+
+void ChatViewModel::setLastHere(std::optional<LastHereLine> line)
+{
+    m_context->attention().setLastHere(std::move(line));
+}
+
 QCoro::Task<void> ChatViewModel::refreshLastHere(QDateTime lastVisit)
 {
-    return m_context->refreshLastHere(std::move(lastVisit));
+    return m_context->attention().refreshLastHere(std::move(lastVisit));
 }
 
-const QSet<QString> &ChatViewModel::repliesInViewport() const { return m_context->repliesInViewport(); }
+const QSet<QString> &ChatViewModel::repliesInViewport() const { return m_context->attention().repliesInViewport(); }
 void ChatViewModel::setRepliesInViewport(QSet<QString> messageIds)
 {
-    m_context->setRepliesInViewport(std::move(messageIds));
+    m_context->attention().setRepliesInViewport(std::move(messageIds));
 }
 
-void ChatViewModel::reportRenderedReplies(bool isVisible) { m_context->reportRenderedReplies(isVisible); }
+void ChatViewModel::reportRenderedReplies(bool isVisible) { m_context->attention().reportRenderedReplies(isVisible); }
 
 } // namespace quorell

@@ -180,8 +180,6 @@ public:
     bool threadHasOtherPeople() const;
     void setThreadHasOtherPeople(bool value);
     const ChatViewModelDependencies &dependencies() const;
-    const Services &services() const;
-    AnalyticsService &analytics() const;
     const std::optional<WorkspaceAccountMutationContext> &messageCacheContext() const;
     const std::optional<QString> &accountFirebaseUserID() const;
     // Called with server-confirmed messages.

@@ -26,7 +26,7 @@ namespace quorell {
 class APIClient;
 class ChatService;
 class ChatStreamingManager;
-class IdentityClient;
+class SignedInAccount;
 class WorkspaceEventService;
 class WorkspaceStore;
 
@@ -89,7 +89,7 @@ struct ChatViewModelDependencies
         ChatStreamingManager &streamingManager;
         ThreadService &threads;
         WorkspaceStore &store;
-        IdentityClient &identity;
+        const SignedInAccount &signedIn;
         WorkspaceEventService &workspaceEvents;
         // The thread's read mark, bound to the account; the activity service's.
         std::function<QCoro::Task<void>(QString threadId, QString firebaseUserID)> markThreadRead;

@@ -1,12 +1,10 @@
 #include "viewmodels/chat/ChatViewModelDependencies.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
-#include "platform/identity/IdentityClient.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -22,25 +20,16 @@ namespace quorell {
 
 namespace {
 
-// The identity-service user signed in now; noAuthToken when nobody is.
-QString chatLiveSignedInUser(const IdentityClient &identity)
+QCoro::Task<ChatMessage> chatLiveLoadMessage(ChatService &chat, const SignedInAccount &signedIn, QString messageId)
 {
-    const std::optional<QString> uid = AuthService::currentFirebaseUserID(identity);
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
-}
-
-QCoro::Task<ChatMessage> chatLiveLoadMessage(ChatService &chat, const IdentityClient &identity, QString messageId)
-{
-    const QString uid = chatLiveSignedInUser(identity);
+    const QString uid = signedIn.requireFirebaseUserID();
     co_return co_await chat.loadMessage(std::move(messageId), uid);
 }
 
-QCoro::Task<ChatMessage> chatLivePostUserMessage(ChatService &chat, const IdentityClient &identity, QString threadId,
+QCoro::Task<ChatMessage> chatLivePostUserMessage(ChatService &chat, const SignedInAccount &signedIn, QString threadId,
     QString content, std::optional<QString> parentMessageId, QStringList fileAttachmentIds)
 {
-    const QString uid = chatLiveSignedInUser(identity);
+    const QString uid = signedIn.requireFirebaseUserID();
     co_return co_await chat.postUserMessage(std::move(threadId), std::move(content), std::move(parentMessageId),
         std::move(fileAttachmentIds), uid);
 }
@@ -121,7 +110,7 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     APIClient &api = services.api;
     ChatStreamingManager &manager = services.streamingManager;
     ThreadService &threads = services.threads;
-    const IdentityClient &identity = services.identity;
+    const SignedInAccount &signedIn = services.signedIn;
     WorkspaceEventService &workspaceEvents = services.workspaceEvents;
     const ChatMessageCacheHooks cache = ChatMessageCacheHooks::live(services.store);
 
@@ -129,12 +118,12 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
         return chat.loadMessages(std::move(threadId), limit, std::move(before));
     };
-    live.loadMessage = [&chat, &identity](QString messageId) {
-        return chatLiveLoadMessage(chat, identity, std::move(messageId));
+    live.loadMessage = [&chat, &signedIn](QString messageId) {
+        return chatLiveLoadMessage(chat, signedIn, std::move(messageId));
     };
-    live.postUserMessage = [&chat, &identity](QString threadId, QString content,
+    live.postUserMessage = [&chat, &signedIn](QString threadId, QString content,
                                std::optional<QString> parentMessageId, QStringList fileAttachmentIds) {
-        return chatLivePostUserMessage(chat, identity, std::move(threadId), std::move(content),
+        return chatLivePostUserMessage(chat, signedIn, std::move(threadId), std::move(content),
             std::move(parentMessageId), std::move(fileAttachmentIds));
     };
     live.loadRoles = services.loadRoles;
@@ -153,9 +142,9 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
         return chatLiveFinishedTurn(manager.operations.makeTurnRunner(), std::move(turnId));
     };
     live.markThreadAsRead = services.markThreadRead;
-    live.clearThreadNotifications = [&identity, clear = services.clearDeliveredNotifications](
+    live.clearThreadNotifications = [&signedIn, clear = services.clearDeliveredNotifications](
                                         const QString &threadId, const QString &firebaseUserID) {
-        if (AuthService::currentFirebaseUserID(identity) == firebaseUserID)
+        if (signedIn.currentFirebaseUserID() == firebaseUserID)
             clear(threadId);
     };
     live.cachedMessages = cache.cachedMessages;
@@ -170,7 +159,7 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadThreadSummary = [&threads](QString threadId) {
         return chatLiveThreadSummary(threads, std::move(threadId));
     };
-    live.currentFirebaseUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); };
+    live.currentFirebaseUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     live.steerRun = [&api](QString agentRunId, QString message, QString clientMessageId) {
         return chatLiveSteerRun(api, std::move(agentRunId), std::move(message), std::move(clientMessageId));
     };

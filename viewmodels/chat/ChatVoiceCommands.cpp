@@ -12,8 +12,14 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatPages.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <QtCore/QPointer>
 
@@ -41,9 +47,9 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
     std::shared_ptr<StreamingSession> sessionAtStart)
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
-    m_chat.setWorkspaceEventError(std::nullopt);
+    m_chat.composer().setWorkspaceEventError(std::nullopt);
     if (text::trimWhitespaceAndNewlines(audioFileId).isEmpty()) {
-        m_chat.setWorkspaceEventError(QStringLiteral("Voice upload did not return a valid audio file."));
+        m_chat.composer().setWorkspaceEventError(QStringLiteral("Voice upload did not return a valid audio file."));
         co_return;
     }
     // The account changed while the recording was on its way.
@@ -65,10 +71,10 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
         co_return;
 
     // A timeline load started before must not overwrite what this event brings.
-    m_chat.raiseTimelineRefreshGeneration();
+    m_chat.timeline().raiseTimelineRefreshGeneration();
     setIsProcessingWorkspaceEvent(true);
-    const QString saved = m_chat.reasoningLoadingMessage();
-    m_chat.setReasoningLoadingMessage(QStringLiteral("Processing voice command…"));
+    const QString saved = m_chat.sessionSync().reasoningLoadingMessage();
+    m_chat.sessionSync().setReasoningLoadingMessage(QStringLiteral("Processing voice command…"));
 
     const QString threadId = m_chat.thread().id;
     std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response;
@@ -83,7 +89,7 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
     if (error) {
         if (!isCancelled(error)) {
             qCInfo(lcChat).noquote() << "Voice workspace event failed.";
-            m_chat.setWorkspaceEventError(QStringLiteral("Voice command failed: ")
+            m_chat.composer().setWorkspaceEventError(QStringLiteral("Voice command failed: ")
                 + redactLargePayloads(errorMessage(error), voiceFailureTextLimit));
         }
         finishWorkspaceEvent(saved);
@@ -103,8 +109,8 @@ void ChatVoiceCommands::finishWorkspaceEvent(const QString &savedReasoning)
 {
     setIsProcessingWorkspaceEvent(false);
     // A turn the transcript started shows its own reasoning text.
-    if (!m_chat.isSending())
-        m_chat.setReasoningLoadingMessage(savedReasoning);
+    if (!m_chat.sessionSync().isSending())
+        m_chat.sessionSync().setReasoningLoadingMessage(savedReasoning);
 }
 
 bool ChatVoiceCommands::isSameUser(const QString &expectedUserId) const
@@ -126,7 +132,7 @@ void ChatVoiceCommands::queueBehind(const StreamingSession &session, const QStri
         .idempotencyKey = text::newUuid(text::LetterCase::upper),
         // The id as the upload returned it, blanks and all.
         .content = QueuedMessage::Voice{.audioFileId = audioFileId},
-        .roleId = m_chat.addressedAgentId(QString(), std::nullopt),
+        .roleId = m_chat.addressing().addressedAgentId(QString(), std::nullopt),
         .roles = m_chat.roles(),
         .parentMessageId = std::nullopt,
         .firebaseUserID = expectedUserId,
@@ -143,7 +149,7 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString threadId = m_chat.thread().id;
-    co_await m_chat.reloadLatestMessages(std::nullopt);
+    co_await m_chat.pages().reloadLatestMessages(std::nullopt);
     if (!self)
         co_return;
     if (!isSameUser(expectedUserId)) {
@@ -173,17 +179,17 @@ QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString 
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString text = text::trimWhitespaceAndNewlines(transcript);
     if (text.isEmpty()) {
-        m_chat.setWorkspaceEventError(QStringLiteral("Voice command did not produce a transcript."));
-    } else if (m_chat.isAddressedToPeopleOnly(text)) {
+        m_chat.composer().setWorkspaceEventError(QStringLiteral("Voice command did not produce a transcript."));
+    } else if (m_chat.addressing().isAddressedToPeopleOnly(text)) {
         const std::optional<QString> noParent;
         const QStringList noAttachments;
-        co_await m_chat.postPeopleMessage(text, noParent, noAttachments);
+        co_await m_chat.composer().postPeopleMessage(text, noParent, noAttachments);
         if (!self)
             co_return;
     } else if (m_chat.isAgentSendBlocked()) {
         // The composer keeps it, before anything typed meanwhile, until an AI is connected.
-        m_chat.restoreComposer(text, std::nullopt);
-        m_chat.setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
+        m_chat.composer().restoreComposer(text, std::nullopt);
+        m_chat.composer().setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
     } else {
         sendToAgent(text);
     }
@@ -193,8 +199,9 @@ QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString 
 void ChatVoiceCommands::sendToAgent(const QString &text)
 {
     AnalyticsService &analytics = m_chat.analytics();
-    const std::optional<QString> roleId = m_chat.addressedAgentId(text, std::nullopt);
-    const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread, m_chat.turnRoute(roleId), {});
+    const std::optional<QString> roleId = m_chat.addressing().addressedAgentId(text, std::nullopt);
+    const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread,
+        m_chat.addressing().turnRoute(roleId), {});
     const std::shared_ptr<StreamingSession> started = m_chat.streamingManager().sendMessage({
         .threadId = m_chat.thread().id,
         .content = text,
@@ -208,11 +215,11 @@ void ChatVoiceCommands::sendToAgent(const QString &text)
         analytics.finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted, AnalyticsFailureCategory::notReady);
         return;
     }
-    QList<ChatMessage> messages = m_chat.messages();
+    QList<ChatMessage> messages = m_chat.messageList().messages();
     messages.append(started->pendingUserMessage);
-    m_chat.setMessages(std::move(messages));
+    m_chat.messageList().setMessages(std::move(messages));
     m_chat.messagesDidChange();
-    m_chat.syncStreamingSession();
+    m_chat.sessionSync().syncStreamingSession();
 }
 
 } // namespace quorell

@@ -2,7 +2,7 @@
 
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FeatureAction.h"
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnRecords.h"
 
 #include <QtCore/QPointer>
 
@@ -86,12 +86,12 @@ void ComposerSendActions::cancelVoiceRecording()
 
 void ComposerSendActions::clearQueueFailure()
 {
-    ChatStreamingManager *const manager = m_deps.streamingManager;
-    if (!manager || !m_inputs.threadId || !manager->records().queueFailures().contains(*m_inputs.threadId))
+    ThreadTurnRecords &records = m_deps.turnRecords;
+    if (!m_inputs.threadId || !records.queueFailures().contains(*m_inputs.threadId))
         return;
-    QMap<QString, QString> failures = manager->records().queueFailures();
+    QMap<QString, QString> failures = records.queueFailures();
     failures.remove(*m_inputs.threadId);
-    manager->records().setQueueFailures(std::move(failures));
+    records.setQueueFailures(std::move(failures));
 }
 
 void ComposerSendActions::stopRunningTurn()

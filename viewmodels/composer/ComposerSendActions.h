@@ -12,7 +12,7 @@
 namespace quorell {
 
 class AnalyticsService;
-class ChatStreamingManager;
+class ThreadTurnRecords;
 
 // The owner's three voice hooks: start a recording, stop and send it,
 // discard it.
@@ -52,8 +52,8 @@ class ComposerSendActions final : public QObject
 public:
     struct Dependencies
     {
-        // None for a thread that does not exist yet: no failure line to clear.
-        ChatStreamingManager *streamingManager = nullptr;
+        // Where the thread's queue failure line is cleared.
+        ThreadTurnRecords &turnRecords;
         AnalyticsService &analytics;
     };
 

@@ -4,7 +4,7 @@
 #include "models/chat/ComposerDraft.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/appstate/AppState.h"
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnRecords.h"
 #include "viewmodels/composer/ComposerAttachments.h"
 
 #include <QtCore/QLocale>
@@ -83,15 +83,15 @@ void MessageComposerModel::takeReturnedAttachments()
 
 void MessageComposerModel::takeReturnedDraft()
 {
-    if (!m_inputs.threadId || !m_deps.streaming)
+    if (!m_inputs.threadId)
         return;
-    QMap<QString, ComposerDraft> drafts = m_deps.streaming->records().returnedDrafts();
+    QMap<QString, ComposerDraft> drafts = m_deps.turnRecords.returnedDrafts();
     const auto found = drafts.constFind(*m_inputs.threadId);
     if (found == drafts.cend())
         return;
     const ComposerDraft returned = *found;
     drafts.remove(*m_inputs.threadId);
-    m_deps.streaming->records().setReturnedDrafts(std::move(drafts));
+    m_deps.turnRecords.setReturnedDrafts(std::move(drafts));
     const ComposerDraft merged = mergeComposerDraft(returned.text, returned.attachments, m_inputs.messageText, {});
     setAttachmentsQuietly(composerDraftsUnion(returned.attachments, m_attachments->attachments()));
     textEdited(merged.text);
@@ -139,7 +139,7 @@ void MessageComposerModel::pullDraft()
 {
     if (!m_inputs.draftKey || !m_deps.draftSync)
         return;
-    m_tasks.startLater([drafts = QPointer<DraftSync>(m_deps.draftSync), key = *m_inputs.draftKey](CancellationToken) {
+    m_tasks.startLater([drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()), key = *m_inputs.draftKey](CancellationToken) {
         return composerPullDraft(drafts, key);
     });
 }

@@ -7,7 +7,7 @@
 #include "services/appstate/AppState.h"
 #include "services/encryption/KeyVerificationStatus.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnRecords.h"
 #include "viewmodels/composer/ComposerAttachRules.h"
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/composer/ComposerMentions.h"
@@ -38,7 +38,7 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
     , m_deps(dependencies)
     , m_isKeyVerified(composerKeyIsVerified(m_deps.appState))
     , m_attachments(new ComposerAttachments(this))
-    , m_sendActions(new ComposerSendActions({.streamingManager = m_deps.streaming, .analytics = m_deps.analytics}, this))
+    , m_sendActions(new ComposerSendActions({.turnRecords = m_deps.turnRecords, .analytics = m_deps.analytics}, this))
     , m_mentions(new ComposerMentionController(
           {
               .text = [this] { return m_inputs.messageText; },
@@ -67,21 +67,19 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
         if (field == AppState::Field::keyVerificationStatus)
             keyVerificationChanged();
     });
-    if (m_deps.streaming) {
-        connect(m_deps.streaming, &ChatStreamingManager::changed, this, &MessageComposerModel::refreshQueueFailure);
-        connect(m_deps.streaming, &ChatStreamingManager::returnedDraftsChanged, this, [this] {
-            if (m_isShown)
-                takeReturnedDraft();
-        });
-    }
+    connect(&m_deps.turnRecords, &ThreadTurnRecords::changed, this, &MessageComposerModel::refreshQueueFailure);
+    connect(&m_deps.turnRecords, &ThreadTurnRecords::returnedDraftsChanged, this, [this] {
+        if (m_isShown)
+            takeReturnedDraft();
+    });
     connect(m_attachments, &ComposerAttachments::changed, this, [this] {
         if (!m_switchingOwner)
             saveLocalDraft();
         Q_EMIT changed();
     });
     if (m_deps.draftSync) {
-        connect(m_deps.draftSync, &DraftSync::conflictsChanged, this, &MessageComposerModel::conflictsChanged);
-        connect(m_deps.draftSync, &DraftSync::notesChanged, this, &MessageComposerModel::changed);
+        connect(m_deps.draftSync.pointer(), &DraftSync::conflictsChanged, this, &MessageComposerModel::conflictsChanged);
+        connect(m_deps.draftSync.pointer(), &DraftSync::notesChanged, this, &MessageComposerModel::changed);
     }
 }
 
@@ -233,7 +231,7 @@ void MessageComposerModel::send()
     QList<FileAttachmentDetail> snapshot = m_attachments->attachments();
     m_isSubmittingSend = true;
     Q_EMIT changed();
-    m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync),
+    m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()),
                            onSend = m_inputs.onSend, snapshot = std::move(snapshot), text = m_inputs.messageText,
                            key = m_inputs.draftKey, ticket, threadId = m_inputs.threadId,
                            owner = attachmentsOwner(m_inputs)](CancellationToken) {
@@ -290,8 +288,8 @@ std::optional<QString> MessageComposerModel::queueFailure() const
 void MessageComposerModel::refreshQueueFailure()
 {
     std::optional<QString> failure;
-    if (m_inputs.threadId && m_deps.streaming) {
-        const QString text = m_deps.streaming->records().queueFailures().value(*m_inputs.threadId);
+    if (m_inputs.threadId) {
+        const QString text = m_deps.turnRecords.queueFailures().value(*m_inputs.threadId);
         if (!text::isBlank(text))
             failure = text;
     }
@@ -362,7 +360,7 @@ void MessageComposerModel::announceBlockerChange(const std::optional<ComposerSen
 
 void MessageComposerModel::takeLaunch()
 {
-    Journeys *journeys = m_deps.journeys;
+    const OptionalRef<Journeys> journeys = m_deps.journeys;
     if (!journeys)
         return;
     const std::optional<SignpostInterval> launch = journeys->takeLaunch();

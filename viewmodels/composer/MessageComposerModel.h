@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/ref/OptionalRef.h"
 #include "services/drafts/DraftSync.h"
 #include "viewmodels/composer/ComposerDraftBanner.h"
 #include "viewmodels/composer/ComposerUploads.h"
@@ -24,12 +25,12 @@ class AccessibilityAnnouncer;
 class AlongsideApprovals;
 class AnalyticsService;
 class AppState;
-class ChatStreamingManager;
 class Clock;
 class ComposerAttachments;
 class ComposerMentionController;
 class ComposerSendActions;
 class Journeys;
+class ThreadTurnRecords;
 
 // The message composer's logic, tested without painting: the owner's inputs,
 // the composer's own state (attachments, the send in flight, the key check,
@@ -50,13 +51,13 @@ public:
         AnalyticsService &analytics;
         // "now" of the draft banner and the conflict announcement.
         Clock &clock;
-        // Its queue failures and returned drafts; none for a thread that
-        // does not exist yet.
-        ChatStreamingManager *streaming = nullptr;
+        // The threads' queue failures and returned drafts (a thread that
+        // does not exist yet has none).
+        ThreadTurnRecords &turnRecords;
         // None: no cross-device drafts.
-        DraftSync *draftSync = nullptr;
+        OptionalRef<DraftSync> draftSync{};
         // None: the composer ends no launch interval.
-        Journeys *journeys = nullptr;
+        OptionalRef<Journeys> journeys{};
         // The signed-in account's uploads; none: nothing can be attached.
         ComposerUploads::UploadFile uploadFile{};
         // The system beep of a refused upload request.

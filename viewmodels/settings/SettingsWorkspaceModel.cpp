@@ -28,7 +28,7 @@ SettingsWorkspaceModel::SettingsWorkspaceModel(Dependencies dependencies,
     , m_analytics(dependencies.analytics)
     , m_defaults(dependencies.defaults)
     , m_storageKey(storageKey(dependencies.windowScope))
-    , m_windowVisit(dependencies.windowVisit)
+    , m_windowVisit(dependencies.windowVisit.pointer())
     , m_request(keptIfNamingAPane(request))
     , m_onPathPaneChanged(std::move(onPathPaneChanged))
     , m_shellBoundaryNotice(shellBoundaryNotice(dependencies.shellBoundary))

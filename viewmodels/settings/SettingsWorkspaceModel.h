@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/OptionalRef.h"
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
@@ -47,7 +48,7 @@ public:
         // settingsWindowScope or mainWindowScope.
         QString windowScope;
         // The settings window's visit (pendingOpen, isOpen); none elsewhere.
-        SettingsWindowRoot *windowVisit = nullptr;
+        OptionalRef<SettingsWindowRoot> windowVisit{};
         // What the kernel offers the shell tool's boundary.
         LocalAgentShellHelper::ShellBoundaryStatus shellBoundary = LocalAgentShellHelper::shellBoundaryStatus();
     };

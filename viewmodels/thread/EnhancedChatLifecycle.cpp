@@ -9,6 +9,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threads/ThreadNotifications.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -38,7 +39,7 @@ QCoro::Task<void> lifecycleVisitRecord(QPointer<EnhancedChatModel> model)
     ChatViewModel *const vm = model ? model->viewModel() : nullptr;
     if (!vm)
         co_return;
-    const QDateTime now = vm->services().clock.now();
+    const QDateTime now = ChatContext::get(*vm).services().clock.now();
     const std::optional<QDateTime> previous =
         model->dependencies().arriveAtThread(model->thread().id, model->wyrle().id, now);
     if (!previous || previous->msecsTo(now) <= lifecycleLastHereAfterMs || vm->isSending())
@@ -62,7 +63,7 @@ QCoro::Task<void> lifecycleOpenThreadLoad(QPointer<EnhancedChatModel> model, Can
         });
     }
     // The active turns load beside the first page.
-    ChatStreamingManager &manager = vm->services().streamingManager;
+    ChatStreamingManager &manager = ChatContext::get(*vm).services().streamingManager;
     SharedCompletion<std::optional<TurnsAPI::ActiveTurnListResponse>> activeTurns;
     tasks.startNow([&manager, threadId, activeTurns](CancellationToken) mutable -> QCoro::Task<void> {
         std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.fetchActiveTurns(threadId);
@@ -139,7 +140,7 @@ void EnhancedChatLifecycle::appear()
     AppState &appState = model.dependencies().appState;
     appState.selectThread(model.thread());
     if (ChatViewModel *vm = model.viewModel()) {
-        if (auto interval = vm->services().journeys.openConversationInterval(model.thread().id))
+        if (auto interval = ChatContext::get(*vm).services().journeys.openConversationInterval(model.thread().id))
             vm->setOpeningConversation(std::move(interval));
     }
     appState.setVisibleThreadId(model.thread().id);
@@ -162,7 +163,7 @@ void EnhancedChatLifecycle::disappear()
     model.setIsTimelineOnScreen(false);
     model.dependencies().appState.deselectThread(model.thread().id);
     if (const ChatViewModel *vm = model.viewModel())
-        model.dependencies().leaveThread(model.thread().id, vm->services().clock.now());
+        model.dependencies().leaveThread(model.thread().id, ChatContext::get(*vm).services().clock.now());
     unregister();
 }
 

@@ -4,6 +4,7 @@
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
 #include "viewmodels/thread/EnhancedChatLifecycle.h"
@@ -20,11 +21,11 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
       m_inputs(std::move(inputs)),
       m_deps(std::move(dependencies)),
       m_viewModel(&viewModel),
-      m_openedAt(viewModel.services().clock.now())
+      m_openedAt(ChatContext::get(viewModel).services().clock.now())
 {
     if (m_deps.audioCapture) {
         m_voiceCapture = new VoiceCaptureService(
-            {.capture = *m_deps.audioCapture, .clock = viewModel.services().clock,
+            {.capture = *m_deps.audioCapture, .clock = ChatContext::get(viewModel).services().clock,
                 .temporaryFolder = m_deps.temporaryFolder},
             this);
     }
@@ -254,7 +255,7 @@ void EnhancedChatModel::dismissCurrentError()
         vm->setWorkspaceEventError(std::nullopt);
         return;
     }
-    vm->services().streamingManager.dismissApprovalFailure(thread().id);
+    ChatContext::get(*vm).services().streamingManager.dismissApprovalFailure(thread().id);
 }
 
 void EnhancedChatModel::openLocalCodeFilesSettings()

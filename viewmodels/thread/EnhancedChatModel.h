@@ -11,6 +11,7 @@
 #include "models/workspace/Wyrle.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/changefeed/ChangeFeedClient.h"
+#include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/EnhancedChatModelBottom.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
@@ -40,6 +41,7 @@ class EnhancedChatReload;
 class EnhancedChatVoice;
 class NotificationBus;
 class VoiceCaptureService;
+class WorkTraceModel;
 struct ChatTimelineEntry;
 // timeline
 class EnhancedChatJumpToTurn;
@@ -247,6 +249,9 @@ public:
     EnhancedChatTimeline *timeline() const;
     EnhancedChatScrolling *scrolling() const;
     EnhancedChatJumpToTurn *jumpToTurn() const;
+    // The thread's work trace of the target's turn, followed live, for the
+    // screen's sheet; none once the view model has gone.
+    std::unique_ptr<WorkTraceModel> workTrace(const WorkTraceTarget &target) const;
     // --- bottom bar (EnhancedChatModelBottom.cpp): the parts own this state
 
     // None once the view model has gone.
@@ -259,6 +264,9 @@ public:
     void setVoiceCaptureError(std::optional<QString> text);
     bool savingAgentHandoffs() const;
     bool agentHandoffsError() const;
+    // What the bar's message composer works with: the account's services
+    // the view model uses; none once the view model has gone.
+    std::optional<MessageComposerModel::Dependencies> composerDependencies() const;
     // The screen's one stop action: the composer's, the steering overlay's.
     void stopRunningTurn();
 

@@ -3,6 +3,7 @@
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threads/ThreadService.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatHandoffs.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -80,6 +81,7 @@ void EnhancedChatBottom::makeParts()
     const QPointer<ChatViewModel> chat(vm);
     const auto currentFirebaseUserID = vm->dependencies().currentFirebaseUserID;
     const auto threads = services.threads;
+    const ChatViewModel::Services &chatServices = ChatContext::get(*vm).services();
 
     m_handoffs = std::make_unique<EnhancedChatHandoffs>(EnhancedChatHandoffs::Dependencies{
         .thread = [&model] { return model.thread(); },
@@ -90,12 +92,12 @@ void EnhancedChatBottom::makeParts()
         .bootstrapGeneration = services.bootstrapGeneration,
         .saveAgentHandoffs = services.saveAgentHandoffs,
         .publishThreadUpdate = [threads](const Thread &thread, const QString &uid, qint64 generation) {
-            ThreadService *const service = threads();
+            const OptionalRef<ThreadService> service = threads();
             if (!service)
                 throw std::runtime_error("signed out");
             return service->publishThreadUpdate(thread, uid, generation);
         },
-        .announcer = vm->services().announcer,
+        .announcer = chatServices.announcer,
     });
 
     EnhancedChatHandoffs *const handoffs = m_handoffs.get();
@@ -114,8 +116,8 @@ void EnhancedChatBottom::makeParts()
         .handleDeepLink = [&appState](const QString &url, AnalyticsEntryPoint entryPoint) {
             appState.handleDeepLink(url, entryPoint);
         },
-        .clock = vm->services().clock,
-        .announcer = vm->services().announcer,
+        .clock = chatServices.clock,
+        .announcer = chatServices.announcer,
     });
 
     if (VoiceCaptureService *capture = model.voiceCaptureService()) {
@@ -208,6 +210,23 @@ bool EnhancedChatModel::agentHandoffsError() const
 {
     const EnhancedChatHandoffs *part = handoffs();
     return part && part->hasError();
+}
+
+std::optional<MessageComposerModel::Dependencies> EnhancedChatModel::composerDependencies() const
+{
+    if (!m_viewModel)
+        return std::nullopt;
+    const ChatViewModel::Services &services = ChatContext::get(*m_viewModel).services();
+    return MessageComposerModel::Dependencies{
+        .appState = m_deps.appState,
+        .announcer = services.announcer,
+        .analytics = services.analytics,
+        .clock = services.clock,
+        .turnRecords = services.streamingManager.records(),
+        .draftSync = m_deps.bottom.draftSync,
+        .journeys = services.journeys,
+        .uploadFile = m_deps.bottom.uploadFile,
+    };
 }
 
 void EnhancedChatModel::stopRunningTurn()

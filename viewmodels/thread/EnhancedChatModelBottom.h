@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "models/chat/MessageDetails.h"
 #include "models/workspace/Thread.h"
 #include "viewmodels/composer/ComposerUploads.h"
@@ -29,7 +30,7 @@ class ThreadService;
 struct EnhancedChatBottomServices
 {
     // The signed-in account's threads; none while signed out.
-    std::function<ThreadService *()> threads = [] { return static_cast<ThreadService *>(nullptr); };
+    std::function<OptionalRef<ThreadService>()> threads = [] { return OptionalRef<ThreadService>(); };
     // PUT the thread's "/agent-handoffs"; the updated thread.
     std::function<QCoro::Task<Thread>(QString threadId, bool enabled)> saveAgentHandoffs{};
     // The shared workspace store's bootstrap generation now.
@@ -45,7 +46,7 @@ struct EnhancedChatBottomServices
     std::function<QCoro::Task<void>(QString accountId)> loadModels{};
     std::function<QCoro::Task<void>(QString wyrleId, QString accountId)> loadClaudeTools{};
     // The composer's cross-device drafts; none leaves its text on this device.
-    DraftSync *draftSync = nullptr;
+    OptionalRef<DraftSync> draftSync{};
 };
 
 // The bottom bar's three parts of the thread screen, owned by its

@@ -6,7 +6,9 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatScrolling.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
@@ -70,7 +72,8 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
     m_scrolling = new EnhancedChatScrolling(viewModel, &viewModel);
 
     AppState &appState = m_deps.appState;
-    ChatStreamingManager &manager = viewModel.services().streamingManager;
+    const ChatViewModel::Services &services = ChatContext::get(viewModel).services();
+    ChatStreamingManager &manager = services.streamingManager;
     const QString threadId = m_inputs.thread.id;
     m_jumpToTurn = new EnhancedChatJumpToTurn(viewModel,
         {
@@ -87,7 +90,7 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
                 return appState.consumePendingHandoffNavigation(thread, turnId);
             },
         },
-        viewModel.services().clock, &viewModel);
+        services.clock, &viewModel);
 
     // A new pending hand-off navigation restarts the jump's keyed task; the
     // timeline starts it when it shows.
@@ -95,6 +98,13 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
         if (field == AppState::Field::pendingHandoffNavigation && m_jumpToTurn)
             m_jumpToTurn->followHandoffNavigation();
     });
+}
+
+std::unique_ptr<WorkTraceModel> EnhancedChatModel::workTrace(const WorkTraceTarget &target) const
+{
+    if (!m_viewModel)
+        return nullptr;
+    return std::make_unique<WorkTraceModel>(target, ChatContext::get(*m_viewModel).services().streamingManager);
 }
 
 } // namespace quorell

@@ -6,6 +6,7 @@
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threads/ThreadNotifications.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -79,7 +80,7 @@ QCoro::Task<RefreshOutcome> EnhancedChatReload::reloadAfterThreadChange(Cancella
         co_return RefreshOutcome::applied;
     }
     const QString threadId = m_model.thread().id;
-    ChatStreamingManager &manager = vm->services().streamingManager;
+    ChatStreamingManager &manager = ChatContext::get(*vm).services().streamingManager;
     const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.fetchActiveTurns(threadId);
     if (!self || !vm)
         co_return RefreshOutcome::applied;
@@ -135,8 +136,9 @@ void EnhancedChatReload::handleDeletedThread()
     NotificationBus &notifications = deps.notifications;
     const auto removeThread = deps.removeThreadFromStore;
     const QPointer<ChatViewModel> vm = m_model.viewModel();
-    ChatStreamingManager *const manager = vm ? &vm->services().streamingManager : nullptr;
-    AccessibilityAnnouncer *const announcer = vm ? &vm->services().announcer : nullptr;
+    const ChatViewModel::Services *const services = vm ? &ChatContext::get(*vm).services() : nullptr;
+    ChatStreamingManager *const manager = services ? &services->streamingManager : nullptr;
+    AccessibilityAnnouncer *const announcer = services ? &services->announcer : nullptr;
     const std::optional<QString> userId = vm ? vm->dependencies().currentFirebaseUserID() : std::nullopt;
 
     if (manager)

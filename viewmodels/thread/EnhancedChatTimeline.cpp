@@ -10,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/timeline/WorkspaceTimelineRendering.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 
 #include <QtCore/QPointer>
@@ -121,7 +122,7 @@ void EnhancedChatTimeline::openAssetInLibrary(const QString &assetId, const std:
 
 void EnhancedChatTimeline::stopRunningTurn()
 {
-    m_chat.services().streamingManager.stopTurn(m_chat.thread().id);
+    ChatContext::get(m_chat).services().streamingManager.stopTurn(m_chat.thread().id);
     m_chat.syncStreamingSession();
 }
 
@@ -213,7 +214,7 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
     const QString threadId = m_chat.thread().id;
     if (card.statusKey == QStringLiteral("local-stream-error-") + threadId) {
         m_chat.setStreamSessionError(std::nullopt);
-        m_chat.services().streamingManager.dismissApprovalFailure(threadId);
+        ChatContext::get(m_chat).services().streamingManager.dismissApprovalFailure(threadId);
         return;
     }
     m_dependencies.dismissCurrentError();
@@ -221,7 +222,7 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
 
 QList<QueuedMessage> EnhancedChatTimeline::queuedMessages() const
 {
-    return m_chat.services().streamingManager.records().queuedMessages().value(m_chat.thread().id);
+    return ChatContext::get(m_chat).services().streamingManager.records().queuedMessages().value(m_chat.thread().id);
 }
 
 QString EnhancedChatTimeline::queuedAgentName() const
@@ -231,12 +232,12 @@ QString EnhancedChatTimeline::queuedAgentName() const
 
 void EnhancedChatTimeline::editQueuedMessage(const QUuid &id)
 {
-    m_chat.services().sendQueue.editQueuedMessage(id, m_chat.thread().id);
+    ChatContext::get(m_chat).services().sendQueue.editQueuedMessage(id, m_chat.thread().id);
 }
 
 void EnhancedChatTimeline::removeQueuedMessage(const QUuid &id)
 {
-    m_chat.services().sendQueue.removeQueuedMessage(id, m_chat.thread().id);
+    ChatContext::get(m_chat).services().sendQueue.removeQueuedMessage(id, m_chat.thread().id);
 }
 
 } // namespace quorell

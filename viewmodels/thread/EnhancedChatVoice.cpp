@@ -7,6 +7,7 @@
 #include "services/streaming/StreamingSession.h"
 #include "services/upload/MimeTypes.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
@@ -169,7 +170,7 @@ QCoro::Task<void> EnhancedChatVoice::submitVoiceRecording()
         co_return;
     ChatViewModel &vm = m_deps.viewModel;
     setSubmitting(true);
-    Submission submission(*this, vm.services().voiceSubmissions, vm.thread().id);
+    Submission submission(*this, ChatContext::get(vm).services().voiceSubmissions, vm.thread().id);
     setVoiceCaptureError(std::nullopt);
     vm.setWorkspaceEventError(std::nullopt);
     const std::optional<QString> uid = m_deps.currentFirebaseUserID();

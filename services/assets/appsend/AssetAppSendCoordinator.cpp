@@ -1,5 +1,6 @@
 #include "services/assets/appsend/AssetAppSendCoordinator.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/Graphemes.h"
 #include "base/text/UTF8.h"
@@ -7,8 +8,6 @@
 #include "models/assets/ImplementationBrief.h"
 #include "models/workspace/NotionPageList.h"
 #include "services/assets/appsend/AssetAppExportsDidChange.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 
@@ -125,24 +124,20 @@ void AssetAppSendCoordinator::useTitleOnly()
 
 QCoro::Task<void> AssetAppSendCoordinator::load(CancellationToken token)
 {
-    const QPointer<AssetAppSendCoordinator> self(this);
     const quint64 loadId = ++m_loadId;
     setPhase(Phase::loading());
 
-    QList<AssetFile> listed;
-    try {
-        QCoro::Task<QList<AssetFile>> listing = m_deps.loadFiles(m_asset.id, token);
-        listed = co_await std::move(listing);
-    } catch (...) {
-        if (self)
-            failLoad(appsend::couldNotOpenText(), loadId, token);
+    QCoro::Task<QList<AssetFile>> listing = m_deps.loadFiles(m_asset.id, token);
+    const auto [listed, failure] = co_await guarded(this, settled(std::move(listing)));
+    if (failure) {
+        failLoad(appsend::couldNotOpenText(), loadId, token);
         co_return;
     }
-    if (!self || !isCurrentLoad(loadId, token))
+    if (!isCurrentLoad(loadId, token))
         co_return;
 
     QList<AssetFile> files;
-    std::copy_if(listed.cbegin(), listed.cend(), std::back_inserter(files),
+    std::copy_if(listed->cbegin(), listed->cend(), std::back_inserter(files),
         [](const AssetFile &file) { return file.role != AssetFileRole::thumbnail; });
     if (m_destination == AssetSendDestination::googleSlides)
         co_await loadDeckSource(std::move(files), loadId, token);
@@ -153,29 +148,24 @@ QCoro::Task<void> AssetAppSendCoordinator::load(CancellationToken token)
 QCoro::Task<std::optional<QByteArray>> AssetAppSendCoordinator::downloadChecked(AssetFile file, quint64 loadId,
     CancellationToken token)
 {
-    const QPointer<AssetAppSendCoordinator> self(this);
-    QByteArray bytes;
-    try {
-        QCoro::Task<QByteArray> download = m_deps.downloadFile(m_asset.id, file.id, m_accountUserID, token);
-        bytes = co_await std::move(download);
-    } catch (...) {
-        if (self)
-            failLoad(appsend::couldNotOpenText(), loadId, token);
+    QCoro::Task<QByteArray> download = m_deps.downloadFile(m_asset.id, file.id, m_accountUserID, token);
+    auto [bytes, failure] = co_await guarded(this, settled(std::move(download)));
+    if (failure) {
+        failLoad(appsend::couldNotOpenText(), loadId, token);
         co_return std::nullopt;
     }
-    if (!self || !isCurrentLoad(loadId, token))
+    if (!isCurrentLoad(loadId, token))
         co_return std::nullopt;
-    if (!appsend::matchesChecksum(bytes, file.checksum)) {
+    if (!appsend::matchesChecksum(*bytes, file.checksum)) {
         setPhase(Phase::loadFailed(appsend::changedWhileOpeningText()));
         co_return std::nullopt;
     }
-    co_return std::optional<QByteArray>(std::move(bytes));
+    co_return std::move(bytes);
 }
 
 QCoro::Task<void> AssetAppSendCoordinator::loadDeckSource(QList<AssetFile> files, quint64 loadId,
     CancellationToken token)
 {
-    const QPointer<AssetAppSendCoordinator> self(this);
     const auto source = std::find_if(files.crbegin(), files.crend(),
         [](const AssetFile &file) { return file.role == AssetFileRole::source; });
     if (source == files.crend() || source->isChunkedAead()) {
@@ -183,8 +173,8 @@ QCoro::Task<void> AssetAppSendCoordinator::loadDeckSource(QList<AssetFile> files
         co_return;
     }
     const AssetFile sourceFile = *source;
-    const std::optional<QByteArray> bytes = co_await downloadChecked(sourceFile, loadId, token);
-    if (!self || !bytes)
+    const std::optional<QByteArray> bytes = co_await guarded(this, downloadChecked(sourceFile, loadId, token));
+    if (!bytes)
         co_return;
     const std::optional<QString> text = text::strictUtf8(*bytes, text::InitialBom::dropped);
     const std::optional<Deck> deck = appSendDeckOf(*bytes);
@@ -201,7 +191,6 @@ QCoro::Task<void> AssetAppSendCoordinator::loadDeckSource(QList<AssetFile> files
 QCoro::Task<void> AssetAppSendCoordinator::loadContent(QList<AssetFile> files, quint64 loadId,
     CancellationToken token)
 {
-    const QPointer<AssetAppSendCoordinator> self(this);
     const bool slack = m_destination == AssetSendDestination::slack;
     const std::optional<QString> brief = ImplementationBrief::markdown(m_asset);
     if (slack && !m_asset.isTextDocument && !brief) {
@@ -211,8 +200,8 @@ QCoro::Task<void> AssetAppSendCoordinator::loadContent(QList<AssetFile> files, q
         m_contentFileId.reset();
     } else if (files.size() == 1 && !files.first().isChunkedAead()) {
         const AssetFile onlyFile = files.first();
-        const std::optional<QByteArray> bytes = co_await downloadChecked(onlyFile, loadId, token);
-        if (!self || !bytes)
+        const std::optional<QByteArray> bytes = co_await guarded(this, downloadChecked(onlyFile, loadId, token));
+        if (!bytes)
             co_return;
         const std::optional<QString> text = text::strictUtf8(*bytes, text::InitialBom::dropped);
         if (!text) {
@@ -233,7 +222,6 @@ QCoro::Task<void> AssetAppSendCoordinator::loadContent(QList<AssetFile> files, q
 QCoro::Task<void> AssetAppSendCoordinator::finishLoading(QList<AssetFile> files, quint64 loadId,
     CancellationToken token)
 {
-    const QPointer<AssetAppSendCoordinator> self(this);
     reviewFiles(files);
     if (m_destination == AssetSendDestination::slack) {
         if (text::graphemeCount(m_markdown) > appsend::slackCharacterLimit)
@@ -247,15 +235,12 @@ QCoro::Task<void> AssetAppSendCoordinator::finishLoading(QList<AssetFile> files,
         co_return;
     }
     if (m_destination == AssetSendDestination::notion) {
-        bool offered = false;
-        try {
-            offered = co_await loadParentPages(loadId, token);
-        } catch (...) {
-            if (self)
-                failLoad(appsend::couldNotOpenText(), loadId, token);
+        const auto [offered, failure] = co_await guarded(this, settled(loadParentPages(loadId, token)));
+        if (failure) {
+            failLoad(appsend::couldNotOpenText(), loadId, token);
             co_return;
         }
-        if (!self || !offered || !isCurrentLoad(loadId, token))
+        if (!*offered || !isCurrentLoad(loadId, token))
             co_return;
     }
     setPhase(Phase::ready());
@@ -263,14 +248,13 @@ QCoro::Task<void> AssetAppSendCoordinator::finishLoading(QList<AssetFile> files,
 
 QCoro::Task<bool> AssetAppSendCoordinator::loadParentPages(quint64 loadId, CancellationToken token)
 {
-    const QPointer<AssetAppSendCoordinator> self(this);
     if (m_binding.resourceConfig.pages) {
         offerParentPages(appSendPagesOf(*m_binding.resourceConfig.pages), false);
         co_return true;
     }
     QCoro::Task<NotionPageList> listing = m_deps.loadNotionPages(m_wyrleId, m_binding.connectedAccountId, token);
-    const NotionPageList shared = co_await std::move(listing);
-    if (!self || !isCurrentLoad(loadId, token))
+    const NotionPageList shared = co_await guarded(this, std::move(listing));
+    if (!isCurrentLoad(loadId, token))
         co_return false;
     offerParentPages(appSendPagesOf(shared.pages), shared.more);
     co_return true;

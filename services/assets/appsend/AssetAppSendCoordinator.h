@@ -24,7 +24,7 @@
 namespace quorell {
 
 class APIClient;
-class IdentityClient;
+class SignedInAccount;
 class NotificationBus;
 struct AssetFile;
 struct NotionPageList;
@@ -112,8 +112,8 @@ public:
     };
 
     // The backend through client (the download and the sends bound to the
-    // account given), the identity client's current user, and the bus.
-    static Dependencies live(APIClient &client, const IdentityClient &identity, NotificationBus &notifications);
+    // account given), the signed-in account, and the bus.
+    static Dependencies live(APIClient &client, const SignedInAccount &signedIn, NotificationBus &notifications);
 
     AssetAppSendCoordinator(Asset asset, AssetSendDestination destination, WyrleAppBinding binding, QString wyrleId,
         QString accountUserID, Dependencies dependencies, QObject *parent = nullptr);

@@ -6,7 +6,7 @@
 #include "api/wyrles/WyrleResourcePickersAPI.h"
 #include "models/slack/SlackDraft.h"
 #include "models/workspace/NotionPageList.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 namespace quorell {
 
@@ -53,11 +53,11 @@ QCoro::Task<SlackDraftResult> appSendSlackApproval(QString draftId, QString acco
 } // namespace
 
 AssetAppSendCoordinator::Dependencies AssetAppSendCoordinator::live(APIClient &client,
-    const IdentityClient &identity, NotificationBus &notifications)
+    const SignedInAccount &signedIn, NotificationBus &notifications)
 {
     AssetFileLoading files = AssetFileLoading::live(client);
     return {
-        .currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .loadFiles = std::move(files.loadFiles),
         .downloadFile = std::move(files.downloadFile),
         .loadNotionPages =

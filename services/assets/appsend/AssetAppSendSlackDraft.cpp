@@ -1,9 +1,8 @@
 #include "services/assets/appsend/AssetAppSendCoordinator.h"
 
+#include "base/async/GuardedAwait.h"
 #include "models/slack/SlackDraft.h"
 #include "services/slack/SlackDraftStore.h"
-
-#include <QtCore/QPointer>
 
 namespace quorell {
 
@@ -12,7 +11,6 @@ QCoro::Task<void> AssetAppSendCoordinator::sendSlackDraft(CancellationToken toke
     if (!canSend() || !m_channelId)
         co_return;
 
-    const QPointer<AssetAppSendCoordinator> self(this);
     const QUuid attemptId = QUuid::createUuid();
     m_attemptId = attemptId;
     setPhase(Phase::sending());
@@ -26,31 +24,28 @@ QCoro::Task<void> AssetAppSendCoordinator::sendSlackDraft(CancellationToken toke
     m_preparedDraft = prepared;
     m_requestSent = true;
 
-    AssetsAPI::SlackDraftAnswer answer;
-    try {
-        QCoro::Task<AssetsAPI::SlackDraftAnswer> creating =
-            m_deps.createSlackDraft(m_asset.id, prepared.request, prepared.key, m_accountUserID, token);
-        answer = co_await std::move(creating);
-    } catch (...) {
-        if (self && isCurrentAttempt(attemptId, token))
-            failSend(std::current_exception());
+    QCoro::Task<AssetsAPI::SlackDraftAnswer> creating =
+        m_deps.createSlackDraft(m_asset.id, prepared.request, prepared.key, m_accountUserID, token);
+    const Settled<AssetsAPI::SlackDraftAnswer> created = co_await guarded(this, settled(std::move(creating)));
+    if (!isCurrentAttempt(attemptId, token))
+        co_return;
+    if (created.failure) {
+        failSend(created.failure);
         co_return;
     }
-    if (!self || !isCurrentAttempt(attemptId, token))
-        co_return;
+    const AssetsAPI::SlackDraftAnswer &answer = *created.value;
 
     SlackDraftResult result;
     if (answer.status == u"pending") {
-        try {
-            QCoro::Task<SlackDraftResult> approving = m_deps.approveSlackDraft(answer.draftId, m_accountUserID, token);
-            result = co_await std::move(approving);
-        } catch (...) {
-            if (self && isCurrentAttempt(attemptId, token))
-                failSend(std::current_exception());
+        QCoro::Task<SlackDraftResult> approving = m_deps.approveSlackDraft(answer.draftId, m_accountUserID, token);
+        Settled<SlackDraftResult> approved = co_await guarded(this, settled(std::move(approving)));
+        if (!isCurrentAttempt(attemptId, token))
+            co_return;
+        if (approved.failure) {
+            failSend(approved.failure);
             co_return;
         }
-        if (!self || !isCurrentAttempt(attemptId, token))
-            co_return;
+        result = std::move(*approved.value);
     } else if (answer.status == u"declined" || answer.status == u"expired") {
         forgetDraft();
         setPhase(Phase::failed(appsend::draftClosedText()));

@@ -1,6 +1,6 @@
 #include "services/assets/appsend/AssetAppSendCoordinator.h"
 
-#include <QtCore/QPointer>
+#include "base/async/GuardedAwait.h"
 
 namespace quorell {
 
@@ -14,7 +14,6 @@ QCoro::Task<void> AssetAppSendCoordinator::send(CancellationToken token)
     if (!canSend() || !app)
         co_return;
 
-    const QPointer<AssetAppSendCoordinator> self(this);
     const QUuid attemptId = QUuid::createUuid();
     m_attemptId = attemptId;
     setPhase(Phase::sending());
@@ -32,18 +31,16 @@ QCoro::Task<void> AssetAppSendCoordinator::send(CancellationToken token)
     m_prepared = prepared;
     m_requestSent = true;
 
-    AssetsAPI::AppSendResult result;
-    try {
-        QCoro::Task<AssetsAPI::AppSendResult> sending =
-            m_deps.send(m_asset.id, prepared.request, prepared.key, m_accountUserID, token);
-        result = co_await std::move(sending);
-    } catch (...) {
-        if (self && isCurrentAttempt(attemptId, token))
-            failSend(std::current_exception());
+    QCoro::Task<AssetsAPI::AppSendResult> sending =
+        m_deps.send(m_asset.id, prepared.request, prepared.key, m_accountUserID, token);
+    const Settled<AssetsAPI::AppSendResult> sent = co_await guarded(this, settled(std::move(sending)));
+    if (!isCurrentAttempt(attemptId, token))
+        co_return;
+    if (sent.failure) {
+        failSend(sent.failure);
         co_return;
     }
-    if (!self || !isCurrentAttempt(attemptId, token))
-        co_return;
+    const AssetsAPI::AppSendResult &result = *sent.value;
     if (result.status == u"sent") {
         setPhase(Phase::sent(result.externalURL));
         postAppExportsDidChange();

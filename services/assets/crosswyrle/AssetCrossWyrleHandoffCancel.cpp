@@ -1,6 +1,6 @@
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 
-#include <QtCore/QPointer>
+#include "base/async/GuardedAwait.h"
 
 namespace quorell {
 
@@ -25,13 +25,9 @@ QCoro::Task<AssetCrossWyrleCancelOutcome> AssetCrossWyrleHandoffCoordinator::can
         co_return AssetCrossWyrleCancelOutcome::closed;
     }
 
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
-    std::optional<AssetsAPI::AssetTransfer> answer;
-    try {
-        answer = co_await m_deps.cancel(*cancelled.transferId, context.accountUserID, std::move(token));
-    } catch (...) {
-    }
-    if (!self || m_generation != generation)
+    std::optional<AssetsAPI::AssetTransfer> answer = (co_await guarded(this,
+        settled(m_deps.cancel(*cancelled.transferId, context.accountUserID, std::move(token))))).value;
+    if (m_generation != generation)
         co_return AssetCrossWyrleCancelOutcome::closed;
 
     if (!answer) {

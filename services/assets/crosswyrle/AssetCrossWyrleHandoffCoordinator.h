@@ -29,7 +29,7 @@ namespace quorell {
 
 class APIClient;
 class EncryptionService;
-class IdentityClient;
+class SignedInAccount;
 class UserDefaults;
 
 // What cancelling a copy left behind; the sheet closes on closed only.
@@ -169,11 +169,11 @@ public:
         VisibleRolesForCurrentUser visibleRoles;
     };
 
-    // Over the account's client, the identity client, the account key
+    // Over the account's client, the signed-in account, the account key
     // service and the user defaults, all of which must outlive the
     // coordinator; the readiness and role visibility come from the caller's
     // stores, since nothing here looks up a shared one.
-    static Dependencies live(APIClient &client, const IdentityClient &identity, EncryptionService &encryption,
+    static Dependencies live(APIClient &client, const SignedInAccount &signedIn, EncryptionService &encryption,
         UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles);
 
     explicit AssetCrossWyrleHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);

@@ -6,7 +6,7 @@
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/BackgroundWork.h"
 #include "platform/crypto/CryptoThreadState.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/crypto/SHA256.h"
 
@@ -95,12 +95,12 @@ QCoro::Task<SymmetricKey> crossWyrleAccountKey(QString accountUserID, Encryption
 } // namespace
 
 AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinator::live(APIClient &client,
-    const IdentityClient &identity, EncryptionService &encryption, UserDefaults &defaults,
+    const SignedInAccount &signedIn, EncryptionService &encryption, UserDefaults &defaults,
     std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles)
 {
     AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client);
     Dependencies dependencies;
-    dependencies.currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); };
+    dependencies.currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.loadWyrles = [&client](QString accountUserID, CancellationToken token) {
         return WyrlesAPI::listWyrles(std::move(accountUserID), client, std::move(token));
     };

@@ -1,6 +1,6 @@
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 
-#include <QtCore/QPointer>
+#include "base/async/GuardedAwait.h"
 
 #include <algorithm>
 #include <exception>
@@ -24,20 +24,14 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::loadTargetWyrles(Cancellati
 {
     if (!m_context || !isAccountCurrent(*m_context))
         co_return;
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
     const quint64 generation = m_generation;
     const AssetCrossWyrleContext context = *m_context;
     m_notifier.assign(m_isLoadingWyrles, true, Field::isLoadingWyrles);
     setErrorMessage(std::nullopt);
 
-    QList<Wyrle> loaded;
-    bool failed = false;
-    try {
-        loaded = co_await m_deps.loadWyrles(context.accountUserID, token);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self || m_generation != generation)
+    const auto [loaded, failure] =
+        co_await guarded(this, settled(m_deps.loadWyrles(context.accountUserID, token)));
+    if (m_generation != generation)
         co_return;
     // A result or failure that arrives under another account, or for a
     // cancelled load, is dropped without a word.
@@ -45,24 +39,22 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::loadTargetWyrles(Cancellati
         m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
         co_return;
     }
-    if (failed) {
+    if (failure) {
         m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         setErrorMessage(QStringLiteral("Couldn't load your wyrles."));
         m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
         co_return;
     }
 
-    m_notifier.assign(m_allWyrles, loaded, Field::allWyrles);
-    m_notifier.assign(m_wyrles, crossWyrleTargets(loaded, context.sourceWyrleId), Field::wyrles);
+    m_notifier.assign(m_allWyrles, *loaded, Field::allWyrles);
+    m_notifier.assign(m_wyrles, crossWyrleTargets(*loaded, context.sourceWyrleId), Field::wyrles);
     m_notifier.assign(m_loadFailed, false, Field::loadFailed);
     if (m_selectedWyrleId && !listsId(m_wyrles, *m_selectedWyrleId)) {
         m_notifier.assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
         resetDestination();
     }
     if (!m_active) {
-        co_await restoreUnfinishedSend(generation, token);
-        if (!self)
-            co_return;
+        co_await guarded(this, restoreUnfinishedSend(generation, token));
     }
     if (m_generation == generation)
         m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
@@ -77,10 +69,9 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::restoreUnfinishedSend(quint
     if (!stored || !listsId(m_wyrles, stored->targetWyrleId))
         co_return;
 
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
     m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
-    co_await selectWyrle(stored->targetWyrleId, token);
-    if (!self || m_generation != generation || m_selectedWyrleId != stored->targetWyrleId)
+    co_await guarded(this, selectWyrle(stored->targetWyrleId, token));
+    if (m_generation != generation || m_selectedWyrleId != stored->targetWyrleId)
         co_return;
     if (listsId(m_discussions, stored->targetThreadId))
         m_notifier.assign(m_selectedThreadId, std::optional<QString>(stored->targetThreadId), Field::selectedThreadId);
@@ -105,7 +96,6 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::selectWyrle(std::optional<Q
     if (!wyrleId || !m_context || !isAccountCurrent(*m_context))
         co_return;
 
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
     const QUuid loadId = m_deps.makeUUID();
     const quint64 generation = m_generation;
     const AssetCrossWyrleContext context = *m_context;
@@ -125,14 +115,11 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::selectWyrle(std::optional<Q
     } catch (...) {
         failure = std::current_exception();
     }
-    try {
-        loadedThreads = co_await std::move(threadsLoad);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    Settled<QList<Thread>> threads = co_await guarded(this, settled(std::move(threadsLoad)));
+    if (threads.value)
+        loadedThreads = std::move(*threads.value);
+    else if (!failure)
+        failure = threads.failure;
 
     const bool ownsDestination = m_generation == generation && m_destinationLoadID == loadId;
     if (ownsDestination && isAccountCurrent(context) && !token.isCancelled()) {

@@ -1,6 +1,7 @@
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 
 #include "base/async/BackgroundWork.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "base/text/UUID.h"
 #include "platform/crypto/CryptoThreadState.h"
@@ -8,7 +9,6 @@
 #include "services/encryption/AssetTransferCrypto.h"
 
 #include <QtCore/QFuture>
-#include <QtCore/QPointer>
 #include <QCoro/QCoroFuture>
 
 #include <algorithm>
@@ -82,32 +82,20 @@ void AssetCrossWyrleHandoffCoordinator::finishRun(const Run &run)
 
 QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffCoordinator::runTransfer(Run run)
 {
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
-    std::optional<AssetHandoffNavigationResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await transferSteps(run);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return std::nullopt;
-    if (failure) {
-        co_await failRun(run, failure);
-        if (!self)
-            co_return std::nullopt;
-    }
+    const auto [result, failure] = co_await guarded(this, settled(transferSteps(run)));
+    if (failure)
+        co_await guarded(this, failRun(run, failure));
     finishRun(run);
-    co_return result;
+    co_return result.value_or(std::nullopt);
 }
 
 QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffCoordinator::transferSteps(
     const Run &run)
 {
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
-    const AssetsAPI::AssetTransfer prepared = co_await m_deps.prepare(run.context.sourceAssetId, run.request,
-        run.operation.operationId, run.context.accountUserID, run.token);
-    if (!self || !isRunCurrent(run))
+    const AssetsAPI::AssetTransfer prepared = co_await guarded(this, m_deps.prepare(run.context.sourceAssetId,
+        run.request,
+        run.operation.operationId, run.context.accountUserID, run.token));
+    if (!isRunCurrent(run))
         co_return std::nullopt;
     if (!sameCrossWyrleId(prepared.targetThreadId, run.selection.threadId)
         || !sameCrossWyrleId(prepared.roleId, run.selection.roleId)) {
@@ -117,8 +105,8 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffC
     recordTransfer(run, prepared.transferId);
 
     if (prepared.status == crossWyrleAwaitingUpload && prepared.custody == QLatin1String("server_blind")) {
-        const bool copied = co_await copyFiles(prepared, run);
-        if (!self || !copied)
+        const bool copied = co_await guarded(this, copyFiles(prepared, run));
+        if (!copied)
             co_return std::nullopt;
     }
     if (prepared.status != crossWyrleAwaitingUpload && prepared.status != crossWyrleCommitted)
@@ -128,9 +116,9 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffC
     // Named: GCC 12 destroys twice an aggregate made inside a co_await.
     AssetsAPI::TransferFinalizeRequest finalizeRequest;
     finalizeRequest.instruction = run.instruction;
-    const AssetsAPI::AssetTransfer finalized = co_await m_deps.finalize(prepared.transferId,
-        std::move(finalizeRequest), run.operation.traceId, run.context.accountUserID, run.token);
-    if (!self || !isRunCurrent(run))
+    const AssetsAPI::AssetTransfer finalized = co_await guarded(this, m_deps.finalize(prepared.transferId,
+        std::move(finalizeRequest), run.operation.traceId, run.context.accountUserID, run.token));
+    if (!isRunCurrent(run))
         co_return std::nullopt;
     // "committed" or "awaiting_upload" again is not repeated: not finished yet.
     co_return applyStatusOutcome(finalized, run);
@@ -151,30 +139,31 @@ QCoro::Task<bool> AssetCrossWyrleHandoffCoordinator::copyFiles(AssetsAPI::AssetT
 {
     if (!transfer.crypto)
         throw AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::unusablePlan);
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
     const qint64 total = transfer.files.size();
     qint64 done = std::count_if(transfer.files.cbegin(), transfer.files.cend(),
         [](const AssetsAPI::AssetTransfer::File &file) { return file.uploaded; });
     setPhase(Phase::copying(done, total));
 
     // Once per pass; wiped when the pass ends.
-    const SymmetricKey accountKey = co_await m_deps.userKey(run.context.accountUserID, run.token);
-    if (!self || !isRunCurrent(run))
+    const SymmetricKey accountKey = co_await guarded(this, m_deps.userKey(run.context.accountUserID, run.token));
+    if (!isRunCurrent(run))
         co_return false;
     for (const AssetsAPI::AssetTransfer::File &file : std::as_const(transfer.files)) {
         if (file.uploaded)
             continue;
-        QByteArray ciphertext = co_await m_deps.downloadSourceFile(transfer.transferId, file.sourceFileId,
-            run.context.accountUserID, run.token);
-        if (!self || !isRunCurrent(run))
+        QByteArray ciphertext = co_await guarded(this, m_deps.downloadSourceFile(transfer.transferId, file.sourceFileId,
+            run.context.accountUserID, run.token));
+        if (!isRunCurrent(run))
             co_return false;
-        QByteArray sealed = co_await resealedOffTheMainThread(file, std::move(ciphertext), *transfer.crypto,
-            accountKey);
-        if (!self || !isRunCurrent(run))
+        QByteArray sealed = co_await guarded(this, resealedOffTheMainThread(file, std::move(ciphertext),
+            *transfer.crypto,
+            accountKey));
+        if (!isRunCurrent(run))
             co_return false;
-        co_await m_deps.upload(transfer.transferId, file.targetFileId, std::move(sealed), run.context.accountUserID,
-            run.token);
-        if (!self || !isRunCurrent(run))
+        co_await guarded(this, m_deps.upload(transfer.transferId, file.targetFileId, std::move(sealed),
+            run.context.accountUserID,
+            run.token));
+        if (!isRunCurrent(run))
             co_return false;
         ++done;
         setPhase(Phase::copying(done, total));
@@ -243,16 +232,9 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::settleRejectedSend(const Ru
     }
 
     // A transfer exists: the repeated prepare tells whether it is over.
-    const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
-    std::optional<AssetsAPI::AssetTransfer> repeated;
-    std::exception_ptr repeatFailure;
-    try {
-        repeated = co_await m_deps.prepare(run.context.sourceAssetId, run.request, run.operation.operationId,
-            run.context.accountUserID, run.token);
-    } catch (...) {
-        repeatFailure = std::current_exception();
-    }
-    if (!self || !isRunCurrent(run))
+    auto [repeated, repeatFailure] = co_await guarded(this, settled(m_deps.prepare(run.context.sourceAssetId,
+        run.request, run.operation.operationId, run.context.accountUserID, run.token)));
+    if (!isRunCurrent(run))
         co_return;
 
     if (!repeated) {

@@ -25,7 +25,7 @@
 namespace quorell {
 
 class APIClient;
-class IdentityClient;
+class SignedInAccount;
 class UserDefaults;
 
 // The sheet that sends one asset to two to five agents of its wyrle at once:
@@ -87,8 +87,8 @@ public:
 
         // The shared loads and UUIDs, the fan-out through the account's
         // client (AssetsAPI::fanoutStart, bound to the account), the pending
-        // operations in the user defaults and the identity client's user.
-        static Dependencies live(APIClient &client, const IdentityClient &identity, UserDefaults &defaults,
+        // operations in the user defaults and the signed-in account.
+        static Dependencies live(APIClient &client, const SignedInAccount &signedIn, UserDefaults &defaults,
             std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
     };
 

@@ -2,7 +2,7 @@
 
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/client/APIClient.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 namespace quorell {
 
@@ -21,12 +21,12 @@ QCoro::Task<AssetsAPI::FanoutResponse> liveFanOut(APIClient &client, QString ass
 } // namespace
 
 AssetFanoutCoordinator::Dependencies AssetFanoutCoordinator::Dependencies::live(APIClient &client,
-    const IdentityClient &identity, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
+    const SignedInAccount &signedIn, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
     VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
     AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client);
     return Dependencies{
-        .currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .loadRoles = std::move(destinations.loadRoles),
         .loadThreads = std::move(destinations.loadThreads),
         .fanOut =

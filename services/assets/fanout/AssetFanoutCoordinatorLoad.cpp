@@ -1,9 +1,8 @@
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "services/assets/handoff/AssetAgentDestinationLoad.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 
@@ -20,12 +19,11 @@ QCoro::Task<void> AssetFanoutCoordinator::load(CancellationToken token)
     m_notifier.assign(m_isLoading, true, Field::isLoading);
     m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
 
-    const QPointer<AssetFanoutCoordinator> self(this);
     QCoro::Task<std::optional<AssetAgentDestinationLists>> loading = loadAgentDestinations(m_deps.loadRoles,
         m_deps.loadThreads, started.context.wyrleId, started.context.accountUserID, token);
-    const std::optional<AssetAgentDestinationLists> loaded = co_await std::move(loading);
+    const std::optional<AssetAgentDestinationLists> loaded = co_await guarded(this, std::move(loading));
 
-    if (!self || !isLoadCurrent(started, loadId))
+    if (!isLoadCurrent(started, loadId))
         co_return;
     if (!token.isCancelled()) {
         if (loaded)

@@ -1,6 +1,7 @@
 #include "services/assets/fanout/AssetFanoutStatusModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "services/assets/AssetFlowFailure.h"
 #include "services/assets/fanout/AssetFanoutReplyCheck.h"
@@ -72,24 +73,13 @@ QCoro::Task<void> AssetFanoutStatusModel::stopAgent(AssetsAPI::FanoutChild agent
         co_return;
     m_notifier.assign(m_isWorking, true, Field::isWorking);
 
-    const QPointer<AssetFanoutStatusModel> self(this);
-    bool stopped = false;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> stopping = stopFanoutTurn(m_deps.stopTurn, *agent.turnId, token);
-        co_await std::move(stopping);
-        stopped = true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    QCoro::Task<void> stopping = stopFanoutTurn(m_deps.stopTurn, *agent.turnId, token);
+    const std::exception_ptr failure = (co_await guarded(this, settled(std::move(stopping)))).failure;
+    const bool stopped = !failure;
     // A 409: the turn had already ended or is stopping; its state is read as after a stop.
     if (stopped || AssetFlowFailure::of(failure).isHttpStatus(409)) {
         QCoro::Task<void> refreshing = refresh(token);
-        co_await std::move(refreshing);
-        if (!self)
-            co_return;
+        co_await guarded(this, std::move(refreshing));
     } else if (isAccountCurrent()) {
         m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell couldn't stop this agent. Try again.")),
             Field::errorMessage);
@@ -116,18 +106,9 @@ QCoro::Task<void> AssetFanoutStatusModel::guardedRun(FanoutCall call, QString fa
     // Unsigned: past its largest value the ticket wraps to 0.
     const quint64 ticket = ++m_latestRequest;
 
-    const QPointer<AssetFanoutStatusModel> self(this);
-    std::optional<AssetsAPI::FanoutResponse> reply;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<AssetsAPI::FanoutResponse> calling = callFanout(std::move(call), m_fanoutId, m_accountUserID,
-            std::move(token));
-        reply = co_await std::move(calling);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    QCoro::Task<AssetsAPI::FanoutResponse> calling = callFanout(std::move(call), m_fanoutId, m_accountUserID,
+        std::move(token));
+    auto [reply, failure] = co_await guarded(this, settled(std::move(calling)));
 
     if (reply) {
         // Only the newest run's reply counts, forced or not.

@@ -18,7 +18,7 @@ namespace quorell {
 
 class APIClient;
 class ChatService;
-class IdentityClient;
+class SignedInAccount;
 struct Role;
 
 // The state behind the fan-out status screen: how far one fan-out has got,
@@ -54,8 +54,8 @@ public:
 
         // The status read and the cancel through the account's client
         // (AssetsAPI::fetchFanout, cancelFanout), the turn's stop through the
-        // chat service, and the identity client's user.
-        static Dependencies live(APIClient &client, ChatService &chat, const IdentityClient &identity);
+        // chat service, and the signed-in account.
+        static Dependencies live(APIClient &client, ChatService &chat, const SignedInAccount &signedIn);
     };
 
     // Loads nothing yet.

@@ -2,7 +2,7 @@
 
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "models/chat/TurnStateSnapshot.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 
 namespace quorell {
@@ -19,10 +19,10 @@ QCoro::Task<void> liveStopTurn(ChatService &chat, QString turnId, CancellationTo
 } // namespace
 
 AssetFanoutStatusModel::Dependencies AssetFanoutStatusModel::Dependencies::live(APIClient &client, ChatService &chat,
-    const IdentityClient &identity)
+    const SignedInAccount &signedIn)
 {
     return Dependencies{
-        .currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .load =
             [&client](QString fanoutId, QString accountUserID, CancellationToken token) {
                 return AssetsAPI::fetchFanout(std::move(fanoutId), std::move(accountUserID), client, std::move(token));

@@ -23,7 +23,7 @@
 namespace quorell {
 
 class APIClient;
-class IdentityClient;
+class SignedInAccount;
 
 // What every attempt of one hand-off sends, so the backend knows a repeat:
 // the "Idempotency-Key", the body's client message id and the
@@ -94,11 +94,11 @@ public:
         VisibleRolesForCurrentUser visibleRolesForCurrentUser;
     };
 
-    // Over the account's client and the identity client, which outlive the
+    // Over the account's client and the signed-in account, which outlive the
     // coordinator: the shared loads, "POST /wyrles/{id}/threads" for a new
     // discussion and LiveAssetHandoffRequesting for the send. The readiness
     // reading and the role visibility are the caller's.
-    static Dependencies live(APIClient &client, const IdentityClient &identity,
+    static Dependencies live(APIClient &client, const SignedInAccount &signedIn,
         std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
 
     explicit AssetHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);

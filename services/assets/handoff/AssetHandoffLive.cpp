@@ -5,7 +5,7 @@
 #include "api/client/APIClient.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <memory>
 
@@ -38,13 +38,13 @@ QCoro::Task<AssetsAPI::SendToAgentResponse> sendHandoff(std::shared_ptr<AssetHan
 
 } // namespace
 
-AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &client, const IdentityClient &identity,
+AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &client, const SignedInAccount &signedIn,
     std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
     AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(client);
     std::shared_ptr<AssetHandoffRequesting> requesting = std::make_shared<LiveAssetHandoffRequesting>(client);
     Dependencies dependencies;
-    dependencies.currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); };
+    dependencies.currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.loadRoles = std::move(loading.loadRoles);
     dependencies.loadThreads = std::move(loading.loadThreads);
     dependencies.createDiscussion = [&client](QString wyrleId, std::optional<QString> title, QString roleId,

@@ -1,8 +1,8 @@
 #include "services/assets/search/AssetSearchIndex.h"
 
+#include "base/async/GuardedAwait.h"
 #include "models/assets/AssetFile.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -13,15 +13,12 @@ namespace quorell {
 QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bool includeContent,
     qint64 generation, QString account, CancellationToken token)
 {
-    const QPointer<AssetSearchIndex> self(this);
     Entry entry;
     entry.revision = revision(asset, includeContent);
     entry.includesContent = includeContent;
     if (asset.fileCount.value_or(0) <= 0)
         co_return entry;
-    const QList<AssetFile> files = co_await m_loading.loadFiles(asset.id, token);
-    if (!self)
-        throw Cancelled();
+    const QList<AssetFile> files = co_await guarded(this, m_loading.loadFiles(asset.id, token));
     if (files.isEmpty())
         co_return entry;
 
@@ -45,15 +42,8 @@ QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bo
         m_heldBytes += size;
         entry.contentBytes += size;
 
-        QByteArray body;
-        std::exception_ptr failure;
-        try {
-            body = co_await m_loading.downloadFile(asset.id, file.id, account, token);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            throw Cancelled();
+        const auto [body, failure] =
+            co_await guarded(this, settled(m_loading.downloadFile(asset.id, file.id, account, token)));
         if (failure) {
             // Everything this asset reserved, unless a reset already gave it back.
             if (m_generation == generation)
@@ -61,7 +51,7 @@ QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bo
             std::rethrow_exception(failure);
         }
         // Invalid UTF-8 becomes U+FFFD.
-        parts.append(QString::fromUtf8(body));
+        parts.append(QString::fromUtf8(*body));
     }
     entry.text = parts.join(QLatin1Char('\n'));
     co_return entry;

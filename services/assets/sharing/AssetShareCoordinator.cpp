@@ -1,10 +1,9 @@
 #include "services/assets/sharing/AssetShareCoordinator.h"
 
+#include "base/async/GuardedAwait.h"
 #include "models/assets/AssetExternalShare.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
 #include "services/encryption/crypto/SecretWipe.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -55,17 +54,12 @@ void AssetShareCoordinator::setAllowDownload(bool allowDownload)
 
 QCoro::Task<void> AssetShareCoordinator::load(CancellationToken token)
 {
-    const QPointer<AssetShareCoordinator> self(this);
     const quint64 loadId = ++m_loadId;
     setPhase(sharephase::Loading{});
-    std::optional<QList<AssetFile>> listed;
-    try {
-        QString assetId = m_asset.id;
-        auto loading = m_deps.loadFiles(std::move(assetId), token);
-        listed = co_await std::move(loading);
-    } catch (...) {
-    }
-    if (!self || loadId != m_loadId || token.isCancelled() || !isAccountCurrent())
+    QString assetId = m_asset.id;
+    auto loading = m_deps.loadFiles(std::move(assetId), token);
+    std::optional<QList<AssetFile>> listed = (co_await guarded(this, settled(std::move(loading)))).value;
+    if (loadId != m_loadId || token.isCancelled() || !isAccountCurrent())
         co_return;
     if (!listed) {
         setPhase(sharephase::LoadFailed{});

@@ -28,7 +28,7 @@ namespace quorell {
 
 class APIClient;
 class Clock;
-class IdentityClient;
+class SignedInAccount;
 class NotificationBus;
 
 // Runs the sheet that publishes an external share link for chosen files of
@@ -119,9 +119,9 @@ public:
 
     // Over the account's client, bound to each call's account: the shared
     // file list and download, "POST .../external-shares", the multipart
-    // upload of "sealed.bin", ".../activate", the identity client's current
-    // user, the clock, and AssetExternalSharesDidChange posted on the bus.
-    static Dependencies live(APIClient &client, const IdentityClient &identity, NotificationBus &bus,
+    // upload of "sealed.bin", ".../activate", the signed-in account, the
+    // clock, and AssetExternalSharesDidChange posted on the bus.
+    static Dependencies live(APIClient &client, const SignedInAccount &signedIn, NotificationBus &bus,
         const Clock &clock);
 
     // Starts nothing.

@@ -7,7 +7,7 @@
 #include "base/time/Clock.h"
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/encryption/crypto/SecretWipe.h"
 
 #include <QtCore/QMap>
@@ -53,12 +53,12 @@ QCoro::Task<AssetsAPI::ExternalShareActivation> sentShareActivation(QString shar
 
 } // namespace
 
-AssetShareCoordinator::Dependencies AssetShareCoordinator::live(APIClient &client, const IdentityClient &identity,
+AssetShareCoordinator::Dependencies AssetShareCoordinator::live(APIClient &client, const SignedInAccount &signedIn,
     NotificationBus &bus, const Clock &clock)
 {
     const AssetFileLoading files = AssetFileLoading::live(client);
     return {
-        .currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .loadFiles = files.loadFiles,
         .downloadFile = files.downloadFile,
         .create =

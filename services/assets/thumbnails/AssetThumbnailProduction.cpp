@@ -2,6 +2,7 @@
 
 #include "api/client/downloads/AssetDownloadError.h"
 #include "base/async/BackgroundWork.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/UUID.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetFile.h"
@@ -100,14 +101,9 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     throwUnlessProductionCurrent(self, token);
     download.renameFor(*file);
 
-    std::optional<QImage> drawn;
-    try {
-        drawn = co_await m_deps.generator.thumbnail(download.path(), thumbnailLongSide, token);
-    } catch (...) {
-        // Cancelled included: told apart below.
-    }
-    if (!self)
-        throw Cancelled();
+    // A failure draws nothing, Cancelled included: told apart below.
+    std::optional<QImage> drawn = (co_await guarded(self, settled(m_deps.generator.thumbnail(download.path(),
+        thumbnailLongSide, token)))).value.value_or(std::nullopt);
     if (!drawn) {
         // A file that cannot be drawn is marked for good; a cancelled drawing is no verdict.
         token.throwIfCancelled();

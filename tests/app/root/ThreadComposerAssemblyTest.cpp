@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/root/HomeView.h"
 #include "models/chat/ChatMessage.h"
-#include "services/auth/AuthService.h"
+#include "platform/identity/IdentityClient.h"
 #include "tests/app/PastedImage.h"
 #include "tests/app/root/DemoHome.h"
 #include "tests/support/Async.h"
@@ -204,7 +204,8 @@ TEST_F(ThreadComposerAssemblyTest, TheScreensUploadIsTheSignedInAccounts)
 {
     const ComposerUploads::UploadFile upload = screen->model().dependencies().bottom.uploadFile;
     ASSERT_TRUE(upload);
-    const QString uid = AuthService::currentFirebaseUserID(root->identity()).value_or(QString());
+    const std::optional<IdentityUser> user = root->identity().currentUser();
+    const QString uid = user ? user->uid : QString();
     const FileAttachmentDetail uploaded = test::runTask(upload(QByteArrayLiteral("agenda"),
         QStringLiteral("agenda.txt"), QStringLiteral("text/plain"), uid, CancellationToken()));
     EXPECT_FALSE(uploaded.id.isEmpty());

@@ -197,7 +197,7 @@ TEST_F(ThreadPaneAssemblyTest, TheInspectorOpensBesideAReadableTimelineInTheDefa
 
     const QWidget *column = timeline->findChild<QWidget *>(QStringLiteral("TimelineStack"));
     ASSERT_TRUE(column);
-    EXPECT_GE(column->width(), minimumReadingWidth());
+    EXPECT_GE(column->width(), minimumReadingWidth(column));
     EXPECT_GE(layout->inspector()->width(), DesktopInspector::minimumWidth);
     EXPECT_LE(layout->inspector()->width(), DesktopInspector::maximumWidth);
     const QRect inspector(layout->inspector()->mapTo(&window, QPoint()), layout->inspector()->size());
@@ -213,7 +213,7 @@ TEST_F(ThreadPaneAssemblyTest, TheInspectorOpensBesideAReadableTimelineInTheDefa
     ASSERT_TRUE(test::pumpUntil([&] { return !layout->inspector()->isVisible(); }));
     test::pumpEvents();
     EXPECT_TRUE(layout->sidebarColumn()->isVisible());
-    EXPECT_GE(column->width(), minimumReadingWidth());
+    EXPECT_GE(column->width(), minimumReadingWidth(column));
 
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }

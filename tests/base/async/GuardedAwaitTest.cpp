@@ -39,6 +39,33 @@ QCoro::Task<int> failing()
     co_return 0;
 }
 
+QCoro::Task<void> failingVoid()
+{
+    throw std::runtime_error("down");
+    co_return;
+}
+
+QCoro::Task<int> failingAtOnce()
+{
+    throw std::runtime_error("down");
+}
+
+QCoro::Task<void> succeeding()
+{
+    co_return;
+}
+
+bool isRuntimeError(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::runtime_error &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 TEST(GuardedAwait, TheOwnersCoroutineGoesOnWhileItsOwnerLives)
@@ -83,4 +110,31 @@ TEST(GuardedAwait, AnErrorReachesALivingOwnerAndNotAGoneOne)
     const std::weak_ptr<const bool> alive = gone;
     gone.reset();
     EXPECT_TRUE(endsCancelled(guarded(alive, failing())));
+}
+
+TEST(GuardedAwait, ASettledFailureIsAValueForALivingOwnerAndCancelledForAGoneOne)
+{
+    QObject owner;
+    const Settled<int> failed = runTask(guarded(&owner, settled(failing())));
+    EXPECT_FALSE(failed.value);
+    EXPECT_TRUE(isRuntimeError(failed.failure));
+
+    SharedCompletion<int> release;
+    auto answered = guarded(&owner, settled(answerWhenReleased(release)));
+    release.finish(5);
+    const Settled<int> answer = runTask(std::move(answered));
+    EXPECT_EQ(answer.value, 5);
+    EXPECT_FALSE(answer.failure);
+
+    EXPECT_TRUE(isRuntimeError(runTask(guarded(&owner, settled(failingVoid()))).failure));
+    EXPECT_FALSE(runTask(guarded(&owner, settled(succeeding()))).failure);
+    EXPECT_TRUE(isRuntimeError(runTask(guarded(&owner, settled([] { return failingAtOnce(); }))).failure));
+    EXPECT_EQ(runTask(guarded(&owner, settled([&] { return answerWhenReleased(release); }))).value, 5)
+        << "a finished completion answers at once";
+
+    auto gone = std::make_shared<const bool>(true);
+    const std::weak_ptr<const bool> alive = gone;
+    gone.reset();
+    EXPECT_TRUE(endsCancelled(guarded(alive, settled(failing()))));
+    EXPECT_TRUE(endsCancelled(guarded(alive, settled(failingVoid()))));
 }

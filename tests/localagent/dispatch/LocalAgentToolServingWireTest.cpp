@@ -13,6 +13,7 @@
 #include "localagent/runtimes/HermesLocalRuns.h"
 #include "localagent/runtimes/LocalRuntimeRoutes.h"
 #include "localagent/shell/LocalAgentShellTool.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/learning/CloudAwareLearningLayer.h"
 #include "services/learning/LearningPersistenceController.h"
@@ -69,7 +70,7 @@ protected:
             }));
         makeRuntimes();
         serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock,
-            *runtimeRoutes, encryption, identity, *service, *files, *shell, *learning, *skills,
+            *runtimeRoutes, encryption, signedInAccount, *service, *files, *shell, *learning, *skills,
             OpenClawGatewayRPCClient::Dependencies::live(secrets, openClawIdentities, info)));
     }
 
@@ -159,6 +160,7 @@ protected:
     QTemporaryDir storeFolder;
     QTemporaryDir scratch;
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     FakeSecretStore secrets;
     OpenClawGatewayDeviceIdentityStore openClawIdentities{secrets};
     EncryptionService encryption{EncryptionService::Dependencies{

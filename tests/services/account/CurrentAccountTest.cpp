@@ -160,13 +160,13 @@ namespace {
 // Writes into the log, at its end, whether the slot still shows an object.
 struct ExposedSlotWatcher
 {
-    ExposedSlotWatcher(QStringList &log, AccountProbe *&slot) : log(log), slot(slot) {}
+    ExposedSlotWatcher(QStringList &log, OptionalRef<AccountProbe> &slot) : log(log), slot(slot) {}
     ExposedSlotWatcher(const ExposedSlotWatcher &) = delete;
     ExposedSlotWatcher &operator=(const ExposedSlotWatcher &) = delete;
     ~ExposedSlotWatcher() { log << (slot ? QStringLiteral("shown") : QStringLiteral("empty")); }
 
     QStringList &log;
-    AccountProbe *&slot;
+    OptionalRef<AccountProbe> &slot;
 };
 
 } // namespace
@@ -174,7 +174,7 @@ struct ExposedSlotWatcher
 TEST(CurrentAccount, AnExposedObjectIsShownFromItsExposureUntilTeardownReachesIt)
 {
     QStringList log;
-    AccountProbe *exposed = nullptr;
+    OptionalRef<AccountProbe> exposed;
     CurrentAccount account([&](AccountScope &scope) {
         AccountProbe &service = scope.make<AccountProbe>(log, QStringLiteral("service ") + scope.accountId());
         scope.make<ExposedSlotWatcher>(log, exposed);
@@ -182,14 +182,14 @@ TEST(CurrentAccount, AnExposedObjectIsShownFromItsExposureUntilTeardownReachesIt
         scope.make<ExposedSlotWatcher>(log, exposed);
     });
     account.signIn(QStringLiteral("A"));
-    ASSERT_NE(exposed, nullptr);
+    ASSERT_NE(exposed.pointer(), nullptr);
     EXPECT_EQ(exposed->name, QStringLiteral("service A"));
 
     account.signIn(QStringLiteral("B"));
-    ASSERT_NE(exposed, nullptr);
+    ASSERT_NE(exposed.pointer(), nullptr);
     EXPECT_EQ(exposed->name, QStringLiteral("service B"));
     log.clear();
     account.signOut();
-    EXPECT_EQ(exposed, nullptr);
+    EXPECT_EQ(exposed.pointer(), nullptr);
     EXPECT_EQ(log, (QStringList{QStringLiteral("shown"), QStringLiteral("empty"), QStringLiteral("service B")}));
 }

@@ -11,6 +11,7 @@
 #include "base/notify/NotificationBus.h"
 #include "platform/net/TransportError.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeIdentityClient.h"
@@ -305,6 +306,7 @@ protected:
     }
 
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
 };
 
@@ -320,7 +322,7 @@ TEST_F(AssetReconciliationSharedCoordinators, AutomationPostsItsCompletionForIts
         [&](const AssetAutomationReconciliationDidComplete &notification) { posted.append(notification); });
 
     AssetReconciliationCoordinator automation{
-        AssetReconciliationCoordinator::automationDependencies(*client, bus, identity)};
+        AssetReconciliationCoordinator::automationDependencies(*client, bus, signedInAccount)};
     automation.reconcile(u8("uid-1"));
     ASSERT_TRUE(pumpUntil([&] { return !posted.isEmpty(); }));
     EXPECT_EQ(posted[0].firebaseSessionID, u8("uid-1"));
@@ -336,7 +338,7 @@ TEST_F(AssetReconciliationSharedCoordinators, TheResealFollowsUpWhileItMakesProg
         return fake::Reply::json(served < 7 ? object(R"({"scanned":1,"reconciled":1,"failed":0,"remaining":1})")
                                             : object(R"({"scanned":1,"reconciled":1,"failed":0,"remaining":0})"));
     });
-    AssetReconciliationCoordinator reseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(*client, identity)};
+    AssetReconciliationCoordinator reseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(*client, signedInAccount)};
     reseal.reconcile(u8("uid-1"));
     ASSERT_TRUE(pumpUntil([&] { return served == 7 && !reseal.hasRunInFlight(); }));
     EXPECT_EQ(reseal.continuationCount(), 0);

@@ -206,7 +206,7 @@ TEST_F(AuthServiceTest, IdTokenIsTheCurrentUsersAndNothingOnceAnotherUserIsSigne
     identity.onIdToken = {};
     identity.user.reset();
     EXPECT_FALSE(runTask(AuthService::idToken(identity, std::nullopt)));
-    EXPECT_FALSE(AuthService::currentFirebaseUserID(identity));
+    EXPECT_FALSE(signedIn.currentFirebaseUserID());
 }
 
 TEST_F(AuthServiceTest, ABootstrapThatFailsLoadsTheUserFromAuthMe)
@@ -258,8 +258,9 @@ TEST_F(AuthServiceTest, DestroyingTheServiceRemovesTheListener)
 {
     service();
     auto other = std::make_unique<AuthService>(AuthService::Dependencies{
-        .identity = identity, .api = api, .analytics = analytics, .liveActivities = liveActivities,
-        .currentAccount = currentAccount, .collaborators = collaborators, .clock = clock, .oauthCredential = {}});
+        .identity = identity, .signedIn = signedIn, .api = api, .analytics = analytics,
+        .liveActivities = liveActivities, .currentAccount = currentAccount, .collaborators = collaborators,
+        .clock = clock, .oauthCredential = {}});
     EXPECT_EQ(identity.listenerCount(), 2);
     other.reset();
     EXPECT_EQ(identity.listenerCount(), 1);

@@ -89,7 +89,7 @@ protected:
     NotificationBus bus;
     QStringList posted;
     WaitingWork waitingWork{WaitingWork::liveDependencies(
-        api, [this] { return signedIn; }, [this] { return workspace->bootstrapGeneration(); }, {})};
+        api, signedInAs.account(), [this] { return workspace->bootstrapGeneration(); }, {})};
     PlaceStore place{{.currentAccountId = [this] { return signedIn; },
         .backendUserId = [] { return std::optional<QString>(u8("p1")); },
         .api = api,

@@ -11,6 +11,7 @@
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tools/fakebackend/Gate.h"
@@ -90,7 +91,7 @@ protected:
             .api = *client,
             .encryption = *encryption,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .pendingWyrleClear = [this](const QString &threadId) {
                 return threadId == chatThread ? pendingClear : std::nullopt;
             },
@@ -115,6 +116,7 @@ protected:
     int lookups = 0;
     std::function<void()> onLookup;
     std::optional<DraftsAPI::SentStamp::WyrleClear> pendingClear;
+    test::SignedInAs signedInAs{signedIn};
     std::unique_ptr<EncryptionService> encryption;
     std::unique_ptr<ChatService> service;
 };

@@ -81,7 +81,7 @@ TEST(QADiagnosticsReport, ThreadWithItsObservations)
     in.threadId = QStringLiteral("th-1");
     in.fallbackAgentId = QStringLiteral("agent-from-record");
     in.apiBaseUrl = QStringLiteral("https://api.example.test/api/v1");
-    in.log = &log;
+    in.log = log;
     EXPECT_EQ(qaDiagnosticsReport(in).toStdString(),
         "Quorell QA diagnostics\n"
         "Copied at: 2025-01-31T09:30:00.045Z (client clock)\n"
@@ -108,7 +108,7 @@ TEST(QADiagnosticsReport, EmptyLogStillHasItsHeading)
     QAObservationLog log(clock, std::nullopt);
     QADiagnosticsInput in = input();
     in.threadId = QStringLiteral("th-2");
-    in.log = &log;
+    in.log = log;
     EXPECT_TRUE(qaDiagnosticsReport(in).endsWith(QStringLiteral(
         "Agent: unknown\n"
         "Transport: unknown\n"

@@ -1,6 +1,7 @@
 #include "services/drafts/DraftSync.h"
 
 #include "api/client/APIError.h"
+#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
@@ -21,6 +22,7 @@ class DraftSyncLive : public APIClientFixture
 {
 protected:
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     FakeUserDefaults draftDefaults;
     FakeClock deviceClock{QDateTime(QDate(2025, 3, 1), QTime(9, 31), Qt::UTC)};
 };
@@ -29,19 +31,19 @@ TEST_F(DraftSyncLive, DeviceIsThisInstallationOnAMacKeptAcrossRuns)
 {
     QString first;
     {
-        DraftSync sync(DraftSync::liveDependencies(*client, identity, draftDefaults, deviceClock));
+        DraftSync sync(DraftSync::liveDependencies(*client, signedInAccount, draftDefaults, deviceClock));
         first = sync.device().id;
         EXPECT_EQ(sync.device().kind, DevicePlatform::mac);
         EXPECT_EQ(first.size(), 36);
         EXPECT_EQ(draftDefaults.string(QStringLiteral("draftSync.installId")), first);
     }
-    DraftSync again(DraftSync::liveDependencies(*client, identity, draftDefaults, deviceClock));
+    DraftSync again(DraftSync::liveDependencies(*client, signedInAccount, draftDefaults, deviceClock));
     EXPECT_EQ(again.device().id, first);
 }
 
 TEST_F(DraftSyncLive, LiveFormsGoThroughTheDraftEndpoints)
 {
-    DraftSync::Dependencies live = DraftSync::liveDependencies(*client, identity, draftDefaults, deviceClock);
+    DraftSync::Dependencies live = DraftSync::liveDependencies(*client, signedInAccount, draftDefaults, deviceClock);
     EXPECT_EQ(live.currentAccountId(), std::nullopt);
     identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
     EXPECT_EQ(live.currentAccountId(), QStringLiteral("uid-1"));

@@ -11,6 +11,7 @@
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/providers/ProviderReadinessNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/TempSettings.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -72,13 +73,13 @@ protected:
     {
         APIClientFixture::SetUp();
         clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
-        store = makeStore(&defaults);
+        store = makeStore(defaults);
     }
 
-    std::unique_ptr<ProviderReadinessStore> makeStore(UserDefaults *where)
+    std::unique_ptr<ProviderReadinessStore> makeStore(OptionalRef<UserDefaults> where)
     {
         return std::make_unique<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
-            .loadAccounts = providerAccountsLoader(*client, clock, [this] { return signedIn; }),
+            .loadAccounts = providerAccountsLoader(*client, clock, signedInAs.account()),
             .defaults = where,
             .notifications = bus,
             .clock = clock,
@@ -92,6 +93,7 @@ protected:
 
     NotificationBus bus;
     std::optional<QString> identity = QStringLiteral("uid-1");
+    test::SignedInAs signedInAs{signedIn};
     std::unique_ptr<ProviderReadinessStore> store;
 };
 
@@ -171,7 +173,7 @@ TEST_F(ProviderReadinessStoreTest, AReadAskedBeforeAForcedReadWaitsForIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        store = makeStore(nullptr);
+        store = makeStore(std::nullopt);
         const QDateTime offeredAt = clock.now();
         clock.advance(1s);
         const auto held = listing().hold();
@@ -225,7 +227,7 @@ TEST_F(ProviderReadinessStoreTest, SendEvidenceIsKeptPerIdentityAcrossLaunches)
     listing().always(fake::Reply::json(QJsonObject{}, 500));
     {
         const auto file = settings.open();
-        store = makeStore(file.get());
+        store = makeStore(*file);
         store->adoptIdentity(QStringLiteral("uid-1"));
         bus.post(ProviderAgentSendBlocked{.identityUserId = QStringLiteral("uid-1"), .evidenceDate = at(5)});
         EXPECT_TRUE(store->agentSendsBlocked());
@@ -237,7 +239,7 @@ TEST_F(ProviderReadinessStoreTest, SendEvidenceIsKeptPerIdentityAcrossLaunches)
     }
     {
         const auto file = settings.open();
-        store = makeStore(file.get());
+        store = makeStore(*file);
         store->adoptIdentity(QStringLiteral("uid-2"));
         EXPECT_FALSE(store->agentSendsBlocked()) << "another identity's evidence";
         store->adoptIdentity(QStringLiteral("uid-1"));
@@ -263,7 +265,7 @@ TEST_F(ProviderReadinessStoreTest, DamagedStoredEvidenceRestoresNothing)
     file->setJson(QStringLiteral("providerReadiness.agentSendEvidence.uid-2"),
         QJsonDocument(QJsonObject{{QStringLiteral("blocked"), false}, {QStringLiteral("noChatAccount"), true},
             {QStringLiteral("observedAt"), 1.0e9}}));
-    store = makeStore(file.get());
+    store = makeStore(*file);
     store->adoptIdentity(QStringLiteral("uid-1"));
     EXPECT_FALSE(store->agentSendsBlocked());
     store->adoptIdentity(QStringLiteral("uid-2"));

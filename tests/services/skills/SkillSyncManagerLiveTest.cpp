@@ -39,7 +39,7 @@ protected:
     EncryptionService encryption{{
         .secrets = secrets,
         .clock = clock,
-        .currentFirebaseUserIdProvider = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .currentFirebaseUserIdProvider = [this] { return signedIn.currentFirebaseUserID(); },
         .keyItemScopeProvider = [] { return std::optional<QString>(u"proj.production"_s); },
         .decryptionKeyLookupOverride = {},
     }};

@@ -50,7 +50,7 @@ protected:
     {
         const ChatStreamingManager::LiveServices services = streamingServices(collaborators, journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
-            StreamingSession::Dependencies{.clock = clock, .journeys = &journeys}));
+            StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
         manager->operations.makeTurnRunner = [this] { return liveRunner(); };
         return *manager;
     }

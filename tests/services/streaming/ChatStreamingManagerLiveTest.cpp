@@ -57,7 +57,7 @@ protected:
             .currentAccount = [] { return std::optional<QString>(); },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
             .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
         });
     }
@@ -258,7 +258,7 @@ TEST_F(ChatStreamingManagerLiveTest, LocalDefaultsReadTheirCollaborators)
 
     const TurnRunner runner = live.makeTurnRunner();
     EXPECT_EQ(runner.dependencies().reconnectInterval, std::chrono::milliseconds(500));
-    EXPECT_EQ(runner.dependencies().urlSession, nullptr);
+    EXPECT_EQ(runner.dependencies().urlSession.pointer(), nullptr);
 }
 
 } // namespace

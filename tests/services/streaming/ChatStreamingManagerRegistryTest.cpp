@@ -372,7 +372,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRe
     RecordingSignposter signposts;
     RunLoopObservers runLoop;
     Journeys recorded(signposts, runLoop);
-    journeys = &recorded;
+    journeys = recorded;
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
     session->sendIntervals = recorded.beginSend();
@@ -409,7 +409,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRe
 
     streaming.tearDownSession(sessionThread);
     EXPECT_EQ(changes, 1);
-    journeys = nullptr;
+    journeys = std::nullopt;
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRecordingTheSessions)

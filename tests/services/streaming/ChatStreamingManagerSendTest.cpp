@@ -50,7 +50,7 @@ class ChatStreamingManagerSendTest : public StreamingManagerFixture
 protected:
     void SetUp() override
     {
-        journeys = &runner.journeys;
+        journeys = runner.journeys;
         makeManager();
     }
 

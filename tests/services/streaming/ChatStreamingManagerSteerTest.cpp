@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         StreamingManagerFixture::SetUp();
-        journeys = &runner.journeys;
+        journeys = runner.journeys;
         collaborators.currentUser = QStringLiteral("user-7");
     }
 

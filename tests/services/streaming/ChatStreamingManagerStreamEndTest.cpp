@@ -24,7 +24,7 @@ protected:
     // into `rendered`.
     void SetUp() override
     {
-        journeys = &runner.journeys;
+        journeys = runner.journeys;
         makeManager();
         session = makeSession();
         session->sendIntervals = runner.journeys.beginSend();

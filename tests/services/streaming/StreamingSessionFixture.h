@@ -153,7 +153,7 @@ protected:
     double deviceAhead = 0;
     std::optional<QString> signedInUserId;
     QList<SessionEvidenceCall> evidence;
-    Journeys *journeys = nullptr;
+    OptionalRef<Journeys> journeys;
 };
 
 } // namespace quorell::test

@@ -66,7 +66,7 @@ protected:
 class StreamingSessionJourneysTest : public StreamingSessionUpdatesTest
 {
 protected:
-    StreamingSessionJourneysTest() { journeys = &recordedJourneys; }
+    StreamingSessionJourneysTest() { journeys = recordedJourneys; }
 
     QList<QString> endedWith(const QString &name) const
     {

@@ -319,7 +319,7 @@ TEST_F(ThreadMarkdownExportLiveTest, ADemoThreadCopiesAsTheGoldenDocument)
     ThreadMarkdownExportCoordinator live(ThreadMarkdownExportCoordinator::liveDependencies({
         .chat = *chat,
         .clipboard = liveClipboard,
-        .currentFirebaseUserID = [this] { return signedIn; },
+        .signedIn = signedInAs.account(),
         .currentUser = [demoUser] { return std::optional(demoUser); },
         .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
         .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {

@@ -50,7 +50,7 @@ protected:
                 .store = store(),
                 .notifications = bus,
                 .clock = clock,
-                .currentFirebaseUserID = [this] { return signedIn; },
+                .signedIn = signedInAs.account(),
                 .loadThreadList =
                     [this](QString wyrleId, bool, QString, CancellationToken token) {
                         loadedWyrles.append(wyrleId);

@@ -86,7 +86,7 @@ protected:
             .store = *store,
             .notifications = bus,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .applyServerDraftFlags =
                 [this](const QList<Thread> &threads, const QDateTime &startedAt, const QString &uid) {
                     draftFlags.append({threads.size(), startedAt, uid});

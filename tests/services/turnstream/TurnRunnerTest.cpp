@@ -9,6 +9,7 @@
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "services/journeys/Journeys.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/RecordingSignposter.h"
 
@@ -42,7 +43,7 @@ protected:
             .api = *client,
             .encryption = *encryption,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
         runner = std::make_unique<TurnRunner>(TurnRunner::makeDefault(TurnRunner::LiveServices{
             .chat = *chat,
@@ -52,7 +53,7 @@ protected:
             .info = info,
             .clock = clock,
             .journeys = journeys,
-            .currentUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                 co_return uid == signedIn ? std::optional<QString>(tokens.value(uid)) : std::nullopt;
             },
@@ -71,6 +72,7 @@ protected:
     test::RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
+    test::SignedInAs signedInAs{signedIn};
     std::unique_ptr<EncryptionService> encryption;
     std::unique_ptr<ChatService> chat;
     std::unique_ptr<TurnRunner> runner;
@@ -102,7 +104,7 @@ TEST_F(TurnRunnerDefaultTest, BindsTheSignedInUserTheTokenAndTheBaseURL)
     EXPECT_EQ(test::runTask(bound.getIDToken(QStringLiteral("uid-2"))), std::nullopt);
     signedIn.reset();
     EXPECT_EQ(test::runTask(bound.getIDToken(std::nullopt)), std::nullopt);
-    EXPECT_EQ(bound.urlSession, nullptr);
+    EXPECT_EQ(bound.urlSession.pointer(), nullptr);
     EXPECT_EQ(bound.apiBaseURL(), backend.baseUrl().toString() + QStringLiteral("/api/v1"));
 
     // A cancelled wait ends at once, without an error.

@@ -2,6 +2,7 @@
 
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
 
 #include <QtCore/QTemporaryDir>
@@ -21,7 +22,7 @@ protected:
         APIClientFixture::SetUp();
         ASSERT_TRUE(dataFolder.isValid());
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .snapshotDirectoryOverride = std::nullopt,
             .appDataFolder = dataFolder.path(),
             .clock = clock,
@@ -40,6 +41,7 @@ protected:
 
     QTemporaryDir dataFolder;
     RecordingWorkspaceAppState appState;
+    SignedInAs signedInAs{signedIn};
     std::unique_ptr<WorkspaceStore> store;
 };
 

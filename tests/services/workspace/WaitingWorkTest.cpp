@@ -1,6 +1,7 @@
 #include "services/workspace/WaitingWork.h"
 
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
@@ -355,13 +356,14 @@ protected:
     QList<QString> reconciledThreads;
     QList<QString> removed;
     std::function<void()> onReconcileThread;
+    SignedInAs signedInAs{signedIn};
 };
 
 TEST_F(WaitingWorkLive, ListsTheSignedInAccountsWaitingTurns)
 {
     listWaiting(R"([{"turn_id":"t1","thread_id":"th1","wyrle_id":"w1","pending":"approval",
         "updated_at":"2024-01-02T03:04:05Z"}])");
-    WaitingWork work(WaitingWork::liveDependencies(*client, [this] { return signedIn; }, [] { return qint64(7); }, {}));
+    WaitingWork work(WaitingWork::liveDependencies(*client, signedInAs.account(), [] { return qint64(7); }, {}));
 
     EXPECT_TRUE(runTask(work.refresh()));
     ASSERT_EQ(work.items().size(), 1);
@@ -404,7 +406,7 @@ TEST_F(WaitingWorkLive, TurnsASessionHoldsOrAnotherRunningTurnBusiesAreNotRehydr
     sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1")), earlier, busy, ended, quiet};
 
     WaitingWork work(WaitingWork::liveDependencies(
-        *client, [this] { return signedIn; }, [] { return qint64(1); }, streaming()));
+        *client, signedInAs.account(), [] { return qint64(1); }, streaming()));
     EXPECT_TRUE(runTask(work.refresh()));
     EXPECT_EQ(rehydrated, (QList<QString>{QStringLiteral("t4/th4@uid-1"), QStringLiteral("t5/th5@uid-1")}));
     EXPECT_EQ(work.items().size(), 5);
@@ -421,7 +423,7 @@ TEST_F(WaitingWorkLive, ASessionWaitingForATurnTheServerForgotIsDropped)
         .always(fake::Reply::json(object(R"({"detail":"busy"})"), 503));
     sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1"))};
     WaitingWork work(WaitingWork::liveDependencies(
-        *client, [this] { return signedIn; }, [] { return qint64(1); }, streaming()));
+        *client, signedInAs.account(), [] { return qint64(1); }, streaming()));
 
     EXPECT_TRUE(runTask(work.refresh()));
     EXPECT_EQ(reconciledThreads, QList<QString>{QStringLiteral("th1")});

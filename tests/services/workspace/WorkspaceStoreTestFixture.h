@@ -6,6 +6,7 @@
 #include "base/async/SharedCompletion.h"
 #include "platform/net/HTTPTransport.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeInfoDictionary.h"
@@ -42,7 +43,7 @@ protected:
     WorkspaceStore::Dependencies dependencies()
     {
         return WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .snapshotDirectoryOverride = std::nullopt,
             .appDataFolder = dataFolder.path(),
             .clock = clock,
@@ -58,6 +59,7 @@ protected:
 
     QTemporaryDir dataFolder;
     std::optional<QString> signedIn;
+    SignedInAs signedInAs{signedIn};
     FakeClock clock;
     FakeInfoDictionary info;
     FakeUserDefaults defaults;

@@ -29,14 +29,14 @@ protected:
             .clock = clock,
         });
         wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = *store, .clock = clock, .currentFirebaseUserID = [this] { return signedIn; }});
+            .api = *client, .store = *store, .clock = clock, .signedIn = signedInAs.account()});
         collaboration = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
             .api = *client,
             .wyrles = *wyrles,
             .analytics = *analytics,
             .notifications = notifications,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
     }
 

@@ -42,7 +42,7 @@ protected:
             .api = *client,
             .store = *store,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
     }
 

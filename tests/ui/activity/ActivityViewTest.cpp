@@ -29,10 +29,7 @@ protected:
 
     ActivityView &showView(int width = 1000, int height = 640)
     {
-        ActivityPageServices services = pageServices();
-        if (adjustServices)
-            adjustServices(services);
-        view = std::make_unique<ActivityView>(std::move(services), openTab(), true);
+        view = std::make_unique<ActivityView>(pageServices(), openTab(), true);
         view->resize(width, height);
         view->show();
         settle();
@@ -78,7 +75,6 @@ protected:
         running = {test::runningTurn(test::activityTurn(3), test::activityThread(3))};
     }
 
-    std::function<void(ActivityPageServices &)> adjustServices;
     std::unique_ptr<ActivityView> view;
 };
 
@@ -122,7 +118,7 @@ TEST_F(ActivityViewTest, AFailedStoreHidesTheWaitingEmptyTextBehindItsRow)
         .analytics = stores.analytics,
         .announcer = stores.announcer,
     });
-    adjustServices = [&failing](ActivityPageServices &services) { services.memoryProposals = &failing; };
+    pageMemoryProposals = failing;
     showView();
     ASSERT_TRUE(view->waitingSection().isEmptyTextShown());
 

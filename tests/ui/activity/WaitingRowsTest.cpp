@@ -76,22 +76,22 @@ protected:
 
     ActivityPageServices pageServices()
     {
-        ActivityPageServices services;
-        services.makeModel = [this](QObject *parent) { return new ActivityModel(modelDependencies(), parent); };
-        services.wyrles = [] { return QList<Wyrle>(); };
-        services.recentThreads = [] { return QList<Thread>(); };
-        services.wyrleThreads = [](const QString &) { return QList<Thread>(); };
-        services.observeWorkspace = [](QObject *, std::function<void()>) {};
-        services.analytics = &service();
-        services.announcer = &announcer;
-        services.clock = &clock;
-        services.currentUserId = [this] { return currentUser; };
-        services.sessionUserId = [this] { return sessionUser; };
-        services.proposalTitle = [](const QString &) { return std::optional<QString>(); };
-        services.keyQuestions = stores.keys.get();
-        services.memoryProposals = stores.memory.get();
-        services.slackDrafts = stores.slack.get();
-        return services;
+        return {
+            .makeModel = [this](QObject *parent) { return new ActivityModel(modelDependencies(), parent); },
+            .wyrles = [] { return QList<Wyrle>(); },
+            .recentThreads = [] { return QList<Thread>(); },
+            .wyrleThreads = [](const QString &) { return QList<Thread>(); },
+            .observeWorkspace = [](QObject *, std::function<void()>) {},
+            .analytics = service(),
+            .announcer = announcer,
+            .clock = clock,
+            .currentUserId = [this] { return currentUser; },
+            .sessionUserId = [this] { return sessionUser; },
+            .proposalTitle = [](const QString &) { return std::optional<QString>(); },
+            .keyQuestions = *stores.keys,
+            .memoryProposals = *stores.memory,
+            .slackDrafts = *stores.slack,
+        };
     }
 
     // Builds (or updates) the row of each item, keyed by id, as the page does.

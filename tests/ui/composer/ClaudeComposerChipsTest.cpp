@@ -70,7 +70,7 @@ protected:
     test::AppTheme appTheme;
     ClaudeControlsLog log;
     QWidget window;
-    ClaudeComposerChips *chips = new ClaudeComposerChips(28, appCaption());
+    ClaudeComposerChips *chips = new ClaudeComposerChips(28, appCaption(nullptr));
 };
 
 TEST_F(ClaudeComposerChipsTest, ChipsShowOnlyForAnActiveChoiceAndAllFourOnlyOnTheMac)

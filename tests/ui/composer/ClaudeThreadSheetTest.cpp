@@ -200,7 +200,7 @@ protected:
     void TearDown() override { delete chip; }
 
     bool isOpen = false;
-    ClaudeSheetChip *chip = new ClaudeSheetChip(28, appCaption(),
+    ClaudeSheetChip *chip = new ClaudeSheetChip(28, appCaption(nullptr),
         Binding<bool>{.get = [this] { return isOpen; },
             .set = [this](const bool &open) {
                 isOpen = open;

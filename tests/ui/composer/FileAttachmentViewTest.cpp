@@ -74,7 +74,7 @@ TEST_F(FileAttachmentViewTest, TheCardKeepsTheSystemFontUnderAnotherTypography)
     const QString systemFamily =
         typographyFont(TypographyVariant::system, TextStyle::body, std::nullopt, FontWeight::medium).family();
     setAppTypography({TypographyVariant::readingSerif, std::nullopt});
-    ASSERT_NE(appBody().family(), systemFamily);
+    ASSERT_NE(appBody(nullptr).family(), systemFamily);
     auto &card = place(new FileAttachmentView(
         fileAttachmentSample(QStringLiteral("f3"), QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10), false));
     setAppTypography({});

@@ -20,19 +20,20 @@ namespace {
 class TypographyKeyedHostTest : public ::testing::Test
 {
 protected:
-    // A heading and a button that picks the reading serif, as a picker would.
-    QWidget *makeContent()
+    // A heading and a button that picks the reading serif, as a picker would;
+    // set in the host's typography, the one it is made in.
+    QWidget *makeContent(QWidget *parent)
     {
         ++builds;
-        auto *content = new QWidget;
+        auto *content = new QWidget(parent);
         auto *layout = new QVBoxLayout(content);
         auto *heading = new QLabel(QStringLiteral("Heading"), content);
         heading->setObjectName(QStringLiteral("heading"));
-        heading->setFont(appHeadline());
+        heading->setFont(appHeadline(content));
         layout->addWidget(heading);
         auto *pick = new QPushButton(QStringLiteral("Reading serif"), content);
         pick->setObjectName(QStringLiteral("pick"));
-        pick->setFont(appBody());
+        pick->setFont(appBody(content));
         QObject::connect(pick, &QPushButton::clicked, pick, [this] { typography.setVariant(TypographyVariant::readingSerif); });
         layout->addWidget(pick);
         return content;
@@ -45,15 +46,14 @@ protected:
 
     test::FakeUserDefaults defaults;
     TypographyManager typography{defaults, QString()};
-    const AppTypographyInstallation installed{typography};
     int builds = 0;
 };
 
 TEST_F(TypographyKeyedHostTest, rebuildsItsContentOnEveryChangeOfTheKey)
 {
-    TypographyKeyedHost host(typography, [this] { return makeContent(); });
+    TypographyKeyedHost host(typography, [this](QWidget *parent) { return makeContent(parent); });
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(headingFont(host), appHeadline());
+    EXPECT_EQ(headingFont(host), appHeadline(&host));
 
     typography.setVariant(TypographyVariant::classicSans);
     EXPECT_EQ(builds, 2);
@@ -72,7 +72,7 @@ TEST_F(TypographyKeyedHostTest, rebuildsItsContentOnEveryChangeOfTheKey)
 
 TEST_F(TypographyKeyedHostTest, aChangeFromInsideTheContentReplacesItSafely)
 {
-    TypographyKeyedHost host(typography, [this] { return makeContent(); });
+    TypographyKeyedHost host(typography, [this](QWidget *parent) { return makeContent(parent); });
     host.setFixedSize(240, 100);
     host.show();
     const QPointer<QWidget> first = host.content();
@@ -87,6 +87,30 @@ TEST_F(TypographyKeyedHostTest, aChangeFromInsideTheContentReplacesItSafely)
     const QDir grabs(QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs"));
     grabs.mkpath(QStringLiteral("."));
     EXPECT_TRUE(host.grab().save(grabs.filePath(QStringLiteral("TypographyKeyedHostReadingSerif.png"))));
+}
+
+// Two roots each keep a manager; what their hosts hold, and a sheet opened
+// from it, follows that manager alone.
+TEST_F(TypographyKeyedHostTest, twoHostsOverTwoManagersSetTheirContentEachInItsOwn)
+{
+    test::FakeUserDefaults otherDefaults;
+    TypographyManager other(otherDefaults, QString());
+    other.setVariant(TypographyVariant::classicSans);
+    TypographyKeyedHost first(typography, [this](QWidget *parent) { return makeContent(parent); });
+    TypographyKeyedHost second(other, [this](QWidget *parent) { return makeContent(parent); });
+    EXPECT_EQ(typographyOf(first.content()), TypographySelection());
+    EXPECT_EQ(typographyOf(second.content()), (TypographySelection{TypographyVariant::classicSans, std::nullopt}));
+    EXPECT_EQ(headingFont(first), typographyFont(TypographyVariant::system, TextStyle::headline, std::nullopt,
+                                                 FontWeight::semibold));
+    EXPECT_EQ(headingFont(second).families().first(), QStringLiteral("HelveticaNeue-Bold"));
+
+    typography.setVariant(TypographyVariant::readingSerif);
+    EXPECT_EQ(headingFont(first).families().first(), QStringLiteral("Georgia-Bold"));
+    EXPECT_EQ(headingFont(second).families().first(), QStringLiteral("HelveticaNeue-Bold"));
+
+    QWidget sheet(second.content(), Qt::Sheet);
+    EXPECT_EQ(appBody(&sheet), appBody(second.content()));
+    EXPECT_NE(appBody(&sheet), appBody(first.content()));
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(TypographyManagerTest, installedSelectionFollowsTheManagerWhileInstalled)
         manager.setCustomFontFamily(QStringLiteral("Fira Sans"));
         manager.setVariant(TypographyVariant::custom);
         EXPECT_EQ(appTypography(), (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
-        EXPECT_EQ(appBody().families(), QStringList({QStringLiteral("Fira Sans")}));
+        EXPECT_EQ(appBody(nullptr).families(), QStringList({QStringLiteral("Fira Sans")}));
     }
     EXPECT_EQ(appTypography(), TypographySelection());
     manager.setVariant(TypographyVariant::geometric);

@@ -129,22 +129,22 @@ protected:
 TEST_F(TypographyTokensTest, resolveThroughTheInstalledSelection)
 {
     setAppTypography({TypographyVariant::geometric, std::nullopt});
-    EXPECT_EQ(specOf(appFootnote(), TextStyle::footnote).name, QStringLiteral("AvenirNext-Regular"));
-    EXPECT_EQ(specOf(appFootnote(), TextStyle::footnote).size, 10);
-    EXPECT_EQ(specOf(appTitle2Semibold(), TextStyle::title2).name, QStringLiteral("AvenirNext-DemiBold"));
-    EXPECT_EQ(appTitle2Semibold().pixelSize(), 17);
+    EXPECT_EQ(specOf(appFootnote(nullptr), TextStyle::footnote).name, QStringLiteral("AvenirNext-Regular"));
+    EXPECT_EQ(specOf(appFootnote(nullptr), TextStyle::footnote).size, 10);
+    EXPECT_EQ(specOf(appTitle2Semibold(nullptr), TextStyle::title2).name, QStringLiteral("AvenirNext-DemiBold"));
+    EXPECT_EQ(appTitle2Semibold(nullptr).pixelSize(), 17);
 
     setAppTypography({TypographyVariant::classicSans, std::nullopt});
-    EXPECT_EQ(specOf(appHeadline(), TextStyle::headline).name, QStringLiteral("HelveticaNeue-Bold"));
-    EXPECT_EQ(appHeadline().pixelSize(), 13);
-    EXPECT_EQ(specOf(appBody(), TextStyle::body).name, QStringLiteral("HelveticaNeue"));
+    EXPECT_EQ(specOf(appHeadline(nullptr), TextStyle::headline).name, QStringLiteral("HelveticaNeue-Bold"));
+    EXPECT_EQ(appHeadline(nullptr).pixelSize(), 13);
+    EXPECT_EQ(specOf(appBody(nullptr), TextStyle::body).name, QStringLiteral("HelveticaNeue"));
 
     for (const auto &selection : {TypographySelection{}, TypographySelection{TypographyVariant::dyslexic, std::nullopt}}) {
         setAppTypography(selection);
-        EXPECT_EQ(appHeading(1), appLargeTitleBold());
-        EXPECT_EQ(appHeading(2), appFont(TextStyle::title, FontWeight::bold));
-        EXPECT_EQ(appHeading(3), appTitle2Bold());
-        EXPECT_EQ(appHeading(0), appTitle2Bold());
+        EXPECT_EQ(appHeading(nullptr, 1), appLargeTitleBold(nullptr));
+        EXPECT_EQ(appHeading(nullptr, 2), appFont(nullptr, TextStyle::title, FontWeight::bold));
+        EXPECT_EQ(appHeading(nullptr, 3), appTitle2Bold(nullptr));
+        EXPECT_EQ(appHeading(nullptr, 0), appTitle2Bold(nullptr));
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(TypographyTokensTest, bodyTextIsThirteenLogicalPixelsAtAnyDotsPerInch)
              TypographyVariant::bookish, TypographyVariant::geometric, TypographyVariant::classicSans,
              TypographyVariant::readingSerif, TypographyVariant::dyslexic, TypographyVariant::custom}) {
         setAppTypography({variant, QStringLiteral("DejaVu Serif")});
-        const QFont body = appBody();
+        const QFont body = appBody(nullptr);
         EXPECT_EQ(body.pixelSize(), 13) << json::rawValue(variant).data();
         for (const int dotsPerInch : {72, 96, 144, 192}) {
             const QImage device = deviceAt(dotsPerInch);
@@ -175,8 +175,8 @@ TEST_F(TypographyTokensTest, bodyTextIsThirteenLogicalPixelsAtAnyDotsPerInch)
             EXPECT_EQ(QFontMetrics(body, &device).height(), QFontMetrics(body, &standard).height())
                 << json::rawValue(variant).data() << " at " << dotsPerInch;
         }
-        EXPECT_EQ(scaledLength(680, TextStyle::body), 680) << json::rawValue(variant).data();
-        EXPECT_EQ(scaledLength(12, TextStyle::caption), 12) << json::rawValue(variant).data();
+        EXPECT_EQ(scaledLength(nullptr, 680, TextStyle::body), 680) << json::rawValue(variant).data();
+        EXPECT_EQ(scaledLength(nullptr, 12, TextStyle::caption), 12) << json::rawValue(variant).data();
     }
 }
 

@@ -45,7 +45,7 @@ TEST(InlineAttributedText, KeepsOnlyHttpsAndMailtoLinks)
 {
     const AttributedText styled = inlineAttributedText(QStringLiteral(
         "[a](http://x.com) [b](https://x.com) [c](HTTPS://x.com) [d](mailto:m@x.com) [e](x.html) [f](ftp://x) "
-        "https://bare.com/p"));
+        "https://bare.com/p"), nullptr);
     EXPECT_EQ(styled.text, QStringLiteral("a b c d e f https://bare.com/p"));
     EXPECT_EQ(styledTexts(styled, isLink),
               (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
@@ -62,11 +62,11 @@ TEST(InlineAttributedText, KeepsWhiteSpaceAndBlockSyntaxAsWritten)
     const QString sources[] = {QStringLiteral("# not a heading"), QStringLiteral("line one\nline  two"),
                                QStringLiteral("- a\n1. b\n> c"), QStringLiteral("")};
     for (const QString &source : sources) {
-        const AttributedText styled = inlineAttributedText(source);
+        const AttributedText styled = inlineAttributedText(source, nullptr);
         EXPECT_EQ(styled.text, source);
         EXPECT_TRUE(styled.formats.isEmpty()) << source.toStdString();
     }
-    EXPECT_EQ(inlineAttributedText(QStringLiteral("a < b & c <b>")).text, QStringLiteral("a < b & c <b>"));
+    EXPECT_EQ(inlineAttributedText(QStringLiteral("a < b & c <b>"), nullptr).text, QStringLiteral("a < b & c <b>"));
 }
 
 // The styled ranges land on the characters between their tags however much
@@ -75,7 +75,7 @@ TEST(InlineAttributedText, PutsRangesOnTheirCharactersAfterEarlierSyntax)
 {
     const AttributedText styled = inlineAttributedText(QStringLiteral(
         "**bold** `co<de>` [link](https://a.com) a<b &amp; &copy; \\* <u>under</u> ~~gone~~ H<sub>2</sub>O "
-        "x<sup>n</sup> <kbd>Ctrl</kbd> @ana https://b.com/$p <u>*both*</u>"));
+        "x<sup>n</sup> <kbd>Ctrl</kbd> @ana https://b.com/$p <u>*both*</u>"), nullptr);
     ASSERT_EQ(styled.text, QStringLiteral("bold co<de> link a<b & \u00a9 * under gone H2O xn Ctrl @ana "
                                           "https://b.com/$p both"));
     EXPECT_EQ(styledTexts(styled, isUnderlined), (QStringList{QStringLiteral("under"), QStringLiteral("both")}));
@@ -99,7 +99,7 @@ TEST(InlineAttributedText, SkipsRangesWhoseCharactersTheParserDropped)
     // reference the parser turns into one character: neither may shift
     // onto the characters after them.
     const AttributedText styled =
-        inlineAttributedText(QStringLiteral("[pay](https://a.com/?v=$amount) now &c<u>opy</u>; x"));
+        inlineAttributedText(QStringLiteral("[pay](https://a.com/?v=$amount) now &c<u>opy</u>; x"), nullptr);
     EXPECT_EQ(styled.text, QStringLiteral("pay now \u00a9 x"));
     EXPECT_TRUE(styledTexts(styled, isToken).isEmpty());
     EXPECT_TRUE(styledTexts(styled, isUnderlined).isEmpty());
@@ -109,12 +109,12 @@ TEST(InlineAttributedText, SkipsRangesWhoseCharactersTheParserDropped)
 TEST(InlineAttributedText, StylesTagsAsTheDesignAsks)
 {
     const AttributedText styled =
-        inlineAttributedText(QStringLiteral("<u>~~both~~</u> <sup>up <kbd>K</kbd></sup> #tag"));
+        inlineAttributedText(QStringLiteral("<u>~~both~~</u> <sup>up <kbd>K</kbd></sup> #tag"), nullptr);
     ASSERT_EQ(styled.text, QStringLiteral("both up K #tag"));
     EXPECT_EQ(styledTexts(styled, [](const QTextCharFormat &f) { return f.fontUnderline() || f.fontStrikeOut(); }),
               (QStringList{QStringLiteral("both"), QStringLiteral("both")}));
 
-    const QFont caption = appCaption();
+    const QFont caption = appCaption(nullptr);
     for (const auto &range : styled.formats) {
         const QTextCharFormat &f = range.format;
         if (f.baselineOffset() != 0) {
@@ -164,12 +164,12 @@ TEST(InlineAttributedText, RaisesSuperscriptsAndLowersSubscriptsWhenDrawn)
 {
     // "x" then a raised and a lowered "x" in the same caption face: the rise
     // and the drop show as the distance between the bottoms of their ink.
-    const AttributedText styled = inlineAttributedText(QStringLiteral("x<sup>x</sup><sub>x</sub>"));
+    const AttributedText styled = inlineAttributedText(QStringLiteral("x<sup>x</sup><sub>x</sub>"), nullptr);
     ASSERT_EQ(styled.text, QStringLiteral("xxx"));
-    QTextLayout layout(styled.text, appCaption());
+    QTextLayout layout(styled.text, appCaption(nullptr));
     QList<QTextLayout::FormatRange> formats = styled.formats;
     QTextCharFormat caption;
-    caption.setProperty(QTextFormat::FontPixelSize, appCaption().pixelSize());
+    caption.setProperty(QTextFormat::FontPixelSize, appCaption(nullptr).pixelSize());
     formats.prepend({.start = 0, .length = 1, .format = caption});
     layout.setFormats(formats);
     layout.beginLayout();

@@ -58,7 +58,7 @@ TEST(MarkdownTableView, FixedColumnsWithDividersStripesAndRowLines)
     EXPECT_EQ(view.cells(2).size(), 3) << "the short row shows empty cells";
     EXPECT_EQ(view.cells(2).at(2)->geometry().x(), 112 + 112 + 12);
     EXPECT_EQ(view.cells(0).at(0)->font().weight(), QFont::DemiBold);
-    EXPECT_EQ(view.cells(1).at(0)->font().weight(), appFootnote().weight());
+    EXPECT_EQ(view.cells(1).at(0)->font().weight(), appFootnote(nullptr).weight());
     EXPECT_EQ(view.table->findChild<QScrollArea *>()->horizontalScrollBar()->maximum(), 0) << "fits: no scrolling";
 
     const QImage image = test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView"));

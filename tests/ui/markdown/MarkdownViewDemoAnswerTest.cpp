@@ -91,7 +91,7 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
         EXPECT_TRUE(found.has_value()) << word.toStdString();
         return found.value_or(QTextCharFormat());
     };
-    EXPECT_EQ(format(QStringLiteral("This week")).intProperty(QTextFormat::FontPixelSize), appHeading(2).pixelSize());
+    EXPECT_EQ(format(QStringLiteral("This week")).intProperty(QTextFormat::FontPixelSize), appHeading(nullptr, 2).pixelSize());
     EXPECT_GE(format(QStringLiteral("most urgent")).fontWeight(), QFont::Bold);
     EXPECT_TRUE(format(QStringLiteral("hard deadline")).fontItalic());
     EXPECT_FALSE(format(QStringLiteral("on Friday")).fontItalic()) << "emphasis ends where its syntax does";
@@ -161,11 +161,11 @@ TEST(MarkdownViewDemoAnswer, DefinitionsAndFootnotesReadInBothSizes)
     QApplication::processEvents();
     for (const MarkdownView *view : views) {
         const QTextCharFormat footnote = demoAnswerFormatOf(*view, QStringLiteral("Taken")).value_or(QTextCharFormat());
-        EXPECT_EQ(footnote.intProperty(QTextFormat::FontPixelSize), appBody().pixelSize()) << "footnotes read at body size in both sizes";
+        EXPECT_EQ(footnote.intProperty(QTextFormat::FontPixelSize), appBody(nullptr).pixelSize()) << "footnotes read at body size in both sizes";
         EXPECT_EQ(stoneForeground(demoAnswerFormatOf(*view, QStringLiteral("time to")).value_or(QTextCharFormat())),
                   StoneColor::textTertiary);
     }
-    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->intProperty(QTextFormat::FontPixelSize), appFootnote().pixelSize());
+    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->intProperty(QTextFormat::FontPixelSize), appFootnote(nullptr).pixelSize());
     test::grabAndSave(host, QStringLiteral("MarkdownViewDemoAnswer-definitions"));
 }
 

@@ -37,13 +37,13 @@ TEST(MarkdownView, NothingForBlankTextAndOneSelectableTextForProse)
     const auto *prose = qobject_cast<StyledTextView *>(segments.at(0));
     ASSERT_NE(prose, nullptr);
     EXPECT_EQ(prose->toPlainText(), QStringLiteral("Hello there"));
-    EXPECT_EQ(prose->font().pixelSize(), appTitle3().pixelSize());
+    EXPECT_EQ(prose->font().pixelSize(), appTitle3(nullptr).pixelSize());
     EXPECT_TRUE(prose->textInteractionFlags() & Qt::TextSelectableByMouse);
 
     view.setInputs(QStringLiteral("Hello there"), false, false);
     EXPECT_EQ(markdownViewSegments(view).at(0), prose) << "equal inputs keep the view";
     view.setInputs(QStringLiteral("Hello there"), false, true);
-    EXPECT_EQ(markdownViewSegments(view).at(0)->font().pixelSize(), appFootnote().pixelSize()) << "compact";
+    EXPECT_EQ(markdownViewSegments(view).at(0)->font().pixelSize(), appFootnote(nullptr).pixelSize()) << "compact";
 }
 
 TEST(MarkdownView, StreamingProseIsABlockViewEachThatOnlyChangesWhenItsBlockDoes)

@@ -369,7 +369,7 @@ TEST_F(RichMessageBubbleTest, AnErrorReplysBoxIsAsWideAsTheReplyMeasureOrTheRoom
 {
     MessageBubbleViewModel message = agentReply(u"The connection failed."_qs);
     message.isError = true;
-    const int cap = int(scaledLength(480, TextStyle::title3) + 0.5);
+    const int cap = int(scaledLength(nullptr, 480, TextStyle::title3) + 0.5);
     for (const int width : {1000, 300}) {
         RichMessageBubble &reply = place(inputsFor(message), width);
         const QWidget *surface = part(reply, u"reply-surface"_qs);

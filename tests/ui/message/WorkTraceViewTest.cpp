@@ -7,6 +7,7 @@
 #include "ui/design/Typography.h"
 #include "ui/message/WorkTraceRows.h"
 #include "ui/message/WorkTraceSheet.h"
+#include "viewmodels/message/WorkTraceModel.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -18,6 +19,8 @@
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -140,11 +143,11 @@ TEST(WorkTraceViewTexts, TheLastTraceCoveringTheTurnIsCurrent)
     live.turnIds.insert(QStringLiteral("message-9"));
     const QList<WorkTrace> traces{traceOf(QStringLiteral("turn-1"), 0, 5), finished, live};
 
-    EXPECT_EQ(WorkTraceView::currentTrace(traces, QStringLiteral("turn-2")), live);
-    EXPECT_EQ(WorkTraceView::currentTrace(traces, QStringLiteral("message-9")), live);
-    EXPECT_EQ(WorkTraceView::currentTrace(traces, QStringLiteral("turn-1")), traces.first());
-    EXPECT_EQ(WorkTraceView::currentTrace(traces, QStringLiteral("turn-3")), std::nullopt);
-    EXPECT_EQ(WorkTraceView::currentTrace({}, QStringLiteral("turn-1")), std::nullopt);
+    EXPECT_EQ(WorkTraceModel::currentTrace(traces, QStringLiteral("turn-2")), live);
+    EXPECT_EQ(WorkTraceModel::currentTrace(traces, QStringLiteral("message-9")), live);
+    EXPECT_EQ(WorkTraceModel::currentTrace(traces, QStringLiteral("turn-1")), traces.first());
+    EXPECT_EQ(WorkTraceModel::currentTrace(traces, QStringLiteral("turn-3")), std::nullopt);
+    EXPECT_EQ(WorkTraceModel::currentTrace({}, QStringLiteral("turn-1")), std::nullopt);
 }
 
 class WorkTraceViewTest : public test::StreamingManagerFixture
@@ -163,7 +166,8 @@ protected:
         host = new QWidget;
         appTheme.setScheme(scheme);
         host->setAutoFillBackground(true);
-        auto *view = new WorkTraceView(WorkTraceTarget{.threadId = test::sessionThread, .turnId = turnId}, *manager,
+        auto *view = new WorkTraceView(
+            std::make_unique<WorkTraceModel>(WorkTraceTarget{.threadId = test::sessionThread, .turnId = turnId}, *manager),
             host);
         view->setGeometry(0, 0, 360, 520);
         host->resize(360, 520);
@@ -314,10 +318,10 @@ TEST_F(WorkTraceViewTest, AStepRowShowsItsOffsetLabelAndTextAsOneSpokenElement)
     EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("step-label"))->palette().color(QPalette::WindowText),
         quietInk);
     // Only what the agent wrote is set in the footnote font.
-    EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appFootnote());
+    EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appFootnote(nullptr));
     QWidget *third = view.findChild<QWidget *>(QStringLiteral("step-3"));
-    EXPECT_EQ(third->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline());
-    EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline());
+    EXPECT_EQ(third->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline(nullptr));
+    EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline(nullptr));
 
     // Without an offset the column stays, empty, at its width.
     const auto *offset = third->findChild<QLabel *>(QStringLiteral("step-offset"));
@@ -470,8 +474,10 @@ TEST_F(WorkTraceViewTest, TheSheetShowsTheTraceUnderDetailsAndDoneClosesIt)
     host = new QWidget;
     host->resize(640, 640);
     host->show();
-    auto *sheet = new WorkTraceSheet(WorkTraceTarget{.threadId = test::sessionThread, .turnId = test::sessionTurnA},
-        *manager, host);
+    auto *sheet = new WorkTraceSheet(std::make_unique<WorkTraceModel>(
+                                         WorkTraceTarget{.threadId = test::sessionThread, .turnId = test::sessionTurnA},
+                                         *manager),
+        host);
     QSignalSpy finished(sheet, &QDialog::finished);
     sheet->show();
     test::pumpEvents();

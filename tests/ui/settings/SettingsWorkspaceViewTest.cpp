@@ -53,7 +53,7 @@ protected:
                                 .analytics = analytics.service(),
                                 .defaults = storage,
                                 .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                .windowVisit = &visit},
+                                .windowVisit = visit},
                                std::nullopt};
 };
 

@@ -90,7 +90,7 @@ TEST(ConversationActivityGlyph, TheMarksAreHiddenFromAccessibilityButALoneRingIs
     auto *column = new QVBoxLayout(&host);
     auto *glyph = new ConversationActivityGlyph(clock);
     glyph->setActivity(Activity::moving(QStringLiteral("Sent to Ada")));
-    auto *caption = new ConversationActivityCaption(appCaption());
+    auto *caption = new ConversationActivityCaption(appCaption(nullptr));
     caption->setActivity(Activity::paused());
     auto *ring = new StatusRing(clock);
     const QList<QWidget *> hidden{glyph, glyph->findChild<StatusRing *>(), new ActivityDot, new WaitingMark, caption,
@@ -173,7 +173,7 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
         {Activity::unread(), StoneColor::textTertiary},
     };
     QWidget host;
-    auto *caption = new ConversationActivityCaption(appFootnote(), &host);
+    auto *caption = new ConversationActivityCaption(appFootnote(nullptr), &host);
     host.show();
     for (const Case &c : cases) {
         const std::string name = c.activity.label().toStdString();
@@ -182,7 +182,7 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
         EXPECT_TRUE(caption->isVisible()) << name;
         EXPECT_EQ(caption->text(), c.activity.label()) << name;
         EXPECT_EQ(caption->color(), c.color) << name;
-        EXPECT_EQ(caption->font().pixelSize(), appFootnote().pixelSize()) << name;
+        EXPECT_EQ(caption->font().pixelSize(), appFootnote(nullptr).pixelSize()) << name;
         EXPECT_EQ(caption->font().weight() == QFont::DemiBold, c.activity.kind == Activity::Kind::waiting) << name;
         caption->setProminent(true);
         EXPECT_EQ(caption->color(), StoneColor::buttonText) << name;
@@ -191,7 +191,7 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
     EXPECT_FALSE(caption->isVisible()) << "no activity, no caption";
 
     // Made without a parent and without an activity, as a row builds it.
-    auto *late = new ConversationActivityCaption(appFootnote());
+    auto *late = new ConversationActivityCaption(appFootnote(nullptr));
     late->setActivity(Activity::paused());
     auto *row = new QHBoxLayout(&host);
     row->addWidget(late);
@@ -212,7 +212,7 @@ TEST(OtherWyrleCurrentLine, NameThenAWaitingMarkOnlyWhenWaitingThenTheCaption)
         const auto *caption = line.findChild<ConversationActivityCaption *>();
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), current.label());
-        EXPECT_EQ(caption->font().pixelSize(), appCaption().pixelSize());
+        EXPECT_EQ(caption->font().pixelSize(), appCaption(nullptr).pixelSize());
     }
 }
 
@@ -248,7 +248,7 @@ TEST(ConversationActivityViews, SheetInLightAndDark)
                 auto *glyph = new ConversationActivityGlyph(clock);
                 glyph->setActivity(activity);
                 glyph->setProminent(prominent);
-                auto *caption = new ConversationActivityCaption(appFootnote());
+                auto *caption = new ConversationActivityCaption(appFootnote(nullptr));
                 caption->setActivity(activity);
                 caption->setProminent(prominent);
                 row->addWidget(glyph);

@@ -116,7 +116,7 @@ protected:
 TEST_F(SidebarPlaceAreasTest, ThePlaceListsAreFixedBlocksOfRows)
 {
     showAreas();
-    const int rowHeight = SidebarPlaceList::rowHeight();
+    const int rowHeight = SidebarPlaceList::rowHeight(top->places());
     EXPECT_EQ(top->places()->height(), 2 * rowHeight);
     EXPECT_EQ(bottom->places()->height(), 3 * rowHeight);
     for (const char *name : {"sidebar-overview", "sidebar-tasks", "sidebar-activity", "sidebar-on-me", "sidebar-account"}) {

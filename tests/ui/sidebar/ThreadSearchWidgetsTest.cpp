@@ -107,7 +107,7 @@ private:
         lines->setSpacing(2);
         auto *title = new QLabel(thread.title.value_or(QStringLiteral("Untitled")), rowWidget);
         title->setObjectName(QStringLiteral("rowTitle"));
-        title->setFont(appSubheadlineMedium());
+        title->setFont(appSubheadlineMedium(nullptr));
         lines->addWidget(title);
         if (const std::optional<HighlightedText> excerpt = m_search.excerpt(thread.id))
             lines->addWidget(new ThreadSearchExcerpt(*excerpt, rowWidget));

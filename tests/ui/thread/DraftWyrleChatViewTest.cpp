@@ -9,6 +9,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "tests/services/appstate/QuietAppState.h"
 #include "services/journeys/Journeys.h"
+#include "services/streaming/ThreadTurnRecords.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingSignposter.h"
@@ -63,7 +64,11 @@ protected:
                 .submitted = {.bubble = {.openDeepLink = {}, .services = bubbleServices.services()},
                     .clock = bubbleServices.clock,
                     .announcer = announcer},
-                .editor = {.appState = *appState, .announcer = announcer, .analytics = analytics, .clock = clock}},
+                .editor = {.appState = *appState,
+                    .announcer = announcer,
+                    .analytics = analytics,
+                    .clock = clock,
+                    .turnRecords = turnRecords}},
             std::move(inputs),
             DraftWyrleChatView::Callbacks{
                 .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
@@ -117,6 +122,7 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     std::unique_ptr<AppState> appState;
+    ThreadTurnRecords turnRecords;
     test::AppTheme appTheme;
     std::unique_ptr<DraftWyrleChatView> view;
     DraftWyrleChatView::Inputs lastInputs;

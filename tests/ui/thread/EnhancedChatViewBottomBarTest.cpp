@@ -49,7 +49,7 @@ protected:
         microphone = std::make_shared<test::FakeAudioCapture>();
         audioCapture = microphone;
         temporaryFolder = folder.path();
-        bottomServices.threads = [this] { return people.threads.get(); };
+        bottomServices.threads = [this] { return OptionalRef<ThreadService>(*people.threads); };
         bottomServices.bootstrapGeneration = [this] { return people.store->bootstrapGeneration(); };
         // Accounts loaded, none bound: the hand-off switch is offered.
         bottomServices.agentChoices = [] { return EnhancedChatRecipients::AgentChoices{.accountsLoaded = true}; };
@@ -67,7 +67,7 @@ protected:
         host = new QWidget;
         host->setAutoFillBackground(true);
         EnhancedChatModel &model = makeModel(type);
-        auto *view = new EnhancedChatView(model, bubbles, clock, host);
+        auto *view = new EnhancedChatView(model, bubbles, clock, announcer, host);
         view->setGeometry(0, 0, 720, 520);
         host->resize(720, 520);
         host->show();

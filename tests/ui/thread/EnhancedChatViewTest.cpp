@@ -40,7 +40,7 @@ protected:
         host = new QWidget;
         host->setAutoFillBackground(true);
         EnhancedChatModel &model = makeModel(type);
-        auto *view = new EnhancedChatView(model, bubbles, clock, host);
+        auto *view = new EnhancedChatView(model, bubbles, clock, announcer, host);
         view->setGeometry(0, 0, 640, 480);
         host->resize(640, 480);
         host->show();

@@ -76,10 +76,14 @@ protected:
         });
         bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
             .viewModel = model,
-            .appState = *appState,
-            .draftSync = nullptr,
-            .voice = voice.get(),
-            .capture = &recorder,
+            .composer = {.appState = *appState,
+                .announcer = announcer,
+                .analytics = service(),
+                .clock = clock,
+                .turnRecords = manager->records(),
+                .journeys = viewModelJourneys},
+            .voice = *voice,
+            .capture = recorder,
             .threads = *people.threads,
             .thread = [this] { return thread; },
             .wyrle = [this] { return wyrle; },

@@ -91,7 +91,7 @@ protected:
                 .isTimelineVisible = [] { return true; },
                 .openLocalCodeFilesSettings = [] {},
             },
-            bubbles, clock, std::make_shared<TimelineCoverProbe>());
+            bubbles, clock, announcer, std::make_shared<TimelineCoverProbe>());
         view->setAutoFillBackground(true);
         view->resize(700, 500);
         view->show();
@@ -273,6 +273,7 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
         .timeline = *timeline,
         .jump = *jump,
         .clock = clock,
+        .announcer = announcer,
         .bubbles = bubbles,
         .openLocalCodeFilesSettings = {},
         .collapsedAssetEntryIds = {},
@@ -317,7 +318,7 @@ TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
 {
     test::AssetCardTestServices assetFixture;
     const AssetCardServices assetServices = assetFixture.services();
-    bubbles.assetCards = &assetServices;
+    bubbles.assetCards = assetServices;
     scripts.loadThreadEvents = [this](QString, qint64) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         const QString payloadText = QStringLiteral(R"({"asset_id":"%1","asset_type":"design_mockup","asset_title":"Board"})")
                                         .arg(test::testAssetId);

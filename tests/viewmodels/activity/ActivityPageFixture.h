@@ -4,6 +4,7 @@
 // steps, thread fetches and read marks, and the places opened, written down
 // in order. A fetch waits until finishFetch.
 
+#include "base/ref/OptionalRef.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "tests/viewmodels/activity/ActivityModelFixture.h"
@@ -26,42 +27,42 @@ class ActivityPageFixture : public ActivityModelFixture
 protected:
     ActivityPageServices pageServices()
     {
-        ActivityPageServices services;
-        services.makeModel = [this](QObject *parent) { return new ActivityModel(modelDependencies(), parent); };
-        services.wyrles = [this] { return wyrles; };
-        services.recentThreads = [this] { return recentThreads; };
-        services.wyrleThreads = [](const QString &) { return QList<Thread>(); };
-        services.analytics = &service();
-        services.announcer = &announcer;
-        services.clock = &clock;
-        services.currentUserId = [this] { return currentUser; };
-        services.sessionUserId = [this] { return sessionUser; };
-        // Writes the badge store's three steps, the shown feed's signature
-        // standing as "sig-" and its count of unread replies.
-        services.markShownActivitySeen = [this](const ActivityResponse &shown) {
-            const QString signature = QStringLiteral("sig-%1").arg(shown.unreadAgentReplies.size());
-            badge << QStringLiteral("latest ") + signature << QStringLiteral("unread off")
-                  << QStringLiteral("seen ") + signature;
+        return {
+            .makeModel = [this](QObject *parent) { return new ActivityModel(modelDependencies(), parent); },
+            .wyrles = [this] { return wyrles; },
+            .recentThreads = [this] { return recentThreads; },
+            .wyrleThreads = [](const QString &) { return QList<Thread>(); },
+            .analytics = service(),
+            .announcer = announcer,
+            .clock = clock,
+            .currentUserId = [this] { return currentUser; },
+            .sessionUserId = [this] { return sessionUser; },
+            // Writes the badge store's three steps, the shown feed's signature
+            // standing as "sig-" and its count of unread replies.
+            .markShownActivitySeen = [this](const ActivityResponse &shown) {
+                const QString signature = QStringLiteral("sig-%1").arg(shown.unreadAgentReplies.size());
+                badge << QStringLiteral("latest ") + signature << QStringLiteral("unread off")
+                      << QStringLiteral("seen ") + signature;
+            },
+            .fetchThread = [this](QString threadId, std::optional<QString> userId) -> QCoro::Task<Thread> {
+                pageCalls << QStringLiteral("fetch %1 as %2").arg(threadId, userId.value_or(QStringLiteral("-")));
+                SharedCompletion<void> gate;
+                fetchGates.insert(threadId, gate);
+                co_await gate.wait();
+                if (!fetchable.contains(threadId))
+                    throw std::runtime_error("no thread");
+                co_return Thread(fetchable.value(threadId));
+            },
+            .markThreadRead = [this](QString threadId, QString userId) -> QCoro::Task<void> {
+                pageCalls << QStringLiteral("read %1 as %2").arg(threadId, userId);
+                throw std::runtime_error("read failed");
+                co_return;
+            },
+            .proposalTitle = [](const QString &) { return std::optional<QString>(); },
+            .keyQuestions = *stores.keys,
+            .memoryProposals = pageMemoryProposals ? *pageMemoryProposals : *stores.memory,
+            .slackDrafts = *stores.slack,
         };
-        services.fetchThread = [this](QString threadId, std::optional<QString> userId) -> QCoro::Task<Thread> {
-            pageCalls << QStringLiteral("fetch %1 as %2").arg(threadId, userId.value_or(QStringLiteral("-")));
-            SharedCompletion<void> gate;
-            fetchGates.insert(threadId, gate);
-            co_await gate.wait();
-            if (!fetchable.contains(threadId))
-                throw std::runtime_error("no thread");
-            co_return Thread(fetchable.value(threadId));
-        };
-        services.markThreadRead = [this](QString threadId, QString userId) -> QCoro::Task<void> {
-            pageCalls << QStringLiteral("read %1 as %2").arg(threadId, userId);
-            throw std::runtime_error("read failed");
-            co_return;
-        };
-        services.proposalTitle = [](const QString &) { return std::optional<QString>(); };
-        services.keyQuestions = stores.keys.get();
-        services.memoryProposals = stores.memory.get();
-        services.slackDrafts = stores.slack.get();
-        return services;
     }
 
     // Writes "<thread id> <title> <entry point>" for each place opened.
@@ -93,6 +94,8 @@ protected:
 
     int summaryLoads() const { return int(calls.count(QStringLiteral("summary"))); }
 
+    // The memory proposals the page watches in place of the fixture's own.
+    OptionalRef<MemoryProposalStore> pageMemoryProposals;
     QList<Wyrle> wyrles;
     QList<Thread> recentThreads;
     QMap<QString, Thread> fetchable;

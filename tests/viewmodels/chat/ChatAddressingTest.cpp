@@ -4,6 +4,9 @@
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
 
 #include <gtest/gtest.h>
 
@@ -115,10 +118,10 @@ TEST_F(ChatAddressee, FollowsTheRulesInOrder)
         ChatContext &model = makeContext(c.type);
         model.setWyrleMembers(members);
         model.setThreadHasOtherPeople(c.otherPeople);
-        model.setChosenRoleId(c.chosen);
-        model.setMessages(c.messages);
-        EXPECT_EQ(model.isAddressedToPeopleOnly(u8(c.text)), c.peopleOnly);
-        EXPECT_EQ(model.addressedAgentId(u8(c.text), c.replyTarget), c.addressed);
+        model.addressing().setChosenRoleId(c.chosen);
+        model.messageList().setMessages(c.messages);
+        EXPECT_EQ(model.addressing().isAddressedToPeopleOnly(u8(c.text)), c.peopleOnly);
+        EXPECT_EQ(model.addressing().addressedAgentId(u8(c.text), c.replyTarget), c.addressed);
     }
 }
 
@@ -126,12 +129,12 @@ TEST_F(ChatAddressee, RouteComesFromTheRoleOrTheThreadAgent)
 {
     thread.agentId = u8("r");
     ChatContext &model = makeContext();
-    EXPECT_EQ(model.turnRoute(u8("c")), TurnRoute::hermes);
-    EXPECT_EQ(model.turnRoute(std::nullopt), TurnRoute::openclaw);
-    EXPECT_EQ(model.turnRoute(u8("nobody")), TurnRoute::unknown);
+    EXPECT_EQ(model.addressing().turnRoute(u8("c")), TurnRoute::hermes);
+    EXPECT_EQ(model.addressing().turnRoute(std::nullopt), TurnRoute::openclaw);
+    EXPECT_EQ(model.addressing().turnRoute(u8("nobody")), TurnRoute::unknown);
 
     thread.agentId.reset();
-    EXPECT_EQ(makeContext().turnRoute(std::nullopt), TurnRoute::unknown);
+    EXPECT_EQ(makeContext().addressing().turnRoute(std::nullopt), TurnRoute::unknown);
 }
 
 TEST_F(ChatAddressee, SessionRoleFallsBackToTheSessionsRoles)
@@ -141,11 +144,11 @@ TEST_F(ChatAddressee, SessionRoleFallsBackToTheSessionsRoles)
     const Role shadow = addressingRole("c", "other coder");
     const std::unique_ptr<StreamingSession> session = makeSession(u8("s"), {shadow, sessionOnly});
 
-    EXPECT_EQ(model.sessionRole(u8("c"), *session), roles.first());
-    EXPECT_EQ(model.sessionRole(u8("s"), *session), sessionOnly);
-    EXPECT_EQ(model.sessionRole(u8("none"), *session), std::nullopt);
+    EXPECT_EQ(model.addressing().sessionRole(u8("c"), *session), roles.first());
+    EXPECT_EQ(model.addressing().sessionRole(u8("s"), *session), sessionOnly);
+    EXPECT_EQ(model.addressing().sessionRole(u8("none"), *session), std::nullopt);
     // The route knows only the view model's roles.
-    EXPECT_EQ(model.turnRoute(u8("s")), TurnRoute::unknown);
+    EXPECT_EQ(model.addressing().turnRoute(u8("s")), TurnRoute::unknown);
 }
 
 TEST_F(ChatAddressingTest, ThreadAgentRoleLoads)
@@ -161,22 +164,22 @@ TEST_F(ChatAddressingTest, ThreadAgentRoleLoads)
     thread.agentId = u8("agent-1");
     ChatContext &model = makeContext();
 
-    runTask(model.loadThreadAgentRole());
-    EXPECT_EQ(model.currentRole(), agentRole);
+    runTask(model.addressing().loadThreadAgentRole());
+    EXPECT_EQ(model.addressing().currentRole(), agentRole);
     EXPECT_TRUE(model.roles().isEmpty()); // the loaded list is not adopted
 
     fails = true;
-    runTask(model.loadThreadAgentRole());
-    EXPECT_EQ(model.currentRole(), agentRole);
+    runTask(model.addressing().loadThreadAgentRole());
+    EXPECT_EQ(model.addressing().currentRole(), agentRole);
 
     fails = false;
-    runTask(model.loadThreadAgentRole());
-    EXPECT_EQ(model.currentRole(), std::nullopt);
+    runTask(model.addressing().loadThreadAgentRole());
+    EXPECT_EQ(model.addressing().currentRole(), std::nullopt);
     EXPECT_EQ(depCalls.count(u8("loadRoles wyrle-1")), 3);
 
     thread.agentId.reset();
     depCalls.clear();
-    runTask(makeContext().loadThreadAgentRole());
+    runTask(makeContext().addressing().loadThreadAgentRole());
     EXPECT_TRUE(depCalls.isEmpty());
 }
 
@@ -185,26 +188,30 @@ TEST_F(ChatAddressingTest, KnownRoleAndAgentOfMessages)
     roles = {addressingRole("a", "Ann"), addressingRole("b", "Bo")};
     ChatContext &model = makeContext();
 
-    EXPECT_EQ(model.knownRoleId(u8("")), std::nullopt);
-    EXPECT_EQ(model.knownRoleId(u8("zed")), std::nullopt);
-    EXPECT_EQ(model.knownRoleId(std::nullopt), std::nullopt);
-    EXPECT_EQ(model.knownRoleId(u8("a")), u8("a"));
-    EXPECT_EQ(model.roleName(u8("b")), u8("Bo"));
-    EXPECT_EQ(model.roleName(u8("zed")), std::nullopt);
+    EXPECT_EQ(model.addressing().knownRoleId(u8("")), std::nullopt);
+    EXPECT_EQ(model.addressing().knownRoleId(u8("zed")), std::nullopt);
+    EXPECT_EQ(model.addressing().knownRoleId(std::nullopt), std::nullopt);
+    EXPECT_EQ(model.addressing().knownRoleId(u8("a")), u8("a"));
+    EXPECT_EQ(model.addressing().roleName(u8("b")), u8("Bo"));
+    EXPECT_EQ(model.addressing().roleName(u8("zed")), std::nullopt);
 
-    EXPECT_EQ(model.agentRoleId(addressingMessage("1", "assistant", u8("zed"), roleIdMetadata("a"))), std::nullopt);
-    EXPECT_EQ(model.agentRoleId(addressingMessage("2", "user", u8("a"), roleIdMetadata("a"))), std::nullopt);
-    EXPECT_EQ(model.agentRoleId(addressingMessage("3", "assistant", std::nullopt, roleIdMetadata("b"))), u8("b"));
-    EXPECT_EQ(model.agentRoleId(addressingMessage("4", "assistant", std::nullopt,
+    EXPECT_EQ(model.addressing().agentRoleId(addressingMessage("1", "assistant", u8("zed"), roleIdMetadata("a"))),
+        std::nullopt);
+    EXPECT_EQ(model.addressing().agentRoleId(addressingMessage("2", "user", u8("a"), roleIdMetadata("a"))),
+        std::nullopt);
+    EXPECT_EQ(model.addressing().agentRoleId(addressingMessage("3", "assistant", std::nullopt, roleIdMetadata("b"))),
+        u8("b"));
+    EXPECT_EQ(model.addressing().agentRoleId(addressingMessage("4", "assistant", std::nullopt,
                   QMap<QString, AnyCodable>{{u8("role_id"), AnyCodable{qint64(7)}}})),
         std::nullopt);
 
-    EXPECT_EQ(model.lastAgentRoleId(), std::nullopt);
-    model.setMessages({addressingMessage("5", "assistant", u8("a")), addressingMessage("6", "user", u8("b")),
+    EXPECT_EQ(model.addressing().lastAgentRoleId(), std::nullopt);
+    model.messageList().setMessages({addressingMessage("5", "assistant", u8("a")), addressingMessage("6", "user",
+        u8("b")),
         addressingMessage("7", "assistant", u8("b")), addressingMessage("8", "assistant", u8("zed"), roleIdMetadata("b"))});
-    EXPECT_EQ(model.lastAgentRoleId(), u8("b"));
+    EXPECT_EQ(model.addressing().lastAgentRoleId(), u8("b"));
     model.setRoles({addressingRole("a", "Ann")});
-    EXPECT_EQ(model.lastAgentRoleId(), u8("a"));
+    EXPECT_EQ(model.addressing().lastAgentRoleId(), u8("a"));
 }
 
 TEST_F(ChatAddressingTest, FinalAnswersTurnKeysAndMetadataText)
@@ -227,30 +234,31 @@ TEST_F(ChatAddressingTest, FinalAnswersTurnKeysAndMetadataText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.role << " " << (c.metadata ? c.metadata->size() : -1));
-        EXPECT_EQ(model.isFinalAnswer(addressingMessage("m", c.role, std::nullopt, c.metadata)), c.finalAnswer);
+        EXPECT_EQ(model.addressing().isFinalAnswer(addressingMessage("m", c.role, std::nullopt, c.metadata)),
+            c.finalAnswer);
     }
 
     const ChatMessage both = addressingMessage("m", "assistant", std::nullopt,
         QMap<QString, AnyCodable>{{u8("agent_run_id"), AnyCodable{u8("run")}}, {u8("turn_id"), AnyCodable{u8("turn")}}});
-    EXPECT_EQ(model.turnKeys(both), (QStringList{u8("turn"), u8("run")}));
+    EXPECT_EQ(model.addressing().turnKeys(both), (QStringList{u8("turn"), u8("run")}));
     const ChatMessage numberTurn = addressingMessage("m", "assistant", std::nullopt,
         QMap<QString, AnyCodable>{{u8("agent_run_id"), AnyCodable{u8("run")}}, {u8("turn_id"), AnyCodable{qint64(4)}}});
-    EXPECT_EQ(model.turnKeys(numberTurn), QStringList{u8("run")});
-    EXPECT_EQ(model.turnKeys(addressingMessage("m", "user")), QStringList{});
-    EXPECT_EQ(model.metadataString(both, u8("turn_id")), u8("turn"));
-    EXPECT_EQ(model.metadataString(numberTurn, u8("turn_id")), std::nullopt);
-    EXPECT_EQ(model.metadataString(addressingMessage("m", "user"), u8("turn_id")), std::nullopt);
+    EXPECT_EQ(model.addressing().turnKeys(numberTurn), QStringList{u8("run")});
+    EXPECT_EQ(model.addressing().turnKeys(addressingMessage("m", "user")), QStringList{});
+    EXPECT_EQ(model.addressing().metadataString(both, u8("turn_id")), u8("turn"));
+    EXPECT_EQ(model.addressing().metadataString(numberTurn, u8("turn_id")), std::nullopt);
+    EXPECT_EQ(model.addressing().metadataString(addressingMessage("m", "user"), u8("turn_id")), std::nullopt);
 }
 
 TEST_F(ChatAddressingTest, BeginReplyPicksALoadedMessage)
 {
     ChatContext &model = makeContext();
     const ChatMessage first = addressingMessage("1", "user");
-    model.setMessages({first, addressingMessage("2", "assistant")});
-    model.beginReply(u8("1"));
-    EXPECT_EQ(model.replyingTo(), first);
-    model.beginReply(u8("missing"));
-    EXPECT_EQ(model.replyingTo(), first);
+    model.messageList().setMessages({first, addressingMessage("2", "assistant")});
+    model.addressing().beginReply(u8("1"));
+    EXPECT_EQ(model.composer().replyingTo(), first);
+    model.addressing().beginReply(u8("missing"));
+    EXPECT_EQ(model.composer().replyingTo(), first);
 }
 
 TEST_F(ChatAddressingTest, ReplyPreviewsAreRecomputedForLoadedParents)
@@ -267,9 +275,10 @@ TEST_F(ChatAddressingTest, ReplyPreviewsAreRecomputedForLoadedParents)
         reply.parentMessageId = u8(parent);
         return reply;
     };
-    model.setMessages({empty, longParent, shortParent, replyTo("r1", "p-empty"), replyTo("r2", "p-long"),
+    model.messageList().setMessages({empty, longParent, shortParent, replyTo("r1", "p-empty"), replyTo("r2", "p-long"),
         replyTo("r3", "p-short"), replyTo("r4", "p-gone"), replyTo("r5", "p-never")});
-    model.setReplyParentPreviews({{u8("p-short"), u8("stale")}, {u8("p-gone"), u8("kept")}, {u8("unused"), u8("x")}});
+    model.messageList().setReplyParentPreviews({{u8("p-short"), u8("stale")}, {u8("p-gone"), u8("kept")},
+        {u8("unused"), u8("x")}});
 
     const QHash<QString, QString> expected = {
         {u8("p-empty"), u8("message")},
@@ -277,8 +286,8 @@ TEST_F(ChatAddressingTest, ReplyPreviewsAreRecomputedForLoadedParents)
         {u8("p-short"), u8("fresh")},
         {u8("p-gone"), u8("kept")},
     };
-    EXPECT_EQ(model.recomputedReplyParentPreviews(), expected);
-    EXPECT_EQ(model.replyParentPreviews().value(u8("p-short")), u8("stale"));
+    EXPECT_EQ(model.addressing().recomputedReplyParentPreviews(), expected);
+    EXPECT_EQ(model.messageList().replyParentPreviews().value(u8("p-short")), u8("stale"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "base/async/TaskHandle.h"
 #include "platform/net/TransportError.h"
 #include "tests/support/QStringPrinter.h"
+#include "viewmodels/chat/ChatAttention.h"
+#include "viewmodels/chat/ChatMessageList.h"
 
 #include <vector>
 
@@ -55,13 +57,15 @@ TEST_F(ChatAttentionTest, TheLastHereLineShowsAtOnceAndTakesTheSummaryWhenItArri
     SharedCompletion<std::optional<QString>> summary = held<std::optional<QString>>();
     scripts.loadThreadSummary = [summary](QString) { return summary.wait(); };
 
-    TaskHandle refresh = startTaskNow([this](CancellationToken) { return context().refreshLastHere(attentionVisit); });
+    TaskHandle refresh =
+        startTaskNow([this](CancellationToken) { return context().attention().refreshLastHere(attentionVisit); });
 
-    EXPECT_EQ(context().lastHere(), (ChatViewModel::LastHereLine{attentionVisit, std::nullopt}));
+    EXPECT_EQ(context().attention().lastHere(), (ChatViewModel::LastHereLine{attentionVisit, std::nullopt}));
     summary.finish(QStringLiteral("The deploy went out."));
     test::pumpEvents();
     EXPECT_TRUE(refresh.isFinished());
-    EXPECT_EQ(context().lastHere(), (ChatViewModel::LastHereLine{attentionVisit, QStringLiteral("The deploy went out.")}));
+    EXPECT_EQ(context().attention().lastHere(), (ChatViewModel::LastHereLine{attentionVisit,
+        QStringLiteral("The deploy went out.")}));
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("loadThreadSummary ") + sessionThread});
 }
 
@@ -83,16 +87,16 @@ TEST_F(ChatAttentionTest, ALateOrFailedSummaryLeavesTheLineAsItIs)
         SharedCompletion<std::optional<QString>> summary = held<std::optional<QString>>();
         scripts.loadThreadSummary = [summary](QString) { return summary.wait(); };
 
-        startTaskNow([this](CancellationToken) { return context().refreshLastHere(attentionVisit); });
+        startTaskNow([this](CancellationToken) { return context().attention().refreshLastHere(attentionVisit); });
         if (c.clearMeanwhile)
-            context().setLastHere(std::nullopt);
+            context().attention().setLastHere(std::nullopt);
         if (c.fail)
             summary.fail(std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
         else
             summary.finish(QStringLiteral("The deploy went out."));
         test::pumpEvents();
 
-        EXPECT_EQ(context().lastHere(), c.expected);
+        EXPECT_EQ(context().attention().lastHere(), c.expected);
     }
 }
 
@@ -106,7 +110,7 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
     ChatMessage user = attentionReply(QStringLiteral("m-user"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-5")}}});
     user.role = QStringLiteral("user");
     const QString byUser = succeededAttempt(QStringLiteral("turn-5"));
-    context().setMessages({
+    context().messageList().setMessages({
         attentionReply(QStringLiteral("m-1"),
             {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-1")}},
                 {QStringLiteral("agent_run_id"), AnyCodable{QStringLiteral("run-1")}}}),
@@ -119,11 +123,11 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
                 {QStringLiteral("is_intermediate"), AnyCodable{QStringLiteral("true")}}}),
         user,
     });
-    context().setRepliesInViewport({QStringLiteral("m-1"), QStringLiteral("m-2"), QStringLiteral("m-4"),
+    context().attention().setRepliesInViewport({QStringLiteral("m-1"), QStringLiteral("m-2"), QStringLiteral("m-4"),
         QStringLiteral("m-user"), QStringLiteral("m-gone")});
 
-    context().reportRenderedReplies(true);
-    context().reportRenderedReplies(true);
+    context().attention().reportRenderedReplies(true);
+    context().attention().reportRenderedReplies(true);
 
     EXPECT_EQ(renderedAttempts(), QStringList({byTurn, byRun, textFlag})) << "each attempt once, in list order";
     for (const QString &unseen : {intermediate, offScreen, byUser})
@@ -133,18 +137,19 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
 TEST_F(ChatAttentionTest, NothingIsReportedWhileHiddenOrForAnotherAccount)
 {
     succeededAttempt(QStringLiteral("turn-1"));
-    context().setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-1")}}})});
-    context().setRepliesInViewport({QStringLiteral("m-1")});
+    context().messageList().setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"),
+        AnyCodable{QStringLiteral("turn-1")}}})});
+    context().attention().setRepliesInViewport({QStringLiteral("m-1")});
 
-    context().reportRenderedReplies(false);
+    context().attention().reportRenderedReplies(false);
     firebaseUserId = QStringLiteral("uid-2");
-    context().reportRenderedReplies(true);
+    context().attention().reportRenderedReplies(true);
     firebaseUserId.reset();
-    context().reportRenderedReplies(true);
+    context().attention().reportRenderedReplies(true);
     EXPECT_TRUE(renderedAttempts().isEmpty());
 
     firebaseUserId = QStringLiteral("uid-1");
-    context().reportRenderedReplies(true);
+    context().attention().reportRenderedReplies(true);
     EXPECT_EQ(renderedAttempts().size(), 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "viewmodels/chat/ChatClaude.h"
+#include "viewmodels/chat/ChatComposer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,7 @@ protected:
     // Chooses settings and lets its save start.
     void choose(ChatContext &model, const ThreadClaude &settings)
     {
-        model.chooseClaude(settings);
+        model.claude().chooseClaude(settings);
         pumpEvents();
     }
 
@@ -77,7 +79,7 @@ TEST_F(ChatClaudeTest, ChoiceShowsAtOnceAndTheLaterChoiceDecides)
 {
     ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
-    EXPECT_EQ(model.claude(), claudeOf("a"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("a"));
     choose(model, claudeOf("b"));
     ASSERT_EQ(saves.size(), 2);
 
@@ -86,15 +88,15 @@ TEST_F(ChatClaudeTest, ChoiceShowsAtOnceAndTheLaterChoiceDecides)
     storedA.model = QStringLiteral("opus");
     saves[0].finish(ClaudeSaveResult::saved(storedA));
     pumpEvents();
-    EXPECT_EQ(model.savedClaude(), storedA);
-    EXPECT_EQ(model.claude(), claudeOf("b"));
+    EXPECT_EQ(model.claude().savedClaude(), storedA);
+    EXPECT_EQ(model.claude().claude(), claudeOf("b"));
 
     saves[1].finish(ClaudeSaveResult::saved(claudeOf("b")));
     pumpEvents();
-    EXPECT_EQ(model.savedClaude(), claudeOf("b"));
-    EXPECT_EQ(model.claude(), claudeOf("b"));
+    EXPECT_EQ(model.claude().savedClaude(), claudeOf("b"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("b"));
     EXPECT_TRUE(reloads.isEmpty());
-    EXPECT_FALSE(model.workspaceEventError());
+    EXPECT_FALSE(model.composer().workspaceEventError());
     const QString line = QStringLiteral("saveThreadClaude %1 ").arg(sessionThread);
     EXPECT_EQ(depCalls, (QStringList{line + u8("a"), line + u8("b")}));
 }
@@ -105,8 +107,8 @@ TEST_F(ChatClaudeTest, SaveWithoutSettingsMakesTheChoiceTheSavedOne)
     choose(model, claudeOf("a"));
     saves[0].finish(ClaudeSaveResult::saved(std::nullopt));
     pumpEvents();
-    EXPECT_EQ(model.savedClaude(), claudeOf("a"));
-    EXPECT_EQ(model.claude(), claudeOf("a"));
+    EXPECT_EQ(model.claude().savedClaude(), claudeOf("a"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("a"));
 }
 
 TEST_F(ChatClaudeTest, LatestChoiceRefusedFallsBackAndReadsTheThreadAgain)
@@ -126,22 +128,22 @@ TEST_F(ChatClaudeTest, LatestChoiceRefusedFallsBackAndReadsTheThreadAgain)
         reloads.clear();
         rejectionNotices = 0;
         ChatContext &model = makeClaudeModel();
-        model.adoptClaude(claudeOf("x"), claudeTime("10:00"));
+        model.claude().adoptClaude(claudeOf("x"), claudeTime("10:00"));
         choose(model, claudeOf("a"));
 
         saves[0].fail(claudeHttpError(400));
         pumpEvents();
-        EXPECT_EQ(model.claudeRejections(), 1);
+        EXPECT_EQ(model.claude().claudeRejections(), 1);
         EXPECT_EQ(rejectionNotices, 1);
-        EXPECT_EQ(model.claude(), claudeOf("x"));
-        EXPECT_EQ(model.workspaceEventError(), claudeSaveFailedText);
+        EXPECT_EQ(model.claude().claude(), claudeOf("x"));
+        EXPECT_EQ(model.composer().workspaceEventError(), claudeSaveFailedText);
         ASSERT_EQ(reloads.size(), 1);
         EXPECT_TRUE(depCalls.contains(QStringLiteral("loadThreadAfterClaudeSaves ") + sessionThread));
 
         reloads[0].finish(threadRecord(claudeOf("server"), claudeTime(c.reloadedAt)));
         pumpEvents();
-        EXPECT_EQ(model.claude(), c.shownAfterReload);
-        EXPECT_EQ(model.savedClaude(), c.shownAfterReload);
+        EXPECT_EQ(model.claude().claude(), c.shownAfterReload);
+        EXPECT_EQ(model.claude().savedClaude(), c.shownAfterReload);
     }
 }
 
@@ -160,21 +162,21 @@ TEST_F(ChatClaudeTest, LatestChoiceSkippedOrCutShortFallsBackQuietly)
         saves.clear();
         reloads.clear();
         ChatContext &model = makeClaudeModel();
-        model.adoptClaude(claudeOf("x"), claudeTime("10:00"));
+        model.claude().adoptClaude(claudeOf("x"), claudeTime("10:00"));
         choose(model, claudeOf("a"));
 
         c.answer(saves[0]);
         pumpEvents();
-        EXPECT_EQ(model.claude(), claudeOf("x"));
-        EXPECT_FALSE(model.workspaceEventError());
-        EXPECT_EQ(model.claudeRejections(), 0);
+        EXPECT_EQ(model.claude().claude(), claudeOf("x"));
+        EXPECT_FALSE(model.composer().workspaceEventError());
+        EXPECT_EQ(model.claude().claudeRejections(), 0);
         ASSERT_EQ(reloads.size(), 1);
 
         // A failed reload leaves the screen as it is.
         reloads[0].fail(claudeHttpError(503));
         pumpEvents();
-        EXPECT_EQ(model.claude(), claudeOf("x"));
-        EXPECT_EQ(model.savedClaude(), claudeOf("x"));
+        EXPECT_EQ(model.claude().claude(), claudeOf("x"));
+        EXPECT_EQ(model.claude().savedClaude(), claudeOf("x"));
     }
 }
 
@@ -199,10 +201,10 @@ TEST_F(ChatClaudeTest, OlderChoiceFailingOnlyCountsARefusal)
 
         saves[0].fail(c.error);
         pumpEvents();
-        EXPECT_EQ(model.claudeRejections(), c.rejections);
-        EXPECT_EQ(model.claude(), claudeOf("b"));
-        EXPECT_FALSE(model.savedClaude());
-        EXPECT_FALSE(model.workspaceEventError());
+        EXPECT_EQ(model.claude().claudeRejections(), c.rejections);
+        EXPECT_EQ(model.claude().claude(), claudeOf("b"));
+        EXPECT_FALSE(model.claude().savedClaude());
+        EXPECT_FALSE(model.composer().workspaceEventError());
         EXPECT_TRUE(reloads.isEmpty());
     }
 }
@@ -213,9 +215,9 @@ TEST_F(ChatClaudeTest, LatestChoiceFailingWithoutRefusalShowsTheErrorOnly)
     choose(model, claudeOf("a"));
     saves[0].fail(std::make_exception_ptr(std::runtime_error("offline")));
     pumpEvents();
-    EXPECT_EQ(model.claudeRejections(), 0);
-    EXPECT_FALSE(model.claude());
-    EXPECT_EQ(model.workspaceEventError(), claudeSaveFailedText);
+    EXPECT_EQ(model.claude().claudeRejections(), 0);
+    EXPECT_FALSE(model.claude().claude());
+    EXPECT_EQ(model.composer().workspaceEventError(), claudeSaveFailedText);
     EXPECT_EQ(reloads.size(), 1);
 }
 
@@ -224,40 +226,40 @@ TEST_F(ChatClaudeTest, RecordWhileSavingUpdatesOnlyTheSavedSettings)
     ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
 
-    model.adoptClaude(claudeOf("server"), claudeTime("10:00"));
-    EXPECT_EQ(model.savedClaude(), claudeOf("server"));
-    EXPECT_EQ(model.claude(), claudeOf("a"));
+    model.claude().adoptClaude(claudeOf("server"), claudeTime("10:00"));
+    EXPECT_EQ(model.claude().savedClaude(), claudeOf("server"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("a"));
 
     // The copy's date was taken: an older copy after the save is ignored.
     saves[0].finish(ClaudeSaveResult::saved(claudeOf("a")));
     pumpEvents();
-    model.adoptClaude(claudeOf("old"), claudeTime("09:00"));
-    EXPECT_EQ(model.claude(), claudeOf("a"));
-    EXPECT_EQ(model.savedClaude(), claudeOf("a"));
+    model.claude().adoptClaude(claudeOf("old"), claudeTime("09:00"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("a"));
+    EXPECT_EQ(model.claude().savedClaude(), claudeOf("a"));
 }
 
 TEST_F(ChatClaudeTest, AdoptsOnlyCopiesNotOlderThanTheAdoptedOne)
 {
     ChatContext &model = makeClaudeModel();
-    model.adoptClaude(claudeOf("ten"), claudeTime("10:00"));
-    model.adoptClaude(claudeOf("nine"), claudeTime("09:00"));
-    EXPECT_EQ(model.claude(), claudeOf("ten"));
-    EXPECT_EQ(model.savedClaude(), claudeOf("ten"));
+    model.claude().adoptClaude(claudeOf("ten"), claudeTime("10:00"));
+    model.claude().adoptClaude(claudeOf("nine"), claudeTime("09:00"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("ten"));
+    EXPECT_EQ(model.claude().savedClaude(), claudeOf("ten"));
 
     // Without a date it is taken and the date stays at 10:00.
-    model.adoptClaude(claudeOf("undated"), std::nullopt);
-    EXPECT_EQ(model.claude(), claudeOf("undated"));
-    model.adoptClaude(claudeOf("nine-thirty"), claudeTime("09:30"));
-    EXPECT_EQ(model.claude(), claudeOf("undated"));
+    model.claude().adoptClaude(claudeOf("undated"), std::nullopt);
+    EXPECT_EQ(model.claude().claude(), claudeOf("undated"));
+    model.claude().adoptClaude(claudeOf("nine-thirty"), claudeTime("09:30"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("undated"));
 
     // Same date: taken.
-    model.adoptClaude(claudeOf("ten-again"), claudeTime("10:00"));
-    EXPECT_EQ(model.claude(), claudeOf("ten-again"));
+    model.claude().adoptClaude(claudeOf("ten-again"), claudeTime("10:00"));
+    EXPECT_EQ(model.claude().claude(), claudeOf("ten-again"));
 
     // Absent settings with a newer date clear both.
-    model.adoptClaude(std::nullopt, claudeTime("11:00"));
-    EXPECT_FALSE(model.claude());
-    EXPECT_FALSE(model.savedClaude());
+    model.claude().adoptClaude(std::nullopt, claudeTime("11:00"));
+    EXPECT_FALSE(model.claude().claude());
+    EXPECT_FALSE(model.claude().savedClaude());
 }
 
 TEST_F(ChatClaudeTest, AdoptsContextUnlessOlder)
@@ -268,13 +270,13 @@ TEST_F(ChatClaudeTest, AdoptsContextUnlessOlder)
     const ClaudeContext ten{.usedTokens = 10, .maxTokens = 100};
     const ClaudeContext nine{.usedTokens = 9, .maxTokens = 100};
 
-    model.adoptClaudeContext(ten, claudeTime("10:00"));
-    model.adoptClaudeContext(nine, claudeTime("09:00"));
-    EXPECT_EQ(model.claudeContext(), ten);
-    model.adoptClaudeContext(nine, std::nullopt);
-    EXPECT_EQ(model.claudeContext(), nine);
-    model.adoptClaudeContext(std::nullopt, claudeTime("10:00"));
-    EXPECT_FALSE(model.claudeContext());
+    model.claude().adoptClaudeContext(ten, claudeTime("10:00"));
+    model.claude().adoptClaudeContext(nine, claudeTime("09:00"));
+    EXPECT_EQ(model.claude().claudeContext(), ten);
+    model.claude().adoptClaudeContext(nine, std::nullopt);
+    EXPECT_EQ(model.claude().claudeContext(), nine);
+    model.claude().adoptClaudeContext(std::nullopt, claudeTime("10:00"));
+    EXPECT_FALSE(model.claude().claudeContext());
     EXPECT_EQ(changes, QList<ChatViewModel::Field>(3, ChatViewModel::Field::claudeContext));
 }
 

@@ -7,6 +7,10 @@
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -102,12 +106,12 @@ protected:
 TEST_F(ChatComposerTest, AnEmptyComposerSendsNothingButBlanksAreAMessage)
 {
     ChatContext &model = makeComposer();
-    EXPECT_FALSE(runTask(model.sendMessage({})));
+    EXPECT_FALSE(runTask(model.composer().sendMessage({})));
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
-    EXPECT_EQ(model.timelineRefreshGeneration(), 0);
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 0);
 
-    model.setMessageText(u8("  "));
-    EXPECT_TRUE(runTask(model.sendMessage({})));
+    model.composer().setMessageText(u8("  "));
+    EXPECT_TRUE(runTask(model.composer().sendMessage({})));
     test::pumpEvents();
     EXPECT_EQ(calls.filter(u8("start ")).size(), 1);
 }
@@ -116,19 +120,19 @@ TEST_F(ChatComposerTest, BlockedAgentSendsKeepTheComposerButPeopleStillGetTheirs
 {
     collaborators.sendsBlocked = true;
     ChatContext &model = makeComposer();
-    model.setMessageText(u8("Deploy"));
-    model.setReplyingTo(composerMessage("parent"));
-    EXPECT_FALSE(runTask(model.sendMessage({})));
-    EXPECT_EQ(model.workspaceEventError(), u8("Connect an AI to send to an agent."));
-    EXPECT_EQ(model.messageText(), u8("Deploy"));
-    EXPECT_EQ(model.replyingTo(), composerMessage("parent"));
+    model.composer().setMessageText(u8("Deploy"));
+    model.composer().setReplyingTo(composerMessage("parent"));
+    EXPECT_FALSE(runTask(model.composer().sendMessage({})));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("Connect an AI to send to an agent."));
+    EXPECT_EQ(model.composer().messageText(), u8("Deploy"));
+    EXPECT_EQ(model.composer().replyingTo(), composerMessage("parent"));
 
     ChatContext &shared = makeComposer(WyrleType::shared, true);
     answerPosts(composerMessage("stored"));
-    shared.setMessageText(u8("hello all"));
-    EXPECT_TRUE(runTask(shared.sendMessage({})));
+    shared.composer().setMessageText(u8("hello all"));
+    EXPECT_TRUE(runTask(shared.composer().sendMessage({})));
     EXPECT_EQ(depCalls.filter(u8("postUserMessage ")).size(), 1);
-    EXPECT_EQ(shared.workspaceEventError(), std::nullopt);
+    EXPECT_EQ(shared.composer().workspaceEventError(), std::nullopt);
 }
 
 TEST_F(ChatComposerTest, AStartedTurnShowsItsMessageAndEmptiesTheComposer)
@@ -136,22 +140,22 @@ TEST_F(ChatComposerTest, AStartedTurnShowsItsMessageAndEmptiesTheComposer)
     ChatContext &model = makeComposer();
     ChatMessage reply = composerMessage("parent", "assistant");
     reply.authorId = u8("c");
-    model.setMessages({reply});
-    model.setMessageText(u8("Deploy"));
-    model.setReplyingTo(reply);
+    model.messageList().setMessages({reply});
+    model.composer().setMessageText(u8("Deploy"));
+    model.composer().setReplyingTo(reply);
 
-    EXPECT_TRUE(runTask(model.sendMessage({composerAttachment("f1"), composerAttachment("f2")})));
+    EXPECT_TRUE(runTask(model.composer().sendMessage({composerAttachment("f1"), composerAttachment("f2")})));
     test::pumpEvents();
 
     const std::shared_ptr<StreamingSession> session = manager->session(sessionThread);
     ASSERT_NE(session, nullptr);
     EXPECT_TRUE(session->isSending);
-    EXPECT_EQ(model.messageText(), QString());
-    EXPECT_EQ(model.replyingTo(), std::nullopt);
-    EXPECT_FALSE(model.isSubmittingMessage());
-    EXPECT_EQ(model.timelineRefreshGeneration(), 1);
-    ASSERT_EQ(model.messages().size(), 2);
-    EXPECT_EQ(model.messages().last(), session->pendingUserMessage);
+    EXPECT_EQ(model.composer().messageText(), QString());
+    EXPECT_EQ(model.composer().replyingTo(), std::nullopt);
+    EXPECT_FALSE(model.composer().isSubmittingMessage());
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 1);
+    ASSERT_EQ(model.messageList().messages().size(), 2);
+    EXPECT_EQ(model.messageList().messages().last(), session->pendingUserMessage);
     EXPECT_EQ(session->roleId, u8("c")); // the replied-to agent
 
     ASSERT_EQ(startRequests.size(), 1);
@@ -167,15 +171,15 @@ TEST_F(ChatComposerTest, ARefusedStartComesBackAndClosesItsAttempt)
 {
     refuseStarts();
     ChatContext &model = makeComposer();
-    model.setMessageText(u8("Deploy"));
-    model.setReplyingTo(composerMessage("parent"));
+    model.composer().setMessageText(u8("Deploy"));
+    model.composer().setReplyingTo(composerMessage("parent"));
 
-    EXPECT_FALSE(runTask(model.sendMessage({})));
+    EXPECT_FALSE(runTask(model.composer().sendMessage({})));
 
-    EXPECT_EQ(model.messageText(), u8("Deploy"));
-    EXPECT_EQ(model.replyingTo(), composerMessage("parent"));
-    EXPECT_FALSE(model.isSubmittingMessage());
-    EXPECT_TRUE(model.messages().isEmpty());
+    EXPECT_EQ(model.composer().messageText(), u8("Deploy"));
+    EXPECT_EQ(model.composer().replyingTo(), composerMessage("parent"));
+    EXPECT_FALSE(model.composer().isSubmittingMessage());
+    EXPECT_TRUE(model.messageList().messages().isEmpty());
     EXPECT_EQ(lastEventText("turn_terminal", "outcome"), u8("not_accepted"));
     EXPECT_EQ(lastEventText("turn_terminal", "failure_category"), u8("not_ready"));
     EXPECT_EQ(lastEventText("turn_terminal", "attempt_id"), lastEventText("turn_send_intent", "attempt_id"));
@@ -184,46 +188,46 @@ TEST_F(ChatComposerTest, ARefusedStartComesBackAndClosesItsAttempt)
 TEST_F(ChatComposerTest, ASteerPromptSendStartsASteeredTurnWithoutAnAttempt)
 {
     ChatContext &model = makeComposer();
-    model.setPendingSteeredFromTurnId(u8("turn-0"));
-    model.setShowSteerPrompt(true);
-    model.setMessageText(u8("Try again"));
+    model.composer().setPendingSteeredFromTurnId(u8("turn-0"));
+    model.composer().setShowSteerPrompt(true);
+    model.composer().setMessageText(u8("Try again"));
 
-    EXPECT_TRUE(runTask(model.sendMessage({})));
+    EXPECT_TRUE(runTask(model.composer().sendMessage({})));
     test::pumpEvents();
-    EXPECT_EQ(model.pendingSteeredFromTurnId(), std::nullopt);
-    EXPECT_FALSE(model.showSteerPrompt());
+    EXPECT_EQ(model.composer().pendingSteeredFromTurnId(), std::nullopt);
+    EXPECT_FALSE(model.composer().showSteerPrompt());
     EXPECT_EQ(calls.filter(u8("steer ")).size(), 1);
     EXPECT_TRUE(calls.filter(u8("steer ")).first().contains(u8("turn-0")));
     EXPECT_TRUE(client.named(u8("turn_send_intent")).isEmpty());
     ASSERT_NE(manager->session(sessionThread), nullptr);
-    EXPECT_EQ(model.messages().last(), manager->session(sessionThread)->pendingUserMessage);
+    EXPECT_EQ(model.messageList().messages().last(), manager->session(sessionThread)->pendingUserMessage);
 
     // A refused one puts the prompt and its turn back.
     ChatContext &refused = makeComposer();
     manager->removeSession(sessionThread);
     refuseStarts();
-    refused.setPendingSteeredFromTurnId(u8("turn-0"));
-    refused.setMessageText(u8("Try again"));
-    EXPECT_FALSE(runTask(refused.sendMessage({})));
-    EXPECT_EQ(refused.pendingSteeredFromTurnId(), u8("turn-0"));
-    EXPECT_TRUE(refused.showSteerPrompt());
-    EXPECT_EQ(refused.messageText(), u8("Try again"));
+    refused.composer().setPendingSteeredFromTurnId(u8("turn-0"));
+    refused.composer().setMessageText(u8("Try again"));
+    EXPECT_FALSE(runTask(refused.composer().sendMessage({})));
+    EXPECT_EQ(refused.composer().pendingSteeredFromTurnId(), u8("turn-0"));
+    EXPECT_TRUE(refused.composer().showSteerPrompt());
+    EXPECT_EQ(refused.composer().messageText(), u8("Try again"));
 }
 
 TEST_F(ChatComposerTest, WhileATurnRunsAMessageForAnAgentIsQueued)
 {
     const std::shared_ptr<StreamingSession> running = storedSession();
     ChatContext &model = makeComposer();
-    model.setWorkspaceEventError(u8("earlier"));
-    model.setMessageText(u8("And the docs"));
-    model.setReplyingTo(composerMessage("parent"));
+    model.composer().setWorkspaceEventError(u8("earlier"));
+    model.composer().setMessageText(u8("And the docs"));
+    model.composer().setReplyingTo(composerMessage("parent"));
 
-    EXPECT_TRUE(runTask(model.sendMessage({composerAttachment("f1")})));
+    EXPECT_TRUE(runTask(model.composer().sendMessage({composerAttachment("f1")})));
 
-    EXPECT_EQ(model.messageText(), QString());
-    EXPECT_EQ(model.replyingTo(), std::nullopt);
-    EXPECT_EQ(model.workspaceEventError(), u8("earlier"));
-    EXPECT_EQ(model.timelineRefreshGeneration(), 0);
+    EXPECT_EQ(model.composer().messageText(), QString());
+    EXPECT_EQ(model.composer().replyingTo(), std::nullopt);
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("earlier"));
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 0);
     EXPECT_TRUE(depCalls.filter(u8("steerRun")).isEmpty());
     const QList<QueuedMessage> queued = manager->records().queuedMessages().value(sessionThread);
     ASSERT_EQ(queued.size(), 1);
@@ -265,23 +269,23 @@ protected:
 TEST_F(ChatComposerBusyTest, AMessageForTheRunningAgentIsSteeredAndShownAsStored)
 {
     ChatContext &model = makeComposer();
-    model.setMessageText(u8("Also check staging"));
+    model.composer().setMessageText(u8("Also check staging"));
 
-    QCoro::Task<bool> sending = model.sendMessage({});
-    EXPECT_EQ(model.messageText(), QString());
+    QCoro::Task<bool> sending = model.composer().sendMessage({});
+    EXPECT_EQ(model.composer().messageText(), QString());
     EXPECT_EQ(depCalls.filter(u8("steerRun")), QStringList{u8("steerRun run-1 Also check staging")});
-    ASSERT_FALSE(model.messages().isEmpty());
-    EXPECT_TRUE(model.messages().last().id.startsWith(u8("sent-into-run-")));
-    EXPECT_TRUE(model.messages().last().metadataFlag(u8("steering_pending")));
+    ASSERT_FALSE(model.messageList().messages().isEmpty());
+    EXPECT_TRUE(model.messageList().messages().last().id.startsWith(u8("sent-into-run-")));
+    EXPECT_TRUE(model.messageList().messages().last().metadataFlag(u8("steering_pending")));
 
     steer.finish(TurnsAPI::SteeringResponse{.status = u8("accepted"), .messageId = u8("stored-1")});
     EXPECT_TRUE(runTask(std::move(sending)));
 
-    const ChatMessage &stored = model.messages().last();
+    const ChatMessage &stored = model.messageList().messages().last();
     EXPECT_EQ(stored.id, u8("stored-1"));
     EXPECT_EQ(stored.content, u8("Also check staging"));
     EXPECT_FALSE(stored.metadataFlag(u8("steering_pending")));
-    EXPECT_TRUE(std::none_of(model.messages().cbegin(), model.messages().cend(),
+    EXPECT_TRUE(std::none_of(model.messageList().messages().cbegin(), model.messageList().messages().cend(),
         [](const ChatMessage &m) { return m.id.startsWith(u8("sent-into-run-")); }));
     EXPECT_TRUE(queued().isEmpty());
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
@@ -301,18 +305,18 @@ TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheAccountChanged
         steer = held<TurnsAPI::SteeringResponse>();
         manager->records().setQueuedMessages({});
         ChatContext &model = makeComposer();
-        model.setMessageText(u8("Also check staging"));
-        model.setReplyingTo(composerMessage("parent"));
+        model.composer().setMessageText(u8("Also check staging"));
+        model.composer().setReplyingTo(composerMessage("parent"));
 
-        QCoro::Task<bool> sending = model.sendMessage({});
+        QCoro::Task<bool> sending = model.composer().sendMessage({});
         if (c.accountChanges)
             firebaseUserId = u8("uid-2");
         steer.fail(std::make_exception_ptr(std::runtime_error("run gone")));
 
         EXPECT_EQ(runTask(std::move(sending)), !c.accountChanges);
-        EXPECT_EQ(model.messageText(), QString()) << "the composer stays empty";
-        EXPECT_EQ(model.replyingTo(), std::nullopt);
-        EXPECT_TRUE(model.messages().isEmpty()) << "the placeholder is gone";
+        EXPECT_EQ(model.composer().messageText(), QString()) << "the composer stays empty";
+        EXPECT_EQ(model.composer().replyingTo(), std::nullopt);
+        EXPECT_TRUE(model.messageList().messages().isEmpty()) << "the placeholder is gone";
         if (c.accountChanges) {
             EXPECT_TRUE(queued().isEmpty()) << "not this account's to send";
         } else {
@@ -343,9 +347,9 @@ TEST_F(ChatComposerBusyTest, ASteerThatFailsAfterTheTurnEndedHandsTheQueueOn)
         running->logicalAgentRunId = u8("run-1");
         running->pendingUserMessage.authorId = u8("user-1");
         ChatContext &model = makeComposer();
-        model.setMessageText(u8("Also check staging"));
+        model.composer().setMessageText(u8("Also check staging"));
 
-        QCoro::Task<bool> sending = model.sendMessage({});
+        QCoro::Task<bool> sending = model.composer().sendMessage({});
         // The turn completes while the steer is on its way.
         endStore(*running, SessionStoreEnd::completed);
         running->isSending = false;
@@ -370,20 +374,20 @@ TEST_F(ChatComposerTest, WhileATurnRunsAMessageForPeopleIsPostedAtOnce)
     storedSession();
     ChatContext &model = makeComposer(WyrleType::shared, true);
     answerPosts(composerMessage("stored"));
-    model.setMessageText(u8("hello all"));
+    model.composer().setMessageText(u8("hello all"));
 
-    EXPECT_TRUE(runTask(model.sendMessage({})));
+    EXPECT_TRUE(runTask(model.composer().sendMessage({})));
     EXPECT_EQ(depCalls.filter(u8("postUserMessage ")).size(), 1);
     EXPECT_TRUE(manager->records().queuedMessages().value(sessionThread).isEmpty());
-    EXPECT_EQ(model.messages().last(), composerMessage("stored"));
+    EXPECT_EQ(model.messageList().messages().last(), composerMessage("stored"));
 }
 
 TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
 {
     ChatContext &model = makeComposer(WyrleType::shared, true);
     answerPosts(composerMessage("stored"));
-    model.setMessageText(u8("@alice look"));
-    EXPECT_TRUE(runTask(model.sendMessage({})));
+    model.composer().setMessageText(u8("@alice look"));
+    EXPECT_TRUE(runTask(model.composer().sendMessage({})));
     EXPECT_EQ(depCalls.filter(u8("addParticipants")), QStringList{u8("addParticipants ") + sessionThread + u8(" [alice-id]")});
     EXPECT_LT(depCalls.indexOf(QRegularExpression(u8("addParticipants .*"))),
         depCalls.indexOf(QRegularExpression(u8("postUserMessage .*"))));
@@ -393,20 +397,20 @@ TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
     // A start too, and a queued message.
     depCalls.clear();
     ChatContext &alone = makeComposer(WyrleType::shared, false);
-    alone.setMessageText(u8("@coder ask @alice"));
-    EXPECT_TRUE(runTask(alone.sendMessage({})));
+    alone.composer().setMessageText(u8("@coder ask @alice"));
+    EXPECT_TRUE(runTask(alone.composer().sendMessage({})));
     test::pumpEvents();
     EXPECT_EQ(depCalls.filter(u8("addParticipants")).size(), 1);
     EXPECT_EQ(calls.filter(u8("start ")).size(), 1);
-    alone.setMessageText(u8("@alice and @coder, later"));
-    EXPECT_TRUE(runTask(alone.sendMessage({})));
+    alone.composer().setMessageText(u8("@alice and @coder, later"));
+    EXPECT_TRUE(runTask(alone.composer().sendMessage({})));
     EXPECT_EQ(depCalls.filter(u8("addParticipants")).size(), 2);
     EXPECT_EQ(manager->records().queuedMessages().value(sessionThread).size(), 1);
 
     // Mentions of agents only add nobody.
     test::pumpEvents();
     depCalls.clear();
-    runTask(alone.addMentionedParticipants(u8("@coder")));
+    runTask(alone.composer().addMentionedParticipants(u8("@coder")));
     test::pumpEvents();
     EXPECT_TRUE(depCalls.isEmpty()) << depCalls.join(u8("; ")).toStdString();
 }
@@ -414,40 +418,40 @@ TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
 TEST_F(ChatComposerTest, RestoringKeepsWhatWasTypedSinceAndTheReplyChosenSince)
 {
     ChatContext &model = makeComposer();
-    model.restoreComposer(u8("first"), composerMessage("a"));
-    EXPECT_EQ(model.messageText(), u8("first"));
-    EXPECT_EQ(model.replyingTo(), composerMessage("a"));
+    model.composer().restoreComposer(u8("first"), composerMessage("a"));
+    EXPECT_EQ(model.composer().messageText(), u8("first"));
+    EXPECT_EQ(model.composer().replyingTo(), composerMessage("a"));
 
-    model.setMessageText(u8(" \n"));
-    model.restoreComposer(u8("again"), composerMessage("b"));
-    EXPECT_EQ(model.messageText(), u8("again"));
-    EXPECT_EQ(model.replyingTo(), composerMessage("a"));
+    model.composer().setMessageText(u8(" \n"));
+    model.composer().restoreComposer(u8("again"), composerMessage("b"));
+    EXPECT_EQ(model.composer().messageText(), u8("again"));
+    EXPECT_EQ(model.composer().replyingTo(), composerMessage("a"));
 
-    model.setMessageText(u8("new "));
-    model.restoreComposer(u8("old"), std::nullopt);
-    EXPECT_EQ(model.messageText(), u8("old\n\nnew "));
+    model.composer().setMessageText(u8("new "));
+    model.composer().restoreComposer(u8("old"), std::nullopt);
+    EXPECT_EQ(model.composer().messageText(), u8("old\n\nnew "));
 }
 
 TEST_F(ChatComposerTest, AFailedPostToPeopleMergesWithTheTextTypedMeanwhile)
 {
     holdPosts(1);
     ChatContext &model = makeComposer(WyrleType::shared, true);
-    model.setMessageText(u8("hello all"));
-    model.setReplyingTo(composerMessage("first-target"));
-    QCoro::Task<bool> send = model.sendMessage({});
-    EXPECT_TRUE(model.isSubmittingMessage());
-    EXPECT_EQ(model.messageText(), QString());
+    model.composer().setMessageText(u8("hello all"));
+    model.composer().setReplyingTo(composerMessage("first-target"));
+    QCoro::Task<bool> send = model.composer().sendMessage({});
+    EXPECT_TRUE(model.composer().isSubmittingMessage());
+    EXPECT_EQ(model.composer().messageText(), QString());
 
-    model.setMessageText(u8("next one"));
-    model.setReplyingTo(composerMessage("second-target"));
+    model.composer().setMessageText(u8("next one"));
+    model.composer().setReplyingTo(composerMessage("second-target"));
     posts.first().fail(composerHTTPError(u8("Thread is closed")));
 
     EXPECT_FALSE(runTask(std::move(send)));
-    EXPECT_EQ(model.messageText(), u8("hello all\n\nnext one"));
-    EXPECT_EQ(model.replyingTo(), composerMessage("second-target"));
-    EXPECT_EQ(model.workspaceEventError(), u8("Thread is closed"));
-    EXPECT_FALSE(model.isSubmittingMessage());
-    EXPECT_TRUE(model.messages().isEmpty());
+    EXPECT_EQ(model.composer().messageText(), u8("hello all\n\nnext one"));
+    EXPECT_EQ(model.composer().replyingTo(), composerMessage("second-target"));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("Thread is closed"));
+    EXPECT_FALSE(model.composer().isSubmittingMessage());
+    EXPECT_TRUE(model.messageList().messages().isEmpty());
 }
 
 TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
@@ -455,12 +459,12 @@ TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
     holdPosts(1);
     ChatContext &model = makeComposer(WyrleType::shared, true);
     viewModelJourneys.beginOpenConversation(sessionThread);
-    model.setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
-    model.setMessages({composerMessage("older")});
-    QCoro::Task<bool> post = model.postPeopleMessage(u8("hi"), u8("parent"), {u8("f1"), u8("f2")});
+    model.pages().setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
+    model.messageList().setMessages({composerMessage("older")});
+    QCoro::Task<bool> post = model.composer().postPeopleMessage(u8("hi"), u8("parent"), {u8("f1"), u8("f2")});
 
-    ASSERT_EQ(model.messages().size(), 2);
-    const ChatMessage optimistic = model.messages().last();
+    ASSERT_EQ(model.messageList().messages().size(), 2);
+    const ChatMessage optimistic = model.messageList().messages().last();
     EXPECT_TRUE(isUppercaseUuid(optimistic.id));
     EXPECT_EQ(optimistic.threadId, sessionThread);
     EXPECT_EQ(optimistic.role, u8("user"));
@@ -473,12 +477,12 @@ TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
     EXPECT_EQ(depCalls.filter(u8("postUserMessage")), QStringList{u8("postUserMessage ") + sessionThread + u8(" hi parent [f1,f2]")});
 
     // Something arrives behind it meanwhile: the stored copy takes its place.
-    model.setMessages({composerMessage("older"), optimistic, composerMessage("later", "assistant")});
+    model.messageList().setMessages({composerMessage("older"), optimistic, composerMessage("later", "assistant")});
     scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { throw std::runtime_error("offline"); };
     posts.first().finish(composerMessage("stored"));
     EXPECT_TRUE(runTask(std::move(post)));
 
-    EXPECT_EQ(model.messages(),
+    EXPECT_EQ(model.messageList().messages(),
         (QList<ChatMessage>{composerMessage("older"), composerMessage("stored"), composerMessage("later", "assistant")}));
     EXPECT_EQ(viewModelJourneys.openConversationInterval(sessionThread), std::nullopt);
     EXPECT_TRUE(depCalls.contains(u8("refreshThreadList wyrle-1 ") + sessionThread));
@@ -493,16 +497,17 @@ TEST_F(ChatComposerTest, AStoredMessageWhoseOptimisticOneWentIsAppended)
     holdPosts(1);
     ChatContext &model = makeComposer(WyrleType::shared, true);
     firebaseUserId.reset();
-    QCoro::Task<bool> post = model.postPeopleMessage(u8("hi"), std::nullopt, {});
-    ASSERT_EQ(model.messages().size(), 1);
-    EXPECT_EQ(model.messages().first().metadata, std::nullopt);
+    QCoro::Task<bool> post = model.composer().postPeopleMessage(u8("hi"), std::nullopt, {});
+    ASSERT_EQ(model.messageList().messages().size(), 1);
+    EXPECT_EQ(model.messageList().messages().first().metadata, std::nullopt);
 
-    model.setMessages({composerMessage("other")});
+    model.messageList().setMessages({composerMessage("other")});
     posts.first().finish(composerMessage("stored"));
     EXPECT_TRUE(runTask(std::move(post)));
     test::pumpEvents();
 
-    EXPECT_EQ(model.messages(), (QList<ChatMessage>{composerMessage("other"), composerMessage("stored")}));
+    EXPECT_EQ(model.messageList().messages(), (QList<ChatMessage>{composerMessage("other"),
+        composerMessage("stored")}));
     // Without a signed-in user nothing is marked read or cleared.
     EXPECT_TRUE(depCalls.filter(u8("markThreadAsRead")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
@@ -531,9 +536,9 @@ TEST_F(ChatComposerTest, AFailedPostShowsTheServersWordsOrTheErrorsSentence)
         scripts.postUserMessage = [error](QString, QString, std::optional<QString>, QStringList)
             -> QCoro::Task<ChatMessage> { std::rethrow_exception(error); };
         ChatContext &model = makeComposer(WyrleType::shared, true);
-        EXPECT_FALSE(runTask(model.postPeopleMessage(u8("hi"), std::nullopt, {})));
-        EXPECT_EQ(model.workspaceEventError(), c.shown);
-        EXPECT_TRUE(model.messages().isEmpty());
+        EXPECT_FALSE(runTask(model.composer().postPeopleMessage(u8("hi"), std::nullopt, {})));
+        EXPECT_EQ(model.composer().workspaceEventError(), c.shown);
+        EXPECT_TRUE(model.messageList().messages().isEmpty());
     }
 }
 
@@ -541,35 +546,35 @@ TEST_F(ChatComposerTest, AnOlderFailureNeverHidesANewerOneOrAnotherFeaturesLine)
 {
     holdPosts(4);
     ChatContext &model = makeComposer(WyrleType::shared, true);
-    QCoro::Task<bool> first = model.postPeopleMessage(u8("one"), std::nullopt, {});
-    QCoro::Task<bool> second = model.postPeopleMessage(u8("two"), std::nullopt, {});
-    EXPECT_EQ(model.messages().size(), 2);
+    QCoro::Task<bool> first = model.composer().postPeopleMessage(u8("one"), std::nullopt, {});
+    QCoro::Task<bool> second = model.composer().postPeopleMessage(u8("two"), std::nullopt, {});
+    EXPECT_EQ(model.messageList().messages().size(), 2);
 
     posts[1].fail(composerHTTPError(u8("second failed")));
     EXPECT_FALSE(runTask(std::move(second)));
     posts[0].fail(composerHTTPError(u8("first failed")));
     EXPECT_FALSE(runTask(std::move(first)));
-    EXPECT_EQ(model.workspaceEventError(), u8("second failed"));
-    EXPECT_TRUE(model.messages().isEmpty());
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("second failed"));
+    EXPECT_TRUE(model.messageList().messages().isEmpty());
 
     // A newer send's failure replaces the line of an older one...
-    QCoro::Task<bool> third = model.postPeopleMessage(u8("three"), std::nullopt, {});
-    QCoro::Task<bool> fourth = model.postPeopleMessage(u8("four"), std::nullopt, {});
+    QCoro::Task<bool> third = model.composer().postPeopleMessage(u8("three"), std::nullopt, {});
+    QCoro::Task<bool> fourth = model.composer().postPeopleMessage(u8("four"), std::nullopt, {});
     posts[2].fail(composerHTTPError(u8("third failed")));
     EXPECT_FALSE(runTask(std::move(third)));
-    EXPECT_EQ(model.workspaceEventError(), u8("third failed"));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("third failed"));
     posts[3].fail(composerHTTPError(u8("fourth failed")));
     EXPECT_FALSE(runTask(std::move(fourth)));
-    EXPECT_EQ(model.workspaceEventError(), u8("fourth failed"));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("fourth failed"));
 
     // ...but never a line another feature set meanwhile.
     scripts.postUserMessage = [this](QString, QString, std::optional<QString>, QStringList)
         -> QCoro::Task<ChatMessage> {
-        context().setWorkspaceEventError(u8("Voice command failed"));
+        context().composer().setWorkspaceEventError(u8("Voice command failed"));
         throw std::runtime_error("offline");
     };
-    EXPECT_FALSE(runTask(model.postPeopleMessage(u8("five"), std::nullopt, {})));
-    EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed"));
+    EXPECT_FALSE(runTask(model.composer().postPeopleMessage(u8("five"), std::nullopt, {})));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("Voice command failed"));
 }
 
 } // namespace

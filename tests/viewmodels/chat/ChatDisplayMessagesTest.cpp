@@ -8,6 +8,10 @@
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatDisplayMessages.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +85,8 @@ protected:
                 co_return ThreadsAPI::ThreadEventListResponse{};
             co_return ThreadsAPI::ThreadEventListResponse{.events = events, .nextAfterSequence = 1};
         };
-        ASSERT_TRUE(runTask(context().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
-        ASSERT_EQ(context().threadTimelineEvents().size(), events.size());
+        ASSERT_TRUE(runTask(context().timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+        ASSERT_EQ(context().timeline().threadTimelineEvents().size(), events.size());
     }
 
     // The session's turn ended cancelled after the user's stop.
@@ -101,7 +105,7 @@ TEST_F(ChatDisplayMessagesTest, StoppedTurnsShowAsLinesAndSystemMessagesNever)
     makeContext();
     showEvents({displayStopEvent("t-both", "me"), displayStopEvent("t-both", "other"),
         displayStopEvent("t-other", "other")});
-    context().setMessages({userMessage("u1", "Hi").inThread(sessionThread),
+    context().messageList().setMessages({userMessage("u1", "Hi").inThread(sessionThread),
         agentMessage("r-both", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-both"),
         agentMessage("r-other", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other"),
         MessageBuilder("s1", u8("system"), u"Joined"), MessageBuilder("s2", u8("System"), u"Joined")});
@@ -110,10 +114,10 @@ TEST_F(ChatDisplayMessagesTest, StoppedTurnsShowAsLinesAndSystemMessagesNever)
     manager->records().recordStoppedTurn(recorded, sessionThread);
 
     // Stopped by me as well as by someone else: no longer someone else's stop.
-    EXPECT_EQ(displayIds(context().timelineMessages()), u8("u1 r-other s2 cancelled-t-rec"));
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("u1 r-other s2 cancelled-t-rec"));
 
     stoppedSession();
-    const QList<EnhancedChatMessage> shown = context().timelineMessages();
+    const QList<EnhancedChatMessage> shown = context().displayMessages().timelineMessages();
     EXPECT_EQ(displayIds(shown), u8("u1 r-other s2 cancelled-t-rec cancelled-") + sessionTurnA);
     EXPECT_TRUE(shown.last().isStopLine);
     EXPECT_EQ(shown.last().agentRole, u8("Scout"));
@@ -125,16 +129,17 @@ TEST_F(ChatDisplayMessagesTest, ThePendingCopyGivesWayToItsEcho)
     const ChatMessage echo = userMessage("echo-1", "Deploy the site").inThread(sessionThread).by("me");
     std::shared_ptr<StreamingSession> session = storedSession();
     session->pendingUserMessage.createdAt = MessageBuilder::baseTime();
-    context().setMessages({session->pendingUserMessage, echo});
-    EXPECT_EQ(displayIds(context().timelineMessages()), u8("echo-1"));
+    context().messageList().setMessages({session->pendingUserMessage, echo});
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("echo-1"));
 
     // The echo is known by its author: with nobody signed in it is another message.
     collaborators.currentUser.reset();
-    EXPECT_EQ(displayIds(context().timelineMessages()), u8("user-message-1 echo-1"));
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("user-message-1 echo-1"));
 
     collaborators.currentUser = u8("me");
     manager->removeSession(sessionThread);
-    EXPECT_EQ(displayIds(context().timelineMessages()), u8("user-message-1 echo-1")) << "no live session, no pending copy";
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()),
+        u8("user-message-1 echo-1")) << "no live session, no pending copy";
 }
 
 TEST_F(ChatDisplayMessagesTest, TheAgentsName)
@@ -154,12 +159,12 @@ TEST_F(ChatDisplayMessagesTest, TheAgentsName)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(context().enhancedMessage(c.message).agentRole, c.agentRole);
+        EXPECT_EQ(context().displayMessages().enhancedMessage(c.message).agentRole, c.agentRole);
     }
 
     thread.agentName.reset();
     makeContext();
-    EXPECT_EQ(context().enhancedMessage(agentMessage("a")).agentRole, std::nullopt);
+    EXPECT_EQ(context().displayMessages().enhancedMessage(agentMessage("a")).agentRole, std::nullopt);
 }
 
 TEST_F(ChatDisplayMessagesTest, WhoWroteAUserMessage)
@@ -199,8 +204,8 @@ TEST_F(ChatDisplayMessagesTest, WhoWroteAUserMessage)
         ChatMessage message = c.message;
         if (c.byAgent)
             message.authorType = u8("agent");
-        EXPECT_EQ(context().senderName(message), c.sender);
-        EXPECT_EQ(context().enhancedMessage(message).origin.senderName, c.sender);
+        EXPECT_EQ(context().displayMessages().senderName(message), c.sender);
+        EXPECT_EQ(context().displayMessages().enhancedMessage(message).origin.senderName, c.sender);
     }
 }
 
@@ -237,17 +242,20 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(displayRunMarkers(context().enhancedMessage(c.message)), u8(c.markers));
+        EXPECT_EQ(displayRunMarkers(context().displayMessages().enhancedMessage(c.message)), u8(c.markers));
     }
 
     // Nobody signed in: only a message without author counts as the user's.
     collaborators.currentUser.reset();
-    EXPECT_EQ(displayRunMarkers(context().enhancedMessage(displayLateSteeringMessage("u"))), u8("to The agent, as new"));
-    EXPECT_EQ(displayRunMarkers(context().enhancedMessage(displayLateSteeringMessage("u").by("me"))),
+    EXPECT_EQ(displayRunMarkers(context().displayMessages().enhancedMessage(displayLateSteeringMessage("u"))),
+        u8("to The agent, as new"));
+    EXPECT_EQ(displayRunMarkers(context().displayMessages().enhancedMessage(displayLateSteeringMessage("u").by("me"))),
         u8("to The agent, not delivered"));
 
-    EXPECT_TRUE(context().enhancedMessage(userMessage("u").meta("source", "slack")).origin.isFromSlack);
-    EXPECT_FALSE(context().enhancedMessage(userMessage("u").meta("source", "Slack")).origin.isFromSlack);
+    EXPECT_TRUE(context().displayMessages().enhancedMessage(userMessage("u").meta("source",
+        "slack")).origin.isFromSlack);
+    EXPECT_FALSE(context().displayMessages().enhancedMessage(userMessage("u").meta("source",
+        "Slack")).origin.isFromSlack);
 }
 
 TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
@@ -257,7 +265,7 @@ TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
     decorated.origin.senderName = u8("Bo");
     decorated.origin.isFromSlack = true;
     decorated.origin.answersSentIntoRun = true;
-    const EnhancedChatMessage marked = context().applyingMessageMarkers(decorated, userMessage("u"));
+    const EnhancedChatMessage marked = context().displayMessages().applyingMessageMarkers(decorated, userMessage("u"));
     EXPECT_EQ(marked.origin.senderName, std::nullopt);
     EXPECT_FALSE(marked.origin.isFromSlack);
     EXPECT_FALSE(marked.origin.answersSentIntoRun);
@@ -267,7 +275,7 @@ TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)
 {
     makeContext();
     const ChatMessage late = displayLateSteeringMessage("late-1").inThread(sessionThread).by("me");
-    context().setMessages({late});
+    context().messageList().setMessages({late});
     scripts.loadLateMessage = [](QString, QString) -> QCoro::Task<TurnsAPI::LateMessageResponse> {
         co_return TurnsAPI::LateMessageResponse{.messageId = u8("late-1"), .roleId = u8("role-ada")};
     };
@@ -278,12 +286,13 @@ TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)
     scripts.loadMessages = [late](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
         co_return QList<ChatMessage>{late};
     };
-    EXPECT_EQ(displayRunMarkers(context().timelineMessages().first()), u8("to The agent, as new"));
+    EXPECT_EQ(displayRunMarkers(context().displayMessages().timelineMessages().first()), u8("to The agent, as new"));
 
-    context().startLateMessageIfNeeded();
+    context().pages().startLateMessageIfNeeded();
     pumpEvents();
-    ASSERT_EQ(context().lateMessageRefusedHere(), u8("late-1"));
-    EXPECT_EQ(displayRunMarkers(context().timelineMessages().first()), u8("to The agent, not delivered"));
+    ASSERT_EQ(context().pages().lateMessageRefusedHere(), u8("late-1"));
+    EXPECT_EQ(displayRunMarkers(context().displayMessages().timelineMessages().first()),
+        u8("to The agent, not delivered"));
 }
 
 } // namespace

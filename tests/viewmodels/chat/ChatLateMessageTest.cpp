@@ -1,6 +1,8 @@
 #include "api/client/APIError.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,7 @@ protected:
     ChatContext &askedOnce()
     {
         ChatContext &model = makeContext();
-        model.startLateMessageIfNeeded();
+        model.pages().startLateMessageIfNeeded();
         pumpEvents();
         return model;
     }
@@ -148,8 +150,8 @@ TEST_F(LateMessages, OnlyTheSignedInPersonsOwnMessageStartsATurn)
     mine.role = QStringLiteral("user");
     mine.content = QStringLiteral("Still there?");
     mine.authorId = QStringLiteral("user-1");
-    model.setMessages({mine});
-    model.startLateMessageIfNeeded();
+    model.messageList().setMessages({mine});
+    model.pages().startLateMessageIfNeeded();
     pumpEvents();
     answerAsk(QStringLiteral("late-2"));
     EXPECT_FALSE(depCalls.contains(QStringLiteral("loadMessage late-2")));
@@ -159,8 +161,8 @@ TEST_F(LateMessages, OnlyTheSignedInPersonsOwnMessageStartsATurn)
 TEST_F(LateMessages, AsksWhileOneRunsFoldIntoOneMoreAsk)
 {
     ChatContext &model = askedOnce();
-    model.startLateMessageIfNeeded();
-    model.startLateMessageIfNeeded();
+    model.pages().startLateMessageIfNeeded();
+    model.pages().startLateMessageIfNeeded();
     pumpEvents();
     EXPECT_EQ(lateCalls(), QStringList{ask()});
 
@@ -170,7 +172,7 @@ TEST_F(LateMessages, AsksWhileOneRunsFoldIntoOneMoreAsk)
     // Nothing asked meanwhile: the task ends, and a later ask goes out again.
     answerAsk(std::nullopt);
     EXPECT_EQ(lateCalls().size(), 2);
-    model.startLateMessageIfNeeded();
+    model.pages().startLateMessageIfNeeded();
     pumpEvents();
     EXPECT_EQ(lateCalls().size(), 3);
 }
@@ -187,7 +189,7 @@ TEST_F(LateMessages, ARefusedMessageIsNotStartedAgainUntilAnotherIsRefused)
     answerAsk(QStringLiteral("late-1"));
     EXPECT_EQ(lateCalls(), QStringList{});
 
-    model.startLateMessageIfNeeded();
+    model.pages().startLateMessageIfNeeded();
     pumpEvents();
     answerAsk(QStringLiteral("late-2"));
     answerStart(lateHttpError(400));
@@ -204,10 +206,10 @@ TEST_F(LateMessages, AFailedAskOrStartReloadsNothingButServesAnAskMeanwhile)
         ChatContext &model = askedOnce();
         if (startFails) {
             answerAsk(QStringLiteral("late-1"));
-            model.startLateMessageIfNeeded();
+            model.pages().startLateMessageIfNeeded();
             answerStart(lateHttpError(500));
         } else {
-            model.startLateMessageIfNeeded();
+            model.pages().startLateMessageIfNeeded();
             asks.last().fail(lateHttpError(500));
             pumpEvents();
         }
@@ -244,7 +246,7 @@ TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothin
         if (c.duringStart)
             answerAsk(QStringLiteral("late-1"));
         c.meanwhile();
-        model.startLateMessageIfNeeded();
+        model.pages().startLateMessageIfNeeded();
         if (c.duringStart)
             answerStart();
         else
@@ -279,7 +281,7 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
         ChatContext &model = makeContext();
         c.arrange();
 
-        model.startLateMessageIfNeeded();
+        model.pages().startLateMessageIfNeeded();
         pumpEvents();
 
         EXPECT_EQ(lateCalls(), QStringList{});
@@ -292,7 +294,7 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
     firebaseUserId.reset();
     ChatContext &model = makeContext();
     firebaseUserId = QStringLiteral("uid-1");
-    model.startLateMessageIfNeeded();
+    model.pages().startLateMessageIfNeeded();
     pumpEvents();
     EXPECT_EQ(lateCalls(), QStringList{});
 }

@@ -2,6 +2,7 @@
 // agent's name and the answer already given to the live question.
 
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatLivePrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ TEST_F(ChatLivePromptsTest, WithoutALiveSessionThereIsNoPrompt)
 {
     ChatContext &model = makeContext();
 
-    EXPECT_EQ(model.turnSteeringMode(), std::nullopt);
-    EXPECT_EQ(model.liveAgentName(), std::nullopt);
-    EXPECT_EQ(model.clarificationRecovery(), std::nullopt);
+    EXPECT_EQ(model.livePrompts().turnSteeringMode(), std::nullopt);
+    EXPECT_EQ(model.livePrompts().liveAgentName(), std::nullopt);
+    EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt);
 }
 
 TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)
@@ -62,7 +63,7 @@ TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)
         if (c.waitEnded)
             session->setShownWaitEnded(true);
 
-        const std::optional<TurnSteeringMode> mode = model.turnSteeringMode();
+        const std::optional<TurnSteeringMode> mode = model.livePrompts().turnSteeringMode();
         EXPECT_EQ(mode, c.expected);
         // Paused modes are equal whatever their tasks: compare those too.
         if (mode && c.expected) {
@@ -94,7 +95,7 @@ TEST_F(ChatLivePromptsTest, TheAgentIsTheSessionsNameElseItsRoleElseTheAgent)
         session->agentDisplayName = c.displayName;
         manager->registry().storeSession(session);
 
-        EXPECT_EQ(model.liveAgentName(), c.expected);
+        EXPECT_EQ(model.livePrompts().liveAgentName(), c.expected);
     }
 }
 
@@ -104,15 +105,15 @@ TEST_F(ChatLivePromptsTest, TheRecoveredAnswerIsThatOfTheLiveQuestion)
     std::shared_ptr<StreamingSession> session = storedSession();
     session->clarificationRecovery = StreamingSession::ClarificationRecovery{.turnId = sessionTurnA,
         .question = promptsQuestion, .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
-    EXPECT_EQ(model.clarificationRecovery(), std::nullopt) << "no question shown";
+    EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt) << "no question shown";
 
     session->setClarificationQuestion(promptsQuestion);
     const StreamingSession::RecoveredAnswer expected{
         .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
-    EXPECT_EQ(model.clarificationRecovery(), expected);
+    EXPECT_EQ(model.livePrompts().clarificationRecovery(), expected);
 
     session->setClarificationQuestion(QStringLiteral("Another?"));
-    EXPECT_EQ(model.clarificationRecovery(), std::nullopt) << "another question";
+    EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt) << "another question";
 }
 
 } // namespace

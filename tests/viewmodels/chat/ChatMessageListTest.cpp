@@ -1,6 +1,8 @@
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 namespace quorell::test {
@@ -28,7 +30,7 @@ protected:
     ChatContext &modelShowing(const QList<ChatMessage> &messages)
     {
         ChatContext &model = makeContext();
-        model.setMessages(messages);
+        model.messageList().setMessages(messages);
         return model;
     }
 };
@@ -40,15 +42,15 @@ TEST_F(ChatMessageListTest, AdoptsThePendingMessageOnce)
     QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
 
     const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
-    model.holdPendingMessageForPage(pending);
-    EXPECT_EQ(messageIds(model.messages()), u8("a1 local"));
-    EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+    model.messageList().holdPendingMessageForPage(pending);
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1 local"));
+    EXPECT_EQ(model.messageList().pendingMessageAwaitingPage(), pending);
     EXPECT_EQ(changes, QList<ChatViewModel::Field>{ChatViewModel::Field::messages});
 
     // Without a live session, nothing else is adopted after the first.
-    model.holdPendingMessageForPage(user("other").at(20).message());
-    EXPECT_EQ(messageIds(model.messages()), u8("a1 local"));
-    EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+    model.messageList().holdPendingMessageForPage(user("other").at(20).message());
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1 local"));
+    EXPECT_EQ(model.messageList().pendingMessageAwaitingPage(), pending);
 }
 
 TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
@@ -67,9 +69,9 @@ TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
     for (const Case &c : cases) {
         ChatContext &model = modelShowing({agent("a1").at(0)});
         manager->records().refusedMessageIds.insert(QStringLiteral("refused"));
-        model.holdPendingMessageForPage(c.candidate);
-        EXPECT_EQ(messageIds(model.messages()), u8("a1")) << c.name;
-        EXPECT_FALSE(model.pendingMessageAwaitingPage()) << c.name;
+        model.messageList().holdPendingMessageForPage(c.candidate);
+        EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1")) << c.name;
+        EXPECT_FALSE(model.messageList().pendingMessageAwaitingPage()) << c.name;
     }
 }
 
@@ -77,37 +79,37 @@ TEST_F(ChatMessageListTest, FallsBackToTheThreadsFirstMessageAndPrefersTheLiveSe
 {
     thread.initialUserMessage = user("initial").at(1).message();
     ChatContext &model = modelShowing({});
-    model.holdPendingMessageForPage(std::nullopt);
-    EXPECT_EQ(messageIds(model.messages()), u8("initial"));
+    model.messageList().holdPendingMessageForPage(std::nullopt);
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("initial"));
 
     // A live session's pending message is adopted even after another one.
     storedSession();
-    model.holdPendingMessageForPage(user("ignored").message());
-    EXPECT_EQ(model.pendingMessageAwaitingPage()->id, QStringLiteral("user-message-1"));
-    EXPECT_EQ(messageIds(model.messages()), u8("initial user-message-1"));
+    model.messageList().holdPendingMessageForPage(user("ignored").message());
+    EXPECT_EQ(model.messageList().pendingMessageAwaitingPage()->id, QStringLiteral("user-message-1"));
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("initial user-message-1"));
 }
 
 TEST_F(ChatMessageListTest, PendingAlreadyEchoedIsReleasedAtOnce)
 {
     const ChatMessage echo = user("stored").by("u1").at(11).meta("client_message_id", "c1");
     ChatContext &model = modelShowing({echo});
-    model.holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
-    EXPECT_EQ(model.messages(), QList<ChatMessage>{echo});
-    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+    model.messageList().holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
+    EXPECT_EQ(model.messageList().messages(), QList<ChatMessage>{echo});
+    EXPECT_FALSE(model.messageList().pendingMessageAwaitingPage());
 }
 
 TEST_F(ChatMessageListTest, PageWithTheEchoShowsOneMessage)
 {
     ChatContext &model = modelShowing({});
-    model.holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
+    model.messageList().holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
 
     const QList<ChatMessage> otherSend{agent("a1").at(0), user("stored").by("u1").at(11).meta("client_message_id", "c2")};
-    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(otherSend)), u8("a1 local stored"));
-    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+    EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage(otherSend)), u8("a1 local stored"));
+    ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
 
     const QList<ChatMessage> echoed{agent("a1").at(0), user("stored").by("u1").at(11).meta("client_message_id", "c1")};
-    EXPECT_EQ(model.withMessagesAwaitingPage(echoed), echoed);
-    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+    EXPECT_EQ(model.messageList().withMessagesAwaitingPage(echoed), echoed);
+    EXPECT_FALSE(model.messageList().pendingMessageAwaitingPage());
 }
 
 TEST_F(ChatMessageListTest, EchoByTimeWindowWithoutClientIds)
@@ -124,9 +126,9 @@ TEST_F(ChatMessageListTest, EchoByTimeWindowWithoutClientIds)
     };
     for (const Case &c : cases) {
         ChatContext &model = modelShowing({});
-        model.holdPendingMessageForPage(user("local").at(10).message());
+        model.messageList().holdPendingMessageForPage(user("local").at(10).message());
         const QList<ChatMessage> page{user("stored").by("u1").at(c.storedAt)};
-        EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(page)), u8(c.shown)) << c.name;
+        EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage(page)), u8(c.shown)) << c.name;
     }
 }
 
@@ -134,62 +136,65 @@ TEST_F(ChatMessageListTest, PendingStandsInForUnreadableCopies)
 {
     ChatContext &model = modelShowing({});
     const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
-    model.holdPendingMessageForPage(pending);
+    model.messageList().holdPendingMessageForPage(pending);
 
     const QList<ChatMessage> encryptedEcho{user("stored", "cipher").by("u1").at(11).encrypted().meta("client_message_id", "c1")};
-    EXPECT_EQ(model.withMessagesAwaitingPage(encryptedEcho), QList<ChatMessage>{pending});
-    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+    EXPECT_EQ(model.messageList().withMessagesAwaitingPage(encryptedEcho), QList<ChatMessage>{pending});
+    ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
 
     const QList<ChatMessage> blankOwnId{user("local", "").at(10), agent("a2").at(12)};
-    EXPECT_EQ(model.withMessagesAwaitingPage(blankOwnId), (QList<ChatMessage>{pending, agent("a2").at(12)}));
-    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+    EXPECT_EQ(model.messageList().withMessagesAwaitingPage(blankOwnId), (QList<ChatMessage>{pending,
+        agent("a2").at(12)}));
+    ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
     const QList<ChatMessage> intermediateOwnId{user("local").at(10).meta("is_intermediate", true)};
-    EXPECT_EQ(model.withMessagesAwaitingPage(intermediateOwnId), QList<ChatMessage>{pending});
-    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+    EXPECT_EQ(model.messageList().withMessagesAwaitingPage(intermediateOwnId), QList<ChatMessage>{pending});
+    ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
 
     const QList<ChatMessage> readable{user("local").at(10)};
-    model.withMessagesAwaitingPage(readable);
-    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+    model.messageList().withMessagesAwaitingPage(readable);
+    EXPECT_FALSE(model.messageList().pendingMessageAwaitingPage());
 }
 
 TEST_F(ChatMessageListTest, CompletedMessageStaysUntilAPageHoldsIt)
 {
     ChatContext &model = modelShowing({});
     const ChatMessage notice = agent("notice", "The worker was lost").at(20);
-    model.holdCompletedMessageForPage(notice);
-    model.holdCompletedMessageForPage(agent("notice", "Replaced?").at(20));
-    EXPECT_EQ(model.completedMessageAwaitingPage(), notice);
+    model.messageList().holdCompletedMessageForPage(notice);
+    model.messageList().holdCompletedMessageForPage(agent("notice", "Replaced?").at(20));
+    EXPECT_EQ(model.messageList().completedMessageAwaitingPage(), notice);
 
-    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage({user("u").at(10), agent("later").at(30)})), u8("u notice later"));
-    EXPECT_EQ(model.completedMessageAwaitingPage(), notice);
-    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage({agent("notice", "stored").at(20)})), u8("notice"));
-    EXPECT_FALSE(model.completedMessageAwaitingPage());
+    EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage({user("u").at(10), agent("later").at(30)})),
+        u8("u notice later"));
+    EXPECT_EQ(model.messageList().completedMessageAwaitingPage(), notice);
+    EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage({agent("notice", "stored").at(20)})),
+        u8("notice"));
+    EXPECT_FALSE(model.messageList().completedMessageAwaitingPage());
 }
 
 TEST_F(ChatMessageListTest, SentIntoRunLeavesOnceAPageRepresentsIt)
 {
     ChatContext &model = modelShowing({});
-    model.setSentIntoRunAwaitingPage({user("sent-into-run-c1").at(10).meta("client_message_id", "c1"),
+    model.messageList().setSentIntoRunAwaitingPage({user("sent-into-run-c1").at(10).meta("client_message_id", "c1"),
         user("sent-into-run-c2").at(12).meta("client_message_id", "c2"), user("s3").at(14)});
 
     const QList<ChatMessage> page{agent("a1").at(0), user("stored-1").at(11).meta("client_message_id", "c1"),
         user("s3", "stored").at(14)};
-    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(page)), u8("a1 stored-1 sent-into-run-c2 s3"));
-    EXPECT_EQ(messageIds(model.sentIntoRunAwaitingPage()), u8("sent-into-run-c2"));
+    EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage(page)), u8("a1 stored-1 sent-into-run-c2 s3"));
+    EXPECT_EQ(messageIds(model.messageList().sentIntoRunAwaitingPage()), u8("sent-into-run-c2"));
 }
 
 TEST_F(ChatMessageListTest, DropsARefusedPendingMessageAndStoresTheList)
 {
     ChatContext &model = modelShowing({agent("a1").at(0)});
-    model.holdPendingMessageForPage(user("local").at(10).message());
-    model.dropRefusedPendingMessage();
-    EXPECT_EQ(messageIds(model.messages()), u8("a1 local")) << "not refused";
+    model.messageList().holdPendingMessageForPage(user("local").at(10).message());
+    model.messageList().dropRefusedPendingMessage();
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1 local")) << "not refused";
 
     manager->records().refusedMessageIds.insert(QStringLiteral("local"));
     depCalls.clear();
-    model.dropRefusedPendingMessage();
-    EXPECT_EQ(messageIds(model.messages()), u8("a1"));
-    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+    model.messageList().dropRefusedPendingMessage();
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1"));
+    EXPECT_FALSE(model.messageList().pendingMessageAwaitingPage());
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread)});
 }
 
@@ -197,22 +202,22 @@ TEST_F(ChatMessageListTest, RefusedPendingWithoutAccountContextIsNotStored)
 {
     cacheContext.reset();
     ChatContext &model = modelShowing({});
-    model.holdPendingMessageForPage(user("local").at(10).message());
+    model.messageList().holdPendingMessageForPage(user("local").at(10).message());
     manager->records().refusedMessageIds.insert(QStringLiteral("local"));
-    model.dropRefusedPendingMessage();
-    EXPECT_TRUE(model.messages().isEmpty());
+    model.messageList().dropRefusedPendingMessage();
+    EXPECT_TRUE(model.messageList().messages().isEmpty());
     EXPECT_TRUE(stored.isEmpty());
 }
 
 TEST_F(ChatMessageListTest, EmptyCacheShowsNothing)
 {
     ChatContext &model = modelShowing({agent("a1")});
-    model.setOldestMessageId(QStringLiteral("a1"));
-    EXPECT_FALSE(model.showCachedMessages());
+    model.pages().setOldestMessageId(QStringLiteral("a1"));
+    EXPECT_FALSE(model.messageList().showCachedMessages());
     cache[sessionThread] = {};
-    EXPECT_FALSE(model.showCachedMessages());
-    EXPECT_EQ(messageIds(model.messages()), u8("a1"));
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("a1"));
+    EXPECT_FALSE(model.messageList().showCachedMessages());
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1"));
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("a1"));
 }
 
 TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice)
@@ -225,19 +230,19 @@ TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice
                                  .meta("error_code", "worker_lost");
     cache[sessionThread] = {agent("a1").at(1), user("u2").at(2), lost};
     ChatContext &model = modelShowing({});
-    model.holdPendingMessageForPage(user("local").at(10).message());
+    model.messageList().holdPendingMessageForPage(user("local").at(10).message());
     depCalls.clear();
 
-    EXPECT_TRUE(model.showCachedMessages());
-    EXPECT_EQ(messageIds(model.messages()), u8("a1 u2 lost local"));
-    EXPECT_EQ(model.messages().at(1).parentMessageId, QStringLiteral("a1"));
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("a1"));
-    EXPECT_EQ(model.completedMessageAwaitingPage(), lost);
+    EXPECT_TRUE(model.messageList().showCachedMessages());
+    EXPECT_EQ(messageIds(model.messageList().messages()), u8("a1 u2 lost local"));
+    EXPECT_EQ(model.messageList().messages().at(1).parentMessageId, QStringLiteral("a1"));
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("a1"));
+    EXPECT_EQ(model.messageList().completedMessageAwaitingPage(), lost);
     EXPECT_EQ(depCalls,
         (QStringList{QStringLiteral("cachedMessages ") + sessionThread, QStringLiteral("recordEvidence 4 uid-1")}));
 
     // The notice outlives a page that does not hold it.
-    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage({agent("a1").at(1)})), u8("a1 lost local"));
+    EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage({agent("a1").at(1)})), u8("a1 lost local"));
 }
 
 TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
@@ -247,18 +252,18 @@ TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
     model.setOnPersistedMessages([&](const QList<ChatMessage> &messages) { reported << messages; });
 
     const ChatMessage failedReply = agent("e1", "Failed").meta("is_error", true);
-    model.reportPersistedMessages({failedReply, agent("step").meta("is_intermediate", true)});
+    model.messageList().reportPersistedMessages({failedReply, agent("step").meta("is_intermediate", true)});
     EXPECT_TRUE(reported.isEmpty());
 
     const QList<ChatMessage> withReply{failedReply, agent("a1", "Here it is")};
-    model.reportPersistedMessages(withReply);
-    model.reportPersistedMessages({user("u1")});
+    model.messageList().reportPersistedMessages(withReply);
+    model.messageList().reportPersistedMessages({user("u1")});
     EXPECT_EQ(reported, (QList<QList<ChatMessage>>{withReply, {user("u1")}}));
 
     firebaseUserId = QStringLiteral("uid-2");
-    model.reportPersistedMessages(withReply);
+    model.messageList().reportPersistedMessages(withReply);
     firebaseUserId.reset();
-    model.reportPersistedMessages(withReply);
+    model.messageList().reportPersistedMessages(withReply);
     EXPECT_EQ(reported.size(), 2);
 }
 
@@ -268,7 +273,7 @@ TEST_F(ChatMessageListTest, ScreenWithoutAccountReportsNothing)
     ChatContext &model = makeContext();
     bool reported = false;
     model.setOnPersistedMessages([&](const QList<ChatMessage> &) { reported = true; });
-    model.reportPersistedMessages({user("u1")});
+    model.messageList().reportPersistedMessages({user("u1")});
     EXPECT_FALSE(reported);
 }
 

@@ -5,6 +5,8 @@
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/support/LogCapture.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +79,10 @@ protected:
     ChatContext &openedWithPage(int count)
     {
         ChatContext &model = makeContext();
-        model.loadInitialMessages();
+        model.pages().loadInitialMessages();
         answerPage(int(pageAnswers.size()) - 1, pagesOf(QStringLiteral("n"), count));
         // What the message list shows of a plain page, whoever merges it.
-        model.setMessages(pagesOf(QStringLiteral("n"), count));
+        model.messageList().setMessages(pagesOf(QStringLiteral("n"), count));
         return model;
     }
 
@@ -88,7 +90,7 @@ protected:
     void beginOpening(ChatContext &model)
     {
         viewModelJourneys.beginOpenConversation(sessionThread);
-        model.setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
+        model.pages().setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
     }
 
     bool openingIsPending() const { return viewModelJourneys.openConversationInterval(sessionThread).has_value(); }
@@ -118,20 +120,21 @@ TEST_F(MessagePages, FirstPageSetsTheCursorAndWhetherOlderMessagesMayExist)
         SCOPED_TRACE(c.count);
         ChatContext &model = makeContext();
         depCalls.clear();
-        model.loadInitialMessages();
-        EXPECT_TRUE(model.isInitialLoading());
-        EXPECT_FALSE(model.didLoadInitialMessages());
+        model.pages().loadInitialMessages();
+        EXPECT_TRUE(model.pages().isInitialLoading());
+        EXPECT_FALSE(model.pages().didLoadInitialMessages());
 
         answerPage(int(pageAnswers.size()) - 1, pagesOf(QStringLiteral("n"), c.count));
 
         EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")),
             QStringList{QStringLiteral("loadMessages %1 20 -").arg(sessionThread)});
         EXPECT_EQ(depCalls.filter(QStringLiteral("storeMessages ") + sessionThread).size(), 1);
-        EXPECT_TRUE(depCalls.contains(QStringLiteral("recordEvidence %1 uid-1").arg(model.messages().size())));
-        EXPECT_EQ(model.hasMoreMessages(), c.hasMore);
-        EXPECT_EQ(model.oldestMessageId(), c.oldest);
-        EXPECT_FALSE(model.isInitialLoading());
-        EXPECT_TRUE(model.didLoadInitialMessages());
+        EXPECT_TRUE(depCalls.contains(
+            QStringLiteral("recordEvidence %1 uid-1").arg(model.messageList().messages().size())));
+        EXPECT_EQ(model.pages().hasMoreMessages(), c.hasMore);
+        EXPECT_EQ(model.pages().oldestMessageId(), c.oldest);
+        EXPECT_FALSE(model.pages().isInitialLoading());
+        EXPECT_TRUE(model.pages().didLoadInitialMessages());
     }
 }
 
@@ -139,11 +142,11 @@ TEST_F(MessagePages, WithoutAnAccountContextThePageIsNotStored)
 {
     cacheContext.reset();
     ChatContext &model = makeContext();
-    model.loadInitialMessages();
+    model.pages().loadInitialMessages();
     answerPage(0, pagesOf(QStringLiteral("n"), 3));
 
     EXPECT_TRUE(depCalls.filter(QStringLiteral("storeMessages")).isEmpty());
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("n1"));
 }
 
 TEST_F(MessagePages, OnlyTheLatestFirstLoadAppliesAndEndsTheFirstLoad)
@@ -152,26 +155,26 @@ TEST_F(MessagePages, OnlyTheLatestFirstLoadAppliesAndEndsTheFirstLoad)
         SCOPED_TRACE(olderFinishesFirst);
         pageAnswers.clear();
         ChatContext &model = makeContext();
-        model.loadInitialMessages();
-        model.loadInitialMessages();
+        model.pages().loadInitialMessages();
+        model.pages().loadInitialMessages();
         const QList<ChatMessage> older = pagesOf(QStringLiteral("a"), 20);
         const QList<ChatMessage> newer = pagesOf(QStringLiteral("b"), 5);
 
         if (olderFinishesFirst) {
             answerPage(0, older);
-            EXPECT_TRUE(model.isInitialLoading());
-            EXPECT_FALSE(model.didLoadInitialMessages());
-            EXPECT_FALSE(model.oldestMessageId());
+            EXPECT_TRUE(model.pages().isInitialLoading());
+            EXPECT_FALSE(model.pages().didLoadInitialMessages());
+            EXPECT_FALSE(model.pages().oldestMessageId());
             answerPage(1, newer);
         } else {
             answerPage(1, newer);
             answerPage(0, older);
         }
 
-        EXPECT_FALSE(model.isInitialLoading());
-        EXPECT_TRUE(model.didLoadInitialMessages());
-        EXPECT_EQ(model.oldestMessageId(), QStringLiteral("b1"));
-        EXPECT_FALSE(model.hasMoreMessages());
+        EXPECT_FALSE(model.pages().isInitialLoading());
+        EXPECT_TRUE(model.pages().didLoadInitialMessages());
+        EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("b1"));
+        EXPECT_FALSE(model.pages().hasMoreMessages());
     }
 }
 
@@ -179,15 +182,15 @@ TEST_F(MessagePages, AFailedFirstLoadEndsTheFirstLoadWithoutOlderMessages)
 {
     LogCapture log("quorell.chat");
     ChatContext &model = openedWithPage(20);
-    ASSERT_TRUE(model.hasMoreMessages());
+    ASSERT_TRUE(model.pages().hasMoreMessages());
 
-    model.loadInitialMessages();
+    model.pages().loadInitialMessages();
     failPage(1, pagesHttpError(500));
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("Initial message page load failed.")).size(), 1);
-    EXPECT_FALSE(model.hasMoreMessages());
-    EXPECT_FALSE(model.isInitialLoading());
-    EXPECT_TRUE(model.didLoadInitialMessages());
+    EXPECT_FALSE(model.pages().hasMoreMessages());
+    EXPECT_FALSE(model.pages().isInitialLoading());
+    EXPECT_TRUE(model.pages().didLoadInitialMessages());
 }
 
 TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
@@ -218,7 +221,7 @@ TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
             QStringLiteral("left"), false},
         {"overtaken by another load",
             [this] {
-                context().reloadLatestMessages(std::nullopt);
+                context().pages().reloadLatestMessages(std::nullopt);
                 failPage(0, pagesHttpError(500));
             },
             std::nullopt, true},
@@ -229,7 +232,7 @@ TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
         ChatContext &model = makeContext();
         beginOpening(model);
         viewModelSignposter.clear();
-        model.loadInitialMessages();
+        model.pages().loadInitialMessages();
 
         c.end();
 
@@ -245,19 +248,19 @@ TEST_F(MessagePages, AReloadOvertakenByAnotherIsSupersededAndAppliesNothing)
     ChatContext &model = openedWithPage(5);
     TaskOutcome<MessagePageReloadOutcome> first;
     TaskOutcome<MessagePageReloadOutcome> second;
-    collect(model.reloadLatestMessages(std::nullopt), first);
-    collect(model.reloadLatestMessages(std::nullopt), second);
+    collect(model.pages().reloadLatestMessages(std::nullopt), first);
+    collect(model.pages().reloadLatestMessages(std::nullopt), second);
 
     answerPage(1, pagesOf(QStringLiteral("old"), 20));
     ASSERT_TRUE(first.done);
     EXPECT_EQ(first.value, MessagePageReloadOutcome::superseded);
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
-    EXPECT_FALSE(model.hasMoreMessages());
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("n1"));
+    EXPECT_FALSE(model.pages().hasMoreMessages());
 
     answerPage(2, pagesOf(QStringLiteral("new"), 20));
     EXPECT_EQ(second.value, MessagePageReloadOutcome::loaded);
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("new1"));
-    EXPECT_TRUE(model.hasMoreMessages());
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("new1"));
+    EXPECT_TRUE(model.pages().hasMoreMessages());
 }
 
 TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMessage)
@@ -265,7 +268,7 @@ TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMe
     ChatContext &model = openedWithPage(3);
     QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 3);
     shown[2].parentMessageId = QStringLiteral("n1");
-    model.setMessages(shown);
+    model.messageList().setMessages(shown);
     ChatMessage pending;
     pending.id = QStringLiteral("pending-1");
     pending.threadId = sessionThread;
@@ -274,13 +277,13 @@ TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMe
     pending.parentMessageId = QStringLiteral("n2");
 
     TaskOutcome<MessagePageReloadOutcome> reload;
-    collect(model.reloadLatestMessages(pending), reload);
+    collect(model.pages().reloadLatestMessages(pending), reload);
     answerPage(1, shown);
 
     EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
     const QHash<QString, QString> expected{
         {QStringLiteral("n1"), QStringLiteral("Answer n1")}, {QStringLiteral("n2"), QStringLiteral("Answer n2")}};
-    EXPECT_EQ(model.replyParentPreviews(), expected);
+    EXPECT_EQ(model.messageList().replyParentPreviews(), expected);
 }
 
 TEST_F(MessagePages, AFailedReloadTellsAMissingThreadApartAndChangesNothing)
@@ -301,14 +304,14 @@ TEST_F(MessagePages, AFailedReloadTellsAMissingThreadApartAndChangesNothing)
         pageAnswers.clear();
         ChatContext &model = openedWithPage(20);
         TaskOutcome<MessagePageReloadOutcome> reload;
-        collect(model.reloadLatestMessages(std::nullopt), reload);
+        collect(model.pages().reloadLatestMessages(std::nullopt), reload);
 
         failPage(1, c.error);
 
         EXPECT_EQ(reload.value, c.outcome);
         EXPECT_EQ(log.lines().filter(QStringLiteral("Message page reload failed.")).size(), 1);
-        EXPECT_TRUE(model.hasMoreMessages());
-        EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
+        EXPECT_TRUE(model.pages().hasMoreMessages());
+        EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("n1"));
     }
 }
 
@@ -322,15 +325,15 @@ TEST_F(MessagePages, AnOlderPageIsOnlyAskedForWhenOneCanBeShown)
         QString printed;
     };
     const QList<Case> cases{
-        {"no messages", 20, [](ChatContext &m) { m.setMessages({}); },
+        {"no messages", 20, [](ChatContext &m) { m.messageList().setMessages({}); },
             QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=true oldest=n1")},
-        {"no cursor", 20, [](ChatContext &m) { m.setOldestMessageId(std::nullopt); },
+        {"no cursor", 20, [](ChatContext &m) { m.pages().setOldestMessageId(std::nullopt); },
             QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=true oldest=nil")},
         {"no more messages", 19, [](ChatContext &) {},
             QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=false oldest=n1")},
-        {"an older page on its way", 20, [](ChatContext &m) { m.loadMoreMessagesIfNeeded(); },
+        {"an older page on its way", 20, [](ChatContext &m) { m.pages().loadMoreMessagesIfNeeded(); },
             QStringLiteral("isInitialLoading=false isLoadingMore=true hasMoreMessages=true oldest=n1")},
-        {"a first page on its way", 20, [](ChatContext &m) { m.loadInitialMessages(); },
+        {"a first page on its way", 20, [](ChatContext &m) { m.pages().loadInitialMessages(); },
             QStringLiteral("isInitialLoading=true isLoadingMore=false hasMoreMessages=true oldest=n1")},
     };
     for (const Case &c : cases) {
@@ -342,7 +345,7 @@ TEST_F(MessagePages, AnOlderPageIsOnlyAskedForWhenOneCanBeShown)
         LogCapture log("quorell.chat");
 
         TaskOutcome<std::optional<QString>> more;
-        collect(model.loadMoreMessagesIfNeeded(), more);
+        collect(model.pages().loadMoreMessagesIfNeeded(), more);
 
         ASSERT_TRUE(more.done);
         EXPECT_EQ(more.value, std::make_optional(std::optional<QString>()));
@@ -356,8 +359,8 @@ TEST_F(MessagePages, AnOlderPageGoesInFrontAndKeepsTheAnchor)
 {
     ChatContext &model = openedWithPage(20);
     TaskOutcome<std::optional<QString>> more;
-    collect(model.loadMoreMessagesIfNeeded(), more);
-    EXPECT_TRUE(model.isLoadingMore());
+    collect(model.pages().loadMoreMessagesIfNeeded(), more);
+    EXPECT_TRUE(model.pages().isLoadingMore());
     EXPECT_EQ(depCalls.last(), QStringLiteral("loadMessages %1 20 n1").arg(sessionThread));
 
     const QList<ChatMessage> older = pagesOf(QStringLiteral("o"), 20);
@@ -365,12 +368,12 @@ TEST_F(MessagePages, AnOlderPageGoesInFrontAndKeepsTheAnchor)
 
     ASSERT_TRUE(more.done);
     EXPECT_EQ(more.value, std::optional<std::optional<QString>>(QStringLiteral("n1")));
-    EXPECT_EQ(model.messages(), older + pagesOf(QStringLiteral("n"), 20));
-    EXPECT_TRUE(model.isPrependingMessages());
-    EXPECT_EQ(model.pendingScrollAnchorId(), QStringLiteral("n1"));
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("o1"));
-    EXPECT_TRUE(model.hasMoreMessages());
-    EXPECT_FALSE(model.isLoadingMore());
+    EXPECT_EQ(model.messageList().messages(), older + pagesOf(QStringLiteral("n"), 20));
+    EXPECT_TRUE(model.pages().isPrependingMessages());
+    EXPECT_EQ(model.pages().pendingScrollAnchorId(), QStringLiteral("n1"));
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("o1"));
+    EXPECT_TRUE(model.pages().hasMoreMessages());
+    EXPECT_FALSE(model.pages().isLoadingMore());
     // An older page is neither stored nor merged.
     EXPECT_EQ(depCalls.filter(QStringLiteral("storeMessages")).size(), 1);
 }
@@ -383,7 +386,7 @@ TEST_F(MessagePages, AnEmptyOrFailedOlderPageEndsTheLoadWithoutAnAnchor)
         LogCapture log("quorell.chat");
         ChatContext &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;
-        collect(model.loadMoreMessagesIfNeeded(), more);
+        collect(model.pages().loadMoreMessagesIfNeeded(), more);
 
         if (fails)
             failPage(1, pagesHttpError(500));
@@ -391,10 +394,10 @@ TEST_F(MessagePages, AnEmptyOrFailedOlderPageEndsTheLoadWithoutAnAnchor)
             answerPage(1, {});
 
         EXPECT_EQ(more.value, std::make_optional(std::optional<QString>()));
-        EXPECT_EQ(model.hasMoreMessages(), fails);
-        EXPECT_FALSE(model.isLoadingMore());
-        EXPECT_FALSE(model.isPrependingMessages());
-        EXPECT_EQ(model.messages(), pagesOf(QStringLiteral("n"), 20));
+        EXPECT_EQ(model.pages().hasMoreMessages(), fails);
+        EXPECT_FALSE(model.pages().isLoadingMore());
+        EXPECT_FALSE(model.pages().isPrependingMessages());
+        EXPECT_EQ(model.messageList().messages(), pagesOf(QStringLiteral("n"), 20));
         EXPECT_EQ(log.lines().contains(QStringLiteral("Older message page load failed.")), fails);
     }
 }
@@ -407,8 +410,8 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDrop
         std::function<void()> meanwhile;
     };
     const QList<Case> cases{
-        {"newest page reloaded", [this] { context().reloadLatestMessages(std::nullopt); }},
-        {"first page loaded again", [this] { context().loadInitialMessages(); }},
+        {"newest page reloaded", [this] { context().pages().reloadLatestMessages(std::nullopt); }},
+        {"first page loaded again", [this] { context().pages().loadInitialMessages(); }},
         {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
         {"signed out", [this] { firebaseUserId.reset(); }},
         {"the store's account changed", [this] { cacheContext->sessionGeneration = 2; }},
@@ -420,18 +423,18 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDrop
         cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
         ChatContext &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;
-        collect(model.loadMoreMessagesIfNeeded(), more);
+        collect(model.pages().loadMoreMessagesIfNeeded(), more);
 
         c.meanwhile();
         answerPage(1, pagesOf(QStringLiteral("o"), 20));
 
         ASSERT_TRUE(more.done);
         EXPECT_EQ(more.value, std::make_optional(std::optional<QString>()));
-        EXPECT_EQ(model.messages(), pagesOf(QStringLiteral("n"), 20));
-        EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
-        EXPECT_TRUE(model.hasMoreMessages());
-        EXPECT_FALSE(model.isPrependingMessages());
-        EXPECT_FALSE(model.isLoadingMore());
+        EXPECT_EQ(model.messageList().messages(), pagesOf(QStringLiteral("n"), 20));
+        EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("n1"));
+        EXPECT_TRUE(model.pages().hasMoreMessages());
+        EXPECT_FALSE(model.pages().isPrependingMessages());
+        EXPECT_FALSE(model.pages().isLoadingMore());
     }
 }
 
@@ -439,19 +442,19 @@ TEST_F(MessagePages, AReloadAfterOlderPagesTakesItsCursorFromTheNewPage)
 {
     ChatContext &model = openedWithPage(20);
     for (const char *prefix : {"o", "p"}) {
-        model.loadMoreMessagesIfNeeded();
+        model.pages().loadMoreMessagesIfNeeded();
         answerPage(int(pageAnswers.size()) - 1, pagesOf(QString::fromLatin1(prefix), 20));
     }
-    ASSERT_EQ(model.oldestMessageId(), QStringLiteral("p1"));
+    ASSERT_EQ(model.pages().oldestMessageId(), QStringLiteral("p1"));
 
     TaskOutcome<MessagePageReloadOutcome> reload;
-    collect(model.reloadLatestMessages(std::nullopt), reload);
+    collect(model.pages().reloadLatestMessages(std::nullopt), reload);
     EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")).last(), QStringLiteral("loadMessages %1 20 -").arg(sessionThread));
     answerPage(3, pagesOf(QStringLiteral("r"), 7));
 
     EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
-    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("r1"));
-    EXPECT_FALSE(model.hasMoreMessages());
+    EXPECT_EQ(model.pages().oldestMessageId(), QStringLiteral("r1"));
+    EXPECT_FALSE(model.pages().hasMoreMessages());
 }
 
 TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
@@ -463,8 +466,8 @@ TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
     shown[3].parentMessageId = QStringLiteral("gone");         // fails: no preview, next one tried
     shown[4].parentMessageId = QStringLiteral("empty");
     shown[5].parentMessageId = QStringLiteral("previewed");    // has a preview already
-    model.setMessages(shown);
-    model.setReplyParentPreviews({{QStringLiteral("previewed"), QStringLiteral("kept")}});
+    model.messageList().setMessages(shown);
+    model.messageList().setReplyParentPreviews({{QStringLiteral("previewed"), QStringLiteral("kept")}});
     scripts.loadMessage = [](QString id) -> QCoro::Task<ChatMessage> {
         if (id == QLatin1String("gone"))
             throw SampleError();
@@ -476,7 +479,7 @@ TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
         co_return parent;
     };
 
-    runTask(model.loadMissingReplyParentPreviews());
+    runTask(model.pages().loadMissingReplyParentPreviews());
 
     EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessage ")),
         (QStringList{QStringLiteral("loadMessage long"), QStringLiteral("loadMessage gone"),
@@ -484,7 +487,7 @@ TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
     const QHash<QString, QString> expected{{QStringLiteral("previewed"), QStringLiteral("kept")},
         {QStringLiteral("long"), QString(100, QLatin1Char('x')) + QStringLiteral("…")},
         {QStringLiteral("empty"), QStringLiteral("message")}};
-    EXPECT_EQ(model.replyParentPreviews(), expected);
+    EXPECT_EQ(model.messageList().replyParentPreviews(), expected);
 }
 
 TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeBackOnTheNextOpening)
@@ -502,14 +505,14 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     const MessageBuilder reply = userMessage("u1", "main").inThread(sessionThread);
 
     ChatContext &model = makeContext();
-    model.loadInitialMessages();
-    EXPECT_EQ(messageIds(model.messages()), pending.id) << "shown before any page";
+    model.pages().loadInitialMessages();
+    EXPECT_EQ(messageIds(model.messageList().messages()), pending.id) << "shown before any page";
     // The server's copy of the pending message is still sealed.
     answerPage(0, {asked, MessageBuilder(reply).replyTo("a1"),
                       userMessage("sealed", "Ship it").inThread(sessionThread).by("user-1").encrypted().meta(
                           "client_message_id", clientId)});
-    EXPECT_EQ(messageIds(model.messages()), QStringLiteral("a1 u1 ") + pending.id);
-    EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+    EXPECT_EQ(messageIds(model.messageList().messages()), QStringLiteral("a1 u1 ") + pending.id);
+    EXPECT_EQ(model.messageList().pendingMessageAwaitingPage(), pending);
     EXPECT_EQ(applyStoredReplyLinkage(defaults, firebaseUserId, sessionThread, {reply}).at(0).parentMessageId,
         QStringLiteral("a1"))
         << "stored for the account the screen opened for";
@@ -519,13 +522,13 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     vm.reset();
     pumpEvents();
     ChatContext &reopened = makeContext();
-    reopened.loadInitialMessages();
+    reopened.pages().loadInitialMessages();
     answerPage(1, {asked, reply,
                       userMessage("copy", "Ship it").inThread(sessionThread).by("user-1").meta("client_message_id",
                           clientId)});
-    EXPECT_EQ(messageIds(reopened.messages()), QStringLiteral("a1 u1 copy"));
-    EXPECT_EQ(reopened.messages()[1].parentMessageId, QStringLiteral("a1"));
-    EXPECT_EQ(reopened.pendingMessageAwaitingPage(), std::nullopt);
+    EXPECT_EQ(messageIds(reopened.messageList().messages()), QStringLiteral("a1 u1 copy"));
+    EXPECT_EQ(reopened.messageList().messages()[1].parentMessageId, QStringLiteral("a1"));
+    EXPECT_EQ(reopened.messageList().pendingMessageAwaitingPage(), std::nullopt);
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include "platform/net/TransportError.h"
 #include "tests/support/QStringPrinter.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatRetry.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <vector>
 
@@ -132,7 +137,7 @@ protected:
         // Starts wait until the end, so that no stream is watched.
         startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
         makeContext();
-        context().setMessages({retryParent(), retryRequest(), retryProviderFailure()});
+        context().messageList().setMessages({retryParent(), retryRequest(), retryProviderFailure()});
     }
 
     // The next case of a table starts from a new view model and manager.
@@ -144,7 +149,8 @@ protected:
 
     FailedTurnRetryIdentity providerIdentity() const
     {
-        return *FailedTurnRetryIdentity::forProviderFailure(QStringLiteral("failure-1"), context().messages(), retryUser);
+        return *FailedTurnRetryIdentity::forProviderFailure(QStringLiteral("failure-1"),
+            context().messageList().messages(), retryUser);
     }
 
     // The source request's event on the first page of the thread's events.
@@ -161,7 +167,7 @@ protected:
     void retry(const FailedTurnRetryIdentity &identity, const std::optional<QDateTime> &movedAt = std::nullopt,
         const std::optional<QString> &userId = retryUser)
     {
-        context().retryFailedTurn(identity, userId, movedAt);
+        context().retry().retryFailedTurn(identity, userId, movedAt);
         test::pumpEvents();
     }
 
@@ -198,12 +204,12 @@ protected:
 TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent)
 {
     scriptRequestEvent();
-    context().setWorkspaceEventError(QStringLiteral("Earlier trouble"));
-    const qint64 generation = context().timelineRefreshGeneration();
+    context().composer().setWorkspaceEventError(QStringLiteral("Earlier trouble"));
+    const qint64 generation = context().timeline().timelineRefreshGeneration();
 
-    context().retryFailedTurn(providerIdentity(), retryUser, std::nullopt);
-    EXPECT_TRUE(context().isResolvingFailureRetry());
-    EXPECT_EQ(context().timelineRefreshGeneration(), generation + 1) << "refreshes in flight are dropped";
+    context().retry().retryFailedTurn(providerIdentity(), retryUser, std::nullopt);
+    EXPECT_TRUE(context().retry().isResolvingFailureRetry());
+    EXPECT_EQ(context().timeline().timelineRefreshGeneration(), generation + 1) << "refreshes in flight are dropped";
     test::pumpEvents();
 
     const std::shared_ptr<StreamingSession> session = context().currentSession();
@@ -217,10 +223,11 @@ TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent
     EXPECT_EQ(session->analyticsAttemptID,
         text(client.last(QStringLiteral("turn_send_intent"))[QStringLiteral("attempt_id")]));
 
-    EXPECT_EQ(context().messages().constLast(), session->pendingUserMessage) << "the resent message is a new one";
-    EXPECT_TRUE(context().messages().contains(retryRequest())) << "the source is left as it was";
-    EXPECT_EQ(context().workspaceEventError(), std::nullopt);
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_EQ(context().messageList().messages().constLast(),
+        session->pendingUserMessage) << "the resent message is a new one";
+    EXPECT_TRUE(context().messageList().messages().contains(retryRequest())) << "the source is left as it was";
+    EXPECT_EQ(context().composer().workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     EXPECT_TRUE(terminals().isEmpty());
     EXPECT_TRUE(announcer.announcements().isEmpty()) << "a plain retry is not announced";
     EXPECT_EQ(sourceLoads(), QStringList{QStringLiteral("loadThreadEvents %1 0").arg(sessionThread)});
@@ -228,9 +235,10 @@ TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent
 
 TEST_F(ChatRetryTest, ALostWorkerRetryFindsItsRequestInTheEventsAndSendsItAgain)
 {
-    context().setMessages({retryParent(), retryRequest(), retryLostWorker()});
+    context().messageList().setMessages({retryParent(), retryRequest(), retryLostWorker()});
     const FailedTurnRetryIdentity identity =
-        *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"), context().messages(), retryUser);
+        *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"), context().messageList().messages(),
+            retryUser);
     scriptRequestEvent();
 
     retry(identity);
@@ -238,8 +246,8 @@ TEST_F(ChatRetryTest, ALostWorkerRetryFindsItsRequestInTheEventsAndSendsItAgain)
     const std::shared_ptr<StreamingSession> session = context().currentSession();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->pendingUserMessage.content, retryText);
-    EXPECT_EQ(context().messages().constLast(), session->pendingUserMessage);
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_EQ(context().messageList().messages().constLast(), session->pendingUserMessage);
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
 }
 
 TEST_F(ChatRetryTest, ALostWorkerRetryAddressesItsTextAgainWhileAProviderFailureKeepsItsAgent)
@@ -269,15 +277,16 @@ TEST_F(ChatRetryTest, ALostWorkerRetryAddressesItsTextAgainWhileAProviderFailure
         freshCase();
         context().setRoles({Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")},
             Role{.id = QStringLiteral("r"), .name = QStringLiteral("reviewer")}});
-        context().setChosenRoleId(c.chosen);
+        context().addressing().setChosenRoleId(c.chosen);
         ChatMessage parent = retryParent();
         parent.authorId = c.parentAuthor;
         ChatMessage source = retryRequest();
         source.content = c.text;
         const bool lostWorker = c.kind == FailureRetryKind::lostWorker;
-        context().setMessages({parent, source, lostWorker ? retryLostWorker() : retryProviderFailure()});
+        context().messageList().setMessages({parent, source, lostWorker ? retryLostWorker() : retryProviderFailure()});
         const FailedTurnRetryIdentity identity = lostWorker
-            ? *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"), context().messages(), retryUser)
+            ? *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"),
+                context().messageList().messages(), retryUser)
             : providerIdentity();
         scriptRequestEvent();
 
@@ -307,8 +316,8 @@ TEST_F(ChatRetryTest, ARetryIsDroppedWhenTheTimelineShowsAnAgentPostedTheRequest
         scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             co_return {};
         };
-        ASSERT_TRUE(test::runTask(context().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
-        ASSERT_EQ(context().threadTimelineEvents().size(), events.size());
+        ASSERT_TRUE(test::runTask(context().timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+        ASSERT_EQ(context().timeline().threadTimelineEvents().size(), events.size());
         depCalls.clear();
 
         retry(providerIdentity());
@@ -316,8 +325,8 @@ TEST_F(ChatRetryTest, ARetryIsDroppedWhenTheTimelineShowsAnAgentPostedTheRequest
         EXPECT_TRUE(sourceLoads().isEmpty()) << "the request is found among the timeline's events";
         EXPECT_EQ(startLines().size(), reposted ? 0 : 1);
         EXPECT_EQ(terminals(), reposted ? QStringList{QStringLiteral("not_accepted not_ready")} : QStringList{});
-        EXPECT_EQ(context().workspaceEventError(), std::nullopt);
-        EXPECT_FALSE(context().isResolvingFailureRetry());
+        EXPECT_EQ(context().composer().workspaceEventError(), std::nullopt);
+        EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     }
 }
 
@@ -334,7 +343,7 @@ TEST_F(ChatRetryTest, ARetryAfterAMoveChecksTheNewestMessageAndIsAnnounced)
     EXPECT_TRUE(depCalls.contains(QStringLiteral("loadMessages %1 1 -").arg(sessionThread)));
     ASSERT_TRUE(context().currentSession());
     EXPECT_EQ(announcer.announcements(), lowAnnouncement(QStringLiteral("Sending your message again.")));
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
 }
 
 TEST_F(ChatRetryTest, RetriesThatMayNotStartChangeNothing)
@@ -364,16 +373,16 @@ TEST_F(ChatRetryTest, RetriesThatMayNotStartChangeNothing)
         SCOPED_TRACE(c.name);
         freshCase();
         c.arrange();
-        context().setWorkspaceEventError(QStringLiteral("Earlier trouble"));
-        const qint64 generation = context().timelineRefreshGeneration();
+        context().composer().setWorkspaceEventError(QStringLiteral("Earlier trouble"));
+        const qint64 generation = context().timeline().timelineRefreshGeneration();
         FailedTurnRetryIdentity identity = providerIdentity();
         c.changeIdentity(identity);
 
         retry(identity, c.movedAt, c.userId);
 
-        EXPECT_FALSE(context().isResolvingFailureRetry());
-        EXPECT_EQ(context().workspaceEventError(), QStringLiteral("Earlier trouble"));
-        EXPECT_EQ(context().timelineRefreshGeneration(), generation);
+        EXPECT_FALSE(context().retry().isResolvingFailureRetry());
+        EXPECT_EQ(context().composer().workspaceEventError(), QStringLiteral("Earlier trouble"));
+        EXPECT_EQ(context().timeline().timelineRefreshGeneration(), generation);
         EXPECT_FALSE(openedAttempt());
         EXPECT_TRUE(depCalls.isEmpty());
     }
@@ -390,7 +399,7 @@ TEST_F(ChatRetryTest, ASecondRetryWhileOneRunsDoesNothing)
 
     EXPECT_EQ(client.named(QStringLiteral("turn_send_intent")).size(), 1);
     EXPECT_EQ(startLines().size(), 1);
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
 }
 
 TEST_F(ChatRetryTest, WithoutAnAIConnectionTheRetrySaysSoAndOpensNoAttempt)
@@ -399,8 +408,8 @@ TEST_F(ChatRetryTest, WithoutAnAIConnectionTheRetrySaysSoAndOpensNoAttempt)
 
     retry(providerIdentity());
 
-    EXPECT_EQ(context().workspaceEventError(), QStringLiteral("Connect an AI to send to an agent."));
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_EQ(context().composer().workspaceEventError(), QStringLiteral("Connect an AI to send to an agent."));
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     EXPECT_FALSE(openedAttempt());
     EXPECT_TRUE(depCalls.isEmpty());
 }
@@ -408,7 +417,7 @@ TEST_F(ChatRetryTest, WithoutAnAIConnectionTheRetrySaysSoAndOpensNoAttempt)
 TEST_F(ChatRetryTest, EventPagesAreReadFromTheStartUntilTheCursorStopsThenTheRecordedSourceIsLoaded)
 {
     // The request is not loaded: it is fetched by the id the failure recorded.
-    context().setMessages({retryProviderFailure()});
+    context().messageList().setMessages({retryProviderFailure()});
     ThreadsAPI::ThreadEvent byAgent = retryRequestEvent();
     byAgent.authorType = QStringLiteral("agent");
     scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({byAgent}, 7));
@@ -465,7 +474,7 @@ TEST_F(ChatRetryTest, ARequestThatIsNotTheUsersReadableOwnIsRefused)
         FailedTurnRetryIdentity identity = providerIdentity();
         c.changeIdentity(identity);
         // Loaded by id, as the failure recorded it.
-        context().setMessages({retryProviderFailure()});
+        context().messageList().setMessages({retryProviderFailure()});
         scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({}, 0));
         scripts.loadMessage = [change = c.changeSource](QString) -> QCoro::Task<ChatMessage> {
             ChatMessage source = retryRequest();
@@ -475,10 +484,10 @@ TEST_F(ChatRetryTest, ARequestThatIsNotTheUsersReadableOwnIsRefused)
 
         retry(identity);
 
-        EXPECT_EQ(context().workspaceEventError(), retrySourceFailed);
+        EXPECT_EQ(context().composer().workspaceEventError(), retrySourceFailed);
         EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted unknown")});
         EXPECT_TRUE(startLines().isEmpty());
-        EXPECT_FALSE(context().isResolvingFailureRetry());
+        EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     }
 }
 
@@ -493,7 +502,7 @@ TEST_F(ChatRetryTest, ASearchThatFindsNoRequestOrFailsToLoadShowsTheLoadText)
     const std::vector<Case> cases{
         {"no event and no recorded source",
             [this] {
-                context().setMessages({retryLostWorker()});
+                context().messageList().setMessages({retryLostWorker()});
                 scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({}, 0));
             },
             QStringLiteral("unknown")},
@@ -507,7 +516,7 @@ TEST_F(ChatRetryTest, ASearchThatFindsNoRequestOrFailsToLoadShowsTheLoadText)
             QStringLiteral("timeout")},
         {"the request fails to load",
             [this] {
-                context().setMessages({retryProviderFailure()});
+                context().messageList().setMessages({retryProviderFailure()});
                 scriptRequestEvent();
                 scripts.loadMessage = [](QString) -> QCoro::Task<ChatMessage> {
                     throw net::TransportError(net::TransportError::Code::notConnectedToInternet);
@@ -520,16 +529,16 @@ TEST_F(ChatRetryTest, ASearchThatFindsNoRequestOrFailsToLoadShowsTheLoadText)
         SCOPED_TRACE(c.name);
         freshCase();
         c.arrange();
-        const QString failureId = context().messages().constLast().id;
+        const QString failureId = context().messageList().messages().constLast().id;
         const FailedTurnRetryIdentity identity = failureId == QLatin1String("failed-turn-1")
-            ? *FailedTurnRetryIdentity::forLostWorker(failureId, context().messages(), retryUser)
+            ? *FailedTurnRetryIdentity::forLostWorker(failureId, context().messageList().messages(), retryUser)
             : providerIdentity();
 
         retry(identity);
 
-        EXPECT_EQ(context().workspaceEventError(), retrySourceFailed);
+        EXPECT_EQ(context().composer().workspaceEventError(), retrySourceFailed);
         EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted ") + c.category});
-        EXPECT_FALSE(context().isResolvingFailureRetry());
+        EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     }
 }
 
@@ -543,9 +552,9 @@ TEST_F(ChatRetryTest, AnAccountChangeDuringTheSearchEndsTheRetrySilently)
     test::pumpEvents();
 
     EXPECT_EQ(depCalls.size(), 1) << "no further page is read for the former account";
-    EXPECT_EQ(context().workspaceEventError(), std::nullopt);
+    EXPECT_EQ(context().composer().workspaceEventError(), std::nullopt);
     EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted not_ready")});
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
 }
 
 TEST_F(ChatRetryTest, ARetryWhoseScreenClosedEndsWithoutTouchingIt)
@@ -572,12 +581,12 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
         {"the thread started sending", [this] { storedSession(); }},
         {"another person signed in", [this] { collaborators.currentUser = QStringLiteral("user-2"); }},
         {"the account changed", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
-        {"the failure is gone", [this] { context().setMessages({retryParent(), retryRequest()}); }},
+        {"the failure is gone", [this] { context().messageList().setMessages({retryParent(), retryRequest()}); }},
         {"the failure now names another agent",
             [this] {
                 ChatMessage failure = retryProviderFailure();
                 (*failure.metadata)[QStringLiteral("role_id")] = AnyCodable{QStringLiteral("role-2")};
-                context().setMessages({retryParent(), retryRequest(), failure});
+                context().messageList().setMessages({retryParent(), retryRequest(), failure});
             }},
         {"the streaming manager refuses turns", [this] { collaborators.sendsBlocked = true; }},
     };
@@ -592,9 +601,9 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
         test::pumpEvents();
 
         EXPECT_TRUE(startLines().isEmpty());
-        EXPECT_EQ(context().workspaceEventError(), std::nullopt);
+        EXPECT_EQ(context().composer().workspaceEventError(), std::nullopt);
         EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted not_ready")});
-        EXPECT_FALSE(context().isResolvingFailureRetry());
+        EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     }
 }
 
@@ -611,10 +620,10 @@ TEST_F(ChatRetryTest, ARetryAfterAMoveEndsSilentlyWhenAReplyArrivedMeanwhile)
     retry(providerIdentity(), retryMove);
 
     EXPECT_TRUE(startLines().isEmpty());
-    EXPECT_EQ(context().workspaceEventError(), std::nullopt);
+    EXPECT_EQ(context().composer().workspaceEventError(), std::nullopt);
     EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted not_ready")});
     EXPECT_TRUE(announcer.announcements().isEmpty());
-    EXPECT_FALSE(context().isResolvingFailureRetry());
+    EXPECT_FALSE(context().retry().isResolvingFailureRetry());
 }
 
 TEST_F(ChatRetryTest, AFailedFreshnessCheckSpeaksOnlyOverTheLineShownAtTheStart)
@@ -636,20 +645,20 @@ TEST_F(ChatRetryTest, AFailedFreshnessCheckSpeaksOnlyOverTheLineShownAtTheStart)
         settledMoves.insert(retryMove);
         SharedCompletion<QList<ChatMessage>> newest = held<QList<ChatMessage>>();
         scripts.loadMessages = [newest](QString, int, std::optional<QString>) { return newest.wait(); };
-        context().setWorkspaceEventError(QStringLiteral("Earlier trouble"));
+        context().composer().setWorkspaceEventError(QStringLiteral("Earlier trouble"));
 
         retry(providerIdentity(), retryMove);
-        context().setWorkspaceEventError(c.errorMeanwhile);
+        context().composer().setWorkspaceEventError(c.errorMeanwhile);
         newest.fail(std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
         test::pumpEvents();
 
-        EXPECT_EQ(context().workspaceEventError(), c.expectedError);
+        EXPECT_EQ(context().composer().workspaceEventError(), c.expectedError);
         EXPECT_EQ(announcer.announcements(), c.expectedError == retryFreshnessFailed
                 ? lowAnnouncement(retryFreshnessFailed)
                 : QList<RecordingAnnouncer::Announcement>{});
         EXPECT_EQ(terminals(), QStringList{QStringLiteral("not_accepted timeout")});
         EXPECT_TRUE(startLines().isEmpty());
-        EXPECT_FALSE(context().isResolvingFailureRetry());
+        EXPECT_FALSE(context().retry().isResolvingFailureRetry());
     }
 }
 
@@ -661,18 +670,18 @@ TEST_F(ChatRetryTest, TheGuardPassesAPlainRetryAndAMoveRetryOnlyWhileNothingMove
     settledMoves.insert(retryMove);
 
     voiceSubmissions.beginVoiceSubmission(sessionThread);
-    EXPECT_TRUE(context().isRetryStillCurrent(std::nullopt, withoutFailureId)) << "a plain retry always passes";
-    EXPECT_FALSE(context().isRetryStillCurrent(retryMove, identity)) << "a voice command is being submitted";
+    EXPECT_TRUE(context().retry().isRetryStillCurrent(std::nullopt, withoutFailureId)) << "a plain retry always passes";
+    EXPECT_FALSE(context().retry().isRetryStillCurrent(retryMove, identity)) << "a voice command is being submitted";
     voiceSubmissions.endVoiceSubmission(sessionThread);
     voiceSubmissions.beginVoiceSubmission(QStringLiteral("thread-2"));
 
-    EXPECT_TRUE(context().isRetryStillCurrent(retryMove, identity)) << "another thread's voice command";
-    EXPECT_FALSE(context().isRetryStillCurrent(retryMove.addSecs(1), identity)) << "the assistant moved again";
-    EXPECT_FALSE(context().isRetryStillCurrent(retryMove, withoutFailureId));
-    context().setMessages({retryProviderFailure(), retryRequest()});
-    EXPECT_FALSE(context().isRetryStillCurrent(retryMove, identity)) << "a message came after the failure";
-    context().setMessages({});
-    EXPECT_FALSE(context().isRetryStillCurrent(retryMove, identity));
+    EXPECT_TRUE(context().retry().isRetryStillCurrent(retryMove, identity)) << "another thread's voice command";
+    EXPECT_FALSE(context().retry().isRetryStillCurrent(retryMove.addSecs(1), identity)) << "the assistant moved again";
+    EXPECT_FALSE(context().retry().isRetryStillCurrent(retryMove, withoutFailureId));
+    context().messageList().setMessages({retryProviderFailure(), retryRequest()});
+    EXPECT_FALSE(context().retry().isRetryStillCurrent(retryMove, identity)) << "a message came after the failure";
+    context().messageList().setMessages({});
+    EXPECT_FALSE(context().retry().isRetryStillCurrent(retryMove, identity));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatSessionSync.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ protected:
     {
         std::shared_ptr<StreamingSession> session = storedSession();
         runLoopPasses(1);
-        EXPECT_TRUE(context().isSending());
+        EXPECT_TRUE(context().sessionSync().isSending());
         session->setCompletedMessage(std::move(message));
         endStore(*session, SessionStoreEnd::completed);
         session->isSending = false;
@@ -54,7 +56,7 @@ protected:
 
     TaskHandle startSettling()
     {
-        return startTaskNow([this](CancellationToken) { return context().settleStreamingSession(); });
+        return startTaskNow([this](CancellationToken) { return context().sessionSync().settleStreamingSession(); });
     }
 
     // The dependency calls in order, without the read marking that runs in tasks of its own.
@@ -72,7 +74,7 @@ protected:
 
 TEST_F(ChatSessionSettleTest, WithoutASessionNothingHappens)
 {
-    runTask(context().settleStreamingSession());
+    runTask(context().sessionSync().settleStreamingSession());
     pumpEvents();
 
     EXPECT_TRUE(depCalls.isEmpty());
@@ -84,12 +86,12 @@ TEST_F(ChatSessionSettleTest, ARunningSessionOnlyAdoptsItsCompletedMessage)
     std::shared_ptr<StreamingSession> session = storedSession();
     session->setCompletedMessage(reply());
     runLoopPasses(1);
-    context().setMessages({});
+    context().messageList().setMessages({});
     depCalls.clear();
 
-    runTask(context().settleStreamingSession());
+    runTask(context().sessionSync().settleStreamingSession());
 
-    EXPECT_EQ(messageIds(context().messages()), QStringLiteral("user-message-1 reply-1"))
+    EXPECT_EQ(messageIds(context().messageList().messages()), QStringLiteral("user-message-1 reply-1"))
         << "the session's message held for the page, and its reply";
     EXPECT_EQ(manager->session(sessionThread), session);
     EXPECT_TRUE(calls.isEmpty()) << "no reconciliation";
@@ -99,10 +101,10 @@ TEST_F(ChatSessionSettleTest, ARunningSessionOnlyAdoptsItsCompletedMessage)
 TEST_F(ChatSessionSettleTest, AFinishedSessionWithItsMessageReloadsInOrder)
 {
     endedSession(reply());
-    context().setMessages({});
+    context().messageList().setMessages({});
     scriptReloads({reply()});
 
-    runTask(context().settleStreamingSession());
+    runTask(context().sessionSync().settleStreamingSession());
 
     EXPECT_EQ(manager->session(sessionThread), nullptr);
     EXPECT_EQ(callsBesidesReadMarking(),
@@ -114,7 +116,7 @@ TEST_F(ChatSessionSettleTest, AFinishedSessionWithItsMessageReloadsInOrder)
             QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
         }));
-    EXPECT_EQ(messageIds(context().messages()), QStringLiteral("reply-1 user-message-1"))
+    EXPECT_EQ(messageIds(context().messageList().messages()), QStringLiteral("reply-1 user-message-1"))
         << "the reloaded page, and the message still awaiting it";
     EXPECT_TRUE(calls.filter(QStringLiteral("load")).isEmpty()) << "no reconciliation";
 }
@@ -126,13 +128,13 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileBringsTheMessageIsNotR
     loadMessages = [this](QString) { return QList<ChatMessage>{reply()}; };
     scriptReloads({reply()});
 
-    runTask(context().settleStreamingSession());
+    runTask(context().sessionSync().settleStreamingSession());
     pumpEvents();
 
     EXPECT_EQ(calls.count(QStringLiteral("load messages ") + sessionThread), 1) << "one reconcile, no recovery";
     EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty());
     // The sync took the message in and let the finished session go.
-    EXPECT_TRUE(messageIds(context().messages()).contains(QStringLiteral("reply-1")));
+    EXPECT_TRUE(messageIds(context().messageList().messages()).contains(QStringLiteral("reply-1")));
     EXPECT_EQ(manager->session(sessionThread), nullptr);
 }
 
@@ -140,8 +142,8 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileFailsIsRecoveredThenSy
 {
     endedSession(std::nullopt);
 
-    runTask(context().settleStreamingSession());
-    EXPECT_FALSE(context().isSending()) << "synced";
+    runTask(context().sessionSync().settleStreamingSession());
+    EXPECT_FALSE(context().sessionSync().isSending()) << "synced";
     EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty()) << "the recovery starts later";
     pumpEvents();
 
@@ -169,7 +171,7 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
                                                                                    : std::nullopt);
         if (c.approvalFailure)
             session->approvalFailureEvidenceVersion = 2;
-        context().setMessages({});
+        context().messageList().setMessages({});
         SharedCompletion<TurnStateSnapshot> turnState = holdTurnStates();
 
         const TaskHandle settling = startSettling();
@@ -188,13 +190,13 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
         pumpEvents();
 
         EXPECT_TRUE(settling.isFinished());
-        EXPECT_EQ(messageIds(context().messages()), QStringLiteral("user-message-1"))
+        EXPECT_EQ(messageIds(context().messageList().messages()), QStringLiteral("user-message-1"))
             << "only the message held for the page: no sync, no adoption";
         EXPECT_TRUE(callsBesidesReadMarking().isEmpty()) << "no store, no reload";
         EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty()) << "no recovery";
         if (c.change == Change::turnIdChanged) {
             // Nothing else syncs meanwhile, so the running state stays shown.
-            EXPECT_TRUE(context().isSending()) << "no sync";
+            EXPECT_TRUE(context().sessionSync().isSending()) << "no sync";
         }
     }
 }
@@ -205,7 +207,7 @@ TEST_F(ChatSessionSettleTest, AnApprovalFailureIsReconciledSyncedAndThenSettled)
     session->approvalFailureEvidenceVersion = 2;
     scriptReloads({reply()});
 
-    runTask(context().settleStreamingSession());
+    runTask(context().sessionSync().settleStreamingSession());
     pumpEvents();
 
     EXPECT_EQ(calls.count(QStringLiteral("load state ") + sessionTurnA), 1);

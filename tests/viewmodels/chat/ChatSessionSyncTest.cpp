@@ -1,6 +1,10 @@
 #include "models/chat/CancelledTurnSuppression.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 #include <gtest/gtest.h>
 
@@ -83,17 +87,17 @@ protected:
     QStringList messageIds() const
     {
         QStringList ids;
-        for (const ChatMessage &message : context().messages())
+        for (const ChatMessage &message : context().messageList().messages())
             ids << message.id;
         return ids;
     }
 
     void expectIdleDisplay() const
     {
-        EXPECT_FALSE(context().isSending());
-        EXPECT_TRUE(context().streamingTasks().isEmpty());
-        EXPECT_EQ(context().reasoningLoadingMessage(), idleReasoning);
-        EXPECT_EQ(context().streamSessionError(), std::nullopt);
+        EXPECT_FALSE(context().sessionSync().isSending());
+        EXPECT_TRUE(context().sessionSync().streamingTasks().isEmpty());
+        EXPECT_EQ(context().sessionSync().reasoningLoadingMessage(), idleReasoning);
+        EXPECT_EQ(context().sessionSync().streamSessionError(), std::nullopt);
     }
 };
 
@@ -105,7 +109,7 @@ TEST_F(ChatSessionSyncTest, ManyChangesWithinOnePassMakeOneSync)
     QStringList errors;
     QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) {
         if (field == ChatViewModel::Field::streamSessionError)
-            errors << model.streamSessionError().value_or(QStringLiteral("-"));
+            errors << model.sessionSync().streamSessionError().value_or(QStringLiteral("-"));
     });
 
     session->setError(QStringLiteral("first"));
@@ -128,13 +132,13 @@ TEST_F(ChatSessionSyncTest, MirrorsTheSessionWhileItRuns)
     session->setError(QStringLiteral("Slow provider"));
     editRenderer(*session, [](TurnRendererState &r) { r.tasks = {AgentTask{.id = QStringLiteral("t1")}}; });
 
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
 
-    EXPECT_TRUE(model.isSending());
-    ASSERT_EQ(model.streamingTasks().size(), 1);
-    EXPECT_EQ(model.streamingTasks().constFirst().id, QStringLiteral("t1"));
-    EXPECT_EQ(model.reasoningLoadingMessage(), QStringLiteral("Reading the logs"));
-    EXPECT_EQ(model.streamSessionError(), QStringLiteral("Slow provider"));
+    EXPECT_TRUE(model.sessionSync().isSending());
+    ASSERT_EQ(model.sessionSync().streamingTasks().size(), 1);
+    EXPECT_EQ(model.sessionSync().streamingTasks().constFirst().id, QStringLiteral("t1"));
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), QStringLiteral("Reading the logs"));
+    EXPECT_EQ(model.sessionSync().streamSessionError(), QStringLiteral("Slow provider"));
     EXPECT_EQ(manager->session(sessionThread), session);
     EXPECT_TRUE(depCalls.isEmpty());
 }
@@ -145,35 +149,35 @@ TEST_F(ChatSessionSyncTest, ACompletedTurnSeenByTwoSyncsCountsOnce)
     std::shared_ptr<StreamingSession> session = storedSession();
     endStore(*session, SessionStoreEnd::completed);
 
-    model.syncStreamingSession();
-    model.syncStreamingSession();
-    EXPECT_EQ(model.succeededTurns(), 1);
+    model.sessionSync().syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
+    EXPECT_EQ(model.sessionSync().succeededTurns(), 1);
 
     // The next turn's session replaces it: only the new turn counts.
     std::shared_ptr<StreamingSession> next = storedSession(sessionTurnB);
     endStore(*next, SessionStoreEnd::completed);
-    model.syncStreamingSession();
-    EXPECT_EQ(model.succeededTurns(), 2);
+    model.sessionSync().syncStreamingSession();
+    EXPECT_EQ(model.sessionSync().succeededTurns(), 2);
 
     // Failed and cancelled ends count nothing.
     endStore(*storedSession(sessionUuid(3)), SessionStoreEnd::failed);
-    model.syncStreamingSession();
-    EXPECT_EQ(model.succeededTurns(), 2);
+    model.sessionSync().syncStreamingSession();
+    EXPECT_EQ(model.sessionSync().succeededTurns(), 2);
 }
 
 TEST_F(ChatSessionSyncTest, ATurnThatCompletedInASessionAlreadyGoneStillCounts)
 {
     ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
-    model.syncStreamingSession();
-    EXPECT_EQ(model.succeededTurns(), 0);
+    model.sessionSync().syncStreamingSession();
+    EXPECT_EQ(model.sessionSync().succeededTurns(), 0);
 
     // It completes, and the manager lets it go before the next sync.
     endStore(*session, SessionStoreEnd::completed);
     manager->removeSession(sessionThread);
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
 
-    EXPECT_EQ(model.succeededTurns(), 1);
+    EXPECT_EQ(model.sessionSync().succeededTurns(), 1);
     expectIdleDisplay();
 }
 
@@ -182,20 +186,20 @@ TEST_F(ChatSessionSyncTest, ACompletedMessageWhileStillSendingIsShownButTheSessi
     ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = finishedSession(true);
 
-    model.syncStreamingSession();
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
 
     EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("user-message-1"), QStringLiteral("reply-1")}))
         << "the session's message is held for the page; the reply appended once";
     EXPECT_EQ(manager->session(sessionThread), session);
-    EXPECT_TRUE(model.isSending());
+    EXPECT_TRUE(model.sessionSync().isSending());
     EXPECT_TRUE(stored.isEmpty());
 }
 
 TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnWork)
 {
     ChatContext &model = makeContext();
-    model.setMessages({sessionSyncReply(QStringLiteral("older"))});
+    model.messageList().setMessages({sessionSyncReply(QStringLiteral("older"))});
     std::shared_ptr<StreamingSession> session = finishedSession(false);
     session->reasoningMessage = QStringLiteral("Wrapping up");
     session->setError(QStringLiteral("Partial output"));
@@ -206,16 +210,17 @@ TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnW
         {sessionSyncEvent("message.created", sessionTurnA, run), sessionSyncEvent("turn.started", sessionTurnB, run),
             sessionSyncEvent("turn.stop_requested", sessionTurnB, run)});
 
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
 
     EXPECT_EQ(messageIds(),
         (QStringList{QStringLiteral("older"), QStringLiteral("user-message-1"), QStringLiteral("reply-1")}));
     EXPECT_EQ(stored.value(sessionThread).size(), 3);
     EXPECT_EQ(manager->session(sessionThread), nullptr);
-    EXPECT_FALSE(model.isSending());
-    EXPECT_TRUE(model.streamingTasks().isEmpty());
-    EXPECT_EQ(model.reasoningLoadingMessage(), idleReasoning);
-    EXPECT_EQ(model.streamSessionError(), QStringLiteral("Partial output")) << "the session's error stays";
+    EXPECT_FALSE(model.sessionSync().isSending());
+    EXPECT_TRUE(model.sessionSync().streamingTasks().isEmpty());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), idleReasoning);
+    EXPECT_EQ(model.sessionSync().streamSessionError(),
+        QStringLiteral("Partial output")) << "the session's error stays";
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 3 as uid-1 1").arg(sessionThread)})
         << "the after-turn work starts later";
 
@@ -236,9 +241,9 @@ TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnW
         (QStringList{QStringLiteral("older"), QStringLiteral("reply-1"), QStringLiteral("user-message-1")}))
         << "the newest page, and the message still awaiting it";
     // Marked again after the reload: turn B's closable event goes with this turn.
-    EXPECT_TRUE(model.locallyCompletedTimelineTurnIds().contains(sessionTurnB));
+    EXPECT_TRUE(model.timeline().locallyCompletedTimelineTurnIds().contains(sessionTurnB));
     QStringList eventTypes;
-    for (const ThreadsAPI::ThreadEvent &event : model.threadTimelineEvents())
+    for (const ThreadsAPI::ThreadEvent &event : model.timeline().threadTimelineEvents())
         eventTypes << event.eventType;
     EXPECT_EQ(eventTypes, (QStringList{QStringLiteral("message.created"), QStringLiteral("turn.stop_requested")}));
 }
@@ -284,7 +289,7 @@ TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailed
         ChatContext &model = makeContext();
         finishedSession(false);
 
-        model.syncStreamingSession();
+        model.sessionSync().syncStreamingSession();
         pumpEvents();
 
         EXPECT_EQ(afterTurnCalls(), c.expected);
@@ -295,17 +300,17 @@ TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailed
 TEST_F(ChatSessionSyncTest, AConfirmedCancellationLetsTheSessionGoAndClearsTheSteerPrompt)
 {
     ChatContext &model = makeContext();
-    model.setShowSteerPrompt(true);
-    model.setPendingSteeredFromTurnId(sessionTurnA);
+    model.composer().setShowSteerPrompt(true);
+    model.composer().setPendingSteeredFromTurnId(sessionTurnA);
     std::shared_ptr<StreamingSession> session = confirmedCancelledSession();
     session->setError(QStringLiteral("Stopped"));
     session->reasoningMessage = QStringLiteral("Stopping");
 
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
 
     EXPECT_EQ(manager->session(sessionThread), nullptr);
-    EXPECT_FALSE(model.showSteerPrompt());
-    EXPECT_EQ(model.pendingSteeredFromTurnId(), std::nullopt);
+    EXPECT_FALSE(model.composer().showSteerPrompt());
+    EXPECT_EQ(model.composer().pendingSteeredFromTurnId(), std::nullopt);
     expectIdleDisplay();
     EXPECT_TRUE(depCalls.isEmpty());
     pumpEvents();
@@ -316,19 +321,19 @@ TEST_F(ChatSessionSyncTest, AConfirmedCancellationLetsTheSessionGoAndClearsTheSt
 TEST_F(ChatSessionSyncTest, ACancellationAwaitingConfirmationKeepsMirroringTheSession)
 {
     ChatContext &model = makeContext();
-    model.setShowSteerPrompt(true);
+    model.composer().setShowSteerPrompt(true);
     std::shared_ptr<StreamingSession> session = confirmedCancelledSession();
     session->observedTerminalStatus.reset();
     session->isSending = true;
     session->reasoningMessage = QStringLiteral("Stopping");
 
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
     pumpEvents();
 
     EXPECT_EQ(manager->session(sessionThread), session);
-    EXPECT_TRUE(model.isSending());
-    EXPECT_EQ(model.reasoningLoadingMessage(), QStringLiteral("Stopping"));
-    EXPECT_TRUE(model.showSteerPrompt());
+    EXPECT_TRUE(model.sessionSync().isSending());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), QStringLiteral("Stopping"));
+    EXPECT_TRUE(model.composer().showSteerPrompt());
     EXPECT_FALSE(depCalls.contains(QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread)));
 }
 
@@ -338,20 +343,20 @@ TEST_F(ChatSessionSyncTest, WithoutASessionATakenSuppressionAlsoClearsTheSteerPr
         SCOPED_TRACE(suppressed ? "suppressed" : "not suppressed");
         vm.reset();
         ChatContext &model = makeContext();
-        model.setShowSteerPrompt(true);
-        model.setPendingSteeredFromTurnId(sessionTurnA);
+        model.composer().setShowSteerPrompt(true);
+        model.composer().setPendingSteeredFromTurnId(sessionTurnA);
         if (suppressed)
             manager->records().cancelledTurnsPendingLocalSuppression.insert(sessionThread,
                 CancelledTurnSuppression{.turnId = sessionTurnA, .agentRunId = QStringLiteral("run-1")});
         manager->records().cancelledTurnsPendingLocalSuppression.insert(QStringLiteral("other-thread"),
             CancelledTurnSuppression{.turnId = sessionTurnB});
 
-        model.syncStreamingSession();
+        model.sessionSync().syncStreamingSession();
 
         EXPECT_FALSE(manager->records().cancelledTurnsPendingLocalSuppression.contains(sessionThread));
         EXPECT_TRUE(manager->records().cancelledTurnsPendingLocalSuppression.contains(QStringLiteral("other-thread")));
-        EXPECT_EQ(model.showSteerPrompt(), !suppressed);
-        EXPECT_EQ(model.pendingSteeredFromTurnId().has_value(), !suppressed);
+        EXPECT_EQ(model.composer().showSteerPrompt(), !suppressed);
+        EXPECT_EQ(model.composer().pendingSteeredFromTurnId().has_value(), !suppressed);
         expectIdleDisplay();
     }
 }
@@ -382,8 +387,8 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId);
         manager->registry().storeSession(session);
 
-        EXPECT_EQ(model.agentDisplayName(*session), c.expected);
-        model.syncStreamingSession();
+        EXPECT_EQ(model.sessionSync().agentDisplayName(*session), c.expected);
+        model.sessionSync().syncStreamingSession();
         EXPECT_EQ(session->agentDisplayName, c.expected);
     }
 }
@@ -411,29 +416,29 @@ TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessi
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId, c.sessionRoles);
         manager->registry().storeSession(session);
 
-        model.syncStreamingSession();
+        model.sessionSync().syncStreamingSession();
         EXPECT_EQ(session->agentDisplayName, c.expected);
     }
 
     // The screen's roles change with the workspace: the next sync names the new one.
     ChatContext &model = context();
     model.setRoles({sessionSyncRole(QStringLiteral("r3"), QStringLiteral("Cy"))});
-    model.syncStreamingSession();
+    model.sessionSync().syncStreamingSession();
     EXPECT_EQ(manager->session(sessionThread)->agentDisplayName, QStringLiteral("Cy"));
 }
 
 TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
 {
     ChatContext &model = makeContext();
-    model.adoptCompletedStreamMessage();
+    model.sessionSync().adoptCompletedStreamMessage();
     storedSession();
-    model.adoptCompletedStreamMessage();
-    EXPECT_TRUE(model.messages().isEmpty()) << "no session, or none with a completed message";
+    model.sessionSync().adoptCompletedStreamMessage();
+    EXPECT_TRUE(model.messageList().messages().isEmpty()) << "no session, or none with a completed message";
     EXPECT_TRUE(depCalls.isEmpty());
 
     std::shared_ptr<StreamingSession> session = finishedSession(true);
-    model.adoptCompletedStreamMessage();
-    model.adoptCompletedStreamMessage();
+    model.sessionSync().adoptCompletedStreamMessage();
+    model.sessionSync().adoptCompletedStreamMessage();
     EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("user-message-1"), QStringLiteral("reply-1")}));
     EXPECT_EQ(manager->session(sessionThread), session) << "still sending";
     pumpEvents();
@@ -443,7 +448,7 @@ TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
 
     depCalls.clear();
     session->isSending = false;
-    model.adoptCompletedStreamMessage();
+    model.sessionSync().adoptCompletedStreamMessage();
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread)});
     EXPECT_EQ(manager->session(sessionThread), nullptr);
 }

@@ -2,6 +2,10 @@
 
 #include "base/text/UUID.h"
 #include "tests/support/TestText.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatClaude.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatSteering.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +178,7 @@ protected:
 
     QCoro::Task<bool> steer(ChatContext &model, TurnRoute route = TurnRoute::hermes)
     {
-        return model.steerRunningTurn(QStringLiteral("Also check staging"), QStringLiteral("run-1"), route);
+        return model.steering().steerRunningTurn(QStringLiteral("Also check staging"), QStringLiteral("run-1"), route);
     }
 
     // Answers the latest steer as stored under messageId and returns what it gave.
@@ -200,7 +204,7 @@ TEST_F(ChatSteeringTest, PlaceholderShowsAtOnceAndBecomesTheStoredMessageInPlace
     runningSession();
     ChatContext &model = makeContext();
     const ChatMessage earlier = steeringEarlierMessage(QStringLiteral("m1"));
-    model.setMessages({earlier});
+    model.messageList().setMessages({earlier});
     const QDateTime sentAt = clock.now();
 
     QCoro::Task<bool> steering = steer(model);
@@ -209,8 +213,8 @@ TEST_F(ChatSteeringTest, PlaceholderShowsAtOnceAndBecomesTheStoredMessageInPlace
     EXPECT_EQ(text::normalizedUuid(clientId, text::LetterCase::upper), clientId);
     EXPECT_EQ(depCalls.last(), QStringLiteral("steerRun run-1 Also check staging"));
 
-    ASSERT_EQ(model.messages().size(), 2);
-    const ChatMessage placeholder = model.messages()[1];
+    ASSERT_EQ(model.messageList().messages().size(), 2);
+    const ChatMessage placeholder = model.messageList().messages()[1];
     EXPECT_EQ(placeholder.id, QStringLiteral("sent-into-run-") + clientId);
     EXPECT_EQ(placeholder.threadId, sessionThread);
     EXPECT_EQ(placeholder.role, QStringLiteral("user"));
@@ -225,25 +229,25 @@ TEST_F(ChatSteeringTest, PlaceholderShowsAtOnceAndBecomesTheStoredMessageInPlace
     EXPECT_TRUE(placeholder.metadataFlag(QStringLiteral("steering_pending")));
     EXPECT_EQ(steeringMetadataText(placeholder, "steering_role_id"), QStringLiteral("role-1"));
     EXPECT_FALSE(placeholder.metadata->contains(QStringLiteral("steering_route")));
-    EXPECT_EQ(model.sentIntoRunAwaitingPage(), QList<ChatMessage>{placeholder});
+    EXPECT_EQ(model.messageList().sentIntoRunAwaitingPage(), QList<ChatMessage>{placeholder});
 
     // A message arriving meanwhile stays after it.
     const ChatMessage later = steeringEarlierMessage(QStringLiteral("m2"));
-    model.setMessages(model.messages() + QList<ChatMessage>{later});
+    model.messageList().setMessages(model.messageList().messages() + QList<ChatMessage>{later});
     clock.advance(std::chrono::seconds(2));
     EXPECT_TRUE(accept(std::move(steering), QStringLiteral("stored-1")));
 
-    ASSERT_EQ(model.messages().size(), 3);
-    const ChatMessage stored = model.messages()[1];
-    EXPECT_EQ(model.messages()[0], earlier);
-    EXPECT_EQ(model.messages()[2], later);
+    ASSERT_EQ(model.messageList().messages().size(), 3);
+    const ChatMessage stored = model.messageList().messages()[1];
+    EXPECT_EQ(model.messageList().messages()[0], earlier);
+    EXPECT_EQ(model.messageList().messages()[2], later);
     EXPECT_EQ(stored.id, QStringLiteral("stored-1"));
     EXPECT_EQ(stored.createdAt, clock.now());
     EXPECT_EQ(stored.content, placeholder.content);
     QMap<QString, AnyCodable> settledMetadata = *placeholder.metadata;
     settledMetadata.remove(QStringLiteral("steering_pending"));
     EXPECT_EQ(stored.metadata, settledMetadata);
-    EXPECT_EQ(model.sentIntoRunAwaitingPage(), QList<ChatMessage>{stored});
+    EXPECT_EQ(model.messageList().sentIntoRunAwaitingPage(), QList<ChatMessage>{stored});
     EXPECT_EQ(refreshRequests(), 1);
 }
 
@@ -252,28 +256,28 @@ TEST_F(ChatSteeringTest, FailedSteerLeavesNoTrace)
     runningSession();
     ChatContext &model = makeContext();
     const QList<ChatMessage> before{steeringEarlierMessage(QStringLiteral("m1"))};
-    model.setMessages(before);
+    model.messageList().setMessages(before);
 
     QCoro::Task<bool> steering = steer(model);
-    EXPECT_EQ(model.messages().size(), 2);
+    EXPECT_EQ(model.messageList().messages().size(), 2);
     answers.last().fail(std::make_exception_ptr(std::runtime_error("refused")));
     EXPECT_FALSE(runTask(std::move(steering)));
     pumpEvents();
 
-    EXPECT_EQ(model.messages(), before);
-    EXPECT_TRUE(model.sentIntoRunAwaitingPage().isEmpty());
+    EXPECT_EQ(model.messageList().messages(), before);
+    EXPECT_TRUE(model.messageList().sentIntoRunAwaitingPage().isEmpty());
     EXPECT_EQ(refreshRequests(), 0);
     EXPECT_EQ(clock.pendingSleepers(), 0);
-    EXPECT_FALSE(model.workspaceEventError());
+    EXPECT_FALSE(model.composer().workspaceEventError());
 }
 
 TEST_F(ChatSteeringTest, RunWithoutAnIdIsNeverAsked)
 {
     ChatContext &model = makeContext();
-    EXPECT_FALSE(runTask(model.steerRunningTurn(QStringLiteral("Also check staging"), QStringLiteral(" "),
+    EXPECT_FALSE(runTask(model.steering().steerRunningTurn(QStringLiteral("Also check staging"), QStringLiteral(" "),
         TurnRoute::hermes)));
     EXPECT_TRUE(clientMessageIds.isEmpty());
-    EXPECT_TRUE(model.messages().isEmpty());
+    EXPECT_TRUE(model.messageList().messages().isEmpty());
 }
 
 TEST_F(ChatSteeringTest, MetadataNamesTheRoute)
@@ -292,7 +296,7 @@ TEST_F(ChatSteeringTest, MetadataNamesTheRoute)
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.route));
         QCoro::Task<bool> steering = steer(model, c.route);
-        const ChatMessage placeholder = model.messages().last();
+        const ChatMessage placeholder = model.messageList().messages().last();
         EXPECT_EQ(steeringMetadataText(placeholder, "steering_route"), c.name);
         // Without a session there is no agent to name.
         EXPECT_FALSE(placeholder.metadata->contains(QStringLiteral("steering_role_id")));
@@ -440,10 +444,10 @@ TEST_F(ChatSteeringScreen, TheRouteComesFromTheRunningAgentsRole)
     ChatContext &model = makeContext();
     ASSERT_TRUE(startedTurn(u8("r")));
 
-    EXPECT_EQ(model.steeringTarget(std::nullopt),
+    EXPECT_EQ(model.steering().steeringTarget(std::nullopt),
         (ChatViewModel::SteeringTarget{.runId = u8("run-1"), .route = TurnRoute::openclaw}));
-    EXPECT_EQ(routeOf(model.steeringTarget(u8("r"))), TurnRoute::openclaw);
-    EXPECT_FALSE(model.steeringTarget(u8("c"))) << "another agent is not running";
+    EXPECT_EQ(routeOf(model.steering().steeringTarget(u8("r"))), TurnRoute::openclaw);
+    EXPECT_FALSE(model.steering().steeringTarget(u8("c"))) << "another agent is not running";
 
     // The composer's text picks the agent by the addressee rules.
     const struct
@@ -460,9 +464,9 @@ TEST_F(ChatSteeringScreen, TheRouteComesFromTheRunningAgentsRole)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        model.setMessageText(u8(c.text));
-        model.setChosenRoleId(c.chosen);
-        EXPECT_EQ(model.steerableRoute(), c.route);
+        model.composer().setMessageText(u8(c.text));
+        model.addressing().setChosenRoleId(c.chosen);
+        EXPECT_EQ(model.steering().steerableRoute(), c.route);
     }
 }
 
@@ -472,12 +476,13 @@ TEST_F(ChatSteeringScreen, AnAgentTheScreenDoesNotKnowIsFoundAmongTheSessionsRol
     const Role guest{.id = u8("g"), .name = u8("guest"), .provider = u8("anthropic")};
     std::shared_ptr<StreamingSession> session = startedTurn(u8("g"));
     session->roles = {guest};
-    EXPECT_EQ(routeOf(model.steeringTarget(std::nullopt)), TurnRoute::byokCloud);
+    EXPECT_EQ(routeOf(model.steering().steeringTarget(std::nullopt)), TurnRoute::byokCloud);
 
     // A thread with Claude settings runs its Anthropic agents where nothing can be steered.
-    model.adoptClaude(ThreadClaude{.providerAccountId = u8("acct-1"), .permissions = u8("ask_first")}, std::nullopt);
-    EXPECT_FALSE(model.steeringTarget(std::nullopt));
-    EXPECT_FALSE(model.steerableRoute());
+    model.claude().adoptClaude(ThreadClaude{.providerAccountId = u8("acct-1"), .permissions = u8("ask_first")},
+        std::nullopt);
+    EXPECT_FALSE(model.steering().steeringTarget(std::nullopt));
+    EXPECT_FALSE(model.steering().steerableRoute());
 }
 
 TEST_F(ChatSteeringScreen, InASharedWyrleOnlyWhoStartedTheTurnSteersIt)
@@ -485,13 +490,13 @@ TEST_F(ChatSteeringScreen, InASharedWyrleOnlyWhoStartedTheTurnSteersIt)
     ChatContext &model = makeContext(WyrleType::shared);
     std::shared_ptr<StreamingSession> session = startedTurn(u8("c"));
     EXPECT_EQ(session->pendingUserMessage.authorId, steeringUser) << "the manager names who started it";
-    EXPECT_EQ(routeOf(model.steeringTarget(std::nullopt)), TurnRoute::hermes);
-    EXPECT_EQ(model.steerableRoute(), TurnRoute::hermes);
+    EXPECT_EQ(routeOf(model.steering().steeringTarget(std::nullopt)), TurnRoute::hermes);
+    EXPECT_EQ(model.steering().steerableRoute(), TurnRoute::hermes);
 
     // Another person signed in on this screen sees the turn, but cannot steer it.
     collaborators.currentUser = u8("user-2");
-    EXPECT_FALSE(model.steeringTarget(std::nullopt));
-    EXPECT_FALSE(model.steerableRoute());
+    EXPECT_FALSE(model.steering().steeringTarget(std::nullopt));
+    EXPECT_FALSE(model.steering().steerableRoute());
 }
 
 } // namespace

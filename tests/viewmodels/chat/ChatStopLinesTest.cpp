@@ -4,6 +4,8 @@
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatTimeline.h"
 
 namespace quorell::test {
 namespace {
@@ -176,8 +178,8 @@ protected:
 TEST_F(ChatStopLinesTest, NothingIsRebuiltBeforeTheThreadEventsWereTried)
 {
     ChatContext &model = makeContext();
-    model.setMessages({cancelledReply("r1", "t1"), cancelledReply("r2", "t2")});
-    model.reconcileMessages();
+    model.messageList().setMessages({cancelledReply("r1", "t1"), cancelledReply("r2", "t2")});
+    model.stopLines().reconcileMessages();
     test::pumpEvents();
     EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
     EXPECT_FALSE(depCalls.join(u8("\n")).contains(u8("loadFinishedTurn")));
@@ -268,24 +270,24 @@ TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)
 TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
 {
     ChatContext &model = makeContext();
-    model.syncSessionSettledState(); // no session: nothing to do
+    model.stopLines().syncSessionSettledState(); // no session: nothing to do
 
     const std::shared_ptr<StreamingSession> session = storedSession();
     session->setClarificationQuestion(u8("Which branch?"));
     session->setShownWaitEnded(true);
-    model.syncSessionSettledState();
+    model.stopLines().syncSessionSettledState();
     EXPECT_TRUE(session->shownWaitEnded()) << "a session of this device keeps its flag";
 
     session->pendingUserMessage.metadata.emplace();
     session->pendingUserMessage.metadata->insert(u8("rehydrated_turn_id"), AnyCodable{sessionTurnA});
     // No timeline input for the live turn: not settled.
-    model.syncSessionSettledState();
+    model.stopLines().syncSessionSettledState();
     EXPECT_FALSE(session->shownWaitEnded());
 
     session->setClarificationQuestion(std::nullopt);
     session->endedWait = StreamingSession::ShownWait::question(u8("Which branch?"));
     ASSERT_TRUE(session->shownWaitEnded());
-    model.syncSessionSettledState();
+    model.stopLines().syncSessionSettledState();
     EXPECT_FALSE(session->shownWaitEnded());
     EXPECT_FALSE(session->endedWait);
 }
@@ -297,10 +299,10 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     heldTurn("mine");
     // A reply another person's stop cut short, and a turn this user stopped
     // that left only its request: neither has a stop line here yet.
-    model.setMessages({userMessage("u1").inThread(sessionThread).meta("turn_id", "theirs"),
+    model.messageList().setMessages({userMessage("u1").inThread(sessionThread).meta("turn_id", "theirs"),
         cancelledReply("r1", "theirs").inThread(sessionThread),
         userMessage("u2").inThread(sessionThread).meta("turn_id", "mine")});
-    model.reconcileMessages();
+    model.stopLines().reconcileMessages();
     test::pumpEvents();
     EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty()) << "no events tried yet";
 
@@ -314,7 +316,7 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
         co_return {};
     };
-    EXPECT_TRUE(runTask(model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+    EXPECT_TRUE(runTask(model.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
     test::pumpEvents();
 
     EXPECT_EQ(manager->records().rebuildingStoppedTurnIds, QSet<QString>{u8("mine")});
@@ -324,7 +326,7 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     heldTurn("mine").finish(stoppedTurn("mine"));
     test::pumpEvents();
     ASSERT_EQ(manager->records().stoppedTurnsForThread(sessionThread).size(), 1);
-    model.reconcileMessages();
+    model.stopLines().reconcileMessages();
     test::pumpEvents();
     EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
     EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")).size(), 1);

@@ -7,6 +7,10 @@
 #include "models/workspace/LatestTurn.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatAddressing.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatTimelineInput.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QTime>
@@ -131,32 +135,32 @@ protected:
         scripts.loadThreadActivity = [activity](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             co_return TurnsAPI::ThreadActivityListResponse{.events = activity};
         };
-        runTask(context().refreshTimeline(std::move(active), authoritative));
+        runTask(context().timeline().refreshTimeline(std::move(active), authoritative));
     }
 };
 
 TEST_F(ChatTimelineInputTest, OnlyASessionWithATurnToShowGivesOne)
 {
     ChatContext &model = makeContext();
-    EXPECT_EQ(model.liveTurnInput(), std::nullopt) << "no session";
+    EXPECT_EQ(model.timelineInput().liveTurnInput(), std::nullopt) << "no session";
 
     std::shared_ptr<StreamingSession> session = storedSession();
     session->cancelRequested = true;
     session->isSending = false;
     endStore(*session, SessionStoreEnd::cancelled);
-    EXPECT_EQ(model.liveTurnInput(), std::nullopt) << "a stop asked for and no longer sending";
+    EXPECT_EQ(model.timelineInput().liveTurnInput(), std::nullopt) << "a stop asked for and no longer sending";
 
     session->cancelRequested = false;
-    EXPECT_TRUE(model.liveTurnInput()) << "an ended turn shows";
+    EXPECT_TRUE(model.timelineInput().liveTurnInput()) << "an ended turn shows";
 
     session->adoptTurnId(sessionTurnA);
     session->isSending = false;
-    EXPECT_EQ(model.liveTurnInput(), std::nullopt) << "not sending, no message, no end";
+    EXPECT_EQ(model.timelineInput().liveTurnInput(), std::nullopt) << "not sending, no message, no end";
 
     session->cancelRequested = true;
     session->isSending = true;
-    ASSERT_TRUE(model.liveTurnInput()) << "a stop still waiting for the end";
-    EXPECT_EQ(model.liveTurnInput()->turnStatus, QStringLiteral("stopping"));
+    ASSERT_TRUE(model.timelineInput().liveTurnInput()) << "a stop still waiting for the end";
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->turnStatus, QStringLiteral("stopping"));
 }
 
 TEST_F(ChatTimelineInputTest, TheSendingSessionDescribesItsTurn)
@@ -175,7 +179,7 @@ TEST_F(ChatTimelineInputTest, TheSendingSessionDescribesItsTurn)
             liveTurnTimelineEvent(QStringLiteral(" run-new ")), liveTurnTimelineEvent(QStringLiteral("  "))};
     });
 
-    const std::optional<ChatTimelineTurnInput> turn = model.liveTurnInput();
+    const std::optional<ChatTimelineTurnInput> turn = model.timelineInput().liveTurnInput();
     ASSERT_TRUE(turn);
     EXPECT_EQ(turn->turnId, sessionTurnA);
     EXPECT_EQ(turn->runId, QStringLiteral("run-new")) << "the newest run named, trimmed";
@@ -193,9 +197,9 @@ TEST_F(ChatTimelineInputTest, TheSendingSessionDescribesItsTurn)
 
     // A question asked live has no fact time yet.
     session->liveQuestion = QStringLiteral("Which branch?");
-    EXPECT_EQ(model.liveTurnInput()->lastFactAt, std::nullopt);
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->lastFactAt, std::nullopt);
     session->liveQuestion = QStringLiteral("Another?");
-    EXPECT_EQ(model.liveTurnInput()->lastFactAt, heard.addSecs(-5));
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->lastFactAt, heard.addSecs(-5));
 
     // The approval's run wins over the timeline's.
     editRenderer(*session, [](TurnRendererState &r) {
@@ -203,12 +207,12 @@ TEST_F(ChatTimelineInputTest, TheSendingSessionDescribesItsTurn)
         request.runId = QStringLiteral("run-approval");
         r.approvalRequest = request;
     });
-    EXPECT_EQ(model.liveTurnInput()->runId, QStringLiteral("run-approval"));
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->runId, QStringLiteral("run-approval"));
     editRenderer(*session, [](TurnRendererState &r) {
         r.approvalRequest = sessionApproval(2);
         r.debugTimeline = {liveTurnTimelineEvent(std::nullopt)};
     });
-    EXPECT_EQ(model.liveTurnInput()->runId, std::nullopt);
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->runId, std::nullopt);
 }
 
 TEST_F(ChatTimelineInputTest, ASessionWithoutATurnIdIsNamedByItsMessage)
@@ -216,8 +220,8 @@ TEST_F(ChatTimelineInputTest, ASessionWithoutATurnIdIsNamedByItsMessage)
     ChatContext &model = makeContext();
     storedSession(std::nullopt);
 
-    ASSERT_TRUE(model.liveTurnInput());
-    EXPECT_EQ(model.liveTurnInput()->turnId, QStringLiteral("user-message-1"));
+    ASSERT_TRUE(model.timelineInput().liveTurnInput());
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->turnId, QStringLiteral("user-message-1"));
 }
 
 TEST_F(ChatTimelineInputTest, AnAnswerAheadOfTheTraceCountsAsShown)
@@ -227,9 +231,9 @@ TEST_F(ChatTimelineInputTest, AnAnswerAheadOfTheTraceCountsAsShown)
     editRenderer(*session, [](TurnRendererState &r) { r.answer = QStringLiteral("Héllo"); });
     session->localAnswer = StreamingSession::LocalAnswer{.turnId = sessionTurnA, .text = QStringLiteral("Héllo"), .toolStarts = 1};
 
-    EXPECT_EQ(model.liveTurnInput()->rendererState.answerSegmentStart, 5);
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->rendererState.answerSegmentStart, 5);
     session->localAnswer.reset();
-    EXPECT_EQ(model.liveTurnInput()->rendererState.answerSegmentStart, 0);
+    EXPECT_EQ(model.timelineInput().liveTurnInput()->rendererState.answerSegmentStart, 0);
 }
 
 TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
@@ -262,8 +266,8 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
         session->adoptTurnId(sessionTurnA);
         manager->registry().storeSession(session);
 
-        ASSERT_TRUE(model.liveTurnInput());
-        EXPECT_EQ(model.liveTurnInput()->agentDisplayName, c.expected);
+        ASSERT_TRUE(model.timelineInput().liveTurnInput());
+        EXPECT_EQ(model.timelineInput().liveTurnInput()->agentDisplayName, c.expected);
     }
 }
 
@@ -297,7 +301,7 @@ TEST_F(ChatTimelineInputTest, AnAsleepMacAndAgentsSwitchedOffHere)
         ChatContext &model = makeContext();
         storedSession();
 
-        const std::optional<ChatTimelineTurnInput> turn = model.liveTurnInput();
+        const std::optional<ChatTimelineTurnInput> turn = model.timelineInput().liveTurnInput();
         ASSERT_TRUE(turn);
         EXPECT_EQ(turn->macAsleep, c.macAsleep);
         EXPECT_EQ(turn->agentsOffHere, c.agentsOff);
@@ -354,7 +358,7 @@ TEST_F(ChatTimelineInputTest, TheTimelineShowsTheLiveTurnElseTheBackendsFirstTur
         QStringList expected;
         for (const QString &turnId : c.shown)
             expected << turnId + QStringLiteral(" by Thread agent");
-        EXPECT_EQ(inputStatusLines(model.timelineEntries({})), expected);
+        EXPECT_EQ(inputStatusLines(model.timelineInput().timelineEntries({})), expected);
     }
 }
 
@@ -391,7 +395,7 @@ TEST_F(ChatTimelineInputTest, AReplyOnScreenSettlesABackendTurnOrARelaunchedSess
         manager->removeSession(sessionThread);
         ChatContext &model = makeContext();
         serveTimeline({paused}, true, {}, {});
-        model.setMessages({replyOf(c.repliedTurn)});
+        model.messageList().setMessages({replyOf(c.repliedTurn)});
         if (c.session != Session::none) {
             std::shared_ptr<StreamingSession> session = storedSession();
             session->turnStatus = QStringLiteral("paused");
@@ -401,21 +405,21 @@ TEST_F(ChatTimelineInputTest, AReplyOnScreenSettlesABackendTurnOrARelaunchedSess
             }
         }
 
-        EXPECT_EQ(inputStatusLines(model.timelineEntries({})).size(), c.lineShown ? 1 : 0);
+        EXPECT_EQ(inputStatusLines(model.timelineInput().timelineEntries({})).size(), c.lineShown ? 1 : 0);
     }
 }
 
 TEST_F(ChatTimelineInputTest, OnlyASessionThatStoppedSendingWithoutAReplyHasAnIdleTurn)
 {
     ChatContext &model = makeContext();
-    EXPECT_EQ(model.idleSessionTurnId(), std::nullopt) << "no session";
+    EXPECT_EQ(model.timelineInput().idleSessionTurnId(), std::nullopt) << "no session";
 
     std::shared_ptr<StreamingSession> session = storedSession(QStringLiteral(" %1\n").arg(sessionTurnA));
-    EXPECT_EQ(model.idleSessionTurnId(), std::nullopt) << "still sending";
+    EXPECT_EQ(model.timelineInput().idleSessionTurnId(), std::nullopt) << "still sending";
     session->isSending = false;
-    EXPECT_EQ(model.idleSessionTurnId(), QStringLiteral(" %1\n").arg(sessionTurnA).trimmed());
+    EXPECT_EQ(model.timelineInput().idleSessionTurnId(), QStringLiteral(" %1\n").arg(sessionTurnA).trimmed());
     session->setCompletedMessage(ChatMessage{.id = QStringLiteral("reply-1")});
-    EXPECT_EQ(model.idleSessionTurnId(), std::nullopt) << "a reply came";
+    EXPECT_EQ(model.timelineInput().idleSessionTurnId(), std::nullopt) << "a reply came";
 }
 
 TEST_F(ChatTimelineInputTest, TheBackendTurnIsNamedAndMarkedForThisMac)
@@ -425,19 +429,22 @@ TEST_F(ChatTimelineInputTest, TheBackendTurnIsNamedAndMarkedForThisMac)
     switchedOffLocalAgent = QStringLiteral("mac-1");
     ChatContext &model = makeContext();
 
-    EXPECT_EQ(model.backendTurnForDisplay(std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_EQ(model.backendTurnForDisplay(inputTurn(sessionTurnA), sessionTurnA), std::nullopt) << "the idle turn";
+    EXPECT_EQ(model.timelineInput().backendTurnForDisplay(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(model.timelineInput().backendTurnForDisplay(inputTurn(sessionTurnA), sessionTurnA),
+        std::nullopt) << "the idle turn";
 
     ChatTimelineTurnInput unnamed = inputTurn(sessionTurnA);
     unnamed.agentsOffHere = true;
-    const std::optional<ChatTimelineTurnInput> shown = model.backendTurnForDisplay(unnamed, sessionTurnB);
+    const std::optional<ChatTimelineTurnInput> shown = model.timelineInput().backendTurnForDisplay(unnamed,
+        sessionTurnB);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->agentDisplayName, QStringLiteral("Thread agent"));
     EXPECT_FALSE(shown->agentsOffHere) << "recomputed: no presence for this turn";
 
     ChatTimelineTurnInput named = inputTurn(sessionTurnB);
     named.agentDisplayName = QString();
-    const std::optional<ChatTimelineTurnInput> asleep = model.backendTurnForDisplay(named, std::nullopt);
+    const std::optional<ChatTimelineTurnInput> asleep = model.timelineInput().backendTurnForDisplay(named,
+        std::nullopt);
     ASSERT_TRUE(asleep);
     EXPECT_EQ(asleep->agentDisplayName, QString()) << "a name given, even empty, stays";
     EXPECT_TRUE(asleep->agentsOffHere);
@@ -482,11 +489,12 @@ TEST_F(ChatTimelineInputTest, AReplyAmongTheMessagesSettlesItsTurn)
             {inputReply(sessionTurnA, std::nullopt, tenOClock.addSecs(60))}, true, false},
     };
     ChatContext &model = makeContext();
-    EXPECT_EQ(model.markingSettledTurn(std::nullopt, {inputReply(sessionTurnA, std::nullopt)}, true), std::nullopt);
+    EXPECT_EQ(model.timelineInput().markingSettledTurn(std::nullopt, {inputReply(sessionTurnA, std::nullopt)}, true),
+        std::nullopt);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<ChatTimelineTurnInput> marked =
-            model.markingSettledTurn(c.turn, c.messages, c.checkSettled);
+            model.timelineInput().markingSettledTurn(c.turn, c.messages, c.checkSettled);
         ASSERT_TRUE(marked);
         ChatTimelineTurnInput expected = c.turn;
         expected.isSettled = c.settled;
@@ -527,10 +535,10 @@ TEST_F(ChatTimelineInputTest, ATurnsAgentNameFallsBackInOrderSkippingBlankNames)
         thread.agentId = c.currentRole ? std::optional<QString>(QStringLiteral("role-thread")) : std::nullopt;
         scripts.loadRoles = [roles = roles](QString) -> QCoro::Task<QList<Role>> { co_return roles; };
         ChatContext &model = makeContext();
-        runTask(model.loadThreadAgentRole());
+        runTask(model.addressing().loadThreadAgentRole());
         serveTimeline({inputActiveTurn(sessionTurnA, c.activeRoleId)}, false, {}, {});
 
-        EXPECT_EQ(model.agentDisplayName(c.turnId), c.expected);
+        EXPECT_EQ(model.timelineInput().agentDisplayName(c.turnId), c.expected);
     }
 }
 
@@ -539,17 +547,17 @@ TEST_F(ChatTimelineInputTest, AnActiveTurnsPresenceComesBeforeTheLatestTurns)
     thread.latestTurn = liveTurnLatest(sessionTurnA, std::nullopt, asleepOn(QStringLiteral("mac-1")));
     switchedOffLocalAgent = QStringLiteral("mac-1");
     ChatContext &model = makeContext();
-    EXPECT_TRUE(model.agentsOffHere(sessionTurnA)) << "the latest turn's presence";
-    EXPECT_FALSE(model.agentsOffHere(sessionTurnB)) << "no presence";
+    EXPECT_TRUE(model.timelineInput().agentsOffHere(sessionTurnA)) << "the latest turn's presence";
+    EXPECT_FALSE(model.timelineInput().agentsOffHere(sessionTurnB)) << "no presence";
 
     serveTimeline({inputActiveTurn(sessionTurnA)}, false, {}, {});
-    EXPECT_EQ(model.localAgentPresence(sessionTurnA), std::nullopt) << "the active turn has none";
-    EXPECT_FALSE(model.agentsOffHere(sessionTurnA));
+    EXPECT_EQ(model.timelineInput().localAgentPresence(sessionTurnA), std::nullopt) << "the active turn has none";
+    EXPECT_FALSE(model.timelineInput().agentsOffHere(sessionTurnA));
 
     switchedOffLocalAgent.reset();
     serveTimeline({inputActiveTurn(sessionTurnA, std::nullopt, asleepOn(std::nullopt))}, false, {}, {});
-    EXPECT_EQ(model.localAgentPresence(sessionTurnA), asleepOn(std::nullopt));
-    EXPECT_FALSE(model.agentsOffHere(sessionTurnA)) << "agents switched on here";
+    EXPECT_EQ(model.timelineInput().localAgentPresence(sessionTurnA), asleepOn(std::nullopt));
+    EXPECT_FALSE(model.timelineInput().agentsOffHere(sessionTurnA)) << "agents switched on here";
 }
 
 } // namespace

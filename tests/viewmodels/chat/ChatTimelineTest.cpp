@@ -4,6 +4,9 @@
 
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatVoiceCommands.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QTime>
@@ -186,7 +189,7 @@ protected:
     bool refresh(std::optional<QList<TurnsAPI::ActiveTurnSummary>> turns = QList<TurnsAPI::ActiveTurnSummary>{},
         bool isAuthoritative = false)
     {
-        return runTask(context().refreshTimeline(std::move(turns), isAuthoritative));
+        return runTask(context().timeline().refreshTimeline(std::move(turns), isAuthoritative));
     }
 
     // A session of the thread that has stopped sending, its pending message "user-message-1".
@@ -233,8 +236,8 @@ TEST_F(ChatTimelineTest, EventsArePagedUntilAReplyBringsNoProgress)
         QStringList kept;
         for (const char *id : c.kept)
             kept << u8(id);
-        EXPECT_EQ(eventIds(model.threadTimelineEvents()), kept);
-        EXPECT_TRUE(model.hasTriedThreadEvents());
+        EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), kept);
+        EXPECT_TRUE(model.timeline().hasTriedThreadEvents());
         QStringList expectedCalls;
         for (qint64 cursor : c.cursors)
             expectedCalls << QStringLiteral("loadThreadEvents %1 %2").arg(sessionThread).arg(cursor);
@@ -265,8 +268,8 @@ TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
     QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
 
     EXPECT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("t-1"))}, false));
-    EXPECT_EQ(turnIds(model.activeTimelineTurns()), QStringList{QStringLiteral("t-1")});
-    EXPECT_FALSE(model.activeTurnSnapshotIsAuthoritative());
+    EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("t-1")});
+    EXPECT_FALSE(model.timeline().activeTurnSnapshotIsAuthoritative());
     EXPECT_FALSE(depCalls.contains(QStringLiteral("loadActiveTurns ") + sessionThread));
     EXPECT_TRUE(changes.contains(ChatViewModel::Field::activeTimelineTurns));
 
@@ -274,8 +277,8 @@ TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
         co_return QList{activeTimelineTurn(QStringLiteral("t-2"))};
     };
     EXPECT_TRUE(refresh(std::nullopt));
-    EXPECT_EQ(turnIds(model.activeTimelineTurns()), QStringList{QStringLiteral("t-2")});
-    EXPECT_TRUE(model.activeTurnSnapshotIsAuthoritative());
+    EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("t-2")});
+    EXPECT_TRUE(model.timeline().activeTurnSnapshotIsAuthoritative());
 
     scripts.loadActiveTurns = [](QString) -> QCoro::Task<QList<TurnsAPI::ActiveTurnSummary>> {
         throw std::runtime_error("offline");
@@ -284,11 +287,11 @@ TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
     activity = {activityEvent(1, "turn.started", QStringLiteral("t-2"))};
     TimelineLogCapture log;
     EXPECT_TRUE(refresh(std::nullopt));
-    EXPECT_TRUE(model.activeTimelineTurns().isEmpty());
-    EXPECT_FALSE(model.activeTurnSnapshotIsAuthoritative());
+    EXPECT_TRUE(model.timeline().activeTimelineTurns().isEmpty());
+    EXPECT_FALSE(model.timeline().activeTurnSnapshotIsAuthoritative());
     EXPECT_EQ(log.lines(), QStringList{u8("⚠️ Failed to load active turns for timeline")});
     // The refresh goes on to the events and the activity.
-    EXPECT_EQ(activityIds(model.threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ChatTimelineTest, FailedEventAndActivityLoadsKeepWhatWasThere)
@@ -308,8 +311,8 @@ TEST_F(ChatTimelineTest, FailedEventAndActivityLoadsKeepWhatWasThere)
     };
     TimelineLogCapture log;
     EXPECT_FALSE(refresh());
-    EXPECT_EQ(eventIds(model.threadTimelineEvents()), QStringList{QStringLiteral("a")});
-    EXPECT_EQ(activityIds(model.threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
     EXPECT_EQ(log.lines(), (QStringList{u8("⚠️ Failed to load canonical timeline recovery state"),
                                u8("⚠️ Failed to load thread activity for timeline")}));
 }
@@ -323,10 +326,10 @@ TEST_F(ChatTimelineTest, ThePagesOfAFailedLoadAreDroppedAndTheFirstFailureCounts
         co_return EventsReply{.events = {timelineEvent(QStringLiteral("a"), "message.created", std::nullopt)},
             .nextAfterSequence = 3};
     };
-    EXPECT_FALSE(model.hasTriedThreadEvents());
+    EXPECT_FALSE(model.timeline().hasTriedThreadEvents());
     EXPECT_FALSE(refresh());
-    EXPECT_TRUE(model.hasTriedThreadEvents());
-    EXPECT_TRUE(model.threadTimelineEvents().isEmpty());
+    EXPECT_TRUE(model.timeline().hasTriedThreadEvents());
+    EXPECT_TRUE(model.timeline().threadTimelineEvents().isEmpty());
 }
 
 TEST_F(ChatTimelineTest, AnEmptyAuthoritativeSnapshotRecoversTheLostWorkersFailure)
@@ -354,11 +357,11 @@ TEST_F(ChatTimelineTest, AnEmptyAuthoritativeSnapshotRecoversTheLostWorkersFailu
         SCOPED_TRACE(c.name);
         depCalls.clear();
         const ChatMessage asked = timelineMessage(QStringLiteral("m-1"), "user", timelineAsked.addSecs(-120));
-        model.setMessages({lostWorkerNotice(QStringLiteral("failed-old")), asked});
+        model.messageList().setMessages({lostWorkerNotice(QStringLiteral("failed-old")), asked});
 
         EXPECT_TRUE(refresh(c.turns, c.isAuthoritative));
         EXPECT_EQ(depCalls.contains(QStringLiteral("loadTurnState ") + timelineRun), c.recovers);
-        EXPECT_EQ(messageIds(model.messages()),
+        EXPECT_EQ(messageIds(model.messageList().messages()),
             c.recovers ? (QStringList{QStringLiteral("m-1"), QStringLiteral("failed-turn-9")})
                        : (QStringList{QStringLiteral("failed-old"), QStringLiteral("m-1")}));
         EXPECT_EQ(depCalls.contains(QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread)), c.recovers);
@@ -373,13 +376,13 @@ TEST_F(ChatTimelineTest, ARecoveryThatFindsNoFailureClearsTheOldNotices)
     scripts.loadTurnState = [](QString) -> QCoro::Task<TurnStateSnapshot> {
         co_return timelineTurnState("completed", "");
     };
-    model.setMessages({lostWorkerNotice(QStringLiteral("failed-old")),
+    model.messageList().setMessages({lostWorkerNotice(QStringLiteral("failed-old")),
         timelineMessage(QStringLiteral("m-1"), "user", timelineAsked)});
-    model.setCompletedMessageAwaitingPage(lostWorkerNotice(QStringLiteral("failed-held")));
+    model.messageList().setCompletedMessageAwaitingPage(lostWorkerNotice(QStringLiteral("failed-held")));
 
     EXPECT_TRUE(refresh(QList<TurnsAPI::ActiveTurnSummary>{}, true));
-    EXPECT_EQ(messageIds(model.messages()), QStringList{QStringLiteral("m-1")});
-    EXPECT_FALSE(model.completedMessageAwaitingPage());
+    EXPECT_EQ(messageIds(model.messageList().messages()), QStringList{QStringLiteral("m-1")});
+    EXPECT_FALSE(model.messageList().completedMessageAwaitingPage());
     EXPECT_EQ(stored.value(sessionThread).size(), 1);
 }
 
@@ -392,14 +395,14 @@ TEST_F(ChatTimelineTest, ARecoveryThatFailsLeavesTheEventsAndGoesOn)
         throw std::runtime_error("offline");
         co_return TurnStateSnapshot{};
     };
-    model.setMessages({lostWorkerNotice(QStringLiteral("failed-old"))});
+    model.messageList().setMessages({lostWorkerNotice(QStringLiteral("failed-old"))});
     TimelineLogCapture log;
 
     EXPECT_TRUE(refresh(QList<TurnsAPI::ActiveTurnSummary>{}, true));
     EXPECT_EQ(log.lines(), QStringList{u8("⚠️ Failed to load canonical timeline recovery state")});
-    EXPECT_EQ(eventIds(model.threadTimelineEvents()), QStringList{QStringLiteral("e-asked")});
-    EXPECT_EQ(messageIds(model.messages()), QStringList{QStringLiteral("failed-old")});
-    EXPECT_EQ(activityIds(model.threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("e-asked")});
+    EXPECT_EQ(messageIds(model.messageList().messages()), QStringList{QStringLiteral("failed-old")});
+    EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
@@ -416,7 +419,7 @@ TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
     const auto storeSending = [this] { manager->registry().storeSession(makeSession()); };
     const auto storeIdle = [this] { storeIdleSession(); };
     const auto removeSession = [this] { manager->removeSession(sessionThread); };
-    const auto processEvent = [this] { context().setIsProcessingWorkspaceEvent(true); };
+    const auto processEvent = [this] { context().voiceCommands().setIsProcessingWorkspaceEvent(true); };
     const Case cases[] = {
         {"a workspace event in progress", processEvent, nothing},
         {"the session sends", storeSending, nothing},
@@ -429,7 +432,7 @@ TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
         depCalls.clear();
         c.before();
         SharedCompletion<EventsReply> events = hold<EventsReply>(scripts.loadThreadEvents);
-        QCoro::Task<bool> refreshing = model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, true);
+        QCoro::Task<bool> refreshing = model.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, true);
         c.during();
         // The same reply again ends the paging.
         events.finish(EventsReply{.events = {askedEvent()}, .nextAfterSequence = 1});
@@ -446,14 +449,14 @@ TEST_F(ChatTimelineTest, WithoutAnIdleStateAfterTheTurnStateLoadsNothingMoreIsAp
     ChatContext &model = makeContext();
     serveEvents({askedEvent()});
     SharedCompletion<TurnStateSnapshot> state = hold<TurnStateSnapshot>(scripts.loadTurnState);
-    model.setMessages({lostWorkerNotice(QStringLiteral("failed-old"))});
+    model.messageList().setMessages({lostWorkerNotice(QStringLiteral("failed-old"))});
 
-    QCoro::Task<bool> refreshing = model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, true);
-    model.setIsProcessingWorkspaceEvent(true);
+    QCoro::Task<bool> refreshing = model.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, true);
+    model.voiceCommands().setIsProcessingWorkspaceEvent(true);
     state.finish(timelineTurnState("failed", "worker_lost"));
 
     EXPECT_TRUE(runTask(std::move(refreshing)));
-    EXPECT_EQ(messageIds(model.messages()), QStringList{QStringLiteral("failed-old")});
+    EXPECT_EQ(messageIds(model.messageList().messages()), QStringList{QStringLiteral("failed-old")});
     EXPECT_FALSE(depCalls.contains(QStringLiteral("loadThreadActivity %1 0").arg(sessionThread)));
 }
 
@@ -468,16 +471,17 @@ TEST_F(ChatTimelineTest, AnOvertakenRefreshAppliesNothingMore)
             co_return co_await olderEvents.wait();
         co_return pages.value(after);
     };
-    QCoro::Task<bool> older = model.refreshTimeline(QList{activeTimelineTurn(QStringLiteral("t-old"))}, false);
+    QCoro::Task<bool> older = model.timeline().refreshTimeline(QList{activeTimelineTurn(QStringLiteral("t-old"))},
+        false);
 
     EXPECT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("t-new"))}, false));
     olderEvents.finish(EventsReply{
         .events = {timelineEvent(QStringLiteral("old"), "message.created", std::nullopt)}, .nextAfterSequence = 1});
 
     EXPECT_FALSE(runTask(std::move(older)));
-    EXPECT_EQ(turnIds(model.activeTimelineTurns()), QStringList{QStringLiteral("t-new")});
-    EXPECT_EQ(eventIds(model.threadTimelineEvents()), QStringList{QStringLiteral("new")});
-    EXPECT_EQ(model.timelineRefreshGeneration(), 2);
+    EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("t-new")});
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("new")});
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 2);
 }
 
 TEST_F(ChatTimelineTest, ARefreshOvertakenWhileItsActivityLoadsStillReportsItsEvents)
@@ -485,14 +489,14 @@ TEST_F(ChatTimelineTest, ARefreshOvertakenWhileItsActivityLoadsStillReportsItsEv
     ChatContext &model = makeContext();
     serveEvents({timelineEvent(QStringLiteral("a"), "message.created", std::nullopt)});
     SharedCompletion<ActivityReply> olderActivity = hold<ActivityReply>(scripts.loadThreadActivity);
-    QCoro::Task<bool> older = model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false);
+    QCoro::Task<bool> older = model.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false);
 
-    model.raiseTimelineRefreshGeneration();
+    model.timeline().raiseTimelineRefreshGeneration();
     olderActivity.finish(ActivityReply{.events = {activityEvent(1, "turn.started", QStringLiteral("t-1"))}});
 
     EXPECT_TRUE(runTask(std::move(older)));
-    EXPECT_EQ(eventIds(model.threadTimelineEvents()), QStringList{QStringLiteral("a")});
-    EXPECT_TRUE(model.threadTimelineActivityEvents().isEmpty());
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(model.timeline().threadTimelineActivityEvents().isEmpty());
 }
 
 TEST_F(ChatTimelineTest, ARefreshThatOutlivesItsAccountAppliesNothing)
@@ -516,13 +520,13 @@ TEST_F(ChatTimelineTest, ARefreshThatOutlivesItsAccountAppliesNothing)
         ChatContext &model = makeContext();
         SharedCompletion<QList<TurnsAPI::ActiveTurnSummary>> turns =
             hold<QList<TurnsAPI::ActiveTurnSummary>>(scripts.loadActiveTurns);
-        QCoro::Task<bool> refreshing = model.refreshTimeline(std::nullopt, false);
+        QCoro::Task<bool> refreshing = model.timeline().refreshTimeline(std::nullopt, false);
         c.change();
         turns.finish({activeTimelineTurn(QStringLiteral("t-1"))});
 
         EXPECT_FALSE(runTask(std::move(refreshing)));
-        EXPECT_TRUE(model.activeTimelineTurns().isEmpty());
-        EXPECT_FALSE(model.activeTurnSnapshotIsAuthoritative());
+        EXPECT_TRUE(model.timeline().activeTimelineTurns().isEmpty());
+        EXPECT_FALSE(model.timeline().activeTurnSnapshotIsAuthoritative());
         EXPECT_FALSE(depCalls.contains(QStringLiteral("loadThreadEvents %1 0").arg(sessionThread)));
     }
 }
@@ -532,21 +536,21 @@ TEST_F(ChatTimelineTest, TheLoadGateComparesGenerationAccountAndUser)
     using Context = std::optional<WorkspaceAccountMutationContext>;
     const Context account = cacheContext;
     ChatContext &model = makeContext();
-    const qint64 now = model.timelineRefreshGeneration();
-    EXPECT_TRUE(model.isTimelineLoadCurrent(now, account, timelineUser));
-    EXPECT_FALSE(model.isTimelineLoadCurrent(now, account, std::nullopt));
-    EXPECT_FALSE(model.isTimelineLoadCurrent(now, Context{}, timelineUser));
-    model.raiseTimelineRefreshGeneration();
-    EXPECT_FALSE(model.isTimelineLoadCurrent(now, account, timelineUser));
+    const qint64 now = model.timeline().timelineRefreshGeneration();
+    EXPECT_TRUE(model.timeline().isTimelineLoadCurrent(now, account, timelineUser));
+    EXPECT_FALSE(model.timeline().isTimelineLoadCurrent(now, account, std::nullopt));
+    EXPECT_FALSE(model.timeline().isTimelineLoadCurrent(now, Context{}, timelineUser));
+    model.timeline().raiseTimelineRefreshGeneration();
+    EXPECT_FALSE(model.timeline().isTimelineLoadCurrent(now, account, timelineUser));
     cacheContext->sessionGeneration = 2;
-    EXPECT_FALSE(model.isTimelineLoadCurrent(now + 1, account, timelineUser));
-    EXPECT_FALSE(model.isTimelineLoadCurrent(now + 1, cacheContext, timelineUser));
+    EXPECT_FALSE(model.timeline().isTimelineLoadCurrent(now + 1, account, timelineUser));
+    EXPECT_FALSE(model.timeline().isTimelineLoadCurrent(now + 1, cacheContext, timelineUser));
 
     cacheContext.reset();
     collaborators.currentUser.reset();
     ChatContext &signedOut = makeContext();
-    EXPECT_TRUE(signedOut.isTimelineLoadCurrent(0, Context{}, std::nullopt));
-    EXPECT_FALSE(signedOut.isTimelineLoadCurrent(0, Context{}, timelineUser));
+    EXPECT_TRUE(signedOut.timeline().isTimelineLoadCurrent(0, Context{}, std::nullopt));
+    EXPECT_FALSE(signedOut.timeline().isTimelineLoadCurrent(0, Context{}, timelineUser));
 }
 
 TEST_F(ChatTimelineTest, TheApplyGateWantsNothingInFlightAndTheSamePendingMessage)
@@ -554,19 +558,19 @@ TEST_F(ChatTimelineTest, TheApplyGateWantsNothingInFlightAndTheSamePendingMessag
     const std::optional<WorkspaceAccountMutationContext> account = cacheContext;
     const std::optional<QString> pending = QStringLiteral("user-message-1");
     ChatContext &model = makeContext();
-    EXPECT_TRUE(model.canApplyTimelineRefresh(0, account, timelineUser, std::nullopt));
-    EXPECT_FALSE(model.canApplyTimelineRefresh(0, account, timelineUser, pending));
-    EXPECT_FALSE(model.canApplyTimelineRefresh(1, account, timelineUser, std::nullopt));
+    EXPECT_TRUE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, std::nullopt));
+    EXPECT_FALSE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, pending));
+    EXPECT_FALSE(model.timeline().canApplyTimelineRefresh(1, account, timelineUser, std::nullopt));
 
     storeIdleSession();
-    EXPECT_TRUE(model.canApplyTimelineRefresh(0, account, timelineUser, pending));
-    EXPECT_FALSE(model.canApplyTimelineRefresh(0, account, timelineUser, std::nullopt));
-    EXPECT_FALSE(model.canApplyTimelineRefresh(0, account, timelineUser, QStringLiteral("user-message-2")));
-    model.setIsProcessingWorkspaceEvent(true);
-    EXPECT_FALSE(model.canApplyTimelineRefresh(0, account, timelineUser, pending));
-    model.setIsProcessingWorkspaceEvent(false);
+    EXPECT_TRUE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, pending));
+    EXPECT_FALSE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, std::nullopt));
+    EXPECT_FALSE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, QStringLiteral("user-message-2")));
+    model.voiceCommands().setIsProcessingWorkspaceEvent(true);
+    EXPECT_FALSE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, pending));
+    model.voiceCommands().setIsProcessingWorkspaceEvent(false);
     manager->session(sessionThread)->isSending = true;
-    EXPECT_FALSE(model.canApplyTimelineRefresh(0, account, timelineUser, pending));
+    EXPECT_FALSE(model.timeline().canApplyTimelineRefresh(0, account, timelineUser, pending));
 }
 
 TEST_F(ChatTimelineTest, ATurnCompletedHereTakesTheTurnsOfItsRunAlong)
@@ -584,23 +588,24 @@ TEST_F(ChatTimelineTest, ATurnCompletedHereTakesTheTurnsOfItsRunAlong)
         activityEvent(2, "turn.progress", QStringLiteral("T3"))};
     ASSERT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T1"), run), activeTimelineTurn(QStringLiteral("T3"))}));
 
-    model.markTimelineTurnCompletedLocally(QStringLiteral("   "), run);
-    EXPECT_TRUE(model.locallyCompletedTimelineTurnIds().isEmpty());
-    EXPECT_EQ(model.threadTimelineEvents().size(), 5);
+    model.timeline().markTimelineTurnCompletedLocally(QStringLiteral("   "), run);
+    EXPECT_TRUE(model.timeline().locallyCompletedTimelineTurnIds().isEmpty());
+    EXPECT_EQ(model.timeline().threadTimelineEvents().size(), 5);
 
-    model.markTimelineTurnCompletedLocally(QStringLiteral(" T1\n"), std::nullopt);
-    EXPECT_EQ(model.locallyCompletedTimelineTurnIds(), (QSet<QString>{QStringLiteral("T1"), QStringLiteral("T2")}));
-    EXPECT_EQ(turnIds(model.activeTimelineTurns()), QStringList{QStringLiteral("T3")});
-    EXPECT_EQ(eventIds(model.threadTimelineEvents()),
+    model.timeline().markTimelineTurnCompletedLocally(QStringLiteral(" T1\n"), std::nullopt);
+    EXPECT_EQ(model.timeline().locallyCompletedTimelineTurnIds(), (QSet<QString>{QStringLiteral("T1"),
+        QStringLiteral("T2")}));
+    EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("T3")});
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()),
         (QStringList{QStringLiteral("t2-stop"), QStringLiteral("t2-message"), QStringLiteral("t3-started")}));
-    EXPECT_EQ(activityIds(model.threadTimelineActivityEvents()), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("2")});
 
     // Later refreshes keep them out.
     EXPECT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T1"), run), activeTimelineTurn(QStringLiteral("T3"))}));
-    EXPECT_EQ(turnIds(model.activeTimelineTurns()), QStringList{QStringLiteral("T3")});
-    EXPECT_EQ(eventIds(model.threadTimelineEvents()),
+    EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("T3")});
+    EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()),
         (QStringList{QStringLiteral("t2-stop"), QStringLiteral("t2-message"), QStringLiteral("t3-started")}));
-    EXPECT_EQ(activityIds(model.threadTimelineActivityEvents()), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("2")});
 }
 
 TEST_F(ChatTimelineTest, TheRunIdArgumentTakesTheTurnsOfThatRun)
@@ -609,10 +614,11 @@ TEST_F(ChatTimelineTest, TheRunIdArgumentTakesTheTurnsOfThatRun)
     serveEvents({timelineEvent(QStringLiteral("t4-failed"), "turn.failed", QStringLiteral("T4"), QStringLiteral("run-Q"))});
     ASSERT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T4"), QStringLiteral("run-Q"))}));
 
-    model.markTimelineTurnCompletedLocally(QStringLiteral("T9"), QStringLiteral(" run-Q "));
-    EXPECT_EQ(model.locallyCompletedTimelineTurnIds(), (QSet<QString>{QStringLiteral("T4"), QStringLiteral("T9")}));
-    EXPECT_TRUE(model.activeTimelineTurns().isEmpty());
-    EXPECT_TRUE(model.threadTimelineEvents().isEmpty());
+    model.timeline().markTimelineTurnCompletedLocally(QStringLiteral("T9"), QStringLiteral(" run-Q "));
+    EXPECT_EQ(model.timeline().locallyCompletedTimelineTurnIds(), (QSet<QString>{QStringLiteral("T4"),
+        QStringLiteral("T9")}));
+    EXPECT_TRUE(model.timeline().activeTimelineTurns().isEmpty());
+    EXPECT_TRUE(model.timeline().threadTimelineEvents().isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/support/LogCapture.h"
+#include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatVoiceCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +97,7 @@ protected:
     void submit(ChatContext &model, const char *fileId = "file-1",
         std::optional<QString> expectedUserId = u8("uid-1"), std::shared_ptr<StreamingSession> atStart = nullptr)
     {
-        runTask(model.submitVoiceCommand(u8(fileId), std::move(expectedUserId), std::move(atStart)));
+        runTask(model.voiceCommands().submitVoiceCommand(u8(fileId), std::move(expectedUserId), std::move(atStart)));
     }
 
     // A session ended as end says, not kept by the manager.
@@ -120,10 +125,10 @@ TEST_F(ChatVoiceCommandsTest, ABlankFileIdIsRefusedAndAPaddedOneGoesOutAsItIs)
 {
     ChatContext &model = makeVoiceModel();
     submit(model, " \n\t");
-    EXPECT_EQ(model.workspaceEventError(), u8("Voice upload did not return a valid audio file."));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("Voice upload did not return a valid audio file."));
     EXPECT_TRUE(voiceEvents().isEmpty());
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.timelineRefreshGeneration(), 0);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 0);
 
     answerEvents(voiceAnswer(false));
     scripts.loadMessages = [](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
@@ -131,7 +136,7 @@ TEST_F(ChatVoiceCommandsTest, ABlankFileIdIsRefusedAndAPaddedOneGoesOutAsItIs)
     };
     submit(model, " file-1 ");
     EXPECT_EQ(voiceEvents(), QStringList{u8("sendVoiceEvent ") + sessionThread + u8("  file-1  uid-1")});
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
 }
 
 TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
@@ -140,12 +145,12 @@ TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
     for (const std::optional<QString> &userId : expected) {
         SCOPED_TRACE(userId.value_or(u8("no user")).toStdString());
         ChatContext &model = makeVoiceModel();
-        model.setWorkspaceEventError(u8("earlier"));
+        model.composer().setWorkspaceEventError(u8("earlier"));
         submit(model, "file-1", userId, storedSession());
-        EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+        EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
         EXPECT_TRUE(voiceEvents().isEmpty());
         EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
-        EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+        EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
         manager->removeSession(sessionThread);
     }
 
@@ -154,7 +159,7 @@ TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
     ChatContext &model = makeVoiceModel();
     submit(model);
     EXPECT_TRUE(voiceEvents().isEmpty());
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
 }
 
 TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
@@ -169,8 +174,8 @@ TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
     submit(model, " file-1 ");
 
     EXPECT_TRUE(voiceEvents().isEmpty());
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.timelineRefreshGeneration(), 0);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 0);
     EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
     const QList<QueuedMessage> queued = manager->records().queuedMessages().value(sessionThread);
     ASSERT_EQ(queued.size(), 2);
@@ -205,7 +210,7 @@ TEST_F(ChatVoiceCommandsTest, AfterACompletedUnstoppedTurnTheRecordingIsSentAtOn
     EXPECT_EQ(manager->records().voiceDispatches.cbegin()->firebaseUserID, u8("uid-1"));
     EXPECT_FALSE(manager->records().queueFailures().contains(sessionThread));
     EXPECT_TRUE(voiceEvents().isEmpty());
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
 }
 
 TEST_F(ChatVoiceCommandsTest, AfterATurnThatDidNotEndWellTheRecordingIsRefused)
@@ -236,7 +241,7 @@ TEST_F(ChatVoiceCommandsTest, AfterATurnThatDidNotEndWellTheRecordingIsRefused)
         EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
         EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
         EXPECT_TRUE(voiceEvents().isEmpty());
-        EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+        EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
     }
 }
 
@@ -244,30 +249,30 @@ TEST_F(ChatVoiceCommandsTest, OneEventAtATimeShowsItsProgressAndAFailureEndsIt)
 {
     SharedCompletion<EventResponse> event = holdEvents();
     ChatContext &model = makeVoiceModel();
-    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));
     // An idle session of the thread is no turn to wait for.
     const std::shared_ptr<StreamingSession> idle = storedSession();
     idle->isSending = false;
 
-    QCoro::Task<void> first = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
-    EXPECT_TRUE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.reasoningLoadingMessage(), processingText);
-    EXPECT_EQ(model.timelineRefreshGeneration(), 1);
+    QCoro::Task<void> first = model.voiceCommands().submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    EXPECT_TRUE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), processingText);
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 1);
     EXPECT_EQ(voiceEvents().size(), 1);
 
     // A second recording does nothing at all.
     submit(model, "file-2");
     EXPECT_EQ(voiceEvents().size(), 1);
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
-    EXPECT_EQ(model.timelineRefreshGeneration(), 1);
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
+    EXPECT_EQ(model.timeline().timelineRefreshGeneration(), 1);
     EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
 
     const LogCapture log("quorell.chat");
     event.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 503, .message = u8("busy")})));
     runTask(std::move(first));
-    EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed: HTTP 503: busy"));
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("Voice command failed: HTTP 503: busy"));
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
     EXPECT_EQ(log.lines(), QStringList{u8("Voice workspace event failed.")});
     EXPECT_TRUE(depCalls.filter(u8("loadMessages")).isEmpty());
 }
@@ -290,8 +295,8 @@ TEST_F(ChatVoiceCommandsTest, AFailureTextIsRedactedAndCut)
         failEvents(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = c.message})));
         ChatContext &model = makeVoiceModel();
         submit(model);
-        EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed: ") + c.shown);
-        EXPECT_EQ(model.workspaceEventError()->size(), u8("Voice command failed: ").size() + c.shown.size());
+        EXPECT_EQ(model.composer().workspaceEventError(), u8("Voice command failed: ") + c.shown);
+        EXPECT_EQ(model.composer().workspaceEventError()->size(), u8("Voice command failed: ").size() + c.shown.size());
     }
 }
 
@@ -299,12 +304,12 @@ TEST_F(ChatVoiceCommandsTest, ACancelledEventEndsWithoutAWord)
 {
     failEvents(std::make_exception_ptr(Cancelled()));
     ChatContext &model = makeVoiceModel();
-    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));
     const LogCapture log("quorell.chat");
     submit(model);
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
@@ -318,12 +323,12 @@ TEST_F(ChatVoiceCommandsTest, ACommandTheWorkspaceCarriedOutShowsItsConfirmation
     ChatContext &model = makeVoiceModel();
 
     submit(model);
-    EXPECT_EQ(model.messages(), QList<ChatMessage>{voiceMessage("confirmation")});
+    EXPECT_EQ(model.messageList().messages(), QList<ChatMessage>{voiceMessage("confirmation")});
     EXPECT_TRUE(depCalls.contains(u8("loadMessages ") + sessionThread + u8(" 20 -")));
     EXPECT_TRUE(depCalls.contains(u8("markThreadAsRead ") + sessionThread + u8(" uid-1")));
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Thinking through your request…"));
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Thinking through your request…"));
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
     // The notifications go in a task of their own, even though marking read failed.
     EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
@@ -337,14 +342,14 @@ TEST_F(ChatVoiceCommandsTest, AnAccountChangeWhileTheEventOrReloadIsOutEndsItQui
     // During the event.
     SharedCompletion<EventResponse> event = holdEvents();
     ChatContext &model = makeVoiceModel();
-    model.setReasoningLoadingMessage(u8("Reading the files…"));
-    QCoro::Task<void> submitted = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));
+    QCoro::Task<void> submitted = model.voiceCommands().submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
     firebaseUserId = u8("uid-2");
     event.finish(voiceAnswer(true, "deploy it"));
     runTask(std::move(submitted));
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("loadMessages")).isEmpty());
 
@@ -355,13 +360,13 @@ TEST_F(ChatVoiceCommandsTest, AnAccountChangeWhileTheEventOrReloadIsOutEndsItQui
     scripts.loadMessages = [page](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
         co_return co_await page.wait();
     };
-    submitted = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
-    EXPECT_TRUE(model.isProcessingWorkspaceEvent());
+    submitted = model.voiceCommands().submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    EXPECT_TRUE(model.voiceCommands().isProcessingWorkspaceEvent());
     firebaseUserId = u8("uid-2");
     page.finish({});
     runTask(std::move(submitted));
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
     test::pumpEvents();
     EXPECT_TRUE(depCalls.filter(u8("markThreadAsRead")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
@@ -372,8 +377,8 @@ TEST_F(ChatVoiceCommandsTest, ABlankTranscriptForAnAgentIsAFailure)
     answerEvents(voiceAnswer(true, " \n\t\n"));
     ChatContext &model = makeVoiceModel();
     submit(model);
-    EXPECT_EQ(model.workspaceEventError(), u8("Voice command did not produce a transcript."));
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.composer().workspaceEventError(), u8("Voice command did not produce a transcript."));
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
     EXPECT_TRUE(client.named(u8("turn_send_intent")).isEmpty());
 }
@@ -396,11 +401,11 @@ TEST_F(ChatVoiceCommandsTest, WithAgentsBlockedTheTranscriptGoesIntoTheComposer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ChatContext &model = makeVoiceModel();
-        model.setMessageText(c.typed);
+        model.composer().setMessageText(c.typed);
         submit(model);
-        EXPECT_EQ(model.messageText(), c.composed);
-        EXPECT_EQ(model.workspaceEventError(), u8("Connect an AI to send to an agent."));
-        EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+        EXPECT_EQ(model.composer().messageText(), c.composed);
+        EXPECT_EQ(model.composer().workspaceEventError(), u8("Connect an AI to send to an agent."));
+        EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
     }
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
 }
@@ -415,18 +420,18 @@ TEST_F(ChatVoiceCommandsTest, ATranscriptForPeopleIsPostedToThem)
     submit(model);
     EXPECT_EQ(depCalls.filter(u8("postUserMessage")),
         QStringList{u8("postUserMessage ") + sessionThread + u8(" hello all - []")});
-    EXPECT_EQ(model.messages(), QList<ChatMessage>{voiceMessage("stored", "user")});
+    EXPECT_EQ(model.messageList().messages(), QList<ChatMessage>{voiceMessage("stored", "user")});
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
 }
 
 TEST_F(ChatVoiceCommandsTest, ATranscriptForAnAgentStartsATurnThatKeepsItsReasoningText)
 {
     answerEvents(voiceAnswer(true, "\n deploy it \n"));
     ChatContext &model = makeVoiceModel();
-    model.setMessages({voiceMessage("older")});
-    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    model.messageList().setMessages({voiceMessage("older")});
+    model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));
     submit(model);
 
     const std::shared_ptr<StreamingSession> session = manager->session(sessionThread);
@@ -434,11 +439,11 @@ TEST_F(ChatVoiceCommandsTest, ATranscriptForAnAgentStartsATurnThatKeepsItsReason
     EXPECT_TRUE(session->isSending);
     EXPECT_EQ(session->roleId, u8("c"));
     EXPECT_EQ(session->pendingUserMessage.content, u8("deploy it"));
-    EXPECT_EQ(model.messages(), (QList<ChatMessage>{voiceMessage("older"), session->pendingUserMessage}));
-    EXPECT_TRUE(model.isSending());
-    EXPECT_EQ(model.reasoningLoadingMessage(), session->reasoningMessage);
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_EQ(model.messageList().messages(), (QList<ChatMessage>{voiceMessage("older"), session->pendingUserMessage}));
+    EXPECT_TRUE(model.sessionSync().isSending());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), session->reasoningMessage);
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
     test::pumpEvents();
     ASSERT_EQ(startRequests.size(), 1);
     EXPECT_TRUE(startRequests.first().fromComposer);
@@ -453,14 +458,14 @@ TEST_F(ChatVoiceCommandsTest, ARefusedTurnClosesItsAttemptAndRestoresTheReasonin
     manager->operations.canStartAgentTurn = [] { return false; };
     answerEvents(voiceAnswer(true, "deploy it"));
     ChatContext &model = makeVoiceModel();
-    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));
     submit(model);
 
     EXPECT_EQ(manager->session(sessionThread), nullptr);
-    EXPECT_TRUE(model.messages().isEmpty());
-    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
-    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
-    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_TRUE(model.messageList().messages().isEmpty());
+    EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_FALSE(model.voiceCommands().isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.composer().workspaceEventError(), std::nullopt);
     EXPECT_EQ(lastEventText("turn_terminal", "outcome"), u8("not_accepted"));
     EXPECT_EQ(lastEventText("turn_terminal", "failure_category"), u8("not_ready"));
     EXPECT_EQ(lastEventText("turn_terminal", "attempt_id"), lastEventText("turn_send_intent", "attempt_id"));

@@ -23,7 +23,7 @@ protected:
         manager->records().setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send")},
             {QStringLiteral("t2"), QStringLiteral("Other thread")}});
         actions = std::make_unique<ComposerSendActions>(
-            ComposerSendActions::Dependencies{.streamingManager = manager.get(), .analytics = service()});
+            ComposerSendActions::Dependencies{.turnRecords = manager->records(), .analytics = service()});
         actions->setInputs(inputs());
     }
 

@@ -66,9 +66,9 @@ protected:
             .announcer = announcer,
             .analytics = service(),
             .clock = clock,
-            .streaming = manager.get(),
-            .draftSync = drafts.get(),
-            .journeys = &runner.journeys,
+            .turnRecords = manager->records(),
+            .draftSync = *drafts,
+            .journeys = runner.journeys,
             .uploadFile = uploadFile,
         };
     }

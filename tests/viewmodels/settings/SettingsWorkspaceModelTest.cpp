@@ -52,7 +52,7 @@ protected:
                                                  .analytics = analytics.service(),
                                                  .defaults = storage,
                                                  .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                                 .windowVisit = &window},
+                                                 .windowVisit = window},
             request);
     }
 

@@ -66,7 +66,7 @@ protected:
             .currentAccount = [this] { return signedIn; },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
             .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
         });
         events.clear();

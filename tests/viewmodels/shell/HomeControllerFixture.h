@@ -17,6 +17,7 @@
 #include "services/place/LastVisits.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/support/RecordingAnalyticsClient.h"
@@ -75,7 +76,7 @@ protected:
         ASSERT_TRUE(dataFolder.isValid());
         info.set(QStringLiteral("APP_ENV"), QStringLiteral("Staging"));
         workspace = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .snapshotDirectoryOverride = std::nullopt,
             .appDataFolder = dataFolder.path(),
             .clock = clock,
@@ -94,7 +95,7 @@ protected:
             .currentAccount = [this] { return signedIn; },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
             .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
         });
     }
@@ -212,6 +213,7 @@ protected:
     int settingsWindowOpenings = 0;
     std::optional<ThreadMarkdownExportIdentity> exportIdentity;
 
+    SignedInAs signedInAs{signedIn};
     std::unique_ptr<WorkspaceStore> workspace;
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<HomeController> controller;

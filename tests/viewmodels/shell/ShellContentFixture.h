@@ -42,7 +42,7 @@ protected:
             .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
         });
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {

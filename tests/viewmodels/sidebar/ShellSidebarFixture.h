@@ -9,6 +9,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -85,7 +86,7 @@ protected:
         readPlace();
         ASSERT_TRUE(dataFolder.isValid());
         workspace = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .snapshotDirectoryOverride = std::nullopt,
             .appDataFolder = dataFolder.path(),
             .clock = clock,
@@ -102,7 +103,7 @@ protected:
             .store = *workspace,
             .notifications = notifications,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
@@ -110,7 +111,7 @@ protected:
             .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
         });
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
@@ -272,6 +273,7 @@ protected:
 
     QTemporaryDir dataFolder;
     RecordingWorkspaceAppState workspaceAppState;
+    SignedInAs signedInAs{signedIn};
     std::unique_ptr<WorkspaceStore> workspace;
     std::unique_ptr<ThreadService> threads;
     RecordingAnalyticsClient analyticsClient;

@@ -42,7 +42,7 @@ protected:
             .currentAccount = [] { return std::optional<QString>(QStringLiteral("me")); },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
         });
         search = std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
             .summarySearch = {.clock = clock,

@@ -1,5 +1,6 @@
 #include "services/threads/ThreadNotifications.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
+#include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 #include "viewmodels/chat/ChatContext.h"
 
@@ -51,7 +52,7 @@ TEST_F(EnhancedChatReloadTest, AChangedThreadReloadsItsPageTurnsAndParticipants)
     EXPECT_EQ(depCalls.count(QStringLiteral("invalidateThreadLoads ") + sessionThread), 1);
     EXPECT_TRUE(calls.contains(QStringLiteral("list active ") + sessionThread));
     EXPECT_EQ(count(QStringLiteral("participants %1 force").arg(sessionThread)), 1);
-    EXPECT_TRUE(ChatContext::get(*model.viewModel()).activeTurnSnapshotIsAuthoritative());
+    EXPECT_TRUE(ChatContext::get(*model.viewModel()).timeline().activeTurnSnapshotIsAuthoritative());
 }
 
 TEST_F(EnhancedChatReloadTest, ANotFoundThreadIsClosedOncePerRun)
@@ -112,7 +113,7 @@ TEST_F(EnhancedChatReloadTest, AFailedActiveTurnListingFailsTheReloadWithAnUnaut
         throw std::runtime_error("offline");
     };
     EXPECT_EQ(runFeedReload(), RefreshOutcome::failed);
-    EXPECT_FALSE(ChatContext::get(*model.viewModel()).activeTurnSnapshotIsAuthoritative());
+    EXPECT_FALSE(ChatContext::get(*model.viewModel()).timeline().activeTurnSnapshotIsAuthoritative());
     EXPECT_EQ(count(QStringLiteral("participants")), 1);
 }
 

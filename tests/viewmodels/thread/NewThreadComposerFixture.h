@@ -73,7 +73,7 @@ protected:
             .store = *store,
             .notifications = bus,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
         submission = std::make_unique<DraftThreadSubmission>(submissionDependencies());
         ProviderAccount mac;

@@ -47,7 +47,7 @@ protected:
             .store = *store,
             .notifications = bus,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
     }
 

@@ -9,6 +9,7 @@
 #include "models/workspace/NotionPageList.h"
 #include "platform/crypto/SHA256Stream.h"
 #include "services/assets/appsend/AssetAppExportsDidChange.h"
+#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
@@ -41,7 +42,7 @@ protected:
     std::unique_ptr<AssetAppSendCoordinator> coordinatorFor(AssetSendDestination destination)
     {
         return std::make_unique<AssetAppSendCoordinator>(asset, destination, binding, u8("w/1"), u8("uid-1"),
-            AssetAppSendCoordinator::live(*client, identity, bus));
+            AssetAppSendCoordinator::live(*client, signedInAccount, bus));
     }
 
     // The one request of that method and path.
@@ -61,6 +62,7 @@ protected:
     }
 
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
     QObject observer;
     QStringList exportsChanged;
@@ -139,7 +141,7 @@ TEST_F(AssetAppSendLiveTest, TheSendsAreBoundToTheSheetsAccountAndThePagesAreNot
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/notion/pages")
         .always(fake::Reply::json(object(R"({"pages":[],"more":false})")));
     signedIn = u8("uid-2");
-    const AssetAppSendCoordinator::Dependencies live = AssetAppSendCoordinator::live(*client, identity, bus);
+    const AssetAppSendCoordinator::Dependencies live = AssetAppSendCoordinator::live(*client, signedInAccount, bus);
 
     const auto sendRefused = apiErrorOf(
         live.send(u8("a/1"), AssetsAPI::AppSendRequest{}, QUuid::createUuid(), u8("uid-1"), CancellationToken()));
@@ -160,7 +162,7 @@ TEST_F(AssetAppSendLiveTest, TheSendsAreBoundToTheSheetsAccountAndThePagesAreNot
 
 TEST_F(AssetAppSendLiveTest, TheCurrentAccountIsTheIdentityClientsUser)
 {
-    const auto current = AssetAppSendCoordinator::live(*client, identity, bus).currentAccountUserID;
+    const auto current = AssetAppSendCoordinator::live(*client, signedInAccount, bus).currentAccountUserID;
     EXPECT_EQ(current(), u8("uid-1"));
     identity.user.reset();
     EXPECT_FALSE(current().has_value());

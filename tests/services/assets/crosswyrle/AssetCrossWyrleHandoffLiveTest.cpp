@@ -8,6 +8,7 @@
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 
 #include "base/text/UUID.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -145,7 +146,7 @@ protected:
     void makeCoordinator(UserDefaults &userDefaults)
     {
         coordinator = std::make_unique<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(
-            *client, identity, *encryption, userDefaults, [] { return false; },
+            *client, signedInAccount, *encryption, userDefaults, [] { return false; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
         coordinator->configure({.accountUserID = u8("uid-1"), .sourceWyrleId = u8("wyrle-src"),
             .sourceAssetId = u8("asset 1")});
@@ -163,6 +164,7 @@ protected:
     }
 
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     FakeSecretStore secrets;
     CrossWyrleKeyPlan keys;
     std::unique_ptr<EncryptionService> encryption;
@@ -293,7 +295,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
     cancelled.custody = u8("server_blind");
     backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/cancel").always(fake::Reply::json(cancelled.toJson()));
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        identity, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
 
@@ -315,7 +317,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
 TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendForThatAccountOnly)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        identity, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     EXPECT_TRUE(runTask(live.userKey(u8("uid-1"), {})) == keys.accountKey);

@@ -5,6 +5,7 @@
 
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 
+#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/assets/fanout/AssetFanoutCoordinatorFixture.h"
 #include "tests/support/FakeIdentityClient.h"
@@ -33,7 +34,7 @@ protected:
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
             .always(fake::Reply::json(QJsonArray{fanoutDiscussion(fanoutThread1).toJson()}));
         coordinator = std::make_unique<AssetFanoutCoordinator>(AssetFanoutCoordinator::Dependencies::live(*client,
-            identity, pendingDefaults, [this] { return sendsBlocked; },
+            signedInAccount, pendingDefaults, [this] { return sendsBlocked; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
     }
 
@@ -52,6 +53,7 @@ protected:
     }
 
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     FakeUserDefaults pendingDefaults;
     bool sendsBlocked = false;
     std::unique_ptr<AssetFanoutCoordinator> coordinator;

@@ -4,6 +4,7 @@
 
 #include "services/assets/fanout/AssetFanoutStatusModel.h"
 
+#include "services/auth/SignedInAccount.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
@@ -46,10 +47,11 @@ protected:
         LiveChatFixture::SetUp();
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         model = std::make_unique<AssetFanoutStatusModel>(kLiveFanoutId, QStringLiteral("uid-1"),
-            AssetFanoutStatusModel::Dependencies::live(*client, *chat, identity));
+            AssetFanoutStatusModel::Dependencies::live(*client, *chat, signedInAccount));
     }
 
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     std::unique_ptr<AssetFanoutStatusModel> model;
 };
 

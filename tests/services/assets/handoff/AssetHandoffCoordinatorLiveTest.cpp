@@ -6,6 +6,7 @@
 
 #include "api/assets/AssetHandoffRecords.h"
 #include "models/workspace/Wyrle.h"
+#include "services/auth/SignedInAccount.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 
@@ -67,11 +68,12 @@ protected:
 
     AssetHandoffCoordinator::Dependencies live()
     {
-        return AssetHandoffCoordinator::live(*client, identity, [this] { return sendsBlocked; },
+        return AssetHandoffCoordinator::live(*client, signedInAccount, [this] { return sendsBlocked; },
             visibleRolesForCurrentUser([] { return QList<Wyrle>(); }, [] { return std::optional<QString>(); }));
     }
 
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     bool sendsBlocked = false;
 };
 

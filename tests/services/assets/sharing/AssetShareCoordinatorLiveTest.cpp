@@ -8,6 +8,7 @@
 #include "base/notify/NotificationBus.h"
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/SHA256.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -63,6 +64,7 @@ protected:
     const QByteArray firstContent = QByteArrayLiteral("first file, listed with its checksum");
     const QByteArray secondContent = QByteArrayLiteral("%PDF second file");
     FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
     NotificationBus bus;
 };
 
@@ -89,7 +91,7 @@ TEST_F(AssetShareCoordinatorLive, MakesTheLinkOnTheWireAndRetriesATooManyLinksRe
     Asset asset;
     asset.id = u8("asset/1");
     asset.title = u8("Launch plan");
-    AssetShareCoordinator coordinator(asset, u8("uid-1"), AssetShareCoordinator::live(*client, identity, bus, clock));
+    AssetShareCoordinator coordinator(asset, u8("uid-1"), AssetShareCoordinator::live(*client, signedInAccount, bus, clock));
     runTask(coordinator.load());
     ASSERT_EQ(coordinator.files().size(), 2);
     ASSERT_EQ(coordinator.largeFiles().size(), 1);
