@@ -62,8 +62,11 @@ HomeView::HomeView(HomeController::Dependencies dependencies, DesktopLayoutFacto
             break;
         }
     });
-    connect(&m_controller->threadExporter(), &ThreadMarkdownExportCoordinator::noticeChanged, this,
-        &HomeView::presentCopyNotice);
+    connect(&m_controller->threadExporter(), &ThreadMarkdownExportCoordinator::changed, this,
+        [this](ThreadMarkdownExportCoordinator::Field field) {
+            if (field == ThreadMarkdownExportCoordinator::Field::notice)
+                presentCopyNotice();
+        });
     connect(&m_controller->dependencies().appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::linkAwaitingConfirmation)
             presentLinkConfirmation();

@@ -110,7 +110,10 @@ RootChat::RootChat(RootObjects &objects)
                 .returnedDraftThreadIds = [this] { return streaming.records().returnedDrafts().keys(); },
                 .observe =
                     [this](const QObject *context, std::function<void()> onChange) {
-                        QObject::connect(&drafts, &DraftSync::serverDraftThreadIdsChanged, context, onChange);
+                        QObject::connect(&drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
+                            if (field == DraftSync::Observed::serverDraftThreadIds)
+                                onChange();
+                        });
                         QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, context, onChange);
                     },
                 .resetAll = [this] { drafts.reset(); },

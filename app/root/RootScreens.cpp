@@ -179,7 +179,10 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
         .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
         .observe = [this](const QObject *context, std::function<void()> onChange) {
             observeRootRoute(context, onChange);
-            QObject::connect(&session.workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
+            QObject::connect(&session.workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
+                if (field == WorkspaceStore::Field::minimumBuild)
+                    onChange();
+            });
             QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
         },
         .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
@@ -229,7 +232,11 @@ SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencie
         .bootstrapFailed = [this] { return session.workspace.bootstrapFailed(); },
         .isRefreshing = [this] { return session.workspace.isRefreshing(); },
         .observeRefreshing = [this](const QObject *context, std::function<void()> onChange) {
-            QObject::connect(&session.workspace, &WorkspaceStore::isRefreshingChanged, context, std::move(onChange));
+            QObject::connect(&session.workspace, &WorkspaceStore::changed, context,
+                [onChange = std::move(onChange)](WorkspaceStore::Field field) {
+                    if (field == WorkspaceStore::Field::isRefreshing)
+                        onChange();
+                });
         },
         .signOut = [this] { return session.auth.signOut(); },
         .announcer = platform.announcer,
@@ -275,8 +282,10 @@ void RootScreens::makeRootReactions()
         if (field == AppState::Field::keyVerificationStatus)
             reactions.keyVerificationChanged();
     });
-    QObject::connect(&session.workspace, &WorkspaceStore::isWorkspaceReadyChanged, &mainWindow,
-        [&reactions] { reactions.workspaceReadinessChanged(); });
+    QObject::connect(&session.workspace, &WorkspaceStore::changed, &mainWindow, [&reactions](WorkspaceStore::Field field) {
+        if (field == WorkspaceStore::Field::isWorkspaceReady)
+            reactions.workspaceReadinessChanged();
+    });
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &mainWindow,
         [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
 }
@@ -372,9 +381,11 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .recentThreads = [this] { return session.workspace.recentThreads(); },
         .wyrleThreads = [this](const QString &wyrleId) { return session.workspace.threadsByWyrleId().value(wyrleId); },
         .observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
-            QObject::connect(&session.workspace, &WorkspaceStore::wyrlesChanged, receiver, redraw);
-            QObject::connect(&session.workspace, &WorkspaceStore::recentThreadsChanged, receiver, redraw);
-            QObject::connect(&session.workspace, &WorkspaceStore::lastFetchedAtChanged, receiver, redraw);
+            QObject::connect(&session.workspace, &WorkspaceStore::changed, receiver, [redraw](WorkspaceStore::Field field) {
+                using enum WorkspaceStore::Field;
+                if (FieldSet{wyrles, recentThreads, lastFetchedAt}.contains(field))
+                    redraw();
+            });
         },
         .analytics = platform.analytics,
         .announcer = platform.announcer,
@@ -485,9 +496,11 @@ void RootScreens::observeRootRoute(const QObject *context, const std::function<v
         if (field == AppState::Field::keyVerificationStatus || field == AppState::Field::hasCompletedOnboarding)
             onChange();
     });
-    QObject::connect(&session.workspace, &WorkspaceStore::isWorkspaceReadyChanged, context, onChange);
-    QObject::connect(&session.workspace, &WorkspaceStore::hasCompletedBootstrapAttemptChanged, context, onChange);
-    QObject::connect(&session.workspace, &WorkspaceStore::lastErrorChanged, context, onChange);
+    QObject::connect(&session.workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
+        using enum WorkspaceStore::Field;
+        if (FieldSet{isWorkspaceReady, hasCompletedBootstrapAttempt, lastError}.contains(field))
+            onChange();
+    });
 }
 
 void RootScreens::handleFirebaseSessionChange(const std::optional<QString> &sessionId)
@@ -541,7 +554,10 @@ void RootScreens::makeMenusAndWindows()
     settingsWindowRoot.setInputs(settingsWindowInputs());
     const auto followInputs = [this] { settingsWindowRoot.setInputs(settingsWindowInputs()); };
     observeRootRoute(&settingsWindowRoot, followInputs);
-    QObject::connect(&session.workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
+    QObject::connect(&session.workspace, &WorkspaceStore::changed, &settingsWindowRoot, [followInputs](WorkspaceStore::Field field) {
+        if (field == WorkspaceStore::Field::minimumBuild)
+            followInputs();
+    });
     QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
     SettingsWindow &settings = settingsWindow.emplace(
         settingsWindowRoot, chats.appState, platform.analytics, *platform.userDefaults, platform.typography, platform.updateNotice);

@@ -103,40 +103,28 @@ ActivityBadgeStore::~ActivityBadgeStore() = default;
 
 void ActivityBadgeStore::setHasUnreadActivity(bool lit)
 {
-    if (m_hasUnreadActivity == lit)
-        return;
-    m_hasUnreadActivity = lit;
-    Q_EMIT changed(Field::hasUnreadActivity);
+    m_notifier.assign(m_hasUnreadActivity, lit, Field::hasUnreadActivity);
 }
 
 void ActivityBadgeStore::raiseChangeFeedRevision()
 {
     ++m_changeFeedRevision;
-    Q_EMIT changed(Field::changeFeedRevision);
+    m_notifier.notify(Field::changeFeedRevision);
 }
 
 void ActivityBadgeStore::setLatestSignature(std::optional<QString> signature)
 {
-    if (m_latestSignature == signature)
-        return;
-    m_latestSignature = std::move(signature);
-    Q_EMIT changed(Field::latestSignature);
+    m_notifier.assign(m_latestSignature, std::move(signature), Field::latestSignature);
 }
 
 void ActivityBadgeStore::setUnreadReplies(QList<ActivityAgentReply> replies)
 {
-    if (m_unreadReplies == replies)
-        return;
-    m_unreadReplies = std::move(replies);
-    Q_EMIT changed(Field::unreadReplies);
+    m_notifier.assign(m_unreadReplies, std::move(replies), Field::unreadReplies);
 }
 
 void ActivityBadgeStore::setLatestFeed(std::optional<ActivityResponse> feed)
 {
-    if (m_latestFeed == feed)
-        return;
-    m_latestFeed = std::move(feed);
-    Q_EMIT changed(Field::latestFeed);
+    m_notifier.assign(m_latestFeed, std::move(feed), Field::latestFeed);
 }
 
 // Polling ---------------------------------------------------------------------
@@ -309,7 +297,7 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, Cance
         m_shownFeedFetch = loadNumber;
         m_lastFeedAppliedAt = m_deps.clock.monotonicNow();
         ++m_feedRevision;
-        Q_EMIT changed(Field::feedRevision);
+        m_notifier.notify(Field::feedRevision);
         co_await guarded(this, placeRefresh.finished());
         if (isStillCurrent(*account, token) && m_deps.place.hasReadForCurrentAccount())
             updateUnreadState(*feed);

@@ -4,6 +4,7 @@
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "base/time/Clock.h"
 #include "models/activity/ActivityResponse.h"
 #include "services/changefeed/RefreshOutcome.h"
@@ -170,6 +171,7 @@ private:
     void setUnreadReplies(QList<ActivityAgentReply> replies);
     void setLatestFeed(std::optional<ActivityResponse> feed);
 
+    FieldNotifier<ActivityBadgeStore, Field> m_notifier{*this, &ActivityBadgeStore::changed};
     Dependencies m_deps;
 
     bool m_hasUnreadActivity = false;

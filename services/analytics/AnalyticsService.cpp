@@ -53,10 +53,7 @@ AnalyticsService::AnalyticsService(Dependencies dependencies, QObject *parent)
 
 void AnalyticsService::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    Q_EMIT enabledChanged(enabled);
+    m_notifier.assign(m_enabled, enabled, Field::enabled);
 }
 
 void AnalyticsService::startSession()
@@ -66,7 +63,7 @@ void AnalyticsService::startSession()
     m_sessionStartTime = now;
     m_sessionStartedAt = m_clock.monotonicNow();
     m_sessionEventCount = 0;
-    Q_EMIT sessionStartTimeChanged();
+    m_notifier.notify(Field::sessionStartTime);
     m_client.logEvent(QStringLiteral("session_start"),
         {
             {QStringLiteral("session_id"), *m_sessionId},
@@ -90,7 +87,7 @@ void AnalyticsService::endSession()
     m_sessionId.reset();
     m_sessionStartTime.reset();
     m_sessionEventCount = 0;
-    Q_EMIT sessionStartTimeChanged();
+    m_notifier.notify(Field::sessionStartTime);
 }
 
 void AnalyticsService::observeAppLifecycle(OptionalRef<ApplicationActivity> given)

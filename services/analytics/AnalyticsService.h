@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "base/ref/OptionalRef.h"
 #include "base/time/Clock.h"
 #include "platform/analytics/AnalyticsValue.h"
@@ -36,6 +37,8 @@ class AnalyticsService final : public QObject, public AuthFlowAnalyticsTracking,
     Q_OBJECT
 
 public:
+    enum class Field { enabled, sessionStartTime };
+
     struct Dependencies
     {
         AnalyticsClient &client;
@@ -121,8 +124,8 @@ public:
     void trackSettingsPaneView(SettingsPane pane, AnalyticsEntryPoint entryPoint);
 
 Q_SIGNALS:
-    void enabledChanged(bool enabled);
-    void sessionStartTimeChanged();
+    // At once, once per change.
+    void changed(quorell::AnalyticsService::Field field);
 
 private:
     struct OpenAttempt
@@ -166,6 +169,7 @@ private:
     QString m_environment;
     QString m_appBuild;
     QString m_buildChannel;
+    FieldNotifier<AnalyticsService, Field> m_notifier{*this, &AnalyticsService::changed};
 };
 
 } // namespace quorell

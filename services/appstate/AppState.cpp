@@ -16,15 +16,10 @@ AppState::AppState(Dependencies dependencies, QObject *parent)
     , m_dependencies(dependencies)
 {
     // Only later changes count: the value at subscription is what a first read sees.
-    m_dependencies.drafts.observe(this, [this] { notify(Field::draftThreadIds); });
+    m_dependencies.drafts.observe(this, [this] { m_notifier.notify(Field::draftThreadIds); });
 }
 
 AppState::~AppState() = default;
-
-void AppState::notify(Field field)
-{
-    Q_EMIT changed(field);
-}
 
 void AppState::setSelectedThread(std::optional<Thread> thread)
 {
@@ -37,7 +32,7 @@ void AppState::setSelectedThread(std::optional<Thread> thread)
     if (m_selectedThread && previousId != m_selectedThread->id)
         m_dependencies.journeys.beginOpenConversation(m_selectedThread->id);
     // After the observer, so observers of the field read a settled state.
-    notify(Field::selectedThread);
+    m_notifier.notify(Field::selectedThread);
 }
 
 void AppState::selectThread(const Thread &thread)
@@ -55,7 +50,7 @@ void AppState::deselectThread(const QString &threadId)
 void AppState::setVisibleThreadId(std::optional<QString> threadId)
 {
     m_visibleThreadId = std::move(threadId);
-    notify(Field::visibleThreadId);
+    m_notifier.notify(Field::visibleThreadId);
 }
 
 void AppState::clearVisibleThreadId(const QString &threadId)
@@ -77,13 +72,13 @@ void AppState::publishPresenceThread()
 void AppState::setSelectedWyrle(std::optional<Wyrle> wyrle)
 {
     m_selectedWyrle = std::move(wyrle);
-    notify(Field::selectedWyrle);
+    m_notifier.notify(Field::selectedWyrle);
 }
 
 void AppState::setThreads(QList<Thread> threads)
 {
     m_threads = std::move(threads);
-    notify(Field::threads);
+    m_notifier.notify(Field::threads);
 }
 
 std::optional<ComposerDraft> AppState::composerDraft(const QString &key) const
@@ -135,7 +130,7 @@ void AppState::setPendingDeepLink(std::optional<DeepLinkTarget> target)
             m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
     }
     // The shell reads the link's origin when it hears of the link.
-    notify(Field::pendingDeepLink);
+    m_notifier.notify(Field::pendingDeepLink);
 }
 
 void AppState::openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint)
@@ -154,45 +149,45 @@ bool AppState::takeSendAvailableAnnouncement()
 void AppState::setConnectedAppSignIn(std::optional<ConnectedAppSignIn> value)
 {
     m_connectedAppSignIn = std::move(value);
-    notify(Field::connectedAppSignIn);
+    m_notifier.notify(Field::connectedAppSignIn);
 }
 
 void AppState::setPendingHandoffNavigation(std::optional<AssetHandoffNavigationIntent> intent)
 {
     m_pendingHandoffNavigation = std::move(intent);
-    notify(Field::pendingHandoffNavigation);
+    m_notifier.notify(Field::pendingHandoffNavigation);
 }
 
 void AppState::setPendingWyrleInviteError(std::optional<QString> text)
 {
     m_pendingWyrleInviteError = std::move(text);
-    notify(Field::pendingWyrleInviteError);
+    m_notifier.notify(Field::pendingWyrleInviteError);
 }
 
 void AppState::setIsAcceptingWyrleInvite(bool accepting)
 {
     m_isAcceptingWyrleInvite = accepting;
-    notify(Field::isAcceptingWyrleInvite);
+    m_notifier.notify(Field::isAcceptingWyrleInvite);
 }
 
 void AppState::setRequestedSettingsPane(std::optional<WorkspaceTabType> pane)
 {
     m_requestedSettingsPane = std::move(pane);
-    notify(Field::requestedSettingsPane);
+    m_notifier.notify(Field::requestedSettingsPane);
 }
 
 void AppState::setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin)
 {
     m_settingsOpenedFrom = origin;
-    notify(Field::settingsOpenedFrom);
+    m_notifier.notify(Field::settingsOpenedFrom);
 }
 
 void AppState::requestSettings(std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> origin)
 {
     m_requestedSettingsPane = std::move(pane);
     m_settingsOpenedFrom = origin;
-    notify(Field::requestedSettingsPane);
-    notify(Field::settingsOpenedFrom);
+    m_notifier.notify(Field::requestedSettingsPane);
+    m_notifier.notify(Field::settingsOpenedFrom);
 }
 
 void AppState::setKeyVerificationStatus(KeyVerificationStatus status)
@@ -200,7 +195,7 @@ void AppState::setKeyVerificationStatus(KeyVerificationStatus status)
     KeyVerificationStatus previous = std::exchange(m_keyVerificationStatus, std::move(status));
     keyVerificationStatusDidSet(previous);
     // The composer takes the send announcement when it hears of the status.
-    notify(Field::keyVerificationStatus);
+    m_notifier.notify(Field::keyVerificationStatus);
 }
 
 void AppState::keyVerificationStatusDidSet(const KeyVerificationStatus &previous)
@@ -216,7 +211,7 @@ void AppState::keyVerificationStatusDidSet(const KeyVerificationStatus &previous
 void AppState::setWyrles(const QList<Wyrle> &wyrles)
 {
     m_wyrles = wyrles;
-    notify(Field::wyrles);
+    m_notifier.notify(Field::wyrles);
 }
 
 std::optional<QString> AppState::selectedWyrleId() const

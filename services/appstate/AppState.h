@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/assets/AssetHandoffNavigationResult.h"
 #include "models/chat/ComposerDraft.h"
 #include "models/navigation/DeepLinkTarget.h"
@@ -388,9 +389,9 @@ Q_SIGNALS:
     void openWyrleRequested(const AppState::WyrleNavigationRequest &request);
 
 private:
-    void notify(Field field);
     void keyVerificationStatusDidSet(const KeyVerificationStatus &previous);
 
+    FieldNotifier<AppState, Field> m_notifier{*this, &AppState::changed};
     Dependencies m_dependencies;
 
     // Selection and presence.

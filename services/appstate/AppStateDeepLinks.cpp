@@ -90,7 +90,7 @@ void AppState::setLinkAwaitingConfirmation(std::optional<DeepLinkTarget> target)
 {
     m_linkAwaitingConfirmation = std::move(target);
     m_linkAwaitingConfirmationEpoch = m_signInEpoch;
-    notify(Field::linkAwaitingConfirmation);
+    m_notifier.notify(Field::linkAwaitingConfirmation);
 }
 
 void AppState::confirmLinkAwaitingConfirmation()

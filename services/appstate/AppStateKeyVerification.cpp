@@ -104,7 +104,7 @@ void AppState::dropComposerDrafts()
     m_composerDrafts.clear();
     ++m_composerDraftGeneration;
     m_dependencies.drafts.resetAll();
-    notify(Field::draftThreadIds);
+    m_notifier.notify(Field::draftThreadIds);
 }
 
 void AppState::startAutomaticKeyVerification(const std::optional<QString> &verifySessionId)

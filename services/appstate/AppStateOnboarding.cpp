@@ -36,7 +36,7 @@ void AppState::loadOnboardingCompletion(const QString &userId)
 void AppState::setHasCompletedOnboarding(bool completed)
 {
     m_hasCompletedOnboarding = completed;
-    notify(Field::hasCompletedOnboarding);
+    m_notifier.notify(Field::hasCompletedOnboarding);
     if (m_onboardingPersistenceUserId)
         m_dependencies.defaults.setBoolean(onboardingKey(*m_onboardingPersistenceUserId), completed);
 }

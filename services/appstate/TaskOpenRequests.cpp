@@ -5,7 +5,7 @@ namespace quorell {
 void TaskOpenRequests::setRequest(const QString &wyrleId, const QString &taskId)
 {
     m_pending.insert(wyrleId, taskId);
-    Q_EMIT pendingChanged();
+    m_notifier.notify(Field::pending);
 }
 
 void TaskOpenRequests::clearRequest(const QString &wyrleId, const QString &taskId)
@@ -14,7 +14,7 @@ void TaskOpenRequests::clearRequest(const QString &wyrleId, const QString &taskI
     if (found == m_pending.cend() || *found != taskId)
         return;
     m_pending.erase(found);
-    Q_EMIT pendingChanged();
+    m_notifier.notify(Field::pending);
 }
 
 void TaskOpenRequests::clearAll()
@@ -22,7 +22,7 @@ void TaskOpenRequests::clearAll()
     if (m_pending.isEmpty())
         return;
     m_pending.clear();
-    Q_EMIT pendingChanged();
+    m_notifier.notify(Field::pending);
 }
 
 } // namespace quorell

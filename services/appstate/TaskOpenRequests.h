@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -25,10 +27,13 @@ public:
     // Sign-out: no request outlives its account.
     void clearAll();
 
+    enum class Field { pending };
+
 Q_SIGNALS:
-    void pendingChanged();
+    void changed(TaskOpenRequests::Field field);
 
 private:
+    FieldNotifier<TaskOpenRequests, Field> m_notifier{*this, &TaskOpenRequests::changed};
     QHash<QString, QString> m_pending;
 };
 

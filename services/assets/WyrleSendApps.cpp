@@ -33,10 +33,7 @@ std::function<QCoro::Task<WyrleConnectedApps>(QString)> WyrleSendApps::liveLoade
 
 void WyrleSendApps::setByWyrle(QMap<QString, WyrleConnectedApps> value)
 {
-    if (value == m_byWyrle)
-        return;
-    m_byWyrle = std::move(value);
-    Q_EMIT changed();
+    m_notifier.assign(m_byWyrle, std::move(value), Field::byWyrle);
 }
 
 QCoro::Task<void> WyrleSendApps::load(std::optional<QString> wyrleId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/WyrleAppBinding.h"
 
 #include <QtCore/QMap>
@@ -64,14 +65,17 @@ public:
     // At sign-out or when another identity user takes over.
     void reset();
 
+    enum class Field { byWyrle };
+
 Q_SIGNALS:
     // byWyrle changed.
-    void changed();
+    void changed(WyrleSendApps::Field field);
 
 private:
     QCoro::Task<void> reloadCached();
     void setByWyrle(QMap<QString, WyrleConnectedApps> value);
 
+    FieldNotifier<WyrleSendApps, Field> m_notifier{*this, &WyrleSendApps::changed};
     Dependencies m_deps;
     QMap<QString, WyrleConnectedApps> m_byWyrle;
     std::optional<QString> m_firebaseUserID;

@@ -84,7 +84,7 @@ void InAppNotificationStore::show(const InAppNotificationPayload &payload)
     m_accounts.insert(payload.id, m_deps.currentAccount());
     while (m_notifications.size() > maximumCount)
         m_accounts.remove(m_notifications.takeFirst().id);
-    Q_EMIT changed();
+    m_notifier.notify(Field::notifications);
 
     // Never cancelled but by the store's end: a banner already gone is not
     // found again.
@@ -99,7 +99,7 @@ void InAppNotificationStore::dismiss(const QUuid &id)
     if (!m_accounts.contains(id))
         return;
     removeWhere([&id](const InAppNotificationPayload &shown) { return shown.id == id; });
-    Q_EMIT changed();
+    m_notifier.notify(Field::notifications);
 }
 
 void InAppNotificationStore::reset()
@@ -108,7 +108,7 @@ void InAppNotificationStore::reset()
         return;
     m_notifications.clear();
     m_accounts.clear();
-    Q_EMIT changed();
+    m_notifier.notify(Field::notifications);
 }
 
 void InAppNotificationStore::removeWhere(const std::function<bool(const InAppNotificationPayload &)> &matches)

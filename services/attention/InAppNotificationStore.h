@@ -2,6 +2,7 @@
 
 #include "api/notifications/NotificationsAPI.h"
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/notifications/InAppNotificationPayload.h"
 #include "models/notifications/NotificationRequestAction.h"
 
@@ -92,15 +93,18 @@ public:
     QCoro::Task<void> sendAction(NotificationActionMetadata metadata, NotificationRequestAction action,
         std::optional<QString> accountId);
 
+    enum class Field { notifications };
+
 Q_SIGNALS:
     // After every change of notifications().
-    void changed();
+    void changed(InAppNotificationStore::Field field);
 
 private:
     // True when the banner is on screen and was shown for that account.
     bool wasShownFor(const QUuid &id, const std::optional<QString> &account) const;
     void removeWhere(const std::function<bool(const InAppNotificationPayload &)> &matches);
 
+    FieldNotifier<InAppNotificationStore, Field> m_notifier{*this, &InAppNotificationStore::changed};
     Dependencies m_deps;
     QList<InAppNotificationPayload> m_notifications;
     QHash<QUuid, std::optional<QString>> m_accounts;

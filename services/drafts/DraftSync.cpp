@@ -82,13 +82,13 @@ void DraftSync::setNote(const QString &key, const DraftNote &note)
     if (it != m_notes.cend() && *it == note)
         return;
     m_notes.insert(key, note);
-    Q_EMIT notesChanged();
+    m_notifier.notify(Observed::notes);
 }
 
 void DraftSync::removeNote(const QString &key)
 {
     if (m_notes.remove(key))
-        Q_EMIT notesChanged();
+        m_notifier.notify(Observed::notes);
 }
 
 void DraftSync::setConflict(const QString &key, const RemoteDraft &draft)
@@ -97,21 +97,18 @@ void DraftSync::setConflict(const QString &key, const RemoteDraft &draft)
     if (it != m_conflicts.cend() && *it == draft)
         return;
     m_conflicts.insert(key, draft);
-    Q_EMIT conflictsChanged();
+    m_notifier.notify(Observed::conflicts);
 }
 
 void DraftSync::removeConflict(const QString &key)
 {
     if (m_conflicts.remove(key))
-        Q_EMIT conflictsChanged();
+        m_notifier.notify(Observed::conflicts);
 }
 
 void DraftSync::setServerDraftThreadIds(QSet<QString> ids)
 {
-    if (ids == m_serverDraftThreadIds)
-        return;
-    m_serverDraftThreadIds = std::move(ids);
-    Q_EMIT serverDraftThreadIdsChanged();
+    m_notifier.assign(m_serverDraftThreadIds, std::move(ids), Observed::serverDraftThreadIds);
 }
 
 void DraftSync::bind(const QString &key, const QUuid &token, Field field)
@@ -138,11 +135,11 @@ void DraftSync::reset()
     m_composerSends.clear();
     if (!m_notes.isEmpty()) {
         m_notes.clear();
-        Q_EMIT notesChanged();
+        m_notifier.notify(Observed::notes);
     }
     if (!m_conflicts.isEmpty()) {
         m_conflicts.clear();
-        Q_EMIT conflictsChanged();
+        m_notifier.notify(Observed::conflicts);
     }
     setServerDraftThreadIds({});
 }

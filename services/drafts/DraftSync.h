@@ -4,6 +4,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "services/drafts/DraftApplication.h"
 #include "services/drafts/DraftDevice.h"
 #include "services/drafts/DraftKeyState.h"
@@ -44,6 +45,8 @@ class DraftSync final : public QObject
 
 public:
     using KeyState = DraftKeyState;
+    // The observed state (Field is the composer binding).
+    enum class Observed { notes, conflicts, serverDraftThreadIds };
 
     // The server operations; each is for the given account only and may fail.
     using Load = std::function<QCoro::Task<std::optional<RemoteDraft>>(DraftTarget, QString accountId,
@@ -164,9 +167,8 @@ public:
     void reset();
 
 Q_SIGNALS:
-    void notesChanged();
-    void conflictsChanged();
-    void serverDraftThreadIdsChanged();
+    // At once, once per real change.
+    void changed(quorell::DraftSync::Observed field);
 
 private:
     struct Binding
@@ -251,6 +253,7 @@ private:
     // Ends the server operations of fetches and writes when this goes away.
     CancellationSource m_lifetime;
     TaskGroup m_tasks;
+    FieldNotifier<DraftSync, Observed> m_notifier{*this, &DraftSync::changed};
 };
 
 } // namespace quorell

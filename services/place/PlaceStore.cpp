@@ -144,10 +144,7 @@ void PlaceStore::publish(PlaceState state)
 {
     m_state = std::move(state);
     const QStringList ids = replayHeldMoves(m_state.wyrleOrder ? m_state.wyrleOrder->value : QStringList());
-    if (ids == m_wyrleOrder)
-        return;
-    m_wyrleOrder = ids;
-    Q_EMIT wyrleOrderChanged();
+    m_notifier.assign(m_wyrleOrder, ids, Field::wyrleOrder);
 }
 
 QStringList PlaceStore::replayHeldMoves(QStringList ids) const

@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/navigation/PlaceState.h"
 #include "models/workspace/Wyrle.h"
 
@@ -38,7 +39,7 @@ class UserDefaults;
 class PlaceStore final : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QStringList wyrleOrder READ wyrleOrder NOTIFY wyrleOrderChanged)
+    Q_PROPERTY(QStringList wyrleOrder READ wyrleOrder)
 
 public:
     struct Dependencies
@@ -101,8 +102,10 @@ public:
     // Run after every completed read; one owner at a time.
     void setDidRead(std::function<void()> didRead) { m_didRead = std::move(didRead); }
 
+    enum class Field { wyrleOrder };
+
 Q_SIGNALS:
-    void wyrleOrderChanged();
+    void changed(PlaceStore::Field field);
 
 private:
     struct HeldMove
@@ -142,6 +145,7 @@ private:
     QCoro::Task<PlaceState> load(QString accountId, CancellationToken token);
     QCoro::Task<PlaceState> save(QString accountId, PlaceState change, CancellationToken token);
 
+    FieldNotifier<PlaceStore, Field> m_notifier{*this, &PlaceStore::changed};
     Dependencies m_deps;
 
     QStringList m_wyrleOrder;

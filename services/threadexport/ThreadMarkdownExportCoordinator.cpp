@@ -201,26 +201,17 @@ void ThreadMarkdownExportCoordinator::finishExport(int generation, std::optional
 
 void ThreadMarkdownExportCoordinator::setExportingThreadId(std::optional<QString> threadId)
 {
-    if (m_exportingThreadId == threadId)
-        return;
-    m_exportingThreadId = std::move(threadId);
-    Q_EMIT exportingThreadIdChanged();
+    m_notifier.assign(m_exportingThreadId, std::move(threadId), Field::exportingThreadId);
 }
 
 void ThreadMarkdownExportCoordinator::setNotice(std::optional<ThreadMarkdownExportNotice> notice)
 {
-    if (m_notice == notice)
-        return;
-    m_notice = std::move(notice);
-    Q_EMIT noticeChanged();
+    m_notifier.assign(m_notice, std::move(notice), Field::notice);
 }
 
 void ThreadMarkdownExportCoordinator::setReadableThread(std::optional<ThreadMarkdownReadableThread> readable)
 {
-    if (m_readableThread == readable)
-        return;
-    m_readableThread = std::move(readable);
-    Q_EMIT readableThreadChanged();
+    m_notifier.assign(m_readableThread, std::move(readable), Field::readableThread);
 }
 
 } // namespace quorell

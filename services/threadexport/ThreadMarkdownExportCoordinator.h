@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/ThreadMarkdownDocument.h"
 
 #include <QtCore/QList>
@@ -57,6 +58,8 @@ class ThreadMarkdownExportCoordinator final : public QObject
     Q_OBJECT
 
 public:
+    enum class Field { exportingThreadId, notice, readableThread };
+
     struct Dependencies
     {
         // Every message of a thread for that identity-service user, in one read.
@@ -113,9 +116,8 @@ public:
         Dependencies loaders, CancellationToken token);
 
 Q_SIGNALS:
-    void exportingThreadIdChanged();
-    void noticeChanged();
-    void readableThreadChanged();
+    // At once, once per real change.
+    void changed(quorell::ThreadMarkdownExportCoordinator::Field field);
 
 private:
     QCoro::Task<void> runExport(Thread thread, Wyrle wyrle, ThreadMarkdownExportIdentity identity, int generation,
@@ -133,6 +135,7 @@ private:
     std::optional<TaskHandle> m_operation;
     int m_generation = 0;
     std::optional<ThreadMarkdownReadableThread> m_readableThread;
+    FieldNotifier<ThreadMarkdownExportCoordinator, Field> m_notifier{*this, &ThreadMarkdownExportCoordinator::changed};
 };
 
 } // namespace quorell

@@ -151,26 +151,17 @@ void VoiceCaptureService::noteEncodeError(const std::optional<QString> &message)
 
 void VoiceCaptureService::setRecording(bool value)
 {
-    if (m_isRecording == value)
-        return;
-    m_isRecording = value;
-    Q_EMIT isRecordingChanged();
+    m_notifier.assign(m_isRecording, value, Field::isRecording);
 }
 
 void VoiceCaptureService::setElapsedSeconds(int value)
 {
-    if (m_elapsedSeconds == value)
-        return;
-    m_elapsedSeconds = value;
-    Q_EMIT elapsedSecondsChanged();
+    m_notifier.assign(m_elapsedSeconds, value, Field::elapsedSeconds);
 }
 
 void VoiceCaptureService::setLastErrorMessage(std::optional<QString> value)
 {
-    if (m_lastErrorMessage == value)
-        return;
-    m_lastErrorMessage = std::move(value);
-    Q_EMIT lastErrorMessageChanged();
+    m_notifier.assign(m_lastErrorMessage, std::move(value), Field::lastErrorMessage);
 }
 
 } // namespace quorell

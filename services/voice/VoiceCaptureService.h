@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "platform/audio/AudioCapture.h"
 
 #include <QCoro/QCoroTask>
@@ -24,8 +25,8 @@ class Clock;
 class VoiceCaptureService final : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
-    Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
+    Q_PROPERTY(bool isRecording READ isRecording)
+    Q_PROPERTY(int elapsedSeconds READ elapsedSeconds)
 
 public:
     struct Dependencies
@@ -62,10 +63,10 @@ public:
     void cancelRecording();
     QCoro::Task<bool> requestMicrophonePermission();
 
+    enum class Field { isRecording, elapsedSeconds, lastErrorMessage };
+
 Q_SIGNALS:
-    void isRecordingChanged();
-    void elapsedSecondsChanged();
-    void lastErrorMessageChanged();
+    void changed(VoiceCaptureService::Field field);
 
 private:
     void setRecording(bool value);
@@ -76,6 +77,7 @@ private:
     void discardRecording();
     void noteEncodeError(const std::optional<QString> &message);
 
+    FieldNotifier<VoiceCaptureService, Field> m_notifier{*this, &VoiceCaptureService::changed};
     Dependencies m_deps;
     bool m_isRecording{false};
     int m_elapsedSeconds{0};

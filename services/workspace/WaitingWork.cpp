@@ -144,26 +144,20 @@ bool WaitingWork::isCurrent(const PassStamp &stamp) const
 
 void WaitingWork::accept(const QList<TurnsAPI::WaitingTurn> &listed)
 {
-    if (!m_hasListed) {
-        m_hasListed = true;
-        Q_EMIT hasListedChanged();
-    }
+    m_notifier.assign(m_hasListed, true, Field::hasListed);
     if (m_items != listed) {
         m_items = listed;
-        Q_EMIT itemsChanged();
+        m_notifier.notify(Field::items);
     }
 }
 
 void WaitingWork::reset()
 {
     ++m_resets;
-    if (m_hasListed) {
-        m_hasListed = false;
-        Q_EMIT hasListedChanged();
-    }
+    m_notifier.assign(m_hasListed, false, Field::hasListed);
     if (!m_items.isEmpty()) {
         m_items.clear();
-        Q_EMIT itemsChanged();
+        m_notifier.notify(Field::items);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/TurnReplies.h"
 
 #include <QtCore/QList>
@@ -123,9 +124,10 @@ public:
     // Forgets the list, and the result of a listing still running.
     void reset();
 
+    enum class Field { items, hasListed };
+
 Q_SIGNALS:
-    void itemsChanged();
-    void hasListedChanged();
+    void changed(WaitingWork::Field field);
 
 private:
     // What a listing pass captured; it applies only while all still hold.
@@ -143,6 +145,7 @@ private:
     void accept(const QList<TurnsAPI::WaitingTurn> &listed);
 
     // Shared with the running task, which may outlive this object.
+    FieldNotifier<WaitingWork, Field> m_notifier{*this, &WaitingWork::changed};
     std::shared_ptr<const Dependencies> m_dependencies;
     QList<TurnsAPI::WaitingTurn> m_items;
     bool m_hasListed = false;

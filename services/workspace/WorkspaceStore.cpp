@@ -16,26 +16,10 @@ namespace {
 
 // Provider accounts have no equality of their own: they are the same when
 // they write the same JSON.
-bool sameValues(const QList<ProviderAccount> &a, const QList<ProviderAccount> &b)
+bool sameProviderAccounts(const QList<ProviderAccount> &a, const QList<ProviderAccount> &b)
 {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
                       [](const ProviderAccount &x, const ProviderAccount &y) { return x.toJson() == y.toJson(); });
-}
-
-template <typename T>
-bool sameValues(const T &a, const T &b)
-{
-    return a == b;
-}
-
-// Replaces field with value and tells whether it changed.
-template <typename T>
-bool replaced(T &field, T value)
-{
-    if (sameValues(field, value))
-        return false;
-    field = std::move(value);
-    return true;
 }
 
 // A whole decimal number with an optional sign; nothing for anything else,
@@ -66,62 +50,55 @@ WorkspaceStore::~WorkspaceStore() = default;
 
 void WorkspaceStore::setWyrles(QList<Wyrle> wyrles)
 {
-    if (replaced(m_wyrles, std::move(wyrles)))
-        Q_EMIT wyrlesChanged();
+    m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles);
 }
 
 void WorkspaceStore::setRecentThreads(QList<Thread> threads)
 {
-    if (replaced(m_recentThreads, std::move(threads)))
-        Q_EMIT recentThreadsChanged();
+    m_notifier.assign(m_recentThreads, std::move(threads), Field::recentThreads);
 }
 
 void WorkspaceStore::setProviderAccounts(QList<ProviderAccount> accounts)
 {
-    if (replaced(m_providerAccounts, std::move(accounts)))
-        Q_EMIT providerAccountsChanged();
+    if (sameProviderAccounts(m_providerAccounts, accounts))
+        return;
+    m_providerAccounts = std::move(accounts);
+    m_notifier.notify(Field::providerAccounts);
 }
 
 void WorkspaceStore::setScheduledTasks(QList<ScheduledTask> tasks)
 {
-    if (replaced(m_scheduledTasks, std::move(tasks)))
-        Q_EMIT scheduledTasksChanged();
+    m_notifier.assign(m_scheduledTasks, std::move(tasks), Field::scheduledTasks);
 }
 
 void WorkspaceStore::setLastFetchedAt(std::optional<QDateTime> fetchedAt)
 {
-    if (replaced(m_lastFetchedAt, std::move(fetchedAt)))
-        Q_EMIT lastFetchedAtChanged();
+    m_notifier.assign(m_lastFetchedAt, std::move(fetchedAt), Field::lastFetchedAt);
 }
 
 void WorkspaceStore::setIsRefreshing(bool refreshing)
 {
-    if (replaced(m_isRefreshing, refreshing))
-        Q_EMIT isRefreshingChanged();
+    m_notifier.assign(m_isRefreshing, refreshing, Field::isRefreshing);
 }
 
 void WorkspaceStore::setIsWorkspaceReady(bool ready)
 {
-    if (replaced(m_isWorkspaceReady, ready))
-        Q_EMIT isWorkspaceReadyChanged();
+    m_notifier.assign(m_isWorkspaceReady, ready, Field::isWorkspaceReady);
 }
 
 void WorkspaceStore::setHasCompletedBootstrapAttempt(bool completed)
 {
-    if (replaced(m_hasCompletedBootstrapAttempt, completed))
-        Q_EMIT hasCompletedBootstrapAttemptChanged();
+    m_notifier.assign(m_hasCompletedBootstrapAttempt, completed, Field::hasCompletedBootstrapAttempt);
 }
 
 void WorkspaceStore::setLastError(std::exception_ptr error)
 {
-    if (replaced(m_lastError, std::move(error)))
-        Q_EMIT lastErrorChanged();
+    m_notifier.assign(m_lastError, std::move(error), Field::lastError);
 }
 
 void WorkspaceStore::setMinimumBuild(std::optional<qint64> build)
 {
-    if (replaced(m_minimumBuild, build))
-        Q_EMIT minimumBuildChanged();
+    m_notifier.assign(m_minimumBuild, build, Field::minimumBuild);
 }
 
 bool WorkspaceStore::bootstrapFailed() const

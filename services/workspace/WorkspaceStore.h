@@ -5,6 +5,7 @@
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "services/cache/Freshness.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceChangeFeed.h"
@@ -53,6 +54,20 @@ class WorkspaceStore final : public QObject
     Q_OBJECT
 
 public:
+    // The observed state.
+    enum class Field {
+        wyrles,
+        recentThreads,
+        providerAccounts,
+        scheduledTasks,
+        lastFetchedAt,
+        isRefreshing,
+        isWorkspaceReady,
+        hasCompletedBootstrapAttempt,
+        lastError,
+        minimumBuild,
+    };
+
     // Fetches the user's wyrle list; force bypasses the wyrle service's cache.
     using WyrleFetch = std::function<QCoro::Task<QList<Wyrle>>(bool force, CancellationToken token)>;
     // Lists a wyrle's threads without archived ones, through the thread
@@ -274,16 +289,8 @@ public:
     QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});
 
 Q_SIGNALS:
-    void wyrlesChanged();
-    void recentThreadsChanged();
-    void providerAccountsChanged();
-    void scheduledTasksChanged();
-    void lastFetchedAtChanged();
-    void isRefreshingChanged();
-    void isWorkspaceReadyChanged();
-    void hasCompletedBootstrapAttemptChanged();
-    void lastErrorChanged();
-    void minimumBuildChanged();
+    // At once, once per real change.
+    void changed(quorell::WorkspaceStore::Field field);
 
 private:
     // The bootstrap refresh in flight: its task and the result its callers share.
@@ -354,6 +361,7 @@ private:
     // Work the store starts and that ends with it (the waiting-work refresh).
     TaskGroup m_tasks;
     std::unique_ptr<WorkspaceSnapshotWriter> m_snapshotWriter;
+    FieldNotifier<WorkspaceStore, Field> m_notifier{*this, &WorkspaceStore::changed};
 };
 
 } // namespace quorell

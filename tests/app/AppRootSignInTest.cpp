@@ -114,7 +114,7 @@ TEST_F(AppRootSignIn, TheSeededUserSignsInByEmailPastTheSetUpWaitOntoTheDesktopL
     };
     QObject::connect(&root->auth(), &AuthService::isAuthenticatedChanged, view, note);
     QObject::connect(&root->appState(), &AppState::changed, view, note);
-    QObject::connect(&root->workspace(), &WorkspaceStore::isWorkspaceReadyChanged, view, note);
+    QObject::connect(&root->workspace(), &WorkspaceStore::changed, view, note);
 
     openEmailScreen();
     typeInto("signin-email-field", seededUser()[QStringLiteral("email")].toString());

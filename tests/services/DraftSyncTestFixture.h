@@ -118,11 +118,13 @@ protected:
             pumpEvents();
     }
 
-    // How often signal has been emitted since this call.
-    std::shared_ptr<int> changeCount(void (DraftSync::*signal)())
+    // How often the field has been told since this call.
+    std::shared_ptr<int> changeCount(DraftSync::Observed field)
     {
         auto count = std::make_shared<int>(0);
-        QObject::connect(sync.get(), signal, sync.get(), [count] { ++*count; });
+        QObject::connect(sync.get(), &DraftSync::changed, sync.get(), [count, field](DraftSync::Observed told) {
+            *count += told == field ? 1 : 0;
+        });
         return count;
     }
 

@@ -22,7 +22,7 @@ void TypographyManager::setVariant(TypographyVariant variant)
         return;
     m_selection.variant = variant;
     m_defaults.setString(variantKey, json::rawValue(variant));
-    Q_EMIT changed();
+    m_notifier.notify(Field::variant);
 }
 
 void TypographyManager::setCustomFontFamily(const std::optional<QString> &family)
@@ -35,7 +35,7 @@ void TypographyManager::setCustomFontFamily(const std::optional<QString> &family
         m_defaults.setString(customFamilyKey, *m_selection.customFontFamily);
     else
         m_defaults.remove(customFamilyKey);
-    Q_EMIT changed();
+    m_notifier.notify(Field::customFontFamily);
 }
 
 AppTypographyInstallation::AppTypographyInstallation(TypographyManager &manager)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "ui/design/Typography.h"
 
 #include <QtCore/QObject>
@@ -32,10 +33,13 @@ public:
     void setVariant(TypographyVariant variant);
     void setCustomFontFamily(const std::optional<QString> &family);
 
+    enum class Field { variant, customFontFamily };
+
 Q_SIGNALS:
-    void changed();
+    void changed(TypographyManager::Field field);
 
 private:
+    FieldNotifier<TypographyManager, Field> m_notifier{*this, &TypographyManager::changed};
     UserDefaults &m_defaults;
     TypographySelection m_selection;
 };

@@ -23,13 +23,13 @@ FocusedValueStore *FocusedValueStore::of(const QWidget &widget)
 void FocusedValueStore::publish(const QString &key, std::any value)
 {
     m_values.insert(key, std::move(value));
-    Q_EMIT changed();
+    m_notifier.notify(Field::values);
 }
 
 void FocusedValueStore::withdraw(const QString &key)
 {
     if (m_values.remove(key))
-        Q_EMIT changed();
+        m_notifier.notify(Field::values);
 }
 
 const std::any *FocusedValueStore::value(const QString &key) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -25,12 +27,15 @@ public:
     void withdraw(const QString &key);
     const std::any *value(const QString &key) const;
 
+    enum class Field { values };
+
 Q_SIGNALS:
-    void changed();
+    void changed(FocusedValueStore::Field field);
 
 private:
     FocusedValueStore() = default;
 
+    FieldNotifier<FocusedValueStore, Field> m_notifier{*this, &FocusedValueStore::changed};
     QHash<QString, std::any> m_values;
 };
 

@@ -65,7 +65,7 @@ ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, Ope
     layout->addWidget(m_pages, 1);
 
     syncPages();
-    connect(m_model, &ShellAgentsStackModel::pathChanged, this, &ShellAgentsStack::syncPages);
+    connect(m_model, &ShellAgentsStackModel::changed, this, &ShellAgentsStack::syncPages);
 }
 
 ShellAgentsStack::~ShellAgentsStack() = default;

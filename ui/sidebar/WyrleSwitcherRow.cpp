@@ -76,7 +76,7 @@ WyrleSwitcherRow::WyrleSwitcherRow(WyrleSwitcherListModel &model, int index, QWi
         QFontMetrics(appCaption(this)).ascent(), this);
     row->addWidget(m_checkmark, 0, Qt::AlignVCenter);
 
-    connect(&model, &WyrleSwitcherListModel::dropTargetChanged, this, [this] { update(); });
+    connect(&model, &WyrleSwitcherListModel::changed, this, [this] { update(); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A copy: the selection may refill this row while it runs.
         const QString wyrleId = m_wyrleId;

@@ -86,7 +86,7 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
     connect(m_tryAgain, &QAbstractButton::clicked, m_model, &FirstConnectionReadyModel::retry);
     connect(m_chooseAnother, &QAbstractButton::clicked, this,
         [onChooseAnother = std::move(onChooseAnother)] { onChooseAnother(); });
-    connect(m_model, &FirstConnectionReadyModel::stateChanged, this, &FirstConnectionReadyView::render);
+    connect(m_model, &FirstConnectionReadyModel::changed, this, [this] { render(m_model->state()); });
     render(m_model->state());
 }
 

@@ -35,8 +35,10 @@ OnboardingFlowView::OnboardingFlowView(OnboardingServices services, QWidget *par
     m_content = makeContent(m_contentKind);
     layout->addWidget(m_content);
 
-    connect(m_model, &OnboardingFlowModel::stepChanged, this, &OnboardingFlowView::scheduleContentUpdate);
-    connect(m_model, &OnboardingFlowModel::connectedChanged, this, &OnboardingFlowView::scheduleContentUpdate);
+    connect(m_model, &OnboardingFlowModel::changed, this, [this](OnboardingFlowModel::Field field) {
+        if (field != OnboardingFlowModel::Field::acceptedPrivacy)
+            scheduleContentUpdate();
+    });
 }
 
 OnboardingFlowView::~OnboardingFlowView() = default;

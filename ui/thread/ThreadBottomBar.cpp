@@ -47,7 +47,10 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     if (m_deps.voice)
         connect(m_deps.voice.pointer(), &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.capture)
-        connect(m_deps.capture.pointer(), &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
+        connect(m_deps.capture.pointer(), &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
+            if (field == VoiceCaptureService::Field::isRecording)
+                refresh();
+        });
     refresh();
 }
 

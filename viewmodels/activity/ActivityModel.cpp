@@ -76,8 +76,7 @@ void ActivityModel::subscribe()
             co_await self->reload();
         });
     };
-    connect(&m_deps.waiting, &WaitingWork::itemsChanged, this, reloadWhileVisible);
-    connect(&m_deps.waiting, &WaitingWork::hasListedChanged, this, reloadWhileVisible);
+    connect(&m_deps.waiting, &WaitingWork::changed, this, reloadWhileVisible);
 
     const auto redraw = [this] { Q_EMIT changed(Field::sources); };
     connect(&m_deps.memoryProposals, &MemoryProposalStore::changed, this, redraw);

@@ -3,6 +3,7 @@
 #include "viewmodels/activity/ActivityModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskHandle.h"
 #include "base/time/Iso8601.h"
@@ -183,8 +184,8 @@ QCoro::Task<void> ActivityModel::reload()
         if (!neededIds.contains(threadId))
             neededIds.append(threadId);
     }
-    QMap<QString, Thread> threads = co_await resolveTurnThreads(neededIds, *userId);
-    if (!self || !isLoadCurrent(generation, *userId))
+    QMap<QString, Thread> threads = co_await guarded(self, resolveTurnThreads(neededIds, *userId));
+    if (!isLoadCurrent(generation, *userId))
         co_return;
 
     m_notifier.assign(m_activity, std::move(activity), Field::activity);
@@ -201,9 +202,9 @@ QCoro::Task<void> ActivityModel::reload()
     pruneSettledProviderRetries();
 
     for (const auto &[threadId, turnId] : shownTurnPairs(m_activeTurns, m_waitingTurns)) {
-        if (!self || !isLoadCurrent(generation, *userId))
+        if (!isLoadCurrent(generation, *userId))
             co_return;
-        co_await rehydrateTurn(threadId, turnId);
+        co_await guarded(self, rehydrateTurn(threadId, turnId));
     }
 }
 

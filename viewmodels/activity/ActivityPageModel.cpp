@@ -1,5 +1,6 @@
 #include "viewmodels/activity/ActivityPageModel.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"
 #include "base/time/RepeatEvery.h"
@@ -173,10 +174,7 @@ QCoro::Task<void> ActivityPageModel::reloadAndMarkSeen()
 {
     const QPointer<ActivityPageModel> self(this);
     const std::optional<QString> userId = m_services.currentUserId();
-    const QPointer<ActivityModel> model(m_model);
-    co_await model->reload();
-    if (!self || !model)
-        co_return;
+    co_await guarded(self, m_model->reload());
     // Only a load that applied for the account still signed in, while the
     // page was seen, marks the feed seen: a failed one leaves the old
     // summary in place, which the person may not have seen.
@@ -253,11 +251,11 @@ void ActivityPageModel::stopMovingTurn(const ActivityTurn &turn)
                      turnId = turn.turnId](CancellationToken) -> QCoro::Task<void> {
         if (!self)
             co_return;
-        const QPointer<ActivityModel> model(self->m_model);
-        co_await model->rehydrateTurn(threadId, turnId);
-        if (!self || !model || !model->session(threadId, turnId))
+        ActivityModel &model = *self->m_model;
+        co_await guarded(self, model.rehydrateTurn(threadId, turnId));
+        if (!model.session(threadId, turnId))
             co_return;
-        model->streaming().stopTurn(threadId);
+        model.streaming().stopTurn(threadId);
     });
 }
 

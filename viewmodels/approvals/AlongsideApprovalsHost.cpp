@@ -45,10 +45,11 @@ AlongsideApprovalsHost::Dependencies AlongsideApprovalsHost::live(ChatStreamingM
         .observe =
             [&streaming, &workspace](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&streaming, &ChatStreamingManager::changed, context, onChange);
-                QObject::connect(&workspace, &WorkspaceStore::wyrlesChanged, context, onChange);
-                QObject::connect(&workspace, &WorkspaceStore::recentThreadsChanged, context, onChange);
-                QObject::connect(&workspace, &WorkspaceStore::lastFetchedAtChanged, context, onChange);
-                QObject::connect(&workspace, &WorkspaceStore::isRefreshingChanged, context, onChange);
+                QObject::connect(&workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
+                    using enum WorkspaceStore::Field;
+                    if (FieldSet{wyrles, recentThreads, lastFetchedAt, isRefreshing}.contains(field))
+                        onChange();
+                });
             },
         .memoryProposals = memoryProposals,
         .slackDrafts = slackDrafts,

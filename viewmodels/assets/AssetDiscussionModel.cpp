@@ -1,6 +1,7 @@
 #include "viewmodels/assets/AssetDiscussionModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/WyrleSendApps.h"
@@ -45,12 +46,12 @@ QCoro::Task<void> AssetDiscussionModel::loadAsset(QString assetId, quint64 gener
     Q_EMIT changed();
     bool failed = false;
     try {
-        const Asset fetched = co_await fetch(assetId, token);
-        if (!self || token.isCancelled())
+        const Asset fetched = co_await guarded(self, fetch(assetId, token));
+        if (token.isCancelled())
             co_return;
-        const AssetAvailability availability = co_await resolver.resolve(fetched);
+        const AssetAvailability availability = co_await guarded(self, resolver.resolve(fetched));
         // A newer load or a status change since then owns the asset now.
-        if (!self || token.isCancelled() || generation != m_generation)
+        if (token.isCancelled() || generation != m_generation)
             co_return;
         m_asset = fetched;
         m_availability = availability;
@@ -59,7 +60,7 @@ QCoro::Task<void> AssetDiscussionModel::loadAsset(QString assetId, quint64 gener
             co_return;
         failed = true;
     }
-    if (!self || token.isCancelled() || generation != m_generation)
+    if (token.isCancelled() || generation != m_generation)
         co_return;
     if (failed)
         m_errorMessage = loadFailedText;

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/threads/PullRequestChecksSpec.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 
 #include <QtCore/QPointer>
@@ -42,37 +43,34 @@ QCoro::Task<void> PullRequestChecksModel::poll(QString repo, qint64 pullNumber, 
     m_summary.reset();
     if (token.isCancelled())
         co_return;
-    m_isLoading = true;
-    Q_EMIT changed();
+    m_notifier.assign(m_isLoading, true, Field::isLoading);
     for (int sent = 1;; ++sent) {
         try {
             APIRequestSpec spec = pullRequestChecksSpec(repo, pullNumber, wyrleId);
             PullRequestChecksSummary answer =
-                co_await m_deps.client.request<PullRequestChecksSummary>(std::move(spec), {}, token);
-            if (!self || token.isCancelled())
+                co_await guarded(self, m_deps.client.request<PullRequestChecksSummary>(std::move(spec), {}, token));
+            if (token.isCancelled())
                 co_return;
-            m_summary = std::move(answer);
+            m_notifier.assign(m_summary, std::optional(std::move(answer)), Field::summary);
         } catch (...) {
             // A cancelled load stores nothing: the model is going, or a new
             // load for another pull request has taken over.
             if (!self || token.isCancelled())
                 co_return;
             if (!isCancellationError(std::current_exception()))
-                m_summary = unavailableSummary();
-            m_isLoading = false;
-            Q_EMIT changed();
+                m_notifier.assign(m_summary, std::optional(unavailableSummary()), Field::summary);
+            m_notifier.assign(m_isLoading, false, Field::isLoading);
             co_return;
         }
-        m_isLoading = false;
-        Q_EMIT changed();
+        m_notifier.assign(m_isLoading, false, Field::isLoading);
         if (!pullRequestChecksKeepPolling(m_summary->state))
             co_return;
         try {
-            co_await m_deps.clock.sleep(pollInterval, token);
+            co_await guarded(self, m_deps.clock.sleep(pollInterval, token));
         } catch (...) {
             co_return;
         }
-        if (!self || token.isCancelled() || sent >= maxRequests)
+        if (token.isCancelled() || sent >= maxRequests)
             co_return;
     }
 }

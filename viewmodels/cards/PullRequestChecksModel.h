@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/PullRequestChecksSummary.h"
 
 #include <QtCore/QObject>
@@ -46,13 +47,16 @@ public:
     // The summary after a failed request: "unavailable", all zero.
     static const PullRequestChecksSummary &unavailableSummary();
 
+    enum class Field { summary, isLoading };
+
 Q_SIGNALS:
     // The summary or the loading flag changed.
-    void changed();
+    void changed(PullRequestChecksModel::Field field);
 
 private:
     QCoro::Task<void> poll(QString repo, qint64 pullNumber, QString wyrleId, CancellationToken token);
 
+    FieldNotifier<PullRequestChecksModel, Field> m_notifier{*this, &PullRequestChecksModel::changed};
     Dependencies m_deps;
     std::optional<PullRequestChecksSummary> m_summary;
     bool m_isLoading = false;

@@ -115,10 +115,7 @@ void ComposerMentionController::close()
 
 void ComposerMentionController::setState(MentionState state)
 {
-    if (state == m_state)
-        return;
-    m_state = std::move(state);
-    Q_EMIT changed();
+    m_notifier.assign(m_state, std::move(state), Field::state);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
 
@@ -70,12 +71,15 @@ public:
     // After a send was taken.
     void close();
 
+    enum class Field { state };
+
 Q_SIGNALS:
-    void changed();
+    void changed(ComposerMentionController::Field field);
 
 private:
     void setState(MentionState state);
 
+    FieldNotifier<ComposerMentionController, Field> m_notifier{*this, &ComposerMentionController::changed};
     TextAccess m_text;
     QList<Role> m_roles;
     QList<WyrleMember> m_members;

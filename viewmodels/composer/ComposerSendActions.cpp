@@ -135,7 +135,7 @@ void ComposerSendActions::setPress(bool active, std::optional<bool> bySpaceHold)
         return;
     m_isVoicePressActive = active;
     m_isSpaceHoldRecording = spaceHold;
-    Q_EMIT changed();
+    m_notifier.notify(Field::voicePress);
 }
 
 } // namespace quorell

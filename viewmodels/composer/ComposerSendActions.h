@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "viewmodels/composer/ComposerSendControls.h"
 
 #include <QtCore/QObject>
@@ -91,15 +92,19 @@ public:
     // The Stop button.
     void stopRunningTurn();
 
+    // voicePress: isVoicePressActive and isSpaceHoldRecording, told together.
+    enum class Field { voicePress };
+
 Q_SIGNALS:
     // The press state changed.
-    void changed();
+    void changed(ComposerSendActions::Field field);
 
 private:
     void startRecording(bool bySpaceHold);
     void endRecording(std::function<void()> ComposerVoiceCallbacks::*hook);
     void setPress(bool active, std::optional<bool> bySpaceHold);
 
+    FieldNotifier<ComposerSendActions, Field> m_notifier{*this, &ComposerSendActions::changed};
     Dependencies m_deps;
     Inputs m_inputs;
     bool m_isVoicePressActive = false;

@@ -94,10 +94,8 @@ void ComposerUploads::setSelectedPhotoItems(QStringList paths)
 {
     if (paths.size() > photoPickerLimit)
         paths.resize(photoPickerLimit);
-    if (paths == m_selectedPhotoItems)
+    if (!m_notifier.assign(m_selectedPhotoItems, std::move(paths), Field::selectedPhotoItems))
         return;
-    m_selectedPhotoItems = std::move(paths);
-    Q_EMIT selectedPhotoItemsChanged();
     if (m_selectedPhotoItems.isEmpty())
         return;
     m_tasks.startLater([this, items = m_selectedPhotoItems](CancellationToken token) {
@@ -128,8 +126,8 @@ void ComposerUploads::clearSelectedPhotoItems()
 QCoro::Task<std::optional<QByteArray>> ComposerUploads::reencodedImageFile(QString path)
 {
     const QPointer<ComposerUploads> self(this);
-    std::optional<QByteArray> data = co_await composerUploadsReadOrNone(m_deps.readFile, std::move(path));
-    if (!self || !data)
+    std::optional<QByteArray> data = co_await guarded(self, composerUploadsReadOrNone(m_deps.readFile, std::move(path)));
+    if (!data)
         co_return std::nullopt;
     QFuture<std::optional<QByteArray>> encoding =
         runInBackground([bytes = std::move(*data)] { return pngFromImageData(bytes); }, imageDecodingPool());

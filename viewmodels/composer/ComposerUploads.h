@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/MessageDetails.h"
 
 #include <QCoro/QCoroTask>
@@ -102,8 +103,10 @@ public:
     // The batch of that thread, id and epoch is still the composer's.
     bool isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId, quint64 signInEpoch) const;
 
+    enum class Field { selectedPhotoItems };
+
 Q_SIGNALS:
-    void selectedPhotoItemsChanged();
+    void changed(ComposerUploads::Field field);
 
 private:
     struct Batch
@@ -132,6 +135,7 @@ private:
     bool stillCurrent(const Batch &batch);
     void clearSelectedPhotoItems();
 
+    FieldNotifier<ComposerUploads, Field> m_notifier{*this, &ComposerUploads::changed};
     Dependencies m_deps;
     QStringList m_selectedPhotoItems;
     TaskGroup m_tasks;

@@ -78,8 +78,12 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
         Q_EMIT changed();
     });
     if (m_deps.draftSync) {
-        connect(m_deps.draftSync.pointer(), &DraftSync::conflictsChanged, this, &MessageComposerModel::conflictsChanged);
-        connect(m_deps.draftSync.pointer(), &DraftSync::notesChanged, this, &MessageComposerModel::changed);
+        connect(m_deps.draftSync.pointer(), &DraftSync::changed, this, [this](DraftSync::Observed field) {
+            if (field == DraftSync::Observed::conflicts)
+                Q_EMIT conflictsChanged();
+            else if (field == DraftSync::Observed::notes)
+                Q_EMIT changed();
+        });
     }
 }
 

@@ -28,10 +28,8 @@ QString LinkPreviewPromptModel::statusText() const
 
 void LinkPreviewPromptModel::request()
 {
-    if (m_isRequested)
+    if (!m_notifier.assign(m_isRequested, true, Field::isRequested))
         return;
-    m_isRequested = true;
-    Q_EMIT changed();
     restartTask();
 }
 
@@ -70,7 +68,7 @@ void LinkPreviewPromptModel::finishLoad(SharedLinkPreview preview)
         m_preview = std::move(preview);
     else
         m_hasNoPreview = true;
-    Q_EMIT changed();
+    m_notifier.notify(Field::preview);
 }
 
 } // namespace quorell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "services/linkpreview/LinkPreview.h"
 
 #include <QtCore/QObject>
@@ -36,13 +37,16 @@ public:
     void shown();
     void hidden();
 
+    enum class Field { isRequested, preview };
+
 Q_SIGNALS:
-    void changed();
+    void changed(LinkPreviewPromptModel::Field field);
 
 private:
     void restartTask();
     void finishLoad(SharedLinkPreview preview);
 
+    FieldNotifier<LinkPreviewPromptModel, Field> m_notifier{*this, &LinkPreviewPromptModel::changed};
     QUrl m_url;
     LinkPreviewLoader &m_loader;
     SharedLinkPreview m_preview;

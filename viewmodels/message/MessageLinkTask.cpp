@@ -1,5 +1,7 @@
 #include "viewmodels/message/MessageLinkTask.h"
 
+#include "base/async/GuardedAwait.h"
+
 #include <QtCore/QPointer>
 
 namespace quorell {
@@ -26,9 +28,9 @@ void MessageLinkTask::run(const std::optional<MessageLinkKey> &key)
         return;
     m_load = startTaskNow([self = QPointer<MessageLinkTask>(this), preview = m_source.preview,
                               content = key->content](CancellationToken token) -> QCoro::Task<void> {
-        const SharedLinkPreview loaded = co_await preview(content, token);
+        const SharedLinkPreview loaded = co_await guarded(self, preview(content, token));
         // A newer run, a stop or a gone task writes nothing.
-        if (!self || token.isCancelled())
+        if (token.isCancelled())
             co_return;
         self->setState({.preview = loaded, .promptURL = std::nullopt});
     });
@@ -41,10 +43,7 @@ void MessageLinkTask::stop()
 
 void MessageLinkTask::setState(MessageLinkState state)
 {
-    if (state == m_state)
-        return;
-    m_state = std::move(state);
-    Q_EMIT changed();
+    m_notifier.assign(m_state, std::move(state), Field::state);
 }
 
 } // namespace quorell

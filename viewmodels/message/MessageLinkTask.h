@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "viewmodels/message/MessageLinks.h"
 
 #include <QtCore/QObject>
@@ -28,12 +29,15 @@ public:
     void stop();
     const MessageLinkState &state() const { return m_state; }
 
+    enum class Field { state };
+
 Q_SIGNALS:
-    void changed();
+    void changed(MessageLinkTask::Field field);
 
 private:
     void setState(MessageLinkState state);
 
+    FieldNotifier<MessageLinkTask, Field> m_notifier{*this, &MessageLinkTask::changed};
     MessageLinkSource m_source;
     MessageLinkState m_state;
     TaskHandle m_load;

@@ -35,7 +35,11 @@ ThreadLinkCardsContext liveThreadLinkCardsContext(WorkspaceStore &store, ThreadS
         .now = [&clock] { return clock.now(); },
         .observeWyrles =
             [&store](QObject *receiver, std::function<void()> changed) {
-                QObject::connect(&store, &WorkspaceStore::wyrlesChanged, receiver, std::move(changed));
+                QObject::connect(&store, &WorkspaceStore::changed, receiver,
+                    [changed = std::move(changed)](WorkspaceStore::Field field) {
+                        if (field == WorkspaceStore::Field::wyrles)
+                            changed();
+                    });
             },
     };
 }

@@ -29,7 +29,7 @@ void SettingsWindowRoot::setInputs(Inputs inputs)
         return;
     const bool accountChanged = inputs.accountId != m_inputs.accountId;
     m_inputs = std::move(inputs);
-    Q_EMIT changed(Field::inputs);
+    m_notifier.notify(Field::inputs);
     if (accountChanged)
         setPendingOpen(false);
 }
@@ -80,11 +80,11 @@ void SettingsWindowRoot::applyOpenState(OpenState next)
     // meanwhile has announced its own change, so a value back where it was
     // is not announced.
     if (m_openedShowingSettings != previous.openedShowingSettings)
-        Q_EMIT changed(Field::openedShowingSettings);
+        m_notifier.notify(Field::openedShowingSettings);
     if (m_isOpen != previous.isOpen)
-        Q_EMIT changed(Field::isOpen);
+        m_notifier.notify(Field::isOpen);
     if (m_pendingOpen != previous.pendingOpen)
-        Q_EMIT changed(Field::pendingOpen);
+        m_notifier.notify(Field::pendingOpen);
 }
 
 } // namespace quorell

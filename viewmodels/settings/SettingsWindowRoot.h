@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -85,6 +87,7 @@ private:
     };
     void applyOpenState(OpenState next);
 
+    FieldNotifier<SettingsWindowRoot, Field> m_notifier{*this, &SettingsWindowRoot::changed};
     AppState &m_appState;
     Inputs m_inputs;
     bool m_pendingOpen = false;

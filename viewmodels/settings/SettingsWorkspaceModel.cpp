@@ -110,7 +110,7 @@ void SettingsWorkspaceModel::setSelectedPaneId(const QString &paneId)
     if (m_defaults.string(m_storageKey) == paneId)
         return;
     m_defaults.setString(m_storageKey, paneId);
-    Q_EMIT changed(Field::selectedPane);
+    m_notifier.notify(Field::selectedPane);
 }
 
 void SettingsWorkspaceModel::consumeRequestedPane()
@@ -127,7 +127,7 @@ void SettingsWorkspaceModel::consumeRequestedPane()
     pushes(*pane).reset();
     m_request = taken;
     ++m_requestCount;
-    Q_EMIT changed(Field::request);
+    m_notifier.notify(Field::request);
     // A selection the app made: reported, if at all, by the caller.
     setSelectedPaneId(json::rawValue(*pane));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "base/ref/OptionalRef.h"
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "models/navigation/SettingsPane.h"
@@ -106,6 +107,7 @@ Q_SIGNALS:
 private:
     void setSelectedPaneId(const QString &paneId);
 
+    FieldNotifier<SettingsWorkspaceModel, Field> m_notifier{*this, &SettingsWorkspaceModel::changed};
     AppState &m_appState;
     AnalyticsService &m_analytics;
     UserDefaults &m_defaults;

@@ -24,7 +24,7 @@ DesktopLayoutModel::DesktopLayoutModel(HomeState &state, ShellNavigator &navigat
     , m_deps(std::move(dependencies))
 {
     connect(&m_state, &HomeState::changed, this, &DesktopLayoutModel::changed);
-    connect(&m_deps.placeStore, &PlaceStore::wyrleOrderChanged, this, &DesktopLayoutModel::changed);
+    connect(&m_deps.placeStore, &PlaceStore::changed, this, &DesktopLayoutModel::changed);
     connect(&m_navigator, &ShellNavigator::changed, this, [this] {
         navigatorChanged();
         Q_EMIT changed();

@@ -58,14 +58,12 @@ QCoro::Task<void> HomeLoading::loadInitialData(CancellationToken token)
     workspace.restoreDiskSnapshotOnce();
     syncWyrlesFromStore();
     try {
-        co_await workspace.refreshBootstrap(token);
+        co_await guarded(self, workspace.refreshBootstrap(token));
     } catch (...) {
         // Only the fallback below decides that the list failed.
         if (isCancelled(std::current_exception()))
             throw;
     }
-    if (!self)
-        co_return;
     syncWyrlesFromStore();
     if (m_home.state().wyrles().isEmpty()) {
         co_await guarded(self, loadWyrlesFallback(token));
@@ -85,8 +83,8 @@ void HomeLoading::syncWyrlesFromStore()
 QCoro::Task<void> HomeLoading::refreshBootstrapAndSync(CancellationToken token)
 {
     const QPointer<HomeController> self(&m_home);
-    const bool applied = co_await m_home.dependencies().workspace.refreshBootstrap(token);
-    if (self && applied)
+    const bool applied = co_await guarded(self, m_home.dependencies().workspace.refreshBootstrap(token));
+    if (applied)
         syncWyrlesFromStore();
 }
 
@@ -101,13 +99,11 @@ QCoro::Task<void> HomeLoading::loadWyrles(CancellationToken token)
     }
     bool applied = false;
     try {
-        applied = co_await workspace.refreshBootstrap(token);
+        applied = co_await guarded(self, workspace.refreshBootstrap(token));
     } catch (...) {
         if (isCancelled(std::current_exception()))
             throw;
     }
-    if (!self)
-        co_return;
     if (applied && !workspace.wyrles().isEmpty()) {
         syncWyrlesFromStore();
         logShellLine(QStringLiteral("✅ Loaded %1 wyrles from workspace bootstrap").arg(m_home.state().wyrles().size()));
@@ -115,7 +111,7 @@ QCoro::Task<void> HomeLoading::loadWyrles(CancellationToken token)
     }
     QList<Wyrle> wyrles;
     try {
-        wyrles = co_await workspace.restoreAndRefresh(token);
+        wyrles = co_await guarded(self, workspace.restoreAndRefresh(token));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (isCancelled(error))
@@ -123,8 +119,6 @@ QCoro::Task<void> HomeLoading::loadWyrles(CancellationToken token)
         logShellLine(QStringLiteral("❌ Failed to load wyrles: ") + errorMessage(error));
         co_return;
     }
-    if (!self)
-        co_return;
     m_home.state().setWyrles(wyrles);
     m_home.dependencies().appState.setWyrles(wyrles);
     logShellLine(QStringLiteral("✅ Loaded %1 wyrles").arg(wyrles.size()));
@@ -136,7 +130,7 @@ QCoro::Task<void> HomeLoading::loadProviderAccounts(CancellationToken token)
     const qint64 generation = ++m_providerKeysLoadGeneration;
     QList<ProviderAccount> accounts;
     try {
-        accounts = co_await m_home.dependencies().listProviderAccounts(token);
+        accounts = co_await guarded(self, m_home.dependencies().listProviderAccounts(token));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (isCancelled(error))
@@ -145,7 +139,7 @@ QCoro::Task<void> HomeLoading::loadProviderAccounts(CancellationToken token)
         co_return;
     }
     // A load started meanwhile wins.
-    if (self && generation == m_providerKeysLoadGeneration)
+    if (generation == m_providerKeysLoadGeneration)
         m_home.state().setProviderAccounts(accounts);
 }
 
@@ -211,7 +205,7 @@ QCoro::Task<void> HomeLoading::loadRoles(QString wyrleId, CancellationToken toke
     }
     QList<Role> roles;
     try {
-        roles = co_await m_home.dependencies().loadRoles(wyrleId, token);
+        roles = co_await guarded(self, m_home.dependencies().loadRoles(wyrleId, token));
     } catch (...) {
         const bool cancelled = isCancelled(std::current_exception());
         if (!self)
@@ -222,8 +216,6 @@ QCoro::Task<void> HomeLoading::loadRoles(QString wyrleId, CancellationToken toke
             m_home.state().setIsLoadingRoles(false);
         co_return;
     }
-    if (!self)
-        co_return;
     if (request == m_rolesRequest && m_home.navigator().selectedWyrleId() == wyrleId)
         applyRoles(roles, wyrleId);
     // An older selection's answer leaves the newer load's flag alone.
@@ -236,13 +228,13 @@ QCoro::Task<void> HomeLoading::runBackgroundRoleRefresh(QString wyrleId, qint64 
     const QPointer<HomeController> self(&m_home);
     QList<Role> roles;
     try {
-        roles = co_await m_home.dependencies().loadRoles(wyrleId, token);
+        roles = co_await guarded(self, m_home.dependencies().loadRoles(wyrleId, token));
     } catch (...) {
         if (!isCancelled(std::current_exception()))
             logShellLine(QStringLiteral("❌ Background wyrle roles refresh failed"));
         co_return;
     }
-    if (!self || token.isCancelled())
+    if (token.isCancelled())
         co_return;
     if (request != m_rolesRequest || m_home.navigator().selectedWyrleId() != wyrleId)
         co_return;
@@ -269,13 +261,11 @@ QCoro::Task<void> HomeLoading::loadWyrlesFallback(CancellationToken token)
     const QPointer<HomeController> self(&m_home);
     QList<Wyrle> wyrles;
     try {
-        wyrles = co_await m_home.dependencies().workspace.refreshWyrles(false, {}, token);
+        wyrles = co_await guarded(self, m_home.dependencies().workspace.refreshWyrles(false, {}, token));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (isCancelled(error))
             throw;
-        if (!self)
-            co_return;
         HomeState &state = m_home.state();
         if (isNoAuthToken(error)) {
             state.setWyrles({});
@@ -285,8 +275,6 @@ QCoro::Task<void> HomeLoading::loadWyrlesFallback(CancellationToken token)
         logShellLine(QStringLiteral("❌ Wyrle list fallback failed: ") + errorMessage(error));
         co_return;
     }
-    if (!self)
-        co_return;
     HomeState &state = m_home.state();
     state.setWyrlesLoadFailed(false);
     if (!(wyrles.isEmpty() && !state.wyrles().isEmpty())) {

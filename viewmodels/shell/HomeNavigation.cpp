@@ -1,6 +1,7 @@
 #include "viewmodels/shell/HomeNavigation.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Wyrle.h"
@@ -185,11 +186,13 @@ QCoro::Task<void> HomeNavigation::editProviderAccount(QString accountId, std::op
     const QPointer<HomeController> self(&m_home);
     QList<ProviderAccount> accounts;
     try {
-        accounts = co_await m_home.dependencies().listProviderAccounts(token);
+        accounts = co_await guarded(self, m_home.dependencies().listProviderAccounts(token));
     } catch (...) {
         // A failed list is an empty one: the settings pane lists them.
+        if (isCancelled(std::current_exception()))
+            throw;
     }
-    if (!self || token.isCancelled() || m_home.navigator().placeGeneration() != placeGeneration)
+    if (token.isCancelled() || m_home.navigator().placeGeneration() != placeGeneration)
         co_return;
     const auto account =
         std::find_if(accounts.cbegin(), accounts.cend(), [&](const ProviderAccount &a) { return a.id == accountId; });
@@ -205,11 +208,11 @@ QCoro::Task<void> HomeNavigation::editAgent(QString wyrleId, QString roleId, qin
     const QPointer<HomeController> self(&m_home);
     Role role;
     try {
-        role = co_await m_home.dependencies().fetchRole(roleId, token);
+        role = co_await guarded(self, m_home.dependencies().fetchRole(roleId, token));
     } catch (...) {
         co_return;
     }
-    if (!self || token.isCancelled() || role.wyrleId != wyrleId || !listsWyrle(wyrleId))
+    if (token.isCancelled() || role.wyrleId != wyrleId || !listsWyrle(wyrleId))
         co_return;
     ShellNavigator &navigator = m_home.navigator();
     if (navigator.placeGeneration() != placeGeneration || m_home.dependencies().signedInUserId() != signedInUserId)
@@ -224,10 +227,10 @@ QCoro::Task<void> HomeNavigation::moveOmbry(QString accountId, CancellationToken
 {
     const QPointer<HomeController> self(&m_home);
     try {
-        co_await m_home.dependencies().moveOmbry(accountId, token);
+        co_await guarded(self, m_home.dependencies().moveOmbry(accountId, token));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (!self || isCancelled(error))
+        if (isCancelled(error))
             co_return;
         if (const std::optional<QString> text = ombryMoveFailureAnnouncement(error))
             m_home.dependencies().announcer.announce(*text);
@@ -239,8 +242,8 @@ QCoro::Task<void> HomeNavigation::openNewOmbryThread(std::optional<QString> acti
 {
     const QPointer<HomeController> self(&m_home);
     const std::optional<std::pair<Thread, Wyrle>> created =
-        co_await m_home.dependencies().appState.openNewOmbryThread(std::move(action), linkEntryPoint);
-    if (!self || !created || m_home.navigator().placeGeneration() != placeGeneration)
+        co_await guarded(self, m_home.dependencies().appState.openNewOmbryThread(std::move(action), linkEntryPoint));
+    if (!created || m_home.navigator().placeGeneration() != placeGeneration)
         co_return;
     const Thread thread = created->first;
     const QString wyrleId = created->second.id;
@@ -253,11 +256,11 @@ QCoro::Task<void> HomeNavigation::openAsset(QString assetId, std::optional<Analy
     const QPointer<HomeController> self(&m_home);
     std::optional<QString> wyrleId;
     try {
-        wyrleId = co_await m_home.dependencies().fetchAsset(assetId, token);
+        wyrleId = co_await guarded(self, m_home.dependencies().fetchAsset(assetId, token));
     } catch (...) {
         co_return;
     }
-    if (!self || token.isCancelled() || !wyrleId || !listsWyrle(*wyrleId))
+    if (token.isCancelled() || !wyrleId || !listsWyrle(*wyrleId))
         co_return;
     m_home.state().setPendingAsset(*wyrleId, assetId, entryPoint);
     const WorkspaceTab tab(QStringLiteral("assets-") + *wyrleId, WorkspaceTabType::assets(*wyrleId), QStringLiteral("Assets"));

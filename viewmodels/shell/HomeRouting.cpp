@@ -2,6 +2,7 @@
 
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/WorkspaceTab.h"
@@ -53,9 +54,8 @@ void HomeRouting::observe()
         [home](const AppState::WyrleNavigationRequest &request) {
             home->tasks().startLater([home, request](CancellationToken token) -> QCoro::Task<void> {
                 const QPointer<HomeController> self(home);
-                co_await home->loadWyrles(token);
-                if (self)
-                    home->openRequestedWyrle(request);
+                co_await guarded(self, home->loadWyrles(token));
+                home->openRequestedWyrle(request);
             });
         });
 
@@ -92,12 +92,10 @@ void HomeRouting::observe()
             }
             QList<Wyrle> wyrles;
             try {
-                wyrles = co_await workspace.refreshWyrles(true, {}, token);
+                wyrles = co_await guarded(self, workspace.refreshWyrles(true, {}, token));
             } catch (...) {
                 co_return;
             }
-            if (!self)
-                co_return;
             home->state().setWyrles(wyrles);
             home->dependencies().appState.setWyrles(wyrles);
         });

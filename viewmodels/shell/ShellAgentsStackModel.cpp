@@ -28,7 +28,7 @@ void ShellAgentsStackModel::setPath(QList<PathRoute> path)
     if (path == m_path)
         return;
     const QList<PathRoute> old = std::exchange(m_path, std::move(path));
-    Q_EMIT pathChanged();
+    m_notifier.notify(Field::path);
     if (m_path.size() > old.size()) {
         if (const std::optional<AnalyticsSurface> surface = analyticsSurface(m_path.last()))
             m_analytics.trackSurfaceView(*surface, AnalyticsEntryPoint::inlineContent);
@@ -45,10 +45,7 @@ void ShellAgentsStackModel::setPath(QList<PathRoute> path)
 
 void ShellAgentsStackModel::setPathDirectly(QList<PathRoute> path)
 {
-    if (path == m_path)
-        return;
-    m_path = std::move(path);
-    Q_EMIT pathChanged();
+    m_notifier.assign(m_path, std::move(path), Field::path);
 }
 
 void ShellAgentsStackModel::memberThreadCreated(const WyrleMember &member)

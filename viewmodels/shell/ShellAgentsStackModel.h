@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "viewmodels/shell/PathRoute.h"
 
 #include <QtCore/QList>
@@ -40,10 +41,13 @@ public:
 
     static Destination destination(const PathRoute &route);
 
+    enum class Field { path };
+
 Q_SIGNALS:
-    void pathChanged();
+    void changed(ShellAgentsStackModel::Field field);
 
 private:
+    FieldNotifier<ShellAgentsStackModel, Field> m_notifier{*this, &ShellAgentsStackModel::changed};
     AnalyticsService &m_analytics;
     QList<PathRoute> m_path;
     bool m_formSaved = false;

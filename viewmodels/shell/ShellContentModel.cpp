@@ -42,8 +42,10 @@ ShellContentModel::ShellContentModel(ShellNavigator &navigator, AnalyticsService
       m_sharingCanceller(analytics)
 {
     connect(&navigator, &ShellNavigator::changed, this, &ShellContentModel::changed);
-    connect(&exporter, &ThreadMarkdownExportCoordinator::exportingThreadIdChanged, this, &ShellContentModel::changed);
-    connect(&exporter, &ThreadMarkdownExportCoordinator::readableThreadChanged, this, &ShellContentModel::changed);
+    connect(&exporter, &ThreadMarkdownExportCoordinator::changed, this, [this](ThreadMarkdownExportCoordinator::Field field) {
+        if (field != ThreadMarkdownExportCoordinator::Field::notice)
+            Q_EMIT changed();
+    });
 }
 
 // Leaving the screen closes its sheets, as a change of wyrle does.

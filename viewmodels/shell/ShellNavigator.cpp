@@ -61,7 +61,7 @@ void ShellNavigator::setSelectedWyrleId(std::optional<QString> wyrleId)
         if (m_recordsArrival && m_selectedWyrleId)
             recordArrival(*m_selectedWyrleId);
     }
-    Q_EMIT changed(Field::selectedWyrleId);
+    m_notifier.notify(Field::selectedWyrleId);
 }
 
 void ShellNavigator::setPersonPlace(std::optional<PersonPlace> place)
@@ -70,7 +70,7 @@ void ShellNavigator::setPersonPlace(std::optional<PersonPlace> place)
     m_personPlace = std::move(place);
     if (moved)
         advancePlaceGeneration();
-    Q_EMIT changed(Field::personPlace);
+    m_notifier.notify(Field::personPlace);
 }
 
 void ShellNavigator::setPlaces(QHash<QString, WorkspaceTab> places)
@@ -82,19 +82,19 @@ void ShellNavigator::setPlaces(QHash<QString, WorkspaceTab> places)
     m_places = std::move(places);
     if (moved)
         advancePlaceGeneration();
-    Q_EMIT changed(Field::places);
+    m_notifier.notify(Field::places);
 }
 
 void ShellNavigator::setDraftParticipantUserIds(QHash<QString, QSet<QString>> participants)
 {
     m_draftParticipantUserIds = std::move(participants);
-    Q_EMIT changed(Field::draftParticipantUserIds);
+    m_notifier.notify(Field::draftParticipantUserIds);
 }
 
 void ShellNavigator::setPreviousVisits(QHash<QString, QDateTime> visits)
 {
     m_previousVisits = std::move(visits);
-    Q_EMIT changed(Field::previousVisits);
+    m_notifier.notify(Field::previousVisits);
 }
 
 void ShellNavigator::setAgentFormLinkEntryPoint(std::optional<AnalyticsEntryPoint> entryPoint)
@@ -225,7 +225,7 @@ void ShellNavigator::openPersonPlace(const PersonPlace &place)
     beginUserNavigation(true);
     setPersonPlace(place);
     ++m_personPlaceRequest;
-    Q_EMIT changed(Field::personPlaceRequest);
+    m_notifier.notify(Field::personPlaceRequest);
     m_settingsPathPane = place.kind == PersonPlace::Kind::settings && place.pane ? settingsPane(*place.pane)
                                                                                  : std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "viewmodels/shell/CarriedPlace.h"
 #include "base/async/TaskGroup.h"
 #include "models/workspace/WorkspaceTab.h"
@@ -194,6 +195,7 @@ private:
     static WorkspaceTab threadPlace(const Thread &thread);
     void advancePlaceGeneration();
 
+    FieldNotifier<ShellNavigator, Field> m_notifier{*this, &ShellNavigator::changed};
     Dependencies m_deps;
 
     std::optional<QString> m_selectedWyrleId;

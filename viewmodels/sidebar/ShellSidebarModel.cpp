@@ -83,7 +83,9 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
             Q_EMIT changed(Field::rowInputs);
     });
     // Only later changes count, not the list current now.
-    connect(&m_deps.store, &WorkspaceStore::recentThreadsChanged, this, [this] {
+    connect(&m_deps.store, &WorkspaceStore::changed, this, [this](WorkspaceStore::Field field) {
+        if (field != WorkspaceStore::Field::recentThreads)
+            return;
         m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
             refreshIfStoreHasNewThreads();
             co_return;

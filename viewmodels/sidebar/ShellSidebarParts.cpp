@@ -106,8 +106,10 @@ void ShellSidebarModel::wireParts()
         if (field == HomeState::Field::wyrlesLoadFailed)
             m_switcher->inputsChanged();
     });
-    connect(&m_deps.store, &WorkspaceStore::recentThreadsChanged, m_switcher.get(), &WyrleSwitcher::inputsChanged);
-    connect(&m_deps.store, &WorkspaceStore::wyrlesChanged, m_switcher.get(), &WyrleSwitcher::inputsChanged);
+    connect(&m_deps.store, &WorkspaceStore::changed, m_switcher.get(), [switcher = m_switcher.get()](WorkspaceStore::Field field) {
+        if (field == WorkspaceStore::Field::recentThreads || field == WorkspaceStore::Field::wyrles)
+            switcher->inputsChanged();
+    });
 }
 
 } // namespace quorell

@@ -33,7 +33,7 @@ ShellSidebarSearch::ShellSidebarSearch(Dependencies dependencies, QObject *paren
         // Every row asks for its excerpt: look them up once per answer.
         if (field == ThreadSearchModel::Field::results)
             m_excerpts = ThreadSearchResult::excerptsByThreadId(m_summarySearch.results());
-        Q_EMIT changed(Field::summarySearch);
+        m_notifier.notify(Field::summarySearch);
         refreshNoThreadsMatch();
     });
 }
@@ -51,10 +51,7 @@ void ShellSidebarSearch::setSearchText(const QString &text)
 
 void ShellSidebarSearch::setSearchFocused(bool focused)
 {
-    if (focused == m_isSearchFocused)
-        return;
-    m_isSearchFocused = focused;
-    Q_EMIT changed(Field::isSearchFocused);
+    m_notifier.assign(m_isSearchFocused, focused, Field::isSearchFocused);
 }
 
 void ShellSidebarSearch::toggleSearch()
@@ -114,10 +111,8 @@ std::optional<HighlightedText> ShellSidebarSearch::excerpt(const QString &thread
 
 void ShellSidebarSearch::setSearching(bool searching)
 {
-    if (searching == m_isSearching)
+    if (!m_notifier.assign(m_isSearching, searching, Field::isSearching))
         return;
-    m_isSearching = searching;
-    Q_EMIT changed(Field::isSearching);
     refreshNoThreadsMatch();
 }
 
@@ -127,7 +122,7 @@ void ShellSidebarSearch::storeSearchText(const QString &text)
         return;
     m_searchText = text;
     m_textQuery = ThreadSearchQuery(text);
-    Q_EMIT changed(Field::searchText);
+    m_notifier.notify(Field::searchText);
 }
 
 void ShellSidebarSearch::searchSummaries(const QString &text)
@@ -160,10 +155,8 @@ bool ShellSidebarSearch::computeNoThreadsMatch() const
 void ShellSidebarSearch::refreshNoThreadsMatch()
 {
     const bool noMatch = computeNoThreadsMatch();
-    if (noMatch == m_noThreadsMatch)
+    if (!m_notifier.assign(m_noThreadsMatch, noMatch, Field::noThreadsMatch))
         return;
-    m_noThreadsMatch = noMatch;
-    Q_EMIT changed(Field::noThreadsMatch);
     if (noMatch)
         m_deps.summarySearch.announcer.announce(QStringLiteral("No threads match."));
 }

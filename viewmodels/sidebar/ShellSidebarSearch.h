@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/ThreadSearch.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
@@ -113,6 +114,7 @@ private:
     void refreshNoThreadsMatch();
     void searchSummaries(const QString &text);
 
+    FieldNotifier<ShellSidebarSearch, Field> m_notifier{*this, &ShellSidebarSearch::changed};
     Dependencies m_deps;
     ThreadSearchModel m_summarySearch;
     bool m_isSearching = false;

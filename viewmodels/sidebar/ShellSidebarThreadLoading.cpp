@@ -1,6 +1,7 @@
 #include "viewmodels/sidebar/ShellSidebarThreadLoading.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "models/workspace/ThreadRules.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
@@ -58,7 +59,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::loadWyrleThreads(QString wyrleId, C
     const QPointer<ShellSidebarModel> self(&m);
     QList<Thread> loaded;
     try {
-        loaded = co_await store.loadThreads(wyrleId, token);
+        loaded = co_await guarded(self, store.loadThreads(wyrleId, token));
     } catch (...) {
         const bool cancelled = isCancellationError(std::current_exception());
         if (!self)
@@ -70,7 +71,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::loadWyrleThreads(QString wyrleId, C
         m.m_deps.journeys.endOpenWyrleNotLoaded(wyrleId);
         co_return;
     }
-    if (!self || !isSelected(wyrleId))
+    if (!isSelected(wyrleId))
         co_return;
     showList(wyrleId, std::move(loaded));
     endOpenWyrleShown(wyrleId);
@@ -95,13 +96,13 @@ QCoro::Task<void> ShellSidebarThreadLoading::refreshThreads(QString wyrleId, boo
     const QPointer<ShellSidebarModel> self(&m);
     QList<Thread> loaded;
     try {
-        loaded = co_await m.m_deps.threads.listWyrleThreads(wyrleId, false, forceRefresh, token);
+        loaded = co_await guarded(self, m.m_deps.threads.listWyrleThreads(wyrleId, false, forceRefresh, token));
     } catch (...) {
-        if (self && !isCancellationError(std::current_exception()))
+        if (!isCancellationError(std::current_exception()))
             m.printLine(QStringLiteral("❌ Failed to refresh conversations"));
         co_return;
     }
-    if (!self || token.isCancelled() || !isSelected(wyrleId))
+    if (token.isCancelled() || !isSelected(wyrleId))
         co_return;
     // The store refuses a result of another user, an earlier bootstrap, a
     // wyrle deleted here or one fenced out by a newer load of the wyrle.
@@ -121,7 +122,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::loadArchivedThreads(QString wyrleId
     const QPointer<ShellSidebarModel> self(&m);
     QList<Thread> loaded;
     try {
-        loaded = co_await m.m_deps.threads.listWyrleThreads(wyrleId, true, forceRefresh, token);
+        loaded = co_await guarded(self, m.m_deps.threads.listWyrleThreads(wyrleId, true, forceRefresh, token));
     } catch (...) {
         const bool cancelled = isCancellationError(std::current_exception());
         if (!self)
@@ -131,7 +132,7 @@ QCoro::Task<void> ShellSidebarThreadLoading::loadArchivedThreads(QString wyrleId
             m.setArchivedLoadEndedWyrleId(wyrleId);
         co_return;
     }
-    if (!self || token.isCancelled() || !isSelected(wyrleId))
+    if (token.isCancelled() || !isSelected(wyrleId))
         co_return;
     m.setArchivedThreads(archivedRefreshed(loaded, m.m_deps.home.wyrleThreads() + m.m_archivedThreads));
     m.setArchivedLoadEndedWyrleId(wyrleId);

@@ -21,10 +21,7 @@ WyrleSwitcher::WyrleSwitcher(Dependencies dependencies, QObject *parent)
 
 void WyrleSwitcher::setShowSwitcher(bool shown)
 {
-    if (shown == m_showSwitcher)
-        return;
-    m_showSwitcher = shown;
-    Q_EMIT changed(Field::showSwitcher);
+    m_notifier.assign(m_showSwitcher, shown, Field::showSwitcher);
 }
 
 void WyrleSwitcher::setSwitcherRowWidth(qreal width)
@@ -32,12 +29,12 @@ void WyrleSwitcher::setSwitcherRowWidth(qreal width)
     if (qFuzzyCompare(width + 1, m_switcherRowWidth + 1))
         return;
     m_switcherRowWidth = width;
-    Q_EMIT changed(Field::switcherRowWidth);
+    m_notifier.notify(Field::switcherRowWidth);
 }
 
 void WyrleSwitcher::inputsChanged()
 {
-    Q_EMIT changed(Field::inputs);
+    m_notifier.notify(Field::inputs);
 }
 
 WyrleSwitcher::Header WyrleSwitcher::header() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 #include "viewmodels/sidebar/WyrleSwitcherListModel.h"
@@ -108,6 +109,7 @@ Q_SIGNALS:
     void changed(WyrleSwitcher::Field field);
 
 private:
+    FieldNotifier<WyrleSwitcher, Field> m_notifier{*this, &WyrleSwitcher::changed};
     Dependencies m_deps;
     bool m_showSwitcher = false;
     qreal m_switcherRowWidth = 0;

@@ -79,10 +79,7 @@ std::optional<qsizetype> WyrleSwitcherListModel::indexOf(const QString &wyrleId)
 
 void WyrleSwitcherListModel::setDropTargetId(std::optional<QString> wyrleId)
 {
-    if (wyrleId == m_dropTargetId)
-        return;
-    m_dropTargetId = std::move(wyrleId);
-    Q_EMIT dropTargetChanged();
+    m_notifier.assign(m_dropTargetId, std::move(wyrleId), Field::dropTargetId);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 
@@ -86,13 +87,16 @@ public:
     // and its activity line, up to maxScrollHeight; none in a sheet.
     qreal scrollMinHeight() const;
 
+    enum class Field { dropTargetId };
+
 Q_SIGNALS:
-    void dropTargetChanged();
+    void changed(WyrleSwitcherListModel::Field field);
 
 private:
     std::optional<qsizetype> indexOf(const QString &wyrleId) const;
     void setDropTargetId(std::optional<QString> wyrleId);
 
+    FieldNotifier<WyrleSwitcherListModel, Field> m_notifier{*this, &WyrleSwitcherListModel::changed};
     WyrleSwitcherListFields m_fields;
     std::optional<QString> m_dropTargetId;
 };

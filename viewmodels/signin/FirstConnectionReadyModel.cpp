@@ -118,11 +118,8 @@ FirstConnectionReadyModel::State FirstConnectionReadyModel::stateFor(const Role 
 
 void FirstConnectionReadyModel::setState(State state)
 {
-    if (state == m_state)
-        return;
-    m_state = std::move(state);
-    Q_EMIT stateChanged(m_state);
-    announceState(m_state);
+    if (m_notifier.assign(m_state, std::move(state), Field::state))
+        announceState(m_state);
 }
 
 void FirstConnectionReadyModel::announceState(const State &state)

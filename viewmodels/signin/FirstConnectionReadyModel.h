@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -77,13 +78,16 @@ public:
     // and a model are present (empty text counts), else not ready.
     static State stateFor(const Role &ombry);
 
+    enum class Field { state };
+
 Q_SIGNALS:
-    void stateChanged(const quorell::FirstConnectionReadyModel::State &state);
+    void changed(FirstConnectionReadyModel::Field field);
 
 private:
     void setState(State state);
     void announceState(const State &state);
 
+    FieldNotifier<FirstConnectionReadyModel, Field> m_notifier{*this, &FirstConnectionReadyModel::changed};
     Dependencies m_deps;
     std::optional<QString> m_accountId;
     State m_state;

@@ -73,18 +73,12 @@ KeySyncModel::KeySyncModel(Dependencies dependencies, KeyVerificationStatus stat
 
 void KeySyncModel::setStatus(KeyVerificationStatus status)
 {
-    if (status == m_status)
-        return;
-    m_status = std::move(status);
-    Q_EMIT changed();
+    m_notifier.assign(m_status, std::move(status), Field::status);
 }
 
 void KeySyncModel::setProcessing(bool processing)
 {
-    if (processing == m_isProcessing)
-        return;
-    m_isProcessing = processing;
-    Q_EMIT changed();
+    m_notifier.assign(m_isProcessing, processing, Field::isProcessing);
 }
 
 void KeySyncModel::waitForSync()
@@ -125,10 +119,7 @@ void KeySyncModel::signOut()
 
 void KeySyncModel::setImport(Import import)
 {
-    if (import == m_import)
-        return;
-    m_import = std::move(import);
-    Q_EMIT changed();
+    m_notifier.assign(m_import, std::move(import), Field::import);
 }
 
 void KeySyncModel::importKeyFile(QString path)

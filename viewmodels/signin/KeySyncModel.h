@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "services/encryption/KeyVerificationStatus.h"
 
 #include <QtCore/QObject>
@@ -117,13 +118,16 @@ public:
     // The person closed the sheet; ignored while the import runs.
     void cancelImport();
 
+    enum class Field { status, isProcessing, import };
+
 Q_SIGNALS:
-    void changed();
+    void changed(KeySyncModel::Field field);
 
 private:
     void setProcessing(bool processing);
     void setImport(Import import);
 
+    FieldNotifier<KeySyncModel, Field> m_notifier{*this, &KeySyncModel::changed};
     Dependencies m_dependencies;
     KeyVerificationStatus m_status;
     bool m_isProcessing = false;

@@ -55,10 +55,8 @@ void OnboardingFlowModel::beginFlow()
 
 void OnboardingFlowModel::setAcceptedPrivacy(bool accepted)
 {
-    if (accepted == m_acceptedPrivacy)
+    if (!m_notifier.assign(m_acceptedPrivacy, accepted, Field::acceptedPrivacy))
         return;
-    m_acceptedPrivacy = accepted;
-    Q_EMIT acceptedPrivacyChanged(accepted);
     if (accepted)
         m_deps.analytics.track(QStringLiteral("onboarding_privacy_accepted"), {});
 }
@@ -68,8 +66,7 @@ void OnboardingFlowModel::continueFromPrivacy()
     if (!m_acceptedPrivacy || m_step != OnboardingStep::privacy)
         return;
     m_deps.analytics.track(QStringLiteral("onboarding_step_completed"), {{kOnboardingStepKey, analyticsName(m_step)}});
-    m_step = OnboardingStep::connect;
-    Q_EMIT stepChanged(m_step);
+    m_notifier.assign(m_step, OnboardingStep::connect, Field::step);
     m_deps.analytics.track(QStringLiteral("onboarding_step_viewed"), {{kOnboardingStepKey, analyticsName(m_step)}});
 }
 
@@ -114,10 +111,7 @@ void OnboardingFlowModel::finish(bool skipped)
 
 void OnboardingFlowModel::setConnected(std::optional<ConnectedAccount> connected)
 {
-    if (connected == m_connected)
-        return;
-    m_connected = std::move(connected);
-    Q_EMIT connectedChanged();
+    m_notifier.assign(m_connected, std::move(connected), Field::connected);
 }
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -74,14 +76,15 @@ public:
     // Start (skipped false) or Set Up Later (skipped true).
     void finish(bool skipped);
 
+    enum class Field { step, acceptedPrivacy, connected };
+
 Q_SIGNALS:
-    void stepChanged(quorell::OnboardingStep step);
-    void acceptedPrivacyChanged(bool accepted);
-    void connectedChanged();
+    void changed(OnboardingFlowModel::Field field);
 
 private:
     void setConnected(std::optional<ConnectedAccount> connected);
 
+    FieldNotifier<OnboardingFlowModel, Field> m_notifier{*this, &OnboardingFlowModel::changed};
     Dependencies m_deps;
     OnboardingStep m_step = OnboardingStep::privacy;
     bool m_acceptedPrivacy = false;

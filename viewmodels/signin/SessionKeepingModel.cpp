@@ -15,7 +15,7 @@ SessionKeepingModel::SessionKeepingModel(Dependencies dependencies, QObject *par
 {
     m_dependencies.observe([self = QPointer<SessionKeepingModel>(this)] {
         if (self)
-            Q_EMIT self->changed();
+            self->m_notifier.notify(Field::notice);
     });
 }
 
@@ -39,10 +39,7 @@ std::optional<SessionKeepingModel::Notice> SessionKeepingModel::notice() const
 
 void SessionKeepingModel::setRetrying(bool retrying)
 {
-    if (retrying == m_isRetrying)
-        return;
-    m_isRetrying = retrying;
-    Q_EMIT changed();
+    m_notifier.assign(m_isRetrying, retrying, Field::isRetrying);
 }
 
 void SessionKeepingModel::tryAgain()

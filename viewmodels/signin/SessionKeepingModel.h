@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "platform/secrets/SecretStoreError.h"
 
 #include <QtCore/QObject>
@@ -54,12 +55,15 @@ public:
     // Refused while one runs.
     void tryAgain();
 
+    enum class Field { notice, isRetrying };
+
 Q_SIGNALS:
-    void changed();
+    void changed(SessionKeepingModel::Field field);
 
 private:
     void setRetrying(bool retrying);
 
+    FieldNotifier<SessionKeepingModel, Field> m_notifier{*this, &SessionKeepingModel::changed};
     Dependencies m_dependencies;
     bool m_isRetrying = false;
 };

@@ -1,6 +1,7 @@
 #include "viewmodels/signin/SettingUpWorkspaceModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "platform/logging/LoggingCategory.h"
 
@@ -28,7 +29,7 @@ SettingUpWorkspaceModel::SettingUpWorkspaceModel(Dependencies dependencies, bool
     , m_dependencies(std::move(dependencies))
     , m_failed(failed)
 {
-    m_dependencies.observeRefreshing(this, [this] { Q_EMIT changed(); });
+    m_dependencies.observeRefreshing(this, [this] { m_notifier.notify(Field::canTryAgain); });
 }
 
 SettingUpWorkspaceModel::~SettingUpWorkspaceModel()
@@ -43,7 +44,7 @@ void SettingUpWorkspaceModel::setFailed(bool failed)
     const bool wasNotReady = isNotReady();
     m_failed = failed;
     noteNotReadyChange(wasNotReady);
-    Q_EMIT changed();
+    m_notifier.notify(Field::failed);
 }
 
 void SettingUpWorkspaceModel::setStalled(bool stalled)
@@ -53,7 +54,7 @@ void SettingUpWorkspaceModel::setStalled(bool stalled)
     const bool wasNotReady = isNotReady();
     m_stalled = stalled;
     noteNotReadyChange(wasNotReady);
-    Q_EMIT changed();
+    m_notifier.notify(Field::stalled);
 }
 
 void SettingUpWorkspaceModel::noteNotReadyChange(bool wasNotReady)
@@ -98,14 +99,14 @@ QCoro::Task<void> SettingUpWorkspaceModel::attemptBootstrap(CancellationToken to
     setStalled(false);
     bool refreshed = false;
     try {
-        refreshed = co_await dependencies.refreshBootstrap(token);
+        refreshed = co_await guarded(self, dependencies.refreshBootstrap(token));
     } catch (...) {
         // Only the end of this wait is quiet; any other failure is a refresh
         // that did not make the workspace ready.
         if (isCancelled(std::current_exception()))
             throw;
     }
-    if (!self || token.isCancelled() || refreshed)
+    if (token.isCancelled() || refreshed)
         co_return;
     if (dependencies.isWorkspaceReady())
         co_return;

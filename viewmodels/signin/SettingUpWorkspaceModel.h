@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -61,13 +62,16 @@ public:
     // One attempt; a cancelled one changes nothing once the refresh answered.
     QCoro::Task<void> attemptBootstrap(CancellationToken token);
 
+    enum class Field { failed, stalled, canTryAgain };
+
 Q_SIGNALS:
-    void changed();
+    void changed(SettingUpWorkspaceModel::Field field);
 
 private:
     void setStalled(bool stalled);
     void noteNotReadyChange(bool wasNotReady);
 
+    FieldNotifier<SettingUpWorkspaceModel, Field> m_notifier{*this, &SettingUpWorkspaceModel::changed};
     Dependencies m_dependencies;
     bool m_failed = false;
     bool m_stalled = false;

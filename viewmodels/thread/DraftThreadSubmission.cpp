@@ -1,5 +1,6 @@
 #include "viewmodels/thread/DraftThreadSubmission.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/ChatMessage.h"
@@ -50,42 +51,27 @@ DraftThreadSubmission::DraftThreadSubmission(Dependencies dependencies, QObject 
 
 void DraftThreadSubmission::setMessageText(const QString &text)
 {
-    if (m_messageText == text)
-        return;
-    m_messageText = text;
-    Q_EMIT changed(Field::messageText);
+    m_notifier.assign(m_messageText, text, Field::messageText);
 }
 
 void DraftThreadSubmission::setCreatingThread(bool creating)
 {
-    if (m_isCreatingThread == creating)
-        return;
-    m_isCreatingThread = creating;
-    Q_EMIT changed(Field::isCreatingThread);
+    m_notifier.assign(m_isCreatingThread, creating, Field::isCreatingThread);
 }
 
 void DraftThreadSubmission::setErrorMessage(const std::optional<QString> &message)
 {
-    if (m_errorMessage == message)
-        return;
-    m_errorMessage = message;
-    Q_EMIT changed(Field::errorMessage);
+    m_notifier.assign(m_errorMessage, message, Field::errorMessage);
 }
 
 void DraftThreadSubmission::setSubmittedText(const std::optional<QString> &text)
 {
-    if (m_submittedText == text)
-        return;
-    m_submittedText = text;
-    Q_EMIT changed(Field::submittedText);
+    m_notifier.assign(m_submittedText, text, Field::submittedText);
 }
 
 void DraftThreadSubmission::setReturnedAttachments(const QList<FileAttachmentDetail> &attachments)
 {
-    if (m_returnedAttachments == attachments)
-        return;
-    m_returnedAttachments = attachments;
-    Q_EMIT changed(Field::returnedAttachments);
+    m_notifier.assign(m_returnedAttachments, attachments, Field::returnedAttachments);
 }
 
 QCoro::Task<void> DraftThreadSubmission::submit(QString text, QString draftKey, std::optional<QDateTime> markedAt,
@@ -95,14 +81,10 @@ QCoro::Task<void> DraftThreadSubmission::submit(QString text, QString draftKey, 
     const QPointer<DraftThreadSubmission> self(this);
     std::exception_ptr failure;
     try {
-        const Thread thread = co_await create(text);
-        if (!self)
-            co_return;
+        const Thread thread = co_await guarded(self, create(text));
         if (markedAt)
             m_deps.threadCreated(thread.id, draftKey, *markedAt);
-        const ChatMessage message = co_await firstMessage(thread, text);
-        if (!self)
-            co_return;
+        const ChatMessage message = co_await guarded(self, firstMessage(thread, text));
         if (message.role != QLatin1String("user") || message.threadId != thread.id || text::isBlank(message.content))
             throw SubmissionError(SubmissionError::Code::messageUnavailable);
         if (markedAt)

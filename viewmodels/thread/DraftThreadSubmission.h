@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error/AreaError.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/MessageDetails.h"
 
 #include <QtCore/QDateTime>
@@ -90,6 +91,7 @@ private:
     void fail(const std::exception_ptr &error, const QString &text, const QString &draftKey,
         const std::optional<QDateTime> &markedAt, const QList<FileAttachmentDetail> &attachments, int draftGeneration);
 
+    FieldNotifier<DraftThreadSubmission, Field> m_notifier{*this, &DraftThreadSubmission::changed};
     Dependencies m_deps;
     QString m_messageText;
     bool m_isCreatingThread = false;

@@ -1,10 +1,12 @@
 #include "viewmodels/thread/EnhancedChatHandoffs.h"
 
+#include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 
@@ -88,9 +90,7 @@ QCoro::Task<void> EnhancedChatHandoffs::save(QString threadId, bool on, QString 
     // Whether the store took the saved thread; none when the save was not confirmed.
     std::optional<bool> applied;
     try {
-        const Thread updated = co_await m_deps.saveAgentHandoffs(threadId, on);
-        if (!self)
-            co_return;
+        const Thread updated = co_await guarded(self, m_deps.saveAgentHandoffs(threadId, on));
         applied = m_deps.publishThreadUpdate(updated, firebaseUserId, generation);
     } catch (...) {
     }
@@ -111,11 +111,13 @@ QCoro::Task<void> EnhancedChatHandoffs::save(QString threadId, bool on, QString 
 
 void EnhancedChatHandoffs::setState(bool saving, bool error)
 {
-    if (m_saving == saving && m_error == error)
-        return;
-    m_saving = saving;
-    m_error = error;
-    Q_EMIT changed();
+    // Both are stored before either is told.
+    const bool savingMoved = std::exchange(m_saving, saving) != saving;
+    const bool errorMoved = std::exchange(m_error, error) != error;
+    if (savingMoved)
+        m_notifier.notify(Field::isSaving);
+    if (errorMoved)
+        m_notifier.notify(Field::hasError);
 }
 
 } // namespace quorell

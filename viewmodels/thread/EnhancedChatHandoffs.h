@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
@@ -72,14 +73,17 @@ public:
     // The composer's switch, when the user may change it.
     std::optional<ComposerHandoffs> composerHandoffs();
 
+    enum class Field { isSaving, hasError };
+
 Q_SIGNALS:
     // isSaving or hasError changed.
-    void changed();
+    void changed(EnhancedChatHandoffs::Field field);
 
 private:
     QCoro::Task<void> save(QString threadId, bool on, QString firebaseUserId, qint64 generation);
     void setState(bool saving, bool error);
 
+    FieldNotifier<EnhancedChatHandoffs, Field> m_notifier{*this, &EnhancedChatHandoffs::changed};
     Dependencies m_deps;
     bool m_saving = false;
     bool m_error = false;

@@ -93,9 +93,7 @@ QCoro::Task<void> EnhancedChatJumpToTurn::openHandoffDestination(AssetHandoffNav
     for (int look = 1;; ++look) {
         if (!agent) {
             try {
-                const QList<Role> loaded = co_await m_dependencies.loadRoles(m_chat.wyrle().id);
-                if (!self)
-                    co_return;
+                const QList<Role> loaded = co_await guarded(self, m_dependencies.loadRoles(m_chat.wyrle().id));
                 agent = matchingRole(loaded, intent.roleId);
             } catch (...) {
                 if (!self)

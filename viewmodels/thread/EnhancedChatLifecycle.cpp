@@ -2,6 +2,7 @@
 
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "base/async/SharedCompletion.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "services/appstate/AppState.h"
@@ -219,11 +220,11 @@ QCoro::Task<void> EnhancedChatLifecycle::loadWyrleMembers(bool force, Cancellati
     }
     QList<WyrleMember> members;
     try {
-        members = co_await m_model.dependencies().loadMembers(m_model.wyrle().id, force, token);
+        members = co_await guarded(self, m_model.dependencies().loadMembers(m_model.wyrle().id, force, token));
     } catch (...) {
         co_return;
     }
-    if (!self || token.isCancelled())
+    if (token.isCancelled())
         co_return;
     if (ChatViewModel *vm = m_model.viewModel())
         vm->setWyrleMembers(std::move(members));
@@ -236,11 +237,11 @@ QCoro::Task<void> EnhancedChatLifecycle::loadThreadParticipants(bool force, Canc
         co_return;
     QList<ThreadParticipant> participants;
     try {
-        participants = co_await m_model.dependencies().listParticipants(m_model.thread().id, force, token);
+        participants = co_await guarded(self, m_model.dependencies().listParticipants(m_model.thread().id, force, token));
     } catch (...) {
         co_return;
     }
-    if (!self || token.isCancelled())
+    if (token.isCancelled())
         co_return;
     m_model.setThreadParticipants(std::move(participants));
 }

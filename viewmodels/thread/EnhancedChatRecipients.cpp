@@ -1,6 +1,7 @@
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include "base/text/Whitespace.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -176,12 +177,10 @@ QCoro::Task<void> EnhancedChatRecipients::loadAgentChoices()
     const std::weak_ptr<const bool> alive = m_lifetime;
     const QString wyrleId = m_deps.wyrle().id;
     try {
-        co_await m_deps.loadAccounts(wyrleId);
+        co_await guarded(alive, m_deps.loadAccounts(wyrleId));
     } catch (...) {
         co_return;
     }
-    if (alive.expired())
-        co_return;
     const QList<ProviderAccount> bound = m_deps.agentChoices().list.onHereAccounts();
     for (const ProviderAccount &account : bound) {
         // A list that cannot load only leaves the picker shorter.

@@ -1,6 +1,7 @@
 #include "viewmodels/thread/EnhancedChatVoice.h"
 
 #include "base/error/Error.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "platform/files/ProtectedFileError.h"
 #include "services/streaming/StreamingSession.h"
@@ -72,26 +73,22 @@ void EnhancedChatVoice::defaultRemoveRecording(const QString &path)
 EnhancedChatVoice::EnhancedChatVoice(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))
 {
-    connect(&m_deps.capture, &VoiceCaptureService::lastErrorMessageChanged, this,
-        &EnhancedChatVoice::takeOverRecorderError);
+    connect(&m_deps.capture, &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
+        if (field == VoiceCaptureService::Field::lastErrorMessage)
+            takeOverRecorderError();
+    });
 }
 
 EnhancedChatVoice::~EnhancedChatVoice() = default;
 
 void EnhancedChatVoice::setVoiceCaptureError(std::optional<QString> text)
 {
-    if (m_voiceCaptureError == text)
-        return;
-    m_voiceCaptureError = std::move(text);
-    Q_EMIT changed();
+    m_notifier.assign(m_voiceCaptureError, std::move(text), Field::voiceCaptureError);
 }
 
 void EnhancedChatVoice::setSubmitting(bool value)
 {
-    if (m_isSubmitting == value)
-        return;
-    m_isSubmitting = value;
-    Q_EMIT changed();
+    m_notifier.assign(m_isSubmitting, value, Field::isSubmittingVoiceEvent);
 }
 
 // A recorder error that arrives while recording shows in the banner; one of
@@ -112,7 +109,7 @@ void EnhancedChatVoice::startVoiceRecording()
     setVoiceCaptureError(std::nullopt);
     m_deps.viewModel.setWorkspaceEventError(std::nullopt);
     m_startTask = m_tasks.startLater([this](CancellationToken token) { return runStart(std::move(token)); });
-    Q_EMIT changed();
+    m_notifier.notify(Field::isStartingRecording);
 }
 
 QCoro::Task<void> EnhancedChatVoice::runStart(CancellationToken token)
@@ -129,7 +126,7 @@ QCoro::Task<void> EnhancedChatVoice::runStart(CancellationToken token)
     if (failure && !token.isCancelled())
         setVoiceCaptureError(QStringLiteral("Unable to start recording: ") + errorMessage(failure));
     m_startTask.reset();
-    Q_EMIT changed();
+    m_notifier.notify(Field::isStartingRecording);
 }
 
 QCoro::Task<void> EnhancedChatVoice::awaitStart()
@@ -154,8 +151,8 @@ void EnhancedChatVoice::cancelVoiceRecordingNow()
 QCoro::Task<void> EnhancedChatVoice::finishVoiceRecording()
 {
     const QPointer<EnhancedChatVoice> self(this);
-    co_await awaitStart();
-    if (!self || !m_deps.capture.isRecording())
+    co_await guarded(self, awaitStart());
+    if (!m_deps.capture.isRecording())
         co_return;
     co_await submitVoiceRecording();
 }
@@ -163,9 +160,8 @@ QCoro::Task<void> EnhancedChatVoice::finishVoiceRecording()
 QCoro::Task<void> EnhancedChatVoice::cancelVoiceRecording()
 {
     const QPointer<EnhancedChatVoice> self(this);
-    co_await awaitStart();
-    if (self)
-        m_deps.capture.cancelRecording();
+    co_await guarded(self, awaitStart());
+    m_deps.capture.cancelRecording();
 }
 
 QCoro::Task<void> EnhancedChatVoice::submitVoiceRecording()

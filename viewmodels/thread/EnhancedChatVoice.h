@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/MessageDetails.h"
 
 #include <QCoro/QCoroTask>
@@ -75,9 +76,11 @@ public:
     // Waits for a start under way, then drops the recording and its file.
     QCoro::Task<void> cancelVoiceRecording();
 
+    enum class Field { voiceCaptureError, isSubmittingVoiceEvent, isStartingRecording };
+
 Q_SIGNALS:
     // voiceCaptureError, isSubmittingVoiceEvent or isStartingRecording changed.
-    void changed();
+    void changed(EnhancedChatVoice::Field field);
 
 private:
     struct Submission;
@@ -87,6 +90,7 @@ private:
     void takeOverRecorderError();
     void setSubmitting(bool value);
 
+    FieldNotifier<EnhancedChatVoice, Field> m_notifier{*this, &EnhancedChatVoice::changed};
     Dependencies m_deps;
     std::optional<QString> m_voiceCaptureError;
     bool m_isSubmitting = false;

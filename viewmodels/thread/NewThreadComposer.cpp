@@ -3,6 +3,7 @@
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
@@ -75,12 +76,12 @@ void NewThreadComposer::setInputs(Inputs inputs)
     const bool rolesMoved = threadRoleIds(inputs.roles) != threadRoleIds(m_inputs.roles);
     const bool wyrleMoved = inputs.wyrle.id != m_inputs.wyrle.id;
     m_inputs = std::move(inputs);
-    Q_EMIT changed(Field::inputs);
+    m_notifier.notify(Field::inputs);
     if (wyrleMoved) {
         m_createdThread.reset();
         if (m_draftClaude) {
             m_draftClaude.reset();
-            Q_EMIT changed(Field::draftClaude);
+            m_notifier.notify(Field::draftClaude);
         }
     }
     if (!m_hasAppeared)
@@ -264,19 +265,13 @@ void NewThreadComposer::ensureSelectedRole()
     if (roleWithId(m_selectedRoleId))
         return;
     const std::optional<QString> preferred = preferredThreadRole(m_deps.defaults, m_inputs.wyrle.id, m_inputs.roles);
-    if (preferred == m_selectedRoleId)
-        return;
-    m_selectedRoleId = preferred;
-    Q_EMIT changed(Field::selectedRoleId);
+    m_notifier.assign(m_selectedRoleId, preferred, Field::selectedRoleId);
 }
 
 void NewThreadComposer::chooseRole(const Role &role)
 {
     // The selection first, then the record of the choice.
-    if (m_selectedRoleId != role.id) {
-        m_selectedRoleId = role.id;
-        Q_EMIT changed(Field::selectedRoleId);
-    }
+    m_notifier.assign(m_selectedRoleId, std::optional<QString>(role.id), Field::selectedRoleId);
     rememberLastUsedThreadRole(m_deps.defaults, role.id, m_inputs.wyrle.id);
 }
 
@@ -309,7 +304,7 @@ void NewThreadComposer::chooseClaude(const ThreadClaude &pick)
 {
     m_draftClaude = pick;
     ++m_draftClaudePicks;
-    Q_EMIT changed(Field::draftClaude);
+    m_notifier.notify(Field::draftClaude);
 }
 
 void NewThreadComposer::openConnections()
@@ -323,7 +318,7 @@ void NewThreadComposer::startMembersLoad()
     if (!isShared()) {
         if (!m_wyrleMembers.isEmpty()) {
             m_wyrleMembers.clear();
-            Q_EMIT changed(Field::wyrleMembers);
+            m_notifier.notify(Field::wyrleMembers);
         }
         return;
     }
@@ -334,16 +329,16 @@ void NewThreadComposer::startMembersLoad()
             co_return;
         QList<WyrleMember> members;
         try {
-            members = co_await self->m_deps.loadMembers(wyrleId);
+            members = co_await guarded(self, self->m_deps.loadMembers(wyrleId));
         } catch (...) {
             // A failed load keeps the members already known.
             co_return;
         }
-        if (!self || token.isCancelled())
+        if (token.isCancelled())
             co_return;
         if (members != self->m_wyrleMembers) {
             self->m_wyrleMembers = members;
-            Q_EMIT self->changed(Field::wyrleMembers);
+            self->m_notifier.notify(Field::wyrleMembers);
         }
     });
 }
@@ -474,7 +469,7 @@ QCoro::Task<Thread> NewThreadComposer::createThread(std::shared_ptr<SendContext>
         const QStringList participantIds(participants.cbegin(), participants.cend());
         const QString agentId = context->targetRoleId;
         try {
-            thread = co_await m_deps.createThread(wyrleId, title, agentId, participantIds);
+            thread = co_await guarded(self, m_deps.createThread(wyrleId, title, agentId, participantIds));
         } catch (...) {
             const AnalyticsFailureCategory category = analyticsFailureCategory(std::current_exception());
             if (self) {
@@ -484,8 +479,6 @@ QCoro::Task<Thread> NewThreadComposer::createThread(std::shared_ptr<SendContext>
             }
             throw;
         }
-        if (!self)
-            throw Cancelled();
         m_createdThread = thread;
     }
     m_deps.analytics.finishFeatureAttempt(context->featureAttempt.id, context->featureAttempt.action,
@@ -496,7 +489,7 @@ QCoro::Task<Thread> NewThreadComposer::createThread(std::shared_ptr<SendContext>
     const QString threadId = thread.id;
     const ThreadClaude settings = *context->settings;
     try {
-        thread = co_await m_deps.updateThreadClaude(threadId, settings);
+        thread = co_await guarded(self, m_deps.updateThreadClaude(threadId, settings));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self) {
@@ -506,8 +499,6 @@ QCoro::Task<Thread> NewThreadComposer::createThread(std::shared_ptr<SendContext>
         }
         throw;
     }
-    if (!self)
-        throw Cancelled();
     co_return thread;
 }
 
@@ -533,7 +524,7 @@ void NewThreadComposer::finishCreated(const std::shared_ptr<SendContext> &contex
     m_createdThread.reset();
     if (m_draftClaudePicks == context->picksAtSend && m_draftClaude) {
         m_draftClaude.reset();
-        Q_EMIT changed(Field::draftClaude);
+        m_notifier.notify(Field::draftClaude);
     }
     if (std::function<void(const Thread &)> handler = std::exchange(context->handler, {}))
         handler(thread);

@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/MessageDetails.h"
 #include "models/workspace/Members.h"
@@ -162,6 +163,7 @@ private:
     void finishCreated(const std::shared_ptr<SendContext> &context, const Thread &thread);
     void finishTurnAttempt(const SendContext &context, std::optional<AnalyticsFailureCategory> category);
 
+    FieldNotifier<NewThreadComposer, Field> m_notifier{*this, &NewThreadComposer::changed};
     Dependencies m_deps;
     DraftThreadSubmission &m_submission;
     Inputs m_inputs;

@@ -1,6 +1,7 @@
 #include "viewmodels/thread/ThreadParticipantsBarModel.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "services/threads/ThreadService.h"
 
 #include <QtCore/QPointer>
@@ -62,10 +63,7 @@ QString ThreadParticipantsBarModel::participantName(const ThreadParticipant &par
 
 void ThreadParticipantsBarModel::setShowAddSheet(bool show)
 {
-    if (show == m_showAddSheet)
-        return;
-    m_showAddSheet = show;
-    Q_EMIT changed();
+    m_notifier.assign(m_showAddSheet, show, Field::showAddSheet);
 }
 
 void ThreadParticipantsBarModel::setThreadId(const QString &threadId)
@@ -74,7 +72,7 @@ void ThreadParticipantsBarModel::setThreadId(const QString &threadId)
         return;
     m_fields.threadId = threadId;
     loadParticipants();
-    Q_EMIT changed();
+    m_notifier.notify(Field::threadId);
 }
 
 void ThreadParticipantsBarModel::setMembers(const QList<WyrleMember> &members,
@@ -82,7 +80,7 @@ void ThreadParticipantsBarModel::setMembers(const QList<WyrleMember> &members,
 {
     m_fields.members = members;
     m_fields.currentUserId = currentUserId;
-    Q_EMIT changed();
+    m_notifier.notify(Field::members);
 }
 
 void ThreadParticipantsBarModel::loadParticipants()
@@ -92,14 +90,14 @@ void ThreadParticipantsBarModel::loadParticipants()
         const QPointer<ThreadParticipantsBarModel> self(this);
         QList<ThreadParticipant> loaded;
         try {
-            loaded = co_await m_deps.threads.listParticipants(threadId, false, token);
+            loaded = co_await guarded(self, m_deps.threads.listParticipants(threadId, false, token));
         } catch (...) {
             co_return;
         }
-        if (!self || token.isCancelled())
+        if (token.isCancelled())
             co_return;
         m_deps.setParticipants(loaded);
-        Q_EMIT changed();
+        m_notifier.notify(Field::participants);
     });
 }
 
@@ -110,15 +108,16 @@ void ThreadParticipantsBarModel::addParticipant(const WyrleMember &member)
         const QPointer<ThreadParticipantsBarModel> self(this);
         ThreadParticipant added;
         try {
-            added = co_await m_deps.threads.addParticipant(threadId, userId, token);
+            added = co_await guarded(self, m_deps.threads.addParticipant(threadId, userId, token));
         } catch (...) {
             co_return;
         }
-        if (!self || token.isCancelled())
+        if (token.isCancelled())
             co_return;
         m_deps.setParticipants(didAddParticipant(participants(), added));
         m_showAddSheet = false;
-        Q_EMIT changed();
+        m_notifier.notify(Field::participants);
+        m_notifier.notify(Field::showAddSheet);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Wyrle.h"
 
@@ -75,11 +76,14 @@ public:
     // list once and the add sheet closes. Adds are not serialised.
     void addParticipant(const WyrleMember &member);
 
+    enum class Field { showAddSheet, threadId, members, participants };
+
 Q_SIGNALS:
     // The participants, the members or the sheet's state changed.
-    void changed();
+    void changed(ThreadParticipantsBarModel::Field field);
 
 private:
+    FieldNotifier<ThreadParticipantsBarModel, Field> m_notifier{*this, &ThreadParticipantsBarModel::changed};
     Dependencies m_deps;
     Fields m_fields;
     bool m_showAddSheet = false;

@@ -125,12 +125,12 @@ void ThreadSearchModel::publish(ThreadSearchQuery query, QList<ThreadSearchResul
     m_results = std::move(results);
     m_phase = phase;
     if (queryChanged)
-        Q_EMIT changed(Field::query);
+        m_notifier.notify(Field::query);
     if (resultsChanged)
-        Q_EMIT changed(Field::results);
+        m_notifier.notify(Field::results);
     if (!phaseChanged)
         return;
-    Q_EMIT changed(Field::phase);
+    m_notifier.notify(Field::phase);
     if (const std::optional<QString> text = announcement(phase, m_fallback))
         m_deps.announcer.announce(*text);
 }

@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/ThreadSearch.h"
 #include "viewmodels/threadsearch/ThreadSearchPhase.h"
 
@@ -105,6 +106,7 @@ private:
     // Stores all three, then emits a change for each that changed.
     void publish(ThreadSearchQuery query, QList<ThreadSearchResult> results, Phase phase);
 
+    FieldNotifier<ThreadSearchModel, Field> m_notifier{*this, &ThreadSearchModel::changed};
     const ThreadSearchFallback m_fallback;
     Dependencies m_deps;
     ThreadSearchQuery m_query;

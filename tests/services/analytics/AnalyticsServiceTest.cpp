@@ -197,7 +197,9 @@ TEST_F(AnalyticsServiceTest, ErrorsAreSentAndReportedWithTheSameKeys)
 TEST_F(AnalyticsServiceTest, SwitchedOffSendsNothingButSessionsAndCrashReports)
 {
     int changes = 0;
-    QObject::connect(&service(), &AnalyticsService::enabledChanged, [&changes] { ++changes; });
+    QObject::connect(&service(), &AnalyticsService::changed, [&changes](AnalyticsService::Field field) {
+        changes += field == AnalyticsService::Field::enabled ? 1 : 0;
+    });
     service().setEnabled(false);
     service().setEnabled(false);
     EXPECT_EQ(changes, 1);

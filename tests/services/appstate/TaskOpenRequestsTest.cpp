@@ -11,7 +11,7 @@ TEST(TaskOpenRequests, ClearingKeepsANewerRequestForTheSameWyrle)
 {
     TaskOpenRequests requests;
     int changes = 0;
-    QObject::connect(&requests, &TaskOpenRequests::pendingChanged, [&changes] { ++changes; });
+    QObject::connect(&requests, &TaskOpenRequests::changed, [&changes] { ++changes; });
     requests.setRequest(QStringLiteral("w1"), QStringLiteral("t1"));
     requests.setRequest(QStringLiteral("w2"), QStringLiteral("t2"));
     requests.setRequest(QStringLiteral("w1"), QStringLiteral("t3"));

@@ -27,7 +27,7 @@ TEST_F(DraftSyncFetch, AServerDraftFillsTheComposerWithANoteUntilTheUserTypes)
     bindComposer(fetchKey);
     const RemoteDraft theirs = remoteDraft(QStringLiteral("theirs"), clock.now().addSecs(-300));
     serverDraft = theirs;
-    const auto notesSpy = changeCount(&DraftSync::notesChanged);
+    const auto notesSpy = changeCount(DraftSync::Observed::notes);
     runTask(sync->refresh(fetchKey));
     ASSERT_EQ(callsOf(QStringLiteral("load")).size(), 1);
     EXPECT_EQ(calls[0].targetKey, fetchKey);
@@ -203,7 +203,7 @@ TEST_F(DraftSyncFetch, ThreadListsCountOnlyForThreadsNotTouchedSinceTheRequest)
     const QDateTime listedAt = clock.now();
     advance(1s);
     type(fetchKey, QString()); // after the list was requested
-    const auto spy = changeCount(&DraftSync::serverDraftThreadIdsChanged);
+    const auto spy = changeCount(DraftSync::Observed::serverDraftThreadIds);
     sync->applyServerDraftFlags({fetchThread("t1", true), fetchThread("t2", true), fetchThread("t3", false)},
         listedAt, QStringLiteral("uid-1"));
     EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t2")});

@@ -145,9 +145,9 @@ TEST_F(DraftSyncSends, ResetForgetsEverythingButTheBindings)
     type(QStringLiteral("thread:t2"), QStringLiteral("mine"));
     sync->composerDidSend(QStringLiteral("thread:t2"), QStringLiteral("mine"));
     ASSERT_FALSE(sync->notes().isEmpty());
-    const auto notesSpy = changeCount(&DraftSync::notesChanged);
-    const auto idsSpy = changeCount(&DraftSync::serverDraftThreadIdsChanged);
-    const auto conflictsSpy = changeCount(&DraftSync::conflictsChanged);
+    const auto notesSpy = changeCount(DraftSync::Observed::notes);
+    const auto idsSpy = changeCount(DraftSync::Observed::serverDraftThreadIds);
+    const auto conflictsSpy = changeCount(DraftSync::Observed::conflicts);
 
     sync->reset();
     EXPECT_TRUE(sync->notes().isEmpty() && sync->serverDraftThreadIds().isEmpty());

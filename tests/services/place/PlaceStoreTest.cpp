@@ -141,7 +141,7 @@ TEST_F(PlaceStoreTest, ConcurrentRefreshesShareOneRead)
     int readCount = 0;
     store->setDidRead([&] { ++readCount; });
     int orderChanges = 0;
-    QObject::connect(store.get(), &PlaceStore::wyrleOrderChanged, [&] { ++orderChanges; });
+    QObject::connect(store.get(), &PlaceStore::changed, [&] { ++orderChanges; });
 
     auto first = store->refresh();
     auto second = store->refresh();

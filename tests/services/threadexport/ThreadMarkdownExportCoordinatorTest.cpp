@@ -234,7 +234,9 @@ TEST_F(ThreadMarkdownExportCoordinatorTest, AThreadWithoutMessagesNeedsAReadable
     identity->firebaseUserId = QStringLiteral("uid-1");
 
     int changes = 0;
-    QObject::connect(&coordinator, &ThreadMarkdownExportCoordinator::readableThreadChanged, [&] { ++changes; });
+    QObject::connect(&coordinator, &ThreadMarkdownExportCoordinator::changed, [&](ThreadMarkdownExportCoordinator::Field field) {
+        changes += field == ThreadMarkdownExportCoordinator::Field::readableThread ? 1 : 0;
+    });
     coordinator.noteLoadedMessages({exportMessage("user", "")}, QStringLiteral("t1"));
     EXPECT_EQ(changes, 0); // unchanged, not published again
 

@@ -69,8 +69,9 @@ protected:
     void SetUp() override
     {
         work = std::make_unique<WaitingWork>(scripted());
-        QObject::connect(work.get(), &WaitingWork::itemsChanged, [this] { ++itemsSignals; });
-        QObject::connect(work.get(), &WaitingWork::hasListedChanged, [this] { ++hasListedSignals; });
+        QObject::connect(work.get(), &WaitingWork::changed, [this](WaitingWork::Field field) {
+            ++(field == WaitingWork::Field::items ? itemsSignals : hasListedSignals);
+        });
     }
 
     // Starts a refresh and lets its pass reach the listing.

@@ -110,7 +110,9 @@ TEST_F(WorkspaceStoreSnapshot, RestoringAppliesTheSignedInAccountsSnapshot)
     leaveOnDisk(onDisk);
     signedIn = u8("fb1");
     int wyrleSignals = 0;
-    QObject::connect(&store(), &WorkspaceStore::wyrlesChanged, [&] { ++wyrleSignals; });
+    QObject::connect(&store(), &WorkspaceStore::changed, [&](WorkspaceStore::Field field) {
+        wyrleSignals += field == WorkspaceStore::Field::wyrles ? 1 : 0;
+    });
 
     store().restoreFromDisk();
 

@@ -69,7 +69,9 @@ TEST_F(WorkspaceStoreTest, TheFirstAccountMovesOnlyTheFenceAnotherMovesTheGenera
     appState.selectedWyrle = u8("w");
     appState.selectedThreadWyrle = u8("w");
     int readySignals = 0;
-    QObject::connect(&store(), &WorkspaceStore::isWorkspaceReadyChanged, [&] { ++readySignals; });
+    QObject::connect(&store(), &WorkspaceStore::changed, [&](WorkspaceStore::Field field) {
+        readySignals += field == WorkspaceStore::Field::isWorkspaceReady ? 1 : 0;
+    });
 
     store().switchAccount(u8("uid-a"));
     EXPECT_EQ(store().cachedFirebaseUserId(), u8("uid-a"));

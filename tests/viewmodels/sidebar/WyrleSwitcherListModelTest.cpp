@@ -98,7 +98,7 @@ TEST_F(WyrleSwitcherListModelTest, ADropMovesTheDraggedWyrleToTheRowsIndex)
 TEST_F(WyrleSwitcherListModelTest, OneRowIsTheDropTargetAndALateLeaveKeepsTheNewer)
 {
     WyrleSwitcherListModel model(fields(wyrles));
-    QSignalSpy changes(&model, &WyrleSwitcherListModel::dropTargetChanged);
+    QSignalSpy changes(&model, &WyrleSwitcherListModel::changed);
 
     model.dragEntered(QStringLiteral("a"));
     EXPECT_EQ(model.dropTargetId(), QStringLiteral("a"));

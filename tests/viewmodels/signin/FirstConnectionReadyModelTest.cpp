@@ -141,8 +141,7 @@ TEST_F(FirstConnectionReadyModelTest, TryAgainInitialisesTheKnownAccountFirstAnd
     ASSERT_EQ(checkOnAppearance(*model), FirstConnectionState::notReady());
 
     QList<FirstConnectionState> seen;
-    QObject::connect(model.get(), &FirstConnectionReadyModel::stateChanged,
-        [&](const FirstConnectionState &s) { seen.append(s); });
+    QObject::connect(model.get(), &FirstConnectionReadyModel::changed, [&] { seen.append(model->state()); });
     model->retry();
     ASSERT_TRUE(test::pumpUntil([&] { return model->state().kind == FirstConnectionState::Kind::ready; }));
 

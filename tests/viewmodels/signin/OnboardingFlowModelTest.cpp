@@ -67,7 +67,9 @@ TEST_F(OnboardingFlowModelTest, ContinueNeedsTheAcceptanceAndTheToggleLogsEachTu
     flow.beginFlow();
     analytics.client.clear();
     int stepChanges = 0;
-    QObject::connect(&flow, &OnboardingFlowModel::stepChanged, [&] { ++stepChanges; });
+    QObject::connect(&flow, &OnboardingFlowModel::changed, [&](OnboardingFlowModel::Field field) {
+        stepChanges += field == OnboardingFlowModel::Field::step ? 1 : 0;
+    });
 
     flow.continueFromPrivacy();
     EXPECT_EQ(flow.step(), OnboardingStep::privacy);
