@@ -25,7 +25,6 @@ RootPlatform::RootPlatform(RootObjects &objects, AppRoot::Platform given)
     , themeApplier{theme, systemColorScheme}
     , typography{*userDefaults,
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quorell"))}
-    , typographyInstallation{typography}
     , supportMail(supportMailLink(*info))
     , updateNotice{
         .appStorePageURL = appStorePageURL(*info),

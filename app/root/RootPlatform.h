@@ -71,7 +71,6 @@ struct RootPlatform final
     ThemeManager theme;
     ThemeApplier themeApplier;
     TypographyManager typography;
-    AppTypographyInstallation typographyInstallation;
     // Where the key sync screen sends people whose key cannot be restored.
     const std::optional<QUrl> supportMail;
     // The store page is read once; the system opens it.

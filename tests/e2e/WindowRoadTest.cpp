@@ -306,7 +306,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     ASSERT_TRUE(plan);
     person.look(QStringLiteral("thread-open"));
     ASSERT_FALSE(messageTextsSeen(person).isEmpty());
-    ASSERT_GE(seenReadingWidth(person), minimumReadingWidth(nullptr));
+    ASSERT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
     ASSERT_EQ(brokenWordsSeen(person), QStringList()) << "before the inspector opened";
 
     const auto inspectorOpen = [&](const QString &where) {
@@ -317,7 +317,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
         EXPECT_EQ(person.seenRect(*inspector).size(), inspector->size()) << "the inspector is cut";
         EXPECT_FALSE(person.seenRect(*inspector).intersects(person.seenRect(*thread))) << "the inspector lies over the thread";
         EXPECT_TRUE(person.sees(*plan)) << "the plan went out of sight";
-        EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(nullptr));
+        EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
         EXPECT_EQ(brokenWordsSeen(person), QStringList());
     };
 
@@ -339,7 +339,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
                                            && !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
         QStringLiteral("the inspector closed and the sidebar back")));
     person.look(QStringLiteral("inspector-closed-least-width"));
-    EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(nullptr));
+    EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
     EXPECT_EQ(brokenWordsSeen(person), QStringList());
 }
 

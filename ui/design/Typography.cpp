@@ -4,16 +4,6 @@
 
 namespace quorell {
 
-namespace {
-
-TypographySelection &installedTypography()
-{
-    static TypographySelection selection;
-    return selection;
-}
-
-} // namespace
-
 QString TypographySelection::key() const
 {
     return json::rawValue(variant) + QLatin1Char('|') + customFontFamily.value_or(QString());
@@ -32,17 +22,7 @@ TypographySelection typographyOf(const QWidget *widget)
         if (const auto *host = window->findChild<TypographyKeyedHost *>(QString(), Qt::FindDirectChildrenOnly))
             return host->selection();
     }
-    return appTypography();
-}
-
-const TypographySelection &appTypography()
-{
-    return installedTypography();
-}
-
-void setAppTypography(const TypographySelection &selection)
-{
-    installedTypography() = selection;
+    return {};
 }
 
 QFont appFont(const QWidget *context, TextStyle style, FontWeight weight)

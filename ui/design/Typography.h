@@ -26,15 +26,9 @@ struct TypographySelection
 // windows' content in hosts over its own TypographyManager, so two roots set
 // their text each in its own typography. Outside any host: the host the
 // widget's window holds as its direct child (a sheet opened on the window,
-// the window's chrome); else, and for no widget, the selection installed
-// for the process.
+// the window's chrome); else, and for no widget, `system`: no typography
+// is held for the whole process.
 TypographySelection typographyOf(const QWidget *widget);
-
-// The selection installed for the process, as typographyOf reads it outside
-// any host; `system` until a root installs its TypographyManager's
-// (AppTypographyInstallation). Main thread only.
-const TypographySelection &appTypography();
-void setAppTypography(const TypographySelection &selection);
 
 // The font of a style and weight in the typography `context` is set in: a
 // widget asks with itself, or, while it is being built, with its parent.

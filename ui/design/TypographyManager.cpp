@@ -38,17 +38,4 @@ void TypographyManager::setCustomFontFamily(const std::optional<QString> &family
     m_notifier.notify(Field::customFontFamily);
 }
 
-AppTypographyInstallation::AppTypographyInstallation(TypographyManager &manager)
-    : m_connection(QObject::connect(&manager, &TypographyManager::changed, &manager,
-                                    [&manager] { setAppTypography(manager.selection()); }))
-{
-    setAppTypography(manager.selection());
-}
-
-AppTypographyInstallation::~AppTypographyInstallation()
-{
-    QObject::disconnect(m_connection);
-    setAppTypography({});
-}
-
 } // namespace quorell

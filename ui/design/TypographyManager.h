@@ -44,21 +44,4 @@ private:
     TypographySelection m_selection;
 };
 
-// Makes the manager's selection the one the tokens read outside any
-// TypographyKeyedHost (typographyOf), now and after every change, until it
-// goes (then `system` again): what a view built before it sits in its parent
-// reads. Make it before anything that builds fonts, a TypographyKeyedHost
-// included, so that a rebuild reads the new fonts; one at a time.
-class AppTypographyInstallation final
-{
-public:
-    explicit AppTypographyInstallation(TypographyManager &manager);
-    ~AppTypographyInstallation();
-    AppTypographyInstallation(const AppTypographyInstallation &) = delete;
-    AppTypographyInstallation &operator=(const AppTypographyInstallation &) = delete;
-
-private:
-    QMetaObject::Connection m_connection;
-};
-
 } // namespace quorell

@@ -29,7 +29,7 @@ std::optional<QString> steeringQuestion(const TurnSteeringMode &mode)
 class SteeringGrabHandle final : public QWidget
 {
 public:
-    SteeringGrabHandle()
+    explicit SteeringGrabHandle(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(12 + 4 + 8);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -52,7 +52,7 @@ protected:
 class SteeringCardFrame final : public QWidget
 {
 public:
-    SteeringCardFrame()
+    explicit SteeringCardFrame(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("steering-card"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -92,21 +92,21 @@ TurnSteeringOverlay::TurnSteeringOverlay(const TurnSteeringMode &mode, Actions a
     const std::optional<ClarificationRecovery> &clarificationRecovery, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
-    , m_paused(new TurnSteeringPausedPanel(mode.pausedTasks(),
-          {.onResume = std::move(actions.onResume), .onCancelPause = std::move(actions.onCancelPause)}))
-    , m_question(new TurnSteeringQuestionPanel(
-          steeringQuestion(mode), clarificationRecovery, std::move(actions.onSubmitClarification)))
 {
     setObjectName(QStringLiteral("TurnSteeringOverlay"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *frame = new SteeringCardFrame;
+    auto *frame = new SteeringCardFrame(this);
+    m_paused = new TurnSteeringPausedPanel(mode.pausedTasks(),
+        {.onResume = std::move(actions.onResume), .onCancelPause = std::move(actions.onCancelPause)}, frame);
+    m_question = new TurnSteeringQuestionPanel(
+        steeringQuestion(mode), clarificationRecovery, std::move(actions.onSubmitClarification), frame);
     auto *stack = new QVBoxLayout(frame);
     stack->setContentsMargins(12, steeringShadowRoom, 12, 8);
     stack->setSpacing(0);
-    stack->addWidget(new SteeringGrabHandle);
+    stack->addWidget(new SteeringGrabHandle(frame));
     stack->addWidget(m_paused);
     stack->addWidget(m_question);
-    m_rise = new RisingHost(frame, {.distance = std::nullopt, .durationMs = 250, .curve = QEasingCurve::OutCubic});
+    m_rise = new RisingHost(frame, {.distance = std::nullopt, .durationMs = 250, .curve = QEasingCurve::OutCubic}, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_rise);

@@ -99,7 +99,7 @@ void ThreadBottomBar::syncOverlay()
                     model->answerQuestion(answer);
             },
         },
-        recovery);
+        recovery, this);
     overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_overlayHost = bottomBarInset(readingColumn(overlay), 12, 0, 12, 8);
     m_layout->insertWidget(0, m_overlayHost);

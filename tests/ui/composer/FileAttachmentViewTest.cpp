@@ -1,9 +1,12 @@
 #include "ui/composer/AttachmentsListView.h"
 #include "ui/composer/FileAttachmentView.h"
 
+#include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/Typography.h"
+#include "ui/design/TypographyKeyedHost.h"
+#include "ui/design/TypographyManager.h"
 #include "ui/sidebar/OneLineText.h"
 #include "ui/sidebar/SymbolMark.h"
 
@@ -73,13 +76,19 @@ TEST_F(FileAttachmentViewTest, TheCardKeepsTheSystemFontUnderAnotherTypography)
 {
     const QString systemFamily =
         typographyFont(TypographyVariant::system, TextStyle::body, std::nullopt, FontWeight::medium).family();
-    setAppTypography({TypographyVariant::readingSerif, std::nullopt});
-    ASSERT_NE(appBody(nullptr).family(), systemFamily);
-    auto &card = place(new FileAttachmentView(
-        fileAttachmentSample(QStringLiteral("f3"), QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10), false));
-    setAppTypography({});
-    EXPECT_EQ(card.findChild<OneLineText *>(QStringLiteral("title"))->font().family(), systemFamily);
-    EXPECT_EQ(card.findChild<OneLineText *>(QStringLiteral("detailItem"))->font().family(), systemFamily);
+    test::FakeUserDefaults defaults;
+    TypographyManager typography(defaults, QString());
+    typography.setVariant(TypographyVariant::readingSerif);
+    FileAttachmentView *card = nullptr;
+    place(new TypographyKeyedHost(typography, [&card](QWidget *parent) {
+        return card = new FileAttachmentView(
+            fileAttachmentSample(QStringLiteral("f3"), QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10),
+            false, parent);
+    }));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(appBody(card).family(), systemFamily);
+    EXPECT_EQ(card->findChild<OneLineText *>(QStringLiteral("title"))->font().family(), systemFamily);
+    EXPECT_EQ(card->findChild<OneLineText *>(QStringLiteral("detailItem"))->font().family(), systemFamily);
 }
 
 TEST_F(FileAttachmentViewTest, CompactShrinksTheTypeOnlyAndALongNameStaysOnOneLine)

@@ -1,8 +1,10 @@
 #include "ui/design/TypographyManager.h"
 
 #include "tests/support/FakeUserDefaults.h"
+#include "ui/design/TypographyKeyedHost.h"
 
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -91,21 +93,23 @@ TEST_F(TypographyManagerTest, trimsTheFamilyAndRemovesOneThatIsBlank)
     EXPECT_FALSE(defaults.contains(TypographyManager::customFamilyKey));
 }
 
-TEST_F(TypographyManagerTest, installedSelectionFollowsTheManagerWhileInstalled)
+TEST_F(TypographyManagerTest, aHostFollowsTheManagerAndNothingOutsideItDoes)
 {
     defaults.setString(TypographyManager::variantKey, QStringLiteral("dyslexic"));
     TypographyManager manager(defaults, QString());
+    const QWidget outside;
     {
-        const AppTypographyInstallation installed(manager);
-        EXPECT_EQ(appTypography().variant, TypographyVariant::dyslexic);
+        const TypographyKeyedHost host(manager, [](QWidget *parent) { return new QWidget(parent); });
+        EXPECT_EQ(typographyOf(host.content()).variant, TypographyVariant::dyslexic);
         manager.setCustomFontFamily(QStringLiteral("Fira Sans"));
         manager.setVariant(TypographyVariant::custom);
-        EXPECT_EQ(appTypography(), (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
-        EXPECT_EQ(appBody(nullptr).families(), QStringList({QStringLiteral("Fira Sans")}));
+        EXPECT_EQ(typographyOf(host.content()), (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
+        EXPECT_EQ(appBody(host.content()).families(), QStringList({QStringLiteral("Fira Sans")}));
+        EXPECT_EQ(typographyOf(&outside), TypographySelection()) << "no typography for the whole process";
     }
-    EXPECT_EQ(appTypography(), TypographySelection());
+    EXPECT_EQ(typographyOf(nullptr), TypographySelection());
     manager.setVariant(TypographyVariant::geometric);
-    EXPECT_EQ(appTypography(), TypographySelection());
+    EXPECT_EQ(typographyOf(&outside), TypographySelection());
 }
 
 } // namespace

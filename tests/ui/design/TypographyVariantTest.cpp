@@ -1,5 +1,9 @@
 #include "ui/design/Typography.h"
 
+#include "tests/support/FakeUserDefaults.h"
+#include "ui/design/TypographyKeyedHost.h"
+#include "ui/design/TypographyManager.h"
+
 #include "ui/design/ScaledLength.h"
 
 #include <QtCore/QStringList>
@@ -7,6 +11,7 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -109,42 +114,53 @@ TEST(TypographyVariant, makesFontsThatAskForTheFaceByNameThenByFamily)
               QStringList({QStringLiteral("serif")}));
 }
 
-// The tokens read the installed selection at every call.
+// The tokens read the selection of the host they sit in at every call.
 class TypographyTokensTest : public ::testing::Test
 {
 protected:
-    ~TypographyTokensTest() override { setAppTypography({}); }
-
-    static FontSpec specOf(const QFont &font, TextStyle style)
+    void select(const TypographySelection &selection)
     {
-        const TypographySelection &selection = appTypography();
+        typography.setCustomFontFamily(selection.customFontFamily);
+        typography.setVariant(selection.variant);
+    }
+
+    // A widget set in the host's typography.
+    const QWidget *inHost() const { return host.content(); }
+
+    FontSpec specOf(const QFont &font, TextStyle style) const
+    {
+        const TypographySelection &selection = host.selection();
         for (const FontWeight weight : allWeights) {
             if (typographyFont(selection.variant, style, selection.customFontFamily, weight) == font)
                 return fontSpec(selection.variant, style, selection.customFontFamily, weight);
         }
         return {};
     }
+
+    test::FakeUserDefaults defaults;
+    TypographyManager typography{defaults, QString()};
+    TypographyKeyedHost host{typography, [](QWidget *parent) { return new QWidget(parent); }};
 };
 
-TEST_F(TypographyTokensTest, resolveThroughTheInstalledSelection)
+TEST_F(TypographyTokensTest, resolveThroughTheSelectionOfTheirHost)
 {
-    setAppTypography({TypographyVariant::geometric, std::nullopt});
-    EXPECT_EQ(specOf(appFootnote(nullptr), TextStyle::footnote).name, QStringLiteral("AvenirNext-Regular"));
-    EXPECT_EQ(specOf(appFootnote(nullptr), TextStyle::footnote).size, 10);
-    EXPECT_EQ(specOf(appTitle2Semibold(nullptr), TextStyle::title2).name, QStringLiteral("AvenirNext-DemiBold"));
-    EXPECT_EQ(appTitle2Semibold(nullptr).pixelSize(), 17);
+    select({TypographyVariant::geometric, std::nullopt});
+    EXPECT_EQ(specOf(appFootnote(inHost()), TextStyle::footnote).name, QStringLiteral("AvenirNext-Regular"));
+    EXPECT_EQ(specOf(appFootnote(inHost()), TextStyle::footnote).size, 10);
+    EXPECT_EQ(specOf(appTitle2Semibold(inHost()), TextStyle::title2).name, QStringLiteral("AvenirNext-DemiBold"));
+    EXPECT_EQ(appTitle2Semibold(inHost()).pixelSize(), 17);
 
-    setAppTypography({TypographyVariant::classicSans, std::nullopt});
-    EXPECT_EQ(specOf(appHeadline(nullptr), TextStyle::headline).name, QStringLiteral("HelveticaNeue-Bold"));
-    EXPECT_EQ(appHeadline(nullptr).pixelSize(), 13);
-    EXPECT_EQ(specOf(appBody(nullptr), TextStyle::body).name, QStringLiteral("HelveticaNeue"));
+    select({TypographyVariant::classicSans, std::nullopt});
+    EXPECT_EQ(specOf(appHeadline(inHost()), TextStyle::headline).name, QStringLiteral("HelveticaNeue-Bold"));
+    EXPECT_EQ(appHeadline(inHost()).pixelSize(), 13);
+    EXPECT_EQ(specOf(appBody(inHost()), TextStyle::body).name, QStringLiteral("HelveticaNeue"));
 
     for (const auto &selection : {TypographySelection{}, TypographySelection{TypographyVariant::dyslexic, std::nullopt}}) {
-        setAppTypography(selection);
-        EXPECT_EQ(appHeading(nullptr, 1), appLargeTitleBold(nullptr));
-        EXPECT_EQ(appHeading(nullptr, 2), appFont(nullptr, TextStyle::title, FontWeight::bold));
-        EXPECT_EQ(appHeading(nullptr, 3), appTitle2Bold(nullptr));
-        EXPECT_EQ(appHeading(nullptr, 0), appTitle2Bold(nullptr));
+        select(selection);
+        EXPECT_EQ(appHeading(inHost(), 1), appLargeTitleBold(inHost()));
+        EXPECT_EQ(appHeading(inHost(), 2), appFont(inHost(), TextStyle::title, FontWeight::bold));
+        EXPECT_EQ(appHeading(inHost(), 3), appTitle2Bold(inHost()));
+        EXPECT_EQ(appHeading(inHost(), 0), appTitle2Bold(inHost()));
     }
 }
 
@@ -164,8 +180,8 @@ TEST_F(TypographyTokensTest, bodyTextIsThirteenLogicalPixelsAtAnyDotsPerInch)
     for (const TypographyVariant variant : {TypographyVariant::system, TypographyVariant::rounded,
              TypographyVariant::bookish, TypographyVariant::geometric, TypographyVariant::classicSans,
              TypographyVariant::readingSerif, TypographyVariant::dyslexic, TypographyVariant::custom}) {
-        setAppTypography({variant, QStringLiteral("DejaVu Serif")});
-        const QFont body = appBody(nullptr);
+        select({variant, QStringLiteral("DejaVu Serif")});
+        const QFont body = appBody(inHost());
         EXPECT_EQ(body.pixelSize(), 13) << json::rawValue(variant).data();
         for (const int dotsPerInch : {72, 96, 144, 192}) {
             const QImage device = deviceAt(dotsPerInch);
@@ -175,8 +191,8 @@ TEST_F(TypographyTokensTest, bodyTextIsThirteenLogicalPixelsAtAnyDotsPerInch)
             EXPECT_EQ(QFontMetrics(body, &device).height(), QFontMetrics(body, &standard).height())
                 << json::rawValue(variant).data() << " at " << dotsPerInch;
         }
-        EXPECT_EQ(scaledLength(nullptr, 680, TextStyle::body), 680) << json::rawValue(variant).data();
-        EXPECT_EQ(scaledLength(nullptr, 12, TextStyle::caption), 12) << json::rawValue(variant).data();
+        EXPECT_EQ(scaledLength(inHost(), 680, TextStyle::body), 680) << json::rawValue(variant).data();
+        EXPECT_EQ(scaledLength(inHost(), 12, TextStyle::caption), 12) << json::rawValue(variant).data();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/design/StonePalette.h"
@@ -167,6 +168,10 @@ TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleI
 TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActionsReachTheTurn)
 {
     makeBar(WyrleType::personal);
+    // Shown as a person sees it, so the clicks land where the buttons are laid out.
+    bar->resize(800, 600);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
     std::shared_ptr<StreamingSession> session = storedSession();
     session->turnStatus = u8("paused");
     session->tasks = {AgentTask{.id = u8("t1"), .title = u8("Check")}};
@@ -183,10 +188,13 @@ TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActions
     EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(u8("TurnSteeringOverlay")), overlay) << "updated in place";
 
     composerInputs().onStop();
-    QTest::mouseClick(overlay->findChild<QAbstractButton *>(u8("steering-cancel")), Qt::LeftButton);
+    auto *cancel = overlay->findChild<QAbstractButton *>(u8("steering-cancel"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return overlay->rise().progress() == 1; })) << "risen into place";
+    test::clickThroughWindow(*cancel);
     EXPECT_EQ(stops, 2) << "the composer's and the overlay's stop are the screen's one";
 
-    QTest::mouseClick(overlay->findChild<QAbstractButton *>(u8("steering-resume")), Qt::LeftButton);
+    test::clickThroughWindow(*overlay->findChild<QAbstractButton *>(u8("steering-resume")));
     EXPECT_EQ(session->turnStatus, u8("resuming")) << "Resume asks the manager to resume the turn";
     const QPointer<TurnSteeringOverlay> gone(overlay);
     bar->refresh();
