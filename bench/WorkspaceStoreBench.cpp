@@ -11,6 +11,7 @@
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/services/auth/SignedInAs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -240,8 +241,9 @@ struct BenchWorkspace
         .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
     }};
     BenchAppState appState;
+    test::SignedInAs signedIn{kBenchFirebaseUserId};
     WorkspaceStore store{{
-        .currentFirebaseUserID = [] { return std::optional<QString>(kBenchFirebaseUserId); },
+        .signedIn = signedIn.account(),
         .snapshotDirectoryOverride = std::nullopt,
         .appDataFolder = folder.path(),
         .clock = clock,

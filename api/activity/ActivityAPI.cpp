@@ -27,4 +27,11 @@ APIRequestSpec markThreadReadSpec(const QString &threadId)
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
 }
 
+QCoro::Task<void> markThreadRead(QString threadId, QString accountId, APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
+    co_await client.request<MarkThreadReadResponse>(markThreadReadSpec(threadId), std::move(options),
+        std::move(token));
+}
+
 } // namespace quorell::ActivityAPI

@@ -30,6 +30,8 @@ QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
 // POST "/threads/" + thread id + "/read" without the account key, strict;
 // sent without a body and decoded as MarkThreadReadResponse.
 APIRequestSpec markThreadReadSpec(const QString &threadId);
+// Sent for accountId only.
+QCoro::Task<void> markThreadRead(QString threadId, QString accountId, APIClient &client, CancellationToken token = {});
 
 } // namespace ActivityAPI
 

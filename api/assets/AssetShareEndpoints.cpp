@@ -121,4 +121,13 @@ QCoro::Task<SlackDraftAnswer> createSlackDraft(QString assetId, SlackDraftReques
         std::move(token));
 }
 
+QCoro::Task<ExternalShareDraft> createShare(QString assetId, const CreateExternalShareRequest &request,
+    QUuid idempotencyKey, QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = shareCreationSpec(assetId, idempotencyKey);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<ExternalShareDraft>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
 } // namespace quorell::AssetsAPI

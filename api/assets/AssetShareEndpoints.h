@@ -17,6 +17,8 @@ namespace quorell::AssetsAPI {
 
 struct AppSendRequest;
 struct AppSendResult;
+struct CreateExternalShareRequest;
+struct ExternalShareDraft;
 struct ExternalShareActivation;
 struct ExternalShareRevocation;
 struct SlackDraftAnswer;
@@ -45,6 +47,10 @@ APIRequestSpec slackDraftSpec(const QString &assetId, const QUuid &idempotencyKe
 
 // Each sent only while userId is the one signed in; the client's errors come
 // through unchanged.
+// The request is read, not taken: its grant secret stays the caller's to
+// wipe once the call ends, and it must live until then.
+QCoro::Task<ExternalShareDraft> createShare(QString assetId, const CreateExternalShareRequest &request,
+    QUuid idempotencyKey, QString userId, APIClient &client, CancellationToken token = {});
 QCoro::Task<void> uploadShareFile(QString shareId, QString fileSlotId, QByteArray sealed, QString userId,
     APIClient &client, CancellationToken token = {});
 QCoro::Task<ExternalShareActivation> activateShare(QString shareId, QString userId, APIClient &client,

@@ -1,6 +1,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 
 #include "api/client/APIClient.h"
+#include "api/client/EmptyResponse.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -125,6 +126,42 @@ APIRequestSpec registerKeyFingerprintSpec(const QString &keyBase64)
         .method = HTTPMethod::post,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict},
         .headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Wyrle-Key"), keyBase64.toLatin1()}}};
+}
+
+QCoro::Task<User> updateMe(UpdateUserRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<User>(updateMeSpec(), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<User> updateMe(UpdateUserSettingsRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<User>(updateMeSpec(), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<User> getMe(QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<User>(getMeSpec(), std::move(options), std::move(token));
+}
+
+QCoro::Task<void> deleteMe(APIClient &client, CancellationToken token)
+{
+    co_await client.request<EmptyResponse>(deleteMeSpec(), {}, std::move(token));
+}
+
+QCoro::Task<KeyFingerprintResponse> registerKeyFingerprint(QString keyBase64, QString fingerprint,
+    QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    // Named, not a temporary inside the co_await: GCC 12 destroys such an
+    // aggregate twice.
+    const RegisterKeyFingerprintRequest body{.fingerprint = std::move(fingerprint)};
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<KeyFingerprintResponse>(registerKeyFingerprintSpec(keyBase64), body,
+        std::move(options), std::move(token));
 }
 
 } // namespace quorell::AuthProfileAPI

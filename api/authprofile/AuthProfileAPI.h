@@ -89,11 +89,19 @@ struct KeyFingerprintResponse
 // "PUT" "/auth/me", strict, replying the changed User: the request every
 // "/auth/me" change sends with its own body.
 APIRequestSpec updateMeSpec();
+// Sent only while expectedUserId is signed in (so is getMe).
+QCoro::Task<User> updateMe(UpdateUserRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<User> updateMe(UpdateUserSettingsRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // "GET" "/auth/me", strict, replying the User; the account key goes along
 // when it can be had.
 APIRequestSpec getMeSpec();
+QCoro::Task<User> getMe(QString expectedUserId, APIClient &client, CancellationToken token = {});
 // "DELETE" "/auth/me": deletes the account; an empty reply is an EmptyResponse.
 APIRequestSpec deleteMeSpec();
+// As whoever is signed in.
+QCoro::Task<void> deleteMe(APIClient &client, CancellationToken token = {});
 
 // GET "/auth/key-fingerprint" bound to firebaseUserId, without the key header.
 QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, APIClient &client,
@@ -102,6 +110,9 @@ QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, 
 // POST "/auth/key-fingerprint" carrying keyBase64 in "X-Wyrle-Key"; its
 // caller sends a RegisterKeyFingerprintRequest and reads a KeyFingerprintResponse.
 APIRequestSpec registerKeyFingerprintSpec(const QString &keyBase64);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<KeyFingerprintResponse> registerKeyFingerprint(QString keyBase64, QString fingerprint,
+    QString expectedUserId, APIClient &client, CancellationToken token = {});
 
 } // namespace AuthProfileAPI
 

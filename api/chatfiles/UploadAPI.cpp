@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "api/client/downloads/APIDownloader.h"
 #include "base/json/Reader.h"
 #include "base/text/UUID.h"
 
@@ -77,6 +78,11 @@ QCoro::Task<QByteArray> downloadChatFile(QString fileId, APIClient &client, Canc
 {
     APIRequestSpec spec = chatFileDownloadSpec(fileId);
     co_return co_await client.requestData(std::move(spec), std::nullopt, std::move(token));
+}
+
+QCoro::Task<QString> streamChatFile(QString fileId, APIDownloader &downloader, CancellationToken token)
+{
+    co_return co_await downloader.download(chatFileDownloadSpec(fileId), std::move(token));
 }
 
 } // namespace quorell::UploadAPI

@@ -17,6 +17,7 @@ class Reader;
 namespace quorell {
 
 class APIClient;
+class APIDownloader;
 
 // Files attached to chat messages: the one-file upload form and the
 // download of a conversation's file by id.
@@ -62,6 +63,9 @@ QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString file
 APIRequestSpec chatFileDownloadSpec(const QString &fileId);
 // The file's bytes whole, for whoever is signed in; never read as JSON.
 QCoro::Task<QByteArray> downloadChatFile(QString fileId, APIClient &client, CancellationToken token = {});
+// The file streamed to a fresh temporary file of the downloader's, never
+// whole in memory; its path, which the caller then owns.
+QCoro::Task<QString> streamChatFile(QString fileId, APIDownloader &downloader, CancellationToken token = {});
 
 } // namespace UploadAPI
 

@@ -1,6 +1,9 @@
 #include "api/messages/MessagesAPI.h"
 
+#include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "api/messages/CreateMessageRequest.h"
+#include "models/chat/ChatMessage.h"
 
 namespace quorell::MessagesAPI {
 
@@ -26,6 +29,31 @@ APIRequestSpec getMessageSpec(const QString &messageId)
 APIRequestSpec createMessageSpec(const QString &threadId)
 {
     return encodedSegmentPostSpec(QStringLiteral("/threads/"), threadId, QStringLiteral("/messages"));
+}
+
+QCoro::Task<QList<ChatMessage>> listMessages(QString threadId, qint64 limit, std::optional<QString> before,
+    APIDecodeMode mode, QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    const EndpointPolicy policy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
+    APIRequestSpec spec = listMessagesSpec(threadId, limit, before, policy);
+    std::optional<QString> expectedUser = std::move(expectedUserId);
+    co_return co_await client.requestArray<ChatMessage>(std::move(spec), std::move(expectedUser), std::move(token));
+}
+
+QCoro::Task<ChatMessage> fetchMessage(QString messageId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = getMessageSpec(messageId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ChatMessage>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<ChatMessage> createMessage(QString threadId, CreateMessageRequest request, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = createMessageSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ChatMessage>(std::move(spec), request, std::move(options), std::move(token));
 }
 
 } // namespace quorell::MessagesAPI

@@ -5,6 +5,8 @@
 #include "api/client/EmptyResponse.h"
 #include "api/threads/ThreadRequests.h"
 #include "base/json/Writer.h"
+#include "models/chat/ThreadEvent.h"
+#include "models/workspace/Members.h"
 #include "models/workspace/Thread.h"
 
 namespace quorell::ThreadsAPI {
@@ -165,6 +167,48 @@ QCoro::Task<Thread> createThread(CreateThreadRequest request, QString expectedUs
     APIRequestSpec spec = createThreadSpec(request.wyrleId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<Thread>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<Thread> fetchThread(QString threadId, QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = getThreadSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Thread>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<Thread> saveThreadClaude(QString threadId, ThreadClaude settings, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = saveThreadClaudeSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Thread>(std::move(spec), settings, std::move(options), std::move(token));
+}
+
+QCoro::Task<QList<ThreadParticipant>> listParticipants(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = listParticipantsSpec(threadId);
+    std::optional<QString> expectedUser = std::move(expectedUserId);
+    co_return co_await client.requestArray<ThreadParticipant>(std::move(spec), std::move(expectedUser),
+        std::move(token));
+}
+
+QCoro::Task<ThreadParticipant> addParticipant(QString threadId, AddThreadParticipantRequest request,
+    QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = addParticipantSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ThreadParticipant>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence,
+    QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = threadEventsSpec(threadId, afterSequence);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ThreadEventListResponse>(std::move(spec), std::move(options),
+        std::move(token));
 }
 
 } // namespace quorell::ThreadsAPI

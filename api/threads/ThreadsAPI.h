@@ -13,6 +13,8 @@ namespace quorell {
 
 class APIClient;
 struct Thread;
+struct ThreadClaude;
+struct ThreadParticipant;
 
 // The backend's thread endpoints. Every request requires auth and adds no
 // headers; ids go into paths as one encoded segment each (an id that cannot
@@ -20,9 +22,11 @@ struct Thread;
 // account key goes along when it can be had, and a write fails without it.
 namespace ThreadsAPI {
 
+struct AddThreadParticipantRequest;
 struct CreateThreadRequest;
 struct SearchThreadsRequest;
 struct SearchThreadsResponse;
+struct ThreadEventListResponse;
 struct UpdateThreadRequest;
 
 // "/threads/" and the encoded thread id.
@@ -41,6 +45,10 @@ QCoro::Task<Thread> createThread(CreateThreadRequest request, QString expectedUs
     CancellationToken token = {});
 // GET the thread path, key sent, Thread.
 APIRequestSpec getThreadSpec(const QString &threadId);
+// Sent only while expectedUserId is signed in (so are the operations below
+// that take one).
+QCoro::Task<Thread> fetchThread(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // PUT the thread path with an UpdateThreadRequest, never with the key
 // (a title or a flag is no sealed content), Thread.
 APIRequestSpec updateThreadSpec(const QString &threadId);
@@ -49,11 +57,17 @@ QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, 
     APIClient &client, CancellationToken token = {});
 // PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
 APIRequestSpec saveThreadClaudeSpec(const QString &threadId);
+QCoro::Task<Thread> saveThreadClaude(QString threadId, ThreadClaude settings, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // GET thread path + "/participants", key sent, strictArray of ThreadParticipant.
 APIRequestSpec listParticipantsSpec(const QString &threadId);
+QCoro::Task<QList<ThreadParticipant>> listParticipants(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // POST thread path + "/participants" with an AddThreadParticipantRequest,
 // key sent, ThreadParticipant.
 APIRequestSpec addParticipantSpec(const QString &threadId);
+QCoro::Task<ThreadParticipant> addParticipant(QString threadId, AddThreadParticipantRequest request,
+    QString expectedUserId, APIClient &client, CancellationToken token = {});
 // POST "/threads/search" with a SearchThreadsRequest; never sent without the
 // key. SearchThreadsResponse.
 APIRequestSpec searchThreadsSpec();
@@ -62,6 +76,8 @@ QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, A
     CancellationToken token = {});
 // GET thread path + "/events?after_sequence=N", key sent, ThreadEventListResponse.
 APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence);
+QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence,
+    QString expectedUserId, APIClient &client, CancellationToken token = {});
 
 // PUT thread path + "/agent-handoffs" with {"enabled": ...}, never with the
 // key; the updated thread.

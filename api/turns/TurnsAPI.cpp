@@ -2,6 +2,8 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "models/chat/ActiveTurnSummary.h"
+#include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnReplies.h"
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"
@@ -180,6 +182,42 @@ QCoro::Task<SteeringResponse> steerAgentRun(QString agentRunId, QString message,
     APIRequestSpec spec = steerAgentRunSpec(agentRunId);
     QJsonValue body = steerBody(message, clientMessageId);
     co_return co_await client.requestJSONObject<SteeringResponse>(std::move(spec), std::move(body), std::move(token));
+}
+
+QCoro::Task<StartTurnResponse> startTurn(StartTurnRequest request, std::optional<QString> clientMessageId,
+    QUuid traceId, QString expectedUserId, StartErrorDetail detail, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = startTurnSpec(clientMessageId, traceId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    options.includesDetailError = detail == StartErrorDetail::read;
+    co_return co_await client.request<StartTurnResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<StartTurnResponse> startSteeredTurn(SteeredTurnRequest request, std::optional<QString> clientMessageId,
+    QUuid traceId, QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = startSteeredTurnSpec(clientMessageId, traceId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<StartTurnResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<ActiveTurnListResponse> fetchActiveTurns(std::optional<QString> threadId, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = activeTurnsSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ActiveTurnListResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<ThreadActivityListResponse> fetchThreadActivity(QString threadId, qint64 afterId,
+    QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = threadActivitySpec(threadId, afterId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ThreadActivityListResponse>(std::move(spec), std::move(options),
+        std::move(token));
 }
 
 } // namespace quorell::TurnsAPI

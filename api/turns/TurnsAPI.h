@@ -18,6 +18,7 @@
 namespace quorell {
 
 class APIClient;
+struct StartTurnResponse;
 struct TurnStateSnapshot;
 
 // The backend's turn endpoints. Every request requires auth and is decoded
@@ -26,10 +27,14 @@ struct TurnStateSnapshot;
 // models/chat/TurnRequests.h and TurnReplies.h).
 namespace TurnsAPI {
 
+struct ActiveTurnListResponse;
 struct HermesApprovalResolutionResponse;
 struct LateMessageResponse;
 struct PushedTurnFactsResponse;
+struct StartTurnRequest;
+struct SteeredTurnRequest;
 struct SteeringResponse;
+struct ThreadActivityListResponse;
 struct TurnApprovalRequest;
 struct WaitingTurn;
 
@@ -45,10 +50,22 @@ QMap<QByteArray, QByteArray> turnRequestHeaders(const std::optional<QString> &cl
 // reply StartTurnResponse.
 APIRequestSpec startTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId);
 APIRequestSpec startSteeredTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+// How a refused start reads: "detail"."error" as the server's message, or
+// the status alone.
+enum class StartErrorDetail { read, ignored };
+// Sent only while expectedUserId is signed in (so are the reads below).
+QCoro::Task<StartTurnResponse> startTurn(StartTurnRequest request, std::optional<QString> clientMessageId,
+    QUuid traceId, QString expectedUserId, StartErrorDetail detail, APIClient &client, CancellationToken token = {});
+QCoro::Task<StartTurnResponse> startSteeredTurn(SteeredTurnRequest request, std::optional<QString> clientMessageId,
+    QUuid traceId, QString expectedUserId, APIClient &client, CancellationToken token = {});
 // GET "/turns/active[?thread_id=]", key sent, ActiveTurnListResponse.
 APIRequestSpec activeTurnsSpec(const std::optional<QString> &threadId);
+QCoro::Task<ActiveTurnListResponse> fetchActiveTurns(std::optional<QString> threadId, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // GET "/turns/activity?thread_id=&after_id=", key sent, ThreadActivityListResponse.
 APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId);
+QCoro::Task<ThreadActivityListResponse> fetchThreadActivity(QString threadId, qint64 afterId,
+    QString expectedUserId, APIClient &client, CancellationToken token = {});
 // GET "/chat/late-message?thread_id=", key sent, LateMessageResponse.
 APIRequestSpec lateMessageSpec(const QString &threadId);
 // Sent only while expectedUserId is signed in.

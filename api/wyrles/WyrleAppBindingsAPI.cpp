@@ -81,4 +81,17 @@ QCoro::Task<void> turnOnMCPServer(QString wyrleId, QString serverId, APIClient &
     co_await client.request<EmptyResponse>(std::move(spec), readOnly, std::move(anyUser), std::move(token));
 }
 
+QCoro::Task<void> bindApp(QString wyrleId, QString provider, WyrleAppChoice choice, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = bindAppSpec(wyrleId, provider);
+    co_await client.request<EmptyResponse>(std::move(spec), choice, {}, std::move(token));
+}
+
+QCoro::Task<void> unbindApp(QString wyrleId, QString provider, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = unbindAppSpec(wyrleId, provider);
+    co_await client.request<EmptyResponse>(std::move(spec), {}, std::move(token));
+}
+
 } // namespace quorell::WyrleConnectedAppsAPI

@@ -9,6 +9,7 @@
 namespace quorell {
 
 class APIClient;
+struct WyrleAppChoice;
 struct WyrleConnectedApps;
 struct WyrleMCPServers;
 
@@ -28,8 +29,11 @@ QString connectedAppsPath(const QString &wyrleId);
 // the app the first time, and changes the account, access mode or resources
 // of a binding after. An empty reply is success.
 APIRequestSpec bindAppSpec(const QString &wyrleId, const QString &provider);
+QCoro::Task<void> bindApp(QString wyrleId, QString provider, WyrleAppChoice choice, APIClient &client,
+    CancellationToken token = {});
 // DELETE on the same path; an empty reply is success.
 APIRequestSpec unbindAppSpec(const QString &wyrleId, const QString &provider);
+QCoro::Task<void> unbindApp(QString wyrleId, QString provider, APIClient &client, CancellationToken token = {});
 // PUT ".../mcp-servers/" + encoded server id with a WyrleMCPServerAccess; an
 // empty reply is success.
 APIRequestSpec setMCPServerAccessSpec(const QString &wyrleId, const QString &serverId);

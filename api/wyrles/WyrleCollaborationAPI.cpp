@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/json/Writer.h"
 #include "models/workspace/Members.h"
@@ -72,6 +73,35 @@ QCoro::Task<WyrleInvite> acceptInvite(QString inviteToken, APIClient &client, Ca
     const AcceptInviteRequest body{.token = std::move(inviteToken)};
     APIClient::RequestOptions options;
     co_return co_await client.request<WyrleInvite>(std::move(spec), body, std::move(options), std::move(token));
+}
+
+QCoro::Task<QList<WyrleMember>> members(QString wyrleId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = membersSpec(wyrleId);
+    std::optional<QString> expectedUser = std::move(expectedUserId);
+    co_return co_await client.requestArray<WyrleMember>(std::move(spec), std::move(expectedUser), std::move(token));
+}
+
+QCoro::Task<QList<WyrleInvite>> invites(QString wyrleId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = invitesSpec(wyrleId);
+    std::optional<QString> expectedUser = std::move(expectedUserId);
+    co_return co_await client.requestArray<WyrleInvite>(std::move(spec), std::move(expectedUser), std::move(token));
+}
+
+QCoro::Task<WyrleInvite> createInvite(QString wyrleId, CreateInviteRequest request, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = createInviteSpec(wyrleId);
+    co_return co_await client.request<WyrleInvite>(std::move(spec), request, {}, std::move(token));
+}
+
+QCoro::Task<void> revokeInvite(QString wyrleId, QString inviteId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = revokeInviteSpec(wyrleId, inviteId);
+    co_await client.request<EmptyResponse>(std::move(spec), {}, std::move(token));
 }
 
 } // namespace quorell::WyrleCollaborationAPI

@@ -4,6 +4,7 @@
 #include "base/async/Cancellation.h"
 
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -11,6 +12,7 @@ namespace quorell {
 
 class APIClient;
 struct WyrleInvite;
+struct WyrleMember;
 
 // The people of a wyrle: its members and the invitations into it. Every
 // request needs the ID token and sends the account key when it can be had;
@@ -38,12 +40,23 @@ struct AcceptInviteRequest
 
 // GET ".../members", strict array of WyrleMember.
 APIRequestSpec membersSpec(const QString &wyrleId);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<QList<WyrleMember>> members(QString wyrleId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // GET ".../invites", strict array of WyrleInvite.
 APIRequestSpec invitesSpec(const QString &wyrleId);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<QList<WyrleInvite>> invites(QString wyrleId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // POST ".../invites" with a CreateInviteRequest; one WyrleInvite.
 APIRequestSpec createInviteSpec(const QString &wyrleId);
+// As whoever is signed in.
+QCoro::Task<WyrleInvite> createInvite(QString wyrleId, CreateInviteRequest request, APIClient &client,
+    CancellationToken token = {});
 // DELETE ".../invites/" + encoded invitation id; an empty reply is success.
 APIRequestSpec revokeInviteSpec(const QString &wyrleId, const QString &inviteId);
+// As whoever is signed in.
+QCoro::Task<void> revokeInvite(QString wyrleId, QString inviteId, APIClient &client, CancellationToken token = {});
 // POST "/wyrles/invites/accept"; one WyrleInvite.
 APIRequestSpec acceptInviteSpec();
 

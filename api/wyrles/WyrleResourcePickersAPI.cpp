@@ -1,7 +1,9 @@
 #include "api/wyrles/WyrleResourcePickersAPI.h"
 
+#include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
+#include "models/workspace/NotionPageList.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -104,6 +106,13 @@ WyrleAppResources addingFigmaLinkChoice(WyrleAppResources resources, const Figma
     else
         appendFigmaEntryOnce(resources.files, choice);
     return resources;
+}
+
+QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAccountId, QString query,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = notionPagesSpec(wyrleId, expectedAccountId, query);
+    co_return co_await client.request<NotionPageList>(std::move(spec), {}, std::move(token));
 }
 
 } // namespace quorell::WyrleConnectedAppsAPI

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/workspace/WyrleAppResources.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
 
 namespace quorell {
 
+class APIClient;
+struct NotionPageList;
 namespace json { class Reader; }
 
 // What an app bound to a wyrle offers to choose, asked through the bound
@@ -50,6 +54,9 @@ APIRequestSpec linearTeamsSpec(const QString &wyrleId, const QString &expectedAc
 APIRequestSpec slackChannelsSpec(const QString &wyrleId, const QString &expectedAccountId);
 // ".../notion/pages?expected_account_id=&query=": strict NotionPageList.
 APIRequestSpec notionPagesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
+// As whoever is signed in.
+QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAccountId, QString query,
+    APIClient &client, CancellationToken token = {});
 // ".../notion/databases?expected_account_id=&query=": strict array of
 // NotionDatabaseChoice.
 APIRequestSpec notionDatabasesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);

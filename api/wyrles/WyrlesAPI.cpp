@@ -4,6 +4,7 @@
 #include "api/client/APIError.h"
 #include "api/client/APIPath.h"
 #include "api/client/APIQueryValue.h"
+#include "api/client/EmptyResponse.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -116,6 +117,15 @@ QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIC
             throw *arrayFailure;
         throw;
     }
+}
+
+QCoro::Task<void> deleteWyrle(QString wyrleId, QString expectedUserId, std::function<QCoro::Task<bool>()> shouldProceed,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = deleteWyrleSpec(wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    options.shouldProceed = std::move(shouldProceed);
+    co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
 } // namespace quorell::WyrlesAPI

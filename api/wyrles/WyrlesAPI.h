@@ -74,6 +74,10 @@ APIRequestSpec createWyrleSpec();
 APIRequestSpec updateWyrleSpec(const QString &wyrleId);
 // DELETE the wyrle path; an empty reply body is success.
 APIRequestSpec deleteWyrleSpec(const QString &wyrleId);
+// Sent only while expectedUserId is signed in and shouldProceed, asked just
+// before sending, says yes.
+QCoro::Task<void> deleteWyrle(QString wyrleId, QString expectedUserId, std::function<QCoro::Task<bool>()> shouldProceed,
+    APIClient &client, CancellationToken token = {});
 // GET the wyrle's avatar image as raw bytes (APIClient::requestData). The
 // version (the wyrle's `avatar`) is the query "v", so a new avatar has a new
 // address. Auth only, no key.

@@ -9,18 +9,14 @@ namespace quorell {
 ActivityService::Loader ActivityService::apiLoader(APIClient &client)
 {
     return [&client](QString userId, CancellationToken token) -> QCoro::Task<ActivityResponse> {
-        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
-        co_return co_await client.request<ActivityResponse>(ActivityAPI::activitySpec(), std::move(options),
-            std::move(token));
+        co_return co_await ActivityAPI::fetchActivity(std::move(userId), client, std::move(token));
     };
 }
 
 ActivityService::ReadMarker ActivityService::apiReadMarker(APIClient &client)
 {
     return [&client](QString threadId, QString userId, CancellationToken token) -> QCoro::Task<void> {
-        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
-        co_await client.request<ActivityAPI::MarkThreadReadResponse>(ActivityAPI::markThreadReadSpec(threadId),
-            std::move(options), std::move(token));
+        co_await ActivityAPI::markThreadRead(std::move(threadId), std::move(userId), client, std::move(token));
     };
 }
 

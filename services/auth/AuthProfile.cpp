@@ -50,9 +50,8 @@ QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString
     AuthProfileAPI::UpdateUserRequest body;
     body.name = std::move(name);
     body.profile = std::move(profile);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(uid));
     try {
-        co_return co_await m_api.request<User>(AuthProfileAPI::updateMeSpec(), body, std::move(options));
+        co_return co_await AuthProfileAPI::updateMe(std::move(body), std::move(uid), m_api);
     } catch (...) {
         // A name the backend did not take is filled in again next time.
         co_return std::nullopt;
@@ -93,8 +92,7 @@ QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
     for (int budget = kLoadRetries; !record;) {
         std::exception_ptr failure;
         try {
-            APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(*uid);
-            record = co_await m_api.request<User>(AuthProfileAPI::getMeSpec(), std::move(options), token);
+            record = co_await AuthProfileAPI::getMe(*uid, m_api, token);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -158,9 +156,8 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
         save = [this, uid](UserSettings toSave) -> QCoro::Task<User> {
             if (!uid)
                 throw APIError(apierror::NoAuthToken{});
-            const AuthProfileAPI::UpdateUserSettingsRequest body{std::move(toSave)};
-            APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(*uid);
-            co_return co_await m_api.request<User>(AuthProfileAPI::updateMeSpec(), body, std::move(options));
+            AuthProfileAPI::UpdateUserSettingsRequest body{std::move(toSave)};
+            co_return co_await AuthProfileAPI::updateMe(std::move(body), *uid, m_api);
         };
     }
 

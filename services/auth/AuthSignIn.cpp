@@ -118,8 +118,7 @@ QCoro::Task<void> AuthService::setNameAfterSignUp(QString uid, QString displayNa
         AuthProfileAPI::UpdateUserRequest body;
         body.name = displayName;
         // Bound to the new user, so the name never lands on another account.
-        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(uid);
-        user = co_await m_api.request<User>(AuthProfileAPI::updateMeSpec(), body, std::move(options));
+        user = co_await AuthProfileAPI::updateMe(std::move(body), uid, m_api);
     } catch (...) {
         // The sign-up stands without the name on the backend.
         co_return;

@@ -2,7 +2,6 @@
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "base/async/BoundedWait.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/identity/IdentityClient.h"
@@ -95,7 +94,7 @@ QCoro::Task<void> AuthService::deleteAccount()
     const qint64 generation = m_signedIn.sessionGeneration();
     const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
 
-    co_await guarded(self, m_api.request<EmptyResponse>(AuthProfileAPI::deleteMeSpec()));
+    co_await guarded(self, AuthProfileAPI::deleteMe(m_api));
     // The account is gone either way; a new session meanwhile is not ours to clear.
     if (m_signedIn.sessionGeneration() != generation || !isCurrentUid(uid))
         co_return;

@@ -35,12 +35,6 @@ void chatNote(const QString &line)
     qCInfo(lcChat).noquote() << line;
 }
 
-// Message reads send the account key when it can be had.
-EndpointPolicy messageReadPolicy(APIDecodeMode mode)
-{
-    return {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
-}
-
 // Cancelled once the service is gone: for code that resumes after a wait.
 void throwIfGone(const std::weak_ptr<const bool> &lifetime)
 {
@@ -152,47 +146,36 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivit
 QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::fetchActiveTurns(std::optional<QString> threadId,
     QString firebaseUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::activeTurnsSpec(threadId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
-    co_return co_await m_deps.api.request<TurnsAPI::ActiveTurnListResponse>(std::move(spec), std::move(options),
+    co_return co_await TurnsAPI::fetchActiveTurns(std::move(threadId), std::move(firebaseUserId), m_deps.api,
         std::move(token));
 }
 
 QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(QString threadId,
     qint64 afterSequence, QString firebaseUserId, CancellationToken token)
 {
-    APIRequestSpec spec = ThreadsAPI::threadEventsSpec(threadId, afterSequence);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
-    co_return co_await m_deps.api.request<ThreadsAPI::ThreadEventListResponse>(std::move(spec), std::move(options),
-        std::move(token));
+    co_return co_await ThreadsAPI::fetchThreadEvents(std::move(threadId), afterSequence, std::move(firebaseUserId),
+        m_deps.api, std::move(token));
 }
 
 QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::fetchThreadActivity(QString threadId, qint64 afterId,
     QString firebaseUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::threadActivitySpec(threadId, afterId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
-    co_return co_await m_deps.api.request<TurnsAPI::ThreadActivityListResponse>(std::move(spec), std::move(options),
-        std::move(token));
+    co_return co_await TurnsAPI::fetchThreadActivity(std::move(threadId), afterId, std::move(firebaseUserId),
+        m_deps.api, std::move(token));
 }
 
 QCoro::Task<StartTurnResponse> ChatService::startTurn(TurnsAPI::StartTurnRequest request,
     std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::startTurnSpec(idempotencyKey, traceId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    options.includesDetailError = true;
-    co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
-        std::move(token));
+    co_return co_await TurnsAPI::startTurn(std::move(request), std::move(idempotencyKey), traceId,
+        std::move(expectedUserId), TurnsAPI::StartErrorDetail::read, m_deps.api, std::move(token));
 }
 
 QCoro::Task<StartTurnResponse> ChatService::startSteeredTurn(TurnsAPI::SteeredTurnRequest request,
     std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::startSteeredTurnSpec(idempotencyKey, traceId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
-        std::move(token));
+    co_return co_await TurnsAPI::startSteeredTurn(std::move(request), std::move(idempotencyKey), traceId,
+        std::move(expectedUserId), m_deps.api, std::move(token));
 }
 
 QCoro::Task<TurnStateSnapshot> ChatService::cancelTurn(QString turnId, CancellationToken token)
@@ -205,11 +188,8 @@ QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qin
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading messages for thread: ") + threadId);
-    APIRequestSpec spec = MessagesAPI::listMessagesSpec(threadId, limit, before,
-        messageReadPolicy(APIDecodeMode::resilientArray));
-    std::optional<QString> expectedUser = firebaseUserId;
-    QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
-        std::move(expectedUser), std::move(token)));
+    QList<ChatMessage> messages = co_await guarded(lifetime, MessagesAPI::listMessages(threadId, limit, before,
+        APIDecodeMode::resilientArray, firebaseUserId, m_deps.api, std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     for (ChatMessage &message : messages) {
         message = co_await guarded(lifetime, openedOrKept(std::move(message), failureNote));
@@ -223,11 +203,9 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadAllMessages(QString threadId, Q
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     requireSignedIn(firebaseUserId);
-    APIRequestSpec spec = MessagesAPI::listMessagesSpec(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
-        messageReadPolicy(APIDecodeMode::strictArray));
-    std::optional<QString> expectedUser = firebaseUserId;
-    QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
-        std::move(expectedUser), token));
+    QList<ChatMessage> messages = co_await guarded(lifetime, MessagesAPI::listMessages(threadId,
+        std::numeric_limits<qint64>::max(), std::nullopt, APIDecodeMode::strictArray, firebaseUserId, m_deps.api,
+        token));
     for (ChatMessage &message : messages) {
         token.throwIfCancelled();
         message = co_await guarded(lifetime, opened(std::move(message)));
@@ -242,10 +220,7 @@ QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString exp
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
-    APIRequestSpec spec = MessagesAPI::getMessageSpec(messageId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    ChatMessage message = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec),
-        std::move(options),
+    ChatMessage message = co_await guarded(lifetime, MessagesAPI::fetchMessage(messageId, expectedUserId, m_deps.api,
         std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     co_return co_await openedOrKept(std::move(message), failureNote);
@@ -269,11 +244,8 @@ QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString 
     MessagesAPI::CreateMessageRequest body =
         MessagesAPI::CreateMessageRequest::userMessage(content, parentMessageId, fileAttachmentIds);
     body.clearWyrleDraft = wyrleDraftClear(threadId);
-    APIRequestSpec spec = MessagesAPI::createMessageSpec(threadId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    ChatMessage posted = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec), body,
-        std::move(options),
-        std::move(token)));
+    ChatMessage posted = co_await guarded(lifetime, MessagesAPI::createMessage(threadId, std::move(body),
+        expectedUserId, m_deps.api, std::move(token)));
     // Reads begun before the post would miss it.
     invalidateThreadReads(threadId);
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt posted message ");

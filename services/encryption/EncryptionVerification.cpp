@@ -33,13 +33,9 @@ QCoro::Task<std::optional<QString>> fetchedKeyFingerprint(APIClient &client, QSt
 QCoro::Task<void> sentKeyFingerprint(APIClient &client, QString keyBase64, QString fingerprint, QString uid,
     CancellationToken token)
 {
-    // Named, not a temporary inside the co_await: GCC 12 destroys such an
-    // aggregate twice.
-    const AuthProfileAPI::RegisterKeyFingerprintRequest body{.fingerprint = std::move(fingerprint)};
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(uid));
     // The reply must decode, but nothing in it is read.
-    co_await client.request<AuthProfileAPI::KeyFingerprintResponse>(
-        AuthProfileAPI::registerKeyFingerprintSpec(keyBase64), body, std::move(options), std::move(token));
+    co_await AuthProfileAPI::registerKeyFingerprint(std::move(keyBase64), std::move(fingerprint), std::move(uid), client,
+        std::move(token));
 }
 
 } // namespace

@@ -133,8 +133,7 @@ QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fi
     const Download download = m_deps.download;
     std::optional<QString> staged;
     try {
-        APIRequestSpec spec = UploadAPI::chatFileDownloadSpec(fileId);
-        const QString downloaded = co_await download(std::move(spec), token);
+        const QString downloaded = co_await download(fileId, token);
         if (!self) {
             previewRemoveQuietly(downloaded);
             co_return;
@@ -221,8 +220,8 @@ void GeneratedFilePreviewPresenter::tearDown()
 
 GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIDownloader &downloader)
 {
-    return [&downloader](APIRequestSpec spec, CancellationToken token) {
-        return downloader.download(std::move(spec), std::move(token));
+    return [&downloader](QString fileId, CancellationToken token) {
+        return UploadAPI::streamChatFile(std::move(fileId), downloader, std::move(token));
     };
 }
 

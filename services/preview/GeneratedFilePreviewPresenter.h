@@ -30,9 +30,9 @@ class GeneratedFilePreviewPresenter final : public QObject
     Q_OBJECT
 
 public:
-    // The body of the request as a temporary file the caller then owns;
-    // fails with the client's errors, Cancelled when the token fires.
-    using Download = std::function<QCoro::Task<QString>(APIRequestSpec spec, CancellationToken token)>;
+    // The chat file as a temporary file the caller then owns; fails with the
+    // client's errors, Cancelled when the token fires.
+    using Download = std::function<QCoro::Task<QString>(QString fileId, CancellationToken token)>;
 
     struct Dependencies
     {

@@ -29,8 +29,8 @@ ThreadService::ThreadListLoader threadListOverAPI(APIClient &api)
 {
     return [&api](QString wyrleId, bool includeArchived, QString firebaseUserId,
                CancellationToken token) -> QCoro::Task<QList<Thread>> {
-        co_return co_await api.requestArray<Thread>(ThreadsAPI::listThreadsSpec(wyrleId, includeArchived),
-            std::optional<QString>(std::move(firebaseUserId)), std::move(token));
+        co_return co_await ThreadsAPI::listThreads(std::move(wyrleId), includeArchived, std::move(firebaseUserId), api,
+            std::move(token));
     };
 }
 
@@ -102,8 +102,7 @@ QCoro::Task<Thread> ThreadService::createThread(std::optional<QString> title, QS
         .participantUserIds = participantUserIds.isEmpty() ? std::nullopt
                                                            : std::optional<QStringList>(participantUserIds)};
     const auto alive = lifetime();
-    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::createThreadSpec(wyrleId), body,
-        APIClient::RequestOptions::boundTo(uid), std::move(token)));
+    const Thread thread = co_await guarded(alive, ThreadsAPI::createThread(body, uid, m_deps.api, std::move(token)));
     invalidateThreadLists(wyrleId, uid);
     qCInfo(lcThreadService).noquote() << QStringLiteral("Created wyrle thread threadId=%1").arg(thread.id);
     m_deps.logEvent(QStringLiteral("thread_create"), {{QStringLiteral("has_title"), title.has_value()}}, true);
@@ -115,8 +114,7 @@ QCoro::Task<Thread> ThreadService::fetchThread(QString threadId, std::optional<Q
     CancellationToken token)
 {
     const QString uid = firebaseUserId ? *firebaseUserId : signedInUser();
-    co_return co_await m_deps.api.request<Thread>(ThreadsAPI::getThreadSpec(threadId),
-        APIClient::RequestOptions::boundTo(uid), std::move(token));
+    co_return co_await ThreadsAPI::fetchThread(std::move(threadId), uid, m_deps.api, std::move(token));
 }
 
 QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadClaude settings,
@@ -125,9 +123,8 @@ QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadCl
     const QString uid = signedInUser();
     const qint64 generation = m_deps.store.bootstrapGeneration();
     const auto alive = lifetime();
-    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::saveThreadClaudeSpec(threadId),
-        settings,
-        APIClient::RequestOptions::boundTo(uid), std::move(token)));
+    const Thread thread = co_await guarded(alive, ThreadsAPI::saveThreadClaude(threadId, std::move(settings), uid,
+        m_deps.api, std::move(token)));
     publishThreadUpdate(thread, uid, generation);
     co_return thread;
 }

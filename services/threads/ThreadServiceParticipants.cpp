@@ -33,8 +33,7 @@ QCoro::Task<QList<ThreadParticipant>> ThreadService::listParticipants(QString th
     const QString uid = signedInUser();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, threadId, uid](CancellationToken requestToken) {
-        return api.requestArray<ThreadParticipant>(ThreadsAPI::listParticipantsSpec(threadId),
-            std::optional<QString>(uid), std::move(requestToken));
+        return ThreadsAPI::listParticipants(threadId, uid, api, std::move(requestToken));
     };
     const QString key = participantKey(uid, threadId);
     const auto fetched = co_await m_participantCache.value(key,
@@ -47,9 +46,8 @@ QCoro::Task<ThreadParticipant> ThreadService::addParticipant(QString threadId, Q
 {
     const QString uid = signedInUser();
     const auto alive = lifetime();
-    const ThreadParticipant participant = co_await guarded(alive, m_deps.api.request<ThreadParticipant>(
-        ThreadsAPI::addParticipantSpec(threadId), ThreadsAPI::AddThreadParticipantRequest{.userId = userId},
-        APIClient::RequestOptions::boundTo(uid), std::move(token)));
+    const ThreadParticipant participant = co_await guarded(alive, ThreadsAPI::addParticipant(threadId,
+        ThreadsAPI::AddThreadParticipantRequest{.userId = userId}, uid, m_deps.api, std::move(token)));
     m_participantCache.invalidate(participantKey(uid, threadId));
     co_return participant;
 }

@@ -1,7 +1,6 @@
 #include "services/wyrles/WyrleCollaborationService.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrleCollaborationAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
@@ -26,15 +25,6 @@ QString peopleCacheKey(const QString &userId, const QString &wyrleId)
     return userId + QLatin1Char('|') + wyrleId;
 }
 
-// Touches nothing of the service: the cache may outlive its wait.
-template <typename Element>
-QCoro::Task<QList<Element>> loadPeopleList(APIClient &api, APIRequestSpec spec, QString userId,
-    CancellationToken token)
-{
-    co_return co_await api.requestArray<Element>(std::move(spec), std::optional<QString>(std::move(userId)),
-        std::move(token));
-}
-
 } // namespace
 
 WyrleCollaborationService::WyrleCollaborationService(Dependencies dependencies)
@@ -52,8 +42,7 @@ QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrle
     const QString uid = m_deps.signedIn.requireFirebaseUserID();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
-        return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::membersSpec(wyrleId), uid,
-            std::move(requestToken));
+        return WyrleCollaborationAPI::members(wyrleId, uid, api, std::move(requestToken));
     };
     const auto fetched = co_await m_memberCache.value(peopleCacheKey(uid, wyrleId),
         {.maxAge = kMemberListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
@@ -65,8 +54,7 @@ QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrle
 {
     const QString uid = m_deps.signedIn.requireFirebaseUserID();
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
-        return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::invitesSpec(wyrleId), uid,
-            std::move(requestToken));
+        return WyrleCollaborationAPI::invites(wyrleId, uid, api, std::move(requestToken));
     };
     const auto fetched = co_await m_inviteCache.value(peopleCacheKey(uid, wyrleId),
         {.maxAge = kInviteListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
@@ -80,12 +68,9 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
     if (address.isEmpty())
         throw WyrleCollaborationError(WyrleCollaborationError::Code::emptyEmailAddress);
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleCollaborationAPI::createInviteSpec(wyrleId);
-    const WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
-    APIClient::RequestOptions options;
-    WyrleInvite created = co_await guarded(alive, m_deps.api.request<WyrleInvite>(std::move(spec), body,
-        std::move(options),
-        std::move(token)));
+    WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
+    WyrleInvite created = co_await guarded(alive, WyrleCollaborationAPI::createInvite(wyrleId, std::move(body),
+        m_deps.api, std::move(token)));
     m_inviteCache.invalidateAll();
     m_deps.analytics.logEvent(QStringLiteral("wyrle_invite_sent"),
         AnalyticsParameters{{QStringLiteral("invite_method"), AnalyticsValue(QStringLiteral("email"))}}, true);
@@ -95,9 +80,8 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
 QCoro::Task<void> WyrleCollaborationService::revokeInvite(QString wyrleId, QString inviteId, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleCollaborationAPI::revokeInviteSpec(wyrleId, inviteId);
-    APIClient::RequestOptions options;
-    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
+    co_await guarded(alive, WyrleCollaborationAPI::revokeInvite(std::move(wyrleId), std::move(inviteId), m_deps.api,
+        std::move(token)));
     m_inviteCache.invalidateAll();
 }
 

@@ -1,7 +1,6 @@
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
@@ -20,19 +19,16 @@ QCoro::Task<void> WyrleConnectedAppsManager::saveApp(QString wyrleId, QString pr
     CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleConnectedAppsAPI::bindAppSpec(wyrleId, provider);
-    APIClient::RequestOptions anyUser;
-    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), choice, std::move(anyUser),
-        std::move(token)));
+    co_await guarded(alive, WyrleConnectedAppsAPI::bindApp(wyrleId, std::move(provider), std::move(choice),
+        m_deps.api, std::move(token)));
     m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});
 }
 
 QCoro::Task<void> WyrleConnectedAppsManager::removeApp(QString wyrleId, QString provider, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleConnectedAppsAPI::unbindAppSpec(wyrleId, provider);
-    APIClient::RequestOptions anyUser;
-    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(anyUser), std::move(token)));
+    co_await guarded(alive, WyrleConnectedAppsAPI::unbindApp(wyrleId, std::move(provider), m_deps.api,
+        std::move(token)));
     m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});
 }
 

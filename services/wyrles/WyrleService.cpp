@@ -2,7 +2,6 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
-#include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
@@ -62,12 +61,11 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrlesAPI::deleteWyrleSpec(wyrleId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(context.firebaseUserID);
-    options.shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
+    auto shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
         co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
-    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
+    co_await guarded(alive, WyrlesAPI::deleteWyrle(wyrleId, context.firebaseUserID, std::move(shouldProceed),
+        m_deps.api, std::move(token)));
     m_wyrleCache.invalidateAll();
     if (!m_deps.store.removeWyrle(wyrleId, context))
         throw APIError(apierror::NoAuthToken{});

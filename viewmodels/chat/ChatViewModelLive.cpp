@@ -86,10 +86,8 @@ QCoro::Task<void> chatLiveStartLateMessage(APIClient &api, ChatStreamingManager 
     request.requestMessageId = requestMessageId;
     std::optional<QString> clientMessageId;
     clientMessageId = QStringLiteral("openclaw-late-") + requestMessageId;
-    APIRequestSpec spec = TurnsAPI::startTurnSpec(clientMessageId, QUuid::createUuid());
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
-    const StartTurnResponse started =
-        co_await api.request<StartTurnResponse>(std::move(spec), request, std::move(options));
+    const StartTurnResponse started = co_await TurnsAPI::startTurn(std::move(request), std::move(clientMessageId),
+        QUuid::createUuid(), firebaseUserID, TurnsAPI::StartErrorDetail::ignored, api);
     co_await manager.rehydrateTurnFromState(threadId, started.turnId, firebaseUserID, std::nullopt, true);
 }
 

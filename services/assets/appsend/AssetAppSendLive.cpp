@@ -19,9 +19,8 @@ namespace {
 QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connectedAccountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::notionPagesSpec(wyrleId, connectedAccountId, QString());
-    APIClient::RequestOptions options;
-    co_return co_await client.request<NotionPageList>(std::move(spec), std::move(options), std::move(token));
+    co_return co_await WyrleConnectedAppsAPI::fetchNotionPages(std::move(wyrleId), std::move(connectedAccountId),
+        QString(), client, std::move(token));
 }
 
 } // namespace

@@ -21,10 +21,8 @@ QCoro::Task<AssetsAPI::ExternalShareDraft> sentShareCreation(QString assetId,
 {
     // This copy of the grant secret goes with the call; the preparation keeps its own.
     const auto wipeSecretCopy = qScopeGuard([&request] { wipeSecret(request.grantSecret); });
-    APIRequestSpec spec = AssetsAPI::shareCreationSpec(assetId, idempotencyKey);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<AssetsAPI::ExternalShareDraft>(std::move(spec), request, std::move(options),
-        std::move(token));
+    co_return co_await AssetsAPI::createShare(std::move(assetId), request, idempotencyKey, std::move(accountUserID),
+        client, std::move(token));
 }
 
 } // namespace

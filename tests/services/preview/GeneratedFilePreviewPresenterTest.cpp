@@ -229,7 +229,7 @@ TEST_F(GeneratedFilePreviewPresenterTest, ADownloadThatCompletesAfterBeingSupers
     // was already complete would.
     int answered = 0;
     GeneratedFilePreviewPresenter::Dependencies deps = dependencies();
-    deps.download = [this, &answered](APIRequestSpec, CancellationToken) -> QCoro::Task<QString> {
+    deps.download = [this, &answered](QString, CancellationToken) -> QCoro::Task<QString> {
         co_await nextEventLoopTurn();
         const QString path = folder.path() + QStringLiteral("/download-") + QString::number(++answered);
         ProtectedFiles::write(path, QByteArrayLiteral("bytes"));
@@ -333,7 +333,7 @@ TEST_F(GeneratedFilePreviewPresenterTest, APathWrittenFromOutsideKeepsItsFolder)
 TEST_F(GeneratedFilePreviewPresenterTest, OnlyOurOwnCancellationIsSilent)
 {
     GeneratedFilePreviewPresenter::Dependencies deps = dependencies();
-    deps.download = [](APIRequestSpec, CancellationToken) -> QCoro::Task<QString> {
+    deps.download = [](QString, CancellationToken) -> QCoro::Task<QString> {
         co_await nextEventLoopTurn();
         throw PreviewTestForeignCancellation();
     };
