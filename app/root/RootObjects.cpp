@@ -63,14 +63,14 @@ RootObjects::RootObjects(AppRoot::Platform given)
     }
     // Whoever signs in sees their workspace: the snapshot first, then
     // the bootstrap, else the wyrle list.
-    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &screens.mainWindow, [this] {
-        if (session.auth.firebaseSessionID())
+    QObject::connect(&session.auth, &AuthService::changed, &screens.mainWindow, [this](AuthService::Field field) {
+        if (field == AuthService::Field::firebaseSessionID && session.auth.firebaseSessionID())
             screens.workspaceLoads.startLater([this](CancellationToken token) { return session.workspace.restoreAndRefresh(token); });
     });
     // What waits for the answer of whoever signs in, loaded once; the
     // approvals host reloads proposals and drafts as turns finish.
-    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &screens.mainWindow, [this] {
-        if (!session.auth.firebaseSessionID())
+    QObject::connect(&session.auth, &AuthService::changed, &screens.mainWindow, [this](AuthService::Field field) {
+        if (field != AuthService::Field::firebaseSessionID || !session.auth.firebaseSessionID())
             return;
         screens.workspaceLoads.startLater([this](CancellationToken) { return chats.memoryProposals.refresh(); });
         screens.workspaceLoads.startLater([this](CancellationToken) { return chats.slackDrafts.refresh(); });

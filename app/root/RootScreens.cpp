@@ -183,7 +183,10 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                 if (field == WorkspaceStore::Field::minimumBuild)
                     onChange();
             });
-            QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+            QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {
+                if (field == AuthService::Field::firebaseSessionID)
+                    onChange();
+            });
         },
         .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
     }, parent);
@@ -276,8 +279,10 @@ void RootScreens::makeRootReactions()
     });
     AppRootReactions &reactions = *rootReactions;
     QObject::connect(&mainWindow, &MainWindow::firstShown, &mainWindow, [&reactions] { reactions.rootAppeared(); });
-    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &mainWindow,
-        [&reactions] { reactions.firebaseSessionChanged(); });
+    QObject::connect(&session.auth, &AuthService::changed, &mainWindow, [&reactions](AuthService::Field field) {
+        if (field == AuthService::Field::firebaseSessionID)
+            reactions.firebaseSessionChanged();
+    });
     QObject::connect(&chats.appState, &AppState::changed, &mainWindow, [&reactions](AppState::Field field) {
         if (field == AppState::Field::keyVerificationStatus)
             reactions.keyVerificationChanged();
@@ -490,8 +495,10 @@ AppRootRouteInputs RootScreens::rootRouteInputs() const
 
 void RootScreens::observeRootRoute(const QObject *context, const std::function<void()> &onChange)
 {
-    QObject::connect(&session.auth, &AuthService::isRestoringSessionChanged, context, onChange);
-    QObject::connect(&session.auth, &AuthService::isAuthenticatedChanged, context, onChange);
+    QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {
+        if (field == AuthService::Field::isRestoringSession || field == AuthService::Field::isAuthenticated)
+            onChange();
+    });
     QObject::connect(&chats.appState, &AppState::changed, context, [onChange](AppState::Field field) {
         if (field == AppState::Field::keyVerificationStatus || field == AppState::Field::hasCompletedOnboarding)
             onChange();
@@ -558,7 +565,10 @@ void RootScreens::makeMenusAndWindows()
         if (field == WorkspaceStore::Field::minimumBuild)
             followInputs();
     });
-    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
+    QObject::connect(&session.auth, &AuthService::changed, &settingsWindowRoot, [followInputs](AuthService::Field field) {
+        if (field == AuthService::Field::firebaseSessionID)
+            followInputs();
+    });
     SettingsWindow &settings = settingsWindow.emplace(
         settingsWindowRoot, chats.appState, platform.analytics, *platform.userDefaults, platform.typography, platform.updateNotice);
 
@@ -572,7 +582,10 @@ void RootScreens::makeMenusAndWindows()
                     && chats.appState.keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
-                QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+                QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {
+                    if (field == AuthService::Field::firebaseSessionID)
+                        onChange();
+                });
                 QObject::connect(&chats.appState, &AppState::changed, context, [onChange](AppState::Field field) {
                     if (field == AppState::Field::keyVerificationStatus)
                         onChange();

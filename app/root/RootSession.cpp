@@ -261,7 +261,11 @@ RootSession::RootSession(RootObjects &objects)
             .networkPath = changeFeedSources.networkPath,
             .observeAccount =
                 [this](const QObject *context, std::function<void()> onChange) {
-                    return QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, std::move(onChange));
+                    return QObject::connect(&auth, &AuthService::changed, context,
+                        [onChange = std::move(onChange)](AuthService::Field field) {
+                            if (field == AuthService::Field::firebaseSessionID)
+                                onChange();
+                        });
                 },
         }}
 {

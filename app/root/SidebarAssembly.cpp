@@ -115,7 +115,10 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
         QObject::connect(&layout, &DesktopLayoutModel::changed, model,
             [model, &layout] { model->setWyrles(layout.displayedWyrles()); });
         QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
-        QObject::connect(&services.auth, &AuthService::currentUserChanged, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(&services.auth, &AuthService::changed, model, [model](AuthService::Field field) {
+            if (field == AuthService::Field::currentUser)
+                model->rowInputsChanged();
+        });
         QObject::connect(&services.sharedProposals, &SharedProposalStore::changed, model,
             &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&badges, &ActivityBadgeStore::changed, model, [model](ActivityBadgeStore::Field field) {

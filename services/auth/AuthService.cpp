@@ -95,45 +95,34 @@ void AuthService::setCurrentUser(std::optional<User> user)
         return;
     m_currentUser = std::move(user);
     m_signedIn.setBackendUserId(m_currentUser ? std::optional<QString>(m_currentUser->id) : std::nullopt);
-    Q_EMIT currentUserChanged();
+    m_notifier.notify(Field::currentUser);
 }
 
 void AuthService::setAuthenticated(bool authenticated)
 {
-    if (m_isAuthenticated == authenticated)
-        return;
-    m_isAuthenticated = authenticated;
-    Q_EMIT isAuthenticatedChanged(authenticated);
+    m_notifier.assign(m_isAuthenticated, authenticated, Field::isAuthenticated);
 }
 
 void AuthService::setFirebaseSessionID(std::optional<QString> uid)
 {
-    if (m_firebaseSessionID == uid)
-        return;
-    m_firebaseSessionID = std::move(uid);
-    Q_EMIT firebaseSessionIDChanged();
+    m_notifier.assign(m_firebaseSessionID, std::move(uid), Field::firebaseSessionID);
 }
 
 void AuthService::setLoading(bool loading)
 {
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    Q_EMIT isLoadingChanged(loading);
+    m_notifier.assign(m_isLoading, loading, Field::isLoading);
 }
 
 void AuthService::setRestoringSession(bool restoring)
 {
-    if (m_isRestoringSession == restoring)
-        return;
-    m_isRestoringSession = restoring;
-    Q_EMIT isRestoringSessionChanged(restoring);
+    m_notifier.assign(m_isRestoringSession, restoring, Field::isRestoringSession);
 }
 
 void AuthService::setError(std::exception_ptr error)
 {
+    // Told at every write: the same failure raised again is shown again.
     m_error = std::move(error);
-    Q_EMIT errorChanged();
+    m_notifier.notify(Field::error);
 }
 
 } // namespace quorell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/User.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
@@ -44,11 +45,17 @@ struct IdentityUser;
 class AuthService final : public QObject, public AuthFlowManaging
 {
     Q_OBJECT
-    Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY isAuthenticatedChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isRestoringSession READ isRestoringSession NOTIFY isRestoringSessionChanged)
 
 public:
+    enum class Field {
+        currentUser,
+        isAuthenticated,
+        firebaseSessionID,
+        isLoading,
+        isRestoringSession,
+        error,
+    };
+
     struct Dependencies
     {
         IdentityClient &identity;
@@ -139,12 +146,8 @@ public:
     static AttemptOutcome authAttemptOutcome(const std::exception_ptr &error, bool wasIdle);
 
 Q_SIGNALS:
-    void currentUserChanged();
-    void isAuthenticatedChanged(bool isAuthenticated);
-    void firebaseSessionIDChanged();
-    void isLoadingChanged(bool isLoading);
-    void isRestoringSessionChanged(bool isRestoringSession);
-    void errorChanged();
+    // At once, once per real change (an error at every write).
+    void changed(quorell::AuthService::Field field);
 
 private:
     struct SignInSteps;
@@ -199,6 +202,7 @@ private:
     std::exception_ptr m_error;
     QUuid m_latestSignInTicket = QUuid::createUuid();
     bool m_isCommittingSignIn = false;
+    FieldNotifier<AuthService, Field> m_notifier{*this, &AuthService::changed};
 
     TaskGroup m_tasks;
     std::unique_ptr<IdentityStateListenerHandle> m_authStateHandle;

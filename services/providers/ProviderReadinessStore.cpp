@@ -211,11 +211,7 @@ void ProviderReadinessStore::setHasNoChatAccount(bool value)
 void ProviderReadinessStore::syncAgentSendsBlocked()
 {
     const bool blocked = m_setupFailureBlocksSends || m_hasNoChatAccount;
-    if (blocked == m_agentSendsBlocked)
-        return;
-    m_agentSendsBlocked = blocked;
-    Q_EMIT agentSendsBlockedChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_agentSendsBlocked, blocked, Field::agentSendsBlocked);
 }
 
 void ProviderReadinessStore::persistAgentSendEvidence()
@@ -246,60 +242,34 @@ void ProviderReadinessStore::ombrySwitchEnded()
     setOmbrySwitchesInFlight(std::max(0, m_ombrySwitchesInFlight - 1));
 }
 
-// Each setter tells observers only of a real change.
-
 void ProviderReadinessStore::setCanAnswer(std::optional<bool> value)
 {
-    if (m_canAnswer == value)
-        return;
-    m_canAnswer = value;
-    Q_EMIT canAnswerChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_canAnswer, value, Field::canAnswer);
 }
 
 void ProviderReadinessStore::setOmbryMovedAt(std::optional<QDateTime> value)
 {
-    if (m_ombryMovedAt == value)
-        return;
-    m_ombryMovedAt = std::move(value);
-    Q_EMIT ombryMovedAtChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_ombryMovedAt, std::move(value), Field::ombryMovedAt);
 }
 
 void ProviderReadinessStore::setOmbrySwitchesInFlight(int value)
 {
-    if (m_ombrySwitchesInFlight == value)
-        return;
-    m_ombrySwitchesInFlight = value;
-    Q_EMIT ombrySwitchesInFlightChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_ombrySwitchesInFlight, value, Field::ombrySwitchesInFlight);
 }
 
 void ProviderReadinessStore::setUsableAccountChecks(std::optional<QHash<QString, QDateTime>> value)
 {
-    if (m_usableAccountChecks == value)
-        return;
-    m_usableAccountChecks = std::move(value);
-    Q_EMIT usableAccountChecksChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_usableAccountChecks, std::move(value), Field::usableAccountChecks);
 }
 
 void ProviderReadinessStore::setAccountIds(std::optional<QSet<QString>> value)
 {
-    if (m_accountIds == value)
-        return;
-    m_accountIds = std::move(value);
-    Q_EMIT accountIdsChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_accountIds, std::move(value), Field::accountIds);
 }
 
 void ProviderReadinessStore::setAzureSignInAccountIds(QSet<QString> value)
 {
-    if (m_azureSignInAccountIds == value)
-        return;
-    m_azureSignInAccountIds = std::move(value);
-    Q_EMIT azureSignInAccountIdsChanged();
-    Q_EMIT changed();
+    m_notifier.assign(m_azureSignInAccountIds, std::move(value), Field::azureSignInAccountIds);
 }
 
 } // namespace quorell

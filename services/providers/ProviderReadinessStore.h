@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "base/ref/OptionalRef.h"
 #include "models/providers/ProviderSetupPrompt.h"
 
@@ -39,6 +40,16 @@ class ProviderReadinessStore final : public QObject
     Q_OBJECT
 
 public:
+    enum class Field {
+        canAnswer,
+        agentSendsBlocked,
+        ombryMovedAt,
+        ombrySwitchesInFlight,
+        usableAccountChecks,
+        accountIds,
+        azureSignInAccountIds,
+    };
+
     // One list of the person's accounts and when the request that produced
     // it was started.
     struct AccountRead
@@ -128,14 +139,8 @@ public:
     void ombrySwitchEnded();
 
 Q_SIGNALS:
-    void canAnswerChanged();
-    void agentSendsBlockedChanged();
-    void ombryMovedAtChanged();
-    void ombrySwitchesInFlightChanged();
-    void usableAccountChecksChanged();
-    void accountIdsChanged();
-    void azureSignInAccountIdsChanged();
-    void changed();
+    // At once, once per real change.
+    void changed(quorell::ProviderReadinessStore::Field field);
 
 private:
     struct HeldRead
@@ -167,6 +172,7 @@ private:
     void setAzureSignInAccountIds(QSet<QString> value);
 
     Dependencies m_deps;
+    FieldNotifier<ProviderReadinessStore, Field> m_notifier{*this, &ProviderReadinessStore::changed};
     TaskGroup m_tasks;
 
     std::optional<bool> m_canAnswer;

@@ -112,7 +112,10 @@ TEST_F(AppRootSignIn, TheSeededUserSignsInByEmailPastTheSetUpWaitOntoTheDesktopL
         if (screens.last() != name)
             screens.append(name);
     };
-    QObject::connect(&root->auth(), &AuthService::isAuthenticatedChanged, view, note);
+    QObject::connect(&root->auth(), &AuthService::changed, view, [note](AuthService::Field field) {
+        if (field == AuthService::Field::isAuthenticated)
+            note();
+    });
     QObject::connect(&root->appState(), &AppState::changed, view, note);
     QObject::connect(&root->workspace(), &WorkspaceStore::changed, view, note);
 

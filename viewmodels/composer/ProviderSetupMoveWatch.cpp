@@ -22,11 +22,13 @@ ProviderSetupMoveWatch::ProviderSetupMoveWatch(ProviderReadinessStore &readiness
     , m_readiness(readiness)
     , m_clock(clock)
 {
-    connect(&m_readiness, &ProviderReadinessStore::ombryMovedAtChanged, this,
-        &ProviderSetupMoveWatch::ombryMoveDidChange);
-    connect(&m_readiness, &ProviderReadinessStore::ombrySwitchesInFlightChanged, this,
-        &ProviderSetupMoveWatch::ombrySwitchesDidChange);
-    connect(&m_readiness, &ProviderReadinessStore::changed, this, &ProviderSetupMoveWatch::changed);
+    connect(&m_readiness, &ProviderReadinessStore::changed, this, [this](ProviderReadinessStore::Field field) {
+        if (field == ProviderReadinessStore::Field::ombryMovedAt)
+            ombryMoveDidChange();
+        else if (field == ProviderReadinessStore::Field::ombrySwitchesInFlight)
+            ombrySwitchesDidChange();
+        Q_EMIT changed();
+    });
 }
 
 void ProviderSetupMoveWatch::setInputs(ProviderSetupCardInputs inputs)

@@ -23,7 +23,10 @@ protected:
 TEST_F(AuthServiceSignIn, ASuccessfulSignInClosesTheAttemptAndLeavesAdoptionToTheListener)
 {
     QList<bool> loading;
-    QObject::connect(&service(), &AuthService::isLoadingChanged, [&](bool on) { loading.append(on); });
+    QObject::connect(&service(), &AuthService::changed, [&](AuthService::Field field) {
+        if (field == AuthService::Field::isLoading)
+            loading.append(service().isLoading());
+    });
     report(std::nullopt);
     loading.clear();
 

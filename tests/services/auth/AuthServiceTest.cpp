@@ -70,8 +70,9 @@ TEST_F(AuthServiceTest, AdoptsAUserWithANewHelperStampAndRefreshesTheBootstrap)
 {
     QStringList sessionChanges;
     service();
-    QObject::connect(&service(), &AuthService::isAuthenticatedChanged, [&](bool on) {
-        sessionChanges.append(QStringLiteral("authenticated %1").arg(on));
+    QObject::connect(&service(), &AuthService::changed, [&](AuthService::Field field) {
+        if (field == AuthService::Field::isAuthenticated)
+            sessionChanges.append(QStringLiteral("authenticated %1").arg(service().isAuthenticated()));
     });
     report(userA());
 
