@@ -26,13 +26,12 @@ ProviderSetupMoveWatch::ProviderSetupMoveWatch(ProviderReadinessStore &readiness
         &ProviderSetupMoveWatch::ombryMoveDidChange);
     connect(&m_readiness, &ProviderReadinessStore::ombrySwitchesInFlightChanged, this,
         &ProviderSetupMoveWatch::ombrySwitchesDidChange);
-    connect(&m_readiness, &ProviderReadinessStore::changed, this, &ProviderSetupMoveWatch::changed);
+    connect(&m_readiness, &ProviderReadinessStore::changed, this, [this] { m_notifier.notify(Field::readiness); });
 }
 
 void ProviderSetupMoveWatch::setInputs(ProviderSetupCardInputs inputs)
 {
-    m_inputs = std::move(inputs);
-    Q_EMIT changed();
+    m_notifier.assign(m_inputs, std::move(inputs), Field::inputs);
 }
 
 ProviderSetupCardState ProviderSetupMoveWatch::state() const
@@ -48,9 +47,9 @@ void ProviderSetupMoveWatch::performPrimaryAction()
     if (current.hasUseAccountAction) {
         if (m_useTappedAt)
             return;
-        m_useTappedAt = m_clock.now();
-        startTimeLimit(*m_useTappedAt);
-        Q_EMIT changed();
+        const QDateTime tappedAt = m_clock.now();
+        startTimeLimit(tappedAt);
+        m_notifier.assign(m_useTappedAt, tappedAt, Field::useTappedAt);
     }
     // The link may be handled at once; read nothing of this object afterwards.
     const auto open = m_inputs.onOpenDeepLink;
@@ -131,8 +130,7 @@ QCoro::Task<void> ProviderSetupMoveWatch::expireTap(QDateTime tappedAt, Cancella
 void ProviderSetupMoveWatch::clearTap()
 {
     m_timeLimit.cancel();
-    m_useTappedAt.reset();
-    Q_EMIT changed();
+    m_notifier.assign(m_useTappedAt, std::nullopt, Field::useTappedAt);
 }
 
 } // namespace quorell
