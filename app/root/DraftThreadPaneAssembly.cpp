@@ -179,7 +179,10 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
             },
             parent);
         const auto follow = [view, &model, wyrle] { view->setInputs(draftPaneInputs(wyrle, model)); };
-        QObject::connect(&model, &ShellContentModel::changed, view, follow);
+        QObject::connect(&model, &ShellContentModel::changed, view, [follow](ShellContentModel::Field field) {
+            if (!ShellContentModel::sheetFields.contains(field))
+                follow();
+        });
         QObject::connect(&model.navigator(), &ShellNavigator::changed, view, follow);
         return view;
     };

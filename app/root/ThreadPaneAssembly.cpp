@@ -126,7 +126,10 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
     if (services.notificationAskLine)
         view->setNotificationAskLine(services.notificationAskLine(view));
     // The same screen follows its thread's new values.
-    QObject::connect(&content, &ShellContentModel::changed, view, [view, &content, threadId, openWorkTrace] {
+    QObject::connect(&content, &ShellContentModel::changed, view,
+        [view, &content, threadId, openWorkTrace](ShellContentModel::Field field) {
+        if (ShellContentModel::sheetFields.contains(field))
+            return;
         const ShellPaneChoice now = content.choice();
         if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
             view->model().setInputs(threadPaneInputs(now, content, openWorkTrace));

@@ -14,7 +14,7 @@ public:
     void setColorScheme(ColorScheme scheme)
     {
         m_scheme = scheme;
-        Q_EMIT changed();
+        Q_EMIT changed(Field::palette);
     }
 
 private:

@@ -21,13 +21,8 @@ bool PaletteSystemColorScheme::eventFilter(QObject *watched, QEvent *event)
 {
     // A palette set for a widget class sends this event too, with the
     // application palette unchanged: only a new palette is news.
-    if (watched == QGuiApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
-        const QPalette palette = QGuiApplication::palette();
-        if (!(palette == m_palette)) {
-            m_palette = palette;
-            Q_EMIT changed();
-        }
-    }
+    if (watched == QGuiApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        m_notifier.assign(m_palette, QGuiApplication::palette(), Field::palette);
     return false;
 }
 

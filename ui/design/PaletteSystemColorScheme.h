@@ -23,6 +23,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    FieldNotifier<PaletteSystemColorScheme, Field> m_notifier{*this, &PaletteSystemColorScheme::changed};
     QPalette m_palette;
 };
 

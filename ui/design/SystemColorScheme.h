@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtCore/QObject>
@@ -16,10 +17,13 @@ public:
 
     virtual ColorScheme colorScheme() const = 0;
 
+    // The system's palette; its scheme may be the one it was when it
+    // changes. Such a change also drops the palettes the app set for widget
+    // classes.
+    enum class Field { palette };
+
 Q_SIGNALS:
-    // The system's palette changed; its scheme may be the one it was. Such a
-    // change also drops the palettes the app set for widget classes.
-    void changed();
+    void changed(SystemColorScheme::Field field);
 };
 
 } // namespace quorell

@@ -54,7 +54,7 @@ ThemeApplier::ThemeApplier(ThemeManager &theme, SystemColorScheme &system, QObje
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
     apply();
-    connect(&m_theme, &ThemeManager::appearanceChanged, this, &ThemeApplier::apply);
+    connect(&m_theme, &ThemeManager::changed, this, &ThemeApplier::apply);
     // Also when the scheme stayed: a system change drops the class palette.
     connect(&m_system, &SystemColorScheme::changed, this, &ThemeApplier::apply);
 }

@@ -18,7 +18,7 @@ void ThemeManager::setAppearance(RoomAppearance appearance)
         return;
     m_appearance = appearance;
     m_defaults.setString(appearanceKey, json::rawValue(appearance));
-    Q_EMIT appearanceChanged(appearance);
+    m_notifier.notify(Field::appearance);
 }
 
 } // namespace quorell

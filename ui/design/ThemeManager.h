@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "ui/design/RoomAppearance.h"
 
 #include <QtCore/QObject>
@@ -24,10 +25,14 @@ public:
     // Writes and announces only a change.
     void setAppearance(RoomAppearance appearance);
 
+    enum class Field { appearance };
+
 Q_SIGNALS:
-    void appearanceChanged(RoomAppearance appearance);
+    // Told after the choice is written.
+    void changed(ThemeManager::Field field);
 
 private:
+    FieldNotifier<ThemeManager, Field> m_notifier{*this, &ThemeManager::changed};
     UserDefaults &m_defaults;
     RoomAppearance m_appearance;
 };

@@ -42,10 +42,18 @@ ShellContentView::ShellContentView(ShellContentModel &model, ShellPaneFactory fa
     setObjectName(QStringLiteral("ShellContentView"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    connect(&model, &ShellContentModel::changed, this, &ShellContentView::refresh);
-    connect(&model, &ShellContentModel::renamingThreadChanged, this, &ShellContentView::presentRename);
-    connect(&model, &ShellContentModel::deletingThreadChanged, this, &ShellContentView::presentDelete);
-    connect(&model, &ShellContentModel::sharingThreadChanged, this, &ShellContentView::presentShare);
+    connect(&model, &ShellContentModel::changed, this, [this](ShellContentModel::Field field) {
+        switch (field) {
+        case ShellContentModel::Field::renamingThread:
+            return presentRename();
+        case ShellContentModel::Field::deletingThread:
+            return presentDelete();
+        case ShellContentModel::Field::sharingThread:
+            return presentShare();
+        default:
+            return refresh();
+        }
+    });
     refresh();
 }
 

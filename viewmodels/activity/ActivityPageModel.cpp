@@ -68,13 +68,13 @@ ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOp
 {
     m_state.now = m_services.clock.now();
 
-    const auto redraw = [this] { Q_EMIT changed(); };
-    connect(m_model, &ActivityModel::changed, this, redraw);
+    connect(m_model, &ActivityModel::changed, this, [this] { m_notifier.notify(Field::model); });
     if (m_services.observeWorkspace)
-        m_services.observeWorkspace(this, redraw);
-    connect(&m_services.keyQuestions, &KeyQuestionStore::changed, this, redraw);
-    connect(&m_services.memoryProposals, &MemoryProposalStore::changed, this, redraw);
-    connect(&m_services.slackDrafts, &SlackDraftStore::changed, this, redraw);
+        m_services.observeWorkspace(this, [this] { m_notifier.notify(Field::workspace); });
+    const auto storeMoved = [this] { m_notifier.notify(Field::waitingStores); };
+    connect(&m_services.keyQuestions, &KeyQuestionStore::changed, this, storeMoved);
+    connect(&m_services.memoryProposals, &MemoryProposalStore::changed, this, storeMoved);
+    connect(&m_services.slackDrafts, &SlackDraftStore::changed, this, storeMoved);
 }
 
 ActivityPageModel::~ActivityPageModel()
@@ -86,10 +86,7 @@ void ActivityPageModel::updateState(const std::function<void(ActivityPageState &
 {
     ActivityPageState next = m_state;
     change(next);
-    if (next == m_state)
-        return;
-    m_state = std::move(next);
-    Q_EMIT changed();
+    m_notifier.assign(m_state, std::move(next), Field::state);
 }
 
 ActivityPageModel::Display ActivityPageModel::display() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "base/ref/OptionalRef.h"
 #include "models/activity/ActivityResponse.h"
 #include "models/workspace/Thread.h"
@@ -114,7 +115,7 @@ public:
     ActivityModel &model() const { return *m_model; }
     const ActivityThreadLookup &lookup() const { return m_lookup; }
     const ActivityPageState &state() const { return m_state; }
-    // Changes the page state; changed() follows only a real change.
+    // Changes the page state; changed(state) follows only a real change.
     void updateState(const std::function<void(ActivityPageState &)> &change);
 
     Display display() const;
@@ -181,14 +182,18 @@ public:
     // row goes once the store clears its failure.
     void retryStore(ActivityStoreFailure failure);
 
+    // What moved: the activity model, the page state (its clock among it),
+    // the workspace lists or a waiting-section store.
+    enum class Field { model, state, workspace, waitingStores };
+
 Q_SIGNALS:
-    // The model, the page state, the workspace or the clock moved: redraw.
-    void changed();
+    void changed(ActivityPageModel::Field field);
 
 private:
     void startReload();
     void bumpOpenRequest();
 
+    FieldNotifier<ActivityPageModel, Field> m_notifier{*this, &ActivityPageModel::changed};
     ActivityPageServices m_services;
     OpenTab m_onOpenTab;
     ActivityModel *m_model;

@@ -42,8 +42,7 @@ QCoro::Task<void> AssetDiscussionModel::loadAsset(QString assetId, quint64 gener
     const QPointer<AssetDiscussionModel> self(this);
     const FetchAsset fetch = m_deps.fetchAsset;
     AssetAvailabilityResolving &resolver = m_deps.availability;
-    m_errorMessage.reset();
-    Q_EMIT changed();
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     bool failed = false;
     try {
         const Asset fetched = co_await guarded(self, fetch(assetId, token));
@@ -53,8 +52,8 @@ QCoro::Task<void> AssetDiscussionModel::loadAsset(QString assetId, quint64 gener
         // A newer load or a status change since then owns the asset now.
         if (token.isCancelled() || generation != m_generation)
             co_return;
-        m_asset = fetched;
-        m_availability = availability;
+        m_notifier.assign(m_asset, fetched, Field::asset);
+        m_notifier.assign(m_availability, availability, Field::availability);
     } catch (...) {
         if (isCancellationError(std::current_exception()))
             co_return;
@@ -63,8 +62,7 @@ QCoro::Task<void> AssetDiscussionModel::loadAsset(QString assetId, quint64 gener
     if (token.isCancelled() || generation != m_generation)
         co_return;
     if (failed)
-        m_errorMessage = loadFailedText;
-    Q_EMIT changed();
+        m_notifier.assign(m_errorMessage, loadFailedText, Field::errorMessage);
 }
 
 void AssetDiscussionModel::changeStatus(const AssetAction &action, const Asset &asset)
@@ -86,10 +84,9 @@ QCoro::Task<void> AssetDiscussionModel::performStatusAction(AssetAction action, 
 {
     const QPointer<AssetDiscussionModel> self(this);
     AssetLibraryLoading &library = m_deps.library;
-    m_isBusy = true;
-    m_errorMessage.reset();
     const quint64 generation = ++m_generation;
-    Q_EMIT changed();
+    m_notifier.assign(m_isBusy, true, Field::isBusy);
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     std::optional<Asset> updated;
     try {
         updated = co_await library.performStatusAction(asset.id, action);
@@ -99,13 +96,12 @@ QCoro::Task<void> AssetDiscussionModel::performStatusAction(AssetAction action, 
         co_return;
     if (updated) {
         if (generation == m_generation)
-            m_asset = *updated;
-        m_errorMessage.reset();
+            m_notifier.assign(m_asset, *std::move(updated), Field::asset);
+        m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     } else {
-        m_errorMessage = updateFailedText;
+        m_notifier.assign(m_errorMessage, updateFailedText, Field::errorMessage);
     }
-    m_isBusy = false;
-    Q_EMIT changed();
+    m_notifier.assign(m_isBusy, false, Field::isBusy);
 }
 
 void AssetDiscussionModel::loadSendApps(const QString &wyrleId)

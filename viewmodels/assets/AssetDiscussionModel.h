@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetAvailability.h"
@@ -61,15 +62,17 @@ public:
     void loadSendApps(const QString &wyrleId);
     const std::optional<QString> &sendAppsWyrle() const { return m_sendAppsWyrle; }
 
+    enum class Field { asset, availability, isBusy, errorMessage };
+
 Q_SIGNALS:
-    // The asset, its availability, the busy flag or the error changed.
-    void changed();
+    void changed(AssetDiscussionModel::Field field);
 
 private:
     QCoro::Task<void> loadAsset(QString assetId, quint64 generation, CancellationToken token);
     static QCoro::Task<void> changeStatusTask(QPointer<AssetDiscussionModel> self, AssetAction action, Asset asset);
     QCoro::Task<void> performStatusAction(AssetAction action, Asset asset);
 
+    FieldNotifier<AssetDiscussionModel, Field> m_notifier{*this, &AssetDiscussionModel::changed};
     Dependencies m_deps;
     std::optional<Asset> m_asset;
     AssetAvailability m_availability;

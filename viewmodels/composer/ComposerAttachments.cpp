@@ -15,35 +15,30 @@ ComposerAttachments::ComposerAttachments(QObject *parent) : QObject(parent) {}
 
 void ComposerAttachments::setAttachments(QList<FileAttachmentDetail> attachments)
 {
-    if (attachments == m_attachments)
-        return;
-    m_attachments = std::move(attachments);
-    Q_EMIT changed();
+    m_notifier.assign(m_attachments, std::move(attachments), Field::attachments);
 }
 
 void ComposerAttachments::append(const FileAttachmentDetail &attachment)
 {
     m_attachments.append(attachment);
-    Q_EMIT changed();
+    m_notifier.notify(Field::attachments);
 }
 
 void ComposerAttachments::remove(const QString &attachmentId)
 {
     if (m_attachments.removeIf([&](const FileAttachmentDetail &a) { return a.id == attachmentId; }) > 0)
-        Q_EMIT changed();
+        m_notifier.notify(Field::attachments);
 }
 
 void ComposerAttachments::removeSent(const QList<FileAttachmentDetail> &sent)
 {
     if (removeSentAttachments(m_attachments, sent) > 0)
-        Q_EMIT changed();
+        m_notifier.notify(Field::attachments);
 }
 
 void ComposerAttachments::beginUpload(const QUuid &batchId)
 {
-    m_activeUploadTaskId = batchId;
-    m_isUploading = true;
-    Q_EMIT changed();
+    setUpload(batchId);
 }
 
 std::optional<QUuid> ComposerAttachments::beginUpload()
@@ -59,18 +54,22 @@ void ComposerAttachments::endUpload(const QUuid &batchId)
 {
     if (m_activeUploadTaskId != batchId)
         return;
-    m_activeUploadTaskId.reset();
-    m_isUploading = false;
-    Q_EMIT changed();
+    setUpload(std::nullopt);
 }
 
 void ComposerAttachments::resetUploads()
 {
     if (!m_activeUploadTaskId && !m_isUploading)
         return;
-    m_activeUploadTaskId.reset();
-    m_isUploading = false;
-    Q_EMIT changed();
+    setUpload(std::nullopt);
+}
+
+void ComposerAttachments::setUpload(std::optional<QUuid> batchId)
+{
+    // The flag and the id move together and are told as one change.
+    m_isUploading = batchId.has_value();
+    m_activeUploadTaskId = batchId;
+    m_notifier.notify(Field::upload);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/chat/MessageDetails.h"
 
 #include <QtCore/QList>
@@ -44,10 +45,16 @@ public:
     // Forgets the running batch, whose results then no longer count.
     void resetUploads();
 
+    // The list, or the running batch (its id and the uploading flag).
+    enum class Field { attachments, upload };
+
 Q_SIGNALS:
-    void changed();
+    void changed(ComposerAttachments::Field field);
 
 private:
+    void setUpload(std::optional<QUuid> batchId);
+
+    FieldNotifier<ComposerAttachments, Field> m_notifier{*this, &ComposerAttachments::changed};
     QList<FileAttachmentDetail> m_attachments;
     bool m_isUploading = false;
     std::optional<QUuid> m_activeUploadTaskId;

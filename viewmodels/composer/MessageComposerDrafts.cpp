@@ -153,7 +153,7 @@ void MessageComposerModel::conflictsChanged()
                 draftConflictText(*conflict, m_deps.clock.now(), QLocale(), QTimeZone::systemTimeZone()));
         m_seenConflict = conflict;
     }
-    Q_EMIT changed();
+    m_notifier.notify(Field::draftConflicts);
 }
 
 std::optional<ComposerDraftBanner> MessageComposerModel::draftBanner(const QLocale &locale,

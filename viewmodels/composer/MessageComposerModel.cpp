@@ -61,8 +61,8 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
             },
             this);
     }
-    connect(m_sendActions, &ComposerSendActions::changed, this, &MessageComposerModel::changed);
-    connect(m_mentions, &ComposerMentionController::changed, this, &MessageComposerModel::changed);
+    connect(m_sendActions, &ComposerSendActions::changed, this, [this] { m_notifier.notify(Field::sendActions); });
+    connect(m_mentions, &ComposerMentionController::changed, this, [this] { m_notifier.notify(Field::mentions); });
     connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::keyVerificationStatus)
             keyVerificationChanged();
@@ -75,14 +75,14 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
     connect(m_attachments, &ComposerAttachments::changed, this, [this] {
         if (!m_switchingOwner)
             saveLocalDraft();
-        Q_EMIT changed();
+        m_notifier.notify(Field::attachments);
     });
     if (m_deps.draftSync) {
         connect(m_deps.draftSync.pointer(), &DraftSync::changed, this, [this](DraftSync::Observed field) {
             if (field == DraftSync::Observed::conflicts)
-                Q_EMIT conflictsChanged();
+                conflictsChanged();
             else if (field == DraftSync::Observed::notes)
-                Q_EMIT changed();
+                m_notifier.notify(Field::draftNotes);
         });
     }
 }
@@ -123,7 +123,7 @@ void MessageComposerModel::setInputs(MessageComposerInputs inputs)
     if (m_isShown && before.threadId != m_inputs.threadId)
         takeReturnedDraft();
     refreshQueueFailure();
-    Q_EMIT changed();
+    m_notifier.notify(Field::inputs);
 }
 
 void MessageComposerModel::setAlongsideApprovals(AlongsideApprovals *approvals)
@@ -142,7 +142,7 @@ void MessageComposerModel::shown()
     registerDraftSync();
     if (!m_inputs.isDisabled)
         takeLaunch();
-    Q_EMIT changed();
+    m_notifier.notify(Field::isShown);
 }
 
 void MessageComposerModel::hidden()
@@ -160,7 +160,7 @@ void MessageComposerModel::textEdited(const QString &text)
     applyText(text);
     if (m_inputs.setMessageText)
         m_inputs.setMessageText(text);
-    Q_EMIT changed();
+    m_notifier.notify(Field::text);
 }
 
 // The steps of every change of the text, whoever made it.
@@ -234,7 +234,7 @@ void MessageComposerModel::send()
         ticket = m_deps.draftSync->composerDidSend(*m_inputs.draftKey, m_inputs.messageText);
     QList<FileAttachmentDetail> snapshot = m_attachments->attachments();
     m_isSubmittingSend = true;
-    Q_EMIT changed();
+    m_notifier.notify(Field::isSubmittingSend);
     m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()),
                            onSend = m_inputs.onSend, snapshot = std::move(snapshot), text = m_inputs.messageText,
                            key = m_inputs.draftKey, ticket, threadId = m_inputs.threadId,
@@ -281,7 +281,7 @@ void MessageComposerModel::finishSend(bool taken, const QList<FileAttachmentDeta
         }
         m_mentions->close();
     }
-    Q_EMIT changed();
+    m_notifier.notify(Field::isSubmittingSend);
 }
 
 std::optional<QString> MessageComposerModel::queueFailure() const
@@ -300,7 +300,7 @@ void MessageComposerModel::refreshQueueFailure()
     if (failure == m_queueFailure)
         return;
     m_queueFailure = failure;
-    Q_EMIT changed();
+    m_notifier.notify(Field::queueFailure);
 }
 
 std::optional<QString> MessageComposerModel::blockerNotice() const
@@ -352,7 +352,7 @@ void MessageComposerModel::keyVerificationChanged()
     // Said once per verification, by the first composer that sees it.
     if (verified && m_deps.appState.takeSendAvailableAnnouncement())
         m_deps.announcer.announce(QStringLiteral("Send is available"));
-    Q_EMIT changed();
+    m_notifier.notify(Field::isKeyVerified);
 }
 
 void MessageComposerModel::announceBlockerChange(const std::optional<ComposerSendBlocker> &before)

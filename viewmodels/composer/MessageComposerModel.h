@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "base/ref/OptionalRef.h"
 #include "services/drafts/DraftSync.h"
 #include "viewmodels/composer/ComposerDraftBanner.h"
@@ -127,9 +128,26 @@ public:
     void addBelowMine();
     void keepMine();
 
+    // What may read differently now: the owner's inputs, the shown flag,
+    // the text, the send controls, the mention popup, the attachments, the
+    // draft sync's notes or conflicts, the running send, the queue failure
+    // line or the key's verification.
+    enum class Field {
+        inputs,
+        isShown,
+        text,
+        sendActions,
+        mentions,
+        attachments,
+        draftNotes,
+        draftConflicts,
+        isSubmittingSend,
+        queueFailure,
+        isKeyVerified,
+    };
+
 Q_SIGNALS:
-    // Any value the view shows may read differently now.
-    void changed();
+    void changed(MessageComposerModel::Field field);
 
 private:
     // The attachments' owner of the moment: the draft key, else the thread.
@@ -161,6 +179,7 @@ private:
     void conflictsChanged();
     void setAttachmentsQuietly(QList<FileAttachmentDetail> attachments);
 
+    FieldNotifier<MessageComposerModel, Field> m_notifier{*this, &MessageComposerModel::changed};
     Dependencies m_deps;
     MessageComposerInputs m_inputs;
     bool m_hasInputs = false;

@@ -27,14 +27,13 @@ ProviderSetupMoveWatch::ProviderSetupMoveWatch(ProviderReadinessStore &readiness
             ombryMoveDidChange();
         else if (field == ProviderReadinessStore::Field::ombrySwitchesInFlight)
             ombrySwitchesDidChange();
-        Q_EMIT changed();
+        m_notifier.notify(Field::readiness);
     });
 }
 
 void ProviderSetupMoveWatch::setInputs(ProviderSetupCardInputs inputs)
 {
-    m_inputs = std::move(inputs);
-    Q_EMIT changed();
+    m_notifier.assign(m_inputs, std::move(inputs), Field::inputs);
 }
 
 ProviderSetupCardState ProviderSetupMoveWatch::state() const
@@ -50,9 +49,9 @@ void ProviderSetupMoveWatch::performPrimaryAction()
     if (current.hasUseAccountAction) {
         if (m_useTappedAt)
             return;
-        m_useTappedAt = m_clock.now();
-        startTimeLimit(*m_useTappedAt);
-        Q_EMIT changed();
+        const QDateTime tappedAt = m_clock.now();
+        startTimeLimit(tappedAt);
+        m_notifier.assign(m_useTappedAt, tappedAt, Field::useTappedAt);
     }
     // The link may be handled at once; read nothing of this object afterwards.
     const auto open = m_inputs.onOpenDeepLink;
@@ -133,8 +132,7 @@ QCoro::Task<void> ProviderSetupMoveWatch::expireTap(QDateTime tappedAt, Cancella
 void ProviderSetupMoveWatch::clearTap()
 {
     m_timeLimit.cancel();
-    m_useTappedAt.reset();
-    Q_EMIT changed();
+    m_notifier.assign(m_useTappedAt, std::nullopt, Field::useTappedAt);
 }
 
 } // namespace quorell

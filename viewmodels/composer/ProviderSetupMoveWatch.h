@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "viewmodels/composer/ProviderSetupCardModel.h"
 
 #include <QtCore/QObject>
@@ -42,9 +43,12 @@ public:
     void refreshReadiness();
     void cancelRefresh();
 
+    // What moved: the inputs, the move choice or the readiness store (any
+    // of them may change the state).
+    enum class Field { inputs, useTappedAt, readiness };
+
 Q_SIGNALS:
-    // The state may have changed.
-    void changed();
+    void changed(ProviderSetupMoveWatch::Field field);
 
 private:
     void ombryMoveDidChange();
@@ -53,6 +57,7 @@ private:
     QCoro::Task<void> expireTap(QDateTime tappedAt, CancellationToken token);
     void clearTap();
 
+    FieldNotifier<ProviderSetupMoveWatch, Field> m_notifier{*this, &ProviderSetupMoveWatch::changed};
     ProviderReadinessStore &m_readiness;
     Clock &m_clock;
     ProviderSetupCardInputs m_inputs;

@@ -51,16 +51,18 @@ void TaskCreationModel::setReviewingTasks(bool reviewing)
     if (!reviewing) {
         setCreateTasksAttempt(std::nullopt);
         // A notice that waited for the review is due once it has ended.
-        if (m_pendingTaskActionNotice)
+        if (m_pendingTaskActionNotice) {
             m_taskActionNotice = std::exchange(m_pendingTaskActionNotice, std::nullopt);
+            m_notifier.notify(Field::pendingTaskActionNotice);
+            m_notifier.notify(Field::taskActionNotice);
+        }
     }
-    Q_EMIT changed();
+    m_notifier.notify(Field::isReviewingTasks);
 }
 
 void TaskCreationModel::dismissTaskActionNotice()
 {
-    m_taskActionNotice.reset();
-    Q_EMIT changed();
+    m_notifier.assign(m_taskActionNotice, std::nullopt, Field::taskActionNotice);
 }
 
 void TaskCreationModel::setCreateTasksAttempt(const std::optional<FeatureAttempt> &attempt)
@@ -106,14 +108,14 @@ QCoro::Task<CreateTasksFromSourceResponse> TaskCreationModel::createTasks(QList<
         m_deps.analytics.finishFeatureAttempt(committed->id, committed->action, FeatureAttemptOutcome::success,
             std::nullopt);
     }
-    m_pendingTaskActionNotice = TaskActionNotice{.id = QUuid::createUuid(),
+    const TaskActionNotice notice{.id = QUuid::createUuid(),
         .title = QStringLiteral("Tasks Updated"),
         .message = CreateTasksFromSourceResponse::summaryText(response.createdCount, response.existingCount)};
+    m_notifier.assign(m_pendingTaskActionNotice, notice, Field::pendingTaskActionNotice);
     const QString threadId = m_message.threadId;
     m_deps.bus.post(ThreadMessagesShouldRefresh{.threadId = threadId});
     if (m_deps.requestThreadListRefresh)
         m_deps.requestThreadListRefresh(std::nullopt, threadId);
-    Q_EMIT changed();
     co_return response;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error/AreaError.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/MessageBubbleViewModel.h"
@@ -82,12 +83,15 @@ public:
     // createTasks for the review sheet; unavailable once the model has gone.
     CreateTasksSubmission::OnCreate reviewCreate();
 
+    enum class Field { isReviewingTasks, taskActionNotice, pendingTaskActionNotice };
+
 Q_SIGNALS:
-    void changed();
+    void changed(TaskCreationModel::Field field);
 
 private:
     void setCreateTasksAttempt(const std::optional<FeatureAttempt> &attempt);
 
+    FieldNotifier<TaskCreationModel, Field> m_notifier{*this, &TaskCreationModel::changed};
     Dependencies m_deps;
     MessageBubbleViewModel m_message;
     OnCreateTasks m_onCreateTasks;

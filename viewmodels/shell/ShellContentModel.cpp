@@ -41,10 +41,10 @@ ShellContentModel::ShellContentModel(ShellNavigator &navigator, AnalyticsService
       m_deletingCanceller(analytics),
       m_sharingCanceller(analytics)
 {
-    connect(&navigator, &ShellNavigator::changed, this, &ShellContentModel::changed);
+    connect(&navigator, &ShellNavigator::changed, this, [this] { m_notifier.notify(Field::navigator); });
     connect(&exporter, &ThreadMarkdownExportCoordinator::changed, this, [this](ThreadMarkdownExportCoordinator::Field field) {
         if (field != ThreadMarkdownExportCoordinator::Field::notice)
-            Q_EMIT changed();
+            m_notifier.notify(Field::exporter);
     });
 }
 
@@ -62,7 +62,7 @@ void ShellContentModel::setInputs(Inputs inputs)
     m_inputs = std::move(inputs);
     if (wyrleChanged)
         clearThreadActions();
-    Q_EMIT changed();
+    m_notifier.notify(Field::inputs);
 }
 
 ShellPaneChoice ShellContentModel::choice() const
@@ -146,7 +146,7 @@ void ShellContentModel::setRenaming(std::optional<ThreadActionTarget> target)
         return;
     m_renaming = std::move(target);
     m_renamingCanceller.watch(m_renaming ? std::optional(m_renaming->attempt) : std::nullopt);
-    Q_EMIT renamingThreadChanged();
+    m_notifier.notify(Field::renamingThread);
 }
 
 void ShellContentModel::setDeleting(std::optional<ThreadActionTarget> target)
@@ -155,7 +155,7 @@ void ShellContentModel::setDeleting(std::optional<ThreadActionTarget> target)
         return;
     m_deleting = std::move(target);
     m_deletingCanceller.watch(m_deleting ? std::optional(m_deleting->attempt) : std::nullopt);
-    Q_EMIT deletingThreadChanged();
+    m_notifier.notify(Field::deletingThread);
 }
 
 void ShellContentModel::setSharing(std::optional<ThreadActionTarget> target)
@@ -164,7 +164,7 @@ void ShellContentModel::setSharing(std::optional<ThreadActionTarget> target)
         return;
     m_sharing = std::move(target);
     m_sharingCanceller.watch(m_sharing ? std::optional(m_sharing->attempt) : std::nullopt);
-    Q_EMIT sharingThreadChanged();
+    m_notifier.notify(Field::sharingThread);
 }
 
 QList<Wyrle> ShellContentModel::shareTargets() const
@@ -357,10 +357,7 @@ void ShellContentModel::notePersistedMessages(const QList<ChatMessage> &messages
 
 void ShellContentModel::revealAsset(const std::optional<QString> &assetId)
 {
-    if (assetId == m_assetToReveal)
-        return;
-    m_assetToReveal = assetId;
-    Q_EMIT changed();
+    m_notifier.assign(m_assetToReveal, assetId, Field::assetToReveal);
 }
 
 std::optional<QString> ShellContentModel::initialAssetId() const

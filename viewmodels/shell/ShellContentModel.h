@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/providers/OverviewProviderAsk.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Role.h"
@@ -167,12 +168,15 @@ public:
     std::optional<AnalyticsEntryPoint> initialAssetEntryPoint() const;
     void assetRevealed(const QString &assetId);
 
+    // What may differ: the navigator's choice, the inputs, the export's
+    // state, the asset to reveal (all of them the values handed to the
+    // screens), or the thread a rename, delete or share sheet is up for.
+    enum class Field { navigator, inputs, exporter, assetToReveal, renamingThread, deletingThread, sharingThread };
+    // The fields of the sheets, which leave the pane's values as they are.
+    static constexpr FieldSet<Field> sheetFields{Field::renamingThread, Field::deletingThread, Field::sharingThread};
+
 Q_SIGNALS:
-    // The choice or the values handed to the screens may differ.
-    void changed();
-    void renamingThreadChanged();
-    void deletingThreadChanged();
-    void sharingThreadChanged();
+    void changed(ShellContentModel::Field field);
 
 private:
     void setRenaming(std::optional<ThreadActionTarget> target);
@@ -181,6 +185,7 @@ private:
     ThreadActionTarget startTarget(const Thread &thread, FeatureAction action, AnalyticsEntryPoint entryPoint);
     void openInWyrle(const WorkspaceTab &tab, const std::optional<QString> &wyrleId, AnalyticsEntryPoint entryPoint);
 
+    FieldNotifier<ShellContentModel, Field> m_notifier{*this, &ShellContentModel::changed};
     ShellNavigator &m_navigator;
     AnalyticsService &m_analytics;
     ThreadMarkdownExportCoordinator &m_exporter;

@@ -38,11 +38,14 @@ TEST(ThemeManager, writesThenAnnouncesOnlyAChange)
 {
     test::FakeUserDefaults defaults;
     ThemeManager theme(defaults);
-    QSignalSpy announced(&theme, &ThemeManager::appearanceChanged);
     QSignalSpy written(&defaults, &UserDefaults::valueChanged);
+    QList<RoomAppearance> announced;
     std::optional<QString> storedWhenAnnounced;
-    QObject::connect(&theme, &ThemeManager::appearanceChanged, &theme,
-                     [&] { storedWhenAnnounced = defaults.string(ThemeManager::appearanceKey); });
+    QObject::connect(&theme, &ThemeManager::changed, &theme, [&](ThemeManager::Field field) {
+        if (field == ThemeManager::Field::appearance)
+            announced.append(theme.appearance());
+        storedWhenAnnounced = defaults.string(ThemeManager::appearanceKey);
+    });
 
     theme.setAppearance(RoomAppearance::system);
     EXPECT_EQ(announced.count(), 0);
@@ -52,7 +55,7 @@ TEST(ThemeManager, writesThenAnnouncesOnlyAChange)
     theme.setAppearance(RoomAppearance::dark);
     theme.setAppearance(RoomAppearance::dark);
     ASSERT_EQ(announced.count(), 1);
-    EXPECT_EQ(announced.at(0).at(0).value<RoomAppearance>(), RoomAppearance::dark);
+    EXPECT_EQ(announced.at(0), RoomAppearance::dark);
     EXPECT_EQ(written.count(), 1);
     EXPECT_EQ(storedWhenAnnounced, QStringLiteral("dark"));
 

@@ -5,7 +5,6 @@
 
 #include "tests/viewmodels/shell/ShellContentFixture.h"
 
-#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -191,12 +190,16 @@ TEST_F(ShellContentModelTest, RenameHandsTheTitleAsTypedAndReplacedOrAbandonedAt
     EXPECT_NE(open.id(), replaced.id());
 
     // Another wyrle closes it; the same wyrle again does not.
-    QSignalSpy renaming(&model, &ShellContentModel::renamingThreadChanged);
+    int renaming = 0;
+    QObject::connect(&model, &ShellContentModel::changed, [&renaming](ShellContentModel::Field field) {
+        if (field == ShellContentModel::Field::renamingThread)
+            ++renaming;
+    });
     model.setInputs({.wyrle = contentWyrle(navW1), .isLoadingRoles = true});
     EXPECT_TRUE(model.renamingThread());
     model.setInputs({.wyrle = contentWyrle(navW2)});
     EXPECT_FALSE(model.renamingThread());
-    EXPECT_EQ(renaming.count(), 1);
+    EXPECT_EQ(renaming, 1);
     EXPECT_EQ(resultsOf(open.attempt), QStringList{QStringLiteral("cancelled")});
 }
 
