@@ -27,7 +27,7 @@ KeyQuestionStore::Answerer KeyQuestionStore::apiAnswerer(APIClient &client)
 KeyQuestionStore::KeyQuestionStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_list(m_deps.currentAccount, m_deps.loader, [this] { Q_EMIT changed(); })
+    , m_list(m_deps.currentAccount, m_deps.loader, [this] { m_notifier.notify(Field::list); })
 {
 }
 
@@ -100,7 +100,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
         m_list.answerApplied(questionId);
         const AlongsideApprovalsOutcome outcome = question->answerOutcome(choice, text);
         m_answered.insert(questionId, outcome);
-        Q_EMIT changed();
+        m_notifier.notify(Field::answered);
         using Kind = AlongsideApprovalsOutcome::Kind;
         announce(outcome.kind == Kind::approved ? QStringLiteral("Approved")
                 : outcome.kind == Kind::denied ? QStringLiteral("Denied")
@@ -115,7 +115,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(questionId);
-    Q_EMIT changed();
+    m_notifier.notify(Field::list);
     bool stillWaiting = false;
     for (const KeyQuestion &pending : unansweredQuestions())
         stillWaiting = stillWaiting || pending.id == questionId;
@@ -127,7 +127,7 @@ void KeyQuestionStore::reset()
 {
     m_list.reset();
     m_answered.clear();
-    Q_EMIT changed();
+    m_notifier.notify(Field::list);
 }
 
 } // namespace quorell

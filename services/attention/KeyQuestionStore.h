@@ -2,6 +2,7 @@
 
 #include "models/activity/AlongsideApprovalsOutcome.h"
 #include "models/workspace/KeyQuestion.h"
+#include "base/notify/FieldNotifier.h"
 #include "services/account/PendingAnswerList.h"
 
 #include <QtCore/QHash>
@@ -52,6 +53,11 @@ public:
     static Loader apiLoader(APIClient &client);
     static Answerer apiAnswerer(APIClient &client);
 
+    // list: the questions, the answers in flight or failed and loadFailed
+    // (a load and a reset clear answered with it); answered: how each was
+    // answered here.
+    enum class Field { list, answered };
+
     explicit KeyQuestionStore(Dependencies dependencies, QObject *parent = nullptr);
 
     // As last loaded, in the backend's order.
@@ -77,8 +83,7 @@ public:
     void reset();
 
 Q_SIGNALS:
-    // Any of the published fields changed.
-    void changed();
+    void changed(quorell::KeyQuestionStore::Field field);
 
 private:
     void announce(const QString &text);
@@ -86,6 +91,7 @@ private:
     Dependencies m_deps;
     PendingAnswerList<KeyQuestion> m_list;
     QHash<QString, AlongsideApprovalsOutcome> m_answered;
+    FieldNotifier<KeyQuestionStore, Field> m_notifier{*this, &KeyQuestionStore::changed};
 };
 
 } // namespace quorell

@@ -43,7 +43,7 @@ std::function<QList<Wyrle>()> MemoryProposalStore::wyrlesOf(const WorkspaceStore
 MemoryProposalStore::MemoryProposalStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_list(m_deps.currentAccount, m_deps.loader, [this] { Q_EMIT changed(); })
+    , m_list(m_deps.currentAccount, m_deps.loader, [this] { m_notifier.notify(Field::list); })
 {
 }
 
@@ -126,7 +126,7 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
         if (!m_list.isCurrent(session, accountId))
             co_return;
         m_fetchedThreads.insert(threadId, std::move(*thread));
-        Q_EMIT changed();
+        m_notifier.notify(Field::fetchedThreads);
     }
 }
 
@@ -159,7 +159,7 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
             [&](const MemoryProposal &proposal) { return proposal.id == proposalId; });
         if (entry != listed.end())
             *entry = std::move(*reviewed);
-        Q_EMIT changed();
+        m_notifier.notify(Field::list);
         m_deps.announcer.announce(approve ? QStringLiteral("Approved") : QStringLiteral("Denied"));
         co_return true;
     }
@@ -181,7 +181,7 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     } else {
         announcement = QStringLiteral("Couldn't confirm your answer. Try again.");
     }
-    Q_EMIT changed();
+    m_notifier.notify(Field::list);
     m_deps.announcer.announce(announcement);
     co_return false;
 }
@@ -190,7 +190,7 @@ void MemoryProposalStore::reset()
 {
     m_list.reset();
     m_fetchedThreads.clear();
-    Q_EMIT changed();
+    m_notifier.notify(Field::list);
 }
 
 } // namespace quorell

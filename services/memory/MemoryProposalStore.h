@@ -2,6 +2,7 @@
 
 #include "models/memory/MemoryProposal.h"
 #include "models/workspace/Thread.h"
+#include "base/notify/FieldNotifier.h"
 #include "services/account/PendingAnswerList.h"
 #include "services/workspace/SourceLabelLookup.h"
 
@@ -61,6 +62,11 @@ public:
     static std::function<QList<Thread>()> listedThreadsOf(const WorkspaceStore &store);
     static std::function<QList<Wyrle>()> wyrlesOf(const WorkspaceStore &store);
 
+    // list: the proposals, the answers in flight or failed and loadFailed
+    // (a reset clears fetchedThreads with it); fetchedThreads: the threads
+    // fetched for the proposals' labels.
+    enum class Field { list, fetchedThreads };
+
     explicit MemoryProposalStore(Dependencies dependencies, QObject *parent = nullptr);
 
     // As last loaded, in the server's order; an answered entry is replaced
@@ -91,8 +97,7 @@ public:
     void reset();
 
 Q_SIGNALS:
-    // Any of the published fields changed.
-    void changed();
+    void changed(quorell::MemoryProposalStore::Field field);
 
 private:
     QCoro::Task<void> fetchMissingThreads(QString accountId);
@@ -100,6 +105,7 @@ private:
     Dependencies m_deps;
     PendingAnswerList<MemoryProposal> m_list;
     QHash<QString, Thread> m_fetchedThreads;
+    FieldNotifier<MemoryProposalStore, Field> m_notifier{*this, &MemoryProposalStore::changed};
 };
 
 } // namespace quorell

@@ -69,14 +69,11 @@ bool SharedProposalStore::isCurrent(const Noted &noted, const CancellationToken 
 void SharedProposalStore::reset()
 {
     ++m_session;
-    const bool hadState = !m_cards.isEmpty() || !m_pending.isEmpty() || m_pendingLoadFailed;
-    m_cards.clear();
-    m_pending.clear();
-    m_pendingLoadFailed = false;
     m_generations.clear();
     m_threadGenerations.clear();
-    if (hadState)
-        Q_EMIT changed();
+    m_notifier.assign(m_cards, QMap<QString, SharedProposal>{}, Field::cards);
+    m_notifier.assign(m_pending, QList<PendingSharedProposal>{}, Field::pending);
+    m_notifier.assign(m_pendingLoadFailed, false, Field::pendingLoadFailed);
 }
 
 QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
@@ -93,17 +90,11 @@ QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
     if (!isCurrent(noted, token) || m_pendingGeneration != generation)
         co_return false;
     if (!reply) {
-        if (!m_pendingLoadFailed) {
-            m_pendingLoadFailed = true;
-            Q_EMIT changed();
-        }
+        m_notifier.assign(m_pendingLoadFailed, true, Field::pendingLoadFailed);
         co_return false;
     }
-    if (m_pending != *reply || m_pendingLoadFailed) {
-        m_pending = std::move(*reply);
-        m_pendingLoadFailed = false;
-        Q_EMIT changed();
-    }
+    m_notifier.assign(m_pendingLoadFailed, false, Field::pendingLoadFailed);
+    m_notifier.assign(m_pending, std::move(*reply), Field::pending);
     co_return true;
 }
 
@@ -142,7 +133,7 @@ bool SharedProposalStore::storeIfNewer(const SharedProposal &offered, qint64 gen
             return true;
     }
     m_cards.insert(offered.id, offered);
-    Q_EMIT changed();
+    m_notifier.notify(Field::cards);
     return true;
 }
 
@@ -156,7 +147,7 @@ qint64 SharedProposalStore::nextGeneration(const QString &proposalId)
 void SharedProposalStore::removeCard(const QString &proposalId)
 {
     if (m_cards.remove(proposalId) > 0)
-        Q_EMIT changed();
+        m_notifier.notify(Field::cards);
 }
 
 void SharedProposalStore::removeThreadCard(const QString &threadId, qint64 generation)

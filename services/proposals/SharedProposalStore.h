@@ -3,6 +3,7 @@
 #include "api/proposals/SharedProposalsAPI.h"
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/tasks/SharedProposal.h"
 #include "services/proposals/SharedProposalAction.h"
 
@@ -67,6 +68,8 @@ public:
         AnalyticsService &analytics;
     };
 
+    enum class Field { cards, pending, pendingLoadFailed };
+
     explicit SharedProposalStore(Dependencies dependencies, QObject *parent = nullptr);
     ~SharedProposalStore() override;
 
@@ -113,8 +116,7 @@ public:
     static QString failureMessage(const std::exception_ptr &error);
 
 Q_SIGNALS:
-    // cards, pending or pendingLoadFailed changed.
-    void changed();
+    void changed(quorell::SharedProposalStore::Field field);
 
 private:
     // What an operation notes at its start.
@@ -152,6 +154,7 @@ private:
     qint64 m_generation = 0;
     qint64 m_pendingGeneration = 0;
     qint64 m_session = 0;
+    FieldNotifier<SharedProposalStore, Field> m_notifier{*this, &SharedProposalStore::changed};
     TaskGroup m_tasks;
 };
 

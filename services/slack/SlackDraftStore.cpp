@@ -29,7 +29,7 @@ SlackDraftStore::Answerer SlackDraftStore::apiAnswerer(APIClient &client)
 SlackDraftStore::SlackDraftStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_list(m_deps.currentAccount, m_deps.loader, [this] { Q_EMIT changed(); })
+    , m_list(m_deps.currentAccount, m_deps.loader, [this] { m_notifier.notify(Field::list); })
 {
 }
 
@@ -178,7 +178,7 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
             m_list.items().removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
         else
             keepDraft(shown);
-        Q_EMIT changed();
+        m_notifier.notify(Field::results);
         announce(resultText(*result));
         co_return settled;
     }
@@ -193,7 +193,7 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         m_results.insert(draftId, unknown);
         m_unconfirmedIds.insert(draftId);
         keepDraft(shown);
-        Q_EMIT changed();
+        m_notifier.notify(Field::results);
         announce(resultText(unknown));
         co_await refresh();
         co_return false;
@@ -207,10 +207,10 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
     if (reloaded && !m_listedIds.contains(draftId)) {
         m_list.items().removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
         m_list.forgetFailure(draftId);
-        Q_EMIT changed();
+        m_notifier.notify(Field::list);
         announce(QStringLiteral("No longer waiting"));
     } else {
-        Q_EMIT changed();
+        m_notifier.notify(Field::list);
         announce(QStringLiteral("Couldn't confirm your answer. Try again."));
     }
     co_return false;
@@ -222,7 +222,7 @@ void SlackDraftStore::reset()
     m_results.clear();
     m_listedIds.clear();
     m_unconfirmedIds.clear();
-    Q_EMIT changed();
+    m_notifier.notify(Field::list);
 }
 
 } // namespace quorell

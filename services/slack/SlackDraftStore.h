@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/slack/SlackDraft.h"
+#include "base/notify/FieldNotifier.h"
 #include "services/account/PendingAnswerList.h"
 #include "services/workspace/SourceLabelLookup.h"
 
@@ -55,6 +56,10 @@ public:
     static Loader apiLoader(APIClient &client);
     static Answerer apiAnswerer(APIClient &client);
 
+    // list: the drafts, the answers in flight or failed and loadFailed (a
+    // reset clears results with it); results: the results recorded here.
+    enum class Field { list, results };
+
     explicit SlackDraftStore(Dependencies dependencies, QObject *parent = nullptr);
 
     // The last applied list in server order, then older drafts kept for
@@ -89,8 +94,7 @@ public:
     void reset();
 
 Q_SIGNALS:
-    // Any of the published fields changed.
-    void changed();
+    void changed(quorell::SlackDraftStore::Field field);
 
 private:
     bool holdsDraft(const QString &draftId) const;
@@ -104,6 +108,7 @@ private:
     QHash<QString, SlackDraftResult> m_results;
     QSet<QString> m_listedIds;
     QSet<QString> m_unconfirmedIds;
+    FieldNotifier<SlackDraftStore, Field> m_notifier{*this, &SlackDraftStore::changed};
 };
 
 } // namespace quorell

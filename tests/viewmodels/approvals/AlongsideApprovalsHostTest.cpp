@@ -94,7 +94,7 @@ TEST_F(AlongsideApprovalsHostTest, BurstsOfChangesSyncOnceAtTheEndOfThePass)
 {
     for (int i = 0; i < 5; ++i) {
         observeChange();
-        Q_EMIT stores.keys->changed();
+        Q_EMIT stores.keys->changed(KeyQuestionStore::Field::list);
     }
     EXPECT_EQ(syncs, 0) << "never inside the notification";
     runLoopPasses(2);
