@@ -64,7 +64,10 @@ public:
     template <typename T, typename V = T>
     bool assign(T &member, V &&value, Field field)
     {
-        if constexpr (std::equality_comparable_with<const T &, const std::remove_cvref_t<V> &>) {
+        // Any value the field compares with, std::nullopt among them.
+        if constexpr (requires(const T &held, const std::remove_cvref_t<V> &given) {
+                          { held == given } -> std::convertible_to<bool>;
+                      }) {
             if (member == value)
                 return false;
         }

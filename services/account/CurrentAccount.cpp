@@ -41,16 +41,16 @@ void CurrentAccount::signIn(const QString &accountId)
     } catch (...) {
         tearDown();
         if (wasSignedIn)
-            Q_EMIT changed();
+            m_notifier.notify(Field::scope);
         throw;
     }
-    Q_EMIT changed();
+    m_notifier.notify(Field::scope);
 }
 
 void CurrentAccount::signOut()
 {
     if (tearDown())
-        Q_EMIT changed();
+        m_notifier.notify(Field::scope);
 }
 
 bool CurrentAccount::tearDown()

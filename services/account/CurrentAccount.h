@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "services/account/AccountHandle.h"
 
 #include <QtCore/QObject>
@@ -22,6 +23,8 @@ class CurrentAccount final : public QObject
     Q_OBJECT
 
 public:
+    enum class Field { scope };
+
     // Makes a new scope's objects; the composition root supplies it.
     using Builder = std::function<void(AccountScope &scope)>;
 
@@ -43,7 +46,7 @@ public:
 
 Q_SIGNALS:
     // After the scope was replaced or removed.
-    void changed();
+    void changed(quorell::CurrentAccount::Field field);
 
 private:
     // Whether there was a scope to tear down.
@@ -51,6 +54,7 @@ private:
 
     Builder m_build;
     std::unique_ptr<AccountScope> m_scope;
+    FieldNotifier<CurrentAccount, Field> m_notifier{*this, &CurrentAccount::changed};
 };
 
 } // namespace quorell

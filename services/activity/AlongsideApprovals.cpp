@@ -58,14 +58,16 @@ AlongsideApprovals::Scheduler AlongsideApprovals::defaultScheduler(Clock &clock)
 }
 
 template <typename Change>
-void AlongsideApprovals::changeObserved(Change change)
+void AlongsideApprovals::step(Change change)
 {
-    const auto showing = m_showing;
-    const auto waiting = m_waiting;
-    const auto answeringId = m_answeringId;
-    change();
-    if (showing != m_showing || waiting != m_waiting || answeringId != m_answeringId)
-        Q_EMIT changed();
+    Queue next = m_queue;
+    change(next);
+    m_notifier.assign(m_queue, std::move(next), Field::queue);
+}
+
+bool AlongsideApprovals::Queue::isAsking(const QString &id) const
+{
+    return showing && showing->approval.id == id && showing->phase.kind == AlongsideApprovalsPhase::Kind::asking;
 }
 
 bool AlongsideApprovals::composerIsHolding() const
@@ -76,30 +78,25 @@ bool AlongsideApprovals::composerIsHolding() const
     return sinceEdit < m_holdInterval;
 }
 
-bool AlongsideApprovals::isShowingAsking(const QString &id) const
+void AlongsideApprovals::show(Queue &queue, const AlongsideApproval &approval)
 {
-    return m_showing && m_showing->approval.id == id && m_showing->phase.kind == AlongsideApprovalsPhase::Kind::asking;
-}
-
-void AlongsideApprovals::show(const AlongsideApproval &approval)
-{
-    if (m_showing) {
-        m_waiting.append(approval);
+    if (queue.showing) {
+        queue.waiting.append(approval);
         return;
     }
     ++m_showingGeneration;
-    m_showing = AlongsideApprovalsShowing{.approval = approval, .phase = {}};
+    queue.showing = AlongsideApprovalsShowing{.approval = approval, .phase = {}};
 }
 
-void AlongsideApprovals::showAll(const QList<AlongsideApproval> &approvals)
+void AlongsideApprovals::showAll(Queue &queue, const QList<AlongsideApproval> &approvals)
 {
     for (const AlongsideApproval &approval : approvals)
-        show(approval);
+        show(queue, approval);
 }
 
 void AlongsideApprovals::update(const QList<AlongsideApproval> &pending)
 {
-    changeObserved([&] {
+    step([&](Queue &queue) {
         QHash<QString, AlongsideApproval> latest;
         for (const AlongsideApproval &approval : pending)
             latest.insert(approval.id, approval);
@@ -118,32 +115,32 @@ void AlongsideApprovals::update(const QList<AlongsideApproval> &pending)
             list = std::move(kept);
         };
         keepLatest(m_held);
-        keepLatest(m_waiting);
+        keepLatest(queue.waiting);
 
-        if (m_showing) {
-            const QString showingId = m_showing->approval.id;
+        if (queue.showing) {
+            const QString showingId = queue.showing->approval.id;
             const auto found = latest.constFind(showingId);
-            const AlongsideApprovalsPhase phase = m_showing->phase;
-            if (phase.kind == AlongsideApprovalsPhase::Kind::asking && m_answeringId != showingId) {
+            const AlongsideApprovalsPhase phase = queue.showing->phase;
+            if (phase.kind == AlongsideApprovalsPhase::Kind::asking && queue.answeringId != showingId) {
                 if (found == latest.cend())
-                    settle(alongsideApprovalsNoLongerWaiting());
+                    settle(queue, alongsideApprovalsNoLongerWaiting());
                 else
-                    m_showing->approval = *found;
+                    queue.showing->approval = *found;
             } else if (phase.kind != AlongsideApprovalsPhase::Kind::asking
                        && phase.outcome == alongsideApprovalsNoLongerWaiting() && found != latest.cend()) {
                 // It came back before it left: ask again, and the old leave steps lapse.
                 ++m_showingGeneration;
-                m_showing = AlongsideApprovalsShowing{.approval = *found, .phase = {}};
+                queue.showing = AlongsideApprovalsShowing{.approval = *found, .phase = {}};
             }
         }
 
         QSet<QString> known;
         for (const AlongsideApproval &approval : std::as_const(m_held))
             known.insert(approval.id);
-        for (const AlongsideApproval &approval : std::as_const(m_waiting))
+        for (const AlongsideApproval &approval : std::as_const(queue.waiting))
             known.insert(approval.id);
-        if (m_showing)
-            known.insert(m_showing->approval.id);
+        if (queue.showing)
+            known.insert(queue.showing->approval.id);
         const bool holding = composerIsHolding();
         for (const AlongsideApproval &approval : pending) {
             if (known.contains(approval.id) || m_answeredHere.contains(approval.id))
@@ -152,14 +149,14 @@ void AlongsideApprovals::update(const QList<AlongsideApproval> &pending)
             if (holding)
                 m_held.append(approval);
             else
-                show(approval);
+                show(queue, approval);
         }
 
-        releaseCheck();
+        releaseCheck(queue);
     });
 }
 
-void AlongsideApprovals::releaseCheck()
+void AlongsideApprovals::releaseCheck(Queue &queue)
 {
     if (m_held.isEmpty())
         return;
@@ -171,63 +168,63 @@ void AlongsideApprovals::releaseCheck()
         m_schedule(m_holdInterval - sinceEdit, [self = QPointer(this)] {
             if (!self)
                 return;
-            self->changeObserved([&] {
+            self->step([&](Queue &later) {
                 self->m_releaseCheckScheduled = false;
-                self->releaseCheck();
+                self->releaseCheck(later);
             });
         });
         return;
     }
-    showAll(std::exchange(m_held, {}));
+    showAll(queue, std::exchange(m_held, {}));
 }
 
 void AlongsideApprovals::showNext()
 {
-    if (!m_showing || m_showing->phase.kind != AlongsideApprovalsPhase::Kind::asking || m_answeringId
-        || m_waiting.isEmpty())
+    if (!m_queue.showing || m_queue.showing->phase.kind != AlongsideApprovalsPhase::Kind::asking
+        || m_queue.answeringId || m_queue.waiting.isEmpty())
         return;
-    changeObserved([&] {
-        m_waiting.append(m_showing->approval);
-        const AlongsideApproval next = m_waiting.takeFirst();
+    step([&](Queue &queue) {
+        queue.waiting.append(queue.showing->approval);
+        const AlongsideApproval next = queue.waiting.takeFirst();
         ++m_showingGeneration;
-        m_showing = AlongsideApprovalsShowing{.approval = next, .phase = {}};
+        queue.showing = AlongsideApprovalsShowing{.approval = next, .phase = {}};
     });
 }
 
 void AlongsideApprovals::beginAnswering(const QString &id)
 {
-    if (!isShowingAsking(id) || m_answeringId)
+    if (!m_queue.isAsking(id) || m_queue.answeringId)
         return;
-    changeObserved([&] { m_answeringId = id; });
+    step([&](Queue &queue) { queue.answeringId = id; });
 }
 
 void AlongsideApprovals::finishAnswering(const QString &id, const AlongsideApprovalsOutcome &outcome)
 {
-    if (!isShowingAsking(id))
+    if (!m_queue.isAsking(id))
         return;
-    changeObserved([&] {
-        if (m_answeringId == id)
-            m_answeringId.reset();
+    step([&](Queue &queue) {
+        if (queue.answeringId == id)
+            queue.answeringId.reset();
         m_answeredHere.insert(id);
-        settle(outcome);
+        settle(queue, outcome);
     });
 }
 
 void AlongsideApprovals::answerFailed(const QString &id)
 {
-    if (m_answeringId != id)
+    if (m_queue.answeringId != id)
         return;
-    changeObserved([&] {
-        m_answeringId.reset();
-        if (!isShowingAsking(id) || m_pendingIds.contains(id))
+    step([&](Queue &queue) {
+        queue.answeringId.reset();
+        if (!queue.isAsking(id) || m_pendingIds.contains(id))
             return;
-        settle(alongsideApprovalsNoLongerWaiting());
+        settle(queue, alongsideApprovalsNoLongerWaiting());
     });
 }
 
-void AlongsideApprovals::settle(const AlongsideApprovalsOutcome &outcome)
+void AlongsideApprovals::settle(Queue &queue, const AlongsideApprovalsOutcome &outcome)
 {
-    m_showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::answered, .outcome = outcome};
+    queue.showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::answered, .outcome = outcome};
     scheduleLeave(outcome);
 }
 
@@ -242,10 +239,10 @@ void AlongsideApprovals::scheduleLeave(const AlongsideApprovalsOutcome &outcome)
 
 void AlongsideApprovals::leave(quint64 generation, const AlongsideApprovalsOutcome &outcome)
 {
-    if (generation != m_showingGeneration || !m_showing)
+    if (generation != m_showingGeneration || !m_queue.showing)
         return;
-    changeObserved([&] {
-        m_showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::leaving, .outcome = outcome};
+    step([&](Queue &queue) {
+        queue.showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::leaving, .outcome = outcome};
     });
     m_schedule(alongsideApprovalsLeavingSeconds, [self = QPointer(this), generation] {
         if (self)
@@ -257,19 +254,19 @@ void AlongsideApprovals::advance(quint64 generation)
 {
     if (generation != m_showingGeneration)
         return;
-    changeObserved([&] {
+    step([&](Queue &queue) {
         ++m_showingGeneration;
-        m_showing.reset();
-        if (!m_waiting.isEmpty())
-            show(m_waiting.takeFirst());
+        queue.showing.reset();
+        if (!queue.waiting.isEmpty())
+            show(queue, queue.waiting.takeFirst());
     });
 }
 
 void AlongsideApprovals::composerFocusChanged(bool focused)
 {
-    changeObserved([&] {
+    step([&](Queue &queue) {
         m_composerFocused = focused;
-        releaseCheck();
+        releaseCheck(queue);
     });
 }
 
@@ -280,9 +277,9 @@ void AlongsideApprovals::composerTextChanged()
 
 void AlongsideApprovals::composerDidSend()
 {
-    changeObserved([&] {
+    step([&](Queue &queue) {
         m_lastComposerChange.reset();
-        showAll(std::exchange(m_held, {}));
+        showAll(queue, std::exchange(m_held, {}));
     });
 }
 

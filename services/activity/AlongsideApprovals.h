@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/timeline/AlongsideApprovalsShowing.h"
 
 #include <QtCore/QDateTime>
@@ -24,7 +25,12 @@ class AlongsideApprovals final : public QObject
     Q_OBJECT
 
 public:
-    // Runs the action once on the main thread after the delay in seconds.
+    // showing, waiting and answeringId, told as one: a step that moves
+    // several of them is one change.
+    enum class Field { queue };
+
+    // Runs the action once on the main thread after the delay in seconds,
+    // never inside the call that schedules it.
     using Scheduler = std::function<void(double delaySeconds, std::function<void()> action)>;
 
     AlongsideApprovals(std::function<QDateTime()> now, Scheduler schedule, double holdIntervalSeconds,
@@ -34,9 +40,9 @@ public:
     // Waits on the clock (negative delays count as none), then runs the action.
     static Scheduler defaultScheduler(Clock &clock);
 
-    const std::optional<AlongsideApprovalsShowing> &showing() const { return m_showing; }
-    const QList<AlongsideApproval> &waiting() const { return m_waiting; }
-    const std::optional<QString> &answeringId() const { return m_answeringId; }
+    const std::optional<AlongsideApprovalsShowing> &showing() const { return m_queue.showing; }
+    const QList<AlongsideApproval> &waiting() const { return m_queue.waiting; }
+    const std::optional<QString> &answeringId() const { return m_queue.answeringId; }
 
     // The complete list of pending approvals, in display order.
     void update(const QList<AlongsideApproval> &pending);
@@ -51,33 +57,41 @@ public:
     void composerDidSend();
 
 Q_SIGNALS:
-    // showing, waiting or answeringId changed.
-    void changed();
+    void changed(quorell::AlongsideApprovals::Field field);
 
 private:
+    // What the views read.
+    struct Queue
+    {
+        std::optional<AlongsideApprovalsShowing> showing;
+        QList<AlongsideApproval> waiting;
+        std::optional<QString> answeringId;
+
+        bool isAsking(const QString &id) const;
+        friend bool operator==(const Queue &, const Queue &) = default;
+    };
+
+    // Runs the step on a copy of the queue and assigns the result, told when
+    // it differs.
+    template <typename Change>
+    void step(Change change);
     // Whether new approvals stay held: the composer has focus and was edited
     // less than the hold interval ago.
     bool composerIsHolding() const;
     // Shows the approval when nothing shows, else queues it last.
-    void show(const AlongsideApproval &approval);
-    void releaseCheck();
-    void showAll(const QList<AlongsideApproval> &approvals);
+    void show(Queue &queue, const AlongsideApproval &approval);
+    void releaseCheck(Queue &queue);
+    void showAll(Queue &queue, const QList<AlongsideApproval> &approvals);
     // Plays the showing approval out with the outcome, after the answered pause.
-    void settle(const AlongsideApprovalsOutcome &outcome);
+    void settle(Queue &queue, const AlongsideApprovalsOutcome &outcome);
     void scheduleLeave(const AlongsideApprovalsOutcome &outcome);
     void leave(quint64 generation, const AlongsideApprovalsOutcome &outcome);
     void advance(quint64 generation);
-    bool isShowingAsking(const QString &id) const;
-    // Runs change, then emits changed() when showing, waiting or answeringId differ.
-    template <typename Change>
-    void changeObserved(Change change);
 
     std::function<QDateTime()> m_now;
     Scheduler m_schedule;
     double m_holdInterval = 3;
-    std::optional<AlongsideApprovalsShowing> m_showing;
-    QList<AlongsideApproval> m_waiting;
-    std::optional<QString> m_answeringId;
+    Queue m_queue;
     // New approvals kept back while the person types.
     QList<AlongsideApproval> m_held;
     // Every id of the latest update.
@@ -91,6 +105,7 @@ private:
     // Bumped whenever another approval (or none) starts showing; a delayed
     // step scheduled under an older value does nothing.
     quint64 m_showingGeneration = 0;
+    FieldNotifier<AlongsideApprovals, Field> m_notifier{*this, &AlongsideApprovals::changed};
 };
 
 } // namespace quorell

@@ -96,8 +96,7 @@ QCoro::Task<bool> LearningPersistenceController::save(std::function<void(Learnin
     const bool wasWritten = co_await written;
     if (!self || !wasWritten)
         co_return false;
-    m_records = std::move(changed);
-    Q_EMIT recordsChanged();
+    m_notifier.assign(m_records, std::move(changed), Field::records);
     co_return true;
 }
 
@@ -105,10 +104,9 @@ QCoro::Task<void> LearningPersistenceController::reloadStore(std::optional<QStri
 {
     const QPointer<LearningPersistenceController> self(this);
     const OperationQueue::Turn turn = co_await m_queue.next();
-    m_loaded = false;
-    m_records = {};
     m_description.cloudContainerIdentifier = std::move(cloudContainerIdentifier);
-    Q_EMIT recordsChanged();
+    m_notifier.assign(m_records, LearningRecords{}, Field::records);
+    m_notifier.assign(m_loaded, false, Field::isLoaded);
     auto reading = [file = m_description.file] { return readLearningStoreFile(file); };
     QFuture<LearningRecords> read = runInBackground(std::move(reading));
     LearningRecords records;
@@ -120,9 +118,8 @@ QCoro::Task<void> LearningPersistenceController::reloadStore(std::optional<QStri
     }
     if (!self)
         throw Cancelled();
-    m_records = std::move(records);
-    m_loaded = true;
-    Q_EMIT recordsChanged();
+    m_notifier.assign(m_loaded, true, Field::isLoaded);
+    m_notifier.assign(m_records, std::move(records), Field::records);
 }
 
 } // namespace quorell

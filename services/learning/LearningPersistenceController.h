@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "services/encryption/OperationQueue.h"
 #include "services/learning/LearningRecords.h"
 
@@ -38,6 +39,11 @@ class LearningPersistenceController final : public QObject
     Q_OBJECT
 
 public:
+    enum class Field {
+        isLoaded,
+        records,
+    };
+
     // The store's name, which its file is named after.
     static const QString modelName;
     // The cloud container the store is mirrored to, before a development
@@ -80,8 +86,10 @@ public:
     QCoro::Task<void> reloadStore(std::optional<QString> cloudContainerIdentifier);
 
 Q_SIGNALS:
-    // The records changed: a change was written, or the store was reloaded.
-    void recordsChanged();
+    // After the change: a change was written, or the store was reloaded. A
+    // reload tells its fields in the order that never shows a handler records
+    // of a store that is not loaded.
+    void changed(quorell::LearningPersistenceController::Field field);
 
 private:
     std::optional<int> m_devSlot;
@@ -89,6 +97,7 @@ private:
     bool m_loaded = false;
     LearningRecords m_records;
     OperationQueue m_queue;
+    FieldNotifier<LearningPersistenceController, Field> m_notifier{*this, &LearningPersistenceController::changed};
 };
 
 } // namespace quorell

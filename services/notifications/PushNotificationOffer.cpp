@@ -40,13 +40,10 @@ QCoro::Task<void> PushNotificationService::considerOffer(QString agentName, qint
 
 void PushNotificationService::setOffer(const std::optional<Offer> &offer)
 {
-    const bool differs = offer != m_offer;
-    m_offer = offer;
+    m_notifier.assign(m_offer, offer, Field::offer);
     if (!m_offer)
         m_announcedOffer.reset();
     restartOfferExpiry();
-    if (differs)
-        Q_EMIT changed();
 }
 
 void PushNotificationService::restartOfferExpiry()

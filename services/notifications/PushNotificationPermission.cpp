@@ -111,18 +111,12 @@ QCoro::Task<void> PushNotificationService::finishTurnOnAttempt(FeatureAttempt at
 
 void PushNotificationService::setAuthorized(bool authorized)
 {
-    if (m_isAuthorized == authorized)
-        return;
-    m_isAuthorized = authorized;
-    Q_EMIT changed();
+    m_notifier.assign(m_isAuthorized, authorized, Field::isAuthorized);
 }
 
 void PushNotificationService::setAuthorizationStatus(NotificationAuthorizationStatus status)
 {
-    const bool differs = m_authorizationStatus != status;
-    m_authorizationStatus = status;
-    if (differs)
-        Q_EMIT changed();
+    m_notifier.assign(m_authorizationStatus, std::optional(status), Field::authorizationStatus);
     authorizationStatusDidChange();
 }
 

@@ -81,23 +81,18 @@ void PushNotificationService::closeOfferForDecision()
 
 void PushNotificationService::askLineAppeared()
 {
-    ++m_linesOnScreen;
+    m_notifier.assign(m_linesOnScreen, m_linesOnScreen + 1, Field::linesOnScreen);
     restartOfferExpiry();
     if (m_offer && m_offer != m_announcedOffer) {
         m_announcedOffer = m_offer;
         m_deps.announcer.announce(offerText(m_offer->agentName));
     }
-    Q_EMIT changed();
 }
 
 void PushNotificationService::askLineDisappeared()
 {
-    const int lines = std::max(m_linesOnScreen - 1, 0);
-    const bool counted = lines != m_linesOnScreen;
-    m_linesOnScreen = lines;
+    m_notifier.assign(m_linesOnScreen, std::max(m_linesOnScreen - 1, 0), Field::linesOnScreen);
     restartOfferExpiry();
-    if (counted)
-        Q_EMIT changed();
 }
 
 } // namespace quorell

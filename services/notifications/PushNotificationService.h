@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "services/analytics/AttemptVocabulary.h"
 
@@ -31,6 +32,13 @@ class PushNotificationService final : public QObject
     Q_OBJECT
 
 public:
+    enum class Field {
+        isAuthorized,
+        authorizationStatus,
+        offer,
+        linesOnScreen,
+    };
+
     // The offer to turn notifications on, made for one agent.
     struct Offer
     {
@@ -68,7 +76,7 @@ public:
     explicit PushNotificationService(Dependencies dependencies, QObject *parent = nullptr);
     ~PushNotificationService() override;
 
-    // Published: `changed` follows every real change.
+    // Published: `changed` tells every real change.
     bool isAuthorized() const { return m_isAuthorized; }
     std::optional<NotificationAuthorizationStatus> authorizationStatus() const { return m_authorizationStatus; }
     const std::optional<Offer> &offer() const { return m_offer; }
@@ -119,7 +127,7 @@ public:
     void resetAccountState();
 
 Q_SIGNALS:
-    void changed();
+    void changed(quorell::PushNotificationService::Field field);
 
 private:
     QCoro::Task<void> considerOffer(QString agentName, qint64 generation, CancellationToken token);
@@ -144,6 +152,7 @@ private:
     bool m_turnedOn = false;
     qint64 m_offerGeneration = 0;
     bool m_isDeregistering = false;
+    FieldNotifier<PushNotificationService, Field> m_notifier{*this, &PushNotificationService::changed};
 
     TaskHandle m_offerExpiryTask;
     TaskHandle m_offerTask;

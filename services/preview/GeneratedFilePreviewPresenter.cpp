@@ -92,12 +92,9 @@ QString GeneratedFilePreviewPresenter::previewFileName(const QString &name)
 
 void GeneratedFilePreviewPresenter::setPreviewPath(std::optional<QString> path)
 {
-    if (path == m_previewPath)
-        return;
-    const std::optional<QString> old = std::exchange(m_previewPath, std::move(path));
-    if (old)
+    const std::optional<QString> old = m_previewPath;
+    if (m_notifier.assign(m_previewPath, std::move(path), Field::previewPath) && old)
         removeRequestFolderOf(*old);
-    Q_EMIT changed();
 }
 
 void GeneratedFilePreviewPresenter::removeRequestFolderOf(const QString &path) const
@@ -125,9 +122,8 @@ QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fi
     m_activeRequest = request;
     m_downloadTask.emplace();
     const CancellationToken token = m_downloadTask->token();
-    m_isOpening = true;
-    m_errorMessage.reset();
-    Q_EMIT changed();
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+    m_notifier.assign(m_isOpening, true, Field::isOpening);
 
     const QPointer<GeneratedFilePreviewPresenter> self(this);
     const Download download = m_deps.download;
@@ -151,8 +147,9 @@ QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fi
         // Only our own cancellation is silent; a download that reports a
         // cancelled load of its own is a failure like any other.
         if (self && !isCancelled(std::current_exception()) && m_activeRequest == request) {
-            m_errorMessage = QCoreApplication::translate("GeneratedFilePreviewPresenter", "Could not open this file.");
-            Q_EMIT changed();
+            m_notifier.assign(m_errorMessage,
+                QCoreApplication::translate("GeneratedFilePreviewPresenter", "Could not open this file."),
+                Field::errorMessage);
         }
     }
     if (self)
@@ -190,8 +187,7 @@ void GeneratedFilePreviewPresenter::finishRequest(const QUuid &request)
         return;
     m_downloadTask.reset();
     m_activeRequest.reset();
-    m_isOpening = false;
-    Q_EMIT changed();
+    m_notifier.assign(m_isOpening, false, Field::isOpening);
 }
 
 void GeneratedFilePreviewPresenter::startOpening(QString fileId, QString fileName)
@@ -207,15 +203,10 @@ void GeneratedFilePreviewPresenter::tearDown()
         m_downloadTask->cancel();
     m_downloadTask.reset();
     m_activeRequest.reset();
-    const bool hadState = m_isOpening || m_previewPath || m_errorMessage;
-    m_isOpening = false;
-    const std::optional<QString> shown = std::exchange(m_previewPath, std::nullopt);
-    if (shown)
-        removeRequestFolderOf(*shown);
-    m_errorMessage.reset();
+    setPreviewPath(std::nullopt);
+    m_notifier.assign(m_isOpening, false, Field::isOpening);
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     previewRemoveQuietly(m_sessionFolder);
-    if (hadState)
-        Q_EMIT changed();
 }
 
 GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIDownloader &downloader)

@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
+#include "base/notify/FieldNotifier.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -30,6 +31,12 @@ class GeneratedFilePreviewPresenter final : public QObject
     Q_OBJECT
 
 public:
+    enum class Field {
+        previewPath,
+        isOpening,
+        errorMessage,
+    };
+
     // The chat file as a temporary file the caller then owns; fails with the
     // client's errors, Cancelled when the token fires.
     using Download = std::function<QCoro::Task<QString>(QString fileId, CancellationToken token)>;
@@ -72,7 +79,7 @@ public:
     static QString previewFileName(const QString &name);
 
 Q_SIGNALS:
-    void changed();
+    void changed(quorell::GeneratedFilePreviewPresenter::Field field);
 
 private:
     QString stageDownloadedFile(const QString &downloaded, const QString &fileName);
@@ -87,6 +94,7 @@ private:
     std::optional<QUuid> m_activeRequest;
     std::optional<CancellationSource> m_downloadTask;
     TaskGroup m_openings;
+    FieldNotifier<GeneratedFilePreviewPresenter, Field> m_notifier{*this, &GeneratedFilePreviewPresenter::changed};
 };
 
 // The default download: the body streamed to a fresh 0600 file in the

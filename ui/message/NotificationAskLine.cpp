@@ -109,7 +109,10 @@ NotificationAskLine::NotificationAskLine(AnalyticsEntryPoint entryPoint, PushNot
 
     connect(notNowButton, &QAbstractButton::clicked, this, [this] { notNow(); });
     connect(turnOnButton, &QAbstractButton::clicked, this, [this] { turnOn(); });
-    connect(&push, &PushNotificationService::changed, this, [this] { showOffer(); });
+    connect(&push, &PushNotificationService::changed, this, [this](PushNotificationService::Field field) {
+        if (field == PushNotificationService::Field::offer)
+            showOffer();
+    });
 
     applyColours();
     showOffer();

@@ -51,6 +51,22 @@ TEST(FieldNotifier, AFieldIsToldAtOnceAndOnlyWhenItsValueChanges)
     EXPECT_TRUE(told.batches.isEmpty());
 }
 
+TEST(FieldNotifier, AnOptionalComparesWithWhatItIsGivenNulloptAmongThem)
+{
+    NotifiedState state;
+    Told told;
+    record(state, told);
+
+    state.clearNote();
+    EXPECT_TRUE(told.each.isEmpty()) << "an empty note cleared again";
+    state.setNote(QStringLiteral("n"));
+    state.setNote(QStringLiteral("n"));
+    EXPECT_EQ(told.each, QList<Field>{Field::note});
+    state.clearNote();
+    state.clearNote();
+    EXPECT_EQ(told.each, (QList<Field>{Field::note, Field::note}));
+}
+
 TEST(FieldNotifier, BatchedFieldsAreToldOncePerTurnOfTheEventLoop)
 {
     NotifiedState state;

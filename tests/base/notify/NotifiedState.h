@@ -5,6 +5,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace quorell::test {
 
 // A state object of two fields, one told at once and one in batches.
@@ -12,7 +14,7 @@ class NotifiedState : public QObject
 {
     Q_OBJECT
 public:
-    enum class Field { title, count, noEquality };
+    enum class Field { title, count, noEquality, note };
     struct Opaque
     {
         int value = 0;
@@ -22,6 +24,8 @@ public:
     void setCount(int count) { m_batched.assign(m_count, count, Field::count); }
     void setTitleBatched(const QString &title) { m_batched.assign(m_title, title, Field::title); }
     void setOpaque(Opaque opaque) { m_each.assign(m_opaque, opaque, Field::noEquality); }
+    void setNote(const QString &note) { m_each.assign(m_note, note, Field::note); }
+    void clearNote() { m_each.assign(m_note, std::nullopt, Field::note); }
 
 Q_SIGNALS:
     void changed(quorell::test::NotifiedState::Field field);
@@ -33,6 +37,7 @@ private:
     QString m_title;
     int m_count = 0;
     Opaque m_opaque;
+    std::optional<QString> m_note;
 };
 
 } // namespace quorell::test

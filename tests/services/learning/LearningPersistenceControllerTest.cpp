@@ -114,7 +114,7 @@ TEST_F(LearningPersistenceControllerTest, aChangeIsWrittenToAPrivateFileThatTheN
 {
     const auto store = open();
     int changes = 0;
-    QObject::connect(store.get(), &LearningPersistenceController::recordsChanged, [&] { ++changes; });
+    QObject::connect(store.get(), &LearningPersistenceController::changed, [&] { ++changes; });
     const LearningRecords expected{.agentSkills = {sampleAgentSkill()}, .delegationHistory = {sampleDelegation()}};
 
     EXPECT_TRUE(test::runTask(store->save([&](LearningRecords &records) { records = expected; })));
@@ -155,7 +155,7 @@ TEST_F(LearningPersistenceControllerTest, aChangeThatCannotBeWrittenLeavesTheRec
 {
     const auto store = open();
     int changes = 0;
-    QObject::connect(store.get(), &LearningPersistenceController::recordsChanged, [&] { ++changes; });
+    QObject::connect(store.get(), &LearningPersistenceController::changed, [&] { ++changes; });
     ASSERT_TRUE(QDir().mkdir(storeFile)); // a folder where the file belongs: the replace fails
     const test::LogCapture log("quorell.learning");
 
