@@ -26,7 +26,7 @@ void AssetFanoutCoordinator::setContext(const AssetHandoffContext &context)
 {
     if (!m_contextSlot.adopt(context))
         return;
-    Q_EMIT changed(Field::context);
+    m_notifier.notify(Field::context);
     m_notifier.assign(m_roles, {}, Field::roles);
     m_notifier.assign(m_discussions, {}, Field::discussions);
     m_notifier.assign(m_selectedRoleIds, {}, Field::selectedRoleIds);

@@ -50,7 +50,7 @@ void AssetHandoffCoordinator::setContext(const std::optional<AssetHandoffContext
 {
     if (!m_contextSlot.adopt(context))
         return;
-    Q_EMIT changed(Field::context);
+    m_notifier.notify(Field::context);
     m_notifier.assign(m_roles, QList<Role>(), Field::roles);
     m_notifier.assign(m_discussions, QList<Thread>(), Field::discussions);
     setSelectedRoleId(std::nullopt);
