@@ -9,6 +9,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/SecureOrigin.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <variant>
@@ -41,17 +42,23 @@ void replaceContentType(QMap<QByteArray, QByteArray> &headers, const QByteArray 
     headers.insert(QByteArrayLiteral("Content-Type"), contentType);
 }
 
-// The named fields first, in the order given, then every other as it stood.
+// The fields of the given names first, in that order, then every other as
+// it stood.
 net::HTTPHeaders leadingWith(const net::HTTPHeaders &headers, std::initializer_list<QByteArrayView> names)
 {
+    const auto named = [](const net::HTTPHeaders::Field &field, QByteArrayView name) {
+        return field.first.compare(name, Qt::CaseInsensitive) == 0;
+    };
     net::HTTPHeaders ordered;
     for (const QByteArrayView name : names) {
-        if (const std::optional<QByteArray> value = headers.value(name))
-            ordered.add(name.toByteArray(), *value);
+        for (const auto &field : headers.fields()) {
+            if (named(field, name))
+                ordered.add(field.first, field.second);
+        }
     }
-    for (const auto &[name, value] : headers.fields()) {
-        if (!ordered.contains(name))
-            ordered.add(name, value);
+    for (const auto &field : headers.fields()) {
+        if (std::none_of(names.begin(), names.end(), [&](QByteArrayView name) { return named(field, name); }))
+            ordered.add(field.first, field.second);
     }
     return ordered;
 }

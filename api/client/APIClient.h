@@ -79,7 +79,8 @@ struct APIRequestOptions
 // by the endpoint's policy, the account key; sends it once (no retries);
 // checks after every wait that the signed-in user is still the one the
 // request was built for; gives each reply's "Date" to the server clock; maps
-// every failure to APIError and decodes by the endpoint's decode mode.
+// every failure to APIError and decodes by the endpoint's decode mode (a
+// reply read by its status alone gives neither "Date" nor a body).
 // Transport failures (TransportError) and cancellation (Cancelled) reach the
 // caller unchanged. Nothing here logs: requests carry the token and the key.
 //
