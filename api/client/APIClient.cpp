@@ -9,7 +9,10 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/SecureOrigin.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <variant>
 
 namespace quorell {
 
@@ -28,6 +31,36 @@ APIError keyUnavailable()
 bool isSuccess(int status)
 {
     return status >= 200 && status <= 299;
+}
+
+// Header names ignore case on the wire: a "content-type" entry would
+// otherwise be applied after this one and win.
+void replaceContentType(QMap<QByteArray, QByteArray> &headers, const QByteArray &contentType)
+{
+    for (auto it = headers.begin(); it != headers.end();)
+        it = it.key().compare("Content-Type", Qt::CaseInsensitive) == 0 ? headers.erase(it) : std::next(it);
+    headers.insert(QByteArrayLiteral("Content-Type"), contentType);
+}
+
+// The fields of the given names first, in that order, then every other as
+// it stood.
+net::HTTPHeaders leadingWith(const net::HTTPHeaders &headers, std::initializer_list<QByteArrayView> names)
+{
+    const auto named = [](const net::HTTPHeaders::Field &field, QByteArrayView name) {
+        return field.first.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    net::HTTPHeaders ordered;
+    for (const QByteArrayView name : names) {
+        for (const auto &field : headers.fields()) {
+            if (named(field, name))
+                ordered.add(field.first, field.second);
+        }
+    }
+    for (const auto &field : headers.fields()) {
+        if (std::none_of(names.begin(), names.end(), [&](QByteArrayView name) { return named(field, name); }))
+            ordered.add(field.first, field.second);
+    }
+    return ordered;
 }
 
 } // namespace
@@ -69,21 +102,24 @@ void APIClient::refuseSingleValueModes(APIDecodeMode mode)
             QStringLiteral("Array endpoints must use strictArray or resilientArray decode mode")});
 }
 
-void APIClient::withContentType(APIRequestSpec &spec, const QString &contentType)
+std::optional<APIClient::EncodedBody> APIClient::encodedBody(const APIRequestBody &body)
 {
-    QMap<QByteArray, QByteArray> headers = spec.headers.value_or(QMap<QByteArray, QByteArray>());
-    // Header names ignore case on the wire: a "content-type" entry would
-    // otherwise be applied after this one and win.
-    for (auto it = headers.begin(); it != headers.end();)
-        it = it.key().compare("Content-Type", Qt::CaseInsensitive) == 0 ? headers.erase(it) : std::next(it);
-    headers.insert(QByteArrayLiteral("Content-Type"), contentType.toUtf8());
-    spec.headers = std::move(headers);
+    if (const auto *raw = std::get_if<RawRequestBody>(&body))
+        return EncodedBody{.bytes = raw->data, .contentType = raw->contentType.toUtf8()};
+    if (const auto *form = std::get_if<MultipartFormBody>(&body))
+        return multipartBody(*form);
+    return std::nullopt;
 }
 
 QCoro::Task<QByteArray> APIClient::requestData(APIRequestSpec spec, std::optional<QString> expectedUserID,
     CancellationToken token)
 {
     RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
+    co_return co_await send(std::move(spec), std::nullopt, std::move(options), std::move(token));
+}
+
+QCoro::Task<QByteArray> APIClient::requestData(APIRequestSpec spec, RequestOptions options, CancellationToken token)
+{
     co_return co_await send(std::move(spec), std::nullopt, std::move(options), std::move(token));
 }
 
@@ -110,7 +146,7 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
     CancellationToken token)
 {
     const CancellationToken alive = m_lifetime.token();
-    Built built = co_await build(spec, std::move(body), options.expectedUserID);
+    Built built = co_await build(spec, std::move(body), options.expectedUserID, ContentType::json, options.headerOrder);
 
     token.throwIfCancelled();
     if (options.shouldProceed && !co_await options.shouldProceed())
@@ -122,6 +158,13 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
     const net::HTTPResponse response = co_await m_deps.transport.send(built.request, token);
     alive.throwIfCancelled();
 
+    if (options.replyReading == APIReplyReading::statusAlone) {
+        if (!isSuccess(response.status))
+            throw APIError(apierror::HTTPError{response.status, std::nullopt});
+        if (built.boundUid)
+            requireSameUser(built.boundUid);
+        co_return QByteArray();
+    }
     if (built.boundUid)
         requireSameUser(built.boundUid);
     const std::optional<QByteArray> date = response.headers.value("Date");
@@ -141,9 +184,12 @@ QCoro::Task<net::HTTPRequest> APIClient::authorizedRequest(APIRequestSpec spec, 
 }
 
 QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::optional<QByteArray> body,
-    const std::optional<QString> &expectedUserID, ContentType contentType)
+    const std::optional<QString> &expectedUserID, ContentType contentType, APIHeaderOrder headerOrder)
 {
+    Q_ASSERT(!body || std::holds_alternative<std::monostate>(spec.body));
     const CancellationToken alive = m_lifetime.token();
+    // First: a form whose MIME type is refused fails before anything else.
+    std::optional<EncodedBody> ownBody = encodedBody(spec.body);
     const QString baseURL = apiBaseURL(currentAppEnvironment(m_deps.info), m_deps.info);
     const QUrl url(baseURL + spec.path, QUrl::StrictMode);
     if (!url.isValid())
@@ -160,8 +206,11 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
     headers.set(QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1"));
     if (spec.method != HTTPMethod::get)
         addWriteRequestHeaders(headers);
-    if (spec.headers) {
-        for (auto it = spec.headers->cbegin(); it != spec.headers->cend(); ++it)
+    if (spec.headers || ownBody) {
+        QMap<QByteArray, QByteArray> extra = spec.headers.value_or(QMap<QByteArray, QByteArray>());
+        if (ownBody)
+            replaceContentType(extra, ownBody->contentType);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             headers.set(it.key(), it.value());
     }
 
@@ -185,8 +234,12 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
     co_await addAccountKey(spec.policy, built);
     refuseCredentialsInTheClear(built.request);
 
-    if (body)
+    if (ownBody)
+        built.request.body = std::move(ownBody->bytes);
+    else if (body)
         built.request.body = std::move(*body);
+    if (headerOrder == APIHeaderOrder::typeAndBearerFirst)
+        built.request.headers = leadingWith(built.request.headers, {"Content-Type", "Authorization"});
     if (built.boundUid)
         requireSameUser(built.boundUid);
     co_return std::move(built);

@@ -31,6 +31,27 @@ struct HTTPRequest;
 struct HTTPResponse;
 } // namespace net
 
+// What of a reply the client reads.
+enum class APIReplyReading {
+    // The status mapped to APIError with the server's message, "Date" given to
+    // the server clock, and the body handed on.
+    whole,
+    // Only the status: any 2xx is success and the bound user is then checked
+    // once more; any other status is an httpError with that status and no
+    // message (401 too). Neither the body nor "Date" is read.
+    statusAlone,
+};
+
+// How the request's headers stand on the wire.
+enum class APIHeaderOrder {
+    // The JSON "Content-Type" and the default-wyrle header, the write
+    // headers, the spec's own, then the bearer token and the account key.
+    standard,
+    // "Content-Type" and the bearer token first, then the rest in the
+    // standard order.
+    typeAndBearerFirst,
+};
+
 // How one request of the client is bound and checked.
 struct APIRequestOptions
 {
@@ -41,6 +62,8 @@ struct APIRequestOptions
     std::function<QCoro::Task<bool>()> shouldProceed{};
     // Lets "detail"."error" be the server's message.
     bool includesDetailError = false;
+    APIReplyReading replyReading = APIReplyReading::whole;
+    APIHeaderOrder headerOrder = APIHeaderOrder::standard;
 
     // Options that bind the request to userId (none: whoever is signed in).
     static APIRequestOptions boundTo(std::optional<QString> userId)
@@ -56,7 +79,8 @@ struct APIRequestOptions
 // by the endpoint's policy, the account key; sends it once (no retries);
 // checks after every wait that the signed-in user is still the one the
 // request was built for; gives each reply's "Date" to the server clock; maps
-// every failure to APIError and decodes by the endpoint's decode mode.
+// every failure to APIError and decodes by the endpoint's decode mode (a
+// reply read by its status alone gives neither "Date" nor a body).
 // Transport failures (TransportError) and cancellation (Cancelled) reach the
 // caller unchanged. Nothing here logs: requests carry the token and the key.
 //
@@ -152,25 +176,23 @@ public:
     QCoro::Task<Reply> uploadData(APIRequestSpec spec, QByteArray data, QString contentType,
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
-        withContentType(spec, contentType);
+        spec.body = RawRequestBody{.data = std::move(data), .contentType = std::move(contentType)};
         RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         options.includesDetailError = true;
-        co_return co_await decodedReply<Reply>(std::move(spec), std::move(data), std::move(options), std::move(token));
+        co_return co_await decodedReply<Reply>(std::move(spec), std::nullopt, std::move(options), std::move(token));
     }
 
-    // fileData as a multipart/form-data body under a "Quorell-" boundary,
-    // after fields in the standard order of their names; names and the file
-    // name are escaped, values and bytes go unchanged. A mimeType that
-    // validateMimeType refuses fails with invalidMimeType before anything
-    // else. Decoded by the request's own mode.
+    // fileData as a multipart/form-data body (MultipartFormBody) under a
+    // "Quorell-" boundary, after fields. Decoded by the request's own mode.
     template<typename Reply>
     QCoro::Task<Reply> uploadMultipart(APIRequestSpec spec, QMap<QString, QString> fields, QString fileFieldName,
         QString fileName, QString mimeType, QByteArray fileData,
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
-        QByteArray body = multipartBody(spec, fields, fileFieldName, fileName, mimeType, fileData);
+        spec.body = MultipartFormBody{.fields = std::move(fields), .fileFieldName = std::move(fileFieldName),
+            .fileName = std::move(fileName), .mimeType = std::move(mimeType), .fileData = std::move(fileData)};
         RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
-        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body), std::move(options), std::move(token));
+        co_return co_await decodedReply<Reply>(std::move(spec), std::nullopt, std::move(options), std::move(token));
     }
 
     // Whether text is a MIME type a multipart part may carry: one "/"
@@ -179,14 +201,16 @@ public:
     // anywhere.
     static bool validateMimeType(QStringView text);
 
-    // The raw bytes of a 2xx reply, empty ones included. No body, no check,
-    // the decode mode unread.
+    // The raw bytes of a 2xx reply, empty ones included. No body but the
+    // spec's own, no check, the decode mode unread.
     QCoro::Task<QByteArray> requestData(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
         CancellationToken token = {});
+    // The same, bound and read as options say (none under statusAlone).
+    QCoro::Task<QByteArray> requestData(APIRequestSpec spec, RequestOptions options, CancellationToken token = {});
 
     // The request the pipeline would send for spec, bound to expectedUserID
-    // where the policy requires auth, but unsent, without a body and without
-    // the JSON "Content-Type"; the server clock is not touched.
+    // where the policy requires auth, but unsent, with no body but the spec's
+    // own and without the JSON "Content-Type"; the server clock is not touched.
     QCoro::Task<net::HTTPRequest> authorizedRequest(APIRequestSpec spec, std::optional<QString> expectedUserID);
 
     // Adds "X-Installation-Id" and a fresh "X-Request-Id" (upper-case UUID).
@@ -240,17 +264,23 @@ private:
 
     static void refuseArrayModes(APIDecodeMode mode);
     static void refuseSingleValueModes(APIDecodeMode mode);
-    // Sets "Content-Type" among the request's extra headers.
-    static void withContentType(APIRequestSpec &spec, const QString &contentType);
-    // The multipart body, with the request's "Content-Type" naming its boundary.
-    static QByteArray multipartBody(APIRequestSpec &spec, const QMap<QString, QString> &fields,
-        const QString &fileFieldName, const QString &fileName, const QString &mimeType, const QByteArray &fileData);
-    // Builds, sends and checks; the bytes of a 2xx reply.
+    // A spec's own body as bytes and the "Content-Type" that goes with them.
+    struct EncodedBody
+    {
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+    static std::optional<EncodedBody> encodedBody(const APIRequestBody &body);
+    // The form's bytes, with the "Content-Type" naming its boundary.
+    static EncodedBody multipartBody(const MultipartFormBody &form);
+    // Builds, sends and checks; the bytes of a 2xx reply. body is JSON for a
+    // spec without a body of its own.
     QCoro::Task<QByteArray> send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token);
     enum class ContentType { json, none };
     QCoro::Task<Built> build(const APIRequestSpec &spec, std::optional<QByteArray> body,
-        const std::optional<QString> &expectedUserID, ContentType contentType = ContentType::json);
+        const std::optional<QString> &expectedUserID, ContentType contentType = ContentType::json,
+        APIHeaderOrder headerOrder = APIHeaderOrder::standard);
     QCoro::Task<void> addAccountKey(const EndpointPolicy &policy, Built &built);
     static void refuseCredentialsInTheClear(const net::HTTPRequest &request);
     void requireSameUser(const std::optional<QString> &boundUid) const;

@@ -61,13 +61,13 @@ bool APIClient::validateMimeType(QStringView text)
     return pieces.size() == 2 && isMimeToken(pieces[0]) && isMimeToken(pieces[1]);
 }
 
-QByteArray APIClient::multipartBody(APIRequestSpec &spec, const QMap<QString, QString> &fields,
-    const QString &fileFieldName, const QString &fileName, const QString &mimeType, const QByteArray &fileData)
+APIClient::EncodedBody APIClient::multipartBody(const MultipartFormBody &form)
 {
+    const auto &[fields, fileFieldName, fileName, mimeType, fileData, boundaryPrefix] = form;
     if (!validateMimeType(mimeType))
         throw APIError(apierror::InvalidMimeType{mimeType});
 
-    const QByteArray boundary = "Quorell-" + text::newUuid(text::LetterCase::upper).toLatin1();
+    const QByteArray boundary = boundaryPrefix.toUtf8() + text::newUuid(text::LetterCase::upper).toLatin1();
     const QByteArray delimiter = "--" + boundary + "\r\n";
     QByteArray body;
     body.reserve(fileData.size() + 512);
@@ -83,8 +83,7 @@ QByteArray APIClient::multipartBody(APIRequestSpec &spec, const QMap<QString, QS
     body += fileData;
     body += "\r\n--" + boundary + "--\r\n";
 
-    withContentType(spec, QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(boundary));
-    return body;
+    return {.bytes = std::move(body), .contentType = "multipart/form-data; boundary=" + boundary};
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/client/APIRequestBody.h"
 #include "api/client/EndpointPolicy.h"
 #include "api/client/HTTPMethod.h"
 
@@ -23,6 +24,8 @@ struct APIRequestSpec
     // Applied after the standard headers, so the same name takes this value;
     // never over the bearer token or the account key header.
     std::optional<QMap<QByteArray, QByteArray>> headers{};
+    // A body the spec carries itself (an upload's bytes or form).
+    APIRequestBody body{};
 
     friend bool operator==(const APIRequestSpec &, const APIRequestSpec &) = default;
 };

@@ -18,11 +18,10 @@ namespace quorell {
 class APIClient;
 
 namespace json { class Reader; }
-namespace net { class HTTPTransport; }
 
 // The backend's wyrle endpoints. Every request requires auth and sends the
 // account key when it can be had (a write fails without it), but the avatar
-// fetch, which sends no key; ids go into paths as one encoded segment (an id
+// fetch and upload, which send no key; ids go into paths as one encoded segment (an id
 // that cannot throws invalidPathSegment).
 namespace WyrlesAPI {
 
@@ -90,26 +89,18 @@ APIRequestSpec avatarSpec(const QString &wyrleId, const QString &version);
 QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
 
-// What an avatar upload goes through: it is sent by itself, not by the
-// client's pipeline.
-struct AvatarUploadSession
-{
-    // Sends the request, once.
-    net::HTTPTransport &transport;
-    // The base URL, the bearer token and the write headers.
-    APIClient &client;
-    // The uid signed in right now, or nothing.
-    std::function<std::optional<QString>()> currentFirebaseUserID;
-};
-
-// POSTs image, unchanged, as the one file "avatar.jpg" (image/jpeg) of a
-// multipart form to the wyrle path + "/avatar", as expectedUserId, without
-// the account key. noAuthToken unless that user is signed in before the
-// token, before sending and after a 2xx reply; any other status is an
-// httpError with no message (401 too); the reply body is never read;
-// transport failures pass unchanged. Nothing is retried.
-QCoro::Task<void> uploadAvatar(QString wyrleId, QByteArray image, QString expectedUserId,
-    AvatarUploadSession session, CancellationToken token = {});
+// POST the wyrle path + "/avatar" with image, unchanged, as the one file
+// "avatar.jpg" (image/jpeg) of a form under a bare upper-case UUID boundary;
+// auth only, no key.
+APIRequestSpec uploadAvatarSpec(const QString &wyrleId, QByteArray image);
+// Sent as expectedUserId, with "Content-Type" and the bearer token ahead of
+// the other headers: noAuthToken unless that user is signed in before the
+// token, before sending and after a 2xx reply. The reply is read by its
+// status alone: any other status is an httpError with no message (401 too)
+// and the body is never read; transport failures pass unchanged. Nothing is
+// retried.
+QCoro::Task<void> uploadAvatar(QString wyrleId, QByteArray image, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace WyrlesAPI
 

@@ -323,6 +323,59 @@ TEST_F(APIClientPipeline, EveryReplyDateFeedsTheServerClock)
     EXPECT_DOUBLE_EQ(serverClock.deviceAhead(), -59.994);
 }
 
+TEST_F(APIClientPipeline, StatusAloneReadsNothingButTheStatus)
+{
+    const QByteArray date = "Tue, 02 Jan 2024 03:04:00 GMT";
+    const QJsonObject detail{{QStringLiteral("detail"), QStringLiteral("boom")}};
+    backend.on("POST", kThingRoute)
+        .once(fake::Reply::text("not json", "text/plain", 200).withHeader("Date", date))
+        .once(fake::Reply::json(detail, 401).withHeader("Date", date))
+        .once(fake::Reply::json(detail, 500));
+    APIRequestOptions options;
+    options.replyReading = APIReplyReading::statusAlone;
+
+    EXPECT_EQ(runTask(client->requestData(thingSpec(HTTPMethod::post), options)), QByteArray());
+    for (const int status : {401, 500}) {
+        const auto error = apiErrorOf(client->requestData(thingSpec(HTTPMethod::post), options));
+        ASSERT_TRUE(error);
+        const auto *http = error->caseAs<apierror::HTTPError>();
+        ASSERT_TRUE(http);
+        EXPECT_EQ(http->statusCode, status);
+        EXPECT_FALSE(http->message.has_value());
+    }
+    EXPECT_DOUBLE_EQ(serverClock.deviceAhead(), 0);
+
+    // A 2xx that arrives for a user no longer signed in does not count.
+    const auto gate = backend.on("POST", kThingRoute).hold();
+    auto task = client->requestData(thingSpec(HTTPMethod::post), options);
+    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+    signedIn = QStringLiteral("uid-2");
+    gate->release(fake::Reply::empty(204));
+    EXPECT_TRUE(apiErrorOf(std::move(task))->caseAs<apierror::NoAuthToken>());
+}
+
+TEST_F(APIClientPipeline, TypeAndBearerFirstLeadTheHeaders)
+{
+    backend.on("POST", kThingRoute).always(thingReply());
+    APIRequestSpec spec = thingSpec(HTTPMethod::post, {.requiresAuth = true, .includeEncryptionKey = true});
+    spec.headers = QMap<QByteArray, QByteArray>{{"X-Extra", "1"}};
+    spec.body = RawRequestBody{.data = "x", .contentType = QStringLiteral("text/plain")};
+    APIRequestOptions options;
+    options.headerOrder = APIHeaderOrder::typeAndBearerFirst;
+    runTask(client->request<ThingReply>(std::move(spec), std::move(options)));
+
+    const QList<QByteArray> ours{"Content-Type", "Authorization", "X-Quorell-Default-Wyrle", "X-Installation-Id",
+        "X-Request-Id", "X-Extra", "X-Wyrle-Key"};
+    QList<QByteArray> names;
+    for (const auto &[name, value] : sent().headers) {
+        if (ours.contains(name))
+            names.append(name);
+    }
+    EXPECT_EQ(names, ours);
+    EXPECT_EQ(sent().header("Content-Type"), "text/plain");
+    EXPECT_EQ(sent().body, "x");
+}
+
 TEST_F(APIClientPipeline, SignOutWhileWaitingDropsTheReply)
 {
     const auto gate = backend.on("GET", kThingRoute).hold();

@@ -12,6 +12,7 @@ void expectSpecCases(std::initializer_list<SpecCase> cases)
         EXPECT_EQ(c.spec.method, c.method);
         EXPECT_EQ(c.spec.policy, c.policy);
         EXPECT_EQ(c.spec.headers, c.headers);
+        EXPECT_TRUE(c.spec.body == c.body);
     }
 }
 

@@ -28,10 +28,12 @@ struct SpecCase
     // The key rule and the decode mode.
     EndpointPolicy policy;
     std::optional<QMap<QByteArray, QByteArray>> headers = std::nullopt;
+    // The body the spec carries itself; none for most.
+    APIRequestBody body = {};
 };
 
-// Checks each row's raw path (query included), method, policy and extra
-// headers, each failure traced by the row's path.
+// Checks each row's raw path (query included), method, policy, extra
+// headers and own body, each failure traced by the row's path.
 void expectSpecCases(std::initializer_list<SpecCase> cases);
 
 } // namespace quorell::test

@@ -97,9 +97,7 @@ protected:
 
     QCoro::Task<void> upload(QString wyrleId, QByteArray image, QString expectedUserId = u8("uid-1"))
     {
-        return WyrlesAPI::uploadAvatar(std::move(wyrleId), std::move(image), std::move(expectedUserId),
-            WyrlesAPI::AvatarUploadSession{.transport = transport, .client = *client,
-                .currentFirebaseUserID = [this] { return signedIn; }});
+        return WyrlesAPI::uploadAvatar(std::move(wyrleId), std::move(image), std::move(expectedUserId), *client);
     }
 
     RawAvatarPeer peer;

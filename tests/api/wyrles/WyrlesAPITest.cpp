@@ -64,6 +64,10 @@ TEST(WyrlesAPI, RequestBuilders)
             EndpointPolicy{.requiresAuth = true}},
         {WyrlesAPI::avatarSpec(u8("w/1"), u8("v2&x=1")), "/wyrles/w%2F1/avatar?v=v2%26x%3D1", HTTPMethod::get,
             EndpointPolicy{.requiresAuth = true}},
+        {WyrlesAPI::uploadAvatarSpec(u8("w/1"), "JPEG"), "/wyrles/w%2F1/avatar", HTTPMethod::post,
+            EndpointPolicy{.requiresAuth = true}, std::nullopt,
+            MultipartFormBody{.fileFieldName = u8("file"), .fileName = u8("avatar.jpg"), .mimeType = u8("image/jpeg"),
+                .fileData = "JPEG", .boundaryPrefix = QString()}},
     });
     EXPECT_EQ(WyrlesAPI::wyrlePath(u8("w/1")), u8("/wyrles/w%2F1"));
     // An id that cannot stand as one segment never goes in raw.
