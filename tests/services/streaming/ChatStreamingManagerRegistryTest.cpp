@@ -404,7 +404,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRe
             closed << call.name + QStringLiteral(": ") + call.message;
     }
     EXPECT_EQ(closed, (QStringList{QStringLiteral("Accept: session closed"), QStringLiteral("Send: session closed")}));
-    Q_EMIT session->changed();
+    session->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, 1);
 
     streaming.tearDownSession(sessionThread);
@@ -487,7 +487,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     EXPECT_TRUE(streaming.records().retainedQALogs.isEmpty());
 
     // The removed sessions no longer reach the manager.
-    Q_EMIT running->changed();
+    running->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, 7);
 }
 

@@ -83,16 +83,16 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
     std::shared_ptr<StreamingSession> first = makeSession();
     streaming.registry().storeSession(first);
     EXPECT_EQ(changes, 3);
-    Q_EMIT first->changed();
+    first->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, 4);
 
     // A replacing session takes over the relay.
     std::shared_ptr<StreamingSession> second = makeSession();
     streaming.registry().storeSession(second);
     const int afterReplace = changes;
-    Q_EMIT first->changed();
+    first->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, afterReplace);
-    Q_EMIT second->changed();
+    second->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, afterReplace + 1);
 }
 
