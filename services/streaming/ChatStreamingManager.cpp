@@ -15,10 +15,13 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     // collaborators die with it.
     m_dependencies.session.collaboratorsOwner = QPointer<QObject>(this);
     connect(&m_registry, &StreamingSessionRegistry::changed, this, &ChatStreamingManager::changed);
-    connect(&m_records, &ThreadTurnRecords::changed, this, &ChatStreamingManager::changed);
-    connect(&m_records, &ThreadTurnRecords::returnedDraftsChanged, this, &ChatStreamingManager::returnedDraftsChanged);
-    connect(&m_records, &ThreadTurnRecords::heldApprovalRefusalsChanged, this,
-        &ChatStreamingManager::heldApprovalRefusalsChanged);
+    connect(&m_records, &ThreadTurnRecords::changed, this, [this](ThreadTurnRecords::Field field) {
+        Q_EMIT changed();
+        if (field == ThreadTurnRecords::Field::returnedDrafts)
+            Q_EMIT returnedDraftsChanged();
+        if (field == ThreadTurnRecords::Field::refusedApprovalsAwaitingTurn)
+            Q_EMIT heldApprovalRefusalsChanged();
+    });
 }
 
 ChatStreamingManager::~ChatStreamingManager() = default;
