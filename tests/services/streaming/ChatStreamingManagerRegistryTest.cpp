@@ -349,7 +349,10 @@ TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKee
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
     streaming.registry().storeSession(session);
     int drafts = 0;
-    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::returnedDrafts)
+            ++drafts;
+    });
 
     streaming.discardThreadState(sessionThread);
 
@@ -451,8 +454,14 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
             endedAtFirstChange = streaming.records().endedTurnIds.contains(sessionTurnA);
         }
     });
-    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
-    QObject::connect(&streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, [&] { ++refusals; });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::returnedDrafts)
+            ++drafts;
+    });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
+            ++refusals;
+    });
 
     streaming.resetForAccountChange();
 
