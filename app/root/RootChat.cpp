@@ -114,7 +114,11 @@ RootChat::RootChat(RootObjects &objects)
                             if (field == DraftSync::Observed::serverDraftThreadIds)
                                 onChange();
                         });
-                        QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, context, onChange);
+                        QObject::connect(&streaming, &ChatStreamingManager::changed, context,
+                            [onChange](ChatStreamingManager::Field field) {
+                                if (field == ChatStreamingManager::Field::returnedDrafts)
+                                    onChange();
+                            });
                     },
                 .resetAll = [this] { drafts.reset(); },
             },

@@ -4,6 +4,37 @@
 
 namespace quorell {
 
+namespace {
+
+ChatStreamingManager::Field streamingManagerFieldOf(ThreadTurnRecords::Field field)
+{
+    using Records = ThreadTurnRecords::Field;
+    using Manager = ChatStreamingManager::Field;
+    switch (field) {
+    case Records::queuedMessages:
+        return Manager::queuedMessages;
+    case Records::returnedDrafts:
+        return Manager::returnedDrafts;
+    case Records::approvalRecords:
+        return Manager::approvalRecords;
+    case Records::queueFailures:
+        return Manager::queueFailures;
+    case Records::stoppedTurns:
+        return Manager::stoppedTurns;
+    case Records::refusedApprovalsAwaitingTurn:
+        return Manager::refusedApprovalsAwaitingTurn;
+    }
+    return Manager::queuedMessages;
+}
+
+ChatStreamingManager::Field streamingManagerFieldOf(StreamingSessionRegistry::Field field)
+{
+    return field == StreamingSessionRegistry::Field::sessions ? ChatStreamingManager::Field::sessions
+                                                              : ChatStreamingManager::Field::sessionState;
+}
+
+} // namespace
+
 ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , operations(std::move(dependencies.operations))
@@ -14,11 +45,10 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     // Its sessions can outlive it in a task that still holds one; their
     // collaborators die with it.
     m_dependencies.session.collaboratorsOwner = QPointer<QObject>(this);
-    connect(&m_registry, &StreamingSessionRegistry::changed, this, &ChatStreamingManager::changed);
-    connect(&m_records, &ThreadTurnRecords::changed, this, &ChatStreamingManager::changed);
-    connect(&m_records, &ThreadTurnRecords::returnedDraftsChanged, this, &ChatStreamingManager::returnedDraftsChanged);
-    connect(&m_records, &ThreadTurnRecords::heldApprovalRefusalsChanged, this,
-        &ChatStreamingManager::heldApprovalRefusalsChanged);
+    connect(&m_registry, &StreamingSessionRegistry::changed, this,
+        [this](StreamingSessionRegistry::Field field) { m_notifier.notify(streamingManagerFieldOf(field)); });
+    connect(&m_records, &ThreadTurnRecords::changed, this,
+        [this](ThreadTurnRecords::Field field) { m_notifier.notify(streamingManagerFieldOf(field)); });
 }
 
 ChatStreamingManager::~ChatStreamingManager() = default;

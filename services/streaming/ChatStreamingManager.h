@@ -3,6 +3,7 @@
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/activity/ApprovalAnswerOutcome.h"
 #include "models/activity/ApprovalRecord.h"
 #include "models/chat/ActiveTurnSummary.h"
@@ -69,10 +70,11 @@ struct ActiveTurnRefreshResult
 // event stream; it waits on its injected clock. The root makes one; an
 // account change empties it in place.
 //
-// Observation: changed() is emitted after a change of observed state: every
-// write of the registry (which runs sessionsWillChange and sessionsDidChange
-// once per write) or of a notifying record, and every change of a stored
-// session. Main thread only. Its jobs are split over
+// Observation: changed(field) tells, at once, every write of the registry
+// (which runs sessionsWillChange and sessionsDidChange once per write), every
+// change of a stored session, every write of a notifying record, and the
+// send queue's writes of the records' silent voice dispatches and refused
+// message ids. Main thread only. Its jobs are split over
 // ChatStreamingManager<Job>.cpp.
 class ChatStreamingManager final : public QObject
 {
@@ -88,6 +90,24 @@ public:
     using UserTurnStateLoader = std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString expectedUserID)>;
     using ObserveTurn = std::function<void(const QString &threadId, const QString &turnId)>;
     using CurrentUserID = std::function<std::optional<QString>()>;
+
+    // What changed() tells: the registry's fields, the notifying records, and
+    // the silent records the send queue announces.
+    enum class Field {
+        // The sessions were written.
+        sessions,
+        // A stored session changed.
+        sessionState,
+        queuedMessages,
+        returnedDrafts,
+        approvalRecords,
+        queueFailures,
+        stoppedTurns,
+        refusedApprovalsAwaitingTurn,
+        voiceDispatches,
+        refusedMessageIds,
+    };
+    Q_ENUM(Field)
 
     // The agent of a turn and the agents of its thread.
     struct AgentContext
@@ -184,6 +204,8 @@ public:
     StreamingSessionRegistry &registry() { return m_registry; }
     ThreadTurnRecords &records() { return m_records; }
     const ThreadTurnRecords &records() const { return m_records; }
+    // Tells a write of the records' silent voiceDispatches or refusedMessageIds.
+    void notify(Field field) { m_notifier.notify(field); }
     StopConfirmations &stopConfirmations() { return m_stopConfirmations; }
     const StopConfirmations &stopConfirmations() const { return m_stopConfirmations; }
     // Raised by one at every account reset.
@@ -358,11 +380,7 @@ public:
     QCoro::Task<void> refreshAfterThreadUnarchived(QString threadId);
 
 Q_SIGNALS:
-    void changed();
-    // After every write of returnedDrafts; the app state relays it.
-    void returnedDraftsChanged();
-    // After every write of refusedApprovalsAwaitingTurn.
-    void heldApprovalRefusalsChanged();
+    void changed(quorell::ChatStreamingManager::Field field);
 
 private:
     // Registry.
@@ -415,6 +433,7 @@ private:
     void failSteeredStart(const SessionPtr &session);
 
     Dependencies m_dependencies;
+    FieldNotifier<ChatStreamingManager, Field> m_notifier{*this, &ChatStreamingManager::changed};
     StreamingSessionRegistry m_registry;
     ThreadTurnRecords m_records;
     StopConfirmations m_stopConfirmations;

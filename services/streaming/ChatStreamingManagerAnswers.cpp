@@ -8,7 +8,6 @@
 #include "base/error/Error.h"
 #include "models/timeline/ApprovalDisplayState.h"
 #include "services/diagnostics/QAObservationLog.h"
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
 
@@ -177,10 +176,11 @@ void ChatStreamingManager::answerQuestion(const QString &threadId, const QString
     std::optional<QString> question;
     std::optional<QUuid> floorId;
     {
-        SessionChangeBatch batch(*session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session->holdNotices();
         session->answeringApprovalEvidenceVersion.reset();
         session->turnStatus = QStringLiteral("resuming");
+        session->notify(StreamingSession::Field::waits);
+        session->notify(StreamingSession::Field::turn);
         question = session->clarificationQuestion();
         floorId = session->beginAnsweringQuestion();
         session->approvalRequest.reset();
@@ -228,10 +228,11 @@ void ChatStreamingManager::resumePausedTurn(const QString &threadId)
         return;
     const QString turnId = *session->turnId();
     {
-        SessionChangeBatch batch(*session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session->holdNotices();
         session->answeringApprovalEvidenceVersion.reset();
         session->turnStatus = QStringLiteral("resuming");
+        session->notify(StreamingSession::Field::waits);
+        session->notify(StreamingSession::Field::turn);
         session->setClarificationQuestion(std::nullopt);
         session->approvalRequest.reset();
     }

@@ -5,7 +5,6 @@
 
 #include "models/chat/RunRecords.h"
 #include "models/turn/TurnProgressEvent.h"
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingCollaborators.h"
 
 #include <QtCore/QLatin1StringView>
@@ -60,9 +59,9 @@ void applyPlanningDelta(StreamingSession &session, const QString &delta)
     const QString planned = delta.trimmed();
     if (planned.isEmpty())
         return;
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.applyProgress({progress::PlanningDelta{delta}});
+    session.notify(StreamingSession::Field::progress);
     session.reasoningMessage =
         (session.usedTools ? QStringLiteral("Using tools and memory: ") : QStringLiteral("Planning: ")) + planned;
     // Only the latest thought is compared: an older equal one comes again.
@@ -72,13 +71,13 @@ void applyPlanningDelta(StreamingSession &session, const QString &delta)
 
 void applyToolActivity(StreamingSession &session, const TurnToolActivity &activity)
 {
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.applyProgress({progressEvent(activity)});
     if (activity.phase != TurnToolActivity::Phase::started)
         return;
     session.usedTools = true;
     session.reasoningMessage = toolActivityPhrase(activity.tool);
+    session.notify(StreamingSession::Field::progress);
 }
 
 // "Working on: " the first open task, else "Completing tasks", else none for
@@ -97,9 +96,9 @@ std::optional<QString> taskLine(const QList<AgentTask> &tasks)
 
 void applyTaskList(StreamingSession &session, const QList<AgentTask> &tasks)
 {
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.tasks = tasks;
+    session.notify(StreamingSession::Field::progress);
     session.applyProgress({progress::TasksUpdated{tasks}});
     if (std::optional<QString> line = taskLine(tasks))
         session.reasoningMessage = std::move(*line);
@@ -107,21 +106,22 @@ void applyTaskList(StreamingSession &session, const QList<AgentTask> &tasks)
 
 void applyAnswerDelta(StreamingSession &session, const QString &delta)
 {
-    SessionChangeBatch batch(session);
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.appendAnswerDelta(delta);
-    batch.markChanged();
     // An answer that quotes a tool's namespace counts as tool use.
-    if (delta.contains(QLatin1StringView("web.")) || delta.contains(QLatin1StringView("github.")))
+    if (delta.contains(QLatin1StringView("web.")) || delta.contains(QLatin1StringView("github."))) {
         session.usedTools = true;
+        session.notify(StreamingSession::Field::progress);
+    }
 }
 
 void applyAnswerReset(StreamingSession &session)
 {
     if (session.turnSessionStore().terminalState())
         return;
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.answerBuffer.clear();
+    session.notify(StreamingSession::Field::answer);
     session.applyProgress({progress::AnswerReset{}});
 }
 

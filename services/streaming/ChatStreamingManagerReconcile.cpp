@@ -10,7 +10,6 @@
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnRendererState.h"
 #include "models/turn/TurnSessionStore.h"
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingLog.h"
 
 #include <QtCore/QPointer>
@@ -49,7 +48,7 @@ ReconciledState settleByTurnState(StreamingSession &session, const TurnStateSnap
     const bool terminal = isTerminalTurnStatus(status);
     if (terminal && session.completedMessage()) {
         {
-            SessionChangeBatch batch(session);
+            const StreamingSession::NoticeHold hold = session.holdNotices();
             session.setError(std::nullopt);
             session.finishAsCompleted();
         }
@@ -70,9 +69,9 @@ ReconciledState settleByTurnState(StreamingSession &session, const TurnStateSnap
     }
     if (status == QLatin1String("paused") || status == QLatin1String("awaiting_user")
         || status == QLatin1String("agent_unreachable")) {
-        SessionChangeBatch batch(session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session.holdNotices();
         session.isSending = true;
+        session.notify(StreamingSession::Field::turn);
         session.syncApprovalFailureError();
         return ReconciledState::stillWaiting;
     }
@@ -83,12 +82,13 @@ ReconciledState settleByTurnState(StreamingSession &session, const TurnStateSnap
 void adoptReconciledReply(StreamingSession &session, const ChatMessage &reply, bool replaceAnswer)
 {
     {
-        SessionChangeBatch batch(session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session.holdNotices();
         session.setCompletedMessage(reply);
+        session.notify(StreamingSession::Field::answer);
         if (replaceAnswer)
             session.replaceAnswer(reply.content);
         session.isSending = false;
+        session.notify(StreamingSession::Field::turn);
         session.setError(std::nullopt);
         session.finishAsCompleted();
     }
@@ -220,9 +220,9 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
             turnIdBefore = session->turnId();
             turnKnown = turnIdBefore;
             if (terminal && applied) {
-                SessionChangeBatch batch(*session);
-                batch.markChanged();
+                const StreamingSession::NoticeHold hold = session->holdNotices();
                 session->isSending = false;
+                session->notify(StreamingSession::Field::turn);
                 if (state->status != reconciledCompletedStatus)
                     session->setError(std::nullopt);
             }
@@ -310,8 +310,8 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
         co_return true;
     }
 
-    SessionChangeBatch batch(*session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session->holdNotices();
+    session->notify(StreamingSession::Field::turn);
     if (finished) {
         session->isSending = false;
         co_return false;
@@ -319,8 +319,10 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
     // Still running: it stays sending until the next trigger.
     session->syncApprovalFailureError();
     session->isSending = true;
-    if (!session->turnId())
+    if (!session->turnId()) {
         session->reasoningMessage = stillWorkingLine(*messages, user);
+        session->notify(StreamingSession::Field::progress);
+    }
     co_return false;
 }
 

@@ -1,6 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
 
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingCollaborators.h"
 
 #include <utility>
@@ -21,7 +20,7 @@ void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint6
     const QString &text)
 {
     session.approvalRecovery = StreamingSession::ApprovalRecovery{turnId, evidenceVersion, text};
-    Q_EMIT session.changed();
+    session.notify(StreamingSession::Field::waits);
 }
 
 } // namespace
@@ -66,13 +65,13 @@ void ChatStreamingManager::dismissApprovalFailure(const QString &threadId)
     // The failure stays known by its version, so the same approval does not
     // show it again.
     const std::optional<qint64> version = session->approvalFailureEvidenceVersion;
-    const bool changes = session->error() || session->approvalFailureDismissed != version.has_value();
-    SessionChangeBatch batch(*session);
+    if (!session->error() && session->approvalFailureDismissed == version.has_value())
+        return;
+    const StreamingSession::NoticeHold hold = session->holdNotices();
     session->setError(std::nullopt);
     session->approvalFailureEvidenceVersion = version;
     session->approvalFailureDismissed = version.has_value();
-    if (changes)
-        batch.markChanged();
+    session->notify(StreamingSession::Field::waits);
 }
 
 std::optional<QString> ChatStreamingManager::refusedApprovalText(const QString &threadId, const QString &turnId,

@@ -202,7 +202,7 @@ void ChatStreamingManager::recordLocalAnswer(const QString &text, const QString 
         if (session->turnId() != turnId)
             continue;
         session->localAnswer = StreamingSession::LocalAnswer{turnId, text, toolStarts};
-        Q_EMIT session->changed();
+        session->notify(StreamingSession::Field::answer);
         return;
     }
 }

@@ -7,7 +7,6 @@
 #include "base/async/GuardedAwait.h"
 #include "base/time/Iso8601.h"
 #include "models/turn/TurnRendererState.h"
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingLog.h"
 
 #include <QtCore/QSet>
@@ -126,8 +125,9 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         const std::optional<QDateTime> lastFactAt = parseISO8601Timestamp(summary.lastFactAt);
         bool watch = false;
         {
-            SessionChangeBatch batch(*session);
-            batch.markChanged();
+            const StreamingSession::NoticeHold hold = session->holdNotices();
+            session->notify(StreamingSession::Field::turn);
+            session->notify(StreamingSession::Field::waits);
             if (lastFactAt)
                 session->noteHeard(*lastFactAt);
             if (const std::optional<AgentContext> agent = roleContextForActiveTurn(summary, std::nullopt))
@@ -182,7 +182,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
             if (!snapshot || !session->applyStateSnapshot(*snapshot))
                 continue;
             session->isSending = !isTerminalTurnStatus(snapshot->status);
-            Q_EMIT session->changed();
+            session->notify(StreamingSession::Field::turn);
         }
     }
 

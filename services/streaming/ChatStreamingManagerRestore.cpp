@@ -114,7 +114,7 @@ void ChatStreamingManager::resumeWatchingTurn(const QString &threadId)
         return;
     }
     session->isSending = true;
-    Q_EMIT session->changed();
+    session->notify(StreamingSession::Field::turn);
     if (session->streamingTask)
         session->streamingTask->cancel();
     startRehydratedWatch(session, turnId, threadId);
@@ -171,7 +171,7 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
         m_registry.storeSession(session);
 
     session->isSending = !terminal;
-    Q_EMIT session->changed();
+    session->notify(StreamingSession::Field::turn);
     if (terminal || !startWatching || (session->streamingTask && !session->streamingTask->isCancelled()))
         co_return true;
     if (observeTurn)

@@ -14,7 +14,6 @@
 #include "services/analytics/FailureCategory.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/TurnStartInputs.h"
@@ -180,9 +179,9 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
 void ChatStreamingManager::failStart(const SessionPtr &session, const QString &threadId)
 {
     {
-        SessionChangeBatch batch(*session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session->holdNotices();
         session->isSending = false;
+        session->notify(StreamingSession::Field::turn);
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
     }
     if (m_registry.session(threadId) == session)

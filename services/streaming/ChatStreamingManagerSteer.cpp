@@ -5,7 +5,6 @@
 #include "models/turn/TurnFailureText.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/streaming/TurnStartInputs.h"
@@ -107,14 +106,14 @@ QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingMa
 void ChatStreamingManager::failSteeredStart(const SessionPtr &session)
 {
     {
-        SessionChangeBatch batch(*session);
+        const StreamingSession::NoticeHold hold = session->holdNotices();
         if (session->qaLog)
             session->qaLog->record(QAObservationLog::Source::requestReturned, QStringLiteral("Start request failed"));
         if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         session->isSending = false;
+        session->notify(StreamingSession::Field::turn);
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));
-        batch.markChanged();
     }
     if (m_registry.session(session->threadId) == session)
         collaborators().continueQueueAfterTurn(*this, session, session->threadId);

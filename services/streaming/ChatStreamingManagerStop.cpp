@@ -8,7 +8,6 @@
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/diagnostics/QAObservationLog.h"
-#include "services/streaming/SessionChangeBatch.h"
 
 #include <chrono>
 
@@ -50,9 +49,8 @@ void recordStopLine(StreamingSession &session, QAObservationLog::Source source, 
 
 void noteStopAcknowledged(StreamingSession &session)
 {
-    SessionChangeBatch batch(session);
-    batch.markChanged();
     session.cancelAcknowledged = true;
+    session.notify(StreamingSession::Field::stop);
 }
 
 } // namespace
@@ -73,8 +71,9 @@ void ChatStreamingManager::stopTurn(const QString &threadId)
     session->terminalReconciliationTurnId.reset();
 
     {
-        SessionChangeBatch batch(*session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session->holdNotices();
+        session->notify(StreamingSession::Field::stop);
+        session->notify(StreamingSession::Field::turn);
         if (!session->cancelRequested) {
             const TurnRendererState &renderer = session->turnSessionStore().rendererState();
             session->cancelAcknowledged = false;
@@ -169,11 +168,8 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
             case TurnSessionStore::TerminalState::Kind::cancelled:
                 m_records.cancelledTurnsPendingLocalSuppression.insert(
                     session->threadId, CancelledTurnSuppression{terminal->turnId, session->logicalAgentRunId});
-                {
-                    SessionChangeBatch batch(*session);
-                    batch.markChanged();
-                    session->isSending = false;
-                }
+                session->isSending = false;
+                session->notify(StreamingSession::Field::turn);
                 session->noteTerminalRendered(cancelledStopStatus);
                 co_return;
             case TurnSessionStore::TerminalState::Kind::failed:
@@ -181,13 +177,15 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
                 co_return;
             case TurnSessionStore::TerminalState::Kind::completed: {
                 {
-                    SessionChangeBatch batch(*session);
-                    batch.markChanged();
+                    const StreamingSession::NoticeHold hold = session->holdNotices();
+                    session->notify(StreamingSession::Field::stop);
                     session->cancelRequested = false;
                     // The stream already delivered the reply: nothing else will
                     // end the send, and the thread's queue waits for it.
-                    if (session->completedMessage())
+                    if (session->completedMessage()) {
                         session->isSending = false;
+                        session->notify(StreamingSession::Field::turn);
+                    }
                 }
                 if (!session->completedMessage())
                     co_await loadFinalMessage(session, token);
@@ -230,8 +228,8 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
         }
 
         if (check == lastStopCheck) {
-            SessionChangeBatch batch(*session);
-            batch.markChanged();
+            const StreamingSession::NoticeHold hold = session->holdNotices();
+            session->notify(StreamingSession::Field::stop);
             // Without any sign that the backend took the stop, it is withdrawn.
             if (!acknowledgedNow) {
                 session->cancelRequested = false;
@@ -261,9 +259,9 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
 
     if (!isTerminalTurnStatus(snapshot.status)) {
         if (session->applyTurnState(snapshot)) {
-            SessionChangeBatch batch(*session);
-            batch.markChanged();
+            const StreamingSession::NoticeHold hold = session->holdNotices();
             session->isSending = true;
+            session->notify(StreamingSession::Field::turn);
             session->setError(std::nullopt);
         }
         co_return false;
@@ -285,13 +283,15 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
 
     const bool cancelled = snapshot.status == cancelledStopStatus;
     {
-        SessionChangeBatch batch(*session);
-        batch.markChanged();
+        const StreamingSession::NoticeHold hold = session->holdNotices();
         session->isSending = false;
+        session->notify(StreamingSession::Field::turn);
         session->setError(std::nullopt);
         // A stop that ended the turn stays requested: its stop line needs it.
-        if (!cancelled)
+        if (!cancelled) {
             session->cancelRequested = false;
+            session->notify(StreamingSession::Field::stop);
+        }
     }
     if (cancelled) {
         m_records.cancelledTurnsPendingLocalSuppression.insert(

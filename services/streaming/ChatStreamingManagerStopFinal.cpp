@@ -6,7 +6,6 @@
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/turn/TurnSessionStore.h"
-#include "services/streaming/SessionChangeBatch.h"
 
 #include <chrono>
 
@@ -73,9 +72,9 @@ void ChatStreamingManager::reportMissingFinalMessage(StreamingSession &session, 
     if (!terminal || terminal->kind != TurnSessionStore::TerminalState::Kind::completed || terminal->turnId != turnId)
         return;
 
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.isSending = false;
+    session.notify(StreamingSession::Field::turn);
     // An error already shown says more than this notice.
     if (!session.error())
         session.setError(text);

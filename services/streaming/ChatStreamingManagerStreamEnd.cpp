@@ -9,7 +9,6 @@
 #include "models/turn/TurnProgressEvent.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/SessionChangeBatch.h"
 
 namespace quorell {
 
@@ -25,10 +24,10 @@ bool isReplyOfStreamedTurn(const std::optional<ChatMessage> &reply, const QStrin
 
 void takeCompletedReply(StreamingSession &session, const ChatMessage &reply)
 {
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.setCompletedMessage(reply);
     session.answerBuffer = reply.content;
+    session.notify(StreamingSession::Field::answer);
     session.applyProgress({progress::AnswerReset{}, progress::AnswerDelta{reply.content}});
     session.setError(std::nullopt);
     session.finishAsCompleted();
@@ -39,10 +38,11 @@ void takeCompletedReply(StreamingSession &session, const ChatMessage &reply)
 // streamed answer stays.
 void takeFailedReply(StreamingSession &session, const ChatMessage &reply)
 {
-    SessionChangeBatch batch(session);
-    batch.markChanged();
+    const StreamingSession::NoticeHold hold = session.holdNotices();
     session.cancelRequested = false;
+    session.notify(StreamingSession::Field::stop);
     session.setCompletedMessage(reply);
+    session.notify(StreamingSession::Field::answer);
     session.noteTerminalRendered(QStringLiteral("failed"));
 }
 
@@ -55,11 +55,8 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
     if (m_registry.session(threadId) != session || session->turnId() != snapshot.turnId
         || !session->matchesTerminalState(snapshot))
         co_return;
-    {
-        SessionChangeBatch batch(*session);
-        batch.markChanged();
-        session->isSending = false;
-    }
+    session->isSending = false;
+    session->notify(StreamingSession::Field::turn);
 
     if (snapshot.status == QLatin1String("completed")) {
         if (session->completedMessage())

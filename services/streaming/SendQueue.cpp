@@ -167,7 +167,7 @@ void SendQueue::cancelQueuedMessages(const QString &threadId)
         }
     }
     if (superseded)
-        notifySilentChange();
+        m_manager.notify(ChatStreamingManager::Field::voiceDispatches);
     const QList<QueuedMessage> queue = takeQueue(threadId);
     if (!queue.isEmpty())
         returnQueuedMessagesAsDraft(queue, threadId);
@@ -247,11 +247,6 @@ void SendQueue::setQueueFailure(const QString &threadId, const QString &text)
     QMap<QString, QString> failures = m_manager.records().queueFailures();
     failures.insert(threadId, text);
     m_manager.records().setQueueFailures(std::move(failures));
-}
-
-void SendQueue::notifySilentChange()
-{
-    Q_EMIT m_manager.changed();
 }
 
 } // namespace quorell

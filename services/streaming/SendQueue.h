@@ -98,8 +98,6 @@ private:
     void removeFromQueue(const QUuid &id, const QString &threadId);
     void putFirst(const QueuedMessage &message, const QString &threadId);
     void setQueueFailure(const QString &threadId, const QString &text);
-    // Announces a change of a record the manager keeps silently.
-    void notifySilentChange();
     // Registers the dispatch and starts it after this call.
     void startVoiceDispatch(const QueuedMessage &message, const QString &audioFileId, const QString &threadId);
 

@@ -41,7 +41,7 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     if (m_manager.session(threadId) != session)
         co_return;
     m_manager.records().refusedMessageIds.insert(session->pendingUserMessage.id);
-    notifySilentChange();
+    m_manager.notify(ChatStreamingManager::Field::refusedMessageIds);
     putFirst(message, threadId);
 
     const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,

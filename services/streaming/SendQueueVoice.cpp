@@ -40,7 +40,7 @@ void SendQueue::startVoiceDispatch(const QueuedMessage &message, const QString &
         .isSuperseded = false,
     };
     m_manager.records().voiceDispatches.insert(dispatch.id, dispatch);
-    notifySilentChange();
+    m_manager.notify(ChatStreamingManager::Field::voiceDispatches);
     m_tasks.startLater([this, manager = QPointer(&m_manager), message, audioFileId, threadId, dispatch](
                            CancellationToken) -> QCoro::Task<void> {
         if (manager)
@@ -58,7 +58,7 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
         co_return;
     if (stored->isSuperseded) {
         m_manager.records().voiceDispatches.remove(dispatch.id);
-        notifySilentChange();
+        m_manager.notify(ChatStreamingManager::Field::voiceDispatches);
         noteVoiceMessageNotSent(threadId);
         co_return;
     }
@@ -69,7 +69,7 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
     if (!manager || !m_manager.records().voiceDispatches.contains(dispatch.id))
         co_return;
     const VoiceDispatch removed = m_manager.records().voiceDispatches.take(dispatch.id);
-    notifySilentChange();
+    m_manager.notify(ChatStreamingManager::Field::voiceDispatches);
 
     if (!response) {
         setQueueFailure(threadId, voiceCouldNotBeSentText());

@@ -117,12 +117,16 @@ void StreamingSession::setError(std::optional<QString> error)
     const bool clearsFailure = !error && (approvalFailureEvidenceVersion || approvalFailureDismissed);
     if (m_error == error && !clearsFailure)
         return;
-    m_error = std::move(error);
-    if (!m_error) {
+    const NoticeHold hold = holdNotices();
+    if (m_error != error) {
+        m_error = std::move(error);
+        notify(Field::error);
+    }
+    if (clearsFailure) {
         approvalFailureEvidenceVersion.reset();
         approvalFailureDismissed = false;
+        notify(Field::waits);
     }
-    Q_EMIT changed();
 }
 
 void StreamingSession::setClarificationQuestion(std::optional<QString> question)
@@ -132,7 +136,7 @@ void StreamingSession::setClarificationQuestion(std::optional<QString> question)
         liveQuestion.reset();
     if (clarificationRecovery && clarificationRecovery->question != m_clarificationQuestion) {
         clarificationRecovery.reset();
-        Q_EMIT changed();
+        notify(Field::waits);
     }
 }
 
@@ -142,7 +146,7 @@ void StreamingSession::setShownWaitEnded(bool ended)
     if (endedWait == wait)
         return;
     endedWait = std::move(wait);
-    Q_EMIT changed();
+    notify(Field::waits);
 }
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "api/client/AppEnvironment.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "base/ref/OptionalRef.h"
 #include "models/chat/AgentTask.h"
 #include "models/chat/ChatMessage.h"
@@ -43,18 +44,45 @@ struct TurnStateSnapshot;
 // question bookkeeping and the tasks that run the turn. The streaming
 // manager keeps one per thread; screens read it.
 //
-// Observation: changed() is emitted after a change of observed state. The
-// plain fields below change silently: the operation that writes them emits
-// changed() once when it is done. The setters of the fields with rules (turn
-// session store, turn id, completed message, error, clarification question)
-// run those rules; the rules that notify (the error, a dropped clarification
-// recovery, setShownWaitEnded) emit changed() themselves, once, and only
-// when something changed. Main thread only.
+// Observation: changed(fields) tells, after an operation, the observed
+// fields it changed, in one delivery however many it changed. The plain
+// fields below change silently: the operation that writes them tells their
+// fields (notify) and holds the session's notices while it runs
+// (holdNotices), so that everything it calls is told once at its end. The
+// setters of the fields with rules (turn session store, turn id, completed
+// message, error, clarification question) run those rules; the rules that
+// notify (the error, a dropped clarification recovery, setShownWaitEnded)
+// tell their fields themselves, and only when something changed. Main
+// thread only.
 class StreamingSession final : public QObject
 {
     Q_OBJECT
 
 public:
+    // The observed state, as changed() tells it.
+    enum class Field {
+        // The turn session store: the renderer state the screens show.
+        store,
+        // The turn followed: its ids, its status words, whether it still sends.
+        turn,
+        // The answer: the buffer, the local runtime's answer, the completed message.
+        answer,
+        // The progress lines: tasks, thoughts, tool use and the reasoning line.
+        progress,
+        // The run's timing: its start, the last word heard, its end.
+        timing,
+        // A stop: its request, what it saw and its confirmation.
+        stop,
+        // The approval and question waits, their answers, failures and recoveries.
+        waits,
+        // The error shown.
+        error,
+        // The agent that answers: its role, the thread's roles, its display name.
+        agent,
+    };
+    using Fields = FieldSet<Field>;
+    using NoticeHold = FieldNotifier<StreamingSession, Field>::Hold;
+
     // The collaborators. The defaults stand in for none: production (no QA
     // log), a device clock in step with the server's, nobody signed in, and
     // no provider readiness store.
@@ -251,6 +279,12 @@ public:
     std::optional<qint64> answeringApprovalEvidenceVersion{};
     QString idempotencyKey;
 
+    // Holds the session's notices: the fields told until the hold ends go
+    // out in one changed() then; a nested hold adds its fields to the outer one.
+    NoticeHold holdNotices() { return m_notifier.hold(); }
+    // Tells a change of the plain fields above: at once, or at the end of the hold.
+    void notify(Field field) { m_notifier.notify(field); }
+
     // The fields with rules. Their setters do not notify unless said.
     const TurnSessionStore &turnSessionStore() const { return m_turnSessionStore; }
     // Replaces the store whole; a newly active turn is linked to the analytics
@@ -442,7 +476,7 @@ public:
         const QString &question, const QString &answer, const QString &text);
 
 Q_SIGNALS:
-    void changed();
+    void changed(quorell::FieldSet<quorell::StreamingSession::Field> fields);
 
 private:
     // The agent's name for a stop line.
@@ -460,6 +494,8 @@ private:
     void noteServerState(const TurnStateSnapshot &snapshot);
 
     Dependencies m_dependencies;
+    FieldNotifier<StreamingSession, Field> m_notifier{*this, &StreamingSession::changed,
+        FieldSetDelivery::atOnceOrHeld};
     TurnSessionStore m_turnSessionStore;
     std::optional<ChatMessage> m_completedMessage;
     std::optional<QString> m_error;

@@ -7,7 +7,6 @@
 #include "base/time/Iso8601.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "services/diagnostics/QAObservationLog.h"
-#include "services/streaming/SessionChangeBatch.h"
 
 #include <algorithm>
 
@@ -33,14 +32,15 @@ bool hasRole(const QList<Role> &roles, const QString &roleId)
 
 void StreamingSession::adoptTurnId(const QString &turnId)
 {
-    SessionChangeBatch batch(*this);
-    batch.markChanged();
+    const NoticeHold hold = holdNotices();
     if (m_turnId != turnId)
         resetApprovalEvidence();
     setTurnId(turnId);
     if (qaLog)
         qaLog->setTurnId(turnId);
     setTurnSessionStore(TurnSessionStore::startingTurn(turnId, pendingUserMessage.content, threadId));
+    notify(Field::turn);
+    notify(Field::store);
 }
 
 bool StreamingSession::adoptRecoveredTurnId(const std::optional<QString> &turnId)
@@ -57,12 +57,10 @@ bool StreamingSession::adoptRecoveredTurnId(const std::optional<QString> &turnId
         if (*m_turnId == *found && m_turnSessionStore.activeTurnId() == found)
             return true;
     }
-    SessionChangeBatch batch(*this);
     adoptTurnId(*found);
     if (qaLog)
         qaLog->record(QAObservationLog::Source::serverReported,
             QStringLiteral("turn %1 found by recovery").arg(*found));
-    batch.markChanged();
     return true;
 }
 
@@ -72,7 +70,7 @@ void StreamingSession::adoptRole(const QString &roleId, const QList<Role> &roles
         return;
     this->roleId = roleId;
     this->roles = roles;
-    Q_EMIT changed();
+    notify(Field::agent);
 }
 
 void StreamingSession::noteHeard(const QDateTime &at)
@@ -88,7 +86,7 @@ void StreamingSession::noteHeard(const QDateTime &at)
         moved = true;
     }
     if (moved)
-        Q_EMIT changed();
+        notify(Field::timing);
 }
 
 bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
@@ -100,8 +98,10 @@ bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
     if (!store.applyLiveSnapshot(snapshot))
         return false;
 
-    SessionChangeBatch batch(*this);
-    batch.markChanged();
+    const NoticeHold hold = holdNotices();
+    notify(Field::store);
+    notify(Field::turn);
+    notify(Field::waits);
     const TurnStateInner &state = snapshot.state;
     if (snapshot.version > 0) {
         if (const std::optional<QDateTime> progressAt = parseISO8601Timestamp(state.lastProgressAt))
@@ -136,15 +136,13 @@ bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
 
 void StreamingSession::resetApprovalEvidence()
 {
-    SessionChangeBatch batch(*this);
+    const NoticeHold hold = holdNotices();
     if (consumedApprovalEvidenceVersion != 0 || answeringApprovalEvidenceVersion)
-        batch.markChanged();
+        notify(Field::waits);
     consumedApprovalEvidenceVersion = 0;
     answeringApprovalEvidenceVersion.reset();
-    if (approvalFailureEvidenceVersion) {
-        batch.markChanged();
+    if (approvalFailureEvidenceVersion)
         setError(std::nullopt);
-    }
 }
 
 } // namespace quorell

@@ -7,7 +7,6 @@
 #include "models/common/StatusWord.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/turn/TurnRendererState.h"
-#include "services/streaming/SessionChangeBatch.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -36,8 +35,9 @@ void StreamingSession::beginAnsweringApproval(const HermesApprovalRequest &reque
     const std::optional<qint64> version = request.evidenceVersion;
     if (!version || *version < 1 || consumedVersion() >= *version)
         return;
-    SessionChangeBatch batch(*this);
-    batch.markChanged();
+    const NoticeHold hold = holdNotices();
+    notify(Field::waits);
+    notify(Field::turn);
     if (approvalFailureEvidenceVersion)
         setError(std::nullopt);
     approvalRecovery.reset();
@@ -57,8 +57,9 @@ bool StreamingSession::markApprovalFailed(const ApprovalCardAction &action, cons
         || consumedApprovalEvidenceVersion != version || hasActionableApproval(version))
         return false;
 
-    SessionChangeBatch batch(*this);
-    batch.markChanged();
+    const NoticeHold hold = holdNotices();
+    notify(Field::waits);
+    notify(Field::turn);
     turnStatus = QStringLiteral("approval_failed");
     approvalRequest.reset();
     setError(text);
@@ -84,24 +85,23 @@ bool StreamingSession::restoreApprovalAfterFailure(const TurnStateSnapshot &snap
         || state.approvalConsumedVersion >= *failed)
         return false;
 
-    SessionChangeBatch batch(*this);
+    const NoticeHold hold = holdNotices();
     // The failed approval counts as not yet answered.
     const qint64 consumedBefore = std::exchange(consumedApprovalEvidenceVersion, state.approvalConsumedVersion);
     if (!applyTurnState(snapshot)) {
         consumedApprovalEvidenceVersion = consumedBefore;
         return false;
     }
-    batch.markChanged();
     setError(std::nullopt);
     return true;
 }
 
 std::optional<QUuid> StreamingSession::beginAnsweringQuestion()
 {
-    SessionChangeBatch batch(*this);
+    const NoticeHold hold = holdNotices();
     const std::optional<QString> question = m_clarificationQuestion;
     if (clarificationRecovery || question)
-        batch.markChanged();
+        notify(Field::waits);
     clarificationRecovery.reset();
     setClarificationQuestion(std::nullopt);
 
@@ -118,7 +118,7 @@ std::optional<QUuid> StreamingSession::beginAnsweringQuestion()
         .version = m_turnSessionStore.rendererState().version,
         .text = floorText,
         .responded = false};
-    batch.markChanged();
+    notify(Field::waits);
     return floorId;
 }
 
@@ -132,7 +132,7 @@ void StreamingSession::markQuestionAnswerDelivered(const std::optional<QUuid> &f
     floor->version = std::max(floor->version, version);
     floor->responded = true;
     if (*floor != before)
-        Q_EMIT changed();
+        notify(Field::waits);
 }
 
 void StreamingSession::dropAnsweredQuestionFloor(const std::optional<QUuid> &floorId)
@@ -140,7 +140,7 @@ void StreamingSession::dropAnsweredQuestionFloor(const std::optional<QUuid> &flo
     if (!answeredQuestionFloor || !answerFloorMatches(answeredQuestionFloor, floorId))
         return;
     answeredQuestionFloor.reset();
-    Q_EMIT changed();
+    notify(Field::waits);
 }
 
 bool StreamingSession::restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
@@ -148,16 +148,17 @@ bool StreamingSession::restoreQuestionAfterFailedAnswer(const std::optional<QUui
 {
     if (!answerFloorMatches(answeredQuestionFloor, floorId))
         return false;
-    SessionChangeBatch batch(*this);
+    const NoticeHold hold = holdNotices();
     if (answeredQuestionFloor)
-        batch.markChanged();
+        notify(Field::waits);
     answeredQuestionFloor.reset();
     // Only while the answer is still what the turn waits on.
     if (m_turnId != turnId || !answerStatusIs(turnStatus, {"resuming"}) || m_clarificationQuestion || approvalRequest
         || m_turnSessionStore.rendererState().isTerminal)
         return false;
 
-    batch.markChanged();
+    notify(Field::waits);
+    notify(Field::turn);
     clarificationRecovery = ClarificationRecovery{.turnId = turnId, .question = question, .answer = answer, .text = text};
     setClarificationQuestion(question);
     turnStatus = QStringLiteral("awaiting_user");

@@ -9,7 +9,6 @@
 #include "models/turn/TurnFailureText.h"
 #include "models/turn/TurnProgressEvent.h"
 #include "models/turn/TurnRendererState.h"
-#include "services/streaming/SessionChangeBatch.h"
 
 #include <QtCore/QMap>
 
@@ -24,11 +23,12 @@ const QString workerLostCode = QStringLiteral("worker_lost");
 
 void StreamingSession::failLocally(const QString &threadId, const QString &turnId, const QString &message)
 {
-    SessionChangeBatch batch(*this);
-    batch.markChanged();
+    const NoticeHold hold = holdNotices();
     const QString sentence = turnFailureDisplayText(message);
     cancelRequested = false;
     isSending = false;
+    notify(Field::stop);
+    notify(Field::turn);
     setError(sentence);
     if (m_completedMessage) {
         noteTerminalRendered(failedTurnStatus);
@@ -61,6 +61,7 @@ void StreamingSession::failLocally(const QString &threadId, const QString &turnI
     failure.createdAt = m_dependencies.clock.now();
     failure.isEncrypted = false;
     setCompletedMessage(std::move(failure));
+    notify(Field::answer);
     noteTerminalRendered(failedTurnStatus);
 }
 
@@ -71,11 +72,10 @@ bool StreamingSession::applyStateSnapshot(const TurnStateSnapshot &snapshot)
     if (liveStream && terminal)
         return false;
 
-    SessionChangeBatch batch(*this);
+    const NoticeHold hold = holdNotices();
     const bool applied = terminal ? applyTerminalState(snapshot) : applyTurnState(snapshot);
     if (!applied)
         return false;
-    batch.markChanged();
     // The live stream brings the answer itself.
     if (liveStream)
         return true;

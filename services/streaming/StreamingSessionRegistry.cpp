@@ -15,7 +15,7 @@ void StreamingSessionRegistry::setSessions(Sessions sessions)
     m_observers.willChange(sessions);
     const Sessions old = std::exchange(m_sessions, std::move(sessions));
     m_observers.didChange(old);
-    Q_EMIT changed();
+    m_notifier.notify(Field::sessions);
 }
 
 void StreamingSessionRegistry::storeSession(SessionPtr session)
@@ -26,7 +26,7 @@ void StreamingSessionRegistry::storeSession(SessionPtr session)
     setSessions(std::move(sessions));
     disconnect(m_relays.take(threadId));
     m_relays.insert(threadId,
-        connect(session.get(), &StreamingSession::changed, this, &StreamingSessionRegistry::changed));
+        connect(session.get(), &StreamingSession::changed, this, [this] { m_notifier.notify(Field::sessionState); }));
 }
 
 void StreamingSessionRegistry::remove(const QString &threadId)

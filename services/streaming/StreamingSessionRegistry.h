@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "services/streaming/StreamingSession.h"
 
 #include <QtCore/QHash>
@@ -15,9 +16,9 @@ namespace quorell {
 
 // The live session of each thread, by thread id, and the one place that
 // writes them: every write runs the owner's willChange with the new map,
-// stores it, runs didChange with the old one, then emits changed(). A
-// session stored through storeSession has its changed() relayed as the
-// registry's. Main thread only.
+// stores it, runs didChange with the old one, then tells sessions. A
+// session stored through storeSession has each of its changes told as
+// sessionState. Main thread only.
 class StreamingSessionRegistry final : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,14 @@ class StreamingSessionRegistry final : public QObject
 public:
     using SessionPtr = std::shared_ptr<StreamingSession>;
     using Sessions = QMap<QString, SessionPtr>;
+
+    // What changed() tells.
+    enum class Field {
+        // The map was written.
+        sessions,
+        // A stored session changed.
+        sessionState,
+    };
 
     struct Observers
     {
@@ -47,9 +56,10 @@ public:
     void clear();
 
 Q_SIGNALS:
-    void changed();
+    void changed(quorell::StreamingSessionRegistry::Field field);
 
 private:
+    FieldNotifier<StreamingSessionRegistry, Field> m_notifier{*this, &StreamingSessionRegistry::changed};
     Observers m_observers;
     Sessions m_sessions;
     QHash<QString, QMetaObject::Connection> m_relays;

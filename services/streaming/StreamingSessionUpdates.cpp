@@ -8,9 +8,6 @@
 #include "models/turn/TurnStatusLine.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/ChunkClaim.h"
-#include "services/streaming/SessionChangeBatch.h"
-
-#include <QtCore/QSignalBlocker>
 
 #include <utility>
 
@@ -42,7 +39,7 @@ QList<TurnProgressEvent> restartedAnswer(const QString &text)
 void StreamingSession::applyProgress(const QList<TurnProgressEvent> &events)
 {
     foldProgress(events);
-    Q_EMIT changed();
+    notify(Field::store);
 }
 
 void StreamingSession::appendAnswerDelta(const QString &text)
@@ -51,8 +48,11 @@ void StreamingSession::appendAnswerDelta(const QString &text)
         return;
     const OptionalRef<Journeys> journeys = text.isEmpty() ? OptionalRef<Journeys>() : m_dependencies.journeys;
     const QString shownBefore = journeys ? publishableSegmentText(visibleRendererState()) : QString();
+    const NoticeHold hold = holdNotices();
     answerBuffer += text;
+    notify(Field::answer);
     foldProgress({progress::AnswerDelta{text}});
+    notify(Field::store);
     if (journeys) {
         const QString shown = publishableSegmentText(visibleRendererState());
         if (!shown.isEmpty() && shown != shownBefore) {
@@ -61,14 +61,15 @@ void StreamingSession::appendAnswerDelta(const QString &text)
             journeys->beginReply(sendIntervals, threadId);
         }
     }
-    Q_EMIT changed();
 }
 
 void StreamingSession::replaceAnswer(const QString &text)
 {
+    const NoticeHold hold = holdNotices();
     answerBuffer = text;
+    notify(Field::answer);
     foldProgress(restartedAnswer(text));
-    Q_EMIT changed();
+    notify(Field::store);
 }
 
 bool StreamingSession::adoptContinuation(const TurnStateSnapshot &snapshot, const QString &knownTurnId)
@@ -76,6 +77,7 @@ bool StreamingSession::adoptContinuation(const TurnStateSnapshot &snapshot, cons
     TurnSessionStore store = m_turnSessionStore;
     if (!store.adoptSuccessor(snapshot, knownTurnId))
         return false;
+    const NoticeHold hold = holdNotices();
     adoptAgentRunId(snapshot);
     setTurnSessionStore(std::move(store));
     if (isTerminalTurnStatus(snapshot.status)) {
@@ -84,7 +86,8 @@ bool StreamingSession::adoptContinuation(const TurnStateSnapshot &snapshot, cons
     }
     setTurnId(snapshot.turnId);
     noteServerState(snapshot);
-    Q_EMIT changed();
+    notify(Field::store);
+    notify(Field::turn);
     return true;
 }
 
@@ -96,11 +99,8 @@ bool StreamingSession::applyTerminalState(const TurnStateSnapshot &snapshot)
     if (!store.applyTerminalSnapshot(snapshot, !answerCameFromFacts, now))
         return false;
 
-    {
-        // This operation notifies once, below.
-        const QSignalBlocker quiet(this);
-        resetApprovalEvidence();
-    }
+    const NoticeHold hold = holdNotices();
+    resetApprovalEvidence();
     liveQuestion.reset();
     adoptAgentRunId(snapshot);
     setTurnSessionStore(std::move(store));
@@ -121,15 +121,19 @@ bool StreamingSession::applyTerminalState(const TurnStateSnapshot &snapshot)
         answerBuffer = snapshot.state.answer;
         // The store has ended: only the buffer takes the server's answer.
         foldProgress(restartedAnswer(snapshot.state.answer));
+        notify(Field::answer);
     }
-    Q_EMIT changed();
+    notify(Field::store);
+    notify(Field::turn);
+    notify(Field::timing);
+    notify(Field::waits);
     return true;
 }
 
 void StreamingSession::adoptRunStart(const TurnStateSnapshot &snapshot)
 {
     if (moveStartToServerTime(snapshot))
-        Q_EMIT changed();
+        notify(Field::timing);
 }
 
 bool StreamingSession::matchesTerminalState(const TurnStateSnapshot &snapshot) const
@@ -141,12 +145,17 @@ bool StreamingSession::matchesTerminalState(const TurnStateSnapshot &snapshot) c
 
 void StreamingSession::finishAsCompleted()
 {
-    if (!finishedAt)
+    const NoticeHold hold = holdNotices();
+    if (!finishedAt) {
         finishedAt = lastHeardAt.value_or(m_dependencies.clock.now());
+        notify(Field::timing);
+    }
     TurnSessionStore store = m_turnSessionStore;
     store.markCompleted();
+    if (store == m_turnSessionStore)
+        return;
     setTurnSessionStore(std::move(store));
-    Q_EMIT changed();
+    notify(Field::store);
 }
 
 void StreamingSession::noteTerminalRendered(const std::optional<QString> &status)
@@ -167,9 +176,9 @@ void StreamingSession::noteTerminalRendered(const std::optional<QString> &status
 
 void StreamingSession::dropApprovalAtStreamEnd()
 {
-    SessionChangeBatch batch(*this);
-    batch.markChanged();
+    const NoticeHold hold = holdNotices();
     approvalRequest.reset();
+    notify(Field::waits);
     resetApprovalEvidence();
 }
 

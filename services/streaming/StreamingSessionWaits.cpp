@@ -2,8 +2,6 @@
 // the versions and floors that keep an answered one from coming back.
 #include "services/streaming/StreamingSession.h"
 
-#include "services/streaming/SessionChangeBatch.h"
-
 #include "models/chat/RunRecords.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/timeline/ApprovalDisplayState.h"
@@ -27,16 +25,20 @@ auto sessionWaitFields(const StreamingSession &session)
         session.approvalFailureEvidenceVersion, session.approvalFailureDismissed);
 }
 
-// Runs change with the session's own notices held back, then notifies once
-// when it changed anything.
+// Runs change with the session's notices held, telling the waits (and the
+// status word) when it changed them; the error tells itself.
 template <typename Change>
 void changeSessionWaits(StreamingSession &session, Change &&change)
 {
-    SessionChangeBatch batch(session);
+    using Field = StreamingSession::Field;
+    const StreamingSession::NoticeHold hold = session.holdNotices();
+    const QString statusBefore = session.turnStatus;
     const auto before = sessionWaitFields(session);
     change();
     if (sessionWaitFields(session) != before)
-        batch.markChanged();
+        session.notify(Field::waits);
+    if (session.turnStatus != statusBefore)
+        session.notify(Field::turn);
 }
 
 } // namespace
@@ -158,9 +160,11 @@ void StreamingSession::syncApprovalFailureError()
             setError(approvalFailureEvidenceVersion ? std::optional<QString>(approvalFailureText) : std::nullopt);
             return;
         }
-        // Dismissed: the failure stays on record, silent.
+        // Dismissed: the failure stays on record, silent. Clearing the
+        // error clears the record too, which is put back.
         const std::optional<qint64> failureVersion = approvalFailureEvidenceVersion;
-        setError(std::nullopt);
+        if (m_error)
+            setError(std::nullopt);
         approvalFailureEvidenceVersion = failureVersion;
         approvalFailureDismissed = failureVersion.has_value();
     });

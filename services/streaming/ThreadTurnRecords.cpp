@@ -42,34 +42,32 @@ ThreadTurnRecords::ThreadTurnRecords(QObject *parent)
 
 void ThreadTurnRecords::setQueuedMessages(QueuedMessages value)
 {
-    write(m_queuedMessages, std::move(value));
+    write(m_queuedMessages, std::move(value), Field::queuedMessages);
 }
 
 void ThreadTurnRecords::setReturnedDrafts(ReturnedDrafts value)
 {
-    write(m_returnedDrafts, std::move(value));
-    Q_EMIT returnedDraftsChanged();
+    write(m_returnedDrafts, std::move(value), Field::returnedDrafts);
 }
 
 void ThreadTurnRecords::setApprovalRecords(ApprovalRecords value)
 {
-    write(m_approvalRecords, std::move(value));
+    write(m_approvalRecords, std::move(value), Field::approvalRecords);
 }
 
 void ThreadTurnRecords::setQueueFailures(QueueFailures value)
 {
-    write(m_queueFailures, std::move(value));
+    write(m_queueFailures, std::move(value), Field::queueFailures);
 }
 
 void ThreadTurnRecords::setStoppedTurns(StoppedTurns value)
 {
-    write(m_stoppedTurns, std::move(value));
+    write(m_stoppedTurns, std::move(value), Field::stoppedTurns);
 }
 
 void ThreadTurnRecords::setRefusedApprovalsAwaitingTurn(HeldRefusals value)
 {
-    write(m_refusedApprovalsAwaitingTurn, std::move(value));
-    Q_EMIT heldApprovalRefusalsChanged();
+    write(m_refusedApprovalsAwaitingTurn, std::move(value), Field::refusedApprovalsAwaitingTurn);
 }
 
 void ThreadTurnRecords::recordFinishedTrace(const WorkTrace &trace, const QString &threadId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/activity/ApprovalRecord.h"
 #include "models/chat/CancelledTurnSuppression.h"
 #include "models/chat/ComposerDraft.h"
@@ -40,8 +41,7 @@ struct HeldApprovalRefusal
 // fields below. All of it belongs to one account: clear() empties it.
 //
 // Observation: each notifying record is written through its setter, which
-// emits changed() (and returnedDraftsChanged() or
-// heldApprovalRefusalsChanged() after it); the plain fields change silently.
+// tells its field through changed(field); the plain fields change silently.
 // Main thread only.
 class ThreadTurnRecords final : public QObject
 {
@@ -54,6 +54,16 @@ public:
     using QueueFailures = QMap<QString, QString>;
     using StoppedTurns = QMap<QString, QList<StoppedTurn>>;
     using HeldRefusals = QMap<QString, HeldApprovalRefusal>;
+
+    // The notifying records, as changed() tells them.
+    enum class Field {
+        queuedMessages,
+        returnedDrafts,
+        approvalRecords,
+        queueFailures,
+        stoppedTurns,
+        refusedApprovalsAwaitingTurn,
+    };
 
     explicit ThreadTurnRecords(QObject *parent = nullptr);
 
@@ -112,20 +122,19 @@ public:
     QMap<QString, std::shared_ptr<QAObservationLog>> retainedQALogs{};
 
 Q_SIGNALS:
-    void changed();
-    // After every write of returnedDrafts.
-    void returnedDraftsChanged();
-    // After every write of refusedApprovalsAwaitingTurn.
-    void heldApprovalRefusalsChanged();
+    // After every write of a notifying record.
+    void changed(quorell::ThreadTurnRecords::Field field);
 
 private:
     // Every write of a record is told, equal or not: observers re-read them.
     template <typename Record>
-    void write(Record &record, Record value)
+    void write(Record &record, Record value, Field field)
     {
         record = std::move(value);
-        Q_EMIT changed();
+        m_notifier.notify(field);
     }
+
+    FieldNotifier<ThreadTurnRecords, Field> m_notifier{*this, &ThreadTurnRecords::changed};
 
     QueuedMessages m_queuedMessages;
     ReturnedDrafts m_returnedDrafts;

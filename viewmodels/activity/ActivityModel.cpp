@@ -83,7 +83,10 @@ void ActivityModel::subscribe()
     connect(&m_deps.slackDrafts, &SlackDraftStore::changed, this, redraw);
     connect(&m_deps.sharedProposals, &SharedProposalStore::changed, this, redraw);
     connect(&m_deps.keyQuestions, &KeyQuestionStore::changed, this, redraw);
-    connect(&m_deps.streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, this, redraw);
+    connect(&m_deps.streaming, &ChatStreamingManager::changed, this, [redraw](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
+            redraw();
+    });
 
     m_deps.observeLocalAgent(this, [this] { later([](ActivityModel &model) { model.rebuildShownTurns(); }); });
     connect(&m_deps.streaming, &ChatStreamingManager::changed, this, [this] {

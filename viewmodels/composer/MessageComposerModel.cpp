@@ -68,8 +68,8 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
             keyVerificationChanged();
     });
     connect(&m_deps.turnRecords, &ThreadTurnRecords::changed, this, &MessageComposerModel::refreshQueueFailure);
-    connect(&m_deps.turnRecords, &ThreadTurnRecords::returnedDraftsChanged, this, [this] {
-        if (m_isShown)
+    connect(&m_deps.turnRecords, &ThreadTurnRecords::changed, this, [this](ThreadTurnRecords::Field field) {
+        if (field == ThreadTurnRecords::Field::returnedDrafts && m_isShown)
             takeReturnedDraft();
     });
     connect(m_attachments, &ComposerAttachments::changed, this, [this] {

@@ -103,3 +103,35 @@ TEST(FieldNotifier, ABatchOfAnOwnerThatWentIsDropped)
     pumpEvents();
     EXPECT_EQ(batches, 0);
 }
+
+TEST(FieldNotifier, HeldFieldsAreToldOnceWhenTheOutermostHoldEnds)
+{
+    NotifiedState state;
+    QList<FieldSet<Field>> held;
+    QObject::connect(&state, &NotifiedState::changedHeld, [&held](FieldSet<Field> fields) { held << fields; });
+
+    state.setCountHeld(1);
+    EXPECT_EQ(held, QList<FieldSet<Field>>{FieldSet<Field>{Field::count}}) << "without a hold a field goes at once";
+
+    {
+        const auto outer = state.hold();
+        state.setTitleHeld(QStringLiteral("a"));
+        {
+            const auto inner = state.hold();
+            state.setCountHeld(2);
+            state.setTitleHeld(QStringLiteral("b"));
+        }
+        EXPECT_EQ(held.size(), 1) << "a nested hold delivers nothing of its own";
+        state.setCountHeld(3);
+    }
+    ASSERT_EQ(held.size(), 2);
+    EXPECT_EQ(held.last(), (FieldSet<Field>{Field::count, Field::title}));
+
+    {
+        const auto unchanged = state.hold();
+        state.setCountHeld(3);
+    }
+    EXPECT_EQ(held.size(), 2) << "a hold in which nothing changed tells nothing";
+    pumpEvents();
+    EXPECT_EQ(held.size(), 2) << "nothing waits for the event loop";
+}

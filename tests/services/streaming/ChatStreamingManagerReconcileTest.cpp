@@ -147,6 +147,22 @@ TEST_F(ChatStreamingManagerReconcileTest, AnEndedTurnWithItsMessageSettlesWithou
     EXPECT_EQ(renders, 1);
 }
 
+TEST_F(ChatStreamingManagerReconcileTest, SettlingAnEndedTurnWithItsMessageTellsWhatItCleared)
+{
+    ChatStreamingManager &streaming = makeManager();
+    const auto session = runningSession(streaming);
+    endStore(*session);
+    session->setCompletedMessage(reconcileMessage(QStringLiteral("reply-1"), "assistant", QStringLiteral("Done")));
+    session->setError(QStringLiteral("Stale"));
+    const auto changes = countSessionChanges(*session);
+    loadTurnState = answering(terminalSessionSnapshot(sessionTurnA, "completed"));
+
+    EXPECT_TRUE(reconcile(streaming));
+    EXPECT_EQ(session->error(), std::nullopt);
+    EXPECT_TRUE(session->finishedAt);
+    EXPECT_EQ(*changes, 1) << "the cleared error and the end's time, told once";
+}
+
 TEST_F(ChatStreamingManagerReconcileTest, TheEventLogIsReadNewestFirstForThisTurnsReply)
 {
     ChatStreamingManager &streaming = makeManager();

@@ -31,7 +31,10 @@ protected:
 
     void watch(ChatStreamingManager &streaming)
     {
-        QObject::connect(&streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, [this] { ++heldChanges; });
+        QObject::connect(&streaming, &ChatStreamingManager::changed, [this](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
+            ++heldChanges;
+    });
     }
 
     int heldChanges = 0;

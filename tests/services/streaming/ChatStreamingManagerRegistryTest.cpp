@@ -349,7 +349,10 @@ TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKee
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
     streaming.registry().storeSession(session);
     int drafts = 0;
-    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::returnedDrafts)
+            ++drafts;
+    });
 
     streaming.discardThreadState(sessionThread);
 
@@ -404,7 +407,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRe
             closed << call.name + QStringLiteral(": ") + call.message;
     }
     EXPECT_EQ(closed, (QStringList{QStringLiteral("Accept: session closed"), QStringLiteral("Send: session closed")}));
-    Q_EMIT session->changed();
+    session->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, 1);
 
     streaming.tearDownSession(sessionThread);
@@ -451,8 +454,14 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
             endedAtFirstChange = streaming.records().endedTurnIds.contains(sessionTurnA);
         }
     });
-    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
-    QObject::connect(&streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, [&] { ++refusals; });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::returnedDrafts)
+            ++drafts;
+    });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
+            ++refusals;
+    });
 
     streaming.resetForAccountChange();
 
@@ -487,7 +496,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     EXPECT_TRUE(streaming.records().retainedQALogs.isEmpty());
 
     // The removed sessions no longer reach the manager.
-    Q_EMIT running->changed();
+    running->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, 7);
 }
 

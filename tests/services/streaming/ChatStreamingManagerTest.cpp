@@ -70,8 +70,14 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
     int drafts = 0;
     int refusals = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
-    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
-    QObject::connect(&streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, [&] { ++refusals; });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::returnedDrafts)
+            ++drafts;
+    });
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
+            ++refusals;
+    });
 
     streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{}}});
     EXPECT_EQ(std::tuple(changes, drafts, refusals), std::tuple(1, 1, 0));
@@ -83,16 +89,16 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
     std::shared_ptr<StreamingSession> first = makeSession();
     streaming.registry().storeSession(first);
     EXPECT_EQ(changes, 3);
-    Q_EMIT first->changed();
+    first->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, 4);
 
     // A replacing session takes over the relay.
     std::shared_ptr<StreamingSession> second = makeSession();
     streaming.registry().storeSession(second);
     const int afterReplace = changes;
-    Q_EMIT first->changed();
+    first->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, afterReplace);
-    Q_EMIT second->changed();
+    second->notify(StreamingSession::Field::turn);
     EXPECT_EQ(changes, afterReplace + 1);
 }
 

@@ -258,7 +258,10 @@ TEST_F(SendQueueTest, ReturnedVoiceMessagesLeaveAFailureTextAndNoDraft)
     queue->enqueueMessage(voiceMessage(QStringLiteral("audio-1")), sessionThread);
     queue->enqueueMessage(voiceMessage(QStringLiteral("audio-2")), sessionThread);
     int draftNotices = 0;
-    QObject::connect(manager.get(), &ChatStreamingManager::returnedDraftsChanged, [&] { ++draftNotices; });
+    QObject::connect(manager.get(), &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::returnedDrafts)
+            ++draftNotices;
+    });
     queue->cancelQueuedMessages(sessionThread);
 
     EXPECT_FALSE(draft());

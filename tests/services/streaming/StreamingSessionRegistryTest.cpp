@@ -62,14 +62,14 @@ TEST_F(StreamingSessionRegistryTest, OnlyTheStoredSessionOfAThreadIsRelayedAndOn
     sessions.storeSession(second);
     lines.clear();
 
-    Q_EMIT first->changed();
+    first->notify(StreamingSession::Field::turn);
     EXPECT_TRUE(lines.isEmpty()) << "a replaced session is no longer relayed";
-    Q_EMIT second->changed();
+    second->notify(StreamingSession::Field::turn);
     EXPECT_EQ(lines, QStringList{QStringLiteral("changed")}) << "relayed once, however often it was stored";
 
     sessions.clear();
     lines.clear();
-    Q_EMIT second->changed();
+    second->notify(StreamingSession::Field::turn);
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_TRUE(sessions.sessions().isEmpty());
 }

@@ -260,11 +260,11 @@ TEST_F(ActivityModelReloadTest, EndedTurnBringsOneReload)
     holdRunning = held;
     running = {};
     endStore(*first);
-    Q_EMIT first->changed();
+    first->notify(StreamingSession::Field::turn);
     pumpEvents();
     EXPECT_TRUE(activity.isReloadAfterSettlingRunning());
     endStore(*second);
-    Q_EMIT second->changed();
+    second->notify(StreamingSession::Field::turn);
     pumpEvents();
     EXPECT_EQ(calls.filter(QStringLiteral("list running")).size(), 1);
 

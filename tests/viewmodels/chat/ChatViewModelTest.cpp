@@ -38,8 +38,8 @@ TEST_F(ChatViewModelContext, RelaysEachChangeOfTheLiveSessions)
     int relayed = 0;
     QObject::connect(&model, &ChatViewModel::liveSessionsChanged, [&] { ++relayed; });
 
-    Q_EMIT manager->changed();
-    Q_EMIT manager->changed();
+    Q_EMIT manager->changed(ChatStreamingManager::Field::sessionState);
+    Q_EMIT manager->changed(ChatStreamingManager::Field::sessionState);
 
     EXPECT_EQ(relayed, 2);
 }
