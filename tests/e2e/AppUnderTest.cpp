@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -29,10 +30,11 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     : m_windowSize(windowSize)
     , m_shotsFolder(QDir(shotsRoot()).filePath(
           QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
+    , m_agentPieces(std::make_shared<fake::demo::PieceGate>())
     , m_backend(std::make_unique<fake::FakeBackend>())
 {
     QDir(m_shotsFolder).removeRecursively();
-    fake::serveDemo(*m_backend, agentPause);
+    fake::serveDemo(*m_backend, agentPause, m_agentPieces);
     if (!m_backend->listen())
         ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
     // The app's settings and folders live under its own names, as in the program.

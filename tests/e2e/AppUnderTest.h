@@ -13,7 +13,10 @@ class AppRoot;
 class LaunchedApp;
 namespace fake {
 class FakeBackend;
+namespace demo {
+class PieceGate;
 }
+} // namespace fake
 } // namespace quorell
 
 namespace quorell::e2e {
@@ -22,7 +25,8 @@ namespace quorell::e2e {
 // backend on loopback: the program's own launch over the user's settings,
 // keyring and folders (the session the test runs in gives it a fresh home
 // and a throwaway keyring), its main window at one size. The demo agent
-// answers at the pace given.
+// answers at the pace given, but for the pieces of its replies while the
+// test holds them (agentPieces).
 class AppUnderTest
 {
 public:
@@ -32,6 +36,8 @@ public:
     ~AppUnderTest();
 
     fake::FakeBackend &backend() { return *m_backend; }
+    // Open unless the test holds it.
+    fake::demo::PieceGate &agentPieces() { return *m_agentPieces; }
 
     // Starts the app as the program's entry does, its window at the size
     // and in front; false when it did not come up. Again after an end, over
@@ -49,6 +55,7 @@ public:
 private:
     QSize m_windowSize;
     QString m_shotsFolder;
+    std::shared_ptr<fake::demo::PieceGate> m_agentPieces;
     std::unique_ptr<fake::FakeBackend> m_backend;
     std::unique_ptr<LaunchedApp> m_app;
     std::unique_ptr<Person> m_person;

@@ -2,7 +2,10 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
+#include "models/turn/TurnRendererState.h"
+#include "models/turn/TurnStatusLine.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -71,15 +74,63 @@ Sent sendMessage(Person &person, const QString &text)
     return sent;
 }
 
+// Whether the app shows this much of a reply while its turn runs; it keeps
+// back one too short to read until more has come.
+bool shownWhileRunning(const QString &answer)
+{
+    TurnRendererState state = TurnRendererState::initialRunning();
+    state.answer = answer;
+    return !publishableSegmentText(state).isEmpty();
+}
+
+// Lets the pieces of the demo reply out of the gate that holds them as a
+// person needs to see each: the next once all that was let out before is
+// seen, and more at once while the app would show none of it yet.
+class PieceByPiece
+{
+public:
+    explicit PieceByPiece(fake::demo::PieceGate &gate)
+        : m_gate(gate)
+    {
+    }
+
+    // Given what is seen of the reply now.
+    void letOutAfter(const QString &seen)
+    {
+        if (m_letOut == m_pieces.size() || !seen.simplified().contains(m_text.simplified()))
+            return;
+        do {
+            m_gate.letOutOne();
+            m_text += m_pieces[m_letOut++];
+        } while (m_letOut < m_pieces.size() && !shownWhileRunning(m_text));
+    }
+
+private:
+    fake::demo::PieceGate &m_gate;
+    const QStringList m_pieces = fake::demo::DemoAgent::replyPieces();
+    qsizetype m_letOut = 0;
+    // What the pieces let out spell.
+    QString m_text;
+};
+
 // Watches the agent's reply to what was sent, until the whole of it is
 // seen and the turn's status line has gone, and the thread's sidebar row
-// meanwhile when there is one to watch.
-StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget> &row = {})
+// meanwhile when there is one to watch; a reply the gate holds comes as
+// `pieces` lets it out.
+StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget> &row = {},
+    PieceByPiece *pieces = nullptr)
 {
     StreamWatch watch;
     const QString whole = demoReply().simplified();
     // The turn runs while its status line (or the composer) offers to stop it.
     const auto running = [&] { return person.seesText(QStringLiteral("Stop")); };
+    // The newest reply's text, once it is seen; empty before.
+    const auto newestReply = [&] {
+        if (person.countShowing(demoReplyOpening()) <= sent.repliesBefore)
+            return QString();
+        const QWidget *newest = person.lowestShowing(demoReplyOpening());
+        return newest && person.sees(*newest) ? shownText(*newest) : QString();
+    };
     const auto finished = person.waitUntil(
         [&] {
             if (row && !watch.rowTops.contains(person.seenRect(*row).top()))
@@ -87,12 +138,11 @@ StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget>
             if (person.seesTextContaining(QStringLiteral(" is writing"))
                 || person.seesTextContaining(QStringLiteral(" is thinking")))
                 watch.sawStatusLine = true;
-            if (person.countShowing(demoReplyOpening()) <= sent.repliesBefore)
+            const QString text = newestReply();
+            if (pieces)
+                pieces->letOutAfter(text);
+            if (text.isEmpty())
                 return false;
-            const QWidget *newest = person.lowestShowing(demoReplyOpening());
-            if (!newest || !person.sees(*newest))
-                return false;
-            const QString text = shownText(*newest);
             if (text.contains(whole)) {
                 watch.completed = true;
                 return !running();
@@ -155,12 +205,17 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Sending: the person's bubble is there at once, then the reply streams
     // in where they can see it, with its status line, until the turn ends.
+    // The agent writes it a piece at a time as the test lets the pieces out,
+    // so that each is seen however busy the machine is.
+    app.agentPieces().hold();
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
     const QPointer<QWidget> planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
     ASSERT_TRUE(planningRow);
-    const StreamWatch reply = watchReply(person, question, planningRow);
+    PieceByPiece pieces(app.agentPieces());
+    const StreamWatch reply = watchReply(person, question, planningRow, &pieces);
+    app.agentPieces().open();
     person.look(QStringLiteral("replied"));
     EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
     EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";

@@ -6,6 +6,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include "tests/support/Async.h"
 
@@ -16,18 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace quorell::fake {
 
 // The demo backend on loopback with its seeded user signed in; call() makes
-// requests as that user.
+// requests as that user. Its agent's replies come at their pace while the
+// test does not hold agentPieces.
 class DemoBackendFixture : public ::testing::Test
 {
 protected:
     // agentPause: the scripted agent's pace.
     void serveSignedIn(std::chrono::milliseconds agentPause = std::chrono::milliseconds(150))
     {
-        serveDemo(backend, agentPause);
+        serveDemo(backend, agentPause, agentPieces);
         ASSERT_TRUE(backend.listen());
         const QJsonObject user = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
         const net::HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),
@@ -51,6 +54,7 @@ protected:
         return test::runTask(transport.send(request));
     }
 
+    std::shared_ptr<demo::PieceGate> agentPieces = std::make_shared<demo::PieceGate>();
     FakeBackend backend;
     net::HTTPTransport transport;
     QByteArray idToken;

@@ -28,7 +28,8 @@
 
 namespace quorell::fake {
 
-void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
+void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
+    const std::shared_ptr<const demo::PieceGate> &pieces)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
     // The identity service lives inside the store: its tokens open the others.
@@ -46,7 +47,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveChatUploadRoutes(backend, store);
-    demo::serveTurnRoutes(backend, store, agentPause);
+    demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveLinkPreviewPages(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});

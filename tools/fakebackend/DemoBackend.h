@@ -1,10 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
 namespace quorell::fake {
 
 class FakeBackend;
+namespace demo {
+class PieceGate;
+}
 
 // Scripts the backend with a small signed-in workspace kept in memory: the
 // identity service with its seeded user (demo/IdentityRoutes), the user, two
@@ -12,10 +16,12 @@ class FakeBackend;
 // the workspace bootstrap, a turn waiting for the user's approval, thread
 // creation, which changes what later reads return, and a scripted agent
 // whose turns stream a short reply, their facts `agentPause` apart, and wait
-// for an approval or an answer when the message asks for one. The
+// for an approval or an answer when the message asks for one; a test that
+// holds `pieces` lets the pieces of the replies out itself. The
 // routes of each area (demo/*Routes) share one demo::DemoStore. The backend's
 // routes take only an ID token its identity service issued; others get 401.
 // Only for local runs of the app.
-void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause = std::chrono::milliseconds(150));
+void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause = std::chrono::milliseconds(150),
+    const std::shared_ptr<const demo::PieceGate> &pieces = nullptr);
 
 } // namespace quorell::fake

@@ -4,6 +4,7 @@
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include "tests/support/Async.h"
 
@@ -84,17 +85,19 @@ std::optional<QString> agentPartLines(const Reply::Part &part)
 }
 
 // The agent on a seeded store; its own clock stands still at `start`, so a
-// stream's parts read the turn at their own times.
+// stream's parts read the turn at their own times. Its gate is open.
 struct AgentOnClock
 {
     AgentOnClock()
         : store(std::make_shared<DemoStore>(DemoStore::seeded()))
-        , agent(std::make_shared<DemoAgent>(store, 100ms, [this] { return start; }))
+        , pieces(std::make_shared<PieceGate>())
+        , agent(std::make_shared<DemoAgent>(store, 100ms, [this] { return start; }, pieces))
     {
     }
 
     const DemoAgent::Clock::time_point start = DemoAgent::Clock::time_point() + 1h;
     std::shared_ptr<DemoStore> store;
+    std::shared_ptr<PieceGate> pieces;
     std::shared_ptr<DemoAgent> agent;
 };
 
@@ -173,6 +176,64 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     EXPECT_EQ(agentEventLines(agentStreamEvents(replay.parts.first().data)),
               QStringList({QStringLiteral("catchup completed 9"), QStringLiteral("fact 7 text"),
                            QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal"), QStringLiteral("replayed")}));
+}
+
+// A turn started while the gate holds sends the pieces of its reply only as
+// they are let out, never before their time, its other facts at theirs, and
+// ends after its last piece; the turns of no hold or of one that is over go
+// on at their times.
+TEST(DemoAgent, ATurnHeldByTheGateSendsItsPiecesAsTheyAreLetOut)
+{
+    const AgentOnClock fixture;
+    DemoAgent &agent = *fixture.agent;
+    PieceGate &pieces = *fixture.pieces;
+    const DemoAgent::Clock::time_point start = fixture.start;
+    const DemoAgent::Clock::time_point late = start + 10s;
+    const auto version = [&](const QString &turnId, DemoAgent::Clock::time_point at) {
+        return agent.snapshot(turnId, at)[QStringLiteral("version")].toInteger();
+    };
+    const QString unheld = agent.startTurn(agentThread, QStringLiteral("Hi"), QStringLiteral("cm-1"), start);
+    pieces.hold();
+    const QString turnId = agent.startTurn(agentThread, QStringLiteral("Hi"), QStringLiteral("cm-2"), start);
+    EXPECT_EQ(version(unheld, late), 8);
+    EXPECT_EQ(version(turnId, late), 2) << "its tool's facts come at their times";
+    EXPECT_EQ(agent.finishAt(turnId), std::nullopt);
+    EXPECT_EQ(agent.nextRecordAt(turnId), std::nullopt);
+    EXPECT_TRUE(agent.awaitsPieces(turnId));
+    EXPECT_FALSE(agent.awaitsPieces(unheld));
+
+    // A stream asked meanwhile follows the pieces as they are let out.
+    pieces.letOutOne();
+    EXPECT_EQ(version(turnId, late), 3);
+    EXPECT_EQ(version(turnId, start + 250ms), 2) << "a piece went out before its time";
+    const Reply stream = agent.events(turnId, 0, late);
+    EXPECT_EQ(agentPartLines(stream.parts.first()),
+        QStringLiteral("catchup running 3, fact 1 activity, fact 2 activity, fact 3 text, replayed"));
+    const Reply::Part &poll = stream.parts.last();
+    EXPECT_EQ(agentPartLines(poll), QString());
+    pieces.letOutOne();
+    EXPECT_EQ(agentPartLines(poll), QStringLiteral("fact 4 text"));
+
+    for (int piece = 3; piece <= 6; ++piece)
+        pieces.letOutOne();
+    EXPECT_FALSE(agent.awaitsPieces(turnId));
+    EXPECT_EQ(agent.finishAt(turnId), start + 900ms);
+    agent.recordDue(turnId, late);
+    EXPECT_EQ(agent.snapshot(turnId, late)[QStringLiteral("status")].toString(), QStringLiteral("completed"));
+    EXPECT_EQ(fixture.store->messages(agentThread).last()[QStringLiteral("content")].toString(), DemoAgent::replyText());
+
+    // A hold anew, or the gate opened, lets the turns of the hold before go on.
+    pieces.hold();
+    const QString second = agent.startTurn(agentThread, QStringLiteral("Hi"), QStringLiteral("cm-3"), start);
+    pieces.letOutOne();
+    EXPECT_EQ(version(second, late), 3);
+    pieces.hold();
+    EXPECT_EQ(version(second, late), 8);
+    const QString third = agent.startTurn(agentThread, QStringLiteral("Hi"), QStringLiteral("cm-4"), start);
+    EXPECT_EQ(version(third, late), 2);
+    pieces.open();
+    EXPECT_EQ(version(third, late), 8);
+    EXPECT_EQ(agent.finishAt(third), start + 900ms);
 }
 
 QStringList agentFactKinds(const QByteArray &replay)
@@ -741,10 +802,14 @@ TEST_F(DemoAgentRoutesTest, ResumeLetsAWaitingTurnGoOnWithoutTheUsersWord)
         awaitStatus(turnId, QStringLiteral("completed"));
         EXPECT_EQ(lastReply(), c.reply);
     }
+    // Held, so that it still runs when the resume comes however slow the
+    // machine is.
+    agentPieces->hold();
     const QString running = startWith(QStringLiteral("Hi"));
     const net::HTTPResponse resumed = call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(running));
     ASSERT_EQ(resumed.status, 200);
     EXPECT_EQ(QJsonDocument::fromJson(resumed.body)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+    agentPieces->open();
     awaitStatus(running, QStringLiteral("completed"));
     EXPECT_EQ(lastReply(), DemoAgent::replyText());
 }
@@ -752,6 +817,9 @@ TEST_F(DemoAgentRoutesTest, ResumeLetsAWaitingTurnGoOnWithoutTheUsersWord)
 TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCancelled)
 {
     for (const QString &message : {QStringLiteral("Hi"), QStringLiteral("approve")}) {
+        // Held, so that the turn still runs when the stop comes however slow
+        // the machine is.
+        agentPieces->hold();
         const qsizetype before =
             QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array().size();
         const QString turnId = startWith(message);
@@ -780,6 +848,7 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCan
         // Past the time it would have completed: still cancelled, with no
         // other reply, listed nowhere; a second stop or a resume changes
         // nothing.
+        agentPieces->open();
         QEventLoop loop;
         QTimer::singleShot(300ms, &loop, &QEventLoop::quit);
         loop.exec();
@@ -896,12 +965,15 @@ TEST_F(DemoAgentRoutesTest, AThreadsActivityTimesFollowTheMessagesThatJoinIt)
     const QDateTime seededChange =
         QDateTime::fromString(seeded[QStringLiteral("updated_at")].toString(), Qt::ISODateWithMs);
 
+    // Held, so that its reply cannot join before the thread is read.
+    agentPieces->hold();
     const QString turnId = startWith(QStringLiteral("Hi"));
     const QJsonObject asked = thread();
     EXPECT_EQ(asked[QStringLiteral("message_count")].toInteger(), 1);
     EXPECT_EQ(asked[QStringLiteral("last_message_at")], lastMessage()[QStringLiteral("created_at")]);
     EXPECT_GT(QDateTime::fromString(asked[QStringLiteral("updated_at")].toString(), Qt::ISODateWithMs), seededChange);
 
+    agentPieces->open();
     awaitStatus(turnId, QStringLiteral("completed"));
     const QJsonObject answered = thread();
     EXPECT_EQ(answered[QStringLiteral("message_count")].toInteger(), 2);

@@ -1,10 +1,12 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace quorell::fake::demo {
@@ -21,19 +23,41 @@ bool isTerminal(const ScriptFact &fact)
     return fact.kind == QLatin1String("terminal");
 }
 
+// A piece of the reply: what the gate holds back.
+bool isPiece(const ScriptFact &fact)
+{
+    return fact.kind == QLatin1String("text");
+}
+
+qsizetype piecesIn(const QList<ScriptFact> &facts)
+{
+    return std::count_if(facts.cbegin(), facts.cend(), isPiece);
+}
+
 } // namespace
 
 DemoAgent::DemoAgent(std::shared_ptr<DemoStore> store, std::chrono::milliseconds pause,
-    std::function<Clock::time_point()> clock)
+    std::function<Clock::time_point()> clock, std::shared_ptr<const PieceGate> pieces)
     : m_store(std::move(store))
     , m_pause(pause)
     , m_clock(std::move(clock))
+    , m_pieces(std::move(pieces))
 {
 }
 
 QString DemoAgent::replyText()
 {
     return script::replyText(script::beforeHold(Hold::none));
+}
+
+QStringList DemoAgent::replyPieces()
+{
+    QStringList pieces;
+    for (const ScriptFact &fact : script::beforeHold(Hold::none)) {
+        if (isPiece(fact))
+            pieces.append(fact.payload[QStringLiteral("delta")].toString());
+    }
+    return pieces;
 }
 
 QString DemoAgent::startTurn(const QString &threadId, const QString &message,
@@ -55,6 +79,7 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         .opensPullRequest = script::opensPullRequestAskedBy(message),
         .startedAt = now,
         .startedWall = QDateTime::currentDateTimeUtc(),
+        .pacedBy = m_pieces ? m_pieces->currentHold() : std::nullopt,
     };
     if (!message.isEmpty()) {
         const QString userId = m_store->userId();
@@ -96,7 +121,7 @@ std::optional<DemoAgent::Clock::time_point> DemoAgent::finishAt(const QString &t
     if (!turn || turn->completed || turn->cancelledAt)
         return std::nullopt;
     const QList<ScriptFact> facts = script(*turn);
-    if (!isTerminal(facts.last()))
+    if (!isTerminal(facts.last()) || piecesIn(facts) > piecesAllowed(*turn))
         return std::nullopt;
     return dueAt(*turn, facts.size());
 }
@@ -130,6 +155,12 @@ void DemoAgent::recordDue(const QString &turnId, Clock::time_point now)
     recordWaitIfDue(*turn, now);
     if (const std::optional<Clock::time_point> finish = finishAt(turnId); finish && *finish <= now)
         complete(turnId);
+}
+
+bool DemoAgent::awaitsPieces(const QString &turnId) const
+{
+    const Turn *turn = find(turnId);
+    return turn && !turn->completed && !turn->cancelledAt && piecesIn(script(*turn)) > piecesAllowed(*turn);
 }
 
 Hold DemoAgent::waitingFor(const QString &turnId, Clock::time_point now) const
@@ -281,6 +312,13 @@ DemoAgent::Clock::time_point DemoAgent::holdAt(const Turn &turn) const
     return turn.startedAt + script::beforeHold(turn.hold).size() * m_pause;
 }
 
+qsizetype DemoAgent::piecesAllowed(const Turn &turn) const
+{
+    const std::optional<qsizetype> letOut =
+        m_pieces && turn.pacedBy ? m_pieces->piecesLetOut(*turn.pacedBy) : std::nullopt;
+    return letOut.value_or(std::numeric_limits<qsizetype>::max());
+}
+
 DemoAgent::Clock::time_point DemoAgent::dueAt(const Turn &turn, qint64 seq) const
 {
     if (turn.cancelledAt && seq > turn.factsBeforeCancel)
@@ -297,9 +335,17 @@ qsizetype DemoAgent::publishedAt(const Turn &turn, Clock::time_point at) const
     const QList<ScriptFact> steps = script(turn);
     if (turn.completed)
         return steps.size();
+    const qsizetype allowed = piecesAllowed(turn);
     qsizetype due = 0;
-    while (due < steps.size() && dueAt(turn, due + 1) <= at)
+    qsizetype pieces = 0;
+    while (due < steps.size() && dueAt(turn, due + 1) <= at) {
+        if (isPiece(steps[due])) {
+            if (pieces == allowed)
+                break;
+            ++pieces;
+        }
         ++due;
+    }
     if (due == steps.size() && isTerminal(steps.last()) && !turn.cancelledAt)
         --due;
     return due;

@@ -7,6 +7,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +21,7 @@ struct Reply;
 namespace quorell::fake::demo {
 
 class DemoStore;
+class PieceGate;
 
 // The demo's scripted agent and its turns. A turn plays the script its
 // message asks for (DemoScript): fact n falls due n pauses after the start.
@@ -31,7 +33,7 @@ class DemoStore;
 // "cancelled" terminal fact, and its reply is what it had written by then,
 // marked as the reply of a cancelled turn. Everything else is read off the
 // clock, so a stream or a snapshot shows what a real agent would have done
-// by then.
+// by then; a test may hold the pieces of a reply back beyond that (PieceGate).
 //
 // The turn's life goes into its thread's events as the backend records it:
 // "turn.started", "turn.awaiting_user" once it waits (the owner's to call
@@ -44,7 +46,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     DemoAgent(std::shared_ptr<DemoStore> store, std::chrono::milliseconds pause,
-        std::function<Clock::time_point()> clock = &Clock::now);
+        std::function<Clock::time_point()> clock = &Clock::now, std::shared_ptr<const PieceGate> pieces = nullptr);
 
     Clock::time_point now() const { return m_clock(); }
 
@@ -55,7 +57,8 @@ public:
         Clock::time_point now, const std::optional<QString> &roleId = std::nullopt);
     bool hasTurn(const QString &turnId) const { return find(turnId) != nullptr; }
     // When the turn's terminal fact falls due: none while that is not known
-    // yet (it waits) and once the turn ended.
+    // yet (it waits, or the gate holds pieces of its reply back) and once the
+    // turn ended.
     std::optional<Clock::time_point> finishAt(const QString &turnId) const;
     // Saves the reply and ends the turn; once only, never after a cancel.
     void complete(const QString &turnId);
@@ -66,6 +69,10 @@ public:
     // Records what fell due by `now`: that the turn waits, and its end
     // (complete) once its terminal fact is due.
     void recordDue(const QString &turnId, Clock::time_point now);
+    // The gate holds back pieces of the turn's reply, and so its end.
+    bool awaitsPieces(const QString &turnId) const;
+    // The gate that paces the agent's turns, if any.
+    const PieceGate *pieces() const { return m_pieces.get(); }
 
     // What the turn waits for at `now`; Hold::none when it does not wait.
     Hold waitingFor(const QString &turnId, Clock::time_point now) const;
@@ -97,8 +104,9 @@ public:
     // The turns waiting at `now`, as "/turns/waiting" lists them.
     QJsonArray waitingTurns(Clock::time_point now) const;
 
-    // The reply of a turn that does not wait.
+    // The reply of a turn that does not wait, and the pieces it comes in.
     static QString replyText();
+    static QStringList replyPieces();
 
 private:
     struct Turn
@@ -123,6 +131,8 @@ private:
         bool completed = false;
         // "turn.awaiting_user" is in the thread's events.
         bool waitRecorded = false;
+        // The gate's hold the turn started in, if any.
+        std::optional<int> pacedBy{};
     };
     // What one stream has sent so far.
     struct StreamState;
@@ -136,8 +146,12 @@ private:
     QJsonArray facts(const Turn &turn) const;
     Clock::time_point dueAt(const Turn &turn, qint64 seq) const;
     Clock::time_point holdAt(const Turn &turn) const;
-    // How many facts are out at `at`: a completed turn's terminal fact only
-    // once complete() saved the reply it names.
+    // How many pieces of its reply the turn may send by now: all but what
+    // the gate holds back.
+    qsizetype piecesAllowed(const Turn &turn) const;
+    // How many facts are out at `at`: no piece the gate holds back, and a
+    // completed turn's terminal fact only once complete() saved the reply it
+    // names.
     qsizetype publishedAt(const Turn &turn, Clock::time_point at) const;
     Hold waitingAt(const Turn &turn, Clock::time_point at) const;
     QString statusAt(const Turn &turn, Clock::time_point at) const;
@@ -164,6 +178,7 @@ private:
     std::shared_ptr<DemoStore> m_store;
     std::chrono::milliseconds m_pause;
     std::function<Clock::time_point()> m_clock;
+    std::shared_ptr<const PieceGate> m_pieces;
     // In the order they started.
     QList<Turn> m_turns;
 };

@@ -4,6 +4,7 @@
 #include "tools/fakebackend/demo/AfterCursor.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QJsonDocument>
@@ -54,12 +55,18 @@ Reply listTurnActivity(const DemoStore &store, const Request &request)
 // that is known: that it waits for the user, then its end (the reply saved,
 // the turn no longer running), and so on while there is more. Precise: the
 // stream sends the terminal fact a millisecond after the end is due, and
-// the fact must find the reply it names saved.
+// the fact must find the reply it names saved. An end the gate holds back
+// comes once the gate lets the last piece out.
 void recordWhenDue(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId)
 {
     const std::optional<DemoAgent::Clock::time_point> due = agent->nextRecordAt(turnId);
-    if (!due)
+    if (!due) {
+        if (agent->awaitsPieces(turnId)) {
+            QObject::connect(agent->pieces(), &PieceGate::changed, &backend,
+                [&backend, agent, turnId] { recordWhenDue(backend, agent, turnId); }, Qt::SingleShotConnection);
+        }
         return;
+    }
     const auto wait = std::max(std::chrono::ceil<std::chrono::milliseconds>(*due - agent->now()),
         std::chrono::milliseconds(0));
     QTimer::singleShot(wait, Qt::PreciseTimer, &backend, [&backend, agent, turnId, due = *due] {
@@ -213,9 +220,9 @@ Reply withAgentTurn(const DemoAgent &agent, const Request &request,
 } // namespace
 
 void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
-    std::chrono::milliseconds agentPause)
+    std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces)
 {
-    const auto agent = std::make_shared<DemoAgent>(store, agentPause);
+    const auto agent = std::make_shared<DemoAgent>(store, agentPause, &DemoAgent::Clock::now, pieces);
     backend.on("POST", "/api/v1/chat/turns").always(signedIn(store, [&backend, store, agent](const Request &request) {
         return startAgentTurn(backend, *store, agent, request);
     }));
