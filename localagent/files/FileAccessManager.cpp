@@ -179,18 +179,12 @@ QHash<QString, QString> FileAccessManager::folderIdMap(const QList<AllowedFolder
 
 void FileAccessManager::setAllowedFolders(const QList<AllowedFolder> &folders)
 {
-    if (m_allowedFolders == folders)
-        return;
-    m_allowedFolders = folders;
-    Q_EMIT changed(Field::allowedFolders);
+    m_notifier.assign(m_allowedFolders, folders, Field::allowedFolders);
 }
 
 void FileAccessManager::setCredentialFolders(const QList<AllowedFolder> &folders)
 {
-    if (m_credentialFolders == folders)
-        return;
-    m_credentialFolders = folders;
-    Q_EMIT changed(Field::credentialFolders);
+    m_notifier.assign(m_credentialFolders, folders, Field::credentialFolders);
 }
 
 QStringList FileAccessManager::allowedFolderPaths() const

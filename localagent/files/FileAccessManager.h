@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "localagent/files/AllowedFolderAccess.h"
 
 #include <QtCore/QByteArray>
@@ -112,6 +113,7 @@ private:
     Dependencies m_dependencies;
     QList<AllowedFolder> m_allowedFolders{};
     QList<AllowedFolder> m_credentialFolders{};
+    FieldNotifier<FileAccessManager, Field> m_notifier{*this, &FileAccessManager::changed};
 };
 
 } // namespace quorell

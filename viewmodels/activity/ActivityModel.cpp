@@ -78,7 +78,7 @@ void ActivityModel::subscribe()
     };
     connect(&m_deps.waiting, &WaitingWork::changed, this, reloadWhileVisible);
 
-    const auto redraw = [this] { Q_EMIT changed(Field::sources); };
+    const auto redraw = [this] { m_notifier.notify(Field::sources); };
     connect(&m_deps.memoryProposals, &MemoryProposalStore::changed, this, redraw);
     connect(&m_deps.slackDrafts, &SlackDraftStore::changed, this, redraw);
     connect(&m_deps.sharedProposals, &SharedProposalStore::changed, this, redraw);
@@ -108,7 +108,7 @@ void ActivityModel::insertOpenedThreadId(const QString &threadId)
     if (m_openedThreadIds.contains(threadId))
         return;
     m_openedThreadIds.insert(threadId);
-    Q_EMIT changed(Field::openedThreadIds);
+    m_notifier.notify(Field::openedThreadIds);
 }
 
 } // namespace quorell

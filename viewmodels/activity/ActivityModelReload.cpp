@@ -191,7 +191,7 @@ QCoro::Task<void> ActivityModel::reload()
     m_notifier.assign(m_activity, std::move(activity), Field::activity);
     // Running turns compare by no field: every accepted load is a change.
     m_activeTurns = std::move(running);
-    Q_EMIT changed(Field::activeTurns);
+    m_notifier.notify(Field::activeTurns);
     m_notifier.assign(m_waitingTurns, std::move(waiting), Field::waitingTurns);
     rebuildShownTurns();
     m_notifier.assign(m_turnThreads, std::move(threads), Field::turnThreads);

@@ -75,14 +75,14 @@ void HomeState::setPendingAsset(const QString &wyrleId, const QString &assetId, 
         m_pendingAssetEntryByWyrle.insert(wyrleId, *entryPoint);
     else
         m_pendingAssetEntryByWyrle.remove(wyrleId);
-    Q_EMIT changed(Field::pendingAssets);
+    m_notifier.notify(Field::pendingAssets);
 }
 
 void HomeState::removePendingAsset(const QString &wyrleId)
 {
     const bool removed = m_pendingAssetOpenByWyrle.remove(wyrleId) + m_pendingAssetEntryByWyrle.remove(wyrleId) > 0;
     if (removed)
-        Q_EMIT changed(Field::pendingAssets);
+        m_notifier.notify(Field::pendingAssets);
 }
 
 } // namespace quorell

@@ -59,7 +59,7 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
             selectedWyrleChanged();
         if (field == ShellNavigator::Field::selectedWyrleId || field == ShellNavigator::Field::personPlace
             || field == ShellNavigator::Field::places)
-            Q_EMIT changed(Field::selection);
+            m_notifier.notify(Field::selection);
     });
     connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Field field) {
         switch (field) {
@@ -69,10 +69,10 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
             break;
         case HomeState::Field::wyrleThreads:
             noteUnlistedMessages();
-            Q_EMIT changed(Field::rowInputs);
+            m_notifier.notify(Field::rowInputs);
             break;
         case HomeState::Field::loadedThreadsWyrleId:
-            Q_EMIT changed(Field::rowInputs);
+            m_notifier.notify(Field::rowInputs);
             break;
         default:
             break;
@@ -80,7 +80,7 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     });
     connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
-            Q_EMIT changed(Field::rowInputs);
+            m_notifier.notify(Field::rowInputs);
     });
     // Only later changes count, not the list current now.
     connect(&m_deps.store, &WorkspaceStore::changed, this, [this](WorkspaceStore::Field field) {
@@ -158,7 +158,7 @@ void ShellSidebarModel::applicationBecameActive()
 void ShellSidebarModel::rowInputsChanged()
 {
     noteUnlistedMessages();
-    Q_EMIT changed(Field::rowInputs);
+    m_notifier.notify(Field::rowInputs);
 }
 
 void ShellSidebarModel::noteUnlistedMessages()
@@ -201,7 +201,7 @@ void ShellSidebarModel::restartWyrleTasks()
         if (wyrle && wyrle->wyrleType == WyrleType::shared) {
             const auto refreshCards = m_deps.refreshWyrleCards;
             co_await guarded(this, refreshCards(id, token));
-            Q_EMIT changed(Field::rowInputs);
+            m_notifier.notify(Field::rowInputs);
         }
     });
     m_archivedTask = m_tasks.startLater([this, id](CancellationToken token) { return loadArchivedThreads(id, false, token); });
@@ -254,7 +254,7 @@ void ShellSidebarModel::setRenamingThread(std::optional<ThreadActionTarget> targ
         return;
     m_renamingThread = std::move(target);
     m_renameAttempts.watch(m_renamingThread ? std::optional(m_renamingThread->attempt) : std::nullopt);
-    Q_EMIT changed(Field::renamingThread);
+    m_notifier.notify(Field::renamingThread);
 }
 
 void ShellSidebarModel::setDeletingThread(std::optional<ThreadActionTarget> target)
@@ -263,7 +263,7 @@ void ShellSidebarModel::setDeletingThread(std::optional<ThreadActionTarget> targ
         return;
     m_deletingThread = std::move(target);
     m_deleteAttempts.watch(m_deletingThread ? std::optional(m_deletingThread->attempt) : std::nullopt);
-    Q_EMIT changed(Field::deletingThread);
+    m_notifier.notify(Field::deletingThread);
 }
 
 void ShellSidebarModel::setRequestIds(QSet<QString> &set, QSet<QString> value)
@@ -274,7 +274,7 @@ void ShellSidebarModel::setRequestIds(QSet<QString> &set, QSet<QString> value)
 void ShellSidebarModel::setThreadSearchFilter(ShellSidebarThreadFilter filter)
 {
     m_searchFilter = std::move(filter);
-    Q_EMIT changed(Field::searchFilter);
+    m_notifier.notify(Field::searchFilter);
 }
 
 // --- Derived values ----------------------------------------------------------------

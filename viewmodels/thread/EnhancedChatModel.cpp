@@ -70,9 +70,9 @@ void EnhancedChatModel::setInputs(Inputs inputs)
             vm->adoptClaudeContext(after.claudeContext, after.updatedAt);
     }
     if (!(after == before))
-        Q_EMIT changed(Field::thread);
+        m_notifier.notify(Field::thread);
     if (rolesChanged)
-        Q_EMIT changed(Field::roles);
+        m_notifier.notify(Field::roles);
 }
 
 void EnhancedChatModel::setThreadParticipants(QList<ThreadParticipant> participants)
