@@ -69,10 +69,7 @@ std::optional<QString> LocalAgentService::errorBannerText() const
 
 void LocalAgentService::dismissErrorBanner()
 {
-    if (!m_isErrorBannerVisible)
-        return;
-    m_isErrorBannerVisible = false;
-    notify(Field::isErrorBannerVisible);
+    m_notifier.assign(m_isErrorBannerVisible, false, Field::isErrorBannerVisible);
 }
 
 void LocalAgentService::setUserEnabled(bool enabled, AnalyticsEntryPoint entryPoint)
@@ -182,30 +179,18 @@ QCoro::Task<bool> LocalAgentService::sendWatchTurn(QString turnId)
 
 void LocalAgentService::setStatus(LocalAgentServiceStatus status)
 {
-    if (m_status == status)
-        return;
-    m_status = status;
-    notify(Field::status);
+    m_notifier.assign(m_status, status, Field::status);
 }
 
 void LocalAgentService::setLastErrorMessage(const std::optional<QString> &message)
 {
-    if (m_lastErrorMessage == message)
-        return;
-    m_lastErrorMessage = message;
-    notify(Field::lastErrorMessage);
+    m_notifier.assign(m_lastErrorMessage, message, Field::lastErrorMessage);
 }
 
 void LocalAgentService::setFatalRegistrationError(bool fatal)
 {
-    if (m_isFatalRegistrationError != fatal) {
-        m_isFatalRegistrationError = fatal;
-        notify(Field::isFatalRegistrationError);
-    }
-    if (m_isErrorBannerVisible != fatal) {
-        m_isErrorBannerVisible = fatal;
-        notify(Field::isErrorBannerVisible);
-    }
+    m_notifier.assign(m_isFatalRegistrationError, fatal, Field::isFatalRegistrationError);
+    m_notifier.assign(m_isErrorBannerVisible, fatal, Field::isErrorBannerVisible);
 }
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "api/localagents/LocalAgentRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 #include "localagent/LocalAgentServiceStatus.h"
 #include "localagent/service/LocalAgentToolCall.h"
 #include "models/workspace/ProviderAccount.h"
@@ -182,7 +183,7 @@ private:
     void setLastErrorMessage(const std::optional<QString> &message);
     // Both the fatal flag and the banner.
     void setFatalRegistrationError(bool fatal);
-    void notify(Field field) { Q_EMIT changed(field); }
+    void notify(Field field) { m_notifier.notify(field); }
 
     Dependencies m_deps;
     CancellationSource m_lifetime;
@@ -198,6 +199,7 @@ private:
     LocalAgentSwitches *m_switches = nullptr;
     LocalAgentRelayConnection *m_connection = nullptr;
     LocalAgentAccountSync *m_accountSync = nullptr;
+    FieldNotifier<LocalAgentService, Field> m_notifier{*this, &LocalAgentService::changed};
 };
 
 } // namespace quorell
