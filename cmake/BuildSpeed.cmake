@@ -12,7 +12,7 @@ endif()
 if(NOT QUORELL_FULL_DEBUG_INFO)
     string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
-if(QUORELL_UNITY)
+if(QUORELL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A lambda from one unity member instantiating a template of another is not a fault.
     add_compile_options(-Wno-subobject-linkage)
 endif()
