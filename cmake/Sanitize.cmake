@@ -9,9 +9,12 @@ if(QUORELL_SANITIZE OR QUORELL_FUZZ)
     set(QUORELL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_compile_options(${QUORELL_SANITIZER_FLAGS})
     add_link_options(${QUORELL_SANITIZER_FLAGS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # clang 14 cannot assemble coroutines that carry the "function" check's
+        # prologue data ("Cannot represent a difference across sections").
+        add_compile_options(-fno-sanitize=function)
+    endif()
 endif()
 if(QUORELL_FUZZ)
-    # clang 14 cannot assemble coroutines that carry the "function" check's
-    # prologue data ("Cannot represent a difference across sections").
-    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

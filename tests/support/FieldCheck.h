@@ -15,7 +15,6 @@
 #include <QtCore/QHashFunctions>
 
 #include <concepts>
-#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +23,19 @@ namespace quorell::test {
 template<typename T>
 concept Hashable = requires(const T &value) {
     { qHash(value, size_t(0)) } -> std::convertible_to<size_t>;
+};
+
+// Where a check was written. Not std::source_location: libstdc++ offers it
+// only to compilers with __builtin_source_location, which clang 14 lacks.
+struct CallSite
+{
+    static constexpr CallSite here(const char *file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return {file, line};
+    }
+
+    const char *file;
+    int line;
 };
 
 // Whether a changed field must also survive writing and reading back.
@@ -36,18 +48,18 @@ class FieldCheck
 {
 public:
     explicit FieldCheck(T sample, JSONRoundTrip roundTrip = JSONRoundTrip::skipped,
-                        const std::source_location &where = std::source_location::current())
+                        const CallSite &where = CallSite::here())
         : m_sample(std::move(sample)), m_roundTrip(roundTrip)
     {
         // Otherwise every field would seem to be lost.
-        const ::testing::ScopedTrace trace(where.file_name(), int(where.line()), "the sample");
+        const ::testing::ScopedTrace trace(where.file, where.line, "the sample");
         expectRoundTrip(m_sample);
     }
 
     // The field set to value, which must differ from the sample's.
     template<typename M>
     const FieldCheck &field(const char *name, M T::*member, std::type_identity_t<M> value,
-                            const std::source_location &where = std::source_location::current()) const
+                            const CallSite &where = CallSite::here()) const
     {
         return change(name, [&](T &t) { t.*member = std::move(value); }, where);
     }
@@ -55,9 +67,9 @@ public:
     // Any change of one field, for nested fields and containers.
     template<std::invocable<T &> Change>
     const FieldCheck &change(const char *name, Change &&apply,
-                             const std::source_location &where = std::source_location::current()) const
+                             const CallSite &where = CallSite::here()) const
     {
-        const ::testing::ScopedTrace trace(where.file_name(), int(where.line()), name);
+        const ::testing::ScopedTrace trace(where.file, where.line, name);
         T changed = m_sample;
         std::forward<Change>(apply)(changed);
         EXPECT_FALSE(changed == m_sample) << "the field takes no part in equality";

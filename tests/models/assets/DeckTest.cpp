@@ -27,7 +27,9 @@ Deck::Slide deckTestOnlySlide(const QByteArray &slide)
 {
     const Deck deck = Deck::fromSource(QByteArrayLiteral("{\"slides\": [") + slide + QByteArrayLiteral("]}"));
     EXPECT_EQ(deck.slides.size(), 1);
-    return deck.slides.value(0);
+    // An explicit fallback: clang 14 cannot default-construct a variant of
+    // nested structs that have default member initializers.
+    return deck.slides.value(0, Deck::Title{});
 }
 
 Asset deckTestAsset(const char *type, std::optional<QString> wyrleId, std::optional<QString> threadId)

@@ -30,7 +30,8 @@ template <typename T>
 QCoro::Task<T> failWith(std::exception_ptr error)
 {
     std::rethrow_exception(error);
-    co_return T{};
+    // T(), not T{}: for void only the former is an expression.
+    co_return T();
 }
 
 std::exception_ptr httpFailure(int status, std::optional<QString> message = std::nullopt)

@@ -132,9 +132,10 @@ TEST_F(SettingsWindowTest, ClicksReachTheTabs)
 
 TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
 {
+    // Before the root and the window: the window's end still tells the root.
+    int openings = 0;
     SettingsWindowRoot root(appState, settingsSignedIn);
     SettingsWindow window(root, appState, analytics.service(), storage, typography);
-    int openings = 0;
     QObject::connect(&root, &SettingsWindowRoot::changed, [&](SettingsWindowRoot::Field field) {
         openings += field == SettingsWindowRoot::Field::isOpen && root.isOpen();
     });
