@@ -149,7 +149,7 @@ TEST_F(LocalAgentShellBoundaryTest, NoProgramGainsRightsBySetUid)
     EXPECT_EQ(execute(u"grep NoNewPrivs /proc/self/status"_s).value(u"stdout"_s).toString(), u"NoNewPrivs:\t1\n"_s);
 
     // Copies of a probe that belong to another user and run as that user.
-    const auto setUidCopy = [this](const QString &folder) {
+    const auto setUidCopy = [](const QString &folder) {
         const QString copy = folder + u"/probe"_s;
         EXPECT_TRUE(QFile::copy(QStringLiteral(QUORELL_SET_UID_PROBE), copy));
         const QByteArray path = QFile::encodeName(copy);

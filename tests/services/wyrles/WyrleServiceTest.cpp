@@ -93,7 +93,7 @@ TEST_F(WyrleServiceTest, ListIsSharedWhileLoadingServedForFiveMinutesAndForcedAn
 
 TEST_F(WyrleServiceTest, EachUserHasItsOwnListAndNobodyGetsNone)
 {
-    lists().always([this](const fake::Request &request) {
+    lists().always([](const fake::Request &request) {
         const bool second = request.header("Authorization") == "Bearer id-token-2";
         return fake::Reply::json(test::wyrleListJson({second ? u8("theirs") : u8("mine")}));
     });

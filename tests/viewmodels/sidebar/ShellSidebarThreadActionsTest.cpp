@@ -103,7 +103,7 @@ TEST_F(ShellSidebarThreadActionsTest, AFailedRenameRollsBackUnlessTheTitleMovedO
         std::optional<QString> expectedTitle;
     };
     const QList<Case> cases{
-        {"nothing else happened", [this] {}, QStringLiteral("Old")},
+        {"nothing else happened", [] {}, QStringLiteral("Old")},
         {"another device renamed it",
             [this] {
                 Thread renamed = thread;
