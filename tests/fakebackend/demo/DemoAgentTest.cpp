@@ -4,6 +4,7 @@
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/DemoScript.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include "tests/support/Async.h"
@@ -11,7 +12,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
 
@@ -72,6 +72,16 @@ QJsonObject agentListedTurn(const QJsonArray &turns, const QString &turnId)
             return turn.toObject();
     }
     return {};
+}
+
+// Runs the event loop until the agent's clock is past `at` and every timer
+// due by then has fired: a timer started after that fires after them.
+void pumpPastAgentTime(DemoAgent::Clock::time_point at)
+{
+    ASSERT_TRUE(test::pumpUntil([at] { return DemoAgent::Clock::now() > at; }));
+    bool fired = false;
+    QTimer::singleShot(1ms, Qt::PreciseTimer, [&fired] { fired = true; });
+    ASSERT_TRUE(test::pumpUntil([&fired] { return fired; }));
 }
 
 // What a part sends when it goes out, as event lines; none: the stream ends
@@ -534,7 +544,9 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithWhatItHadWritten)
 class DemoAgentRoutesTest : public DemoBackendFixture
 {
 protected:
-    void SetUp() override { serveSignedIn(20ms); }
+    static constexpr std::chrono::milliseconds agentPause = 20ms;
+
+    void SetUp() override { serveSignedIn(agentPause); }
 
     net::HTTPResponse start(const QJsonObject &body)
     {
@@ -823,6 +835,8 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCan
         const qsizetype before =
             QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array().size();
         const QString turnId = startWith(message);
+        // The agent's clock read the start before the turn was answered.
+        const DemoAgent::Clock::time_point startedBy = DemoAgent::Clock::now();
         if (message == QLatin1String("approve"))
             awaitStatus(turnId, QStringLiteral("awaiting_user"));
         EXPECT_EQ(post(turnId, QStringLiteral("cancel"), QJsonObject()).status, 422);
@@ -849,9 +863,11 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCan
         // other reply, listed nowhere; a second stop or a resume changes
         // nothing.
         agentPieces->open();
-        QEventLoop loop;
-        QTimer::singleShot(300ms, &loop, &QEventLoop::quit);
-        loop.exec();
+        // Its script would have played through by then (the pieces the
+        // gate held, overdue at its opening), or come to its wait.
+        const qsizetype factsUpToEnd = script::beforeHold(script::holdAskedBy(message)).size() + 1;
+        const DemoAgent::Clock::time_point scriptedEnd = startedBy + factsUpToEnd * agentPause;
+        pumpPastAgentTime(std::max(scriptedEnd, DemoAgent::Clock::now()));
         EXPECT_EQ(QJsonDocument::fromJson(post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).body)
                       .object(),
             state);

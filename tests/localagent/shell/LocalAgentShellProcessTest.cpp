@@ -15,6 +15,7 @@
 
 #include <signal.h>
 
+#include <functional>
 #include <thread>
 
 using namespace quorell;
@@ -44,18 +45,27 @@ protected:
     // (a killed process closes its files before it turns into a zombie).
     static bool hasEnded(qint64 pid)
     {
-        QElapsedTimer waited;
-        waited.start();
-        do {
+        return holdsWithin(2s, [pid] {
             QFile status(u"/proc/%1/stat"_s.arg(pid));
             if (!status.open(QIODevice::ReadOnly))
                 return true;
             const QByteArray line = status.readAll();
             const qsizetype afterName = line.lastIndexOf(')');
-            if (afterName > 0 && line.mid(afterName + 2, 1) == "Z")
+            return afterName > 0 && line.mid(afterName + 2, 1) == "Z";
+        });
+    }
+
+    // Polls the condition, from any thread, until it holds or the deadline
+    // passed.
+    static bool holdsWithin(std::chrono::milliseconds deadline, const std::function<bool()> &condition)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            if (condition())
                 return true;
             std::this_thread::sleep_for(10ms);
-        } while (waited.elapsed() < 2000);
+        } while (waited.elapsed() < deadline.count());
         return false;
     }
 
@@ -114,15 +124,20 @@ TEST_F(LocalAgentShellProcessTest, AChildThatWouldOutliveTheShellEndsAtTheTimeLi
 
 TEST_F(LocalAgentShellProcessTest, AStopEndsTheRunAsTheTimeLimitWould)
 {
+    // The stop comes once the shell runs the command: it writes the file
+    // first.
+    const QString startedFile = tree.path(u"started"_s);
     std::stop_source stop;
-    std::thread stopper([&stop] {
-        std::this_thread::sleep_for(200ms);
+    bool sawStart = false;
+    std::thread stopper([&stop, &sawStart, &startedFile] {
+        sawStart = holdsWithin(4s, [&startedFile] { return QFile::exists(startedFile); });
         stop.request_stop();
     });
     QElapsedTimer timer;
     timer.start();
-    const helper::ShellRunResult result = run(u"sleep 30"_s, 20s, stop.get_token());
+    const helper::ShellRunResult result = run(u": > started; sleep 30"_s, 20s, stop.get_token());
     stopper.join();
+    ASSERT_TRUE(sawStart);
     EXPECT_EQ(result.status, SIGTERM);
     EXPECT_LT(timer.elapsed(), 5000);
 }
