@@ -1,6 +1,7 @@
 #include "services/activity/AlongsideApprovals.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"
 
@@ -30,7 +31,11 @@ QCoro::Task<void> alongsideApprovalsSleepThenRun(Clock &clock, std::chrono::mill
     try {
         co_await clock.sleep(delay, token);
     } catch (const Cancelled &) {
-        // A sleep cut short still runs the step; the step checks what it needs.
+        // The scheduler went: so did the queue its steps were for.
+        if (token.isCancelled())
+            co_return;
+        // A sleep cut short otherwise still runs the step; the step checks
+        // what it needs.
     }
     action();
 }
@@ -47,11 +52,14 @@ AlongsideApprovals::~AlongsideApprovals() = default;
 
 AlongsideApprovals::Scheduler AlongsideApprovals::defaultScheduler(Clock &clock)
 {
-    return [&clock](double delaySeconds, std::function<void()> action) {
+    // The steps end with the scheduler, so none starts after the queue (and
+    // the root's clock) went.
+    auto steps = std::make_shared<TaskGroup>();
+    return [&clock, steps](double delaySeconds, std::function<void()> action) {
         const auto delay = std::chrono::ceil<std::chrono::milliseconds>(
             std::chrono::duration<double>(std::max(0.0, delaySeconds)));
         // Later: a step never runs inside the call that schedules it.
-        startTaskLater([&clock, delay, action = std::move(action)](CancellationToken token) {
+        steps->startLater([&clock, delay, action = std::move(action)](CancellationToken token) {
             return alongsideApprovalsSleepThenRun(clock, delay, action, token);
         });
     };

@@ -343,4 +343,23 @@ TEST(AlongsideApprovalsScheduler, RunsEachActionAfterItsDelayOnTheClock)
     EXPECT_EQ(ran.last(), QStringLiteral("later"));
 }
 
+TEST(AlongsideApprovalsScheduler, ItsStepsEndWithIt)
+{
+    test::FakeClock clock;
+    auto schedule = std::make_unique<AlongsideApprovals::Scheduler>(AlongsideApprovals::defaultScheduler(clock));
+    bool ran = false;
+    (*schedule)(1, [&] { ran = true; });
+    test::pumpEvents();
+    ASSERT_EQ(clock.pendingSleepers(), 1);
+    (*schedule)(1, [&] { ran = true; });
+
+    // One step sleeps, one has not started: neither outlives the scheduler.
+    schedule.reset();
+    test::pumpEvents();
+    EXPECT_EQ(clock.pendingSleepers(), 0);
+    clock.advance(2s);
+    test::pumpEvents();
+    EXPECT_FALSE(ran);
+}
+
 } // namespace
