@@ -45,7 +45,7 @@ enum class APIReplyReading {
 // How the request's headers stand on the wire.
 enum class APIHeaderOrder {
     // The JSON "Content-Type" and the default-wyrle header, the write
-    // headers, the spec's own, then the bearer token and the account key.
+    // headers, the request's own, then the bearer token and the account key.
     standard,
     // "Content-Type" and the bearer token first, then the rest in the
     // standard order.
@@ -202,14 +202,14 @@ public:
     static bool validateMimeType(QStringView text);
 
     // The raw bytes of a 2xx reply, empty ones included. No body but the
-    // spec's own, no check, the decode mode unread.
+    // request's own, no check, the decode mode unread.
     QCoro::Task<QByteArray> requestData(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
         CancellationToken token = {});
     // The same, bound and read as options say (none under statusAlone).
     QCoro::Task<QByteArray> requestData(APIRequestSpec spec, RequestOptions options, CancellationToken token = {});
 
     // The request the pipeline would send for spec, bound to expectedUserID
-    // where the policy requires auth, but unsent, with no body but the spec's
+    // where the policy requires auth, but unsent, with no body but the request's
     // own and without the JSON "Content-Type"; the server clock is not touched.
     QCoro::Task<net::HTTPRequest> authorizedRequest(APIRequestSpec spec, std::optional<QString> expectedUserID);
 
@@ -264,7 +264,7 @@ private:
 
     static void refuseArrayModes(APIDecodeMode mode);
     static void refuseSingleValueModes(APIDecodeMode mode);
-    // A spec's own body as bytes and the "Content-Type" that goes with them.
+    // A request's own body as bytes and the "Content-Type" that goes with them.
     struct EncodedBody
     {
         QByteArray bytes;
@@ -274,7 +274,7 @@ private:
     // The form's bytes, with the "Content-Type" naming its boundary.
     static EncodedBody multipartBody(const MultipartFormBody &form);
     // Builds, sends and checks; the bytes of a 2xx reply. body is JSON for a
-    // spec without a body of its own.
+    // request without a body of its own.
     QCoro::Task<QByteArray> send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token);
     enum class ContentType { json, none };

@@ -34,9 +34,9 @@ struct MultipartFormBody
     friend bool operator==(const MultipartFormBody &, const MultipartFormBody &) = default;
 };
 
-// What a spec sends as its body: nothing of its own (an operation may still
+// What a request sends as its body: nothing of its own (an operation may still
 // send a JSON body), raw bytes or a form. The client builds the bytes and the
-// "Content-Type", which replaces the JSON one among the spec's headers.
+// "Content-Type", which replaces the JSON one among the request's own headers.
 using APIRequestBody = std::variant<std::monostate, RawRequestBody, MultipartFormBody>;
 
 } // namespace quorell

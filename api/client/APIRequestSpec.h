@@ -24,7 +24,7 @@ struct APIRequestSpec
     // Applied after the standard headers, so the same name takes this value;
     // never over the bearer token or the account key header.
     std::optional<QMap<QByteArray, QByteArray>> headers{};
-    // A body the spec carries itself (an upload's bytes or form).
+    // A body the request carries itself (an upload's bytes or form).
     APIRequestBody body{};
 
     friend bool operator==(const APIRequestSpec &, const APIRequestSpec &) = default;

@@ -28,7 +28,7 @@ struct ProviderModel;
 // request requires auth and carries no extra headers; ids go into paths as
 // one encoded segment each (an id that cannot throws invalidPathSegment).
 // The records are in ProviderAccountRecords.h. Each operation has a pure
-// spec builder (name + "Spec") that it sends; failures reach the caller
+// request builder (name + "Spec") that it sends; failures reach the caller
 // unchanged.
 namespace ProviderAccountsAPI {
 

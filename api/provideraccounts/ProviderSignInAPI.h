@@ -30,7 +30,7 @@ struct OpenRouterOAuthExchangeRequest;
 // (with the Azure discovery lists) and the OpenRouter code exchange. Every
 // request is a POST that requires auth, carries no extra headers and sends a
 // body; the records are in ProviderSignInRecords.h. Each operation has a
-// pure spec builder (name + "Spec"); failures reach the caller unchanged.
+// pure request builder (name + "Spec"); failures reach the caller unchanged.
 namespace ProviderAccountsAPI {
 
 // "/provider-accounts/codex/device-code" with "{}" as its body.

@@ -41,7 +41,7 @@ QString wyrleThreadsPath(const QString &wyrleId)
     return appendingEncodedPathSegment(QStringLiteral("/wyrles/"), wyrleId) + QStringLiteral("/threads");
 }
 
-// The operations' specs are built outside their coroutines, where GCC 12
+// The operations' requests are described outside their coroutines, where GCC 12
 // would destroy the converted members twice.
 APIRequestSpec agentHandoffsSpec(const QString &threadId)
 {

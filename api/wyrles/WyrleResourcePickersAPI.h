@@ -15,7 +15,7 @@ struct NotionPageList;
 namespace json { class Reader; }
 
 // What an app bound to a wyrle offers to choose, asked through the bound
-// account. Every spec needs the ID token and nothing else, is a GET but the
+// account. Every request needs the ID token and nothing else, is a GET but the
 // Figma link's POST, and goes below "/wyrles/" wyrle "/connected-apps";
 // expectedAccountId is the account the caller expects the binding to use.
 // Query values are encoded so no text can add a parameter, and are never

@@ -67,7 +67,7 @@ qreal baseSize(TextStyle style);
 FontSpec fontSpec(TypographyVariant variant, TextStyle style, const std::optional<QString> &customFamily,
                   FontWeight weight);
 
-// The font of a spec, sized in logical pixels (FontPixelSize.h). The desktop
+// The font of a text style, sized in logical pixels (FontPixelSize.h). The desktop
 // has no rounded system design: `rounded` is the system font; `serif` is the
 // "serif" family.
 QFont fontFromSpec(const FontSpec &spec);

@@ -1,4 +1,4 @@
-// The asset proposal endpoints: one spec per call (path, method, policy,
+// The asset proposal endpoints: one request per call (path, method, policy,
 // headers), the bodies' keys, and each call sent once against the fake
 // backend: its body (or none), its user, and its reply.
 

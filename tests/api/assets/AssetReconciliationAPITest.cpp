@@ -1,4 +1,4 @@
-// The two reconciliation actions: their specs, and one run sent for its user
+// The two reconciliation actions: their requests, and one run sent for its user
 // without a body.
 
 #include "api/assets/AssetReconciliationAPI.h"

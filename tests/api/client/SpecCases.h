@@ -28,7 +28,7 @@ struct SpecCase
     // The key rule and the decode mode.
     EndpointPolicy policy;
     std::optional<QMap<QByteArray, QByteArray>> headers = std::nullopt;
-    // The body the spec carries itself; none for most.
+    // The body the request carries itself; none for most.
     APIRequestBody body = {};
 };
 

@@ -1,4 +1,4 @@
-// The shared proposal endpoints: one spec per call (path, method, policy,
+// The shared proposal endpoints: one request per call (path, method, policy,
 // headers), the bodies' keys, and the version an answer refers to.
 
 #include "api/proposals/SharedProposalsAPI.h"
