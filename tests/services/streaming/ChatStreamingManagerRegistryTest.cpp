@@ -349,10 +349,7 @@ TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKee
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
     streaming.registry().storeSession(session);
     int drafts = 0;
-    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::returnedDrafts)
-            ++drafts;
-    });
+    countNotices(streaming, ChatStreamingManager::Field::returnedDrafts, drafts);
 
     streaming.discardThreadState(sessionThread);
 
@@ -454,14 +451,8 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
             endedAtFirstChange = streaming.records().endedTurnIds.contains(sessionTurnA);
         }
     });
-    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::returnedDrafts)
-            ++drafts;
-    });
-    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
-            ++refusals;
-    });
+    countNotices(streaming, ChatStreamingManager::Field::returnedDrafts, drafts);
+    countNotices(streaming, ChatStreamingManager::Field::refusedApprovalsAwaitingTurn, refusals);
 
     streaming.resetForAccountChange();
 

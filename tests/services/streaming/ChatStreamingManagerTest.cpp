@@ -70,14 +70,8 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
     int drafts = 0;
     int refusals = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
-    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::returnedDrafts)
-            ++drafts;
-    });
-    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
-            ++refusals;
-    });
+    countNotices(streaming, ChatStreamingManager::Field::returnedDrafts, drafts);
+    countNotices(streaming, ChatStreamingManager::Field::refusedApprovalsAwaitingTurn, refusals);
 
     streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{}}});
     EXPECT_EQ(std::tuple(changes, drafts, refusals), std::tuple(1, 1, 0));

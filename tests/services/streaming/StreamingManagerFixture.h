@@ -27,6 +27,15 @@
 
 namespace quorell::test {
 
+// Counts into count the manager's notices of field while the manager lives.
+inline void countNotices(ChatStreamingManager &streaming, ChatStreamingManager::Field field, int &count)
+{
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [field, &count](ChatStreamingManager::Field told) {
+        if (told == field)
+            ++count;
+    });
+}
+
 // Writes each call down as one line of `calls`:
 //   "continue queue <thread>", "release for queue <thread>",
 //   "requeue <thread> <message id>", "offer notifications <agent>",
