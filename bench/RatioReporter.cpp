@@ -1,5 +1,7 @@
 #include "bench/RatioReporter.h"
 
+#include "bench/Targets.h"
+
 #include <cstdio>
 
 namespace quorell::bench {
@@ -29,20 +31,55 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs)
             continue;
         Timing &timing = m_timingByName[run.run_name.str()];
         if (isMedian || !timing.isMedian)
-            timing = {run.GetAdjustedRealTime(), isMedian};
+            timing = {run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit), isMedian};
     }
 }
 
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
+    printRatios();
+    printTargets();
+}
+
+void RatioReporter::printRatios() const
+{
     std::printf("\nRatio to the floor of the same run:\n");
     for (const auto &[name, timing] : m_timingByName) {
         const auto floor = m_timingByName.find(floorOf(name));
-        if (floor == m_timingByName.end() || floor->first == name || floor->second.time <= 0)
+        if (floor == m_timingByName.end() || floor->first == name || floor->second.seconds <= 0)
             continue;
-        std::printf("  %-48s %6.2fx%s\n", name.c_str(), timing.time / floor->second.time,
+        std::printf("  %-48s %6.2fx%s\n", name.c_str(), timing.seconds / floor->second.seconds,
             timing.isMedian ? " (medians)" : "");
+    }
+}
+
+void RatioReporter::printTargets() const
+{
+    const std::vector<Target> &targets = registeredTargets();
+    if (targets.empty())
+        return;
+    std::printf("\nTargets:\n");
+    for (const Target &target : targets) {
+        const auto subject = m_timingByName.find(target.subject);
+        const auto reference = m_timingByName.find(target.reference);
+        const bool isAbsolute = target.reference.empty();
+        char wanted[160];
+        if (isAbsolute)
+            std::snprintf(wanted, sizeof wanted, "under %.2f ms", target.limit);
+        else
+            std::snprintf(wanted, sizeof wanted, "at most %.2fx %s", target.limit, target.reference.c_str());
+        // A filtered run leaves some benchmarks out; their targets say so.
+        if (subject == m_timingByName.end() || (!isAbsolute && reference == m_timingByName.end())) {
+            std::printf("  %-40s %-12s %-44s not run\n", target.subject.c_str(), "", wanted);
+            continue;
+        }
+        const double measured = isAbsolute ? subject->second.seconds * 1000
+                                           : subject->second.seconds / reference->second.seconds;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, isAbsolute ? "%.2f ms" : "%.2fx", measured);
+        std::printf("  %-40s %-12s %-44s %s\n", target.subject.c_str(), shown, wanted,
+            measured <= target.limit ? "met" : "missed");
     }
 }
 

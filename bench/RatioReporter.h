@@ -10,7 +10,8 @@ namespace quorell::bench {
 // Console output plus, at the end, each benchmark's time as a ratio to the
 // floor of its group, both measured in the same run; with repetitions, the
 // ratio of their medians. Names follow
-// "<group>/floor[/args]" and "<group>/<subject>[/args]".
+// "<group>/floor[/args]" and "<group>/<subject>[/args]". Then each registered
+// target (Targets.h) beside what the run measured and "met" or "missed".
 class RatioReporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -20,9 +21,13 @@ public:
 private:
     struct Timing
     {
-        double time = 0;
+        // Seconds, whatever unit the benchmark prints in.
+        double seconds = 0;
         bool isMedian = false;
     };
+    void printRatios() const;
+    void printTargets() const;
+
     std::map<std::string, Timing> m_timingByName;
 };
 

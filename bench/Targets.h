@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace quorell::bench {
+
+// What a benchmark must hold, checked at the end of a run against the times
+// measured in that run. subject and reference are run names as printed
+// ("Sidebar/keystroke/4000").
+struct Target
+{
+    std::string subject;
+    // Empty: limit is an absolute time in milliseconds. Otherwise limit is the
+    // largest allowed ratio of subject's time to reference's.
+    std::string reference;
+    double limit = 0;
+};
+
+Target timeUnder(std::string subject, std::chrono::duration<double, std::milli> limit);
+Target atMostTimes(std::string subject, double ratio, std::string reference);
+
+// Registers a benchmark file's targets when the program starts, beside its
+// BENCHMARK registrations:
+//
+//     const bench::Targets sidebarTargets{
+//         bench::timeUnder("Sidebar/keystroke/4000", std::chrono::milliseconds(8)),
+//         bench::atMostTimes("Sidebar/fill/4000", 2.3, "Sidebar/fill/2000"),
+//     };
+class Targets
+{
+public:
+    Targets(std::initializer_list<Target> targets);
+};
+
+const std::vector<Target> &registeredTargets();
+
+} // namespace quorell::bench
