@@ -2,7 +2,9 @@
 
 #include <QtCore/QJsonDocument>
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace quorell::json {
@@ -59,14 +61,65 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
     return result;
 }
 
+// Qt refuses a document nested deeper than this; the wrapper takes one level.
+constexpr qsizetype qtJsonNestingLimit = 1024;
+
+// Whether a well-formed text nests objects and arrays qtJsonNestingLimit deep.
+bool reachesQtJsonNestingLimit(const QByteArray &json)
+{
+    // Every level takes an opening and a closing byte.
+    if (json.size() < 2 * qtJsonNestingLimit)
+        return false;
+    qsizetype depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth == qtJsonNestingLimit)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// An object or an array parsed as it stands, without the wrapper's copy; none
+// when the text is something else, is refused, or nests as deep as the
+// wrapper would refuse. The wrapped parse then decides, so every error and
+// limit reads as it always did.
+std::optional<QJsonValue> parsedUnwrappedContainer(const QByteArray &json)
+{
+    const auto isJsonSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const char *const first = std::find_if_not(json.cbegin(), json.cend(), isJsonSpace);
+    if (first == json.cend() || (*first != '{' && *first != '['))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || reachesQtJsonNestingLimit(json))
+        return std::nullopt;
+    if (document.isObject())
+        return document.object();
+    return document.array();
+}
+
 } // namespace
 
-// QJsonDocument holds only an object or an array, so a value travels inside a
-// one-element array both ways.
+// QJsonDocument holds only an object or an array, so any other value travels
+// inside a one-element array both ways.
 
 QJsonValue parse(const QByteArray &json)
 {
     const QByteArray text = withNegativeOverflowKeptApart(json);
+    if (std::optional<QJsonValue> container = parsedUnwrappedContainer(text))
+        return *std::move(container);
     // Built in one allocation: '[' + text + ']' copies a large text twice.
     QByteArray wrapped;
     wrapped.reserve(text.size() + 2);
