@@ -1,4 +1,4 @@
-#include "Targets.h"
+#include "bench/Targets.h"
 
 #include "models/turn/SSEEventByteFramer.h"
 #include "models/turn/TurnStreamWireFormat.h"
@@ -85,7 +85,7 @@ void forEachFramedEvent(const QByteArray &bytes, OnEvent &&onEvent)
     for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
         QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
         while (!rest.isEmpty()) {
-            if (const std::optional<QString> text = framer.next(rest))
+            if (const std::optional<QByteArray> text = framer.next(rest))
                 onEvent(*text);
         }
     }
@@ -124,7 +124,7 @@ void TurnStreamFraming_events(benchmark::State &state)
     const QByteArray &bytes = body();
     for (auto _ : state) {
         qsizetype events = 0;
-        forEachFramedEvent(bytes, [&](const QString &) { ++events; });
+        forEachFramedEvent(bytes, [&](const QByteArray &) { ++events; });
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -136,7 +136,7 @@ void TurnStream_facts(benchmark::State &state)
     const QByteArray &bytes = body();
     for (auto _ : state) {
         qint64 lastSeq = 0;
-        forEachFramedEvent(bytes, [&](const QString &text) {
+        forEachFramedEvent(bytes, [&](const QByteArray &text) {
             std::optional<TurnStreamEventName> name;
             for (const SSEField &field : sseFields(text)) {
                 if (field.kind == SSEField::Kind::event)
