@@ -11,6 +11,19 @@ namespace quorell::json {
 
 namespace {
 
+// Where the string whose opening quote is at json[open] ends: the index of
+// its closing quote, or the text's size when it has none.
+qsizetype closingQuoteOf(const QByteArray &json, qsizetype open)
+{
+    for (qsizetype i = open + 1; i < json.size(); ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return i;
+    }
+    return json.size();
+}
+
 // Qt keeps a whole number that fits in 64 bits as an exact integer, even one
 // it read as a double, and integer text just below -2^63 (up to -2^63 - 1024)
 // rounds to exactly -2^63 as a double: it would read as the minimum. Such text
@@ -26,18 +39,10 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
     const QByteArrayView roundsToLowest("9223372036854776832");
     QByteArray result;
     qsizetype copied = 0;
-    bool inString = false;
     for (qsizetype i = 0; i < json.size(); ++i) {
         const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         if (c == '"') {
-            inString = true;
+            i = closingQuoteOf(json, i);
             continue;
         }
         if (c != '-')
@@ -71,16 +76,10 @@ bool reachesQtJsonNestingLimit(const QByteArray &json)
     if (json.size() < 2 * qtJsonNestingLimit)
         return false;
     qsizetype depth = 0;
-    bool inString = false;
     for (qsizetype i = 0; i < json.size(); ++i) {
         const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+        if (c == '"') {
+            i = closingQuoteOf(json, i);
         } else if (c == '{' || c == '[') {
             if (++depth == qtJsonNestingLimit)
                 return true;
