@@ -1,8 +1,12 @@
+#include "bench/Targets.h"
+
 #include "models/turn/SSEEventByteFramer.h"
 #include "models/turn/TurnStreamWireFormat.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QList>
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +14,9 @@
 
 // A turn stream of 100,000 facts as the backend sends them (mostly answer
 // text, some status updates and tool steps), framed in the chunks a reply
-// delivers and read into facts, beside a bare newline scan of the same bytes.
+// delivers and read into facts. Reading facts is measured against Qt parsing
+// each fact's JSON alone, framing against a bare newline scan of the stream.
+// Every run counts the whole stream's bytes, so their MB/s read alike.
 namespace {
 
 using namespace quorell;
@@ -49,6 +55,28 @@ const QByteArray &body()
     return bytes;
 }
 
+// The JSON text of every fact, as its "data:" line carries it.
+const QList<QByteArray> &factDocuments()
+{
+    static const QList<QByteArray> documents = [] {
+        static constexpr QByteArrayView dataPrefix = "data: ";
+        QList<QByteArray> texts;
+        texts.reserve(factCount);
+        const QByteArray &bytes = body();
+        for (qsizetype start = 0; start < bytes.size();) {
+            qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0)
+                end = bytes.size();
+            const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+            if (line.startsWith(dataPrefix))
+                texts.append(line.sliced(dataPrefix.size()).toByteArray());
+            start = end + 1;
+        }
+        return texts;
+    }();
+    return documents;
+}
+
 // Frames bytes as they would arrive, chunkSize at a time, handing each event on.
 template <typename OnEvent>
 void forEachFramedEvent(const QByteArray &bytes, OnEvent &&onEvent)
@@ -57,13 +85,24 @@ void forEachFramedEvent(const QByteArray &bytes, OnEvent &&onEvent)
     for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
         QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
         while (!rest.isEmpty()) {
-            if (const std::optional<QString> text = framer.next(rest))
+            if (const std::optional<QByteArray> text = framer.next(rest))
                 onEvent(*text);
         }
     }
 }
 
 void TurnStream_floor(benchmark::State &state)
+{
+    const QList<QByteArray> &documents = factDocuments();
+    for (auto _ : state) {
+        for (const QByteArray &document : documents)
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(document));
+    }
+    state.SetBytesProcessed(state.iterations() * body().size());
+    state.SetItemsProcessed(state.iterations() * factCount);
+}
+
+void TurnStreamFraming_floor(benchmark::State &state)
 {
     const QByteArray &bytes = body();
     for (auto _ : state) {
@@ -80,12 +119,12 @@ void TurnStream_floor(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * factCount);
 }
 
-void TurnStream_framing(benchmark::State &state)
+void TurnStreamFraming_events(benchmark::State &state)
 {
     const QByteArray &bytes = body();
     for (auto _ : state) {
         qsizetype events = 0;
-        forEachFramedEvent(bytes, [&](const QString &) { ++events; });
+        forEachFramedEvent(bytes, [&](const QByteArray &) { ++events; });
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -97,7 +136,7 @@ void TurnStream_facts(benchmark::State &state)
     const QByteArray &bytes = body();
     for (auto _ : state) {
         qint64 lastSeq = 0;
-        forEachFramedEvent(bytes, [&](const QString &text) {
+        forEachFramedEvent(bytes, [&](const QByteArray &text) {
             std::optional<TurnStreamEventName> name;
             for (const SSEField &field : sseFields(text)) {
                 if (field.kind == SSEField::Kind::event)
@@ -116,5 +155,10 @@ void TurnStream_facts(benchmark::State &state)
 } // namespace
 
 BENCHMARK(TurnStream_floor)->Name("TurnStream/floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(TurnStream_framing)->Name("TurnStream/framing")->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnStream_facts)->Name("TurnStream/facts")->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnStreamFraming_floor)->Name("TurnStreamFraming/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnStreamFraming_events)->Name("TurnStreamFraming/events")->Unit(benchmark::kMillisecond);
+
+const quorell::bench::Targets turnStreamTargets{
+    quorell::bench::atMostTimes("TurnStream/facts", 2.0, "TurnStream/floor"),
+};

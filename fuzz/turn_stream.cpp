@@ -48,11 +48,11 @@ struct PlainFramer
     }
 };
 
-void readEvent(const QString &text)
+void readEvent(const QByteArray &text)
 {
     for (const SSEField &field : sseFields(text)) {
-        fuzz::require(!field.value.contains(QLatin1Char('\n')) && !field.value.contains(QLatin1Char('\r')),
-                      "a field value holds a line break", text);
+        fuzz::require(!field.value.contains('\n') && !field.value.contains('\r'), "a field value holds a line break",
+                      QString::fromUtf8(text));
         if (field.kind != SSEField::Kind::data)
             continue;
         for (const auto name : {TurnStreamEventName::catchup, TurnStreamEventName::fact,
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         offset += length;
         while (!rest.isEmpty()) {
             PlainStep step = PlainStep::event;
-            std::optional<QString> text;
+            std::optional<QByteArray> text;
             try {
                 text = framer.next(rest);
                 if (!text)
@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::require(seen < expected.size(), "an event or error the rules do not give");
             fuzz::require(expected[seen].first == step, "another outcome than the rules give");
             if (text) {
-                fuzz::require(text->toUtf8() == expected[seen].second, "another text than the rules give", *text);
+                fuzz::require(*text == expected[seen].second, "another text than the rules give",
+                              QString::fromUtf8(*text));
                 readEvent(*text);
             }
             ++seen;

@@ -2,12 +2,27 @@
 
 #include <QtCore/QJsonDocument>
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace quorell::json {
 
 namespace {
+
+// Where the string whose opening quote is at json[open] ends: the index of
+// its closing quote, or the text's size when it has none.
+qsizetype closingQuoteOf(const QByteArray &json, qsizetype open)
+{
+    for (qsizetype i = open + 1; i < json.size(); ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return i;
+    }
+    return json.size();
+}
 
 // Qt keeps a whole number that fits in 64 bits as an exact integer, even one
 // it read as a double, and integer text just below -2^63 (up to -2^63 - 1024)
@@ -24,18 +39,10 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
     const QByteArrayView roundsToLowest("9223372036854776832");
     QByteArray result;
     qsizetype copied = 0;
-    bool inString = false;
     for (qsizetype i = 0; i < json.size(); ++i) {
         const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         if (c == '"') {
-            inString = true;
+            i = closingQuoteOf(json, i);
             continue;
         }
         if (c != '-')
@@ -59,14 +66,59 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
     return result;
 }
 
+// Qt refuses a document nested deeper than this; the wrapper takes one level.
+constexpr qsizetype qtJsonNestingLimit = 1024;
+
+// Whether a well-formed text nests objects and arrays qtJsonNestingLimit deep.
+bool reachesQtJsonNestingLimit(const QByteArray &json)
+{
+    // Every level takes an opening and a closing byte.
+    if (json.size() < 2 * qtJsonNestingLimit)
+        return false;
+    qsizetype depth = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            i = closingQuoteOf(json, i);
+        } else if (c == '{' || c == '[') {
+            if (++depth == qtJsonNestingLimit)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// An object or an array parsed as it stands, without the wrapper's copy; none
+// when the text is something else, is refused, or nests as deep as the
+// wrapper would refuse. The wrapped parse then decides, so every error and
+// limit reads as it always did.
+std::optional<QJsonValue> parsedUnwrappedContainer(const QByteArray &json)
+{
+    const auto isJsonSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const char *const first = std::find_if_not(json.cbegin(), json.cend(), isJsonSpace);
+    if (first == json.cend() || (*first != '{' && *first != '['))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || reachesQtJsonNestingLimit(json))
+        return std::nullopt;
+    if (document.isObject())
+        return document.object();
+    return document.array();
+}
+
 } // namespace
 
-// QJsonDocument holds only an object or an array, so a value travels inside a
-// one-element array both ways.
+// QJsonDocument holds only an object or an array, so any other value travels
+// inside a one-element array both ways.
 
 QJsonValue parse(const QByteArray &json)
 {
     const QByteArray text = withNegativeOverflowKeptApart(json);
+    if (std::optional<QJsonValue> container = parsedUnwrappedContainer(text))
+        return *std::move(container);
     // Built in one allocation: '[' + text + ']' copies a large text twice.
     QByteArray wrapped;
     wrapped.reserve(text.size() + 2);

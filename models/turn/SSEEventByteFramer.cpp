@@ -1,8 +1,5 @@
 #include "models/turn/SSEEventByteFramer.h"
 
-#include "base/text/UTF8.h"
-
-
 #include <cstring>
 
 namespace quorell {
@@ -23,13 +20,13 @@ QString SSEEventByteFramerError::message() const
 
 SSEEventByteFramer::SSEEventByteFramer(qsizetype maximumBytes) : m_maximumBytes(maximumBytes) {}
 
-std::optional<QString> SSEEventByteFramer::append(char byte)
+std::optional<QByteArray> SSEEventByteFramer::append(char byte)
 {
     QByteArrayView bytes(&byte, 1);
     return next(bytes);
 }
 
-std::optional<QString> SSEEventByteFramer::next(QByteArrayView &bytes)
+std::optional<QByteArray> SSEEventByteFramer::next(QByteArrayView &bytes)
 {
     // Only an LF can end an event, so the bytes up to the next one are taken
     // whole; the size limit still falls on the exact byte that passes it.
@@ -58,21 +55,24 @@ std::optional<QString> SSEEventByteFramer::next(QByteArrayView &bytes)
             terminatorLength = 4;
         else
             continue;
-        if (std::optional<QString> text = complete(terminatorLength))
+        if (std::optional<QByteArray> text = complete(terminatorLength))
             return text;
     }
     return std::nullopt;
 }
 
-std::optional<QString> SSEEventByteFramer::complete(qsizetype terminatorLength)
+std::optional<QByteArray> SSEEventByteFramer::complete(qsizetype terminatorLength)
 {
-    std::optional<QString> text =
-        text::strictUtf8(QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength), text::InitialBom::kept);
+    const QByteArrayView event = QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength);
+    // The same strict rules as decoding: no overlong form, surrogate or cut
+    // sequence, a leading byte-order mark kept as a character.
+    const bool valid = event.isValidUtf8();
+    std::optional<QByteArray> text;
+    if (valid && !event.isEmpty())
+        text = event.toByteArray();
     m_bytes.resize(0); // keeps the capacity for the next event
-    if (!text)
+    if (!valid)
         throw SSEEventByteFramerError(sseframer::InvalidUTF8{});
-    if (text->isEmpty())
-        return std::nullopt;
     return text;
 }
 

@@ -42,11 +42,12 @@ public:
     }
 };
 
-// Cuts a server-sent-event body into event texts: an event ends at LF LF or
-// CR LF CR LF (nothing else, and a final CR of CR LF LF stays in the text),
-// the terminator is not part of it, and an empty event is none. Line breaks
-// inside an event stay in its text. UTF-8 is checked once per completed
-// event. Bytes after the last terminator are never yielded.
+// Cuts a server-sent-event body into event texts, each the UTF-8 bytes of one
+// event: an event ends at LF LF or CR LF CR LF (nothing else, and a final CR
+// of CR LF LF stays in the text), the terminator is not part of it, and an
+// empty event is none. Line breaks inside an event stay in its text. UTF-8 is
+// checked once per completed event, and a yielded text is valid UTF-8. Bytes
+// after the last terminator are never yielded.
 class SSEEventByteFramer
 {
 public:
@@ -59,18 +60,18 @@ public:
     qsizetype pendingBytes() const { return m_bytes.size(); }
 
     // Takes bytes from the front of bytes up to and including the first one
-    // that completes a non-empty event, and returns that event's text; takes
+    // that completes a non-empty event, and returns that event's bytes; takes
     // them all and returns none when no event completes. On an error the
     // pending bytes are dropped, bytes starts after the offending byte, and
     // SSEEventByteFramerError is thrown: frameTooLarge with the byte that would
     // make the pending event one byte longer than maximumBytes, invalidUTF8
     // with the terminator of an event that is not UTF-8.
-    std::optional<QString> next(QByteArrayView &bytes);
+    std::optional<QByteArray> next(QByteArrayView &bytes);
     // next() over one byte.
-    std::optional<QString> append(char byte);
+    std::optional<QByteArray> append(char byte);
 
 private:
-    std::optional<QString> complete(qsizetype terminatorLength);
+    std::optional<QByteArray> complete(qsizetype terminatorLength);
 
     QByteArray m_bytes;
     qsizetype m_maximumBytes;

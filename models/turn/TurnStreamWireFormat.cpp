@@ -3,47 +3,91 @@
 #include "base/json/Document.h"
 #include "base/text/Whitespace.h"
 
+#include <cstring>
+
 namespace quorell {
 
 namespace {
 
-// The only ASCII ones are space and tab, and nearly every unit an event
-// line starts or ends with is ASCII.
-bool isSSESpaceOrTab(char16_t unit)
+// The length of the space or tab a line's UTF-8 begins with; 0 when it begins
+// with anything else. Every space separator lies in the BMP, so it takes at
+// most three bytes, and nearly every line begins with ASCII.
+qsizetype leadingSSESpaceLength(QByteArrayView bytes)
 {
-    return unit < 0x80 ? unit == u' ' || unit == u'\t' : text::isSpaceOrTab(unit);
+    if (bytes.isEmpty())
+        return 0;
+    const uchar lead = uchar(bytes.front());
+    if (lead == ' ' || lead == '\t')
+        return 1;
+    if (lead < 0xC2 || lead >= 0xF0)
+        return 0;
+    const qsizetype length = lead < 0xE0 ? 2 : 3;
+    if (bytes.size() < length)
+        return 0;
+    char32_t c = lead & (length == 2 ? 0x1F : 0x0F);
+    for (qsizetype i = 1; i < length; ++i) {
+        const uchar next = uchar(bytes[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    // An overlong form is no character, let alone a space.
+    if (c < 0x800 && length == 3)
+        return 0;
+    return text::isSpaceOrTab(c) ? length : 0;
 }
 
-QStringView trimmedSpacesAndTabs(QStringView line)
+// The length of the space or tab a line's UTF-8 ends with; 0 when it ends
+// with anything else.
+qsizetype trailingSSESpaceLength(QByteArrayView bytes)
 {
-    // Every space separator lies in the BMP, so a UTF-16 unit at a time is exact.
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && isSSESpaceOrTab(line[begin].unicode()))
-        ++begin;
-    while (end > begin && isSSESpaceOrTab(line[end - 1].unicode()))
-        --end;
-    return line.sliced(begin, end - begin);
+    if (bytes.isEmpty())
+        return 0;
+    const uchar last = uchar(bytes.back());
+    if (last < 0x80)
+        return last == ' ' || last == '\t' ? 1 : 0;
+    // Back over the continuation bytes to the start of the last character.
+    qsizetype start = bytes.size() - 1;
+    while (start > 0 && bytes.size() - start < 3 && (uchar(bytes[start]) & 0xC0) == 0x80)
+        --start;
+    const QByteArrayView character = bytes.sliced(start);
+    return leadingSSESpaceLength(character) == character.size() ? character.size() : 0;
 }
 
-std::optional<SSEField> sseField(QStringView line)
+QByteArrayView trimmedSpacesAndTabs(QByteArrayView line)
 {
-    static constexpr QStringView eventPrefix = u"event:";
-    static constexpr QStringView dataPrefix = u"data:";
-    const QStringView trimmed = trimmedSpacesAndTabs(line);
+    while (const qsizetype length = leadingSSESpaceLength(line))
+        line = line.sliced(length);
+    while (const qsizetype length = trailingSSESpaceLength(line))
+        line.chop(length);
+    return line;
+}
+
+std::optional<SSEField> sseField(QByteArrayView line)
+{
+    static constexpr QByteArrayView eventPrefix = "event:";
+    static constexpr QByteArrayView dataPrefix = "data:";
+    const QByteArrayView trimmed = trimmedSpacesAndTabs(line);
     if (trimmed.startsWith(eventPrefix))
-        return SSEField{SSEField::Kind::event, trimmedSpacesAndTabs(trimmed.sliced(eventPrefix.size())).toString()};
+        return SSEField{SSEField::Kind::event, trimmedSpacesAndTabs(trimmed.sliced(eventPrefix.size()))};
     if (trimmed.startsWith(dataPrefix))
-        return SSEField{SSEField::Kind::data, trimmedSpacesAndTabs(trimmed.sliced(dataPrefix.size())).toString()};
+        return SSEField{SSEField::Kind::data, trimmedSpacesAndTabs(trimmed.sliced(dataPrefix.size()))};
     return std::nullopt;
+}
+
+// A JSON text over bytes that lie elsewhere, copied by nothing that only reads it.
+QByteArray unownedBytes(QByteArrayView bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
 } // namespace
 
-QList<SSEField> sseFields(QStringView eventText)
+QList<SSEField> sseFields(QByteArrayView eventText)
 {
     QList<SSEField> fields;
     fields.reserve(2); // an event line and a data line, most of the time
+    const char *const text = eventText.data();
     const qsizetype size = eventText.size();
     qsizetype start = 0;
     // Found once per LF and kept while CRs end the lines before it, so a
@@ -51,47 +95,46 @@ QList<SSEField> sseFields(QStringView eventText)
     qsizetype lf = -1;
     while (start < size) {
         if (lf < start) {
-            lf = eventText.indexOf(u'\n', start);
-            if (lf < 0)
-                lf = size;
+            const void *found = std::memchr(text + start, '\n', size_t(size - start));
+            lf = found ? static_cast<const char *>(found) - text : size;
         }
-        const qsizetype cr = eventText.sliced(start, lf - start).indexOf(u'\r');
-        const qsizetype end = cr < 0 ? lf : start + cr;
+        const void *cr = std::memchr(text + start, '\r', size_t(lf - start));
+        const qsizetype end = cr ? static_cast<const char *>(cr) - text : lf;
         if (end > start) {
             if (std::optional<SSEField> field = sseField(eventText.sliced(start, end - start)))
-                fields.append(std::move(*field));
+                fields.append(*field);
         }
         start = end + 1;
-        if (end + 1 < size && eventText[end] == u'\r' && eventText[end + 1] == u'\n')
+        if (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n')
             ++start;
     }
     return fields;
 }
 
-std::optional<TurnStreamEventName> turnStreamEventName(QStringView name)
+std::optional<TurnStreamEventName> turnStreamEventName(QByteArrayView name)
 {
-    if (name == u"catchup")
+    if (name == "catchup")
         return TurnStreamEventName::catchup;
-    if (name == u"fact")
+    if (name == "fact")
         return TurnStreamEventName::fact;
-    if (name == u"replayed")
+    if (name == "replayed")
         return TurnStreamEventName::replayed;
-    if (name == u"turn_event")
+    if (name == "turn_event")
         return TurnStreamEventName::turnEvent;
     return std::nullopt;
 }
 
-TurnStreamRecord decodeTurnStreamData(TurnStreamEventName name, QStringView data)
+TurnStreamRecord decodeTurnStreamData(TurnStreamEventName name, QByteArrayView data)
 {
     switch (name) {
     case TurnStreamEventName::catchup:
-        return json::decode<TurnStateSnapshot>(data.toUtf8());
+        return json::decode<TurnStateSnapshot>(unownedBytes(data));
     case TurnStreamEventName::fact:
-        return json::decode<TurnFact>(data.toUtf8());
+        return json::decode<TurnFact>(unownedBytes(data));
     case TurnStreamEventName::replayed:
         return TurnStreamReplayed{};
     case TurnStreamEventName::turnEvent:
-        return json::decode<TurnStreamEvent>(data.toUtf8());
+        return json::decode<TurnStreamEvent>(unownedBytes(data));
     }
     Q_UNREACHABLE();
     return TurnStreamReplayed{};

@@ -42,18 +42,6 @@ struct BufferSlotWait
     void await_resume() const noexcept {}
 };
 
-qsizetype utf8Size(const QString &text)
-{
-    // The text came from valid UTF-8, so its surrogates come in pairs: two
-    // bytes each make the pair's four.
-    qsizetype size = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        size += unit < 0x80 ? 1 : unit < 0x800 || QChar::isSurrogate(unit) ? 2 : 3;
-    }
-    return size;
-}
-
 } // namespace
 
 SSEEventBuffer::SSEEventBuffer(Journeys &journeys) : m_journeys(journeys), m_state(std::make_shared<State>()) {}
@@ -68,7 +56,7 @@ QCoro::Task<bool> SSEEventBuffer::enqueue(ArrivedEvent event, CancellationToken 
     const std::shared_ptr<State> state = m_state;
     if (state->completion || token.isCancelled())
         co_return false;
-    const qsizetype size = utf8Size(event.text);
+    const qsizetype size = event.text.size();
     if (state->events.size() >= maximumEvents || state->bufferedBytes + size > maximumBytes)
         co_await BufferSlotWait{state->readerWaiter};
     if (state->completion || token.isCancelled())

@@ -4,8 +4,8 @@
 #include "platform/signposts/Signposter.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
-#include <QtCore/QString>
 
 #include <exception>
 #include <memory>
@@ -15,10 +15,11 @@ namespace quorell {
 
 class Journeys;
 
-// One framed event of a turn stream with its open "StreamChunk" interval.
+// One framed event of a turn stream, its UTF-8 text as the framer yields
+// it, with its open "StreamChunk" interval.
 struct ArrivedEvent
 {
-    QString text;
+    QByteArray text;
     SignpostInterval arrival;
 };
 

@@ -161,7 +161,7 @@ public:
     struct ConnectionState
     {
         // Of the latest "event:" line; not reset between events.
-        QString eventName{};
+        QByteArray eventName{};
         // The latest catch-up snapshot with a terminal status.
         std::optional<TurnStateSnapshot> lastSnapshot{};
         // Facts that came before the "replayed" marker, in arrival order.
@@ -197,8 +197,8 @@ public:
         QString wyrleKey;
     };
 
-    // Answers whether no further event is wanted.
-    using EventHandler = std::function<QCoro::Task<bool>(QString eventText)>;
+    // Takes one event's UTF-8 text; answers whether no further event is wanted.
+    using EventHandler = std::function<QCoro::Task<bool>(QByteArray eventText)>;
     // The next bytes of a body, or none once it ended; throws on failure.
     // Called once at a time. A call still waiting when the stream stops is
     // left to end by itself (an HTTPStream's does once the stream is
@@ -271,7 +271,7 @@ public:
 
     // Handles one event's text against the run's state; true when the stream
     // should stop. Fails only with a cancellation.
-    QCoro::Task<bool> consumeEvent(QString text, RunState &run, ConnectionState &connection) const;
+    QCoro::Task<bool> consumeEvent(QByteArray text, RunState &run, ConnectionState &connection) const;
     // The token fired, or the error is a cancellation.
     static bool isCancellation(const std::exception_ptr &error, const CancellationToken &token);
     // The fact step after a "fact" or "replayed" line: applies facts (one
@@ -322,7 +322,7 @@ public:
     QCoro::Task<FinishedTurn> loadFinishedTurn(QString turnId, CancellationToken token = {}) const;
     // Collects one event of a finished turn's stream; true once a running
     // snapshot that no turn continues was read. Throws a decoding error.
-    static bool collectFinishedTurnEvent(const QString &text, FinishedTurn &collected);
+    static bool collectFinishedTurnEvent(const QByteArray &text, FinishedTurn &collected);
 
 private:
     Dependencies m_dependencies;

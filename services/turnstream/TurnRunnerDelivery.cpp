@@ -13,7 +13,7 @@ namespace {
 // Starts the handler's call with claim bound. The binding holds while the
 // call runs without waiting; code that shows text after a wait took the claim
 // before it.
-QCoro::Task<bool> startClaimedDelivery(const TurnRunner::EventHandler &handler, const QString &text,
+QCoro::Task<bool> startClaimedDelivery(const TurnRunner::EventHandler &handler, const QByteArray &text,
                                        ChunkClaim &claim)
 {
     const ChunkClaimScope scope(claim);

@@ -8,7 +8,7 @@
 
 namespace quorell {
 
-QCoro::Task<bool> TurnRunner::consumeEvent(QString text, RunState &run, ConnectionState &connection) const
+QCoro::Task<bool> TurnRunner::consumeEvent(QByteArray text, RunState &run, ConnectionState &connection) const
 {
     if (run.token.isCancelled())
         co_return true;
@@ -17,7 +17,9 @@ QCoro::Task<bool> TurnRunner::consumeEvent(QString text, RunState &run, Connecti
     for (const SSEField &field : fields) {
         if (field.kind == SSEField::Kind::event) {
             // Stays in force for later events without a name of their own.
-            connection.eventName = field.value;
+            // Nearly every event repeats the name, which then costs no copy.
+            if (connection.eventName != field.value)
+                connection.eventName = field.value.toByteArray();
             continue;
         }
         const std::optional<TurnStreamEventName> name = turnStreamEventName(connection.eventName);

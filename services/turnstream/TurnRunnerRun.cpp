@@ -76,7 +76,7 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
 
                 net::HTTPStream *const body = opened->body.get();
                 ByteSource bytes = [body] { return body->next(); };
-                EventHandler handler = [this, &run, &connection](QString text) {
+                EventHandler handler = [this, &run, &connection](QByteArray text) {
                     return consumeEvent(std::move(text), run, connection);
                 };
                 bool stop = false;

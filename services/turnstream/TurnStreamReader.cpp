@@ -20,7 +20,7 @@ QCoro::Task<bool> TurnStreamReader::read(QByteArray chunk, CancellationToken tok
             m_buffer.finish();
             co_return false;
         }
-        std::optional<QString> text;
+        std::optional<QByteArray> text;
         try {
             text = m_framer.next(rest);
         } catch (const SSEEventByteFramerError &) {

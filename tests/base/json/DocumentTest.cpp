@@ -4,6 +4,8 @@
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 
+#include <QtCore/QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace quorell;
@@ -56,6 +58,52 @@ TEST(Document, ParseTakesAnyJsonTextAndRefusesTheRest)
     }
     EXPECT_EQ(json::parse("\"abc\""), QJsonValue(QStringLiteral("abc")));
     EXPECT_TRUE(json::parse("null").isNull());
+}
+
+// An object or an array reads as it stands, anything else inside a wrapper:
+// both must accept and refuse alike, with the same words.
+TEST(Document, ParseReadsObjectsAndArraysAsScalarsAreRead)
+{
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    QByteArray bracketsInStrings = "[";
+    for (int i = 0; i < 1100; ++i)
+        bracketsInStrings += i == 0 ? "\"[{\\\"\"" : ",\"[{\\\"\"";
+    bracketsInStrings += "]";
+
+    struct Case
+    {
+        QByteArray text;
+        // The error's description; empty for a text that parses.
+        QString error;
+    };
+    const Case cases[] = {
+        {" \t\r\n{\"a\":1} \r\n\t", {}},
+        {"\n[1, {\"b\":[]}]\n", {}},
+        {"{} x", QStringLiteral("missing value separator at offset 4")},
+        {"{}{}", QStringLiteral("missing value separator at offset 3")},
+        {"[]{}", QStringLiteral("missing value separator at offset 3")},
+        {"{},{}", QStringLiteral("more than one value")},
+        {"{}]", QStringLiteral("garbage at the end of the document at offset 3")},
+        {"", QStringLiteral("no value")},
+        {" \n", QStringLiteral("no value")},
+        {"\xEF\xBB\xBF{}", QStringLiteral("illegal number at offset 0")},
+        {"\f{}", QStringLiteral("illegal number at offset 0")},
+        {QByteArray("{}\0", 3), QStringLiteral("missing value separator at offset 3")},
+        {nested(1023), {}},
+        {nested(1024), QStringLiteral("too deeply nested document at offset 1024")},
+        {bracketsInStrings, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(40).constData());
+        try {
+            const QJsonValue value = json::parse(c.text);
+            EXPECT_TRUE(c.error.isEmpty());
+            const QJsonDocument reference = QJsonDocument::fromJson(c.text);
+            EXPECT_EQ(value, reference.isObject() ? QJsonValue(reference.object()) : QJsonValue(reference.array()));
+        } catch (const json::JSONError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The data is not valid JSON: %1.").arg(c.error));
+        }
+    }
 }
 
 TEST(Document, DecodeChecksTheTopLevelShape)

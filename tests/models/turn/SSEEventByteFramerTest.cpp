@@ -2,6 +2,7 @@
 
 #include "models/turn/SSEEventByteFramer.h"
 
+#include "base/text/UTF8.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,14 @@ using namespace quorell;
 using test::u8;
 
 namespace {
+
+// An event's bytes as text; each one the framer yields must be UTF-8.
+QString eventText(const QByteArray &bytes)
+{
+    const std::optional<QString> text = text::strictUtf8(bytes, text::InitialBom::kept);
+    EXPECT_TRUE(text.has_value()) << bytes.toHex().toStdString();
+    return text.value_or(QString());
+}
 
 // What a framer made of some chunks: the events, then the error that ended
 // them, if any.
@@ -34,8 +43,8 @@ Framed frameChunks(const QList<QByteArray> &chunks, qsizetype maximumBytes = SSE
         for (const QByteArray &chunk : chunks) {
             QByteArrayView rest(chunk);
             while (!rest.isEmpty()) {
-                if (std::optional<QString> text = framer.next(rest))
-                    framed.events << *text;
+                if (std::optional<QByteArray> text = framer.next(rest))
+                    framed.events << eventText(*text);
             }
         }
     } catch (const SSEEventByteFramerError &error) {
@@ -61,8 +70,8 @@ Framed frameEverySplit(const QByteArray &bytes, qsizetype maximumBytes = SSEEven
     Framed appended;
     try {
         for (const char byte : bytes) {
-            if (std::optional<QString> text = framer.append(byte))
-                appended.events << *text;
+            if (std::optional<QByteArray> text = framer.append(byte))
+                appended.events << eventText(*text);
         }
     } catch (const SSEEventByteFramerError &error) {
         appended.error = error;
@@ -127,7 +136,7 @@ TEST(SSEEventByteFramer, ChecksUTF8WhenAnEventEnds)
     QByteArrayView rest(bytes);
     EXPECT_THROW(framer.next(rest), SSEEventByteFramerError);
     EXPECT_EQ(framer.pendingBytes(), 0);
-    EXPECT_EQ(framer.next(rest), u8("after"));
+    EXPECT_EQ(framer.next(rest), QByteArray("after"));
 }
 
 TEST(SSEEventByteFramer, BoundsThePendingEvent)
@@ -149,7 +158,7 @@ TEST(SSEEventByteFramer, BoundsThePendingEvent)
     QByteArrayView rest(bytes);
     EXPECT_THROW(framer.next(rest), SSEEventByteFramerError);
     EXPECT_EQ(rest, QByteArrayView("x\n\n"));
-    EXPECT_EQ(framer.next(rest), u8("x"));
+    EXPECT_EQ(framer.next(rest), QByteArray("x"));
 }
 
 TEST(SSEEventByteFramer, TakesEventsUpToEightMebibytes)

@@ -14,12 +14,12 @@ namespace {
 
 SSEField eventField(const char *value)
 {
-    return SSEField{SSEField::Kind::event, u8(value)};
+    return SSEField{SSEField::Kind::event, value};
 }
 
 SSEField dataField(const char *value)
 {
-    return SSEField{SSEField::Kind::data, u8(value)};
+    return SSEField{SSEField::Kind::data, value};
 }
 
 } // namespace
@@ -47,7 +47,42 @@ TEST(TurnStreamWireFormat, ReadsEventAndDataLines)
         {"event: fact\nevent: catchup", {eventField("fact"), eventField("catchup")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sseFields(u8(c.text)), c.fields) << c.text;
+        EXPECT_EQ(sseFields(c.text), c.fields) << c.text;
+}
+
+// Spaces beyond ASCII are trimmed whole, and only spaces: a character that
+// merely shares bytes with one, or is no space, stays.
+TEST(TurnStreamWireFormat, TrimsEverySpaceSeparatorAndNothingElse)
+{
+    const struct
+    {
+        const char *text;
+        QList<SSEField> fields;
+    } cases[] = {
+        {"\xC2\xA0\xE1\x9A\x80" "data:\xE2\x80\x80x\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F", {dataField("x")}},
+        {"data: caf\xC3\xA9", {dataField("caf\xC3\xA9")}},
+        {"data: \xE8\xA8\xAD\xE8\xA8\x88", {dataField("\xE8\xA8\xAD\xE8\xA8\x88")}},
+        {"data: \xF0\x9F\x98\x80", {dataField("\xF0\x9F\x98\x80")}},
+        {"data: x\xE2\x80\x8B", {dataField("x\xE2\x80\x8B")}},
+        {"data: x\xE2\x80\xA8", {dataField("x\xE2\x80\xA8")}},
+        {"data:\xC2\x85x", {dataField("\xC2\x85x")}},
+        {"\xEF\xBB\xBF" "data: x", {}},
+        {"data: \xC2\xA0", {dataField("")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sseFields(c.text), c.fields) << QByteArray(c.text).toHex().toStdString();
+}
+
+// A data value is read where it lies in the event, up to its own end only.
+TEST(TurnStreamWireFormat, DecodesEachDataLineOnItsOwn)
+{
+    const QByteArray event = "event: fact\r\n"
+                             "data: {\"turn_id\":\"T\",\"seq\":7,\"kind\":\"text\",\"payload\":{}}  \r\n"
+                             "data: {\"turn_id\":\"T\",\"seq\":8,\"kind\":\"text\",\"payload\":{}}}";
+    const QList<SSEField> fields = sseFields(event);
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(std::get<TurnFact>(decodeTurnStreamData(TurnStreamEventName::fact, fields[1].value)).seq, 7);
+    EXPECT_THROW(decodeTurnStreamData(TurnStreamEventName::fact, fields[2].value), json::JSONError);
 }
 
 TEST(TurnStreamWireFormat, KeepsOtherLineBreaksInsideTheLine)
@@ -55,9 +90,10 @@ TEST(TurnStreamWireFormat, KeepsOtherLineBreaksInsideTheLine)
     // JSON may carry these unescaped inside a string; only CR and LF end a line.
     const char *const breaks[] = {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x0B", "\x0C"};
     for (const char *lineBreak : breaks) {
-        const QString json = u8(R"({"turn_id":"T","seq":4,"kind":"text","payload":{"delta":"a)") + u8(lineBreak)
-                             + u8(R"(b"}})");
-        const QList<SSEField> fields = sseFields(u8("event: fact\ndata: ") + json);
+        const QByteArray json = R"({"turn_id":"T","seq":4,"kind":"text","payload":{"delta":"a)" + QByteArray(lineBreak)
+                                + R"(b"}})";
+        const QByteArray event = "event: fact\ndata: " + json;
+        const QList<SSEField> fields = sseFields(event);
         ASSERT_EQ(fields.size(), 2) << lineBreak;
         EXPECT_EQ(fields[1].value, json);
         const TurnFact fact = std::get<TurnFact>(decodeTurnStreamData(TurnStreamEventName::fact, fields[1].value));
@@ -67,18 +103,18 @@ TEST(TurnStreamWireFormat, KeepsOtherLineBreaksInsideTheLine)
 
 TEST(TurnStreamWireFormat, NamesTheEventsItReads)
 {
-    EXPECT_EQ(turnStreamEventName(u"catchup"), TurnStreamEventName::catchup);
-    EXPECT_EQ(turnStreamEventName(u"fact"), TurnStreamEventName::fact);
-    EXPECT_EQ(turnStreamEventName(u"replayed"), TurnStreamEventName::replayed);
-    EXPECT_EQ(turnStreamEventName(u"turn_event"), TurnStreamEventName::turnEvent);
-    for (const char16_t *other : {u"Fact", u"facts", u"", u"turn-event", u"message"})
+    EXPECT_EQ(turnStreamEventName("catchup"), TurnStreamEventName::catchup);
+    EXPECT_EQ(turnStreamEventName("fact"), TurnStreamEventName::fact);
+    EXPECT_EQ(turnStreamEventName("replayed"), TurnStreamEventName::replayed);
+    EXPECT_EQ(turnStreamEventName("turn_event"), TurnStreamEventName::turnEvent);
+    for (const char *other : {"Fact", "facts", "", "turn-event", "message"})
         EXPECT_EQ(turnStreamEventName(other), std::nullopt);
 }
 
 TEST(TurnStreamWireFormat, DecodesTheRecordEachEventCarries)
 {
-    const QString snapshot = u8(R"({"turn_id":"T","thread_id":"H","user_id":"U","status":"completed",
-        "version":3,"state":{"answer":"Done"},"continued_by_turn_id":"T2"})");
+    const QByteArray snapshot = R"({"turn_id":"T","thread_id":"H","user_id":"U","status":"completed",
+        "version":3,"state":{"answer":"Done"},"continued_by_turn_id":"T2"})";
     const TurnStateSnapshot catchup =
         std::get<TurnStateSnapshot>(decodeTurnStreamData(TurnStreamEventName::catchup, snapshot));
     EXPECT_EQ(catchup.status, u8("completed"));
@@ -86,13 +122,13 @@ TEST(TurnStreamWireFormat, DecodesTheRecordEachEventCarries)
     EXPECT_EQ(catchup.continuedByTurnId, u8("T2"));
 
     EXPECT_EQ(std::get<TurnFact>(decodeTurnStreamData(TurnStreamEventName::fact,
-                  u8(R"({"turn_id":"T","seq":2,"kind":"reset","payload":{},"x":null})"))),
+                  R"({"turn_id":"T","seq":2,"kind":"reset","payload":{},"x":null})")),
               (TurnFact{.turnId = u8("T"), .seq = 2, .kind = u8("reset")}));
-    EXPECT_EQ(std::get<TurnStreamEvent>(decodeTurnStreamData(TurnStreamEventName::turnEvent, u8("{}"))),
+    EXPECT_EQ(std::get<TurnStreamEvent>(decodeTurnStreamData(TurnStreamEventName::turnEvent, "{}")),
               TurnStreamEvent{});
     // The marker's data is never read.
     EXPECT_TRUE(std::holds_alternative<TurnStreamReplayed>(
-        decodeTurnStreamData(TurnStreamEventName::replayed, u8("not json"))));
+        decodeTurnStreamData(TurnStreamEventName::replayed, "not json")));
 }
 
 TEST(TurnStreamWireFormat, RefusesDataThatIsNotTheRecord)
@@ -113,5 +149,5 @@ TEST(TurnStreamWireFormat, RefusesDataThatIsNotTheRecord)
         {TurnStreamEventName::turnEvent, "{} {}"},
     };
     for (const auto &c : cases)
-        EXPECT_THROW(decodeTurnStreamData(c.name, u8(c.data)), json::JSONError) << c.data;
+        EXPECT_THROW(decodeTurnStreamData(c.name, c.data), json::JSONError) << c.data;
 }

@@ -31,7 +31,7 @@ protected:
         QList<ArrivedEvent> batch;
         for (const QString &text : texts) {
             ArrivedEvent event;
-            event.text = text;
+            event.text = text.toUtf8();
             event.arrival = fixture.journeys.beginStreamChunk();
             batch.append(event);
         }
@@ -71,7 +71,7 @@ protected:
 TEST_F(TurnRunnerDeliveryTest, AnEmptyBatchCallsNothing)
 {
     bool called = false;
-    const TurnRunner::EventHandler handler = [&](QString) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler handler = [&](QByteArray) -> QCoro::Task<bool> {
         called = true;
         co_return true;
     };
@@ -108,13 +108,12 @@ TEST_F(TurnRunnerDeliveryTest, EventsAfterAStopAFailureOrACancelAreNotHandled)
         fixture.signposter.clear();
         handled.clear();
         CancellationSource source;
-        const TurnRunner::EventHandler handler = [&](QString text) -> QCoro::Task<bool> {
-            const Outcome outcome = text == QStringLiteral("a") ? c.onA : text == QStringLiteral("b") ? c.onB
-                                                                                                     : Outcome::go;
+        const TurnRunner::EventHandler handler = [&](QByteArray text) -> QCoro::Task<bool> {
+            const Outcome outcome = text == "a" ? c.onA : text == "b" ? c.onB : Outcome::go;
             if (outcome == Outcome::cancel)
                 source.cancel();
             co_await nextEventLoopTurn();
-            handled << text;
+            handled << QString::fromUtf8(text);
             if (outcome == Outcome::fail)
                 throw std::runtime_error("handler failed");
             co_return outcome == Outcome::stop;
@@ -136,8 +135,8 @@ TEST_F(TurnRunnerDeliveryTest, AlreadyCancelledDeliversNothing)
 {
     CancellationSource source;
     source.cancel();
-    const TurnRunner::EventHandler handler = [&](QString text) -> QCoro::Task<bool> {
-        handled << text;
+    const TurnRunner::EventHandler handler = [&](QByteArray text) -> QCoro::Task<bool> {
+        handled << QString::fromUtf8(text);
         co_return false;
     };
     EXPECT_TRUE(test::runTask(TurnRunner::deliverBatch(arrivedBatch({QStringLiteral("a"), QStringLiteral("b")}),
@@ -151,13 +150,13 @@ TEST_F(TurnRunnerDeliveryTest, EachEventHasAFreshClaimThatEndsItsIntervalOnceDra
     // "a" shows text at once, "b" after a wait (taking the claim first), "c"
     // shows nothing and must not see the claims of the others.
     QStringList seen;
-    const TurnRunner::EventHandler handler = [&](QString text) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler handler = [&](QByteArray text) -> QCoro::Task<bool> {
         ChunkClaim *const claim = ChunkClaimScope::current();
         seen << (!claim ? QStringLiteral("none") : claim->threadId.value_or(QStringLiteral("fresh")));
-        if (claim && text == QStringLiteral("a"))
+        if (claim && text == "a")
             claim->threadId = QStringLiteral("off-screen");
         co_await nextEventLoopTurn();
-        if (text == QStringLiteral("b") && claim)
+        if (text == "b" && claim)
             claim->threadId = QStringLiteral("off-screen");
         co_return false;
     };

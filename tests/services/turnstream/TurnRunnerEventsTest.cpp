@@ -57,7 +57,7 @@ struct ConsumerSetup
         return connection;
     }
 
-    bool consume(const QString &text) { return test::runTask(runner.consumeEvent(text, run, connection)); }
+    bool consume(const QString &text) { return test::runTask(runner.consumeEvent(text.toUtf8(), run, connection)); }
 };
 
 } // namespace
@@ -157,7 +157,7 @@ TEST(TurnRunnerEvents, EveryDataLineIsOneDocumentRoutedByTheLatestName)
     setup.fixture.calls.clear();
     EXPECT_FALSE(setup.consume(QStringLiteral("data: ") + consumerSnapshot("running", "Plan more")));
     EXPECT_EQ(setup.fixture.calls, test::callLines({"planning  more"}));
-    EXPECT_EQ(setup.connection.eventName, QStringLiteral("catchup"));
+    EXPECT_EQ(setup.connection.eventName, QByteArray("catchup"));
 }
 
 TEST(TurnRunnerEvents, ADecodeFailureOnceCancelledEndsTheEventWithIt)

@@ -59,7 +59,7 @@ CollectedTurn collectEvents(const QStringList &events)
 {
     CollectedTurn result;
     for (qsizetype i = 0; i < events.size(); ++i) {
-        if (TurnRunner::collectFinishedTurnEvent(events[i], result.turn)) {
+        if (TurnRunner::collectFinishedTurnEvent(events[i].toUtf8(), result.turn)) {
             result.stoppedAt = i;
             break;
         }
@@ -132,7 +132,7 @@ TEST(TurnRunnerFinishedTurn, DataThatDoesNotDecodeFailsTheCollection)
                                  QStringLiteral("event: catchup\ndata: not json")}) {
         SCOPED_TRACE(event.toStdString());
         FinishedTurn collected;
-        EXPECT_THROW(TurnRunner::collectFinishedTurnEvent(event, collected), json::JSONError);
+        EXPECT_THROW(TurnRunner::collectFinishedTurnEvent(event.toUtf8(), collected), json::JSONError);
     }
 }
 

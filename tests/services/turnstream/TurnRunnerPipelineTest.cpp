@@ -97,7 +97,8 @@ protected:
 
     TurnRunner::EventHandler recordingHandler()
     {
-        return [this](QString text) -> QCoro::Task<bool> {
+        return [this](QByteArray bytes) -> QCoro::Task<bool> {
+            const QString text = QString::fromUtf8(bytes);
             if (text == cancelAt)
                 source.cancel();
             co_await nextEventLoopTurn();
@@ -203,9 +204,9 @@ TEST_F(TurnRunnerPipelineTest, ASlowHandlerHoldsTheReaderBackWithoutLosingEvents
     for (int i = 0; i < 300; ++i)
         body.chunks << numberedDataEvents(i, i);
     SharedCompletion<void> handlerGo;
-    const TurnRunner::EventHandler slow = [&](QString text) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler slow = [&](QByteArray text) -> QCoro::Task<bool> {
         co_await handlerGo.wait();
-        handled << text;
+        handled << QString::fromUtf8(text);
         co_return false;
     };
     PipelineOutcome outcome;

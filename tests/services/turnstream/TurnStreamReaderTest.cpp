@@ -52,7 +52,7 @@ QCoro::Task<void> drainStream(SSEEventBuffer &buffer, QStringList &texts, qsizet
         while (const std::optional<QList<ArrivedEvent>> batch = co_await buffer.nextBatch()) {
             largestBatch = std::max(largestBatch, batch->size());
             for (const ArrivedEvent &event : *batch)
-                texts << event.text;
+                texts << QString::fromUtf8(event.text);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -92,7 +92,7 @@ TEST_F(TurnStreamReaderTest, FramesChunksAsTheyArrive)
         QStringList texts;
         while (const auto batch = test::runTask(splitBuffer.nextBatch())) {
             for (const ArrivedEvent &event : *batch)
-                texts << event.text;
+                texts << QString::fromUtf8(event.text);
         }
         EXPECT_EQ(texts, QStringList({QStringLiteral("event: fact\ndata: {\"seq\":1}"), QStringLiteral(": keep-alive"),
                                       QStringLiteral("event: fact\r\ndata: {\"seq\":2}")}))
