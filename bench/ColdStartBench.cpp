@@ -42,8 +42,8 @@ namespace {
 using namespace quorell;
 using namespace quorell::bench;
 
-// Nothing listens there: the sidebar's refresh of the wyrle's threads fails
-// at once, after the rows painted from the snapshot.
+// Nothing listens there (as for BenchWorkspace): the sidebar's refresh of the
+// wyrle's threads fails at once, after the rows painted from the snapshot.
 const QUrl kColdStartBackend(QStringLiteral("http://127.0.0.1:9"));
 
 // Tells when the sidebar first paints its thread rows: a paint of a row

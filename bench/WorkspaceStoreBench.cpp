@@ -1,4 +1,3 @@
-#include "bench/BenchClient.h"
 #include "bench/RunTask.h"
 #include "bench/WorkspaceStoreBenchData.h"
 
@@ -68,20 +67,8 @@ void WorkspaceBootstrap_refresh(benchmark::State &state)
         return state.SkipWithError("the backend could not listen");
     backend.on("GET", "/api/v1/auth/workspace-bootstrap")
         .always(fake::Reply::text(bytes, QByteArrayLiteral("application/json")));
-    SignedInClient api(backend.baseUrl());
-    // SignedInAs reads the uid it is given at each call: it must live here.
-    std::optional<QString> signedInUid = QStringLiteral("uid-bench");
-    test::SignedInAs signedIn{signedInUid};
-    BenchAppState appState;
-    WorkspaceStore store{{
-        .signedIn = signedIn.account(),
-        .snapshotDirectoryOverride = std::nullopt,
-        .appDataFolder = api.folder.path(),
-        .clock = api.clock,
-        .api = api.client,
-        .info = api.info,
-        .appState = appState,
-    }};
+    BenchWorkspace workspace(backend.baseUrl());
+    WorkspaceStore &store = workspace.store;
     for (auto _ : state) {
         if (!runTask(store.refreshBootstrap())) {
             state.SkipWithError("the refresh was not applied");

@@ -186,7 +186,8 @@ QByteArray benchBootstrapJson(BenchThreads detail)
         .toJson(QJsonDocument::Compact);
 }
 
-BenchWorkspace::BenchWorkspace()
+BenchWorkspace::BenchWorkspace(const QUrl &backend)
+    : api(backend)
 {
     if (!folder.isValid())
         throw std::runtime_error("no temporary folder");
@@ -198,7 +199,7 @@ void BenchWorkspace::apply(const QByteArray &bootstrap)
 {
     const auto reply = json::decode<WorkspaceBootstrapAPI::Response>(bootstrap);
     store.applyBootstrap(reply, kBenchFirebaseUserId, store.wyrleReconciliationFence().mutationGeneration,
-                         store.threadCacheGenerationFence().sequence, clock.now());
+                         store.threadCacheGenerationFence().sequence, api.clock.now());
 }
 
 // The snapshot file the bootstrap leaves, and its bytes.

@@ -1,12 +1,6 @@
 #pragma once
 
-#include "api/client/APIClient.h"
-#include "api/client/InstallationId.h"
-#include "api/client/ServerClock.h"
-#include "base/time/Clock.h"
-#include "platform/defaults/SettingsUserDefaults.h"
-#include "platform/info/BuildInfoDictionary.h"
-#include "platform/net/HTTPTransport.h"
+#include "bench/BenchClient.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/auth/SignedInAs.h"
@@ -14,13 +8,15 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 
 #include <optional>
 
 namespace quorell::bench {
 
 inline const QString kBenchUserId = QStringLiteral("6f1c2a5e-1b8e-4c8a-9a55-0d3f3c1e7a01");
-inline const QString kBenchFirebaseUserId = QStringLiteral("bench-identity-user");
+// The identity uid SignedInClient signs its requests for.
+inline const QString kBenchFirebaseUserId = QStringLiteral("uid-bench");
 // The large workspace's shape: 5,000 threads in all.
 inline constexpr int kWyrles = 50;
 inline constexpr int kThreadsPerWyrle = 100;
@@ -47,32 +43,17 @@ public:
     void setHasCompletedOnboarding(bool) override {}
 };
 
-// A store over a temporary data folder, signed in; it sends nothing.
+// A store over a temporary data folder, signed in as the client's user; its
+// requests go to the backend given, by default to a port nobody listens on.
 struct BenchWorkspace
 {
-    BenchWorkspace();
+    explicit BenchWorkspace(const QUrl &backend = QUrl(QStringLiteral("http://127.0.0.1:9")));
 
     // Decodes and applies a bootstrap reply as a refresh does.
     void apply(const QByteArray &bootstrap);
 
     QTemporaryDir folder;
-    SystemClock clock;
-    BuildInfoDictionary info;
-    SettingsUserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-    InstallationId installationId{defaults};
-    ServerClock serverClock;
-    net::HTTPTransport transport;
-    APIClient api{{
-        .transport = transport,
-        .clock = clock,
-        .serverClock = serverClock,
-        .info = info,
-        .installationId = installationId,
-        .currentFirebaseUserID = [] { return std::optional<QString>(kBenchFirebaseUserId); },
-        .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-        .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
-        .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
-    }};
+    SignedInClient api;
     BenchAppState appState;
     // SignedInAs reads the uid it is given at each call: it must live here.
     std::optional<QString> signedInUid = kBenchFirebaseUserId;
@@ -81,9 +62,9 @@ struct BenchWorkspace
         .signedIn = signedIn.account(),
         .snapshotDirectoryOverride = std::nullopt,
         .appDataFolder = folder.path(),
-        .clock = clock,
-        .api = api,
-        .info = info,
+        .clock = api.clock,
+        .api = api.client,
+        .info = api.info,
         .appState = appState,
     }};
 };
