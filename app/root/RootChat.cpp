@@ -7,6 +7,7 @@
 #include "services/attention/PushDeviceId.h"
 #include "services/auth/AuthService.h"
 #include "services/providers/ProviderReadinessStore.h"
+#include "services/workspace/SourceLabelLookup.h"
 
 #include <functional>
 #include <memory>
@@ -75,7 +76,7 @@ RootChat::RootChat(RootObjects &objects)
         .reviewer = MemoryProposalStore::apiReviewer(session.api),
         .threadLoader = [this](QString threadId,
                             QString accountId) { return session.fetchAccountThread(std::move(threadId), std::move(accountId)); },
-        .listedThreads = MemoryProposalStore::listedThreadsOf(session.workspace),
+        .listedThread = listedThreadLookup(session.workspace),
         .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
         .analytics = platform.analytics,
         .announcer = platform.announcer,
@@ -84,7 +85,7 @@ RootChat::RootChat(RootObjects &objects)
         .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
         .loader = SlackDraftStore::apiLoader(session.api),
         .answerer = SlackDraftStore::apiAnswerer(session.api),
-        .listedThreads = MemoryProposalStore::listedThreadsOf(session.workspace),
+        .listedThread = listedThreadLookup(session.workspace),
         .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
         .analytics = platform.analytics,
         .announcer = platform.announcer,

@@ -30,11 +30,6 @@ MemoryProposalStore::ThreadLoader MemoryProposalStore::threadServiceLoader(Threa
     return [&threads](QString threadId, QString accountId) { return threads.fetchThread(std::move(threadId), std::move(accountId)); };
 }
 
-std::function<QList<Thread>()> MemoryProposalStore::listedThreadsOf(const WorkspaceStore &store)
-{
-    return [&store] { return workspaceListedThreads(store); };
-}
-
 std::function<QList<Wyrle>()> MemoryProposalStore::wyrlesOf(const WorkspaceStore &store)
 {
     return [&store] { return store.wyrles(); };
@@ -60,7 +55,7 @@ SourceLabels MemoryProposalStore::sourceLabels(const MemoryProposal &proposal) c
 {
     const QList<Wyrle> wyrles = m_deps.wyrles();
     if (proposal.threadId) {
-        std::optional<Thread> thread = firstThreadWithId(m_deps.listedThreads(), *proposal.threadId);
+        std::optional<Thread> thread = m_deps.listedThread(*proposal.threadId);
         if (!thread && m_fetchedThreads.contains(*proposal.threadId))
             thread = m_fetchedThreads.value(*proposal.threadId);
         if (thread && thread->title && !thread->title->isEmpty())
@@ -106,12 +101,9 @@ QCoro::Task<bool> MemoryProposalStore::refresh()
 QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
 {
     const qint64 session = m_list.session();
-    QSet<QString> known;
-    for (const Thread &thread : m_deps.listedThreads())
-        known.insert(thread.id);
     QSet<QString> missing;
     for (const MemoryProposal &proposal : m_list.items()) {
-        if (proposal.threadId && !known.contains(*proposal.threadId) && !m_fetchedThreads.contains(*proposal.threadId))
+        if (proposal.threadId && !m_fetchedThreads.contains(*proposal.threadId) && !m_deps.listedThread(*proposal.threadId))
             missing.insert(*proposal.threadId);
     }
     QStringList ordered(missing.cbegin(), missing.cend());

@@ -48,7 +48,7 @@ public:
         Loader loader;
         Reviewer reviewer;
         ThreadLoader threadLoader;
-        std::function<QList<Thread>()> listedThreads;
+        ListedThreadLookup listedThread;
         std::function<QList<Wyrle>()> wyrles;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;
@@ -58,8 +58,7 @@ public:
     static Loader apiLoader(APIClient &client);
     static Reviewer apiReviewer(APIClient &client);
     static ThreadLoader threadServiceLoader(ThreadService &threads);
-    // listedThreads and wyrles read from the workspace store.
-    static std::function<QList<Thread>()> listedThreadsOf(const WorkspaceStore &store);
+    // wyrles read from the workspace store; listedThread comes from listedThreadLookup.
     static std::function<QList<Wyrle>()> wyrlesOf(const WorkspaceStore &store);
 
     // list: the proposals, the answers in flight or failed and loadFailed

@@ -46,7 +46,7 @@ SourceLabels SlackDraftStore::sourceLabels(const SlackDraft &draft) const
     SourceLabels labels{.place = QStringLiteral("Slack #") + draft.channelName,
         .detail = wyrleNameOrPlaceholder(m_deps.wyrles(), draft.wyrleId)};
     if (draft.threadId) {
-        const std::optional<Thread> thread = firstThreadWithId(m_deps.listedThreads(), *draft.threadId);
+        const std::optional<Thread> thread = m_deps.listedThread(*draft.threadId);
         if (thread && thread->title && !thread->title->isEmpty())
             labels.place = *thread->title;
     }

@@ -46,7 +46,7 @@ public:
         std::function<std::optional<QString>()> currentAccount;
         Loader loader;
         Answerer answerer;
-        std::function<QList<Thread>()> listedThreads;
+        ListedThreadLookup listedThread;
         std::function<QList<Wyrle>()> wyrles;
         AnalyticsService &analytics;
         AccessibilityAnnouncer &announcer;

@@ -6,21 +6,9 @@
 
 namespace quorell {
 
-QList<Thread> workspaceListedThreads(const WorkspaceStore &store)
+ListedThreadLookup listedThreadLookup(const WorkspaceStore &store)
 {
-    QList<Thread> threads = store.recentThreads();
-    for (const Wyrle &wyrle : store.wyrles())
-        threads.append(store.threadsByWyrleId().value(wyrle.id));
-    return threads;
-}
-
-std::optional<Thread> firstThreadWithId(const QList<Thread> &threads, const QString &threadId)
-{
-    for (const Thread &thread : threads) {
-        if (thread.id == threadId)
-            return thread;
-    }
-    return std::nullopt;
+    return [&store](const QString &threadId) { return store.listedThread(threadId); };
 }
 
 QString wyrleNameOrPlaceholder(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId)

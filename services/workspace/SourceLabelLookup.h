@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -22,11 +23,10 @@ struct SourceLabels
     friend bool operator==(const SourceLabels &, const SourceLabels &) = default;
 };
 
-// The threads the workspace store knows: the recent threads, then each
-// wyrle's cached list in wyrle order (nothing for a wyrle without one).
-QList<Thread> workspaceListedThreads(const WorkspaceStore &store);
-// The first of threads with this id.
-std::optional<Thread> firstThreadWithId(const QList<Thread> &threads, const QString &threadId);
+// The first thread with an id among those the workspace store lists: the
+// recent threads, then each wyrle's cached list in wyrle order.
+using ListedThreadLookup = std::function<std::optional<Thread>(const QString &threadId)>;
+ListedThreadLookup listedThreadLookup(const WorkspaceStore &store);
 // The name of the first wyrle with this id; "a wyrle" without an id or match.
 QString wyrleNameOrPlaceholder(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId);
 

@@ -50,11 +50,14 @@ WorkspaceStore::~WorkspaceStore() = default;
 
 void WorkspaceStore::setWyrles(QList<Wyrle> wyrles)
 {
+    // Stale before observers hear of the change and look threads up.
+    m_threadIndex.markStale();
     m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles);
 }
 
 void WorkspaceStore::setRecentThreads(QList<Thread> threads)
 {
+    m_threadIndex.markStale();
     m_notifier.assign(m_recentThreads, std::move(threads), Field::recentThreads);
 }
 
@@ -178,7 +181,7 @@ void WorkspaceStore::emptyContents()
     m_metadataGenerationByThreadId.clear();
     m_metadataThreadById.clear();
     m_rolesByWyrleId.clear();
-    m_threadsByWyrleId.clear();
+    setThreadsByWyrleId({});
     m_membersByWyrleId.clear();
     m_messagesByThreadId.clear();
     m_deletedMessageThreadIds.clear();

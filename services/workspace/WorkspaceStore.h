@@ -10,9 +10,12 @@
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceChangeFeed.h"
 #include "services/workspace/WorkspaceFences.h"
+#include "services/workspace/WorkspaceThreadIndex.h"
 #include "services/workspace/WorkspaceWyrleCreationOverlay.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -74,6 +77,10 @@ public:
     // service's cache.
     using ThreadListing = std::function<QCoro::Task<QList<Thread>>(QString wyrleId, CancellationToken token)>;
 
+    // Decodes a bootstrap reply's body strictly; the future gives the reply
+    // or the decoding error (APIError decodingError).
+    using BootstrapDecoder = std::function<QFuture<WorkspaceBootstrapAPI::Response>(QByteArray body)>;
+
     // The provider accounts an applied bootstrap read, for the readiness store.
     struct ProviderAccountRead
     {
@@ -124,6 +131,9 @@ public:
             [](CancellationToken) -> QCoro::Task<void> { co_return; };
         // Deletes the stored wyrle avatars; errors are ignored.
         std::function<void()> removeStoredWyrleAvatars = [] {};
+        // The bootstrap reply's decoding: a large workspace's takes longer
+        // than a frame, so it runs off the main thread.
+        BootstrapDecoder decodeBootstrap = &WorkspaceStore::decodeBootstrapInBackground;
     };
 
     explicit WorkspaceStore(Dependencies dependencies, QObject *parent = nullptr);
@@ -256,6 +266,11 @@ public:
     // Thread lists and caches.
 
     QMap<QString, QString> wyrleIdByThreadId() const;
+    // The first thread with the id among recentThreads, then each wyrle's
+    // cached list in wyrle order; a lookup, not a walk over every list.
+    std::optional<Thread> listedThread(const QString &threadId) const;
+    // The thread's entry of wyrleIdByThreadId, by the same lookup.
+    std::optional<QString> wyrleIdHoldingThread(const QString &threadId) const;
     // The cached list when it can be trusted, else a load.
     QCoro::Task<QList<Thread>> loadThreads(QString wyrleId, CancellationToken token = {});
     // The generation a load of the wyrle must pass back to applyLoadedThreads.
@@ -287,6 +302,8 @@ public:
                         qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt);
     // The snapshot first, then the bootstrap, else the wyrle list.
     QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});
+    // The reply decoded on the shared thread pool.
+    static QFuture<WorkspaceBootstrapAPI::Response> decodeBootstrapInBackground(QByteArray body);
 
 Q_SIGNALS:
     // At once, once per real change.
@@ -321,6 +338,11 @@ private:
     void setHasCompletedBootstrapAttempt(bool completed);
     void setLastError(std::exception_ptr error);
     void setMinimumBuild(std::optional<qint64> build);
+    // Writes of the thread lists, which the thread index follows.
+    void setThreadsByWyrleId(QMap<QString, QList<Thread>> threadsByWyrleId);
+    void setWyrleThreads(const QString &wyrleId, QList<Thread> threads);
+    QList<Thread> takeWyrleThreads(const QString &wyrleId);
+    WorkspaceThreadIndex::Lists indexedLists() const;
 
     Dependencies m_dependencies;
 
@@ -357,6 +379,8 @@ private:
     qint64 m_bootstrapGeneration = 0;
     qint64 m_accountMutationGeneration = 0;
     std::optional<QString> m_snapshotDirectoryOverride;
+    // Built by the first lookup after a change of the lists it covers.
+    mutable WorkspaceThreadIndex m_threadIndex;
 
     // Work the store starts and that ends with it (the waiting-work refresh).
     TaskGroup m_tasks;

@@ -1,6 +1,8 @@
 #include "services/workspace/WorkspaceStore.h"
 
 #include "api/client/APIClient.h"
+#include "api/client/ReplyDecoding.h"
+#include "base/async/BackgroundWork.h"
 #include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
 #include "base/async/GuardedAwait.h"
@@ -14,6 +16,7 @@
 #include "services/workspace/WorkspaceThreadMerging.h"
 
 #include <QtCore/QPointer>
+#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 #include <memory>
@@ -118,13 +121,15 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
     std::exception_ptr failure;
     try {
         APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
-        APIRequestSpec spec = workspaceBootstrapRequest();
-        const WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.api.request<WorkspaceBootstrapAPI::Response>(
-            std::move(spec), std::move(options), token);
+        const QByteArray body =
+            co_await m_dependencies.api.requestData(workspaceBootstrapRequest(), std::move(options), token);
+        if (!self)
+            co_return false;
+        const WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.decodeBootstrap(body);
         if (!self)
             co_return false;
         // A reply for another account, after a reset or across a local wyrle
-        // change is dropped whole.
+        // change, the decoding's wait included, is dropped whole.
         if (sameSession() && sameWyrleList() && !token.isCancelled()) {
             applyBootstrap(reply, firebaseUserId, reconciliationGeneration, threadGeneration, startedAt);
             setLastError(nullptr);
@@ -214,7 +219,7 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
         recentThreads = recentThreadsOf(candidates);
     }
 
-    m_threadsByWyrleId = threadsByWyrleId;
+    setThreadsByWyrleId(threadsByWyrleId);
     m_rolesByWyrleId = keepingKnownWyrles(reply.rolesByWyrleId, known);
     m_membersByWyrleId = keepingKnownWyrles(reply.membersByWyrleId, known);
     m_hubSummaryByWyrleId = keepingKnownHubs(reply.hubSummaryByWyrleId, known);
@@ -256,6 +261,13 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     m_dependencies.resumeChangeFeedIfReenabled(m_latestChangeFeed);
     m_tasks.startLater([refreshWaitingWork = m_dependencies.refreshWaitingWork](CancellationToken token) {
         return refreshWaitingWork(token);
+    });
+}
+
+QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
+{
+    return runInBackground([body = std::move(body)] {
+        return decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict);
     });
 }
 

@@ -95,7 +95,7 @@ void WorkspaceStore::applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool p
     m_cachedFirebaseUserId = snapshot.firebaseUserId;
     m_cachedUser = snapshot.user;
     m_rolesByWyrleId = snapshot.rolesByWyrleId;
-    m_threadsByWyrleId = snapshot.threadsByWyrleId;
+    setThreadsByWyrleId(snapshot.threadsByWyrleId);
     m_membersByWyrleId = snapshot.membersByWyrleId;
     m_hubSummaryByWyrleId = snapshot.hubSummaryByWyrleId;
     m_messagesByThreadId.clear();

@@ -22,6 +22,39 @@ QMap<QString, QString> WorkspaceStore::wyrleIdByThreadId() const
     return wyrleIds;
 }
 
+std::optional<Thread> WorkspaceStore::listedThread(const QString &threadId) const
+{
+    return m_threadIndex.listedThread(threadId, indexedLists());
+}
+
+std::optional<QString> WorkspaceStore::wyrleIdHoldingThread(const QString &threadId) const
+{
+    return m_threadIndex.holdingWyrleId(threadId, indexedLists());
+}
+
+WorkspaceThreadIndex::Lists WorkspaceStore::indexedLists() const
+{
+    return {.recentThreads = m_recentThreads, .wyrles = m_wyrles, .threadsByWyrleId = m_threadsByWyrleId};
+}
+
+void WorkspaceStore::setThreadsByWyrleId(QMap<QString, QList<Thread>> threadsByWyrleId)
+{
+    m_threadIndex.markStale();
+    m_threadsByWyrleId = std::move(threadsByWyrleId);
+}
+
+void WorkspaceStore::setWyrleThreads(const QString &wyrleId, QList<Thread> threads)
+{
+    m_threadIndex.markStale();
+    m_threadsByWyrleId.insert(wyrleId, std::move(threads));
+}
+
+QList<Thread> WorkspaceStore::takeWyrleThreads(const QString &wyrleId)
+{
+    m_threadIndex.markStale();
+    return m_threadsByWyrleId.take(wyrleId);
+}
+
 QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, CancellationToken token)
 {
     const std::optional<QString> firebaseUserId = m_dependencies.signedIn.currentFirebaseUserID();
@@ -66,7 +99,7 @@ std::optional<QList<Thread>> WorkspaceStore::applyLoadedThreads(const QList<Thre
     QList<Thread> list = overlayThreadMetadata(threads, wyrleId, loadGeneration, m_metadataThreadById,
                                                m_metadataGenerationByThreadId);
     m_threadCacheGenerationFence.commitLoad(wyrleId, loadGeneration);
-    m_threadsByWyrleId.insert(wyrleId, std::move(list));
+    setWyrleThreads(wyrleId, std::move(list));
     mergeRecentThreads(wyrleId);
     persistSnapshot();
     return m_threadsByWyrleId.value(wyrleId);
@@ -108,7 +141,7 @@ bool WorkspaceStore::applyThreadUpdate(const Thread &thread, const QString &fire
         return threads;
     };
     if (listed != m_threadsByWyrleId.cend())
-        m_threadsByWyrleId.insert(*thread.wyrleId, replacing(*listed));
+        setWyrleThreads(*thread.wyrleId, replacing(*listed));
     QList<Thread> recent = replacing(m_recentThreads);
     if (recent.size() > maximumRecentThreads)
         recent.resize(maximumRecentThreads);
@@ -127,8 +160,11 @@ void WorkspaceStore::removeThread(const QString &threadId, const QString &wyrleI
     m_threadCacheGenerationFence.commit(wyrleId, removalGeneration);
 
     const auto ofThread = [&](const Thread &thread) { return thread.id == threadId; };
-    if (const auto listed = m_threadsByWyrleId.find(wyrleId); listed != m_threadsByWyrleId.end())
-        listed->removeIf(ofThread);
+    if (const auto listed = m_threadsByWyrleId.constFind(wyrleId); listed != m_threadsByWyrleId.cend()) {
+        QList<Thread> threads = *listed;
+        threads.removeIf(ofThread);
+        setWyrleThreads(wyrleId, std::move(threads));
+    }
     QList<Thread> recent = m_recentThreads;
     recent.removeIf(ofThread);
     setRecentThreads(std::move(recent));

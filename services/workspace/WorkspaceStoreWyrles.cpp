@@ -117,7 +117,7 @@ bool WorkspaceStore::removeWyrle(const QString &wyrleId, const WorkspaceAccountM
     m_threadCacheGenerationFence.reserveForWyrle(wyrleId);
     m_threadCacheGenerationFence.loadGenerationByWyrleId.remove(wyrleId);
 
-    const QList<Thread> wyrleThreads = m_threadsByWyrleId.take(wyrleId);
+    const QList<Thread> wyrleThreads = takeWyrleThreads(wyrleId);
     const auto belongs = [&](const Thread &thread) { return thread.wyrleId == wyrleId; };
     QSet<QString> removedThreadIds;
     for (const Thread &thread : wyrleThreads)

@@ -4,21 +4,18 @@
 #include "models/workspace/Wyrle.h"
 #include "services/workspace/WorkspaceStore.h"
 
+#include <algorithm>
+
 namespace quorell {
 
-SourceLabels threadPlaceLabels(const QString &threadId, const QList<Wyrle> &wyrles,
-    const QList<Thread> &recentThreads, const QMap<QString, QList<Thread>> &threadsByWyrleId,
-    const QMap<QString, QString> &wyrleIdByThreadId)
+SourceLabels threadPlaceLabels(const QString &threadId, const WorkspaceStore &store)
 {
-    QList<Thread> candidates = recentThreads;
-    for (const Wyrle &wyrle : wyrles)
-        candidates += threadsByWyrleId.value(wyrle.id);
-    const std::optional<Thread> thread = firstThreadWithId(candidates, threadId);
-
+    const std::optional<Thread> thread = store.listedThread(threadId);
     std::optional<QString> wyrleId = thread ? thread->wyrleId : std::nullopt;
-    if (!wyrleId && wyrleIdByThreadId.contains(threadId))
-        wyrleId = wyrleIdByThreadId.value(threadId);
+    if (!wyrleId)
+        wyrleId = store.wyrleIdHoldingThread(threadId);
 
+    const QList<Wyrle> &wyrles = store.wyrles();
     QString wyrleName = QStringLiteral("another wyrle");
     if (wyrleId) {
         const auto found = std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &w) { return w.id == *wyrleId; });
@@ -28,12 +25,6 @@ SourceLabels threadPlaceLabels(const QString &threadId, const QList<Wyrle> &wyrl
     // An empty title stays empty: only a missing one is replaced.
     const QString title = thread && thread->title ? *thread->title : QStringLiteral("A thread");
     return SourceLabels{.place = title, .detail = wyrleName};
-}
-
-SourceLabels threadPlaceLabels(const QString &threadId, const WorkspaceStore &store)
-{
-    return threadPlaceLabels(threadId, store.wyrles(), store.recentThreads(), store.threadsByWyrleId(),
-        store.wyrleIdByThreadId());
 }
 
 } // namespace quorell

@@ -10,6 +10,7 @@
 #include "services/slack/SlackDraftStore.h"
 #include "services/workspace/SourceLabelLookup.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/support/RecordingAnnouncer.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
                 co_return reviewed;
             },
             .threadLoader = [](QString, QString) -> QCoro::Task<Thread> { throw std::runtime_error("no thread"); },
-            .listedThreads = [] { return QList<Thread>(); },
+            .listedThread = test::noListedThreads(),
             .wyrles = [] { return QList<Wyrle>(); },
             .analytics = service(),
             .announcer = announcer,
@@ -55,7 +56,7 @@ protected:
                     throw std::runtime_error("refused");
                 co_return SlackDraftResult{.status = approve ? SlackDraftResult::sentStatus : SlackDraftResult::declinedStatus};
             },
-            .listedThreads = [] { return QList<Thread>(); },
+            .listedThread = test::noListedThreads(),
             .wyrles = [] { return QList<Wyrle>(); },
             .analytics = service(),
             .announcer = announcer,

@@ -5,6 +5,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/HeldReplies.h"
+#include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
@@ -64,7 +65,7 @@ protected:
                     threadRequests.append(threadId);
                     return threadReplies.next();
                 },
-            .listedThreads = [this] { return listed; },
+            .listedThread = test::lookupIn(listed),
             .wyrles = [this] { return wyrles; },
             .analytics = service(),
             .announcer = announcer,

@@ -6,6 +6,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/HeldReplies.h"
+#include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
@@ -51,7 +52,7 @@ protected:
                     sent.append({draftId, approve});
                     return answers.next();
                 },
-            .listedThreads = [this] { return listed; },
+            .listedThread = test::lookupIn(listed),
             .wyrles = [this] { return wyrles; },
             .analytics = service(),
             .announcer = announcer,

@@ -4,6 +4,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 #include "base/error/Error.h"
+#include "base/json/Document.h"
 #include "services/workspace/WorkspaceBootstrapStoreError.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"
@@ -14,7 +15,9 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPromise>
 #include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
@@ -176,6 +179,9 @@ protected:
             told.append(u8("waiting work"));
             co_return;
         };
+        d.decodeBootstrap = [this](QByteArray body) {
+            return heldDecodes ? holdDecode(std::move(body)) : WorkspaceStore::decodeBootstrapInBackground(std::move(body));
+        };
         d.fetchWyrles = [this](bool force, CancellationToken) -> QCoro::Task<QList<Wyrle>> {
             told.append(force ? u8("fetch wyrles forced") : u8("fetch wyrles"));
             if (wyrleFetchFails)
@@ -216,7 +222,31 @@ protected:
         return held.outcome->value.value_or(false);
     }
 
+    // A decoding the test ends itself: it decodes the body it was given, or fails.
+    struct HeldDecode
+    {
+        QByteArray body;
+        QPromise<WorkspaceBootstrapAPI::Response> promise;
+
+        void decode()
+        {
+            promise.addResult(json::decode<WorkspaceBootstrapAPI::Response>(body));
+            promise.finish();
+        }
+    };
+    QFuture<WorkspaceBootstrapAPI::Response> holdDecode(QByteArray body)
+    {
+        heldDecode = std::make_unique<HeldDecode>();
+        heldDecode->body = std::move(body);
+        heldDecode->promise.start();
+        return heldDecode->promise.future();
+    }
+    void destroySubject() { m_subject.reset(); }
+
     fake::FakeBackend backend;
+    // While set, each decoding waits in heldDecode until the test ends it.
+    bool heldDecodes = false;
+    std::unique_ptr<HeldDecode> heldDecode;
     QStringList told;
     QDateTime readStartedAt;
     // The wyrle service's list is w7, unless this is set.
@@ -404,6 +434,87 @@ TEST_F(WorkspaceStoreBootstrap, ASignOutDuringARefreshLeavesTheFlagToTheRefreshA
     EXPECT_FALSE(subject().isRefreshing());
     EXPECT_TRUE(subject().isWorkspaceReady());
     EXPECT_FALSE(subject().lastError());
+}
+
+TEST_F(WorkspaceStoreBootstrap, AReplyStillDecodingWhenTheSessionEndsIsNotApplied)
+{
+    const struct
+    {
+        const char *meanwhile;
+        std::function<void(WorkspaceStore &)> happen;
+    } cases[] = {
+        {"another user signs in", [this](WorkspaceStore &) { signedIn = u8("fb2"); }},
+        {"the user signs out", [this](WorkspaceStore &store) {
+             signedIn.reset();
+             store.resetForSignOut();
+         }},
+        {"a wyrle is saved on another screen", [](WorkspaceStore &store) { store.noteWyrleSavedElsewhere(); }},
+    };
+    heldDecodes = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        signedIn = u8("fb1");
+        heldDecode.reset();
+        bootstrapRoute().once(fake::Reply::json(sampleBootstrap()));
+        test::TaskOutcome<bool> refresh;
+        test::collect(subject().refreshBootstrap(), refresh);
+        ASSERT_TRUE(test::pumpUntil([&] { return heldDecode != nullptr; }));
+        EXPECT_TRUE(subject().isRefreshing()) << "the refresh waits for its decoding";
+
+        c.happen(subject());
+        heldDecode->decode();
+        ASSERT_TRUE(test::pumpUntil([&] { return refresh.done; }));
+        EXPECT_EQ(refresh.value, false);
+        EXPECT_FALSE(subject().isRefreshing());
+        EXPECT_FALSE(subject().isWorkspaceReady());
+        EXPECT_TRUE(subject().wyrles().isEmpty());
+        EXPECT_EQ(subject().appliedBootstrapCount(), 0);
+        EXPECT_FALSE(subject().lastError()) << bootLastErrorMessage(subject()).toStdString();
+        EXPECT_FALSE(subject().loadDiskSnapshot(u8("fb1")));
+    }
+
+    // The next refresh decodes and applies.
+    signedIn = u8("fb1");
+    heldDecode.reset();
+    bootstrapRoute().once(fake::Reply::json(sampleBootstrap()));
+    test::TaskOutcome<bool> next;
+    test::collect(subject().refreshBootstrap(), next);
+    ASSERT_TRUE(test::pumpUntil([&] { return heldDecode != nullptr; }));
+    heldDecode->decode();
+    ASSERT_TRUE(test::pumpUntil([&] { return next.done; }));
+    EXPECT_EQ(next.value, true);
+    EXPECT_EQ(bootIds(subject().wyrles()), (QStringList{u8("w1"), u8("w2")}));
+}
+
+TEST_F(WorkspaceStoreBootstrap, AStoreGoneWhileItsReplyDecodesIsLeftAlone)
+{
+    heldDecodes = true;
+    bootstrapRoute().once(fake::Reply::json(sampleBootstrap()));
+    test::TaskOutcome<bool> refresh;
+    test::collect(subject().refreshBootstrap(), refresh);
+    ASSERT_TRUE(test::pumpUntil([&] { return heldDecode != nullptr; }));
+    subject().waitForPendingWrites();
+    destroySubject();
+    heldDecode->decode();
+    test::pumpEvents();
+    EXPECT_TRUE(told.filter(u8("adopt")).isEmpty());
+}
+
+TEST_F(WorkspaceStoreBootstrap, TheDecodingGivesTheReplyOrItsDecodingError)
+{
+    const QFuture<WorkspaceBootstrapAPI::Response> decoded =
+        WorkspaceStore::decodeBootstrapInBackground(QJsonDocument(sampleBootstrap()).toJson());
+    ASSERT_TRUE(test::pumpUntil([&] { return decoded.isFinished(); }));
+    EXPECT_EQ(bootIds(decoded.result().wyrles), (QStringList{u8("w1"), u8("w2")}));
+
+    const QFuture<WorkspaceBootstrapAPI::Response> failed = WorkspaceStore::decodeBootstrapInBackground("[1]");
+    ASSERT_TRUE(test::pumpUntil([&] { return failed.isFinished(); }));
+    try {
+        failed.result();
+        ADD_FAILURE() << "decoded a reply that is no object";
+    } catch (const APIError &error) {
+        EXPECT_TRUE(error.caseAs<apierror::DecodingError>()) << error.message().toStdString();
+    }
 }
 
 TEST_F(WorkspaceStoreBootstrap, AnUnsupportedVersionIsRecordedAndChangesNoContent)

@@ -1,5 +1,6 @@
 #include "ui/activity/ActivityView.h"
 
+#include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/activity/ActivityPageFixture.h"
 #include "ui/activity/ActivityCard.h"
@@ -113,7 +114,7 @@ TEST_F(ActivityViewTest, AFailedStoreHidesTheWaitingEmptyTextBehindItsRow)
         .loader = [](QString) -> QCoro::Task<QList<MemoryProposal>> { throw std::runtime_error("down"); },
         .reviewer = [](QString, bool, QString) -> QCoro::Task<MemoryProposal> { throw std::runtime_error("no"); },
         .threadLoader = [](QString, QString) -> QCoro::Task<Thread> { throw std::runtime_error("no"); },
-        .listedThreads = [] { return QList<Thread>(); },
+        .listedThread = test::noListedThreads(),
         .wyrles = [] { return QList<Wyrle>(); },
         .analytics = stores.analytics,
         .announcer = stores.announcer,

@@ -12,6 +12,7 @@
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
@@ -49,7 +50,7 @@ struct ApprovalSourceStores
                 co_return proposals.value(0);
             },
             .threadLoader = [](QString, QString) -> QCoro::Task<Thread> { throw std::runtime_error("no thread"); },
-            .listedThreads = [] { return QList<Thread>(); },
+            .listedThread = test::noListedThreads(),
             .wyrles = [] { return QList<Wyrle>(); },
             .analytics = analytics,
             .announcer = announcer,
@@ -63,7 +64,7 @@ struct ApprovalSourceStores
             .answerer = [this](QString, bool, QString) -> QCoro::Task<SlackDraftResult> {
                 co_return slackResult;
             },
-            .listedThreads = [] { return QList<Thread>(); },
+            .listedThread = test::noListedThreads(),
             .wyrles = [] { return QList<Wyrle>(); },
             .analytics = analytics,
             .announcer = announcer,

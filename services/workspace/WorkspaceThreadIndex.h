@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace quorell {
+
+struct Thread;
+struct Wyrle;
+
+// Where the workspace store's lists hold each thread id, so that a lookup by
+// id costs no walk over every wyrle's threads. The store marks it stale at
+// every change of its recent threads, its wyrles or its thread lists, and it
+// is built again on the next lookup. Main thread only.
+class WorkspaceThreadIndex final
+{
+public:
+    // The lists the store holds, read again at each rebuild.
+    struct Lists
+    {
+        const QList<Thread> &recentThreads;
+        const QList<Wyrle> &wyrles;
+        const QMap<QString, QList<Thread>> &threadsByWyrleId;
+    };
+
+    void markStale() { m_isCurrent = false; }
+
+    // The first thread with the id among the recent threads, then each
+    // listed wyrle's cached list in wyrle order.
+    std::optional<Thread> listedThread(const QString &threadId, const Lists &lists);
+    // The wyrle whose cached list holds the id, the last by wyrle id when
+    // several do; listed wyrles or not.
+    std::optional<QString> holdingWyrleId(const QString &threadId, const Lists &lists);
+
+private:
+    // A thread's place: the recent threads (wyrleId absent) or a wyrle's list.
+    struct Position
+    {
+        std::optional<QString> wyrleId;
+        qsizetype index = 0;
+    };
+
+    void rebuildIfStale(const Lists &lists);
+
+    QHash<QString, Position> m_firstListed;
+    QHash<QString, QString> m_holdingWyrleIds;
+    bool m_isCurrent = false;
+};
+
+} // namespace quorell
