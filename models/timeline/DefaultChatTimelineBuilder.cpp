@@ -74,12 +74,14 @@ public:
             ranks[position] = found != indexByKey.cend() ? std::pair{qsizetype(0), *found}
                                                          : std::pair{qsizetype(1), qsizetype(position)};
         }
+        // Groups already in the server's order (a thread whose events report
+        // every message) need no sort.
+        if (std::is_sorted(ranks.begin(), ranks.end()))
+            return std::move(m_entries);
         std::vector<std::size_t> sorted(m_groups.size());
         std::iota(sorted.begin(), sorted.end(), std::size_t(0));
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-        if (std::is_sorted(sorted.begin(), sorted.end()))
-            return std::move(m_entries);
         // Where each entry comes from, then the moves in place along the
         // cycles of that permutation, one move an entry (a swap costs three):
         // no second list of the whole thread.
