@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorell;
@@ -126,6 +127,7 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          }},
         {"the content order changes",
          [](ChatTimelineBuilderInput &in) { std::reverse(in.canonicalContentOrder.begin(), in.canonicalContentOrder.end()); }},
+        {"no content order", [](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.clear(); }},
         {"a duplicate of an old message",
          [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
         {"insert a message in the middle",
@@ -135,7 +137,8 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"a late message of an old turn in the middle",
          [](ChatTimelineBuilderInput &in) {
              in.messages.insert(1, incrementalMessage(QStringLiteral("m1b"), "user", std::nullopt, 1.5));
-             in.canonicalContentOrder.insert(1, QStringLiteral("message:m1b"));
+             in.canonicalContentOrder.insert(std::min<qsizetype>(1, in.canonicalContentOrder.size()),
+                                            QStringLiteral("message:m1b"));
          }},
         {"an approval answered again",
          [](ChatTimelineBuilderInput &in) {
@@ -150,7 +153,8 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          [](ChatTimelineBuilderInput &in) {
              in.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h2"),
                                                                  .turnId = QStringLiteral("t0")});
-             in.canonicalContentOrder.insert(2, QStringLiteral("handoff:h2"));
+             in.canonicalContentOrder.insert(std::min<qsizetype>(2, in.canonicalContentOrder.size()),
+                                            QStringLiteral("handoff:h2"));
          }},
         {"a finished turn's run artifacts",
          [](ChatTimelineBuilderInput &in) {
