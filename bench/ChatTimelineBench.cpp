@@ -1,10 +1,34 @@
+#include "bench/BenchClient.h"
+#include "bench/Targets.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "models/timeline/IncrementalChatTimelineBuilder.h"
+#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/analytics/LogAnalyticsClient.h"
+#include "platform/analytics/LogCrashReportClient.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "platform/signposts/LogSignposter.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/journeys/Journeys.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatMessageList.h"
+#include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include <benchmark/benchmark.h>
 
@@ -169,11 +193,270 @@ void ChatTimeline_streamedRebuild(benchmark::State &state)
     }
 }
 
+// The rest of the app as far as a chat screen needs it, every part quiet:
+// nothing is sent, logged or refreshed.
+class QuietCollaborators final : public StreamingCollaborators
+{
+public:
+    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &,
+        const QString &) override
+    {
+    }
+    void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &) override {}
+    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage, std::shared_ptr<StreamingSession>,
+        QString) override
+    {
+        co_return;
+    }
+    std::optional<QString> currentUserId() const override { return QStringLiteral("user-1"); }
+    std::optional<QString> visibleThreadId() const override { return QStringLiteral("thread-1"); }
+    bool applicationIsActive() const override { return true; }
+    bool wasAway(const QDateTime &) const override { return false; }
+    void offerReplyNotifications(const QString &) override {}
+    DraftsAPI::SentStamp takeSentStamp(const QString &) override { return {}; }
+    std::optional<TaskHandle> pendingClaudeSave(const QString &) const override { return std::nullopt; }
+    void invalidateThreadLists(const QString &, const std::optional<QString> &) override {}
+    QCoro::Task<void> refreshWyrleThreadsAfterTurn(QString, QString) override { co_return; }
+    QCoro::Task<void> refreshThreadMetadata(QString) override { co_return; }
+    QCoro::Task<void> requestThreadMessagesRefresh(QString) override { co_return; }
+    QCoro::Task<QString> enabledSkills(std::optional<QString>) override { co_return QString(); }
+    bool agentSendsBlocked() const override { return false; }
+    void announce(const QString &) override {}
+    std::optional<QString> wyrleIdForThread(const QString &) const override { return QStringLiteral("wyrle-1"); }
+    std::optional<QList<Role>> rolesOfWyrle(const QString &) const override { return std::nullopt; }
+    std::optional<QString> defaultWyrleId() const override { return QStringLiteral("wyrle-1"); }
+    std::optional<Thread> storedThread(const QString &) const override { return std::nullopt; }
+    QCoro::Task<bool> refreshWaitingWork() override { co_return false; }
+};
+
+// The backend's form of busyThread's messages, each with the event that
+// reported it, except the newest few the server has not reported yet.
+struct BackendThread
+{
+    QList<ChatMessage> messages;
+    QList<ThreadsAPI::ThreadEvent> events;
+};
+
+BackendThread backendThread(const ChatTimelineBuilderInput &input)
+{
+    BackendThread thread;
+    for (qsizetype i = 0; i < input.messages.size(); ++i) {
+        const EnhancedChatMessage &shown = input.messages[i];
+        QJsonObject metadata;
+        if (shown.turnId)
+            metadata.insert(QStringLiteral("turn_id"), *shown.turnId);
+        if (shown.isIntermediate) {
+            metadata.insert(QStringLiteral("is_intermediate"), true);
+            metadata.insert(QStringLiteral("tool_calls"),
+                QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("read_file")}}});
+        }
+        if (shown.agentRole)
+            metadata.insert(QStringLiteral("role_name"), *shown.agentRole);
+        if (shown.model)
+            metadata.insert(QStringLiteral("model"), *shown.model);
+        QJsonArray files;
+        for (const GeneratedFile &file : shown.generatedFiles.value_or(QList<GeneratedFile>())) {
+            files.append(QJsonObject{{QStringLiteral("id"), file.id}, {QStringLiteral("name"), file.name},
+                {QStringLiteral("kind"),
+                    file.kind == GeneratedFile::Kind::image ? QStringLiteral("image") : QStringLiteral("file")}});
+        }
+        if (!files.isEmpty())
+            metadata.insert(QStringLiteral("generated_files"), files);
+
+        ChatMessage message;
+        message.id = shown.id.isEmpty() ? benchId("local", int(i)) : shown.id;
+        message.threadId = input.threadId;
+        message.role = shown.role;
+        message.content = shown.content;
+        message.createdAt = shown.createdAt;
+        message.authorId = shown.origin.authorId;
+        message.authorType = shown.origin.authorType;
+        QMap<QString, AnyCodable> map;
+        for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
+            map.insert(it.key(), AnyCodable::fromJson(it.value()));
+        message.metadata = map;
+        thread.messages.append(message);
+
+        if (shown.id.isEmpty() || i >= input.messages.size() - 8)
+            continue;
+        ThreadsAPI::ThreadEvent event;
+        event.id = i + 1;
+        event.eventId = benchId("event", int(i));
+        event.threadId = input.threadId;
+        event.serverSequence = i + 1;
+        event.eventType = QStringLiteral("message.created");
+        event.messageId = shown.id;
+        event.turnId = shown.turnId;
+        event.createdAt = shown.createdAt;
+        thread.events.append(event);
+    }
+    return thread;
+}
+
+// A chat screen's view model of a busy thread whose turn streams its answer,
+// with the rest of the app quiet around it.
+class StreamingChatScreen
+{
+public:
+    explicit StreamingChatScreen(int messageCount)
+    {
+        const BackendThread backend = backendThread(busyThread(messageCount));
+        Thread thread;
+        thread.id = QStringLiteral("thread-1");
+        thread.wyrleId = QStringLiteral("wyrle-1");
+        thread.agentName = QStringLiteral("Research agent");
+        Wyrle wyrle;
+        wyrle.id = QStringLiteral("wyrle-1");
+        m_viewModel = std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{}, dependencies(backend.events),
+            services());
+        ChatContext &chat = ChatContext::get(*m_viewModel);
+        chat.messageList().setMessages(backend.messages);
+        // The events as a refresh of the screen loads them.
+        QCoro::waitFor(chat.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false));
+
+        ChatMessage question;
+        question.id = QStringLiteral("user-message-live");
+        question.threadId = thread.id;
+        question.role = QStringLiteral("user");
+        question.content = QStringLiteral("And the build after that?");
+        m_session = std::make_shared<StreamingSession>(StreamingSession::Dependencies{.clock = m_clock}, thread.id,
+            std::nullopt, QList<Role>{}, question, QStringLiteral("key-1"), QUuid::createUuid(), m_analytics,
+            std::nullopt);
+        m_session->adoptTurnId(benchId("turn", 999999));
+        m_manager.registry().storeSession(m_session);
+    }
+
+    // One text fact of the turn: the live answer grows by a word (and, to
+    // keep every round alike, is cut back now and then).
+    void streamFact()
+    {
+        TurnSessionStore store = m_session->turnSessionStore();
+        TurnRendererState &state = store.rendererState();
+        state.threadStateUpdateStarted = true;
+        state.answer = m_facts++ % 50 == 0 ? QStringLiteral("The next build") : state.answer + QStringLiteral(" and");
+        m_session->setTurnSessionStore(store);
+    }
+
+    // What the thread view lays out after each change.
+    QList<ChatTimelineEntry> timeline() const { return m_viewModel->timelineEntries({}); }
+
+private:
+    ChatViewModelDependencies dependencies(QList<ThreadsAPI::ThreadEvent> events)
+    {
+        ChatViewModelDependencies d;
+        d.loadThreadEvents = [events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+            co_return ThreadsAPI::ThreadEventListResponse{
+                .events = after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{}, .nextAfterSequence = 1};
+        };
+        d.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+            co_return {};
+        };
+        d.messageCacheContext = [] { return std::optional<WorkspaceAccountMutationContext>(); };
+        d.currentFirebaseUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        return d;
+    }
+
+    ChatViewModel::Services services()
+    {
+        return ChatViewModel::Services{
+            .streamingManager = m_manager,
+            .sendQueue = m_queue,
+            .analytics = m_analytics,
+            .journeys = m_journeys,
+            .defaults = m_defaults,
+            .announcer = m_announcer,
+            .runLoop = m_runLoop,
+            .clock = m_clock,
+            .voiceSubmissions = m_voiceSubmissions,
+            .currentUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .isAgentSendBlocked = [] { return false; },
+            .isOmbryMoveSettled = [](const QDateTime &) { return false; },
+            .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
+            .addParticipants = [](QString, QStringList) -> QCoro::Task<void> { co_return; },
+            .requestMessagesRefresh = [](const QString &, const QString &) {},
+        };
+    }
+
+    SystemClock m_clock;
+    LogAnalyticsClient m_analyticsClient;
+    LogCrashReportClient m_crashReports;
+    bench::BackendInfo m_info{QUrl(QStringLiteral("http://127.0.0.1:9"))};
+    AnalyticsService m_analytics{AnalyticsService::Dependencies{.client = m_analyticsClient,
+        .crashReports = m_crashReports,
+        .currentAccount = [] { return std::optional<QString>(); },
+        .info = m_info,
+        .clock = m_clock}};
+    QuietCollaborators m_collaborators;
+    ChatStreamingManager m_manager{ChatStreamingManager::Dependencies{.operations = {},
+        .collaborators = m_collaborators,
+        .analytics = m_analytics,
+        .clock = m_clock,
+        .session = StreamingSession::Dependencies{.clock = m_clock},
+        .currentSignedInUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
+            throw std::runtime_error("no backend");
+            co_return {};
+        },
+        .defaultTurnStateLoader = [](QString) -> QCoro::Task<TurnStateSnapshot> {
+            throw std::runtime_error("no backend");
+            co_return {};
+        },
+        .answerTurn = {},
+        .resumeTurn = {},
+        .startSteeredTurn = {}}};
+    SendQueue m_queue{SendQueue::Dependencies{.manager = m_manager, .sendVoiceEvent = {}}};
+    LogSignposter m_signposter;
+    RunLoopObservers m_runLoop;
+    Journeys m_journeys{m_signposter, m_runLoop};
+    QTemporaryDir m_folder;
+    SettingsUserDefaults m_defaults{m_folder.filePath(QStringLiteral("defaults.ini"))};
+    LogAnnouncer m_announcer;
+    VoiceSubmissionRegistry m_voiceSubmissions;
+    std::unique_ptr<ChatViewModel> m_viewModel;
+    std::shared_ptr<StreamingSession> m_session;
+    int m_facts = 0;
+};
+
+// The thread view's layout after one streamed fact, through the view model
+// as the chat screen drives it.
+void ChatTimeline_update(benchmark::State &state)
+{
+    StreamingChatScreen screen(int(state.range(0)));
+    screen.streamFact();
+    QList<ChatTimelineEntry> shown = screen.timeline();
+    if (shown.size() < state.range(0) / 2) {
+        state.SkipWithError("the screen shows no busy thread");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.streamFact();
+        state.ResumeTiming();
+        shown = screen.timeline();
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
 } // namespace
 
-BENCHMARK(ChatTimeline_floor)->Name("ChatTimeline/floor")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatTimeline_floor)
+    ->Name("ChatTimeline/floor")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_build)->Name("ChatTimeline/build")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_streamedRebuild)
     ->Name("ChatTimeline/streamedRebuild")
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatTimeline_update)->Name("ChatTimeline/update")->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+const quorell::bench::Targets chatTimelineTargets{
+    quorell::bench::timeUnder("ChatTimeline/update/10000", std::chrono::milliseconds(8)),
+    quorell::bench::atMostTimes("ChatTimeline/update/40000", 4.6, "ChatTimeline/update/10000"),
+};
+
+} // namespace

@@ -11,6 +11,8 @@
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <iterator>
+#include <list>
 #include <variant>
 
 namespace quorell {
@@ -431,41 +433,48 @@ struct UnplacedMessage
 // Places a message key that no event placed: before the next placed message,
 // else after the message before it and after the content the server recorded
 // no later than the message was made (a message just sent, not reported yet,
-// is newer than a card of an hour ago), else before the first asset.
+// is newer than a card of an hour ago), else before the first asset. The keys
+// are unique, so the order is a linked list with each key's node at hand: a
+// long thread's keys go in without a search or a shift of the whole order.
 void mergeMessageKeys(QStringList &order, const QList<UnplacedMessage> &messages,
     const QHash<QString, QDateTime> &recordedAt)
 {
-    QStringList messageKeys;
-    for (const UnplacedMessage &message : messages)
-        messageKeys.append(message.key);
-    const QSet<QString> placed(order.cbegin(), order.cend());
+    using Keys = std::list<QString>;
+    Keys keys(order.cbegin(), order.cend());
+    QHash<QString, Keys::iterator> nodes;
+    nodes.reserve(order.size() + messages.size());
+    for (auto node = keys.begin(); node != keys.end(); ++node)
+        nodes.insert(*node, node);
     // The index of the first placed message key after each index, or -1.
-    QList<qsizetype> nextPlaced(messageKeys.size(), -1);
-    for (qsizetype i = messageKeys.size() - 2; i >= 0; --i)
-        nextPlaced[i] = placed.contains(messageKeys[i + 1]) ? i + 1 : nextPlaced[i + 1];
+    QList<qsizetype> nextPlaced(messages.size(), -1);
+    for (qsizetype i = messages.size() - 2; i >= 0; --i)
+        nextPlaced[i] = nodes.contains(messages[i + 1].key) ? i + 1 : nextPlaced[i + 1];
 
-    for (qsizetype i = 0; i < messageKeys.size(); ++i) {
-        const QString &key = messageKeys[i];
-        if (order.contains(key))
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const QString &key = messages[i].key;
+        if (nodes.contains(key))
             continue;
+        Keys::iterator at;
         if (nextPlaced[i] >= 0) {
-            order.insert(order.indexOf(messageKeys[nextPlaced[i]]), key);
+            at = nodes.value(messages[nextPlaced[i]].key);
         } else if (i > 0) {
             // Every earlier message key is in the order by now, so the nearest
             // one is the anchor.
-            qsizetype at = order.lastIndexOf(messageKeys[i - 1]) + 1;
+            at = std::next(nodes.value(messages[i - 1].key));
             const std::optional<QDateTime> &createdAt = messages[i].createdAt;
-            while (createdAt && at < order.size() && !order[at].startsWith(messageKeyPrefix)
-                && recordedAt.contains(order[at]) && recordedAt.value(order[at]) <= *createdAt)
+            while (createdAt && at != keys.end() && !at->startsWith(messageKeyPrefix)) {
+                const auto recorded = recordedAt.constFind(*at);
+                if (recorded == recordedAt.cend() || *recorded > *createdAt)
+                    break;
                 ++at;
-            order.insert(at, key);
+            }
         } else {
-            const auto firstAsset = std::find_if(order.cbegin(), order.cend(), [](const QString &orderKey) {
-                return orderKey.startsWith(assetKeyPrefix);
-            });
-            order.insert(firstAsset - order.cbegin(), key);
+            at = std::find_if(keys.begin(), keys.end(),
+                [](const QString &orderKey) { return orderKey.startsWith(assetKeyPrefix); });
         }
+        nodes.insert(key, keys.insert(at, key));
     }
+    order = QStringList(keys.cbegin(), keys.cend());
 }
 
 } // namespace
@@ -533,11 +542,13 @@ QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(
 {
     ContentKeyMaker keys(assets);
     QStringList order;
+    QSet<QString> listed;
     QHash<QString, QDateTime> recordedAt;
     for (const ThreadsAPI::ThreadEvent &event : events) {
         // Two asset events with one event key would name one card twice.
         const std::optional<QString> key = keys.canonicalContentKey(event);
-        if (key && !order.contains(*key)) {
+        if (key && !listed.contains(*key)) {
+            listed.insert(*key);
             order.append(*key);
             if (event.createdAt)
                 recordedAt.insert(*key, *event.createdAt);

@@ -58,28 +58,31 @@ public:
     }
 
     // The entries, the groups named in the order first by their first place
-    // there, the rest after them as they were added.
-    QList<ChatTimelineEntry> take() &&
+    // there, the rest after them as they were added. The index of the order
+    // is kept in nextMemo when given.
+    QList<ChatTimelineEntry> take(MessageGroupMemo *previous, MessageGroupMemo *nextMemo) &&
     {
+        const QHash<QString, qsizetype> indexByKey = orderIndex(previous);
+        if (nextMemo) {
+            nextMemo->contentOrder = m_order;
+            nextMemo->contentOrderIndex = indexByKey;
+        }
         if (m_order.isEmpty())
             return std::move(m_entries);
-        QHash<QString, qsizetype> indexByKey;
-        indexByKey.reserve(m_order.size());
-        // A key named twice keeps its first index.
-        for (qsizetype i = m_order.size() - 1; i >= 0; --i)
-            indexByKey[m_order[i]] = i;
         std::vector<std::pair<qsizetype, qsizetype>> ranks(m_groups.size());
         for (std::size_t position = 0; position < m_groups.size(); ++position) {
             const auto found = indexByKey.constFind(m_groups[position].key);
             ranks[position] = found != indexByKey.cend() ? std::pair{qsizetype(0), *found}
                                                          : std::pair{qsizetype(1), qsizetype(position)};
         }
+        // Groups already in the server's order (a thread whose events report
+        // every message) need no sort.
+        if (std::is_sorted(ranks.begin(), ranks.end()))
+            return std::move(m_entries);
         std::vector<std::size_t> sorted(m_groups.size());
         std::iota(sorted.begin(), sorted.end(), std::size_t(0));
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-        if (std::is_sorted(sorted.begin(), sorted.end()))
-            return std::move(m_entries);
         // Where each entry comes from, then the moves in place along the
         // cycles of that permutation, one move an entry (a swap costs three):
         // no second list of the whole thread.
@@ -108,6 +111,24 @@ public:
     }
 
 private:
+    // The first index of each key of the order, taken over (and spent) from
+    // previous when it was made for the same order.
+    QHash<QString, qsizetype> orderIndex(MessageGroupMemo *previous) const
+    {
+        // Lists that share their data are equal without a look at their keys.
+        if (previous && !m_order.isEmpty() && previous->contentOrder.constData() == m_order.constData()
+            && previous->contentOrder.size() == m_order.size()) {
+            previous->contentOrder.clear();
+            return std::move(previous->contentOrderIndex);
+        }
+        QHash<QString, qsizetype> index;
+        index.reserve(m_order.size());
+        // A key named twice keeps its first index.
+        for (qsizetype i = m_order.size() - 1; i >= 0; --i)
+            index[m_order[i]] = i;
+        return index;
+    }
+
     const QStringList &m_order;
     QList<ChatTimelineEntry> m_entries;
     std::vector<ContentGroup> m_groups;
@@ -386,7 +407,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts)
         groups.add(fanout.id, ChatTimelineEntry{fanout});
 
-    QList<ChatTimelineEntry> list = std::move(groups).take();
+    QList<ChatTimelineEntry> list = std::move(groups).take(previous, next);
     list.append(generatedFileCards(input.generatedFiles));
     list.append(artifacts.remaining(input.finishedArtifacts));
 

@@ -6,8 +6,10 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/turn/WorkTrace.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <vector>
 
@@ -44,6 +46,9 @@ struct MessageGroupMemo
     QList<ChatTimelineEntry> entries{};
     // One per message.
     std::vector<Span> spans{};
+    // The content order of the build and the first index of each of its keys.
+    QStringList contentOrder{};
+    QHash<QString, qsizetype> contentOrderIndex{};
 
     // How many leading messages of input the memo stands for.
     qsizetype reusableCount(const ChatTimelineBuilderInput &input) const;

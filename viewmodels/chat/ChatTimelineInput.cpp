@@ -2,11 +2,9 @@
 
 #include "base/text/Whitespace.h"
 #include "models/chat/EnhancedChatMessage.h"
-#include "models/timeline/CanonicalThreadEvents.h"
 #include "models/timeline/ChatTimelineBackendMapper.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/ChatTimelineEntry.h"
-#include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatDisplayMessages.h"
@@ -48,24 +46,15 @@ bool timelineInputRepliesTo(const EnhancedChatMessage &message, const ChatTimeli
 
 } // namespace
 
-QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
-    const QList<SystemStatusCardViewModel> &systemStatuses) const
+QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses)
 {
     const QString &threadId = m_chat.thread().id;
-    const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId,
-        m_chat.timeline().threadTimelineEvents());
-    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_chat, events);
+    m_content.update(threadId, m_chat.timeline().threadTimelineEvents(), m_chat.displayMessages().timelineMessages());
+    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_chat, m_content.events());
 
     ChatTimelineBuilderInput input;
     input.threadId = threadId;
-    input.messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_chat.displayMessages().timelineMessages(),
-        events);
-    input.generatedFiles = ChatTimelineBackendMapper::generatedFilesFromThreadEvents(events);
-    input.assets = ChatTimelineBackendMapper::assetCardsFromThreadEvents(events);
-    input.handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(events);
-    input.fanouts = ChatTimelineBackendMapper::fanoutsFromThreadEvents(events);
-    input.canonicalContentOrder =
-        ChatTimelineBackendMapper::contentOrderFromThreadEvents(events, input.messages, input.assets);
+    m_content.fill(input);
     input.systemStatuses = systemStatuses;
     input.traces = m_chat.streamingManager().finishedTracesForThread(threadId);
     input.approvalRecords = m_chat.streamingManager().records().approvalRecordsForThread(threadId);
@@ -82,7 +71,12 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
         turn = backendTurnForDisplay(backendTurn, idleSessionTurnId());
     }
     input.turn = markingSettledTurn(std::move(turn), input.messages, checkSettled);
-    return DefaultChatTimelineBuilder().build(input);
+    // Groups made for another thread are no use to this one.
+    if (!m_builder || m_builderThreadId != threadId) {
+        m_builder.emplace();
+        m_builderThreadId = threadId;
+    }
+    return m_builder->build(input);
 }
 
 std::optional<QString> ChatTimelineInput::idleSessionTurnId() const

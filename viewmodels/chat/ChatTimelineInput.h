@@ -1,6 +1,10 @@
 #pragma once
 
+#include "models/timeline/IncrementalChatTimelineBuilder.h"
 #include "viewmodels/chat/ChatPart.h"
+#include "viewmodels/chat/ChatTimelineContent.h"
+
+#include <optional>
 
 namespace quorell {
 
@@ -12,14 +16,18 @@ struct SystemStatusCardViewModel;
 // Puts the thread's timeline together on every layout: the messages, the
 // content of the thread's events and the one turn shown as a progress card,
 // taken from the live session when it has one to show, else from the
-// backend, with the agent's name and this computer's local-agent state. Holds no
-// state. The live session's turn is in ChatTimelineInputLiveTurn.cpp.
+// backend, with the agent's name and this computer's local-agent state. Keeps
+// the thread's one incremental builder and the content it last took from the
+// events and messages, so that a streamed fact makes only what it changed;
+// both start again when the thread changes. The live session's turn is in
+// ChatTimelineInputLiveTurn.cpp.
 class ChatTimelineInput final : public ChatPart
 {
 public:
     using ChatPart::ChatPart;
 
-    QList<ChatTimelineEntry> timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const;
+    // The list a full build of the same input gives.
+    QList<ChatTimelineEntry> timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses);
     // The turn of a session that has stopped sending without a reply.
     std::optional<QString> idleSessionTurnId() const;
     // The live session's turn as the timeline sees it.
@@ -39,6 +47,12 @@ public:
     std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
     // The turn's local agent sleeps on this computer while its agents are switched off.
     bool agentsOffHere(const QString &turnId) const;
+
+private:
+    ChatTimelineContent m_content;
+    // Made for the thread it last built.
+    std::optional<IncrementalChatTimelineBuilder> m_builder;
+    QString m_builderThreadId;
 };
 
 } // namespace quorell

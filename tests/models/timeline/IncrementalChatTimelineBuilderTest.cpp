@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorell;
@@ -126,8 +127,48 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          }},
         {"the content order changes",
          [](ChatTimelineBuilderInput &in) { std::reverse(in.canonicalContentOrder.begin(), in.canonicalContentOrder.end()); }},
+        {"no content order", [](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.clear(); }},
         {"a duplicate of an old message",
          [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
+        {"insert a message in the middle",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.insert(2, incrementalMessage(QStringLiteral("m2b"), "assistant", QStringLiteral("t0"), 2.5));
+         }},
+        {"a late message of an old turn in the middle",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.insert(1, incrementalMessage(QStringLiteral("m1b"), "user", std::nullopt, 1.5));
+             in.canonicalContentOrder.insert(std::min<qsizetype>(1, in.canonicalContentOrder.size()),
+                                            QStringLiteral("message:m1b"));
+         }},
+        {"an approval answered again",
+         [](ChatTimelineBuilderInput &in) {
+             in.approvalRecords.first().approved = !in.approvalRecords.first().approved;
+             in.approvalRecords.first().answeredAt = test::at(5.5);
+         }},
+        {"an approval of the live turn answered",
+         [](ChatTimelineBuilderInput &in) {
+             in.approvalRecords.append(test::approvalRecord(6, QStringLiteral("t1"), 5.2));
+         }},
+        {"a hand-off of the old turn",
+         [](ChatTimelineBuilderInput &in) {
+             in.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h2"),
+                                                                 .turnId = QStringLiteral("t0")});
+             in.canonicalContentOrder.insert(std::min<qsizetype>(2, in.canonicalContentOrder.size()),
+                                            QStringLiteral("handoff:h2"));
+         }},
+        {"a finished turn's run artifacts",
+         [](ChatTimelineBuilderInput &in) {
+             in.finishedArtifacts.append(TurnArtifacts{
+                 .turnId = QStringLiteral("t0"),
+                 .artifacts = {RunArtifact{.artifactId = QStringLiteral("pr-1"), .kind = QStringLiteral("pull_request")}}});
+         }},
+        {"the live answer lands as a message",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t1")));
+             in.turn->rendererState.isTerminal = true;
+         }},
+        {"another thread with the same messages",
+         [](ChatTimelineBuilderInput &in) { in.threadId = QStringLiteral("th-2"); }},
         {"a blocking status card",
          [](ChatTimelineBuilderInput &in) {
              in.systemStatuses.append(SystemStatusCardViewModel::make(

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/chat/MessageDetails.h"
+#include "models/chat/ThreadEvent.h"
+#include "models/timeline/AssetTimelineCardViewModel.h"
+#include "models/timeline/DispatchRows.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace quorell {
+
+struct ChatTimelineBuilderInput;
+
+// The part of a thread's timeline input made from its events and its shown
+// messages (the canonical events, the messages in creation order, the
+// thread's files, cards, hand-offs, fan-outs and content order), made again
+// only when one of them changed: a streamed fact, which changes neither,
+// takes them as they were, in lists that share the previous ones' data.
+class ChatTimelineContent final
+{
+public:
+    // Brings the content up to date with the thread's events and messages.
+    void update(const QString &threadId, const QList<ThreadsAPI::ThreadEvent> &threadEvents,
+        QList<EnhancedChatMessage> shownMessages);
+    // The thread's own events, in server order.
+    const QList<ThreadsAPI::ThreadEvent> &events() const { return m_events; }
+    // Sets the input's messages and event content.
+    void fill(ChatTimelineBuilderInput &input) const;
+
+private:
+    bool m_isMade{false};
+    QString m_threadId;
+    QList<ThreadsAPI::ThreadEvent> m_threadEvents;
+    QList<EnhancedChatMessage> m_shownMessages;
+
+    QList<ThreadsAPI::ThreadEvent> m_events;
+    QList<EnhancedChatMessage> m_messages;
+    QList<GeneratedFile> m_generatedFiles;
+    QList<AssetTimelineCardViewModel> m_assets;
+    QList<HandoffDispatchTimelineViewModel> m_handoffs;
+    QList<FanoutDispatchTimelineViewModel> m_fanouts;
+    QStringList m_contentOrder;
+};
+
+} // namespace quorell
