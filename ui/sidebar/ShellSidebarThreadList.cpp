@@ -238,26 +238,29 @@ void ShellSidebarThreadList::refreshRows()
     QList<ShellSidebarThreadRow> archived;
     for (const Thread &thread : m_deps.model.archivedRows())
         archived.append({thread, std::nullopt, activityDate(thread)});
-    fillSection(*m_archived, archived);
-    m_archivedHeader->setVisible(!archived.isEmpty());
+    const bool anyArchived = !archived.isEmpty();
+    fillSection(*m_archived, std::move(archived));
+    m_archivedHeader->setVisible(anyArchived);
     const bool expanded = m_deps.model.isArchivedExpanded();
     m_archivedHeader->setChecked(expanded);
-    m_archived->setVisible(!archived.isEmpty() && expanded);
+    m_archived->setVisible(anyArchived && expanded);
     refreshSelection();
 }
 
-void ShellSidebarThreadList::fillSection(ShellSidebarThreadRowsView &section, const QList<ShellSidebarThreadRow> &rows)
+void ShellSidebarThreadList::fillSection(ShellSidebarThreadRowsView &section, QList<ShellSidebarThreadRow> rows)
 {
     const bool searching = m_deps.search.isSearching();
     QList<ShellSidebarThreadRowValues> values;
     values.reserve(rows.size());
-    for (const ShellSidebarThreadRow &entry : rows) {
+    for (ShellSidebarThreadRow &entry : rows) {
+        QString title = m_deps.model.rowTitle(entry.thread);
+        std::optional<HighlightedText> excerpt = searching ? m_deps.search.excerpt(entry.thread.id) : std::nullopt;
         values.append({
-            .thread = entry.thread,
-            .title = m_deps.model.rowTitle(entry.thread),
+            .thread = std::move(entry.thread),
+            .title = std::move(title),
             .activityAt = entry.activityAt,
-            .activity = entry.activity,
-            .excerpt = searching ? m_deps.search.excerpt(entry.thread.id) : std::nullopt,
+            .activity = std::move(entry.activity),
+            .excerpt = std::move(excerpt),
         });
     }
     section.rows().setDayContext(m_deps.model.now(), locale());

@@ -75,7 +75,7 @@ private:
     // else to the selected row, else nowhere; never on to the next control
     // in the window.
     void returnFocusFromSearch();
-    void fillSection(ShellSidebarThreadRowsView &section, const QList<ShellSidebarThreadRow> &rows);
+    void fillSection(ShellSidebarThreadRowsView &section, QList<ShellSidebarThreadRow> rows);
     void choose(const QString &threadId);
     void showMenu(const ShellSidebarThreadRowsView &section, const QString &threadId, const QPoint &globalPosition);
     void presentRename();
