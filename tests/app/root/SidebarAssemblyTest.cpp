@@ -104,11 +104,16 @@ protected:
     // Opens "Weekly planning" from its row: its composer once it takes text.
     MessageComposer *openWeeklyPlanningFromItsRow()
     {
-        const int row = rowOf(QStringLiteral("Weekly planning"));
-        if (row < 0)
+        // Where a person sees the row: once the column has laid it out.
+        const auto rowCentre = [this] {
+            const QRect rect = threadRows().rowRect(rowOf(QStringLiteral("Weekly planning")));
+            return rect.isValid() && threadRows().viewport()->visibleRegion().contains(rect.center())
+                ? std::optional(threadRows().viewport()->mapTo(&window(), rect.center()))
+                : std::nullopt;
+        };
+        if (!test::pumpUntil([&] { return rowCentre().has_value(); }))
             return nullptr;
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-            threadRows().viewport()->mapTo(&window(), threadRows().rowRect(row).center()));
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, *rowCentre());
         test::pumpEvents();
         MessageComposer *composer = nullptr;
         test::pumpUntil([&] {
