@@ -77,11 +77,23 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         const QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         const QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        // What a view holds on to: each row's index, kept up by the signals.
+        QList<std::pair<QPersistentModelIndex, QString>> held;
+        for (int row = 0; row < model.rowCount(); ++row)
+            held.append({QPersistentModelIndex(model.index(row)), model.rowValues(row).thread.id});
         model.setRows(threadRowsOf(c.to));
         EXPECT_EQ(threadRowIds(model), c.shown);
         EXPECT_EQ(resets.size(), c.reset ? 1 : 0);
-        if (!c.reset)
+        if (!c.reset) {
             EXPECT_EQ(changes.size(), c.to.count(u'~'));
+            for (const auto &[index, id] : held) {
+                SCOPED_TRACE(id.toStdString());
+                const bool kept = c.shown.split(u' ').contains(id);
+                ASSERT_EQ(index.isValid(), kept);
+                if (kept)
+                    EXPECT_EQ(model.rowValues(index.row()).thread.id, id);
+            }
+        }
         // Each row shows the first given copy of its thread.
         QStringList seen;
         QStringList titles;
