@@ -30,7 +30,7 @@ TEST(KeyRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceIt
     AppUnderTest app(keyRoadLargeWindow, QStringLiteral("key-road-locked"));
     ASSERT_TRUE(app.launch());
     ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
-    ASSERT_TRUE(app.person().waitToSee(QStringLiteral("Weekly planning"), 10s));
+    ASSERT_TRUE(app.person().waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
     app.person().look(QStringLiteral("signed-in"));
 
     // The desktop locks the keyring while the app is closed.
@@ -57,7 +57,7 @@ TEST(KeyRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceIt
     // Unlocked, one more try opens the workspace.
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(QStringLiteral("Try Again")));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Weekly planning"), 10s));
+    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo User")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("keyring is locked")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Continue with Email")));
@@ -82,7 +82,7 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
     // Unlocked, the key screen's Try Again stores the key and keeps the session too.
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(person.lowestSeenContaining(QStringLiteral("Try Again"))));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Weekly planning"), 10s));
+    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
     EXPECT_TRUE(person.waitUntil(
         [&] { return !person.seesText(sessionNotKeptHeading); },
         QStringLiteral("the notice gone")));
@@ -90,7 +90,7 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
 
     ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
-    EXPECT_TRUE(app.person().waitToSee(QStringLiteral("Weekly planning"), 10s)) << "not signed in at the next start";
+    EXPECT_TRUE(app.person().waitToSeeItem(QStringLiteral("Weekly planning"), 10s)) << "not signed in at the next start";
     app.person().look(QStringLiteral("next-start"));
 }
 
@@ -119,7 +119,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
     {
         Person &person = app.person();
-        ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Weekly planning"), 10s)));
+        ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"), 10s)));
         const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
         ASSERT_TRUE(plan);
         planText = shownText(*plan);
@@ -205,7 +205,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(person.click(QStringLiteral("Import")));
 
     // The account's workspace, its threads reading as they did.
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Weekly planning"), 20s)));
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"), 20s)));
     const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
     ASSERT_TRUE(plan);
     EXPECT_EQ(shownText(*plan), planText);

@@ -117,7 +117,7 @@ private:
 // seen and the turn's status line has gone, and the thread's sidebar row
 // meanwhile when there is one to watch; a reply the gate holds comes as
 // `pieces` lets it out.
-StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget> &row = {},
+StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {},
     PieceByPiece *pieces = nullptr)
 {
     StreamWatch watch;
@@ -133,8 +133,8 @@ StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget>
     };
     const auto finished = person.waitUntil(
         [&] {
-            if (row && !watch.rowTops.contains(person.seenRect(*row).top()))
-                watch.rowTops.append(person.seenRect(*row).top());
+            if (row && !watch.rowTops.contains(person.seenRect(row).top()))
+                watch.rowTops.append(person.seenRect(row).top());
             if (person.seesTextContaining(QStringLiteral(" is writing"))
                 || person.seesTextContaining(QStringLiteral(" is thinking")))
                 watch.sawStatusLine = true;
@@ -157,20 +157,20 @@ StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget>
 }
 
 // The sidebar row of the thread titled so.
-QPointer<QWidget> sidebarRow(Person &person, const QString &title)
+SeenItem sidebarRow(Person &person, const QString &title)
 {
-    for (QWidget *seen : person.seenWithText(title)) {
-        if (QWidget *row = Person::around(seen, QStringLiteral("ShellSidebarThreadRow")))
-            return row;
+    for (const SeenItem &seen : person.seenItems()) {
+        if (seen.text == title && Person::around(seen.view.data(), QStringLiteral("ShellSidebarThreadList")))
+            return seen;
     }
-    return nullptr;
+    return {};
 }
 
 // The date a thread's row paints beside its title, as it tells a screen
-// reader.
-QString rowDate(const QWidget &row)
+// reader now.
+QString rowDate(const SeenItem &row)
 {
-    return row.accessibleDescription().section(QStringLiteral(", "), 0, 0);
+    return row.index.data(Qt::AccessibleDescriptionRole).toString().section(QStringLiteral(", "), 0, 0);
 }
 
 // A time of today as a row shows it: hours and minutes.
@@ -211,7 +211,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
-    const QPointer<QWidget> planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
+    const SeenItem planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
     ASSERT_TRUE(planningRow);
     PieceByPiece pieces(app.agentPieces());
     const StreamWatch reply = watchReply(person, question, planningRow, &pieces);
@@ -233,7 +233,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // message by its time.
     EXPECT_EQ(reply.rowTops.size(), 1) << "the thread's row moved while the turn ran";
     ASSERT_TRUE(planningRow);
-    EXPECT_TRUE(isTimeOfDay(rowDate(*planningRow))) << "the row's date reads " << rowDate(*planningRow).toStdString();
+    EXPECT_TRUE(isTimeOfDay(rowDate(planningRow))) << "the row's date reads " << rowDate(planningRow).toStdString();
 
     // "approve": the agent asks before it runs its tool.
     const Sent approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
@@ -314,7 +314,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(QStringLiteral("Studio")));
     // The wyrle's thread that discusses a shared proposal goes by the
     // proposal's title, in the sidebar as on the Activity page.
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Move the Studio launch to Thursday")));
+    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Move the Studio launch to Thursday")));
     person.look(QStringLiteral("studio"));
 
     // A new thread, from the toolbar.
@@ -326,20 +326,22 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("new-thread-answered"));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Draft the launch announce")));
     // A thread made today tells its time in hours and minutes.
-    const QPointer<QWidget> newRow = sidebarRow(person, QStringLiteral("Draft the launch announcement"));
+    const SeenItem newRow = sidebarRow(person, QStringLiteral("Draft the launch announcement"));
     ASSERT_TRUE(newRow);
-    EXPECT_TRUE(isTimeOfDay(rowDate(*newRow))) << "the new thread's date reads " << rowDate(*newRow).toStdString();
+    EXPECT_TRUE(isTimeOfDay(rowDate(newRow))) << "the new thread's date reads " << rowDate(newRow).toStdString();
 
     // Searching the wyrle's threads: the result shows where its words are.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Search threads")));
     person.type(QStringLiteral("subscribers"));
-    const QPointer<QWidget> excerpt =
-        person.waitToSeeContaining(QStringLiteral("Draft the launch announcement and send it"), 8s);
+    const SeenItem excerpt = person.waitToSeeItemContaining(QStringLiteral("Draft the launch announcement and send it"), 8s);
     ASSERT_TRUE(excerpt);
     EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce"))) << "a thread without the words is listed";
     person.look(QStringLiteral("search"));
     // The open thread's row is selected; its excerpt still reads clearly.
-    EXPECT_GE(person.contrastOf(*excerpt), 4.5) << Person::describe(excerpt).toStdString();
+    // The excerpt is painted under the row's title line.
+    const QRect excerptRow = person.seenRect(excerpt);
+    EXPECT_GE(person.contrastOf(excerptRow.adjusted(0, excerptRow.height() / 2, 0, 0)), 4.5)
+        << "the row " << excerpt.text.toStdString();
     person.press(Qt::Key_Escape);
     EXPECT_TRUE(person.waitUntil(
         [&] { return !person.seesTextContaining(QStringLiteral("Draft the launch announcement and send it")); },
@@ -358,7 +360,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.press(QKeySequence::SelectAll);
     person.type(QStringLiteral("Launch announcement"));
     ASSERT_TRUE(person.click(QStringLiteral("Rename")));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Launch announcement")));
+    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Launch announcement")));
     person.look(QStringLiteral("renamed"));
 
     // Archiving it: it leaves the wyrle's threads.
@@ -416,7 +418,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     again.look(QStringLiteral("relaunched"));
     ASSERT_TRUE(again.click(QStringLiteral("Wyrle: Studio")));
     ASSERT_TRUE(again.click(QStringLiteral("Personal")));
-    ASSERT_TRUE(again.click(again.waitToSee(QStringLiteral("Weekly planning"))));
+    ASSERT_TRUE(again.click(again.waitToSeeItem(QStringLiteral("Weekly planning"))));
     // The thread opens at its end, where the stop line comes back once its
     // history has loaded; the earlier outcomes are above it.
     const QPointer<QWidget> stopLine = again.waitToSeeContaining(QStringLiteral("You stopped this"), 10s);

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -277,6 +278,97 @@ QList<QWidget *> Person::seenNamed(const QString &name) const
     });
 }
 
+QList<SeenItem> Person::seenItems() const
+{
+    struct Placed
+    {
+        SeenItem item;
+        QRect rect;
+    };
+    QList<Placed> placed;
+    for (QWidget *top : shownWindows()) {
+        for (QAbstractItemView *view : top->findChildren<QAbstractItemView *>()) {
+            const QAbstractItemModel *model = view->model();
+            if (view->window() != top || !model || !sees(*view->viewport()))
+                continue;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                    const QModelIndex index = model->index(row, column, view->rootIndex());
+                    SeenItem item{view, index, index.data(Qt::DisplayRole).toString().simplified(),
+                        index.data(Qt::AccessibleDescriptionRole).toString().simplified()};
+                    if (const QRect rect = seenRect(item); !rect.isEmpty())
+                        placed.append({std::move(item), rect});
+                }
+            }
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
+    });
+    QList<SeenItem> items;
+    for (Placed &each : placed)
+        items.append(std::move(each.item));
+    return items;
+}
+
+SeenItem Person::seenItem(const QString &text) const
+{
+    const QString wanted = text.simplified();
+    for (const SeenItem &item : seenItems()) {
+        if (item.text == wanted)
+            return item;
+    }
+    return {};
+}
+
+SeenItem Person::seenItemContaining(const QString &part) const
+{
+    const QString wanted = part.simplified();
+    for (const SeenItem &item : seenItems()) {
+        if (item.text.contains(wanted) || item.description.contains(wanted))
+            return item;
+    }
+    return {};
+}
+
+QRect Person::seenRect(const SeenItem &item) const
+{
+    if (!item)
+        return {};
+    const QWidget *viewport = item.view->viewport();
+    const QRect row = item.view->visualRect(item.index);
+    if (row.isEmpty())
+        return {};
+    return QRect(viewport->mapTo(viewport->window(), row.topLeft()), row.size()) & seenRect(*viewport);
+}
+
+SeenItem Person::waitToSeeItemWhere(const std::function<SeenItem()> &seen, const QString &what,
+    std::chrono::milliseconds deadline)
+{
+    SeenItem found;
+    const auto result = waitUntil(
+        [&] {
+            found = seen();
+            return bool(found);
+        },
+        what, deadline);
+    if (!result)
+        ADD_FAILURE() << result.message();
+    return found;
+}
+
+SeenItem Person::waitToSeeItem(const QString &text, std::chrono::milliseconds deadline)
+{
+    return waitToSeeItemWhere([&] { return seenItem(text); }, QStringLiteral("to see the row \"") + text + u'"',
+        deadline);
+}
+
+SeenItem Person::waitToSeeItemContaining(const QString &part, std::chrono::milliseconds deadline)
+{
+    return waitToSeeItemWhere([&] { return seenItemContaining(part); },
+        QStringLiteral("to see a row holding \"") + part + u'"', deadline);
+}
+
 QStringList Person::seenTexts() const
 {
     QList<QWidget *> shown = seenWhere([](const QWidget &w) { return !shownText(w).isEmpty(); });
@@ -288,6 +380,8 @@ QStringList Person::seenTexts() const
     QStringList texts;
     for (const QWidget *w : std::as_const(shown))
         texts.append(shownText(*w));
+    for (const SeenItem &item : seenItems())
+        texts.append(item.text);
     return texts;
 }
 
@@ -329,7 +423,17 @@ QImage Person::pictureOf(const QWidget &widget) const
 
 qreal Person::contrastOf(const QWidget &text) const
 {
-    const QHash<QRgb, int> counts = colourCounts(pictureOf(text));
+    return contrastIn(pictureOf(text));
+}
+
+qreal Person::contrastOf(const QRect &area) const
+{
+    return contrastIn(area.isEmpty() ? QImage() : m_window->grab(area).toImage());
+}
+
+qreal Person::contrastIn(const QImage &picture)
+{
+    const QHash<QRgb, int> counts = colourCounts(picture);
     if (counts.isEmpty())
         return 1.0;
     // The ink is the colour furthest from the ground in lightness.
@@ -581,6 +685,29 @@ testing::AssertionResult Person::rightClick(QWidget *target)
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult Person::click(const SeenItem &item)
+{
+    const QRect seen = seenRect(item);
+    if (seen.isEmpty())
+        return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" is not seen";
+    QWidget *top = item.view->window();
+    if (const QWidget *blocker = blockerOf(*top)) {
+        return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" lies behind the dialog "
+                                           << describe(blocker).toStdString();
+    }
+    const QPoint at = seen.center();
+    QWidget *viewport = item.view->viewport();
+    if (QWidget *hit = top->childAt(at); hit != viewport && !viewport->isAncestorOf(hit)) {
+        return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" is covered at ("
+                                           << at.x() << ", " << at.y() << ") by " << describe(hit).toStdString();
+    }
+    QWindow *handle = top->windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult Person::click(const QString &text)
 {
     // An open menu's items are drawn by the menu, not widgets of their own.
@@ -591,6 +718,16 @@ testing::AssertionResult Person::click(const QString &text)
         settle();
         return testing::AssertionSuccess();
     }
+    // A row of a list shows it when no widget does.
+    SeenItem row;
+    if (auto seen = waitUntil([&] {
+            row = seenItem(text);
+            return row || !seenWithText(text).isEmpty();
+        }, QStringLiteral("to see \"") + text + u'"');
+        !seen)
+        return seen;
+    if (row && seenWithText(text).isEmpty())
+        return click(row);
     QWidget *target = waitToSee(text);
     if (!target)
         return testing::AssertionFailure() << "\"" << text.toStdString() << "\" is not seen";

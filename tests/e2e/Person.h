@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QWidget>
 
 class QWindow;
@@ -20,6 +22,21 @@ namespace quorell::e2e {
 
 using namespace std::chrono_literals;
 
+// One row of an item view (a list, a table) as a person sees it: an item
+// view paints its rows, which are no widgets of their own. Its display text,
+// and what it tells a screen reader of the rest it paints (its accessible
+// description); where it is seen is asked of the person (seenRect), as the
+// row may move.
+struct SeenItem
+{
+    QPointer<QAbstractItemView> view;
+    QPersistentModelIndex index;
+    QString text;
+    QString description;
+
+    explicit operator bool() const { return view && index.isValid(); }
+};
+
 // What a person sees of one top-level window and what they can do to it.
 // They see a widget when it is shown and some of it lies inside every
 // widget around it, the window and the scroll views included; they find it
@@ -28,7 +45,8 @@ using namespace std::chrono_literals;
 // through the window, so Qt's own hit test picks what receives the press,
 // and only after checking that nothing lies over it there; they type into
 // whatever has the focus. Each look at the window is saved as a named
-// picture for a person to check afterwards.
+// picture for a person to check afterwards. The rows of item views are seen
+// the same way (SeenItem): a text seen is a widget's or a row's.
 class Person
 {
 public:
@@ -82,8 +100,26 @@ public:
     // How tall what the widget draws stands, in logical pixels: from its
     // topmost to its lowest ink (a line of text, or two when it wraps).
     int inkHeightOf(const QWidget &widget) const;
-    bool seesText(const QString &text) const { return !seenWithText(text).isEmpty(); }
-    bool seesTextContaining(const QString &part) const { return !seenContaining(part).isEmpty(); }
+    bool seesText(const QString &text) const { return !seenWithText(text).isEmpty() || seenItem(text); }
+    bool seesTextContaining(const QString &part) const
+    {
+        return !seenContaining(part).isEmpty() || seenItemContaining(part);
+    }
+
+    // Every row of every item view seen, in reading order: those whose
+    // rectangle lies partly inside what is seen of their view.
+    QList<SeenItem> seenItems() const;
+    // The first seen row whose display text is text (whitespace folded), or
+    // none; and the first whose display text or description holds part.
+    SeenItem seenItem(const QString &text) const;
+    SeenItem seenItemContaining(const QString &part) const;
+    SeenItem waitToSeeItem(const QString &text, std::chrono::milliseconds deadline = 8s);
+    SeenItem waitToSeeItemContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
+    // The part of the row seen now, in the window's coordinates; empty when
+    // it is gone, hidden or scrolled away.
+    QRect seenRect(const SeenItem &item) const;
+    // How well the texts in that part of the window stand out from their ground.
+    qreal contrastOf(const QRect &area) const;
 
     // Waits, the app running, until the text is seen, fully drawn; its
     // innermost widget.
@@ -98,6 +134,8 @@ public:
     // Presses and releases the left button at the centre of what is seen of
     // the widget, once the widget is seen and is what lies at that point.
     testing::AssertionResult click(QWidget *target);
+    // The same at the centre of what is seen of a row, once nothing lies over it there.
+    testing::AssertionResult click(const SeenItem &item);
     // The same for the one widget seen with that text, waiting for it.
     testing::AssertionResult click(const QString &text);
     testing::AssertionResult clickNamed(const QString &name);
@@ -149,6 +187,10 @@ private:
         std::chrono::milliseconds deadline);
     // What is painted of the widget where it is seen.
     QImage pictureOf(const QWidget &widget) const;
+    // The contrast of the picture's ink to its ground.
+    static qreal contrastIn(const QImage &picture);
+    SeenItem waitToSeeItemWhere(const std::function<SeenItem()> &seen, const QString &what,
+        std::chrono::milliseconds deadline);
 
     QPointer<QWidget> m_window;
     QString m_shotsFolder;

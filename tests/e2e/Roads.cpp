@@ -29,7 +29,7 @@ testing::AssertionResult signInAsDemoUser(Person &person)
 {
     if (auto entered = enterDemoUsersSignIn(person); !entered)
         return entered;
-    if (!person.waitToSee(QStringLiteral("Weekly planning")))
+    if (!person.waitToSeeItem(QStringLiteral("Weekly planning")))
         return testing::AssertionFailure() << "the workspace did not load after signing in";
     person.look(QStringLiteral("workspace"));
     return testing::AssertionSuccess();

@@ -115,6 +115,30 @@ std::vector<ExcerptLine> excerptLines(const HighlightedText &source, const QFont
 
 } // namespace
 
+int threadSearchExcerptHeight(const HighlightedText &text, const QFont &font, int width)
+{
+    const qsizetype lines = std::max<qsizetype>(1, excerptLines(text, font, width).size());
+    return int(std::ceil(lines * QFontMetricsF(font).lineSpacing()));
+}
+
+void paintThreadSearchExcerpt(QPainter &painter, const HighlightedText &text, const QFont &font, const QRect &box,
+    bool prominent, const QWidget &colours)
+{
+    painter.save();
+    // Tertiary text is hardly legible on an accent fill: it takes the fill's ink there.
+    painter.setPen(stoneColor(prominent ? StoneColor::buttonText : StoneColor::textTertiary, colours));
+    const qreal lineSpacing = QFontMetricsF(font).lineSpacing();
+    qreal y = box.top();
+    for (const ExcerptLine &line : excerptLines(text, font, box.width())) {
+        const QTextLine drawn = line.layout->lineAt(0);
+        const qreal x = colours.layoutDirection() == Qt::RightToLeft ? box.right() + 1 - drawn.naturalTextWidth()
+                                                                     : box.left();
+        drawn.draw(&painter, QPointF(x, y));
+        y += lineSpacing;
+    }
+    painter.restore();
+}
+
 ThreadSearchExcerpt::ThreadSearchExcerpt(HighlightedText text, QWidget *parent)
     : QWidget(parent), m_text(std::move(text))
 {
@@ -153,8 +177,7 @@ QList<HighlightedText> ThreadSearchExcerpt::shownLines() const
 
 int ThreadSearchExcerpt::heightForWidth(int width) const
 {
-    const qsizetype lines = std::max<qsizetype>(1, excerptLines(m_text, font(), width).size());
-    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
+    return threadSearchExcerptHeight(m_text, font(), width);
 }
 
 QSize ThreadSearchExcerpt::sizeHint() const
@@ -174,16 +197,7 @@ QSize ThreadSearchExcerpt::minimumSizeHint() const
 void ThreadSearchExcerpt::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // Tertiary text is hardly legible on an accent fill: it takes the fill's ink there.
-    painter.setPen(stoneColor(m_prominent ? StoneColor::buttonText : StoneColor::textTertiary, *this));
-    const qreal lineSpacing = QFontMetricsF(font()).lineSpacing();
-    qreal y = 0;
-    for (const ExcerptLine &line : excerptLines(m_text, font(), width())) {
-        const QTextLine drawn = line.layout->lineAt(0);
-        const qreal x = layoutDirection() == Qt::RightToLeft ? width() - drawn.naturalTextWidth() : 0;
-        drawn.draw(&painter, QPointF(x, y));
-        y += lineSpacing;
-    }
+    paintThreadSearchExcerpt(painter, m_text, font(), rect(), m_prominent, *this);
 }
 
 void ThreadSearchExcerpt::changeEvent(QEvent *event)

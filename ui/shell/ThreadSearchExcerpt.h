@@ -5,7 +5,16 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+class QPainter;
+
 namespace quorell {
+
+// The excerpt's height at a width, and the excerpt drawn in a box from its
+// top, in the colours of the widget it is drawn on (prominent: on an accent
+// fill). Shared by the widget and the painted rows that show excerpts.
+int threadSearchExcerptHeight(const HighlightedText &text, const QFont &font, int width);
+void paintThreadSearchExcerpt(QPainter &painter, const HighlightedText &text, const QFont &font, const QRect &box,
+    bool prominent, const QWidget &colours);
 
 // The excerpt of a thread search hit with the matched words bold: at most two
 // lines, the second cut with an ellipsis when the text runs on. Tertiary

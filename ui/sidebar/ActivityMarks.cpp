@@ -7,10 +7,25 @@
 
 namespace quorell {
 
-ActivityMark::ActivityMark(const QString &name, int side, StoneColor color, StoneColor prominentColor, QWidget *parent)
+void paintActivityMark(QPainter &painter, ActivityMarkShape shape, const QRectF &box, bool prominent,
+    const QWidget &colours)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (shape == ActivityMarkShape::dot) {
+        QPainterPath circle;
+        circle.addEllipse(box);
+        painter.fillPath(circle, stoneColor(prominent ? StoneColor::text : StoneColor::accent, colours));
+    } else {
+        painter.fillPath(roundedShape(box, 2),
+            stoneColor(prominent ? StoneColor::textSecondary : StoneColor::textTertiary, colours));
+    }
+    painter.restore();
+}
+
+ActivityMark::ActivityMark(const QString &name, ActivityMarkShape shape, int side, QWidget *parent)
     : QWidget(parent)
-    , m_color(color)
-    , m_prominentColor(prominentColor)
+    , m_shape(shape)
 {
     setObjectName(name);
     setFixedSize(side, side);
@@ -29,30 +44,17 @@ void ActivityMark::setProminent(bool prominent)
 void ActivityMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape(), stoneColor(m_prominent ? m_prominentColor : m_color, *this));
+    paintActivityMark(painter, m_shape, QRectF(rect()), m_prominent, *this);
 }
 
 ActivityDot::ActivityDot(QWidget *parent)
-    : ActivityMark(QStringLiteral("ActivityDot"), diameter, StoneColor::accent, StoneColor::text, parent)
+    : ActivityMark(QStringLiteral("ActivityDot"), ActivityMarkShape::dot, diameter, parent)
 {
-}
-
-QPainterPath ActivityDot::shape() const
-{
-    QPainterPath circle;
-    circle.addEllipse(QRectF(rect()));
-    return circle;
 }
 
 WaitingMark::WaitingMark(QWidget *parent)
-    : ActivityMark(QStringLiteral("WaitingMark"), side, StoneColor::textTertiary, StoneColor::textSecondary, parent)
+    : ActivityMark(QStringLiteral("WaitingMark"), ActivityMarkShape::waiting, side, parent)
 {
-}
-
-QPainterPath WaitingMark::shape() const
-{
-    return roundedShape(QRectF(rect()), 2);
 }
 
 } // namespace quorell

@@ -2,10 +2,17 @@
 
 #include "ui/design/StonePalette.h"
 
-#include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 
+class QPainter;
+
 namespace quorell {
+
+// The two marks drawn in a box of their side: the unread dot and the
+// waiting square, in the colours of the widget they are drawn on.
+enum class ActivityMarkShape { dot, waiting };
+void paintActivityMark(QPainter &painter, ActivityMarkShape shape, const QRectF &box, bool prominent,
+    const QWidget &colours);
 
 // The small marks beside a conversation. Each paints itself from the stone
 // palette at paint time, so an appearance change needs only a repaint.
@@ -21,14 +28,12 @@ public:
     void setProminent(bool prominent);
 
 protected:
-    ActivityMark(const QString &name, int side, StoneColor color, StoneColor prominentColor, QWidget *parent);
+    ActivityMark(const QString &name, ActivityMarkShape shape, int side, QWidget *parent);
 
-    virtual QPainterPath shape() const = 0;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    StoneColor m_color;
-    StoneColor m_prominentColor;
+    ActivityMarkShape m_shape;
     bool m_prominent = false;
 };
 
@@ -41,9 +46,6 @@ public:
     static constexpr int diameter = 7;
 
     explicit ActivityDot(QWidget *parent = nullptr);
-
-protected:
-    QPainterPath shape() const override;
 };
 
 // A 7 × 7 rounded square (corner 2) in the tertiary text colour: the
@@ -56,9 +58,6 @@ public:
     static constexpr int side = 7;
 
     explicit WaitingMark(QWidget *parent = nullptr);
-
-protected:
-    QPainterPath shape() const override;
 };
 
 } // namespace quorell

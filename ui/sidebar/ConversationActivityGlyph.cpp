@@ -62,29 +62,36 @@ QWidget *ConversationActivityGlyph::shownMark() const
     return nullptr;
 }
 
+ActivityGlyphMark activityGlyphMark(const std::optional<ConversationActivity> &activity)
+{
+    using Kind = ConversationActivity::Kind;
+    if (!activity)
+        return ActivityGlyphMark::none;
+    switch (activity->kind) {
+    case Kind::moving:
+    case Kind::quiet:
+    case Kind::pausedForMac:
+    case Kind::paused:
+        return ActivityGlyphMark::ring;
+    case Kind::waiting:
+        return ActivityGlyphMark::waiting;
+    case Kind::unread:
+        return ActivityGlyphMark::dot;
+    case Kind::broken:
+    case Kind::unsent:
+        break;
+    }
+    return ActivityGlyphMark::none;
+}
+
 void ConversationActivityGlyph::apply()
 {
     using Kind = ConversationActivity::Kind;
-    QWidget *shown = nullptr;
-    if (m_activity) {
-        switch (m_activity->kind) {
-        case Kind::moving:
-        case Kind::quiet:
-        case Kind::pausedForMac:
-        case Kind::paused:
-            shown = m_ring;
-            break;
-        case Kind::waiting:
-            shown = m_waiting;
-            break;
-        case Kind::unread:
-            shown = m_dot;
-            break;
-        case Kind::broken:
-        case Kind::unsent:
-            break;
-        }
-    }
+    const ActivityGlyphMark mark = activityGlyphMark(m_activity);
+    QWidget *shown = mark == ActivityGlyphMark::ring ? static_cast<QWidget *>(m_ring)
+        : mark == ActivityGlyphMark::waiting         ? static_cast<QWidget *>(m_waiting)
+        : mark == ActivityGlyphMark::dot             ? static_cast<QWidget *>(m_dot)
+                                                     : nullptr;
     m_ring->setTurning(m_activity && m_activity->kind == Kind::moving);
     m_ring->setVisible(shown == m_ring);
     m_waiting->setVisible(shown == m_waiting);

@@ -13,6 +13,10 @@ class Clock;
 class StatusRing;
 class WaitingMark;
 
+// The mark an activity shows beside a conversation.
+enum class ActivityGlyphMark { none, ring, waiting, dot };
+ActivityGlyphMark activityGlyphMark(const std::optional<ConversationActivity> &activity);
+
 // The activity's mark, centred in a 12 × 12 frame that it keeps even when it
 // draws nothing (broken, unsent, no activity): a turning ring while moving, a
 // still ring while quiet or paused, the waiting mark, or the unread dot.

@@ -5,7 +5,8 @@
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/shell/RenameThreadSheet.h"
-#include "ui/sidebar/ShellSidebarThreadRowView.h"
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
 #include "ui/sidebar/ThreadSearchFieldRow.h"
 #include "ui/sidebar/ThreadSearchStatusSection.h"
 #include "ui/sidebar/ThreadsSectionHeader.h"
@@ -13,9 +14,7 @@
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 #include "viewmodels/sidebar/ShellSidebarSearch.h"
 #include "viewmodels/sidebar/ShellSidebarThreadRows.h"
-#include "viewmodels/workspace/ThreadRowDayLabel.h"
 
-#include <QtCore/QTimeZone>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -26,7 +25,6 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -92,15 +90,6 @@ protected:
     }
 };
 
-QWidget *threadListBlock(QVBoxLayout *&layout, QWidget *parent)
-{
-    auto *block = new QWidget(parent);
-    layout = new QVBoxLayout(block);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return block;
-}
-
 // A sheet or confirmation stands for its target's attempt.
 std::optional<QString> threadListDialogKey(const std::optional<ThreadActionTarget> &target)
 {
@@ -113,6 +102,8 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     : QWidget(parent)
     , m_deps(dependencies)
     , m_scroll(new QScrollArea(this))
+    , m_active(new ShellSidebarThreadRowsView(dependencies.clock))
+    , m_archived(new ShellSidebarThreadRowsView(dependencies.clock))
 {
     setObjectName(QStringLiteral("ShellSidebarThreadList"));
 
@@ -131,18 +122,16 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     column->addWidget(m_searchField);
     column->addSpacing(2);
 
-    m_active.block = threadListBlock(m_active.layout, content);
-    m_active.block->setObjectName(QStringLiteral("threadRows"));
-    column->addWidget(m_active.block);
+    m_active->setObjectName(QStringLiteral("threadRows"));
+    column->addWidget(m_active);
 
     m_archivedHeader = new ShellSidebarArchivedHeader(content);
     m_archivedHeader->hide();
     column->addSpacing(6);
     column->addWidget(m_archivedHeader);
-    m_archived.block = threadListBlock(m_archived.layout, content);
-    m_archived.block->setObjectName(QStringLiteral("archivedRows"));
-    m_archived.block->hide();
-    column->addWidget(m_archived.block);
+    m_archived->setObjectName(QStringLiteral("archivedRows"));
+    m_archived->hide();
+    column->addWidget(m_archived);
 
     m_status = new ThreadSearchStatusSection(content);
     m_status->setContentsMargins(10, 10, 10, 0);
@@ -161,6 +150,21 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
+
+    for (ShellSidebarThreadRowsView *section : {m_active, m_archived}) {
+        connect(section, &ShellSidebarThreadRowsView::rowChosen, this, &ShellSidebarThreadList::choose);
+        connect(section, &ShellSidebarThreadRowsView::menuRequested, this,
+            [this, section](const QString &threadId, const QPoint &at) { showMenu(*section, threadId, at); });
+        // The keyboard's current row stays on screen as the column scrolls.
+        connect(section->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, section](const QModelIndex &current) {
+                const QRect row = section->rowRect(current.row());
+                if (row.isValid()) {
+                    const QPoint centre = section->viewport()->mapTo(m_scroll->widget(), row.center());
+                    m_scroll->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + 1);
+                }
+            });
+    }
 
     ShellSidebarModel &model = m_deps.model;
     ShellSidebarSearch &search = m_deps.search;
@@ -204,7 +208,9 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
         refreshSearch();
         if (field == Field::isSearchFocused || field == Field::isSearching)
             m_searchField->setFocused(m_deps.search.isSearching() && m_deps.search.isSearchFocused());
-        if (field == Field::isSearching || field == Field::summarySearch)
+        // While a filter holds, the model refilters at each summary change
+        // before this hears of it, and the rows were refilled then.
+        if (field == Field::isSearching || (field == Field::summarySearch && !m_deps.model.hasThreadSearchFilter()))
             refreshRows();
     });
 
@@ -225,79 +231,40 @@ void ShellSidebarThreadList::showEvent(QShowEvent *event)
     presentDelete();
 }
 
-QList<ShellSidebarThreadRowView *> ShellSidebarThreadList::rowsOf(const Section &section)
-{
-    QList<ShellSidebarThreadRowView *> rows;
-    for (int index = 0; index < section.layout->count(); ++index) {
-        if (auto *row = qobject_cast<ShellSidebarThreadRowView *>(section.layout->itemAt(index)->widget()))
-            rows.append(row);
-    }
-    return rows;
-}
-
-QList<ShellSidebarThreadRowView *> ShellSidebarThreadList::threadRowViews() const
-{
-    return rowsOf(m_active);
-}
-
-QList<ShellSidebarThreadRowView *> ShellSidebarThreadList::archivedRowViews() const
-{
-    return rowsOf(m_archived);
-}
-
 void ShellSidebarThreadList::refreshRows()
 {
-    fillSection(m_active, m_deps.model.threadRows(), false);
+    fillSection(*m_active, m_deps.model.threadRows());
 
     QList<ShellSidebarThreadRow> archived;
     for (const Thread &thread : m_deps.model.archivedRows())
         archived.append({thread, std::nullopt, activityDate(thread)});
-    fillSection(m_archived, archived, true);
-    m_archivedHeader->setVisible(!archived.isEmpty());
+    const bool anyArchived = !archived.isEmpty();
+    fillSection(*m_archived, std::move(archived));
+    m_archivedHeader->setVisible(anyArchived);
     const bool expanded = m_deps.model.isArchivedExpanded();
     m_archivedHeader->setChecked(expanded);
-    m_archived.block->setVisible(!archived.isEmpty() && expanded);
+    m_archived->setVisible(anyArchived && expanded);
     refreshSelection();
 }
 
-void ShellSidebarThreadList::fillSection(Section &section, const QList<ShellSidebarThreadRow> &rows, bool archived)
+void ShellSidebarThreadList::fillSection(ShellSidebarThreadRowsView &section, QList<ShellSidebarThreadRow> rows)
 {
     const bool searching = m_deps.search.isSearching();
-    const QDateTime now = m_deps.model.now();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-
-    QHash<QString, ShellSidebarThreadRowView *> kept;
-    for (ShellSidebarThreadRowView *row : rowsOf(section))
-        section.layout->removeWidget(row);
-    for (const ShellSidebarThreadRow &entry : rows) {
-        const Thread &thread = entry.thread;
-        if (kept.contains(thread.id))
-            continue;
-        ShellSidebarThreadRowView *row = section.rows.take(thread.id);
-        if (!row) {
-            row = new ShellSidebarThreadRowView(m_deps.clock, section.block);
-            connect(row, &QAbstractButton::clicked, this, [this, row] { choose(row->thread().id); });
-            connect(row, &ShellSidebarThreadRowView::menuRequested, this, [this, row, archived](const QPoint &at) {
-                showMenu(row->thread(), archived, at);
-            });
-        }
-        row->setValues({
-            .thread = thread,
-            .title = m_deps.model.rowTitle(thread),
-            .date = threadRowDayLabel(entry.activityAt, now, locale(), zone),
-            .activity = entry.activity,
-            .excerpt = searching ? m_deps.search.excerpt(thread.id) : std::nullopt,
+    QList<ShellSidebarThreadRowValues> values;
+    values.reserve(rows.size());
+    for (ShellSidebarThreadRow &entry : rows) {
+        QString title = m_deps.model.rowTitle(entry.thread);
+        std::optional<HighlightedText> excerpt = searching ? m_deps.search.excerpt(entry.thread.id) : std::nullopt;
+        values.append({
+            .thread = std::move(entry.thread),
+            .title = std::move(title),
+            .activityAt = entry.activityAt,
+            .activity = std::move(entry.activity),
+            .excerpt = std::move(excerpt),
         });
-        section.layout->addWidget(row);
-        row->show();
-        kept.insert(thread.id, row);
     }
-    // A row may be gone in the middle of its own click: it goes later.
-    for (ShellSidebarThreadRowView *gone : std::as_const(section.rows)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    section.rows = std::move(kept);
+    section.rows().setDayContext(m_deps.model.now(), locale());
+    section.rows().setRows(std::move(values));
 }
 
 void ShellSidebarThreadList::refreshSelection()
@@ -306,10 +273,8 @@ void ShellSidebarThreadList::refreshSelection()
     const auto selectedId = selection && selection->kind == ShellSidebarItem::Kind::thread
         ? std::optional(selection->threadId)
         : std::nullopt;
-    for (Section *section : {&m_active, &m_archived}) {
-        for (ShellSidebarThreadRowView *row : std::as_const(section->rows))
-            row->setSelected(selectedId == row->thread().id);
-    }
+    for (ShellSidebarThreadRowsView *section : {m_active, m_archived})
+        section->rows().setSelectedThreadId(selectedId);
 }
 
 void ShellSidebarThreadList::returnFocusFromSearch()
@@ -328,11 +293,13 @@ void ShellSidebarThreadList::returnFocusFromSearch()
     };
     // Nor was it meant to be there before: the selected row stands for the list.
     QWidget *target = before != m_scroll && canTakeFocus(before) ? before.get() : nullptr;
-    if (!target) {
-        const QList<ShellSidebarThreadRowView *> rows = threadRowViews() + archivedRowViews();
-        const auto selected = std::find_if(rows.cbegin(), rows.cend(),
-            [&canTakeFocus](const ShellSidebarThreadRowView *row) { return row->isSelected() && canTakeFocus(row); });
-        target = selected != rows.cend() ? *selected : nullptr;
+    for (ShellSidebarThreadRowsView *section : {m_active, m_archived}) {
+        const std::optional<QString> &selected = section->rows().selectedThreadId();
+        const int row = selected ? section->rows().rowOf(*selected) : -1;
+        if (target || row < 0 || !canTakeFocus(section))
+            continue;
+        section->setCurrentIndex(section->rows().index(row));
+        target = section;
     }
     if (target)
         target->setFocus(Qt::OtherFocusReason);
@@ -361,8 +328,14 @@ void ShellSidebarThreadList::choose(const QString &threadId)
     m_deps.model.listSelectionChanged(item);
 }
 
-void ShellSidebarThreadList::showMenu(const Thread &thread, bool archived, const QPoint &globalPosition)
+void ShellSidebarThreadList::showMenu(const ShellSidebarThreadRowsView &section, const QString &threadId,
+    const QPoint &globalPosition)
 {
+    const int row = section.rows().rowOf(threadId);
+    if (row < 0)
+        return;
+    const Thread thread = section.rows().rowValues(row).thread;
+    const bool archived = &section == m_archived;
     ShellSidebarModel &model = m_deps.model;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("ShellSidebarThreadMenu"));

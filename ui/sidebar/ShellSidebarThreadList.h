@@ -2,7 +2,6 @@
 
 #include "ui/shell/PresentedDialog.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -11,19 +10,17 @@
 class QAbstractButton;
 class QMenu;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace quorell {
 
 class Clock;
 class ShellSidebarModel;
 class ShellSidebarSearch;
-class ShellSidebarThreadRowView;
+class ShellSidebarThreadRowsView;
 class ThreadSearchFieldRow;
 class ThreadSearchStatusSection;
 class ThreadsSectionHeader;
 struct ShellSidebarThreadRow;
-struct Thread;
 
 // The sidebar's "Threads" and "Archived" sections with the search's rows:
 // the thread rows, their menus, the rename sheet and the delete
@@ -32,8 +29,9 @@ struct Thread;
 // One scrolling column: the Threads header with the search toggle, the
 // search field while searching, one row per thread row of the model, the
 // "Archived" disclosure and its rows while it has any, and the search's
-// status lines while searching. Rows are kept by thread id and refilled, so
-// a refresh never deletes the row being clicked. Choosing a row hands its
+// status lines while searching. Each section's rows are one painted list
+// (ShellSidebarThreadRowsView) that a refresh changes row by row, so only the
+// rows on screen cost anything and the current row stays. Choosing a row hands its
 // thread to the model as the list's selection (choosing the selected one
 // changes nothing); the highlighted row follows the model's selection.
 // Closing the search from its field gives the focus back (returnFocusFromSearch).
@@ -61,21 +59,14 @@ public:
     // The "Archived" disclosure ("archivedSectionHeader"); checked while expanded.
     QAbstractButton &archivedHeader() const { return *m_archivedHeader; }
     QScrollArea &scrollArea() const { return *m_scroll; }
-    // The rows in the order shown.
-    QList<ShellSidebarThreadRowView *> threadRowViews() const;
-    QList<ShellSidebarThreadRowView *> archivedRowViews() const;
+    // The sections' rows ("threadRows", "archivedRows").
+    ShellSidebarThreadRowsView &threadRows() const { return *m_active; }
+    ShellSidebarThreadRowsView &archivedRows() const { return *m_archived; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Section
-    {
-        QWidget *block = nullptr;
-        QVBoxLayout *layout = nullptr;
-        QHash<QString, ShellSidebarThreadRowView *> rows;
-    };
-
     void refreshRows();
     void refreshSelection();
     void refreshSearch();
@@ -84,12 +75,11 @@ private:
     // else to the selected row, else nowhere; never on to the next control
     // in the window.
     void returnFocusFromSearch();
-    void fillSection(Section &section, const QList<ShellSidebarThreadRow> &rows, bool archived);
+    void fillSection(ShellSidebarThreadRowsView &section, QList<ShellSidebarThreadRow> rows);
     void choose(const QString &threadId);
-    void showMenu(const Thread &thread, bool archived, const QPoint &globalPosition);
+    void showMenu(const ShellSidebarThreadRowsView &section, const QString &threadId, const QPoint &globalPosition);
     void presentRename();
     void presentDelete();
-    static QList<ShellSidebarThreadRowView *> rowsOf(const Section &section);
 
     Dependencies m_deps;
     QScrollArea *m_scroll;
@@ -97,8 +87,8 @@ private:
     ThreadSearchFieldRow *m_searchField;
     QAbstractButton *m_archivedHeader;
     ThreadSearchStatusSection *m_status;
-    Section m_active;
-    Section m_archived;
+    ShellSidebarThreadRowsView *m_active;
+    ShellSidebarThreadRowsView *m_archived;
     PresentedDialog m_rename;
     PresentedDialog m_delete;
     QPointer<QWidget> m_focusBeforeSearch;

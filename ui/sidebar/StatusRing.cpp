@@ -56,9 +56,12 @@ void StatusRing::setReducesMotion(bool reduces)
 
 qreal StatusRing::arcAngle() const
 {
-    if (m_reducesMotion)
-        return 0;
-    const qint64 milliseconds = m_clock.now().toMSecsSinceEpoch() % 1000;
+    return m_reducesMotion ? 0 : arcAngleAt(m_clock.now());
+}
+
+qreal StatusRing::arcAngleAt(const QDateTime &now)
+{
+    const qint64 milliseconds = now.toMSecsSinceEpoch() % 1000;
     return qreal(milliseconds < 0 ? milliseconds + 1000 : milliseconds) * 360 / 1000;
 }
 
@@ -90,24 +93,32 @@ void StatusRing::hideEvent(QHideEvent *event)
 void StatusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paint(painter, QRectF(rect()), m_turning, m_prominent, m_turning ? arcAngle() : 0, *this);
+}
+
+void StatusRing::paint(QPainter &painter, const QRectF &box, bool turning, bool prominent, qreal angle,
+    const QWidget &colours)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+    const QRectF circle = box.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
 
-    QPen ring(stoneColor(StoneColor::border, *this), lineWidth, Qt::SolidLine, Qt::FlatCap);
+    QPen ring(stoneColor(StoneColor::border, colours), lineWidth, Qt::SolidLine, Qt::FlatCap);
     painter.setPen(ring);
+    painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(circle);
-    if (!m_turning)
-        return;
-
-    // The trimmed circle starts where a circle path starts (3 o'clock) and
-    // runs clockwise; the rotation turns it about the centre.
-    QPen arc(stoneColor(m_prominent ? StoneColor::text : StoneColor::accent, *this), lineWidth, Qt::SolidLine,
-        Qt::RoundCap);
-    painter.setPen(arc);
-    painter.translate(circle.center());
-    painter.rotate(arcAngle());
-    painter.translate(-circle.center());
-    painter.drawArc(circle, 0, -90 * 16);
+    if (turning) {
+        // The trimmed circle starts where a circle path starts (3 o'clock) and
+        // runs clockwise; the rotation turns it about the centre.
+        QPen arc(stoneColor(prominent ? StoneColor::text : StoneColor::accent, colours), lineWidth, Qt::SolidLine,
+            Qt::RoundCap);
+        painter.setPen(arc);
+        painter.translate(circle.center());
+        painter.rotate(angle);
+        painter.translate(-circle.center());
+        painter.drawArc(circle, 0, -90 * 16);
+    }
+    painter.restore();
 }
 
 } // namespace quorell

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QDateTime;
+class QPainter;
 class QTimer;
 
 namespace quorell {
@@ -34,6 +36,11 @@ public:
     // Degrees by which the arc is turned clockwise from where it rests (from
     // three to six o'clock).
     qreal arcAngle() const;
+    // The arc's angle at a time: its fractional second as a turn.
+    static qreal arcAngleAt(const QDateTime &now);
+    // The ring in the box, in the colours of the widget it is drawn on.
+    static void paint(QPainter &painter, const QRectF &box, bool turning, bool prominent, qreal angle,
+        const QWidget &colours);
     // The redraw timer runs.
     bool isAnimating() const;
 

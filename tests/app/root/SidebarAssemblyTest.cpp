@@ -10,7 +10,8 @@
 #include "ui/composer/MessageComposer.h"
 #include "ui/sidebar/ShellSidebar.h"
 #include "ui/sidebar/ShellSidebarThreadList.h"
-#include "ui/sidebar/ShellSidebarThreadRowView.h"
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
 #include "ui/sidebar/SidebarLabelRow.h"
 #include "ui/sidebar/ThreadSearchFieldRow.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -73,13 +74,17 @@ protected:
 
     QWidget &window() const { return root->mainWindow(); }
 
-    ShellSidebarThreadRowView *rowView(const QString &title) const
+    ShellSidebarThreadRowsView &threadRows() const { return sidebar->threadList()->threadRows(); }
+
+    // The active row of the title, or -1.
+    int rowOf(const QString &title) const
     {
-        for (ShellSidebarThreadRowView *row : sidebar->threadList()->threadRowViews()) {
-            if (row->values().title == title)
+        const ShellSidebarThreadListModel &rows = threadRows().rows();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.rowValues(row).title == title)
                 return row;
         }
-        return nullptr;
+        return -1;
     }
 
     // A click where a person's would land: through the window at the widget's centre.
@@ -99,10 +104,17 @@ protected:
     // Opens "Weekly planning" from its row: its composer once it takes text.
     MessageComposer *openWeeklyPlanningFromItsRow()
     {
-        ShellSidebarThreadRowView *const row = rowView(QStringLiteral("Weekly planning"));
-        if (!row)
+        // Where a person sees the row: once the column has laid it out.
+        const auto rowCentre = [this] {
+            const QRect rect = threadRows().rowRect(rowOf(QStringLiteral("Weekly planning")));
+            return rect.isValid() && threadRows().viewport()->visibleRegion().contains(rect.center())
+                ? std::optional(threadRows().viewport()->mapTo(&window(), rect.center()))
+                : std::nullopt;
+        };
+        if (!test::pumpUntil([&] { return rowCentre().has_value(); }))
             return nullptr;
-        click(*row);
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, *rowCentre());
+        test::pumpEvents();
         MessageComposer *composer = nullptr;
         test::pumpUntil([&] {
             auto *screen = window().findChild<EnhancedChatView *>();
@@ -142,7 +154,7 @@ TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodays
     ShellSidebarModel &model = sidebar->model();
     const QStringList seeded{QStringLiteral("Reading list"), QStringLiteral("Weekly planning")};
     ASSERT_EQ(sidebarRowTitles(model), seeded);
-    const QString oldDate = rowView(QStringLiteral("Weekly planning"))->values().date;
+    const QString oldDate = threadRows().rows().dayLabel(rowOf(QStringLiteral("Weekly planning")));
 
     // Every order the list takes from here on.
     QList<QStringList> orders{seeded};
@@ -170,14 +182,15 @@ TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodays
     test::pumpEvents();
     EXPECT_EQ(orders, (QList<QStringList>{seeded, answered})) << "the thread moved up once and stayed";
 
-    const ShellSidebarThreadRowView *const row = rowView(QStringLiteral("Weekly planning"));
-    ASSERT_TRUE(row);
-    const std::optional<QDateTime> lastMessageAt = row->thread().lastMessageAt;
+    const int row = rowOf(QStringLiteral("Weekly planning"));
+    ASSERT_GE(row, 0);
+    const std::optional<QDateTime> lastMessageAt = threadRows().rows().rowValues(row).thread.lastMessageAt;
     ASSERT_TRUE(lastMessageAt);
     const QDateTime local = lastMessageAt->toLocalTime();
     EXPECT_EQ(local.date(), QDate::currentDate());
-    EXPECT_NE(row->values().date, oldDate);
-    EXPECT_EQ(row->values().date, row->locale().toString(local.time(), shortTimeFormat(row->locale())))
+    const QString date = threadRows().rows().dayLabel(row);
+    EXPECT_NE(date, oldDate);
+    EXPECT_EQ(date, threadRows().locale().toString(local.time(), shortTimeFormat(threadRows().locale())))
         << "hours and minutes, as every row shows a time";
     test::saveGrab(window(), QStringLiteral("SidebarAssembly-after-a-turn"));
 }
@@ -192,9 +205,9 @@ TEST_F(SidebarAssemblyTest, ClosingTheSearchGivesTheFocusBack)
     auto *text = composer->editor().findChild<QAbstractScrollArea *>();
     ASSERT_TRUE(text);
     ThreadSearchFieldRow &search = sidebar->threadList()->searchField();
-    ShellSidebarThreadRowView *const selected = rowView(QStringLiteral("Weekly planning"));
-    ASSERT_TRUE(selected);
-    ASSERT_TRUE(test::pumpUntil([&] { return selected->isSelected(); }));
+    const int selected = rowOf(QStringLiteral("Weekly planning"));
+    ASSERT_GE(selected, 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return threadRows().rows().isSelected(selected); }));
 
     QToolButton *const toggle = sidebar->findChild<QToolButton *>(QStringLiteral("threadSearchToggle"));
     ASSERT_TRUE(toggle);
@@ -236,8 +249,10 @@ TEST_F(SidebarAssemblyTest, ClosingTheSearchGivesTheFocusBack)
         c.close();
         EXPECT_FALSE(search.isVisible());
         const QWidget *const focused = QApplication::focusWidget();
-        EXPECT_EQ(focused, c.backWhereItWas ? before.get() : static_cast<QWidget *>(selected))
+        EXPECT_EQ(focused, c.backWhereItWas ? before.get() : static_cast<QWidget *>(&threadRows()))
             << "focus on " << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString() : "nothing");
+        if (!c.backWhereItWas)
+            EXPECT_EQ(threadRows().currentIndex().row(), selected) << "the selected row is the current one";
     }
     test::saveGrab(window(), QStringLiteral("SidebarAssembly-search-closed"));
 }

@@ -7,10 +7,10 @@
 #include "tests/viewmodels/threadsearch/ScriptedThreadSearch.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/shell/RenameThreadSheet.h"
-#include "ui/shell/ThreadSearchExcerpt.h"
-#include "ui/sidebar/ConversationActivityCaption.h"
 #include "ui/sidebar/ConversationActivityGlyph.h"
-#include "ui/sidebar/ShellSidebarThreadRowView.h"
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+#include "ui/sidebar/ShellSidebarThreadRowDelegate.h"
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
 #include "ui/sidebar/ThreadSearchFieldRow.h"
 #include "ui/sidebar/ThreadSearchStatusSection.h"
 #include "ui/sidebar/ThreadsSectionHeader.h"
@@ -18,6 +18,7 @@
 
 #include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -26,6 +27,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -41,13 +44,36 @@ using Activity = ConversationActivity;
 using test::navW1;
 using test::sidebarThread;
 
-QStringList threadListTitles(const QList<ShellSidebarThreadRowView *> &rows)
+QStringList threadListTitles(const ShellSidebarThreadRowsView &section)
 {
     QStringList titles;
-    for (const ShellSidebarThreadRowView *row : rows)
-        titles << row->values().title;
+    for (int row = 0; row < section.rows().rowCount(); ++row)
+        titles << section.rows().rowValues(row).title;
     return titles;
 }
+
+// A painted row as a person finds it: its section and its place there.
+struct ThreadListShownRow
+{
+    ShellSidebarThreadRowsView *section = nullptr;
+    int number = -1;
+
+    const ShellSidebarThreadRowValues &values() const { return section->rows().rowValues(number); }
+    // The activity's caption, empty when it shows none.
+    QString caption() const { return values().activity ? values().activity->label() : QString(); }
+    bool showsMark() const { return activityGlyphMark(values().activity) != ActivityGlyphMark::none; }
+    bool showsExcerpt() const { return isVisible() && values().excerpt.has_value(); }
+    bool isSelected() const { return section->rows().isSelected(number); }
+    bool isProminent() const { return isSelected() && section->isActiveWindow(); }
+    bool isVisible() const { return section->isVisible(); }
+    QRect rect() const { return section->rowRect(number); }
+    QModelIndex index() const { return section->rows().index(number); }
+    QAccessibleInterface *accessible() const
+    {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(section);
+        return list ? list->child(number) : nullptr;
+    }
+};
 
 // A thread of w1 with a message, so that it can be copied once the list is loaded.
 Thread threadListThread(const char *id, int minute, const char *title, bool archived = false)
@@ -135,24 +161,33 @@ protected:
         return *list;
     }
 
-    ShellSidebarThreadRowView *row(const char *id) const
+    std::optional<ThreadListShownRow> row(const char *id) const
     {
-        for (ShellSidebarThreadRowView *row : list->threadRowViews() + list->archivedRowViews()) {
-            if (row->thread().id == QString::fromUtf8(id))
-                return row;
+        for (ShellSidebarThreadRowsView *section : {&list->threadRows(), &list->archivedRows()}) {
+            if (const int number = section->rows().rowOf(QString::fromUtf8(id)); number >= 0)
+                return ThreadListShownRow{section, number};
         }
-        return nullptr;
+        return std::nullopt;
+    }
+
+    // A click where a person's would land: through the window at the row's centre.
+    void click(const ThreadListShownRow &shown)
+    {
+        QTest::mouseClick(column->windowHandle(), Qt::LeftButton, {},
+            shown.section->viewport()->mapTo(column.get(), shown.rect().center()));
+        test::pumpEvents();
     }
 
     // The row's context menu as the mouse opens it.
     QMenu *openMenu(const char *id)
     {
-        ShellSidebarThreadRowView *shown = row(id);
+        const std::optional<ThreadListShownRow> shown = row(id);
         if (!shown)
             return nullptr;
+        QWidget *viewport = shown->section->viewport();
         const QPoint at = shown->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->mapToGlobal(at));
-        QApplication::sendEvent(shown, &event);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
         return list->findChild<QMenu *>(QStringLiteral("ShellSidebarThreadMenu"));
     }
 
@@ -203,37 +238,38 @@ TEST_F(ShellSidebarThreadListTest, ListsTheRowsInTheirOrderWithActivityAndFoldsT
         showList(scheme);
 
         // Busy threads first, then the unread and silent ones, each newest first.
-        EXPECT_EQ(threadListTitles(list->threadRowViews()),
+        EXPECT_EQ(threadListTitles(list->threadRows()),
             test::lines({"Plan the beds", "Approve the seed order", "Newest and silent",
                 "A reply waits here with a title far too long for the sidebar column"}));
-        ShellSidebarThreadRowView &waiting = *row("t2");
-        EXPECT_EQ(waiting.caption().text(), QStringLiteral("Needs your OK"));
-        EXPECT_NE(waiting.glyph().shownMark(), nullptr);
-        EXPECT_EQ(row("t1")->caption().isVisible(), false);
-        EXPECT_EQ(row("t4")->caption().text(), QStringLiteral("Unread"));
-        EXPECT_FALSE(waiting.values().date.isEmpty());
+        const ThreadListShownRow waiting = *row("t2");
+        EXPECT_EQ(waiting.caption(), QStringLiteral("Needs your OK"));
+        EXPECT_TRUE(waiting.showsMark());
+        EXPECT_EQ(row("t1")->caption(), QString());
+        EXPECT_EQ(row("t4")->caption(), QStringLiteral("Unread"));
+        EXPECT_FALSE(waiting.section->rows().dayLabel(waiting.number).isEmpty());
         // One element: the title as its name, the activity as its value.
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&waiting);
+        QAccessibleInterface *accessible = waiting.accessible();
+        ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Approve the seed order"));
         EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Needs your OK"));
         EXPECT_EQ(accessible->childCount(), 0);
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(row("t1"))->text(QAccessible::Value), QString());
+        EXPECT_EQ(row("t1")->accessible()->text(QAccessible::Value), QString());
         // The open thread's row is the selected one; the others are not.
         EXPECT_TRUE(row("t3")->isSelected());
         EXPECT_FALSE(row("t2")->isSelected());
-        EXPECT_GE(waiting.height(), 34);
+        EXPECT_GE(waiting.rect().height(), 34);
 
         // Archived: a folded header until it is opened; its rows show no activity.
         EXPECT_TRUE(list->archivedHeader().isVisible());
-        EXPECT_TRUE(list->archivedRowViews().isEmpty() || !list->archivedRowViews().first()->isVisible());
+        EXPECT_TRUE(list->archivedRows().rows().rowCount() == 0 || !list->archivedRows().isVisible());
         test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListDark") : QStringLiteral("SidebarThreadList"));
         QTest::mouseClick(&list->archivedHeader(), Qt::LeftButton);
         test::pumpEvents();
         EXPECT_TRUE(model->showsArchived());
-        EXPECT_EQ(threadListTitles(list->archivedRowViews()), test::lines({"Winter pruning", "Old compost notes"}));
+        EXPECT_EQ(threadListTitles(list->archivedRows()), test::lines({"Winter pruning", "Old compost notes"}));
         EXPECT_TRUE(row("a1")->isVisible());
-        EXPECT_EQ(row("a1")->glyph().shownMark(), nullptr);
-        EXPECT_FALSE(row("a1")->caption().isVisible());
+        EXPECT_FALSE(row("a1")->showsMark());
+        EXPECT_EQ(row("a1")->caption(), QString());
         test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListArchivedDark")
                                      : QStringLiteral("SidebarThreadListArchived"));
     }
@@ -246,30 +282,31 @@ TEST_F(ShellSidebarThreadListTest, ListsTheRowsInTheirOrderWithActivityAndFoldsT
 TEST_F(ShellSidebarThreadListTest, ChoosingARowOpensItsThreadAndKeepsRowsAcrossRefreshes)
 {
     showList();
-    ShellSidebarThreadRowView *approve = row("t2");
-    QTest::mouseClick(approve, Qt::LeftButton);
-    test::pumpEvents();
+    click(*row("t2"));
     ASSERT_TRUE(navigator->currentPlace());
     EXPECT_EQ(model->sidebarSelection(), ShellSidebarItem::thread(QStringLiteral("t2")));
-    EXPECT_TRUE(approve->isSelected());
+    EXPECT_TRUE(row("t2")->isSelected());
     EXPECT_EQ(surfaceViews().size(), 1);
 
     // Choosing the selected row again is no new choice.
-    QTest::mouseClick(approve, Qt::LeftButton);
-    test::pumpEvents();
+    click(*row("t2"));
     EXPECT_EQ(surfaceViews().size(), 1);
 
     // New inputs refill the same rows; one that goes goes alone.
+    const QPersistentModelIndex approve = row("t2")->index();
     activities.clear();
     home.setWyrleThreads({threadListThread("t2", 10, "Approve the seed order"), threadListThread("t1", 50, "Newest and silent")});
     test::pumpEvents();
-    EXPECT_EQ(row("t2"), approve);
-    EXPECT_EQ(approve->caption().isVisible(), false);
-    EXPECT_EQ(threadListTitles(list->threadRowViews()), test::lines({"Newest and silent", "Approve the seed order"}));
+    ASSERT_TRUE(approve.isValid());
+    EXPECT_EQ(approve.row(), row("t2")->number);
+    EXPECT_EQ(row("t2")->caption(), QString());
+    EXPECT_EQ(threadListTitles(list->threadRows()), test::lines({"Newest and silent", "Approve the seed order"}));
 
     // Return on a focused row chooses it as a click does.
-    row("t1")->setFocus();
-    QTest::keyClick(row("t1"), Qt::Key_Return);
+    ShellSidebarThreadRowsView &rows = list->threadRows();
+    rows.setFocus();
+    rows.setCurrentIndex(row("t1")->index());
+    QTest::keyClick(&rows, Qt::Key_Return);
     test::pumpEvents();
     EXPECT_EQ(model->sidebarSelection(), ShellSidebarItem::thread(QStringLiteral("t1")));
 }
@@ -300,9 +337,10 @@ TEST_F(ShellSidebarThreadListTest, TheRowMenusOfferTheirActionsAndCopyOnlyOnceTh
     EXPECT_TRUE(streaming.contains(QStringLiteral("cancel queue t3")));
 
     // The keyboard's menu key opens the same menu.
-    ShellSidebarThreadRowView *silent = row("t1");
-    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, silent->rect().center(), silent->mapToGlobal(silent->rect().center()));
-    QApplication::sendEvent(silent, &keyboard);
+    ShellSidebarThreadRowsView &rows = list->threadRows();
+    rows.setCurrentIndex(row("t1")->index());
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(), rows.mapToGlobal(QPoint()));
+    QApplication::sendEvent(&rows, &keyboard);
     menu = list->findChild<QMenu *>(QStringLiteral("ShellSidebarThreadMenu"));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(entries(*menu).size(), 4);
@@ -394,11 +432,11 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         // Titles match at each keystroke, in any letter case; no archived match, no section.
         QTest::keyClicks(&list->searchField().field(), QStringLiteral("PLAN"));
         test::pumpEvents();
-        EXPECT_EQ(threadListTitles(list->threadRowViews()), test::lines({"Plan the beds"}));
+        EXPECT_EQ(threadListTitles(list->threadRows()), test::lines({"Plan the beds"}));
         EXPECT_FALSE(list->archivedHeader().isVisible());
         QTest::keyClicks(&list->searchField().field(), QStringLiteral("t"));
         test::pumpEvents();
-        EXPECT_TRUE(list->threadRowViews().isEmpty());
+        EXPECT_EQ(list->threadRows().rows().rowCount(), 0);
         EXPECT_FALSE(list->archivedHeader().isVisible());
 
         // The server finds one in its summary: its row comes with the excerpt.
@@ -412,11 +450,11 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         ASSERT_FALSE(summaries.calls.isEmpty());
         summaries.calls.last().reply.finish({test::searchHit(QStringLiteral("t2"), QStringLiteral("we should prune the roses first"))});
         test::pumpEvents();
-        EXPECT_EQ(threadListTitles(list->threadRowViews()), test::lines({"Approve the seed order"}));
-        EXPECT_TRUE(row("t2")->excerpt().isVisible());
-        EXPECT_EQ(threadListTitles(list->archivedRowViews()), test::lines({"Winter pruning"}));
+        EXPECT_EQ(threadListTitles(list->threadRows()), test::lines({"Approve the seed order"}));
+        EXPECT_TRUE(row("t2")->showsExcerpt());
+        EXPECT_EQ(threadListTitles(list->archivedRows()), test::lines({"Winter pruning"}));
         EXPECT_TRUE(row("a2")->isVisible());
-        EXPECT_FALSE(row("a2")->excerpt().isVisible());
+        EXPECT_FALSE(row("a2")->showsExcerpt());
         // The disclosure changes nothing while the search holds the section open.
         QTest::mouseClick(&list->archivedHeader(), Qt::LeftButton);
         test::pumpEvents();
@@ -442,11 +480,90 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         test::pumpEvents();
         EXPECT_FALSE(list->searchField().isVisible());
         EXPECT_FALSE(list->statusSection().isVisible());
-        EXPECT_EQ(list->threadRowViews().size(), 4);
+        EXPECT_EQ(list->threadRows().rows().rowCount(), 4);
         EXPECT_FALSE(row("a2")->isVisible());
-        EXPECT_FALSE(row("t2")->excerpt().isVisible());
+        EXPECT_FALSE(row("t2")->showsExcerpt());
         summaries.releaseAll();
     }
+}
+
+// A list longer than the column: a row scrolled to is clicked where it is
+// painted, a change to another row leaves the selection, the scroll position
+// and the rows where they were (no reset), and a search keystroke shows
+// exactly the threads whose titles match.
+TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFiltersExactly)
+{
+    QList<Thread> threads;
+    for (int i = 0; i < 60; ++i)
+        threads.append(threadListThread(QStringLiteral("m%1").arg(i).toUtf8().constData(), 59 - i,
+            QStringLiteral("Bed row %1").arg(i).toUtf8().constData()));
+    activities.clear();
+    unreadReplies.clear();
+    home.setWyrleThreads(threads);
+    showList();
+    QScrollBar *bar = list->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    test::pumpEvents();
+
+    // The row under the column's middle, as a person sees it there.
+    const QPoint middle(column->width() / 2, column->height() / 2);
+    ShellSidebarThreadRowsView &rows = list->threadRows();
+    const int shown = rows.indexAt(rows.viewport()->mapFrom(column.get(), middle)).row();
+    ASSERT_GT(shown, 5);
+    const QString chosen = rows.rows().rowValues(shown).thread.id;
+    click({&rows, shown});
+    EXPECT_EQ(model->sidebarSelection(), ShellSidebarItem::thread(chosen));
+    EXPECT_TRUE(row(chosen.toUtf8().constData())->isSelected());
+    test::saveGrab(*column, QStringLiteral("SidebarThreadListScrolled"));
+
+    // The wheel over the rows scrolls the column: delivered as the
+    // application delivers a turn, up from the rows while nobody takes it.
+    const int before = bar->value();
+    for (QWidget *receiver = rows.viewport(); receiver && receiver != column.get(); receiver = receiver->parentWidget()) {
+        const QPoint over = receiver->mapFrom(column.get(), middle);
+        QWheelEvent wheel(over, receiver->mapToGlobal(over), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(receiver, &wheel);
+        if (wheel.isAccepted())
+            break;
+    }
+    EXPECT_GT(bar->value(), before);
+    bar->setValue(before);
+    test::pumpEvents();
+
+    const int scrolled = bar->value();
+    const QPoint seenAt = rows.viewport()->mapTo(column.get(), rows.rowRect(shown).topLeft());
+    const QSignalSpy resets(&rows.rows(), &QAbstractItemModel::modelReset);
+    threads[shown + 1].title = QStringLiteral("Bed row renamed");
+    home.setWyrleThreads(threads);
+    test::pumpEvents();
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(rows.viewport()->mapTo(column.get(), rows.rowRect(shown).topLeft()), seenAt);
+    EXPECT_TRUE(rows.rows().isSelected(shown));
+    EXPECT_EQ(rows.rows().rowValues(shown + 1).title, QStringLiteral("Bed row renamed"));
+
+    search->toggleSearch();
+    test::pumpEvents();
+    QTest::keyClicks(&list->searchField().field(), QStringLiteral("row 1"));
+    test::pumpEvents();
+    QStringList matching;
+    for (const ShellSidebarThreadRow &entry : model->threadRows())
+        matching << entry.thread.title.value_or(QString());
+    EXPECT_EQ(threadListTitles(rows), matching);
+    // Each word of the field, anywhere in the title.
+    QStringList expected;
+    for (const Thread &thread : std::as_const(threads)) {
+        if (thread.title->contains(QStringLiteral("row")) && thread.title->contains(u'1'))
+            expected << *thread.title;
+    }
+    matching.sort();
+    expected.sort();
+    EXPECT_EQ(matching, expected);
+    search->closeThreadSearch();
+    summaries.releaseAll();
 }
 
 // WCAG's contrast ratio of two opaque colours.
@@ -492,13 +609,18 @@ TEST_F(ShellSidebarThreadListTest, ASearchExcerptIsLegibleOnSelectedAndUnselecte
 
         for (const char *id : {"t2", "t3"}) {
             SCOPED_TRACE(id);
-            ShellSidebarThreadRowView &shown = *row(id);
-            ASSERT_TRUE(shown.excerpt().isVisible());
-            const QImage image = test::grabAndSave(shown,
+            const ThreadListShownRow shown = *row(id);
+            ASSERT_TRUE(shown.showsExcerpt());
+            const QRect rowRect = shown.rect();
+            const QImage image = shown.section->viewport()->grab(rowRect).toImage().convertToFormat(QImage::Format_ARGB32);
+            test::saveGrab(image,
                 QStringLiteral("SidebarThreadListExcerpt-%1-%2").arg(QLatin1String(id), dark ? u"dark" : u"light"));
-            const QRect excerpt = shown.excerpt().geometry();
+            const QRect excerpt = shown.section->delegate()
+                                      .geometry(shown.values(), rowRect, shown.section->layoutDirection())
+                                      .excerpt.translated(-rowRect.topLeft());
+            ASSERT_FALSE(excerpt.isEmpty());
             // The fill (or the column) beside the text, where nothing is drawn.
-            const QColor background = image.pixelColor(shown.width() - 4, excerpt.center().y());
+            const QColor background = image.pixelColor(rowRect.width() - 4, excerpt.center().y());
             double best = 1;
             for (int y = excerpt.top(); y <= excerpt.bottom(); ++y) {
                 for (int x = excerpt.left(); x <= excerpt.right(); ++x)

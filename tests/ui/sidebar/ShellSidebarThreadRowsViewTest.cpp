@@ -1,0 +1,218 @@
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
+
+#include "tests/support/FakeClock.h"
+#include "tests/ui/SavedGrab.h"
+#include "ui/design/StonePalette.h"
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+#include "ui/sidebar/ShellSidebarThreadRowDelegate.h"
+
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+// A row for each id, titled by it; "~" after an id marks a changed title.
+QList<ShellSidebarThreadRowValues> threadRowsOf(const QString &ids)
+{
+    QList<ShellSidebarThreadRowValues> rows;
+    for (const QString &word : ids.split(u' ', Qt::SkipEmptyParts)) {
+        const bool changed = word.endsWith(u'~');
+        ShellSidebarThreadRowValues values;
+        values.thread.id = changed ? word.chopped(1) : word;
+        values.title = QStringLiteral("Thread ") + word;
+        values.activityAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+        rows.append(values);
+    }
+    return rows;
+}
+
+QString threadRowIds(const ShellSidebarThreadListModel &model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.rowValues(row).thread.id;
+    return ids.join(u' ');
+}
+
+// Every change arrives as row signals a view can follow (the model tester
+// checks each against the rows), the rows end as given without repeated
+// ids, and only a change in many places at once is a reset.
+TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
+{
+    QString many;
+    QString everyOther;
+    for (int i = 0; i < 100; ++i) {
+        many += QStringLiteral(" r%1").arg(i);
+        if (i % 2 == 0)
+            everyOther += QStringLiteral(" r%1").arg(i);
+    }
+    const struct
+    {
+        const char *what;
+        QString from;
+        QString to;
+        QString shown;
+        bool reset;
+    } cases[] = {
+        {"filled from empty", {}, QStringLiteral("a b c"), QStringLiteral("a b c"), true},
+        {"one removed", QStringLiteral("a b c"), QStringLiteral("a c"), QStringLiteral("a c"), false},
+        {"one inserted in the middle", QStringLiteral("a c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
+        {"one moved to the top", QStringLiteral("a b c d"), QStringLiteral("c a b d"), QStringLiteral("c a b d"), false},
+        {"one changed", QStringLiteral("a b c"), QStringLiteral("a b~ c"), QStringLiteral("a b c"), false},
+        {"removed, moved and inserted at once", QStringLiteral("a b c d e"), QStringLiteral("x e a c~ y"),
+            QStringLiteral("x e a c y"), false},
+        {"a repeated id kept once", QStringLiteral("a b"), QStringLiteral("a b a c"), QStringLiteral("a b c"), false},
+        {"emptied", QStringLiteral("a b"), {}, {}, true},
+        {"every other row gone", many, everyOther, everyOther.trimmed(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellSidebarThreadListModel model;
+        model.setRows(threadRowsOf(c.from));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        const QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        // What a view holds on to: each row's index, kept up by the signals.
+        QList<std::pair<QPersistentModelIndex, QString>> held;
+        for (int row = 0; row < model.rowCount(); ++row)
+            held.append({QPersistentModelIndex(model.index(row)), model.rowValues(row).thread.id});
+        model.setRows(threadRowsOf(c.to));
+        EXPECT_EQ(threadRowIds(model), c.shown);
+        EXPECT_EQ(resets.size(), c.reset ? 1 : 0);
+        if (!c.reset) {
+            EXPECT_EQ(changes.size(), c.to.count(u'~'));
+            for (const auto &[index, id] : held) {
+                SCOPED_TRACE(id.toStdString());
+                const bool kept = c.shown.split(u' ').contains(id);
+                ASSERT_EQ(index.isValid(), kept);
+                if (kept)
+                    EXPECT_EQ(model.rowValues(index.row()).thread.id, id);
+            }
+        }
+        // Each row shows the first given copy of its thread.
+        QStringList seen;
+        QStringList titles;
+        for (const ShellSidebarThreadRowValues &values : threadRowsOf(c.to)) {
+            if (!seen.contains(values.thread.id))
+                titles << values.title;
+            seen << values.thread.id;
+        }
+        QStringList shownTitles;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shownTitles << model.rowValues(row).title;
+        EXPECT_EQ(shownTitles, titles);
+    }
+}
+
+// The selection follows the thread, not the row number, and tells only the
+// rows it leaves and reaches.
+TEST(ShellSidebarThreadListModel, TheSelectionFollowsItsThread)
+{
+    ShellSidebarThreadListModel model;
+    model.setRows(threadRowsOf(QStringLiteral("a b c")));
+    model.setSelectedThreadId(QStringLiteral("b"));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setRows(threadRowsOf(QStringLiteral("b a c")));
+    EXPECT_TRUE(model.isSelected(0));
+    EXPECT_FALSE(model.isSelected(1));
+    changes.clear();
+    model.setSelectedThreadId(QStringLiteral("c"));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changes.at(1).at(0).toModelIndex().row(), 2);
+}
+
+// A rows view alone in a sidebar-wide column.
+class ShellSidebarThreadRowsViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QPalette palette = stoneWidgetPalette(ColorScheme::light);
+        palette.setColor(QPalette::Window, stoneColor(StoneColor::selection, ColorScheme::light));
+        column.setPalette(palette);
+        column.setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(8, 0, 8, 0);
+        view = new ShellSidebarThreadRowsView(clock, &column);
+        layout->addWidget(view);
+        layout->addStretch(1);
+        column.resize(260, 300);
+        column.show();
+        QApplication::setActiveWindow(&column);
+    }
+
+    QImage rowImage(int row) const
+    {
+        QCoreApplication::processEvents();
+        return view->viewport()->grab(view->rowRect(row)).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    test::FakeClock clock;
+    QWidget column;
+    ShellSidebarThreadRowsView *view = nullptr;
+};
+
+// The view is as tall as its rows, so the column scrolls it; each row's
+// title is painted in its title line, the selected row on the accent.
+TEST_F(ShellSidebarThreadRowsViewTest, PaintsTheTitlesAndTheSelectedRowsFill)
+{
+    view->rows().setRows(threadRowsOf(QStringLiteral("a b c")));
+    view->rows().setSelectedThreadId(QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    int height = 0;
+    for (int row = 0; row < 3; ++row)
+        height += view->rowRect(row).height();
+    EXPECT_EQ(view->sizeHint().height(), height);
+    EXPECT_EQ(view->height(), height);
+
+    const QImage unselected = rowImage(0);
+    const QImage selected = rowImage(1);
+    test::saveGrab(unselected, QStringLiteral("SidebarThreadRowsView-row"));
+    test::saveGrab(selected, QStringLiteral("SidebarThreadRowsView-selected"));
+    const QColor accent = stoneColor(StoneColor::accent, *view);
+    EXPECT_EQ(selected.pixelColor(selected.width() - 3, selected.height() / 2).rgb(), accent.rgb());
+    EXPECT_NE(unselected.pixelColor(unselected.width() - 3, unselected.height() / 2).rgb(), accent.rgb());
+    // Ink where the title line is.
+    const QRect line = view->delegate()
+                           .geometry(view->rows().rowValues(0), view->rowRect(0), Qt::LeftToRight)
+                           .titleLine.translated(-view->rowRect(0).topLeft());
+    const QRgb ground = unselected.pixel(line.right(), 0);
+    int ink = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = line.left(); x < line.left() + line.width() / 2; ++x)
+            ink += unselected.pixel(x, y) != ground;
+    }
+    EXPECT_GT(ink, 20) << "no title painted";
+}
+
+// The words a search matched are painted bold: the same excerpt without
+// them paints differently, and its row is as tall.
+TEST_F(ShellSidebarThreadRowsViewTest, PaintsTheSearchMatchOfAnExcerptInBold)
+{
+    QList<ShellSidebarThreadRowValues> rows = threadRowsOf(QStringLiteral("plain marked"));
+    rows[0].excerpt = HighlightedText{.text = QStringLiteral("order the seed potatoes early")};
+    rows[1].excerpt = HighlightedText{.text = QStringLiteral("order the seed potatoes early"), .strongRanges = {{10, 4}}};
+    rows[1].title = rows[0].title;
+    view->rows().setRows(rows);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->rowRect(0).height(), view->rowRect(1).height());
+    const QImage plain = rowImage(0);
+    const QImage marked = rowImage(1);
+    test::saveGrab(marked, QStringLiteral("SidebarThreadRowsView-excerpt"));
+    const QRect excerpt = view->delegate()
+                              .geometry(rows[1], view->rowRect(1), Qt::LeftToRight)
+                              .excerpt.translated(-view->rowRect(1).topLeft());
+    ASSERT_FALSE(excerpt.isEmpty());
+    EXPECT_EQ(plain.copy(0, 0, plain.width(), excerpt.top()), marked.copy(0, 0, marked.width(), excerpt.top()))
+        << "the rows differ above their excerpts";
+    EXPECT_NE(plain.copy(excerpt), marked.copy(excerpt)) << "the match is not painted bold";
+}
+
+} // namespace
+} // namespace quorell

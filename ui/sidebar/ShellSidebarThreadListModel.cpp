@@ -1,0 +1,217 @@
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+
+#include "viewmodels/workspace/ThreadRowDayLabel.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QTimeZone>
+
+#include <algorithm>
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// Past this many separate runs of removed, inserted or moved rows a new list
+// is a reset: the views redo their layout once instead of once a run.
+constexpr int threadListModelRunLimit = 32;
+
+// The separate places at which going from the old ids to the new ones
+// removes, inserts or moves rows.
+int threadListModelRuns(const QList<ShellSidebarThreadRowValues> &old, const QList<ShellSidebarThreadRowValues> &rows)
+{
+    QHash<QString, int> newRow;
+    newRow.reserve(rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        newRow.insert(rows.at(row).thread.id, row);
+    QSet<QString> oldIds;
+    oldIds.reserve(old.size());
+    int runs = 0;
+    bool inRemoved = false;
+    int lastKept = -1;
+    for (const ShellSidebarThreadRowValues &value : old) {
+        oldIds.insert(value.thread.id);
+        const auto found = newRow.constFind(value.thread.id);
+        const bool removed = found == newRow.cend();
+        runs += removed && !inRemoved;
+        inRemoved = removed;
+        if (!removed) {
+            runs += *found < lastKept; // kept out of order: a move
+            lastKept = std::max(lastKept, *found);
+        }
+    }
+    bool inInserted = false;
+    for (const ShellSidebarThreadRowValues &value : rows) {
+        const bool inserted = !oldIds.contains(value.thread.id);
+        runs += inserted && !inInserted;
+        inInserted = inserted;
+    }
+    return runs;
+}
+
+} // namespace
+
+ShellSidebarThreadListModel::ShellSidebarThreadListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int ShellSidebarThreadListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ShellSidebarThreadListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ShellSidebarThreadRowValues &values = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return values.title;
+    case Qt::AccessibleDescriptionRole: {
+        QString description = dayLabel(index.row());
+        if (values.excerpt)
+            description += QStringLiteral(", ") + values.excerpt->text;
+        return description;
+    }
+    case threadIdRole:
+        return values.thread.id;
+    case selectedRole:
+        return isSelected(index.row());
+    default:
+        return {};
+    }
+}
+
+QString ShellSidebarThreadListModel::dayLabel(int row) const
+{
+    return threadRowDayLabel(m_rows.at(row).activityAt, m_now, m_locale, QTimeZone::systemTimeZone());
+}
+
+int ShellSidebarThreadListModel::rowOf(const QString &threadId) const
+{
+    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(),
+        [&threadId](const ShellSidebarThreadRowValues &values) { return values.thread.id == threadId; });
+    return found == m_rows.cend() ? -1 : int(found - m_rows.cbegin());
+}
+
+bool ShellSidebarThreadListModel::isSelected(int row) const
+{
+    return m_selectedThreadId == m_rows.at(row).thread.id;
+}
+
+bool ShellSidebarThreadListModel::hasMovingRows() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const ShellSidebarThreadRowValues &values) {
+        return values.activity && values.activity->kind == ConversationActivity::Kind::moving;
+    });
+}
+
+void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> rows)
+{
+    QSet<QString> seen;
+    seen.reserve(rows.size());
+    rows.removeIf([&seen](const ShellSidebarThreadRowValues &values) {
+        if (seen.contains(values.thread.id))
+            return true;
+        seen.insert(values.thread.id);
+        return false;
+    });
+    if (rows == m_rows)
+        return;
+    if (m_rows.isEmpty() || rows.isEmpty() || threadListModelRuns(m_rows, rows) > threadListModelRunLimit) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    changeRows(std::move(rows));
+}
+
+// Removals from the end, so that earlier rows keep their numbers; then, row
+// by row of the new list, a kept row is moved up to its place, a run of new
+// ones is inserted, and a row whose values changed says so.
+void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> rows)
+{
+    QSet<QString> newIds;
+    newIds.reserve(rows.size());
+    for (const ShellSidebarThreadRowValues &values : rows)
+        newIds.insert(values.thread.id);
+    for (int last = int(m_rows.size()) - 1; last >= 0;) {
+        if (newIds.contains(m_rows.at(last).thread.id)) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !newIds.contains(m_rows.at(first - 1).thread.id))
+            --first;
+        beginRemoveRows({}, first, last);
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+
+    QSet<QString> keptIds;
+    keptIds.reserve(m_rows.size());
+    for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
+        keptIds.insert(values.thread.id);
+    for (int row = 0; row < rows.size();) {
+        const QString &id = rows.at(row).thread.id;
+        if (!keptIds.contains(id)) {
+            int end = row + 1;
+            while (end < rows.size() && !keptIds.contains(rows.at(end).thread.id))
+                ++end;
+            beginInsertRows({}, row, end - 1);
+            m_rows.insert(row, end - row, {});
+            std::move(rows.begin() + row, rows.begin() + end, m_rows.begin() + row);
+            endInsertRows();
+            row = end;
+            continue;
+        }
+        if (m_rows.at(row).thread.id != id) {
+            const int from = rowOf(id);
+            beginMoveRows({}, from, from, {}, row);
+            m_rows.move(from, row);
+            endMoveRows();
+        }
+        if (m_rows.at(row) != rows.at(row)) {
+            m_rows[row] = std::move(rows[row]);
+            rowChanged(row);
+        }
+        ++row;
+    }
+}
+
+void ShellSidebarThreadListModel::rowChanged(int row)
+{
+    const QModelIndex changed = index(row);
+    Q_EMIT dataChanged(changed, changed);
+}
+
+void ShellSidebarThreadListModel::setSelectedThreadId(const std::optional<QString> &threadId)
+{
+    if (threadId == m_selectedThreadId)
+        return;
+    const int before = m_selectedThreadId ? rowOf(*m_selectedThreadId) : -1;
+    m_selectedThreadId = threadId;
+    const int after = threadId ? rowOf(*threadId) : -1;
+    for (const int row : {before, after}) {
+        if (row >= 0)
+            rowChanged(row);
+    }
+}
+
+void ShellSidebarThreadListModel::setDayContext(const QDateTime &now, const QLocale &locale)
+{
+    if (now == m_now && locale == m_locale)
+        return;
+    m_now = now;
+    m_locale = locale;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+} // namespace quorell

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "models/workspace/Thread.h"
+#include "models/workspace/ThreadSearch.h"
+#include "viewmodels/sidebar/ConversationActivity.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QLocale>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace quorell {
+
+// What one thread row shows: the thread, its title, the time its day label
+// is worked out from, its activity and, while searching, the excerpt of a
+// summary hit.
+struct ShellSidebarThreadRowValues
+{
+    Thread thread;
+    QString title;
+    QDateTime activityAt;
+    std::optional<ConversationActivity> activity;
+    std::optional<HighlightedText> excerpt;
+
+    bool operator==(const ShellSidebarThreadRowValues &) const = default;
+};
+
+// The rows of one section of the sidebar's thread list, one per thread id,
+// with the one selected thread. A new list of rows arrives as the row
+// changes it makes (removals, moves, insertions, changed rows), so that the
+// views keep their current row and scroll position; a list that changes in
+// many separate places at once (a search keystroke) is a reset instead,
+// cheaper than hundreds of signals. Day labels are worked out when asked for,
+// against the time and locale set here.
+class ShellSidebarThreadListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        threadIdRole = Qt::UserRole + 1,
+        // The row's thread is the selected one.
+        selectedRole,
+    };
+
+    explicit ShellSidebarThreadListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // The title (display and accessible text), the day label with the excerpt
+    // (accessible description) and the roles above.
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    const ShellSidebarThreadRowValues &rowValues(int row) const { return m_rows.at(row); }
+    QString dayLabel(int row) const;
+    // The row of the thread, or -1.
+    int rowOf(const QString &threadId) const;
+    bool isSelected(int row) const;
+    bool hasMovingRows() const;
+
+    // Later copies of a thread id are dropped.
+    void setRows(QList<ShellSidebarThreadRowValues> rows);
+    const std::optional<QString> &selectedThreadId() const { return m_selectedThreadId; }
+    void setSelectedThreadId(const std::optional<QString> &threadId);
+    void setDayContext(const QDateTime &now, const QLocale &locale);
+
+private:
+    void changeRows(QList<ShellSidebarThreadRowValues> rows);
+    void rowChanged(int row);
+
+    QList<ShellSidebarThreadRowValues> m_rows;
+    std::optional<QString> m_selectedThreadId;
+    QDateTime m_now;
+    QLocale m_locale;
+};
+
+} // namespace quorell

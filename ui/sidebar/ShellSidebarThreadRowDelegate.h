@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtCore/QRect>
+#include <QtGui/QFont>
+#include <QtWidgets/QAbstractItemDelegate>
+
+namespace quorell {
+
+class Clock;
+struct ShellSidebarThreadRowValues;
+
+// Paints one row of the sidebar's thread list (ShellSidebarThreadListModel):
+// the activity's mark beside a column of the title line (the title in the
+// subheadline's medium weight, cut with an ellipsis, and the day label in
+// the caption font at the trailing end, on one baseline), the activity's
+// caption and, while searching, the excerpt of a summary hit. A selected row
+// is filled as the sidebar's place rows are; while the window is key the
+// fill is the accent and the marks and texts take its ink. The focus ring
+// shows on the current row while the keyboard moved the focus to the list.
+// A moving activity's ring turns by the clock; the view repaints it.
+class ShellSidebarThreadRowDelegate final : public QAbstractItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // Where a row's parts go inside the row's rectangle.
+    struct Geometry
+    {
+        QRect glyph;
+        QRect titleLine;
+        // Of the title and the day label.
+        int baseline = 0;
+        // Empty without an activity, or without an excerpt.
+        QRect caption;
+        QRect excerpt;
+    };
+
+    // clock outlives the delegate; the fonts are the view's until updateFonts().
+    ShellSidebarThreadRowDelegate(const Clock &clock, QWidget &view);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    Geometry geometry(const ShellSidebarThreadRowValues &values, const QRect &row, Qt::LayoutDirection direction) const;
+    int rowHeight(const ShellSidebarThreadRowValues &values, int width) const;
+    // The view's font changed.
+    void updateFonts();
+
+private:
+    int contentHeight(const ShellSidebarThreadRowValues &values, int width) const;
+    int titleLineHeight() const;
+    int captionHeight() const;
+
+    const Clock &m_clock;
+    QWidget &m_view;
+    QFont m_titleFont;
+    QFont m_captionFont;
+};
+
+} // namespace quorell

@@ -1,0 +1,153 @@
+#include "ui/sidebar/ShellSidebarThreadRowsAccessible.h"
+
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QWindow>
+
+namespace quorell {
+
+namespace {
+
+class ShellSidebarThreadRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    ShellSidebarThreadRowAccessible(ShellSidebarThreadRowsView *view, int row) : m_view(view), m_row(row) {}
+
+    bool isValid() const override { return m_view && m_row < m_view->rows().rowCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid())
+            return {};
+        const QModelIndex index = m_view->rows().index(m_row);
+        switch (kind) {
+        case QAccessible::Name:
+            return index.data(Qt::AccessibleTextRole).toString();
+        case QAccessible::Description:
+            return index.data(Qt::AccessibleDescriptionRole).toString();
+        case QAccessible::Value: {
+            const std::optional<ConversationActivity> &activity = m_view->rows().rowValues(m_row).activity;
+            return activity ? activity->label() : QString();
+        }
+        default:
+            return {};
+        }
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect row = m_view->rowRect(m_row);
+        return {m_view->viewport()->mapToGlobal(row.topLeft()), row.size()};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        state.selectable = true;
+        state.selected = m_view->rows().isSelected(m_row);
+        state.focusable = true;
+        state.focused = m_view->hasFocus() && m_view->currentIndex().row() == m_row;
+        state.invisible = !m_view->isVisible();
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            m_view->chooseRow(m_row);
+    }
+
+private:
+    QPointer<ShellSidebarThreadRowsView> m_view;
+    int m_row;
+};
+
+QAccessibleInterface *shellSidebarThreadRowsAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ShellSidebarThreadRowsView::staticMetaObject.className()) && object->isWidgetType())
+        return new ShellSidebarThreadRowsAccessible(static_cast<ShellSidebarThreadRowsView *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+ShellSidebarThreadRowsAccessible::ShellSidebarThreadRowsAccessible(ShellSidebarThreadRowsView *view)
+    : QAccessibleWidget(view, QAccessible::List)
+{
+}
+
+ShellSidebarThreadRowsAccessible::~ShellSidebarThreadRowsAccessible()
+{
+    forgetRows();
+}
+
+void ShellSidebarThreadRowsAccessible::install()
+{
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(shellSidebarThreadRowsAccessible), true);
+    Q_UNUSED(installed);
+}
+
+ShellSidebarThreadRowsView &ShellSidebarThreadRowsAccessible::view() const
+{
+    return *static_cast<ShellSidebarThreadRowsView *>(widget());
+}
+
+int ShellSidebarThreadRowsAccessible::childCount() const
+{
+    return view().rows().rowCount();
+}
+
+QAccessibleInterface *ShellSidebarThreadRowsAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    auto found = m_rows.constFind(index);
+    if (found == m_rows.cend())
+        found = m_rows.insert(index,
+            QAccessible::registerAccessibleInterface(new ShellSidebarThreadRowAccessible(&view(), index)));
+    return QAccessible::accessibleInterface(*found);
+}
+
+int ShellSidebarThreadRowsAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child));
+    return m_rows.key(id, -1);
+}
+
+QAccessibleInterface *ShellSidebarThreadRowsAccessible::childAt(int x, int y) const
+{
+    const QPoint at = view().viewport()->mapFromGlobal(QPoint(x, y));
+    return child(view().indexAt(at).row());
+}
+
+void ShellSidebarThreadRowsAccessible::forgetRows()
+{
+    for (const QAccessible::Id id : std::as_const(m_rows))
+        QAccessible::deleteAccessibleInterface(id);
+    m_rows.clear();
+}
+
+} // namespace quorell
