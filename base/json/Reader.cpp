@@ -16,6 +16,7 @@ Reader::Reader(const Value &object, const Location &where)
 {
     if (object.isFastElement()) {
         m_fast = object;
+        m_fast.indexMembers(m_members);
         m_objectMade = false;
     } else {
         m_object = object.toObject();
@@ -44,7 +45,7 @@ void Reader::fail(const QString &description) const
 Value Reader::lookup(QAnyStringView key) const
 {
     if (m_fast.isFastElement())
-        return m_fast.member(key);
+        return Value::member(m_members, key);
     return lookupKey(m_object, key);
 }
 

@@ -32,6 +32,9 @@ public:
 
     // The whole object as Qt's; made on first use over the fast backend.
     const QJsonObject &object() const;
+    // Whether the key is there, null included; object().contains(key)
+    // without making the object.
+    bool contains(QAnyStringView key) const { return !lookup(key).isUndefined(); }
     // "" for the top level.
     QString path() const { return m_where->toString(); }
     QString pathOf(QAnyStringView key) const;
@@ -107,10 +110,11 @@ private:
     Value lookup(QAnyStringView key) const;
     std::optional<Value> objectOrParsedText(QAnyStringView key) const;
 
-    // Qt's object, or the fast backend's in m_fast with m_object made from it
-    // only when asked for.
+    // Qt's object, or the fast backend's in m_fast (its members indexed once
+    // for the lookups) with m_object made from it only when asked for.
     mutable QJsonObject m_object;
     Value m_fast;
+    Value::MemberIndex m_members;
     mutable bool m_objectMade = true;
     const Location *m_where;
 };

@@ -41,6 +41,18 @@ auto withUtf8Key(QAnyStringView key, Fn &&fn)
     });
 }
 
+// By value: the result the accessors return is a temporary that a range-for
+// would leave dangling.
+simdjson::dom::object objectOf(const element &e)
+{
+    return e.get_object().value_unsafe();
+}
+
+simdjson::dom::array arrayOf(const element &e)
+{
+    return e.get_array().value_unsafe();
+}
+
 QString fastString(const element &e)
 {
     const std::string_view text = e.get_string().value_unsafe();
@@ -69,13 +81,13 @@ QJsonValue toQt(const element &e)
     case element_type::OBJECT: {
         QJsonObject object;
         // insert() replaces: a duplicate key keeps its last value, as in Qt.
-        for (const auto &member : e.get_object().value_unsafe())
+        for (const auto &member : objectOf(e))
             object.insert(QString::fromUtf8(member.key.data(), qsizetype(member.key.size())), toQt(member.value));
         return object;
     }
     case element_type::ARRAY: {
         QJsonArray array;
-        for (const element child : e.get_array().value_unsafe())
+        for (const element child : arrayOf(e))
             array.append(toQt(child));
         return array;
     }
@@ -97,7 +109,7 @@ QJsonValue toQt(const element &e)
 
 QJsonValue::Type Value::fastType() const
 {
-    switch (fast::unwrap(m_element).type()) {
+    switch (fast::unwrap(fastElement()).type()) {
     case element_type::OBJECT:
         return QJsonValue::Object;
     case element_type::ARRAY:
@@ -118,84 +130,102 @@ QJsonValue::Type Value::fastType() const
 
 bool Value::toBool() const
 {
-    if (!m_fast)
-        return m_qt.toBool();
-    const element e = fast::unwrap(m_element);
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return qt->toBool();
+    const element e = fast::unwrap(fastElement());
     return e.is_bool() && e.get_bool().value_unsafe();
 }
 
 double Value::toDouble() const
 {
-    if (!m_fast)
-        return m_qt.toDouble();
-    const element e = fast::unwrap(m_element);
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return qt->toDouble();
+    const element e = fast::unwrap(fastElement());
     return e.is_number() ? fastNumber(e).toDouble() : 0.0;
 }
 
 qint64 Value::toInteger(qint64 fallback) const
 {
-    if (!m_fast)
-        return m_qt.toInteger(fallback);
-    const element e = fast::unwrap(m_element);
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return qt->toInteger(fallback);
+    const element e = fast::unwrap(fastElement());
     return e.is_number() ? fastNumber(e).toInteger(fallback) : fallback;
 }
 
 QString Value::toString() const
 {
-    if (!m_fast)
-        return m_qt.toString();
-    const element e = fast::unwrap(m_element);
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return qt->toString();
+    const element e = fast::unwrap(fastElement());
     return e.is_string() ? fastString(e) : QString();
 }
 
 QJsonValue Value::toQJsonValue() const
 {
-    return m_fast ? toQt(fast::unwrap(m_element)) : m_qt;
+    const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+    return qt ? *qt : toQt(fast::unwrap(fastElement()));
 }
 
 QJsonObject Value::toObject() const
 {
-    return toQJsonValue().toObject();
+    const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+    return qt ? qt->toObject() : toQt(fast::unwrap(fastElement())).toObject();
 }
 
 QJsonArray Value::toArray() const
 {
-    return toQJsonValue().toArray();
+    const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+    return qt ? qt->toArray() : toQt(fast::unwrap(fastElement())).toArray();
 }
 
 Value Value::member(QAnyStringView key) const
 {
-    if (!m_fast)
-        return m_qt.isObject() ? Value(lookupKey(m_qt.toObject(), key)) : Value();
-    const element e = fast::unwrap(m_element);
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return qt->isObject() ? Value(lookupKey(qt->toObject(), key)) : Value();
+    MemberIndex index;
+    indexMembers(index);
+    return member(index, key);
+}
+
+void Value::indexMembers(MemberIndex &index) const
+{
+    index.clear();
+    if (!isFastElement())
+        return;
+    const element e = fast::unwrap(fastElement());
     if (!e.is_object())
-        return {};
+        return;
+    for (const auto &entry : objectOf(e))
+        index.append({entry.key, fast::wrap(entry.value)});
+}
+
+Value Value::member(const MemberIndex &index, QAnyStringView key)
+{
     return withUtf8Key(key, [&](std::string_view name) {
-        Value found;
-        // The last of duplicate keys counts, as in Qt: look at every key.
-        for (const auto &entry : e.get_object().value_unsafe()) {
-            if (entry.key == name)
-                found = Value(fast::wrap(entry.value));
+        // The last of duplicate keys counts, as in Qt.
+        for (auto it = index.crbegin(); it != index.crend(); ++it) {
+            if (it->key == name)
+                return Value(it->element);
         }
-        return found;
+        return Value();
     });
 }
 
 qsizetype Value::arraySize() const
 {
-    if (!m_fast)
-        return m_qt.toArray().size();
-    const element e = fast::unwrap(m_element);
-    return e.is_array() ? qsizetype(e.get_array().value_unsafe().size()) : 0;
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return qt->toArray().size();
+    const element e = fast::unwrap(fastElement());
+    return e.is_array() ? qsizetype(arrayOf(e).size()) : 0;
 }
 
 QList<Value> Value::fastElements() const
 {
-    const element e = fast::unwrap(m_element);
+    const element e = fast::unwrap(fastElement());
     QList<Value> elements;
     if (!e.is_array())
         return elements;
-    const simdjson::dom::array array = e.get_array().value_unsafe();
+    const simdjson::dom::array array = arrayOf(e);
     elements.reserve(qsizetype(array.size()));
     for (const element child : array)
         elements.append(Value(fast::wrap(child)));
@@ -204,13 +234,13 @@ QList<Value> Value::fastElements() const
 
 QMap<QString, Value> Value::fastMembers() const
 {
-    const element e = fast::unwrap(m_element);
+    const element e = fast::unwrap(fastElement());
     // QMap orders keys as QJsonObject does (by UTF-16 units) and insert()
     // keeps the last of duplicates.
     QMap<QString, Value> members;
     if (!e.is_object())
         return members;
-    for (const auto &entry : e.get_object().value_unsafe())
+    for (const auto &entry : objectOf(e))
         members.insert(QString::fromUtf8(entry.key.data(), qsizetype(entry.key.size())), Value(fast::wrap(entry.value)));
     return members;
 }

@@ -7,9 +7,12 @@
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QVarLengthArray>
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 namespace quorell::json {
 
@@ -23,13 +26,34 @@ namespace quorell::json {
 class Value
 {
 public:
+    // The fast backend's element: an opaque copy of its bytes, so that this
+    // header needs none of the parser's.
+    struct Element
+    {
+        alignas(void *) std::byte bytes[16];
+    };
+    // One member of a fast object, its key as the document's UTF-8 bytes.
+    struct IndexedMember
+    {
+        std::string_view key;
+        Element element;
+    };
+    using MemberIndex = QVarLengthArray<IndexedMember, 32>;
+
     // Undefined, as an absent key gives.
     Value() = default;
-    Value(QJsonValue value) : m_qt(std::move(value)) {}
-    Value(const QJsonObject &object) : m_qt(object) {}
-    Value(const QJsonArray &array) : m_qt(array) {}
+    Value(QJsonValue value) : m_value(std::move(value)) {}
+    Value(const QJsonObject &object) : m_value(QJsonValue(object)) {}
+    Value(const QJsonArray &array) : m_value(QJsonValue(array)) {}
+    explicit Value(const Element &element) : m_value(element) {}
 
-    QJsonValue::Type type() const { return m_fast ? fastType() : m_qt.type(); }
+    bool isFastElement() const { return std::holds_alternative<Element>(m_value); }
+
+    QJsonValue::Type type() const
+    {
+        const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+        return qt ? qt->type() : fastType();
+    }
     bool isUndefined() const { return type() == QJsonValue::Undefined; }
     bool isNull() const { return type() == QJsonValue::Null; }
     bool isBool() const { return type() == QJsonValue::Bool; }
@@ -51,13 +75,17 @@ public:
 
     // The value at key of an object; undefined when absent or not an object.
     Value member(QAnyStringView key) const;
+    // The members of a fast object in document order, for a reader that looks
+    // up many keys: the last match of a key is its value.
+    void indexMembers(MemberIndex &index) const;
+    static Value member(const MemberIndex &index, QAnyStringView key);
 
     // Calls fn(element, index) for each element of an array, in order.
     template<typename Fn>
     void forEachElement(Fn &&fn) const
     {
-        if (!m_fast) {
-            const QJsonArray array = m_qt.toArray();
+        if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value)) {
+            const QJsonArray array = qt->toArray();
             for (qsizetype i = 0; i < array.size(); ++i)
                 fn(Value(array.at(i)), i);
             return;
@@ -73,8 +101,8 @@ public:
     template<typename Fn>
     void forEachMember(Fn &&fn) const
     {
-        if (!m_fast) {
-            const QJsonObject object = m_qt.toObject();
+        if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value)) {
+            const QJsonObject object = qt->toObject();
             for (auto it = object.begin(); it != object.end(); ++it)
                 fn(it.key(), Value(it.value()));
             return;
@@ -84,23 +112,13 @@ public:
             fn(it.key(), it.value());
     }
 
-    // The fast backend's element: an opaque copy of its bytes, so that this
-    // header needs none of the parser's.
-    struct Element
-    {
-        alignas(void *) std::byte bytes[16];
-    };
-    explicit Value(const Element &element) : m_element(element), m_fast(true) {}
-    bool isFastElement() const { return m_fast; }
-
 private:
     QJsonValue::Type fastType() const;
     QList<Value> fastElements() const;
     QMap<QString, Value> fastMembers() const;
+    const Element &fastElement() const { return std::get<Element>(m_value); }
 
-    QJsonValue m_qt = QJsonValue(QJsonValue::Undefined);
-    Element m_element{};
-    bool m_fast = false;
+    std::variant<QJsonValue, Element> m_value = QJsonValue(QJsonValue::Undefined);
 };
 
 } // namespace quorell::json

@@ -134,3 +134,16 @@ TEST(FastDocument, EveryFuzzSeedReadsAlikeInBothBackends)
     }
     EXPECT_GE(count, 27);
 }
+
+TEST(FastDocument, ReaderContainsTellsANullKeyFromAnAbsentOneInBothBackends)
+{
+    const QByteArray text = R"({"a":null,"b":1,"b":null})";
+    const json::detail::FastDocument fast(text);
+    ASSERT_TRUE(fast.root().isFastElement());
+    for (const json::Reader &r : {json::Reader(fast.root()), json::Reader(json::parse(text))}) {
+        EXPECT_TRUE(r.contains("a"));
+        EXPECT_TRUE(r.contains("b"));
+        EXPECT_FALSE(r.contains("c"));
+        EXPECT_EQ(r.object(), QJsonObject({{QStringLiteral("a"), QJsonValue()}, {QStringLiteral("b"), QJsonValue()}}));
+    }
+}
