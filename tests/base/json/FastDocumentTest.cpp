@@ -1,8 +1,8 @@
 // The fast backend against Qt's: the same values and the same errors, on the
 // texts where the two parsers disagree and on every fuzz seed.
 
+#include "base/json/BackendDifference.h"
 #include "base/json/Document.h"
-#include "fuzz/JSONBackendDifference.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -83,7 +83,7 @@ TEST(FastDocument, ReadsAndRefusesEveryTextAsQtDoes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.left(60).toPercentEncoding(" {}[]\",:").constData());
-        EXPECT_EQ(fuzz::jsonBackendDifference(c.text), QString());
+        EXPECT_EQ(json::backendDifference(c.text), QString());
         try {
             const json::detail::FastDocument document(c.text);
             EXPECT_EQ(document.root().isFastElement(), c.fast);
@@ -129,7 +129,7 @@ TEST(FastDocument, EveryFuzzSeedReadsAlikeInBothBackends)
         const QString path = seeds.next();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
-        EXPECT_EQ(fuzz::jsonBackendDifference(file.readAll()), QString()) << qPrintable(path);
+        EXPECT_EQ(json::backendDifference(file.readAll()), QString()) << qPrintable(path);
         ++count;
     }
     EXPECT_GE(count, 27);

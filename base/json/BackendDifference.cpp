@@ -1,4 +1,4 @@
-#include "fuzz/JSONBackendDifference.h"
+#include "base/json/BackendDifference.h"
 
 #include "base/json/Document.h"
 
@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace quorell::fuzz {
+namespace quorell::json {
 
 namespace {
 
@@ -139,7 +139,7 @@ QString decodeDifference(const QByteArray &text, const char *what)
 
 } // namespace
 
-QString jsonBackendDifference(const QByteArray &text)
+QString backendDifference(const QByteArray &text)
 {
     const std::function<QString()> checks[] = {
         [&] { return decodeDifference<QJsonValue>(text, "any value"); },
@@ -158,4 +158,4 @@ QString jsonBackendDifference(const QByteArray &text)
     return {};
 }
 
-} // namespace quorell::fuzz
+} // namespace quorell::json
