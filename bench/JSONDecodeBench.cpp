@@ -1,4 +1,5 @@
 #include "base/json/Document.h"
+#include "bench/Targets.h"
 #include "models/workspace/Wyrle.h"
 
 #include <QtCore/QJsonDocument>
@@ -51,7 +52,20 @@ void JsonDecode_records(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void JsonDecode_recordsSimdjson(benchmark::State &state)
+{
+    const QByteArray bytes = wyrlesJson(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::decodeFast<QList<Wyrle>>(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 } // namespace
 
 BENCHMARK(JsonDecode_floor)->Name("JSONDecode/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonDecode_records)->Name("JSONDecode/records")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecode_recordsSimdjson)->Name("JSONDecode/records_simdjson")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+const quorell::bench::Targets jsonDecodeTargets{
+    quorell::bench::atMostTimes("JSONDecode/records_simdjson/10000", 1.0, "JSONDecode/floor/10000"),
+};

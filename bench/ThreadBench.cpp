@@ -1,4 +1,5 @@
 #include "base/json/Document.h"
+#include "bench/Targets.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/ThreadSearch.h"
 
@@ -88,6 +89,14 @@ void ThreadDecode_threads(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void ThreadDecode_threadsSimdjson(benchmark::State &state)
+{
+    const QByteArray bytes = threadsJson(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::decodeFast<QList<Thread>>(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 QStringList titles(int count)
 {
     QStringList result;
@@ -127,5 +136,10 @@ void ThreadSearch_highlight(benchmark::State &state)
 
 BENCHMARK(ThreadDecode_floor)->Name("ThreadDecode/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadDecode_threads)->Name("ThreadDecode/threads")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadDecode_threadsSimdjson)->Name("ThreadDecode/threads_simdjson")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadSearch_floor)->Name("ThreadSearch/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadSearch_highlight)->Name("ThreadSearch/keystroke")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+const quorell::bench::Targets threadDecodeTargets{
+    quorell::bench::atMostTimes("ThreadDecode/threads_simdjson/10000", 1.0, "ThreadDecode/floor/10000"),
+};

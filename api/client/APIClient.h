@@ -137,12 +137,12 @@ public:
     // The reply as a list of Element by the request's array decode mode:
     // strictArray fails on any bad element, resilientArray keeps the elements
     // that decode. A single-value mode is refused before anything else.
-    template<typename Element>
+    template<typename Element, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<QList<Element>> requestArray(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
         CancellationToken token = {})
     {
         refuseSingleValueModes(spec.policy.decodeMode);
-        co_return co_await arrayReply<Element>(std::move(spec), std::nullopt, std::move(expectedUserID),
+        co_return co_await arrayReply<Element, parser>(std::move(spec), std::nullopt, std::move(expectedUserID),
             std::move(token));
     }
     // The same with body encoded as the JSON request body.
@@ -241,25 +241,25 @@ private:
         co_return decodeResponse<Reply>(bytes, spec.policy.decodeMode);
     }
 
-    template<typename Element>
+    template<typename Element, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<QList<Element>> arrayReply(APIRequestSpec spec, std::optional<QByteArray> body,
         std::optional<QString> expectedUserID, CancellationToken token)
     {
         if (spec.policy.decodeMode == APIDecodeMode::resilientArray)
-            co_return co_await requestResilientArray<Element>(std::move(spec), std::move(body),
+            co_return co_await requestResilientArray<Element, parser>(std::move(spec), std::move(body),
                 std::move(expectedUserID), std::move(token));
         RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         const QByteArray bytes = co_await send(spec, std::move(body), std::move(options), std::move(token));
-        co_return decodeResponse<QList<Element>>(bytes, APIDecodeMode::strictArray);
+        co_return decodeResponse<QList<Element>>(bytes, APIDecodeMode::strictArray, parser);
     }
 
-    template<typename Element>
+    template<typename Element, ReplyParser parser>
     QCoro::Task<QList<Element>> requestResilientArray(APIRequestSpec spec, std::optional<QByteArray> body,
         std::optional<QString> expectedUserID, CancellationToken token)
     {
         RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         const QByteArray bytes = co_await send(std::move(spec), std::move(body), std::move(options), std::move(token));
-        co_return decodeResilientArray<Element>(bytes);
+        co_return decodeResilientArray<Element>(bytes, parser);
     }
 
     static void refuseArrayModes(APIDecodeMode mode);

@@ -17,7 +17,7 @@ namespace json {
 template<>
 struct Codec<EmptyResponse>
 {
-    static EmptyResponse read(const QJsonValue &, const Location &) { return {}; }
+    static EmptyResponse read(const Value &, const Location &) { return {}; }
     static QJsonValue write(const EmptyResponse &) { return QJsonObject(); }
 };
 

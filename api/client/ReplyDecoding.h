@@ -17,6 +17,11 @@
 
 namespace quorell {
 
+// Which of json's parsers reads a reply body: Qt's, or the fast one
+// (json::decodeFast) for the large replies read often. Both read and fail
+// alike.
+enum class ReplyParser { qt, fast };
+
 namespace detail {
 // The decodingError of an empty body that the mode does not allow.
 [[noreturn]] void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse);
@@ -33,7 +38,7 @@ QJsonArray documentElements(const QJsonArray &array);
 // APIError's decodingError carrying the JSON error; dates read by the
 // ISO 8601 rule of json's QDateTime codec.
 template<typename T>
-T decodeResponse(const QByteArray &body, APIDecodeMode mode)
+T decodeResponse(const QByteArray &body, APIDecodeMode mode, ReplyParser parser = ReplyParser::qt)
 {
     constexpr bool isEmptyResponse = std::is_same_v<T, EmptyResponse>;
     if (body.isEmpty()) {
@@ -44,7 +49,7 @@ T decodeResponse(const QByteArray &body, APIDecodeMode mode)
         detail::throwEmptyBody(mode, isEmptyResponse);
     }
     try {
-        return json::decode<T>(body);
+        return parser == ReplyParser::fast ? json::decodeFast<T>(body) : json::decode<T>(body);
     } catch (const json::JSONError &error) {
         detail::throwDecodingError(error);
     }
@@ -56,10 +61,10 @@ T decodeResponse(const QByteArray &body, APIDecodeMode mode)
 // and nulls among them) are dropped without a trace. A body that is not a
 // JSON array fails with the whole-array error; no empty-body rule applies.
 template<typename T>
-QList<T> decodeResilientArray(const QByteArray &body)
+QList<T> decodeResilientArray(const QByteArray &body, ReplyParser parser = ReplyParser::qt)
 {
     try {
-        return json::decode<QList<T>>(body);
+        return parser == ReplyParser::fast ? json::decodeFast<QList<T>>(body) : json::decode<QList<T>>(body);
     } catch (const json::JSONError &wholeArrayError) {
         const std::optional<QJsonArray> array = detail::parsedArray(body);
         if (!array)

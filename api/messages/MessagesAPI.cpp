@@ -37,7 +37,8 @@ QCoro::Task<QList<ChatMessage>> listMessages(QString threadId, qint64 limit, std
     const EndpointPolicy policy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
     APIRequestSpec spec = listMessagesSpec(threadId, limit, before, policy);
     std::optional<QString> expectedUser = std::move(expectedUserId);
-    co_return co_await client.requestArray<ChatMessage>(std::move(spec), std::move(expectedUser), std::move(token));
+    co_return co_await client.requestArray<ChatMessage, ReplyParser::fast>(std::move(spec), std::move(expectedUser),
+        std::move(token));
 }
 
 QCoro::Task<ChatMessage> fetchMessage(QString messageId, QString expectedUserId, APIClient &client,

@@ -141,7 +141,8 @@ QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, st
     APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = listThreadsSpec(wyrleId, includeArchived);
-    co_return co_await client.requestArray<Thread>(std::move(spec), std::move(expectedUserId), std::move(token));
+    co_return co_await client.requestArray<Thread, ReplyParser::fast>(std::move(spec), std::move(expectedUserId),
+        std::move(token));
 }
 
 QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, std::optional<QString> expectedUserId,

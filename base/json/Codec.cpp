@@ -13,7 +13,7 @@ namespace quorell::json {
 
 namespace {
 
-void expect(bool matches, const QJsonValue &value, const Location &where, const char *expected)
+void expect(bool matches, const Value &value, const Location &where, const char *expected)
 {
     if (!matches)
         throw JSONError::wrongType(where.toString(), QLatin1String(expected), value);
@@ -26,13 +26,13 @@ QString numberText(double value)
 
 } // namespace
 
-bool Codec<bool>::read(const QJsonValue &value, const Location &where)
+bool Codec<bool>::read(const Value &value, const Location &where)
 {
     expect(value.isBool(), value, where, "a boolean");
     return value.toBool();
 }
 
-qint64 Codec<qint64>::read(const QJsonValue &value, const Location &where)
+qint64 Codec<qint64>::read(const Value &value, const Location &where)
 {
     expect(value.isDouble(), value, where, "a number");
     // Qt keeps integers that fit in 64 bits exactly; toInteger() also takes a
@@ -50,7 +50,7 @@ qint64 Codec<qint64>::read(const QJsonValue &value, const Location &where)
     return integer;
 }
 
-int Codec<int>::read(const QJsonValue &value, const Location &where)
+int Codec<int>::read(const Value &value, const Location &where)
 {
     const qint64 integer = Codec<qint64>::read(value, where);
     if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max()) {
@@ -60,19 +60,19 @@ int Codec<int>::read(const QJsonValue &value, const Location &where)
     return static_cast<int>(integer);
 }
 
-double Codec<double>::read(const QJsonValue &value, const Location &where)
+double Codec<double>::read(const Value &value, const Location &where)
 {
     expect(value.isDouble(), value, where, "a number");
     return value.toDouble();
 }
 
-QString Codec<QString>::read(const QJsonValue &value, const Location &where)
+QString Codec<QString>::read(const Value &value, const Location &where)
 {
     expect(value.isString(), value, where, "a string");
     return value.toString();
 }
 
-QUuid Codec<QUuid>::read(const QJsonValue &value, const Location &where)
+QUuid Codec<QUuid>::read(const Value &value, const Location &where)
 {
     expect(value.isString(), value, where, "a string");
     const QString text = value.toString();
@@ -86,7 +86,7 @@ QJsonValue Codec<QUuid>::write(const QUuid &value)
     return value.toString(QUuid::WithoutBraces).toUpper();
 }
 
-QDateTime Codec<QDateTime>::read(const QJsonValue &value, const Location &where)
+QDateTime Codec<QDateTime>::read(const Value &value, const Location &where)
 {
     expect(value.isString(), value, where, "a string");
     const QString text = value.toString();
@@ -104,13 +104,13 @@ QJsonValue Codec<QDateTime>::write(const QDateTime &value)
     return iso8601::format(value, iso8601::Precision::wholeSeconds);
 }
 
-QJsonObject Codec<QJsonObject>::read(const QJsonValue &value, const Location &where)
+QJsonObject Codec<QJsonObject>::read(const Value &value, const Location &where)
 {
     expect(value.isObject(), value, where, "an object");
     return value.toObject();
 }
 
-QJsonArray Codec<QJsonArray>::read(const QJsonValue &value, const Location &where)
+QJsonArray Codec<QJsonArray>::read(const Value &value, const Location &where)
 {
     expect(value.isArray(), value, where, "an array");
     return value.toArray();

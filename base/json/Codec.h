@@ -3,10 +3,8 @@
 #include "base/json/JSONError.h"
 #include "base/json/Location.h"
 #include "base/json/RawValue.h"
+#include "base/json/Value.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonObject>
-#include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
@@ -32,15 +30,15 @@ concept WritableRecord = requires(const T &value) {
 };
 
 // How one C++ type is read from and written to a JSON value. read() is given a
-// value that is neither absent nor null (see json::read); types are never
-// coerced. A type without a Codec does not compile as a field.
+// value that is neither absent nor null (see json::read), over Qt's value or
+// the fast backend's alike (Value.h); types are never coerced. A type without a Codec does not compile as a field.
 template<typename T>
 struct Codec;
 
 template<>
 struct Codec<bool>
 {
-    static bool read(const QJsonValue &value, const Location &where);
+    static bool read(const Value &value, const Location &where);
     static QJsonValue write(bool value) { return value; }
 };
 
@@ -52,28 +50,28 @@ struct Codec<bool>
 template<>
 struct Codec<qint64>
 {
-    static qint64 read(const QJsonValue &value, const Location &where);
+    static qint64 read(const Value &value, const Location &where);
     static QJsonValue write(qint64 value) { return value; }
 };
 
 template<>
 struct Codec<int>
 {
-    static int read(const QJsonValue &value, const Location &where);
+    static int read(const Value &value, const Location &where);
     static QJsonValue write(int value) { return value; }
 };
 
 template<>
 struct Codec<double>
 {
-    static double read(const QJsonValue &value, const Location &where);
+    static double read(const Value &value, const Location &where);
     static QJsonValue write(double value) { return value; }
 };
 
 template<>
 struct Codec<QString>
 {
-    static QString read(const QJsonValue &value, const Location &where);
+    static QString read(const Value &value, const Location &where);
     static QJsonValue write(const QString &value) { return value; }
 };
 
@@ -83,7 +81,7 @@ struct Codec<QString>
 template<>
 struct Codec<QDateTime>
 {
-    static QDateTime read(const QJsonValue &value, const Location &where);
+    static QDateTime read(const Value &value, const Location &where);
     static QJsonValue write(const QDateTime &value);
 };
 
@@ -92,21 +90,21 @@ struct Codec<QDateTime>
 template<>
 struct Codec<QUuid>
 {
-    static QUuid read(const QJsonValue &value, const Location &where);
+    static QUuid read(const Value &value, const Location &where);
     static QJsonValue write(const QUuid &value);
 };
 
 template<>
 struct Codec<QJsonObject>
 {
-    static QJsonObject read(const QJsonValue &value, const Location &where);
+    static QJsonObject read(const Value &value, const Location &where);
     static QJsonValue write(const QJsonObject &value) { return value; }
 };
 
 template<>
 struct Codec<QJsonArray>
 {
-    static QJsonArray read(const QJsonValue &value, const Location &where);
+    static QJsonArray read(const Value &value, const Location &where);
     static QJsonValue write(const QJsonArray &value) { return value; }
 };
 
@@ -114,7 +112,7 @@ struct Codec<QJsonArray>
 template<>
 struct Codec<QJsonValue>
 {
-    static QJsonValue read(const QJsonValue &value, const Location &) { return value; }
+    static QJsonValue read(const Value &value, const Location &) { return value.toQJsonValue(); }
     static QJsonValue write(const QJsonValue &value) { return value; }
 };
 
@@ -128,7 +126,7 @@ concept ReadsNull = Codec<T>::readsNull;
 // type reads it; the callers that allow both (Reader::optional,
 // Reader::valueOr) never get this far.
 template<typename T>
-T read(const QJsonValue &value, const Location &where)
+T read(const Value &value, const Location &where)
 {
     if (value.isUndefined())
         throw JSONError::missingKey(where.toString());
@@ -149,15 +147,15 @@ QJsonValue write(const T &value)
 template<typename T>
 struct Codec<QList<T>>
 {
-    static QList<T> read(const QJsonValue &value, const Location &where)
+    static QList<T> read(const Value &value, const Location &where)
     {
         if (!value.isArray())
             throw JSONError::wrongType(where.toString(), QStringLiteral("an array"), value);
-        const QJsonArray array = value.toArray();
         QList<T> result;
-        result.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i)
-            result.append(json::read<T>(array.at(i), Location(where, i)));
+        result.reserve(value.arraySize());
+        value.forEachElement([&](const Value &element, qsizetype i) {
+            result.append(json::read<T>(element, Location(where, i)));
+        });
         return result;
     }
     static QJsonValue write(const QList<T> &values)
@@ -173,16 +171,14 @@ struct Codec<QList<T>>
 template<typename T>
 struct Codec<QMap<QString, T>>
 {
-    static QMap<QString, T> read(const QJsonValue &value, const Location &where)
+    static QMap<QString, T> read(const Value &value, const Location &where)
     {
         if (!value.isObject())
             throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);
-        const QJsonObject object = value.toObject();
         QMap<QString, T> result;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = it.key();
-            result.insert(key, json::read<T>(it.value(), Location(where, key)));
-        }
+        value.forEachMember([&](const QString &key, const Value &member) {
+            result.insert(key, json::read<T>(member, Location(where, key)));
+        });
         return result;
     }
     static QJsonValue write(const QMap<QString, T> &values)
@@ -197,7 +193,7 @@ struct Codec<QMap<QString, T>>
 template<RawValueEnum E>
 struct Codec<E>
 {
-    static E read(const QJsonValue &value, const Location &where)
+    static E read(const Value &value, const Location &where)
     {
         if (!value.isString())
             throw JSONError::wrongType(where.toString(), QStringLiteral("a string"), value);
@@ -213,7 +209,7 @@ struct Codec<E>
 namespace detail {
 // Defined in Reader.h, which every record's source includes.
 template<typename T>
-T readRecord(const QJsonValue &value, const Location &where);
+T readRecord(const Value &value, const Location &where);
 } // namespace detail
 
 // Records nest as objects; errors inside carry the nested path.
@@ -221,7 +217,7 @@ template<typename T>
     requires ReadableRecord<T> || WritableRecord<T>
 struct Codec<T>
 {
-    static T read(const QJsonValue &value, const Location &where)
+    static T read(const Value &value, const Location &where)
         requires ReadableRecord<T>
     {
         return detail::readRecord<T>(value, where);
@@ -235,16 +231,16 @@ struct Codec<T>
 
 // The elements of array that read as T, in order; the others are skipped.
 template<typename T>
-QList<T> lossyElements(const QJsonArray &array, const Location &where)
+QList<T> lossyElements(const Value &array, const Location &where)
 {
     QList<T> result;
-    result.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
+    result.reserve(array.arraySize());
+    array.forEachElement([&](const Value &element, qsizetype i) {
         try {
-            result.append(json::read<T>(array.at(i), Location(where, i)));
+            result.append(json::read<T>(element, Location(where, i)));
         } catch (const JSONError &) {
         }
-    }
+    });
     return result;
 }
 

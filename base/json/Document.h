@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/FastDocument.h"
 #include "base/json/Reader.h"
 
 #include <QtCore/QByteArray>
@@ -13,10 +14,22 @@ QJsonValue parse(const QByteArray &json);
 // Compact UTF-8 JSON text of a value of any kind.
 QByteArray encodeValue(const QJsonValue &value);
 
+// The whole document as a T, parsed by the fast backend (simdjson): for the
+// hot decoders, large replies read often. Same result and same errors as
+// decode (the same kind, path and message), only sooner.
+template<typename T>
+T decodeFast(const QByteArray &json)
+{
+    const detail::FastDocument document(json);
+    return read<T>(document.root(), Location::root());
+}
+
 // The whole document as a T: decode<Wyrle>(body), decode<QList<Wyrle>>(body).
 template<typename T>
 T decode(const QByteArray &json)
 {
+    if (detail::decodeUsesFastBackend())
+        return decodeFast<T>(json);
     return read<T>(parse(json), Location::root());
 }
 

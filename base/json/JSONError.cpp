@@ -1,6 +1,6 @@
 #include "base/json/JSONError.h"
 
-#include <QtCore/QJsonValue>
+#include "base/json/Value.h"
 
 namespace quorell::json {
 
@@ -23,6 +23,11 @@ JSONError JSONError::nullValue(QString path)
 }
 
 JSONError JSONError::wrongType(QString path, QString expected, const QJsonValue &found)
+{
+    return JSONError(Kind::wrongType, std::move(path), std::move(expected), describeType(found));
+}
+
+JSONError JSONError::wrongType(QString path, QString expected, const Value &found)
 {
     return JSONError(Kind::wrongType, std::move(path), std::move(expected), describeType(found));
 }
@@ -56,9 +61,11 @@ QString JSONError::message() const
     return {};
 }
 
-QString describeType(const QJsonValue &value)
+namespace {
+
+QString typeDescription(QJsonValue::Type type)
 {
-    switch (value.type()) {
+    switch (type) {
     case QJsonValue::Null:
         return QStringLiteral("null");
     case QJsonValue::Bool:
@@ -75,6 +82,18 @@ QString describeType(const QJsonValue &value)
         break;
     }
     return QStringLiteral("nothing");
+}
+
+} // namespace
+
+QString describeType(const QJsonValue &value)
+{
+    return typeDescription(value.type());
+}
+
+QString describeType(const Value &value)
+{
+    return typeDescription(value.type());
 }
 
 } // namespace quorell::json

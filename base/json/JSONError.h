@@ -5,6 +5,10 @@
 class QJsonValue;
 
 namespace quorell::json {
+class Value;
+}
+
+namespace quorell::json {
 
 enum class JSONErrorKind {
     missingKey,   // a required key is not there
@@ -26,6 +30,7 @@ public:
     static JSONError nullValue(QString path);
     // expected reads like "a string"; the found type is taken from the value.
     static JSONError wrongType(QString path, QString expected, const QJsonValue &found);
+    static JSONError wrongType(QString path, QString expected, const Value &found);
     static JSONError invalidValue(QString path, QString description);
     static JSONError malformed(QString description);
 
@@ -48,5 +53,6 @@ private:
 
 // "a string", "a number", "null", ...: a JSON value's type as a message names it.
 QString describeType(const QJsonValue &value);
+QString describeType(const Value &value);
 
 } // namespace quorell::json

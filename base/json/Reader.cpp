@@ -11,6 +11,27 @@ Reader::Reader(QJsonObject object, const Location &where)
 {
 }
 
+Reader::Reader(const Value &object, const Location &where)
+    : m_where(&where)
+{
+    if (object.isFastElement()) {
+        m_fast = object;
+        m_fast.indexMembers(m_members);
+        m_objectMade = false;
+    } else {
+        m_object = object.toObject();
+    }
+}
+
+const QJsonObject &Reader::object() const
+{
+    if (!m_objectMade) {
+        m_object = m_fast.toObject();
+        m_objectMade = true;
+    }
+    return m_object;
+}
+
 QString Reader::pathOf(QAnyStringView key) const
 {
     return Location(*m_where, key).toString();
@@ -21,14 +42,16 @@ void Reader::fail(const QString &description) const
     throw JSONError::invalidValue(path(), description);
 }
 
-QJsonValue Reader::lookup(QAnyStringView key) const
+Value Reader::lookup(QAnyStringView key) const
 {
+    if (m_fast.isFastElement())
+        return Value::member(m_members, key);
     return lookupKey(m_object, key);
 }
 
-std::optional<QJsonValue> Reader::objectOrParsedText(QAnyStringView key) const
+std::optional<Value> Reader::objectOrParsedText(QAnyStringView key) const
 {
-    const QJsonValue value = lookup(key);
+    const Value value = lookup(key);
     if (value.isObject())
         return value;
     if (!value.isString())

@@ -27,8 +27,14 @@ class Reader
 public:
     // where must outlive the reader: a reader lives for one fromJson call.
     explicit Reader(QJsonObject object, const Location &where = Location::root());
+    // An object of either backend.
+    explicit Reader(const Value &object, const Location &where = Location::root());
 
-    const QJsonObject &object() const { return m_object; }
+    // The whole object as Qt's; made on first use over the fast backend.
+    const QJsonObject &object() const;
+    // Whether the key is there, null included; object().contains(key)
+    // without making the object.
+    bool contains(QAnyStringView key) const { return !lookup(key).isUndefined(); }
     // "" for the top level.
     QString path() const { return m_where->toString(); }
     QString pathOf(QAnyStringView key) const;
@@ -44,7 +50,7 @@ public:
     template<typename T>
     std::optional<T> optional(QAnyStringView key) const
     {
-        const QJsonValue value = lookup(key);
+        const Value value = lookup(key);
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
         return Codec<T>::read(value, Location(*m_where, key));
@@ -64,10 +70,10 @@ public:
     template<typename T>
     QList<T> lossyList(QAnyStringView key) const
     {
-        const QJsonValue value = lookup(key);
+        const Value value = lookup(key);
         if (!value.isArray())
             return {};
-        return lossyElements<T>(value.toArray(), Location(*m_where, key));
+        return lossyElements<T>(value, Location(*m_where, key));
     }
 
     // optional<T>, with any failure taken as absent. Never fails.
@@ -87,7 +93,7 @@ public:
     template<typename T>
     std::optional<T> objectOrJsonText(QAnyStringView key) const
     {
-        const std::optional<QJsonValue> candidate = objectOrParsedText(key);
+        const std::optional<Value> candidate = objectOrParsedText(key);
         if (!candidate)
             return std::nullopt;
         try {
@@ -101,19 +107,24 @@ public:
     [[noreturn]] void fail(const QString &description) const;
 
 private:
-    QJsonValue lookup(QAnyStringView key) const;
-    std::optional<QJsonValue> objectOrParsedText(QAnyStringView key) const;
+    Value lookup(QAnyStringView key) const;
+    std::optional<Value> objectOrParsedText(QAnyStringView key) const;
 
-    QJsonObject m_object;
+    // Qt's object, or the fast backend's in m_fast (its members indexed once
+    // for the lookups) with m_object made from it only when asked for.
+    mutable QJsonObject m_object;
+    Value m_fast;
+    Value::MemberIndex m_members;
+    mutable bool m_objectMade = true;
     const Location *m_where;
 };
 
 template<typename T>
-T detail::readRecord(const QJsonValue &value, const Location &where)
+T detail::readRecord(const Value &value, const Location &where)
 {
     if (!value.isObject())
         throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);
-    return T::fromJson(Reader(value.toObject(), where));
+    return T::fromJson(Reader(value, where));
 }
 
 } // namespace quorell::json

@@ -2,12 +2,12 @@
 
 namespace quorell::json {
 
-AssetType Codec<AssetType>::read(const QJsonValue &value, const Location &where)
+AssetType Codec<AssetType>::read(const Value &value, const Location &where)
 {
     return AssetType{Codec<QString>::read(value, where)};
 }
 
-AssetReconciliationStatus Codec<AssetReconciliationStatus>::read(const QJsonValue &value, const Location &where)
+AssetReconciliationStatus Codec<AssetReconciliationStatus>::read(const Value &value, const Location &where)
 {
     return AssetReconciliationStatus{Codec<QString>::read(value, where)};
 }

@@ -94,7 +94,7 @@ namespace quorell::json {
 template<RawValueEnum E>
 struct TolerantCaseCodec
 {
-    static E read(const QJsonValue &value, const Location &where)
+    static E read(const Value &value, const Location &where)
     {
         return caseOrUnknown<E>(Codec<QString>::read(value, where));
     }
@@ -112,14 +112,14 @@ struct Codec<AssetCustody> : TolerantCaseCodec<AssetCustody>
 template<>
 struct Codec<AssetType>
 {
-    static AssetType read(const QJsonValue &value, const Location &where);
+    static AssetType read(const Value &value, const Location &where);
     static QJsonValue write(const AssetType &value) { return value.rawValue; }
 };
 
 template<>
 struct Codec<AssetReconciliationStatus>
 {
-    static AssetReconciliationStatus read(const QJsonValue &value, const Location &where);
+    static AssetReconciliationStatus read(const Value &value, const Location &where);
     static QJsonValue write(const AssetReconciliationStatus &value) { return value.rawValue; }
 };
 

@@ -19,7 +19,7 @@ template<AnyJSONType T>
 struct Codec<T>
 {
     static constexpr bool readsNull = true;
-    static T read(const QJsonValue &value, const Location &) { return T::fromJson(value); }
+    static T read(const Value &value, const Location &) { return T::fromJson(value.toQJsonValue()); }
     static QJsonValue write(const T &value) { return value.toJson(); }
 };
 

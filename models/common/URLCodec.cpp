@@ -2,7 +2,7 @@
 
 namespace quorell::json {
 
-QUrl Codec<QUrl>::read(const QJsonValue &value, const Location &where)
+QUrl Codec<QUrl>::read(const Value &value, const Location &where)
 {
     if (!value.isString())
         throw JSONError::wrongType(where.toString(), QStringLiteral("a string"), value);

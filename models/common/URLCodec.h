@@ -11,7 +11,7 @@ namespace quorell::json {
 template<>
 struct Codec<QUrl>
 {
-    static QUrl read(const QJsonValue &value, const Location &where);
+    static QUrl read(const Value &value, const Location &where);
     static QJsonValue write(const QUrl &value);
 };
 

@@ -11,7 +11,7 @@ LocalAgentPresence LocalAgentPresence::fromJson(const json::Reader &r)
         .state = r.required<QString>("state"),
         .lastSeenAt = r.optional<QString>("last_seen_at"),
         .agentId = r.optional<QString>("agent_id"),
-        .namesItsMac = r.object().contains(QLatin1String("agent_id")),
+        .namesItsMac = r.contains("agent_id"),
     };
 }
 

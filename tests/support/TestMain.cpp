@@ -1,3 +1,4 @@
+#include "base/json/FastDocument.h"
 #include "tests/support/Async.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The record tests run a second time with json::decode on the fast backend.
+    if (qgetenv("QUORELL_TEST_JSON_BACKEND") == "simdjson")
+        quorell::json::detail::setDecodeUsesFastBackend(true);
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("QuorellTests"));
     TestApplication::setApplicationName(QStringLiteral("quorell-tests"));

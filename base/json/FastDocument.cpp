@@ -1,0 +1,91 @@
+#include "base/json/FastDocument.h"
+
+#include "base/json/Document.h"
+#include "base/json/FastElement.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace quorell::json::detail {
+
+namespace {
+
+// Qt refuses a document nested 1024 deep (its own array around the text
+// counts as one level, see parse()); the fast parser refuses one level beyond
+// its limit.
+constexpr std::size_t fastMaxDepth = 1023;
+
+bool fastDecodeDefault = false;
+
+// A double that reads as zero may be text that underflows ("1e-400"), which
+// Qt refuses; the tape no longer tells, so Qt decides. The walk is linear in
+// the tape: every value is one word, numbers two.
+bool holdsZeroDouble(const simdjson::dom::document &document)
+{
+    const std::uint64_t *tape = document.tape.get();
+    const std::uint64_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;
+    for (std::uint64_t i = 1; i < end;) {
+        const auto type = static_cast<char>(tape[i] >> 56);
+        if (type == 'd' && std::bit_cast<double>(tape[i + 1]) == 0.0)
+            return true;
+        i += (type == 'd' || type == 'l' || type == 'u') ? 2 : 1;
+    }
+    return false;
+}
+
+} // namespace
+
+struct FastDocument::Parser
+{
+    simdjson::dom::parser parser;
+};
+
+namespace {
+
+// One parser a thread, kept between documents for its buffers; a document
+// read while another is open (a codec decoding a nested text) gets its own.
+thread_local std::unique_ptr<FastDocument::Parser> spareParser;
+
+std::unique_ptr<FastDocument::Parser> takeParser()
+{
+    if (spareParser)
+        return std::move(spareParser);
+    auto made = std::make_unique<FastDocument::Parser>();
+    if (made->parser.allocate(64 * 1024, fastMaxDepth) != simdjson::SUCCESS)
+        return nullptr;
+    return made;
+}
+
+} // namespace
+
+FastDocument::FastDocument(const QByteArray &json)
+    : m_parser(takeParser())
+{
+    if (m_parser) {
+        simdjson::dom::element root;
+        if (m_parser->parser.parse(json.constData(), std::size_t(json.size())).get(root) == simdjson::SUCCESS
+            && !holdsZeroDouble(m_parser->parser.doc)) {
+            m_root = Value(fast::wrap(root));
+            return;
+        }
+    }
+    m_root = parse(json);
+}
+
+FastDocument::~FastDocument()
+{
+    if (m_parser && !spareParser)
+        spareParser = std::move(m_parser);
+}
+
+bool decodeUsesFastBackend()
+{
+    return fastDecodeDefault;
+}
+
+void setDecodeUsesFastBackend(bool fast)
+{
+    fastDecodeDefault = fast;
+}
+
+} // namespace quorell::json::detail

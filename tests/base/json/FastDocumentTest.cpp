@@ -1,0 +1,149 @@
+// The fast backend against Qt's: the same values and the same errors, on the
+// texts where the two parsers disagree and on every fuzz seed.
+
+#include "base/json/BackendDifference.h"
+#include "base/json/Document.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+namespace {
+
+QByteArray nested(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+} // namespace
+
+// fast: whether the fast parser keeps the text (else Qt parses it).
+TEST(FastDocument, ReadsAndRefusesEveryTextAsQtDoes)
+{
+    struct Case
+    {
+        QByteArray text;
+        bool fast;
+    };
+    const Case cases[] = {
+        // Integers beyond 2^53, beyond 64 bits, and just below the signed range.
+        {"[9007199254740993,-9223372036854775808,9223372036854775807]", true},
+        {"[9223372036854775808,18446744073709551615]", true},
+        {"18446744073709551616", false},
+        {"123456789012345678901234567890", false},
+        {"[-9223372036854775809,-9223372036854776833]", false},
+        // Fractions and exponents, whole or not; -0 and -0.0 read as 0.
+        {"[1.0,1e3,1E2,2.5,-2.5e300,9007199254740993.0,1e19,5e-324]", true},
+        {"[-0]", true},
+        {"[-0.0]", false},
+        {"[1e-400]", false},
+        {"-1e-400", false},
+        {"1e400", false},
+        {"1.", false},
+        // Duplicate keys: Qt keeps the last.
+        {R"({"a":1,"b":2,"a":"x"})", true},
+        {R"({"a":{"c":1},"a":{"c":[1,2]}})", true},
+        // Escapes: paired surrogates, lone ones, NUL.
+        {R"(["\ud83d\ude00","\u0000\u00e9"])", true},
+        {R"("\ud800")", false},
+        {R"("\udc00x")", false},
+        {R"("\ud800\u0041")", false},
+        // Raw bytes in strings: control characters, invalid UTF-8, noncharacters.
+        {"\"\x01\"", false},
+        {"\"\x7f\"", true},
+        {"\"\xff\"", false},
+        {"\"\xc0\x80\"", false},
+        {"\"\xed\xa0\x80\"", false},
+        {"\"\xef\xbf\xbf\xf4\x8f\xbf\xbf\"", true},
+        {"\"\xf4\x90\x80\x80\"", false},
+        // Top-level shapes: bare scalars, a BOM, trailing garbage, nothing.
+        {"\"abc\"", true},
+        {"true", true},
+        {"null", true},
+        {" 12 ", true},
+        {"\xef\xbb\xbf{}", false},
+        {"{} x", false},
+        {"1,2", false},
+        {"1 2", false},
+        {"[1]]", false},
+        {"", false},
+        {" ", false},
+        {"{'a':1}", false},
+        {"[1,]", false},
+        {"nul", false},
+        // Nesting: the deepest Qt takes (arrays, then objects among them) and beyond.
+        {nested(1023), true},
+        {nested(1024), false},
+        {nested(1025), false},
+        {"[" + nested(1021).replace("[]", "{\"k\":[]}") + "]", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(60).toPercentEncoding(" {}[]\",:").constData());
+        EXPECT_EQ(json::backendDifference(c.text), QString());
+        try {
+            const json::detail::FastDocument document(c.text);
+            EXPECT_EQ(document.root().isFastElement(), c.fast);
+        } catch (const json::JSONError &) {
+            EXPECT_FALSE(c.fast);
+        }
+    }
+}
+
+TEST(FastDocument, ReadsNumbersAndDuplicateKeysAsQt)
+{
+    EXPECT_EQ(json::decodeFast<QList<qint64>>("[9007199254740993,1.0,1e3,-0]"),
+              (QList<qint64>{9007199254740993LL, 1, 1000, 0}));
+    EXPECT_EQ((json::decodeFast<QMap<QString, QString>>(R"({"b":"1","a":"x","b":"2"})")),
+              (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("2")}}));
+    const QJsonValue big = json::decodeFast<QJsonValue>("[9223372036854775808]").toArray().at(0);
+    EXPECT_EQ(big.toVariant().metaType().id(), QMetaType::Double);
+    EXPECT_EQ(big.toInteger(-1), -1);
+
+    // A failing duplicate before the kept one is not read, in either backend.
+    EXPECT_EQ((json::decodeFast<QMap<QString, int>>(R"({"a":"x","a":1})")), (QMap<QString, int>{{QStringLiteral("a"), 1}}));
+    try {
+        json::decodeFast<QMap<QString, int>>(R"({"b":[],"a":4294967296,"a":"x"})");
+        FAIL();
+    } catch (const json::JSONError &error) {
+        // QJsonObject's key order: "a" comes first.
+        EXPECT_EQ(error.message(), QStringLiteral("Expected a number for \"a\" but found a string."));
+    }
+}
+
+TEST(FastDocument, ANestedDecodeWhileADocumentIsOpenHasItsOwnParser)
+{
+    const json::detail::FastDocument outer(R"({"a":[1,2,3]})");
+    EXPECT_EQ(json::decodeFast<QList<qint64>>("[4,5]"), (QList<qint64>{4, 5}));
+    EXPECT_EQ(json::read<QList<qint64>>(outer.root().member("a"), json::Location::root()), (QList<qint64>{1, 2, 3}));
+}
+
+TEST(FastDocument, EveryFuzzSeedReadsAlikeInBothBackends)
+{
+    QDirIterator seeds(QStringLiteral(QUORELL_FUZZ_SEEDS_DIR), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (seeds.hasNext()) {
+        const QString path = seeds.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        EXPECT_EQ(json::backendDifference(file.readAll()), QString()) << qPrintable(path);
+        ++count;
+    }
+    EXPECT_GE(count, 27);
+}
+
+TEST(FastDocument, ReaderContainsTellsANullKeyFromAnAbsentOneInBothBackends)
+{
+    const QByteArray text = R"({"a":null,"b":1,"b":null})";
+    const json::detail::FastDocument fast(text);
+    ASSERT_TRUE(fast.root().isFastElement());
+    for (const json::Reader &r : {json::Reader(fast.root()), json::Reader(json::parse(text))}) {
+        EXPECT_TRUE(r.contains("a"));
+        EXPECT_TRUE(r.contains("b"));
+        EXPECT_FALSE(r.contains("c"));
+        EXPECT_EQ(r.object(), QJsonObject({{QStringLiteral("a"), QJsonValue()}, {QStringLiteral("b"), QJsonValue()}}));
+    }
+}
