@@ -46,6 +46,11 @@ namespace {
 // read while another is open (a codec decoding a nested text) gets its own.
 thread_local std::unique_ptr<FastDocument::Parser> spareParser;
 
+// A parser holds some fourteen bytes for each byte of the largest text it
+// read; one that grew past this is dropped rather than kept on its thread,
+// so a large start leaves no such buffers on the pool's threads.
+constexpr std::size_t keptParserCapacity = 1024 * 1024;
+
 std::unique_ptr<FastDocument::Parser> takeParser()
 {
     if (spareParser)
@@ -74,8 +79,13 @@ FastDocument::FastDocument(const QByteArray &json)
 
 FastDocument::~FastDocument()
 {
-    if (m_parser && !spareParser)
+    if (m_parser && !spareParser && m_parser->parser.capacity() <= keptParserCapacity)
         spareParser = std::move(m_parser);
+}
+
+std::size_t keptFastParserCapacity()
+{
+    return spareParser ? spareParser->parser.capacity() : 0;
 }
 
 bool decodeUsesFastBackend()

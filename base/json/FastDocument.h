@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <cstddef>
 #include <memory>
 
 namespace quorell::json::detail {
@@ -29,6 +30,10 @@ private:
     std::unique_ptr<Parser> m_parser;
     Value m_root;
 };
+
+// What the calling thread's kept parser holds room for, in bytes of text;
+// 0 when it keeps none.
+std::size_t keptFastParserCapacity();
 
 // json::decode reads with the fast backend too; only the test main sets it,
 // to run the record tests over both backends.

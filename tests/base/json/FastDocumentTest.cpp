@@ -121,6 +121,21 @@ TEST(FastDocument, ANestedDecodeWhileADocumentIsOpenHasItsOwnParser)
     EXPECT_EQ(json::read<QList<qint64>>(outer.root().member("a"), json::Location::root()), (QList<qint64>{1, 2, 3}));
 }
 
+TEST(FastDocument, AThreadKeepsNoParserGrownByALargeText)
+{
+    EXPECT_EQ(json::decodeFast<QList<qint64>>("[1]"), QList<qint64>{1});
+    const std::size_t small = json::detail::keptFastParserCapacity();
+    EXPECT_GT(small, 0u);
+
+    // Some 4 MiB of text: its parser, grown to fit, is dropped afterwards.
+    const QByteArray large = "[\"" + QByteArray(4 * 1024 * 1024, 'x') + "\"]";
+    EXPECT_EQ(json::decodeFast<QStringList>(large).constFirst().size(), 4 * 1024 * 1024);
+    EXPECT_EQ(json::detail::keptFastParserCapacity(), 0u);
+
+    EXPECT_EQ(json::decodeFast<QList<qint64>>("[2]"), QList<qint64>{2});
+    EXPECT_EQ(json::detail::keptFastParserCapacity(), small);
+}
+
 TEST(FastDocument, EveryFuzzSeedReadsAlikeInBothBackends)
 {
     QDirIterator seeds(QStringLiteral(QUORELL_FUZZ_SEEDS_DIR), QDir::Files, QDirIterator::Subdirectories);
