@@ -12,7 +12,7 @@ namespace {
 qint64 approvalConsumedVersionOf(const json::Reader &r)
 {
     static constexpr auto key = "approval_consumed_version";
-    if (!r.object().contains(QLatin1String(key)))
+    if (!r.contains(QLatin1String(key)))
         return 0;
     const std::optional<qint64> version = r.tolerant<qint64>(key);
     // Present but unusable means "every version consumed", so no stale

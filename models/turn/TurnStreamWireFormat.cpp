@@ -128,13 +128,13 @@ TurnStreamRecord decodeTurnStreamData(TurnStreamEventName name, QByteArrayView d
 {
     switch (name) {
     case TurnStreamEventName::catchup:
-        return json::decode<TurnStateSnapshot>(unownedBytes(data));
+        return json::decodeFast<TurnStateSnapshot>(unownedBytes(data));
     case TurnStreamEventName::fact:
-        return json::decode<TurnFact>(unownedBytes(data));
+        return json::decodeFast<TurnFact>(unownedBytes(data));
     case TurnStreamEventName::replayed:
         return TurnStreamReplayed{};
     case TurnStreamEventName::turnEvent:
-        return json::decode<TurnStreamEvent>(unownedBytes(data));
+        return json::decodeFast<TurnStreamEvent>(unownedBytes(data));
     }
     Q_UNREACHABLE();
     return TurnStreamReplayed{};

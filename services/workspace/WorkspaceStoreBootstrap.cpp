@@ -267,7 +267,7 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
 QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
 {
     return runInBackground([body = std::move(body)] {
-        return decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict);
+        return decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict, ReplyParser::fast);
     });
 }
 
