@@ -2,7 +2,6 @@
 
 #include "ui/design/Typography.h"
 #include "ui/markdown/CodeBlockView.h"
-#include "ui/markdown/MarkdownBlockParser.h"
 #include "ui/markdown/MarkdownRenderSegment.h"
 #include "ui/markdown/MarkdownTableLayout.h"
 #include "ui/markdown/MarkdownTableView.h"
@@ -11,6 +10,8 @@
 
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorell {
 
 // One segment on screen, with what it was built from, so an equal segment
@@ -18,6 +19,8 @@ namespace quorell {
 struct MarkdownView::Shown
 {
     MarkdownRenderSegment segment;
+    // Where its blocks start among the text's blocks.
+    qsizetype firstBlock = 0;
     bool streaming = false;
     bool compact = false;
     QWidget *view = nullptr;
@@ -27,11 +30,53 @@ struct MarkdownView::Shown
 
 namespace {
 
+// Never setParent(nullptr): taking a widget out of the window walks the
+// window's whole focus chain.
 void markdownViewDiscard(QWidget *view)
 {
     view->hide();
-    view->setParent(nullptr);
     view->deleteLater();
+}
+
+qsizetype markdownViewBlockCount(const MarkdownRenderSegment &segment)
+{
+    const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value);
+    return prose ? prose->blocks.size() : 1;
+}
+
+// Whether two segments are equal when their first `same` blocks are known
+// to be.
+bool markdownViewSameSegment(const MarkdownRenderSegment &a, const MarkdownRenderSegment &b, qsizetype same)
+{
+    const auto *proseA = std::get_if<MarkdownRenderSegment::SelectableProse>(&a.value);
+    const auto *proseB = std::get_if<MarkdownRenderSegment::SelectableProse>(&b.value);
+    if (!proseA || !proseB || same == 0)
+        return a == b;
+    return proseA->blocks.size() == proseB->blocks.size()
+        && std::equal(proseA->blocks.cbegin() + same, proseA->blocks.cend(), proseB->blocks.cbegin() + same);
+}
+
+// A code block or table that grew: its view takes the new content when it
+// can show it as a new view would.
+bool markdownViewGrowInPlace(QWidget *view, const MarkdownBlock &block)
+{
+    if (const auto *code = std::get_if<markdownblock::Code>(&block.value)) {
+        auto *codeView = qobject_cast<CodeBlockView *>(view);
+        const CodeBlockViewModel model(code->code, code->lang);
+        if (!codeView || codeView->viewModel().language != model.language)
+            return false;
+        codeView->setCode(model.code);
+        return true;
+    }
+    if (const auto *table = std::get_if<markdownblock::Table>(&block.value)) {
+        auto *tableView = qobject_cast<MarkdownTableView *>(view);
+        MarkdownTableLayout layout = MarkdownTableLayout::make(table->header, table->rows);
+        if (!tableView || tableView->layout().columnCount != layout.columnCount)
+            return false;
+        tableView->setTable(table->header, table->rows, std::move(layout));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,50 +95,88 @@ void MarkdownView::setInputs(const QString &text, bool isStreaming, bool compact
 {
     if (m_built && text == m_text && isStreaming == m_isStreaming && compact == m_compact)
         return;
+    const bool sameMode = m_built && isStreaming == m_isStreaming && compact == m_compact;
     m_built = true;
     m_text = text;
     m_isStreaming = isStreaming;
     m_compact = compact;
 
-    const QList<MarkdownRenderSegment> segments = MarkdownRenderSegment::segments(MarkdownBlockParser::parse(text));
-    QList<Shown> shown;
-    shown.reserve(segments.size());
+    m_parse.update(text);
+    const qsizetype kept = sameMode ? m_parse.keptCount() : 0;
+    // The first segment that may change is the one holding the last kept
+    // block: a prose run may go on past it.
+    qsizetype first = m_shown.size();
+    while (first > 0 && m_shown.at(first - 1).firstBlock >= kept)
+        --first;
+    first = std::max<qsizetype>(first - 1, 0);
+    const qsizetype firstBlock = first < m_shown.size() ? m_shown.at(first).firstBlock : 0;
+    updateSegmentsFrom(first, firstBlock, std::max<qsizetype>(kept - firstBlock, 0));
+    updateGeometry();
+}
+
+void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same)
+{
+    const QList<MarkdownRenderSegment> segments = MarkdownRenderSegment::segments(m_parse.blocks().mid(firstBlock));
+    QList<Shown> old = m_shown.sliced(first);
+    m_shown.resize(first);
+    qsizetype blockIndex = firstBlock;
     for (qsizetype index = 0; index < segments.size(); ++index) {
         const MarkdownRenderSegment &segment = segments.at(index);
-        const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value);
-        Shown entry{.segment = segment, .streaming = isStreaming && prose, .compact = compact && prose};
-        if (index < m_shown.size()) {
-            Shown &old = m_shown[index];
-            if (old.segment == entry.segment && old.streaming == entry.streaming && old.compact == entry.compact) {
-                entry = std::exchange(old, {});
-            } else if (prose && old.view && old.streaming && entry.streaming && old.compact == entry.compact) {
-                // Same run still growing: only its changed blocks are laid out again.
-                entry.view = std::exchange(old.view, nullptr);
-                entry.streamingBlocks = std::move(old.streamingBlocks);
-                updateStreamingView(entry.view, prose->blocks, entry.streamingBlocks);
-                entry.segment = segment;
-            }
-        }
-        if (!entry.view) {
-            entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks)
-                                                  : makeSegmentView(segment);
-        }
-        shown.append(std::move(entry));
+        const bool prose = std::holds_alternative<MarkdownRenderSegment::SelectableProse>(segment.value);
+        Shown entry{.segment = segment,
+                    .firstBlock = blockIndex,
+                    .streaming = m_isStreaming && prose,
+                    .compact = m_compact && prose};
+        blockIndex += markdownViewBlockCount(segment);
+        takeOrMakeView(entry, index < old.size() ? &old[index] : nullptr, index == 0 ? same : 0);
+        m_shown.append(std::move(entry));
     }
-    for (const Shown &old : std::as_const(m_shown))
-        if (old.view)
-            markdownViewDiscard(old.view);
-    m_shown = std::move(shown);
-    // Views in text order; kept ones may have moved.
-    for (qsizetype index = 0; index < m_shown.size(); ++index) {
-        QWidget *view = m_shown.at(index).view;
-        if (m_layout->indexOf(view) != index) {
-            m_layout->removeWidget(view);
-            m_layout->insertWidget(int(index), view);
+    for (const Shown &entry : std::as_const(old))
+        if (entry.view)
+            markdownViewDiscard(entry.view);
+    placeViewsFrom(first);
+}
+
+void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same)
+{
+    const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&entry.segment.value);
+    if (old && old->view && old->streaming == entry.streaming && old->compact == entry.compact) {
+        if (markdownViewSameSegment(old->segment, entry.segment, same)) {
+            entry.view = std::exchange(old->view, nullptr);
+            entry.streamingBlocks = std::move(old->streamingBlocks);
+            return;
         }
-        view->show();
+        if (prose && entry.streaming) {
+            // Same run still growing: only its changed blocks are laid out again.
+            entry.view = std::exchange(old->view, nullptr);
+            entry.streamingBlocks = std::move(old->streamingBlocks);
+            updateStreamingView(entry.view, prose->blocks, entry.streamingBlocks, same);
+            return;
+        }
+        if (!prose && markdownViewGrowInPlace(old->view, std::get<MarkdownRenderSegment::Interactive>(entry.segment.value).block)) {
+            entry.view = std::exchange(old->view, nullptr);
+            return;
+        }
     }
-    updateGeometry();
+    entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks)
+                                          : makeSegmentView(entry.segment);
+}
+
+void MarkdownView::placeViewsFrom(qsizetype first)
+{
+    // Views in text order: those still in place stay, the rest are laid in
+    // again after them.
+    qsizetype index = first;
+    while (index < m_shown.size() && index < m_layout->count()
+           && m_layout->itemAt(int(index))->widget() == m_shown.at(index).view)
+        ++index;
+    while (m_layout->count() > index)
+        delete m_layout->takeAt(m_layout->count() - 1);
+    for (qsizetype add = index; add < m_shown.size(); ++add)
+        m_layout->addWidget(m_shown.at(add).view);
+    // New views were built hidden and show once they have their place.
+    for (qsizetype shown = first; shown < m_shown.size(); ++shown)
+        m_shown.at(shown).view->show();
 }
 
 QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment)
@@ -126,15 +209,16 @@ QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QLi
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     shownBlocks.clear();
-    updateStreamingView(view, blocks, shownBlocks);
+    updateStreamingView(view, blocks, shownBlocks, 0);
     return view;
 }
 
 void MarkdownView::updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
-                                       QList<StreamingProseBlock> &shownBlocks)
+                                       QList<StreamingProseBlock> &shownBlocks, qsizetype same)
 {
     auto *stack = static_cast<QVBoxLayout *>(view->layout());
-    for (qsizetype index = 0; index < blocks.size(); ++index) {
+    QList<QWidget *> added;
+    for (qsizetype index = same; index < blocks.size(); ++index) {
         const StreamingProseBlock value{.block = blocks.at(index), .followsBlock = index > 0, .compact = m_compact};
         if (index < shownBlocks.size()) {
             if (shownBlocks.at(index) == value)
@@ -149,11 +233,16 @@ void MarkdownView::updateStreamingView(QWidget *view, const QList<MarkdownBlock>
         text->setStyledText(value.text(this));
         stack->addWidget(text);
         shownBlocks.append(value);
+        added.append(text);
     }
     while (shownBlocks.size() > blocks.size()) {
         shownBlocks.removeLast();
-        markdownViewDiscard(stack->itemAt(stack->count() - 1)->widget());
+        QLayoutItem *item = stack->takeAt(stack->count() - 1);
+        markdownViewDiscard(item->widget());
+        delete item;
     }
+    for (QWidget *text : std::as_const(added))
+        text->show();
 }
 
 } // namespace quorell

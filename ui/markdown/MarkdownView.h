@@ -2,6 +2,7 @@
 
 #include "ui/markdown/InlineAttributedText.h"
 #include "ui/markdown/MarkdownBlock.h"
+#include "ui/markdown/MarkdownGrowingParse.h"
 
 #include <QtWidgets/QWidget>
 
@@ -22,8 +23,10 @@ public:
     explicit MarkdownView(QWidget *parent = nullptr);
     ~MarkdownView() override;
 
-    // Rebuilds only when an input changed; a streaming text re-lays out only
-    // the blocks that changed.
+    // Rebuilds only when an input changed. A text that grows is parsed on
+    // from its last block that can still change; the views of the blocks
+    // before it stay as they are, and a growing code block or table takes
+    // its new text in place.
     void setInputs(const QString &text, bool isStreaming, bool compact);
 
     const QString &text() const { return m_text; }
@@ -53,17 +56,26 @@ public:
 private:
     struct Shown;
 
+    // The segments from index first on, drawn from the blocks from
+    // firstBlock on, the first `same` of which are known to be those the
+    // segment there drew before.
+    void updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same);
+    // The view of entry's segment: its old one, updated in place where it
+    // can, else a new one, left hidden.
+    void takeOrMakeView(Shown &entry, Shown *old, qsizetype same);
+    void placeViewsFrom(qsizetype first);
     QWidget *makeSegmentView(const MarkdownRenderSegment &segment);
     QWidget *makeProseView(const AttributedText &text);
     QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks);
     void updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
-                             QList<StreamingProseBlock> &shownBlocks);
+                             QList<StreamingProseBlock> &shownBlocks, qsizetype same);
 
     QString m_text;
     bool m_isStreaming = false;
     bool m_compact = false;
     bool m_built = false;
     QVBoxLayout *m_layout = nullptr;
+    MarkdownGrowingParse m_parse;
     QList<Shown> m_shown;
 };
 

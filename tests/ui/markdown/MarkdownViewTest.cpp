@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownView.h"
 
+#include "tests/support/Async.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/CodeBlockView.h"
@@ -59,7 +60,7 @@ TEST(MarkdownView, StreamingProseIsABlockViewEachThatOnlyChangesWhenItsBlockDoes
     EXPECT_EQ(grown.at(0)->toPlainText(), QStringLiteral("Hello"));
 
     view.setInputs(QStringLiteral("Hello"), false, false);
-    QApplication::processEvents();
+    test::pumpEvents();
     EXPECT_TRUE(view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block")).isEmpty());
     EXPECT_EQ(view.findChildren<StyledTextView *>(QStringLiteral("markdown-prose")).size(), 1) << "final: one text";
 }
