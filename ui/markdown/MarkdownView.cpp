@@ -30,6 +30,10 @@ struct MarkdownView::Shown
 
 namespace {
 
+// Segment views stand in pages of this many, so that a change near the end
+// lays out one page and the list of pages, never every segment.
+constexpr qsizetype markdownViewPageSize = 16;
+
 // Never setParent(nullptr): taking a widget out of the window walks the
 // window's whole focus chain.
 void markdownViewDiscard(QWidget *view)
@@ -128,7 +132,8 @@ void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsi
                     .streaming = m_isStreaming && prose,
                     .compact = m_compact && prose};
         blockIndex += markdownViewBlockCount(segment);
-        takeOrMakeView(entry, index < old.size() ? &old[index] : nullptr, index == 0 ? same : 0);
+        takeOrMakeView(entry, index < old.size() ? &old[index] : nullptr, index == 0 ? same : 0,
+                       pageFor(first + index));
         m_shown.append(std::move(entry));
     }
     for (const Shown &entry : std::as_const(old))
@@ -137,7 +142,7 @@ void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsi
     placeViewsFrom(first);
 }
 
-void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same)
+void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWidget *page)
 {
     const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&entry.segment.value);
     if (old && old->view && old->streaming == entry.streaming && old->compact == entry.compact) {
@@ -158,52 +163,87 @@ void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same)
             return;
         }
     }
-    entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks)
-                                          : makeSegmentView(entry.segment);
+    entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks, page)
+                                          : makeSegmentView(entry.segment, page);
+}
+
+QWidget *MarkdownView::pageFor(qsizetype segment)
+{
+    while (m_pages.size() <= segment / markdownViewPageSize) {
+        auto *page = new QWidget(this);
+        page->setObjectName(QStringLiteral("markdown-segment-page"));
+        auto *stack = new QVBoxLayout(page);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(m_layout->spacing());
+        m_layout->addWidget(page);
+        m_pages.append(page);
+    }
+    return m_pages.at(segment / markdownViewPageSize);
+}
+
+QList<QWidget *> MarkdownView::segmentViews() const
+{
+    QList<QWidget *> views;
+    views.reserve(m_shown.size());
+    for (const Shown &entry : m_shown)
+        views.append(entry.view);
+    return views;
 }
 
 void MarkdownView::placeViewsFrom(qsizetype first)
 {
-    // Views in text order: those still in place stay, the rest are laid in
-    // again after them.
-    qsizetype index = first;
-    while (index < m_shown.size() && index < m_layout->count()
-           && m_layout->itemAt(int(index))->widget() == m_shown.at(index).view)
-        ++index;
-    while (m_layout->count() > index)
+    const qsizetype pageCount = (m_shown.size() + markdownViewPageSize - 1) / markdownViewPageSize;
+    while (m_pages.size() > pageCount) {
         delete m_layout->takeAt(m_layout->count() - 1);
-    for (qsizetype add = index; add < m_shown.size(); ++add)
-        m_layout->addWidget(m_shown.at(add).view);
-    // New views were built hidden and show once they have their place.
-    for (qsizetype shown = first; shown < m_shown.size(); ++shown)
-        m_shown.at(shown).view->show();
+        markdownViewDiscard(m_pages.takeLast());
+    }
+    for (qsizetype page = first / markdownViewPageSize; page < pageCount; ++page) {
+        QLayout *stack = m_pages.at(page)->layout();
+        const qsizetype begin = page * markdownViewPageSize;
+        const qsizetype end = std::min(begin + markdownViewPageSize, m_shown.size());
+        // Views in text order: those still in place stay, the rest are laid
+        // in again after them.
+        qsizetype index = std::max(first, begin);
+        while (index < end && index - begin < stack->count()
+               && stack->itemAt(int(index - begin))->widget() == m_shown.at(index).view)
+            ++index;
+        while (stack->count() > index - begin)
+            delete stack->takeAt(stack->count() - 1);
+        for (qsizetype add = index; add < end; ++add)
+            stack->addWidget(m_shown.at(add).view);
+        // New views were built hidden and show once they have their place.
+        for (qsizetype shown = std::max(first, begin); shown < end; ++shown)
+            m_shown.at(shown).view->show();
+        m_pages.at(page)->show();
+    }
 }
 
-QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment)
+QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page)
 {
     if (const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value))
-        return makeProseView(proseText(prose->blocks, m_compact, this));
+        return makeProseView(proseText(prose->blocks, m_compact, this), page);
     const MarkdownBlock &block = std::get<MarkdownRenderSegment::Interactive>(segment.value).block;
     if (const auto *code = std::get_if<markdownblock::Code>(&block.value))
-        return new CodeBlockView(CodeBlockViewModel(code->code, code->lang), this);
+        return new CodeBlockView(CodeBlockViewModel(code->code, code->lang), page);
     if (const auto *table = std::get_if<markdownblock::Table>(&block.value))
         return new MarkdownTableView(table->header, table->rows, MarkdownTableLayout::make(table->header, table->rows),
-                                     this);
-    return new MarkdownImagePlaceholderView(std::get<markdownblock::Image>(block.value).image, this);
+                                     page);
+    return new MarkdownImagePlaceholderView(std::get<markdownblock::Image>(block.value).image, page);
 }
 
-QWidget *MarkdownView::makeProseView(const AttributedText &text)
+QWidget *MarkdownView::makeProseView(const AttributedText &text, QWidget *page)
 {
-    auto *view = new StyledTextView(this);
+    auto *view = new StyledTextView(page);
     view->setObjectName(QStringLiteral("markdown-prose"));
     view->setFont(m_compact ? appFootnote(this) : appTitle3(this));
     view->setStyledText(text);
     return view;
 }
 
-QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks)
+QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
+                                         QWidget *page)
 {
-    auto *view = new QWidget(this);
+    auto *view = new QWidget(page);
     view->setObjectName(QStringLiteral("markdown-streaming-prose"));
     auto *stack = new QVBoxLayout(view);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -32,6 +32,8 @@ public:
     const QString &text() const { return m_text; }
     bool isStreaming() const { return m_isStreaming; }
     bool isCompact() const { return m_compact; }
+    // The view of each segment, in text order.
+    QList<QWidget *> segmentViews() const;
 
     // The blocks of one prose run, "\n\n" between them, in the context's
     // typography (see inlineAttributedText).
@@ -61,12 +63,15 @@ private:
     // segment there drew before.
     void updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same);
     // The view of entry's segment: its old one, updated in place where it
-    // can, else a new one, left hidden.
-    void takeOrMakeView(Shown &entry, Shown *old, qsizetype same);
+    // can, else a new one in page, left hidden.
+    void takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWidget *page);
+    // The page that holds the view of a segment index, added when missing.
+    QWidget *pageFor(qsizetype segment);
     void placeViewsFrom(qsizetype first);
-    QWidget *makeSegmentView(const MarkdownRenderSegment &segment);
-    QWidget *makeProseView(const AttributedText &text);
-    QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks);
+    QWidget *makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page);
+    QWidget *makeProseView(const AttributedText &text, QWidget *page);
+    QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
+                               QWidget *page);
     void updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
                              QList<StreamingProseBlock> &shownBlocks, qsizetype same);
 
@@ -77,6 +82,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     MarkdownGrowingParse m_parse;
     QList<Shown> m_shown;
+    QList<QWidget *> m_pages;
 };
 
 } // namespace quorell

@@ -172,7 +172,7 @@ TEST(MarkdownViewStream, ViewsThatGoAreHiddenAtOnceAndDeletedLater)
     host.view->setInputs(u"one"_s, true, false);
     ASSERT_FALSE(code.isNull());
     EXPECT_TRUE(code->isHidden());
-    EXPECT_EQ(code->parentWidget(), host.view) << "never taken out of the window";
+    EXPECT_TRUE(host.view->isAncestorOf(code)) << "never taken out of the window";
     test::pumpEvents();
     EXPECT_TRUE(code.isNull());
 }

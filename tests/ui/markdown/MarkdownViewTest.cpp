@@ -19,10 +19,7 @@ namespace {
 // The views of the segments, in order.
 QList<QWidget *> markdownViewSegments(const MarkdownView &view)
 {
-    QList<QWidget *> segments;
-    for (int index = 0; index < view.layout()->count(); ++index)
-        segments.append(view.layout()->itemAt(index)->widget());
-    return segments;
+    return view.segmentViews();
 }
 
 TEST(MarkdownView, NothingForBlankTextAndOneSelectableTextForProse)
