@@ -8,6 +8,7 @@
 #include "ui/markdown/MarkdownViewImagePlaceholder.h"
 #include "ui/markdown/StyledTextView.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -33,6 +34,54 @@ namespace {
 // Segment views stand in pages of this many, so that a change near the end
 // lays out one page and the list of pages, never every segment.
 constexpr qsizetype markdownViewPageSize = 16;
+
+// A page's stack, which remembers its heights for the last few widths: a
+// scroll area around the message asks at two widths in turn (with and
+// without its scroll bar), and a box layout keeps only one, so each ask
+// would measure every text of every page again.
+class MarkdownViewPageLayout final : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override
+    {
+        return remembered(width).height;
+    }
+    int minimumHeightForWidth(int width) const override
+    {
+        return remembered(width).minimum;
+    }
+    void invalidate() override
+    {
+        m_heights.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    struct Heights
+    {
+        int height = 0;
+        int minimum = 0;
+    };
+
+    Heights remembered(int width) const
+    {
+        if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+            return *known;
+        if (m_heights.size() >= 4)
+            m_heights.clear();
+        const int height = QVBoxLayout::heightForWidth(width);
+        // The box layout's minimum asks for the height again, through this
+        // layout: it must find it.
+        m_heights.insert(width, {.height = height, .minimum = height});
+        const int minimum = QVBoxLayout::minimumHeightForWidth(width);
+        m_heights[width].minimum = minimum;
+        return {.height = height, .minimum = minimum};
+    }
+
+    mutable QHash<int, Heights> m_heights;
+};
 
 // Never setParent(nullptr): taking a widget out of the window walks the
 // window's whole focus chain.
@@ -172,7 +221,7 @@ QWidget *MarkdownView::pageFor(qsizetype segment)
     while (m_pages.size() <= segment / markdownViewPageSize) {
         auto *page = new QWidget(this);
         page->setObjectName(QStringLiteral("markdown-segment-page"));
-        auto *stack = new QVBoxLayout(page);
+        auto *stack = new MarkdownViewPageLayout(page);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(m_layout->spacing());
         m_layout->addWidget(page);
