@@ -168,12 +168,6 @@ TEST(TurnStatusLine, NonNegativeInterval)
 // takes, and however long the answer runs past them.
 TEST(TurnStatusLine, LimitsCountCharactersNotUnits)
 {
-    const auto repeated = [](const QString &character, qsizetype count) {
-        QString text;
-        for (qsizetype index = 0; index < count; ++index)
-            text += character;
-        return text;
-    };
     const QString accented = u8("e\u0301");
     const QString thumb = u8("\U0001F44D\U0001F3FD");
     const QString flag = u8("\U0001F1E9\U0001F1EA");
@@ -185,12 +179,12 @@ TEST(TurnStatusLine, LimitsCountCharactersNotUnits)
         bool publishable;
     };
     const Case cases[] = {
-        {"80 accented", repeated(accented, 80), false, false},
-        {"81 accented", repeated(accented, 81), true, false},
-        {"160 thumbs", repeated(thumb, 160), true, false},
-        {"161 thumbs", repeated(thumb, 161), true, true},
-        {"160 flags", repeated(flag, 160), true, false},
-        {"160 flags and one letter", repeated(flag, 160) + u8("a"), true, true},
+        {"80 accented", accented.repeated(80), false, false},
+        {"81 accented", accented.repeated(81), true, false},
+        {"160 thumbs", thumb.repeated(160), true, false},
+        {"161 thumbs", thumb.repeated(161), true, true},
+        {"160 flags", flag.repeated(160), true, false},
+        {"160 flags and one letter", flag.repeated(160) + u8("a"), true, true},
         {"a long answer", QString(200'000, u'x'), true, true},
     };
     for (const Case &c : cases) {
