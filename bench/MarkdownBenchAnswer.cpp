@@ -57,8 +57,13 @@ QString markdownBenchSectionText(int index)
 
 QString markdownBenchAnswer()
 {
+    return markdownBenchAnswer(200 * 1024);
+}
+
+QString markdownBenchAnswer(qsizetype atLeast)
+{
     QString answer = QStringLiteral("# Build report\n\nHere is what I did, step by step.\n\n");
-    for (int index = 1; answer.size() < 200 * 1024; ++index)
+    for (int index = 1; answer.size() < atLeast; ++index)
         answer += markdownBenchSectionText(index);
     return answer;
 }

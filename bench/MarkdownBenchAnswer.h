@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QtGlobal>
+
 class QString;
 
 namespace quorell::bench {
@@ -8,5 +10,7 @@ namespace quorell::bench {
 // headings, prose with inline markup, bullet, ordered and task lists, a
 // table, a code block, a quote and a rule.
 QString markdownBenchAnswer();
+// The same sections, as many as make at least atLeast UTF-16 units.
+QString markdownBenchAnswer(qsizetype atLeast);
 
 } // namespace quorell::bench

@@ -10,6 +10,8 @@
 #include "models/turn/CurrentOperation.h"
 #include "models/turn/TurnFailure.h"
 
+#include <algorithm>
+
 namespace quorell {
 
 bool isTerminalTurnStatus(QStringView status)
@@ -84,10 +86,42 @@ std::optional<QString> TurnRendererState::latestUpdateText() const
     return std::nullopt;
 }
 
+struct OpenAnswerSegmentMemo::Entry
+{
+    // Held, so that an answer with the same data is this very text.
+    QString answer;
+    qsizetype closedGraphemes = 0;
+    // UTF-16 units of the closed clusters.
+    qsizetype closedUnits = 0;
+    QString segment;
+};
+
+QString OpenAnswerSegmentMemo::segment(const QString &answer, qsizetype closedGraphemes) const
+{
+    if (!m_entry)
+        m_entry = std::make_shared<Entry>();
+    Entry &entry = *m_entry;
+    const bool sameStart = entry.closedGraphemes == closedGraphemes;
+    if (sameStart && answer.constData() == entry.answer.constData() && answer.size() == entry.answer.size())
+        return entry.segment;
+    // The closed part of a grown answer is where it was: a cluster boundary
+    // is settled once the unit after it is there, and it was.
+    const bool closedStands = sameStart && entry.closedUnits < entry.answer.size()
+        && QStringView(answer).first(std::min(answer.size(), entry.closedUnits + 1))
+            == QStringView(entry.answer).first(entry.closedUnits + 1);
+    const qsizetype closedUnits = closedStands ? entry.closedUnits
+        : closedGraphemes > 0                  ? text::truncatedToGraphemes(answer, closedGraphemes).size()
+                                               : 0;
+    entry = Entry{.answer = answer,
+                  .closedGraphemes = closedGraphemes,
+                  .closedUnits = closedUnits,
+                  .segment = sanitizeAgentMarkup(answer.mid(closedUnits), true)};
+    return entry.segment;
+}
+
 QString TurnRendererState::openAnswerSegment() const
 {
-    const qsizetype closed = answerSegmentStart > 0 ? text::truncatedToGraphemes(answer, answerSegmentStart).size() : 0;
-    return sanitizeAgentMarkup(answer.mid(closed), true);
+    return openSegmentMemo.segment(answer, answerSegmentStart);
 }
 
 std::optional<QString> activeTurnFailureReason(const QString &status, const TurnStateInner &state)

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -36,6 +37,23 @@ struct TurnTraceStep
     std::optional<QString> turnId{};
 
     bool operator==(const TurnTraceStep &) const = default;
+};
+
+// What TurnRendererState::openAnswerSegment computed last, shared by a state
+// and its copies, so that the many readers of a streaming turn clean its
+// answer once per change. No part of a state's value: any two are equal.
+class OpenAnswerSegmentMemo
+{
+public:
+    // The open segment of answer after its first closedGraphemes clusters.
+    QString segment(const QString &answer, qsizetype closedGraphemes) const;
+
+    bool operator==(const OpenAnswerSegmentMemo &) const { return true; }
+
+private:
+    struct Entry;
+    // Made on first use; copies of a state share it.
+    mutable std::shared_ptr<Entry> m_entry;
 };
 
 // Everything needed to draw a running or finished turn. Built from snapshots,
@@ -68,6 +86,7 @@ struct TurnRendererState
     bool factsOwnTrace{false};
     bool threadStateUpdateStarted{false};
     QList<RunArtifact> artifacts{};
+    OpenAnswerSegmentMemo openSegmentMemo{};
 
     bool operator==(const TurnRendererState &) const = default;
 

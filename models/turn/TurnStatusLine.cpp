@@ -6,10 +6,22 @@
 #include "models/turn/LeadingSentence.h"
 #include "models/turn/TurnRendererState.h"
 
-
 namespace quorell {
 
 namespace {
+
+// Whether text holds more than limit characters (grapheme clusters), read
+// only as far as it takes: the clusters of a prefix are those of the text
+// that start in it.
+bool statusLineHasMoreGraphemesThan(QStringView text, qsizetype limit)
+{
+    for (qsizetype length = limit + 1;; length *= 2) {
+        if (length >= text.size())
+            return text::graphemeCount(text) > limit;
+        if (text::graphemeCount(text.first(length)) > limit)
+            return true;
+    }
+}
 
 // The text for one of the four active statuses.
 QString activeStatusText(const TurnRendererState &state, const QString &agentName)
@@ -19,7 +31,7 @@ QString activeStatusText(const TurnRendererState &state, const QString &agentNam
     const QString segment = state.openAnswerSegment();
     if (const auto sentence = leadingSentence(segment))
         return *sentence;
-    if (text::graphemeCount(segment) >= 81)
+    if (statusLineHasMoreGraphemesThan(segment, 80))
         return agentName + QStringLiteral(" is writing");
     if (state.trace.isEmpty() && state.planning.isEmpty())
         return QStringLiteral("Sent to ") + agentName;
@@ -95,7 +107,7 @@ QString publishableSegmentText(const TurnRendererState &state)
 {
     const QString segment = state.openAnswerSegment();
     const QString worthShowing =
-        text::graphemeCount(segment) > 160 || state.threadStateUpdateStarted ? segment : QString();
+        state.threadStateUpdateStarted || statusLineHasMoreGraphemesThan(segment, 160) ? segment : QString();
     if (!state.isTerminal)
         return worthShowing;
     const QString status = normalizedRunStatusWord(state.status);

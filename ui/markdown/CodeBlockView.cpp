@@ -112,19 +112,32 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
     // With the scroll area's inset, 10 points around the code; the inset keeps
     // the scroll bar inside the rounded corners and off the border.
     codeLayout->setContentsMargins(10 - codeBlockInset, 10, 10 - codeBlockInset, 10 - codeBlockInset);
-    auto *code = new StyledTextView(codeArea);
-    code->setObjectName(QStringLiteral("code-block-text"));
-    code->setWrapping(false);
-    code->setFont(codeBlockFont());
-    // An empty body still shows one line.
-    code->setStyledText({.text = m_viewModel.code.isEmpty() ? QStringLiteral(" ") : m_viewModel.code});
-    codeLayout->addWidget(code, 0, Qt::AlignLeading | Qt::AlignTop);
+    m_code = new StyledTextView(codeArea);
+    m_code->setObjectName(QStringLiteral("code-block-text"));
+    m_code->setWrapping(false);
+    m_code->setFont(codeBlockFont());
+    showCode();
+    codeLayout->addWidget(m_code, 0, Qt::AlignLeading | Qt::AlignTop);
     auto *scroll = new MarkdownViewScrollArea(codeArea, this);
     scroll->setObjectName(QStringLiteral("code-block-scroll"));
     auto *inset = new QVBoxLayout;
     inset->setContentsMargins(codeBlockInset, 0, codeBlockInset, codeBlockInset);
     inset->addWidget(scroll);
     layout->addLayout(inset);
+}
+
+void CodeBlockView::setCode(const QString &code)
+{
+    if (code == m_viewModel.code)
+        return;
+    m_viewModel.code = code;
+    showCode();
+}
+
+void CodeBlockView::showCode()
+{
+    // An empty body still shows one line.
+    m_code->setStyledText({.text = m_viewModel.code.isEmpty() ? QStringLiteral(" ") : m_viewModel.code});
 }
 
 void CodeBlockView::copyCode() const

@@ -7,6 +7,8 @@
 
 namespace quorell {
 
+class StyledTextView;
+
 // A fenced code block as the parser hands it over.
 struct CodeBlockViewModel
 {
@@ -30,6 +32,8 @@ public:
     explicit CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent = nullptr);
 
     const CodeBlockViewModel &viewModel() const { return m_viewModel; }
+    // The code as it grows while an answer streams; the language stays.
+    void setCode(const QString &code);
 
     // Replaces the whole clipboard with exactly the code body.
     void copyCode() const;
@@ -38,8 +42,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showCode();
+
     CodeBlockViewModel m_viewModel;
     QWidget *m_header = nullptr;
+    StyledTextView *m_code = nullptr;
 };
 
 } // namespace quorell

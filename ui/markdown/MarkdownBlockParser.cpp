@@ -6,7 +6,8 @@
 #include <QtCore/QStringList>
 
 // One forward pass over the lines; the table and definition-list tests look
-// one line ahead, nothing backtracks.
+// one line ahead, nothing backtracks. So a block is settled once the line
+// after the one that ended it is complete: nothing after that line is read.
 namespace quorell {
 
 namespace {
@@ -18,14 +19,23 @@ const QStringView kBlockParserFence = u"```";
 class BlockParserRun
 {
 public:
-    explicit BlockParserRun(const QString &text) : m_lines(text) {}
+    explicit BlockParserRun(QStringView text) : m_lines(text) {}
 
-    QList<MarkdownBlock> parse()
+    MarkdownBlockParser::Growing parse()
     {
+        MarkdownBlockParser::Growing result;
         qsizetype i = 0;
-        while (i < m_lines.count())
+        while (i < m_lines.count()) {
+            const qsizetype before = m_blocks.size();
             i = parseBlockAt(i);
-        return m_blocks;
+            // Only the last line can still grow.
+            if (m_blocks.size() > before && i + 1 < m_lines.count() - 1) {
+                result.finalCount = m_blocks.size();
+                result.finalEnd = m_lines.start(i);
+            }
+        }
+        result.blocks = std::move(m_blocks);
+        return result;
     }
 
 private:
@@ -189,6 +199,11 @@ private:
 } // namespace
 
 QList<MarkdownBlock> MarkdownBlockParser::parse(const QString &text)
+{
+    return BlockParserRun(text).parse().blocks;
+}
+
+MarkdownBlockParser::Growing MarkdownBlockParser::parseGrowing(QStringView text)
 {
     return BlockParserRun(text).parse();
 }

@@ -11,4 +11,12 @@ MarkdownInlineText::MarkdownInlineText(const QString &source, bool expandsVertic
     setStyledText(inlineAttributedText(source, this));
 }
 
+void MarkdownInlineText::setSource(const QString &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    setStyledText(inlineAttributedText(source, this));
+}
+
 } // namespace quorell

@@ -15,6 +15,7 @@ public:
     MarkdownInlineText(const QString &source, bool expandsVertically, QWidget *parent = nullptr);
 
     const QString &source() const { return m_source; }
+    void setSource(const QString &source);
 
 private:
     QString m_source;

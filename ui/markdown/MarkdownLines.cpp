@@ -11,11 +11,11 @@ namespace quorell::markdownparse {
 
 namespace {
 
-QString markdownLinesWithLineFeeds(const QString &text)
+QString markdownLinesWithLineFeeds(QStringView text)
 {
     if (!text.contains(u'\r'))
-        return text;
-    QString normalized = text;
+        return text.toString();
+    QString normalized = text.toString();
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(u'\r', u'\n');
     return normalized;
@@ -113,30 +113,40 @@ CharView CharView::trimmed() const
     return sliced(begin, end - begin);
 }
 
-MarkdownLines::MarkdownLines(const QString &text) : m_text(markdownLinesWithLineFeeds(text))
+MarkdownLines::MarkdownLines(QStringView text) : m_text(text)
 {
-    const QStringView all(m_text);
+    // Most texts hold no CR: their breaks are found by the quick search.
+    const bool hasCr = m_text.contains(u'\r');
+    const auto breakFrom = [this, hasCr](qsizetype from) {
+        if (!hasCr) {
+            const qsizetype feed = m_text.indexOf(u'\n', from);
+            return feed == -1 ? m_text.size() : feed;
+        }
+        while (from < m_text.size() && m_text[from] != u'\n' && m_text[from] != u'\r')
+            ++from;
+        return from;
+    };
     qsizetype start = 0;
     for (;;) {
-        const qsizetype feed = all.indexOf(u'\n', start);
-        const qsizetype end = feed == -1 ? all.size() : feed;
-        const QStringView text = all.sliced(start, end - start);
-        Line line{.start = start, .end = end, .boundaryIndex = -1};
-        if (!markdownLinesAreSimple(text)) {
-            line.boundaryIndex = qsizetype(m_boundaries.size());
-            m_boundaries.push_back(markdownLinesBoundaries(text));
+        const qsizetype end = breakFrom(start);
+        const QStringView line = m_text.sliced(start, end - start);
+        Line entry{.start = start, .end = end, .boundaryIndex = -1};
+        if (!markdownLinesAreSimple(line)) {
+            entry.boundaryIndex = qsizetype(m_boundaries.size());
+            m_boundaries.push_back(markdownLinesBoundaries(line));
         }
-        m_lines.push_back(line);
-        if (feed == -1)
+        m_lines.push_back(entry);
+        if (end == m_text.size())
             break;
-        start = feed + 1;
+        const bool isCrlf = m_text[end] == u'\r' && end + 1 < m_text.size() && m_text[end + 1] == u'\n';
+        start = end + (isCrlf ? 2 : 1);
     }
 }
 
 CharView MarkdownLines::raw(qsizetype index) const
 {
     const Line &line = m_lines[size_t(index)];
-    const QStringView text = QStringView(m_text).sliced(line.start, line.end - line.start);
+    const QStringView text = m_text.sliced(line.start, line.end - line.start);
     return CharView(text, line.boundaryIndex == -1 ? nullptr : &m_boundaries[size_t(line.boundaryIndex)]);
 }
 
@@ -145,7 +155,7 @@ QString MarkdownLines::joined(qsizetype first, qsizetype last) const
     if (last < first)
         return QString();
     const qsizetype start = m_lines[size_t(first)].start;
-    return m_text.sliced(start, m_lines[size_t(last)].end - start);
+    return markdownLinesWithLineFeeds(m_text.sliced(start, m_lines[size_t(last)].end - start));
 }
 
 } // namespace quorell::markdownparse

@@ -47,17 +47,19 @@ private:
     qsizetype m_offset = 0;
 };
 
-// A text split at every line feed, after CRLF and lone CR became line feeds
-// (so texts from other systems keep their lines). n line feeds give n + 1
-// lines; empty lines count.
+// A text split at every line break: a CRLF, a lone CR or a line feed (so
+// texts from other systems keep their lines). n breaks give n + 1 lines;
+// empty lines count. The text must outlive the lines.
 class MarkdownLines
 {
 public:
-    explicit MarkdownLines(const QString &text);
+    explicit MarkdownLines(QStringView text);
 
     qsizetype count() const { return qsizetype(m_lines.size()); }
     CharView raw(qsizetype index) const;
     CharView trimmed(qsizetype index) const { return raw(index).trimmed(); }
+    // Where the line starts in the text.
+    qsizetype start(qsizetype index) const { return m_lines[size_t(index)].start; }
     // The raw lines first to last (inclusive) joined with line feeds, as
     // they stand in the text.
     QString joined(qsizetype first, qsizetype last) const;
@@ -71,7 +73,7 @@ private:
         qsizetype boundaryIndex = -1;
     };
 
-    QString m_text;
+    QStringView m_text;
     std::vector<Line> m_lines;
     std::vector<std::vector<bool>> m_boundaries;
 };

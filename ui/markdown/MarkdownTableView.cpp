@@ -21,18 +21,41 @@ constexpr qreal tableViewRadius = 8;
 constexpr int tableViewCellSide = 12;
 constexpr int tableViewCellTop = 8;
 
+void tableViewDiscard(QWidget *cell)
+{
+    cell->hide();
+    cell->deleteLater();
+}
+
+} // namespace
+
 // The table itself: paints the fills and lines, places the cells by the
 // layout's column widths, and is exactly as large as they need.
 class MarkdownTableGrid final : public QWidget
 {
 public:
-    MarkdownTableGrid(const MarkdownTableLayout &layout, QWidget *parent) : QWidget(parent), m_layout(layout)
+    MarkdownTableGrid(const MarkdownTableLayout &layout, QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("markdown-table-grid"));
-        addRow(m_layout.header, true);
-        for (const QList<QString> &row : m_layout.rows)
-            addRow(row, false);
+        setTableLayout(layout);
+    }
+
+    void setTableLayout(const MarkdownTableLayout &layout)
+    {
+        m_layout = layout;
+        QList<MarkdownInlineText *> added;
+        syncLine(0, m_layout.header, added);
+        for (qsizetype row = 0; row < m_layout.rows.size(); ++row)
+            syncLine(row + 1, m_layout.rows.at(row), added);
+        while (m_cells.size() > m_layout.rows.size() + 1) {
+            for (MarkdownInlineText *text : m_cells.takeLast())
+                tableViewDiscard(text);
+        }
         relayout();
+        // Shown once placed, so that a new cell is never laid out at a size it
+        // does not keep.
+        for (MarkdownInlineText *text : std::as_const(added))
+            text->show();
     }
 
 protected:
@@ -73,16 +96,23 @@ protected:
     }
 
 private:
-    void addRow(const QList<QString> &cells, bool isHeader)
+    // Line 0 is the header. Lines always hold a cell per column.
+    void syncLine(qsizetype line, const QList<QString> &cells, QList<MarkdownInlineText *> &added)
     {
+        if (line < m_cells.size()) {
+            for (qsizetype column = 0; column < cells.size(); ++column)
+                m_cells[line].at(column)->setSource(cells.at(column));
+            return;
+        }
+        const QFont font = appFont(this, TextStyle::footnote, line == 0 ? FontWeight::semibold : FontWeight::regular);
         QList<MarkdownInlineText *> row;
-        const QFont font = appFont(this, TextStyle::footnote, isHeader ? FontWeight::semibold : FontWeight::regular);
         for (const QString &cell : cells) {
             auto *text = new MarkdownInlineText(cell, false, this);
             text->setFont(font);
             row.append(text);
         }
         m_cells.append(row);
+        added.append(row);
     }
 
     void relayout()
@@ -118,8 +148,6 @@ private:
     QList<int> m_rowHeights;
 };
 
-} // namespace
-
 MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout,
                                      QWidget *parent)
     : QWidget(parent)
@@ -133,10 +161,19 @@ MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>
     auto *content = new QWidget(this);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(new MarkdownTableGrid(m_layout, content), 0, Qt::AlignLeading | Qt::AlignTop);
+    m_grid = new MarkdownTableGrid(m_layout, content);
+    contentLayout->addWidget(m_grid, 0, Qt::AlignLeading | Qt::AlignTop);
     auto *scroll = new MarkdownViewScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("markdown-table-scroll"));
     box->addWidget(scroll);
+}
+
+void MarkdownTableView::setTable(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout)
+{
+    m_header = std::move(header);
+    m_rows = std::move(rows);
+    m_layout = std::move(layout);
+    m_grid->setTableLayout(m_layout);
 }
 
 } // namespace quorell

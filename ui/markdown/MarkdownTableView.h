@@ -6,6 +6,8 @@
 
 namespace quorell {
 
+class MarkdownTableGrid;
+
 // A markdown table: fixed-width columns, a tinted header, striped rows,
 // dividers and row lines inside a rounded border; a table wider than the
 // message scrolls sideways on its own. Draws from the layout alone.
@@ -21,7 +23,13 @@ public:
     const QList<QList<QString>> &rows() const { return m_rows; }
     const MarkdownTableLayout &layout() const { return m_layout; }
 
+    // The table as it grows while an answer streams, with as many columns as
+    // before: cells that kept their text keep their views, new rows are
+    // added.
+    void setTable(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout);
+
 private:
+    MarkdownTableGrid *m_grid = nullptr;
     QList<QString> m_header;
     QList<QList<QString>> m_rows;
     MarkdownTableLayout m_layout;

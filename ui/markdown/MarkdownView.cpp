@@ -2,14 +2,16 @@
 
 #include "ui/design/Typography.h"
 #include "ui/markdown/CodeBlockView.h"
-#include "ui/markdown/MarkdownBlockParser.h"
 #include "ui/markdown/MarkdownRenderSegment.h"
 #include "ui/markdown/MarkdownTableLayout.h"
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/MarkdownViewImagePlaceholder.h"
 #include "ui/markdown/StyledTextView.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorell {
 
@@ -18,6 +20,8 @@ namespace quorell {
 struct MarkdownView::Shown
 {
     MarkdownRenderSegment segment;
+    // Where its blocks start among the text's blocks.
+    qsizetype firstBlock = 0;
     bool streaming = false;
     bool compact = false;
     QWidget *view = nullptr;
@@ -27,11 +31,105 @@ struct MarkdownView::Shown
 
 namespace {
 
+// Segment views stand in pages of this many, so that a change near the end
+// lays out one page and the list of pages, never every segment.
+constexpr qsizetype markdownViewPageSize = 16;
+
+// A page's stack, which remembers its heights for the last few widths: a
+// scroll area around the message asks at two widths in turn (with and
+// without its scroll bar), and a box layout keeps only one, so each ask
+// would measure every text of every page again.
+class MarkdownViewPageLayout final : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override
+    {
+        return remembered(width).height;
+    }
+    int minimumHeightForWidth(int width) const override
+    {
+        return remembered(width).minimum;
+    }
+    void invalidate() override
+    {
+        m_heights.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    struct Heights
+    {
+        int height = 0;
+        int minimum = 0;
+    };
+
+    Heights remembered(int width) const
+    {
+        if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+            return *known;
+        if (m_heights.size() >= 4)
+            m_heights.clear();
+        const int height = QVBoxLayout::heightForWidth(width);
+        // The box layout's minimum asks for the height again, through this
+        // layout: it must find it.
+        m_heights.insert(width, {.height = height, .minimum = height});
+        const int minimum = QVBoxLayout::minimumHeightForWidth(width);
+        m_heights[width].minimum = minimum;
+        return {.height = height, .minimum = minimum};
+    }
+
+    mutable QHash<int, Heights> m_heights;
+};
+
+// Never setParent(nullptr): taking a widget out of the window walks the
+// window's whole focus chain.
 void markdownViewDiscard(QWidget *view)
 {
     view->hide();
-    view->setParent(nullptr);
     view->deleteLater();
+}
+
+qsizetype markdownViewBlockCount(const MarkdownRenderSegment &segment)
+{
+    const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value);
+    return prose ? prose->blocks.size() : 1;
+}
+
+// Whether two segments are equal when their first `same` blocks are known
+// to be.
+bool markdownViewSameSegment(const MarkdownRenderSegment &a, const MarkdownRenderSegment &b, qsizetype same)
+{
+    const auto *proseA = std::get_if<MarkdownRenderSegment::SelectableProse>(&a.value);
+    const auto *proseB = std::get_if<MarkdownRenderSegment::SelectableProse>(&b.value);
+    if (!proseA || !proseB || same == 0)
+        return a == b;
+    return proseA->blocks.size() == proseB->blocks.size()
+        && std::equal(proseA->blocks.cbegin() + same, proseA->blocks.cend(), proseB->blocks.cbegin() + same);
+}
+
+// A code block or table that grew: its view takes the new content when it
+// can show it as a new view would.
+bool markdownViewGrowInPlace(QWidget *view, const MarkdownBlock &block)
+{
+    if (const auto *code = std::get_if<markdownblock::Code>(&block.value)) {
+        auto *codeView = qobject_cast<CodeBlockView *>(view);
+        const CodeBlockViewModel model(code->code, code->lang);
+        if (!codeView || codeView->viewModel().language != model.language)
+            return false;
+        codeView->setCode(model.code);
+        return true;
+    }
+    if (const auto *table = std::get_if<markdownblock::Table>(&block.value)) {
+        auto *tableView = qobject_cast<MarkdownTableView *>(view);
+        MarkdownTableLayout layout = MarkdownTableLayout::make(table->header, table->rows);
+        if (!tableView || tableView->layout().columnCount != layout.columnCount)
+            return false;
+        tableView->setTable(table->header, table->rows, std::move(layout));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,91 +148,166 @@ void MarkdownView::setInputs(const QString &text, bool isStreaming, bool compact
 {
     if (m_built && text == m_text && isStreaming == m_isStreaming && compact == m_compact)
         return;
+    const bool sameMode = m_built && isStreaming == m_isStreaming && compact == m_compact;
     m_built = true;
     m_text = text;
     m_isStreaming = isStreaming;
     m_compact = compact;
 
-    const QList<MarkdownRenderSegment> segments = MarkdownRenderSegment::segments(MarkdownBlockParser::parse(text));
-    QList<Shown> shown;
-    shown.reserve(segments.size());
-    for (qsizetype index = 0; index < segments.size(); ++index) {
-        const MarkdownRenderSegment &segment = segments.at(index);
-        const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value);
-        Shown entry{.segment = segment, .streaming = isStreaming && prose, .compact = compact && prose};
-        if (index < m_shown.size()) {
-            Shown &old = m_shown[index];
-            if (old.segment == entry.segment && old.streaming == entry.streaming && old.compact == entry.compact) {
-                entry = std::exchange(old, {});
-            } else if (prose && old.view && old.streaming && entry.streaming && old.compact == entry.compact) {
-                // Same run still growing: only its changed blocks are laid out again.
-                entry.view = std::exchange(old.view, nullptr);
-                entry.streamingBlocks = std::move(old.streamingBlocks);
-                updateStreamingView(entry.view, prose->blocks, entry.streamingBlocks);
-                entry.segment = segment;
-            }
-        }
-        if (!entry.view) {
-            entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks)
-                                                  : makeSegmentView(segment);
-        }
-        shown.append(std::move(entry));
-    }
-    for (const Shown &old : std::as_const(m_shown))
-        if (old.view)
-            markdownViewDiscard(old.view);
-    m_shown = std::move(shown);
-    // Views in text order; kept ones may have moved.
-    for (qsizetype index = 0; index < m_shown.size(); ++index) {
-        QWidget *view = m_shown.at(index).view;
-        if (m_layout->indexOf(view) != index) {
-            m_layout->removeWidget(view);
-            m_layout->insertWidget(int(index), view);
-        }
-        view->show();
-    }
+    m_parse.update(text);
+    const qsizetype kept = sameMode ? m_parse.keptCount() : 0;
+    // The first segment that may change is the one holding the last kept
+    // block: a prose run may go on past it.
+    qsizetype first = m_shown.size();
+    while (first > 0 && m_shown.at(first - 1).firstBlock >= kept)
+        --first;
+    first = std::max<qsizetype>(first - 1, 0);
+    const qsizetype firstBlock = first < m_shown.size() ? m_shown.at(first).firstBlock : 0;
+    updateSegmentsFrom(first, firstBlock, std::max<qsizetype>(kept - firstBlock, 0));
     updateGeometry();
 }
 
-QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment)
+void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same)
 {
-    if (const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value))
-        return makeProseView(proseText(prose->blocks, m_compact, this));
-    const MarkdownBlock &block = std::get<MarkdownRenderSegment::Interactive>(segment.value).block;
-    if (const auto *code = std::get_if<markdownblock::Code>(&block.value))
-        return new CodeBlockView(CodeBlockViewModel(code->code, code->lang), this);
-    if (const auto *table = std::get_if<markdownblock::Table>(&block.value))
-        return new MarkdownTableView(table->header, table->rows, MarkdownTableLayout::make(table->header, table->rows),
-                                     this);
-    return new MarkdownImagePlaceholderView(std::get<markdownblock::Image>(block.value).image, this);
+    const QList<MarkdownRenderSegment> segments = MarkdownRenderSegment::segments(m_parse.blocks().mid(firstBlock));
+    QList<Shown> old = m_shown.sliced(first);
+    m_shown.resize(first);
+    qsizetype blockIndex = firstBlock;
+    for (qsizetype index = 0; index < segments.size(); ++index) {
+        const MarkdownRenderSegment &segment = segments.at(index);
+        const bool prose = std::holds_alternative<MarkdownRenderSegment::SelectableProse>(segment.value);
+        Shown entry{.segment = segment,
+                    .firstBlock = blockIndex,
+                    .streaming = m_isStreaming && prose,
+                    .compact = m_compact && prose};
+        blockIndex += markdownViewBlockCount(segment);
+        takeOrMakeView(entry, index < old.size() ? &old[index] : nullptr, index == 0 ? same : 0,
+                       pageFor(first + index));
+        m_shown.append(std::move(entry));
+    }
+    for (const Shown &entry : std::as_const(old))
+        if (entry.view)
+            markdownViewDiscard(entry.view);
+    placeViewsFrom(first);
 }
 
-QWidget *MarkdownView::makeProseView(const AttributedText &text)
+void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWidget *page)
 {
-    auto *view = new StyledTextView(this);
+    const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&entry.segment.value);
+    if (old && old->view && old->streaming == entry.streaming && old->compact == entry.compact) {
+        if (markdownViewSameSegment(old->segment, entry.segment, same)) {
+            entry.view = std::exchange(old->view, nullptr);
+            entry.streamingBlocks = std::move(old->streamingBlocks);
+            return;
+        }
+        if (prose && entry.streaming) {
+            // Same run still growing: only its changed blocks are laid out again.
+            entry.view = std::exchange(old->view, nullptr);
+            entry.streamingBlocks = std::move(old->streamingBlocks);
+            updateStreamingView(entry.view, prose->blocks, entry.streamingBlocks, same);
+            return;
+        }
+        if (!prose && markdownViewGrowInPlace(old->view, std::get<MarkdownRenderSegment::Interactive>(entry.segment.value).block)) {
+            entry.view = std::exchange(old->view, nullptr);
+            return;
+        }
+    }
+    entry.view = prose && entry.streaming ? makeStreamingView(prose->blocks, entry.streamingBlocks, page)
+                                          : makeSegmentView(entry.segment, page);
+}
+
+QWidget *MarkdownView::pageFor(qsizetype segment)
+{
+    while (m_pages.size() <= segment / markdownViewPageSize) {
+        auto *page = new QWidget(this);
+        page->setObjectName(QStringLiteral("markdown-segment-page"));
+        auto *stack = new MarkdownViewPageLayout(page);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(m_layout->spacing());
+        m_layout->addWidget(page);
+        m_pages.append(page);
+    }
+    return m_pages.at(segment / markdownViewPageSize);
+}
+
+QList<QWidget *> MarkdownView::segmentViews() const
+{
+    QList<QWidget *> views;
+    views.reserve(m_shown.size());
+    for (const Shown &entry : m_shown)
+        views.append(entry.view);
+    return views;
+}
+
+void MarkdownView::placeViewsFrom(qsizetype first)
+{
+    const qsizetype pageCount = (m_shown.size() + markdownViewPageSize - 1) / markdownViewPageSize;
+    while (m_pages.size() > pageCount) {
+        delete m_layout->takeAt(m_layout->count() - 1);
+        markdownViewDiscard(m_pages.takeLast());
+    }
+    for (qsizetype page = first / markdownViewPageSize; page < pageCount; ++page) {
+        QLayout *stack = m_pages.at(page)->layout();
+        const qsizetype begin = page * markdownViewPageSize;
+        const qsizetype end = std::min(begin + markdownViewPageSize, m_shown.size());
+        // Views in text order: those still in place stay, the rest are laid
+        // in again after them.
+        qsizetype index = std::max(first, begin);
+        while (index < end && index - begin < stack->count()
+               && stack->itemAt(int(index - begin))->widget() == m_shown.at(index).view)
+            ++index;
+        while (stack->count() > index - begin)
+            delete stack->takeAt(stack->count() - 1);
+        for (qsizetype add = index; add < end; ++add)
+            stack->addWidget(m_shown.at(add).view);
+        // New views were built hidden and show once they have their place.
+        for (qsizetype shown = std::max(first, begin); shown < end; ++shown)
+            m_shown.at(shown).view->show();
+        m_pages.at(page)->show();
+    }
+}
+
+QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page)
+{
+    if (const auto *prose = std::get_if<MarkdownRenderSegment::SelectableProse>(&segment.value))
+        return makeProseView(proseText(prose->blocks, m_compact, this), page);
+    const MarkdownBlock &block = std::get<MarkdownRenderSegment::Interactive>(segment.value).block;
+    if (const auto *code = std::get_if<markdownblock::Code>(&block.value))
+        return new CodeBlockView(CodeBlockViewModel(code->code, code->lang), page);
+    if (const auto *table = std::get_if<markdownblock::Table>(&block.value))
+        return new MarkdownTableView(table->header, table->rows, MarkdownTableLayout::make(table->header, table->rows),
+                                     page);
+    return new MarkdownImagePlaceholderView(std::get<markdownblock::Image>(block.value).image, page);
+}
+
+QWidget *MarkdownView::makeProseView(const AttributedText &text, QWidget *page)
+{
+    auto *view = new StyledTextView(page);
     view->setObjectName(QStringLiteral("markdown-prose"));
     view->setFont(m_compact ? appFootnote(this) : appTitle3(this));
     view->setStyledText(text);
     return view;
 }
 
-QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks)
+QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
+                                         QWidget *page)
 {
-    auto *view = new QWidget(this);
+    auto *view = new QWidget(page);
     view->setObjectName(QStringLiteral("markdown-streaming-prose"));
     auto *stack = new QVBoxLayout(view);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     shownBlocks.clear();
-    updateStreamingView(view, blocks, shownBlocks);
+    updateStreamingView(view, blocks, shownBlocks, 0);
     return view;
 }
 
 void MarkdownView::updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
-                                       QList<StreamingProseBlock> &shownBlocks)
+                                       QList<StreamingProseBlock> &shownBlocks, qsizetype same)
 {
     auto *stack = static_cast<QVBoxLayout *>(view->layout());
-    for (qsizetype index = 0; index < blocks.size(); ++index) {
+    QList<QWidget *> added;
+    for (qsizetype index = same; index < blocks.size(); ++index) {
         const StreamingProseBlock value{.block = blocks.at(index), .followsBlock = index > 0, .compact = m_compact};
         if (index < shownBlocks.size()) {
             if (shownBlocks.at(index) == value)
@@ -149,11 +322,16 @@ void MarkdownView::updateStreamingView(QWidget *view, const QList<MarkdownBlock>
         text->setStyledText(value.text(this));
         stack->addWidget(text);
         shownBlocks.append(value);
+        added.append(text);
     }
     while (shownBlocks.size() > blocks.size()) {
         shownBlocks.removeLast();
-        markdownViewDiscard(stack->itemAt(stack->count() - 1)->widget());
+        QLayoutItem *item = stack->takeAt(stack->count() - 1);
+        markdownViewDiscard(item->widget());
+        delete item;
     }
+    for (QWidget *text : std::as_const(added))
+        text->show();
 }
 
 } // namespace quorell

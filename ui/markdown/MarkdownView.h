@@ -2,6 +2,7 @@
 
 #include "ui/markdown/InlineAttributedText.h"
 #include "ui/markdown/MarkdownBlock.h"
+#include "ui/markdown/MarkdownGrowingParse.h"
 
 #include <QtWidgets/QWidget>
 
@@ -22,13 +23,17 @@ public:
     explicit MarkdownView(QWidget *parent = nullptr);
     ~MarkdownView() override;
 
-    // Rebuilds only when an input changed; a streaming text re-lays out only
-    // the blocks that changed.
+    // Rebuilds only when an input changed. A text that grows is parsed on
+    // from its last block that can still change; the views of the blocks
+    // before it stay as they are, and a growing code block or table takes
+    // its new text in place.
     void setInputs(const QString &text, bool isStreaming, bool compact);
 
     const QString &text() const { return m_text; }
     bool isStreaming() const { return m_isStreaming; }
     bool isCompact() const { return m_compact; }
+    // The view of each segment, in text order.
+    QList<QWidget *> segmentViews() const;
 
     // The blocks of one prose run, "\n\n" between them, in the context's
     // typography (see inlineAttributedText).
@@ -53,18 +58,31 @@ public:
 private:
     struct Shown;
 
-    QWidget *makeSegmentView(const MarkdownRenderSegment &segment);
-    QWidget *makeProseView(const AttributedText &text);
-    QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks);
+    // The segments from index first on, drawn from the blocks from
+    // firstBlock on, the first `same` of which are known to be those the
+    // segment there drew before.
+    void updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same);
+    // The view of entry's segment: its old one, updated in place where it
+    // can, else a new one in page, left hidden.
+    void takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWidget *page);
+    // The page that holds the view of a segment index, added when missing.
+    QWidget *pageFor(qsizetype segment);
+    void placeViewsFrom(qsizetype first);
+    QWidget *makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page);
+    QWidget *makeProseView(const AttributedText &text, QWidget *page);
+    QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
+                               QWidget *page);
     void updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
-                             QList<StreamingProseBlock> &shownBlocks);
+                             QList<StreamingProseBlock> &shownBlocks, qsizetype same);
 
     QString m_text;
     bool m_isStreaming = false;
     bool m_compact = false;
     bool m_built = false;
     QVBoxLayout *m_layout = nullptr;
+    MarkdownGrowingParse m_parse;
     QList<Shown> m_shown;
+    QList<QWidget *> m_pages;
 };
 
 } // namespace quorell

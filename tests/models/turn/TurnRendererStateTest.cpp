@@ -142,3 +142,31 @@ TEST(TurnRendererState, LatestUpdateAndEquality)
         .change("trace", [](TurnRendererState &s) { s.trace.removeLast(); })
         .field("currentOperation", &TurnRendererState::currentOperation, u8("Using tool: x"));
 }
+
+// The open segment is remembered between reads, never across a change: a
+// grown answer, a moved segment start, or a copy that went its own way.
+TEST(TurnRendererState, OpenSegmentFollowsEveryChangeOfTheAnswer)
+{
+    TurnRendererState state = TurnRendererState::initialRunning();
+    state.answer = u8("Closed. Open");
+    state.answerSegmentStart = 8;
+    EXPECT_EQ(state.openAnswerSegment(), u8("Open"));
+    const TurnRendererState copy = state;
+    state.answer += u8(" more <thought>hidden");
+    EXPECT_EQ(state.openAnswerSegment(), u8("Open more"));
+    EXPECT_EQ(copy.openAnswerSegment(), u8("Open")) << "copies share what was computed, not the answer";
+    state.answerSegmentStart = 13;
+    EXPECT_EQ(state.openAnswerSegment(), u8("more"));
+
+    // A mark that arrives right after the closed part joins its last
+    // character.
+    TurnRendererState joined = TurnRendererState::initialRunning();
+    joined.answer = u8("ab");
+    joined.answerSegmentStart = 2;
+    EXPECT_EQ(joined.openAnswerSegment(), QString());
+    joined.answer += u8("\u0301x");
+    EXPECT_EQ(joined.openAnswerSegment(), u8("x"));
+    // After a character that stays whole, the closed part stands.
+    joined.answer += u8("\u0301y");
+    EXPECT_EQ(joined.openAnswerSegment(), u8("x\u0301y"));
+}

@@ -163,3 +163,35 @@ TEST(TurnStatusLine, NonNegativeInterval)
     EXPECT_EQ(nonNegativeInterval(std::nullopt, at(2)), std::nullopt);
     EXPECT_EQ(nonNegativeInterval(at(2), std::nullopt), std::nullopt);
 }
+
+// The limits count characters as a person does, however many units each
+// takes, and however long the answer runs past them.
+TEST(TurnStatusLine, LimitsCountCharactersNotUnits)
+{
+    const QString accented = u8("e\u0301");
+    const QString thumb = u8("\U0001F44D\U0001F3FD");
+    const QString flag = u8("\U0001F1E9\U0001F1EA");
+    struct Case
+    {
+        const char *name;
+        QString answer;
+        bool writing;
+        bool publishable;
+    };
+    const Case cases[] = {
+        {"80 accented", accented.repeated(80), false, false},
+        {"81 accented", accented.repeated(81), true, false},
+        {"160 thumbs", thumb.repeated(160), true, false},
+        {"161 thumbs", thumb.repeated(161), true, true},
+        {"160 flags", flag.repeated(160), true, false},
+        {"160 flags and one letter", flag.repeated(160) + u8("a"), true, true},
+        {"a long answer", QString(200'000, u'x'), true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TurnRendererState state = withAnswer(c.answer);
+        EXPECT_EQ(statusLineText(state, agentName, RunDisplayStatus::running, false),
+                  c.writing ? u8("Ada is writing") : u8("Sent to Ada"));
+        EXPECT_EQ(publishableSegmentText(state), c.publishable ? c.answer : QString());
+    }
+}

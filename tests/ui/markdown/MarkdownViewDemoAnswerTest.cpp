@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownView.h"
 
+#include "tests/support/Async.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tools/fakebackend/Fixtures.h"
 #include "ui/design/Typography.h"
@@ -72,7 +73,7 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     view->setInputs(answer, false, false);
     host.resize(560, 400);
     host.show();
-    QApplication::processEvents();
+    test::pumpEvents();
     // Text views measured before they had their width must not hold the
     // message at the height they would take in a narrow column.
     EXPECT_LT(host.minimumSizeHint().height(), 1300);
@@ -80,8 +81,8 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     QApplication::processEvents();
 
     QStringList kinds;
-    for (int index = 0; index < view->layout()->count(); ++index)
-        kinds.append(view->layout()->itemAt(index)->widget()->objectName());
+    for (const QWidget *segment : view->segmentViews())
+        kinds.append(segment->objectName());
     EXPECT_EQ(kinds, (QStringList{QStringLiteral("markdown-prose"), QStringLiteral("MarkdownTableView"),
                                   QStringLiteral("markdown-prose"), QStringLiteral("CodeBlockView"),
                                   QStringLiteral("markdown-prose")}));

@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownView.h"
 
+#include "tests/support/Async.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/CodeBlockView.h"
@@ -18,10 +19,7 @@ namespace {
 // The views of the segments, in order.
 QList<QWidget *> markdownViewSegments(const MarkdownView &view)
 {
-    QList<QWidget *> segments;
-    for (int index = 0; index < view.layout()->count(); ++index)
-        segments.append(view.layout()->itemAt(index)->widget());
-    return segments;
+    return view.segmentViews();
 }
 
 TEST(MarkdownView, NothingForBlankTextAndOneSelectableTextForProse)
@@ -59,7 +57,7 @@ TEST(MarkdownView, StreamingProseIsABlockViewEachThatOnlyChangesWhenItsBlockDoes
     EXPECT_EQ(grown.at(0)->toPlainText(), QStringLiteral("Hello"));
 
     view.setInputs(QStringLiteral("Hello"), false, false);
-    QApplication::processEvents();
+    test::pumpEvents();
     EXPECT_TRUE(view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block")).isEmpty());
     EXPECT_EQ(view.findChildren<StyledTextView *>(QStringLiteral("markdown-prose")).size(), 1) << "final: one text";
 }

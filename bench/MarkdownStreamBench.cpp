@@ -1,0 +1,113 @@
+#include "bench/MarkdownBenchAnswer.h"
+#include "bench/Targets.h"
+#include "ui/markdown/MarkdownView.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+// One streamed chunk of a long agent answer as the window sees it: the
+// markdown view, in a scroll area of a window shown offscreen that follows
+// the end of the text, already holds the answer of MarkdownBenchAnswer.h up
+// to the length of the argument; it is given the text one chunk longer, and
+// the event loop then lays out, paints and deletes what the view left
+// behind. A chunk must cost about the same early and late in the answer.
+// The floor is the least a window does for a chunk: the newest chunk shown
+// in a plain label in the same place, with the same events handled.
+namespace {
+
+using quorell::bench::markdownBenchAnswer;
+
+constexpr int markdownStreamWidth = 560;
+constexpr qsizetype markdownStreamChunk = 64;
+// Chunks timed before the view starts again from the same prefix.
+constexpr qsizetype markdownStreamChunks = 128;
+
+void markdownStreamSettle()
+{
+    QApplication::processEvents();
+    // Outside an event loop deferred deletes wait for this.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window of the usual message width that scrolls one view, as the thread
+// timeline does.
+class MarkdownStreamWindow
+{
+public:
+    explicit MarkdownStreamWindow(QWidget *view)
+    {
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->addWidget(view);
+        layout->addStretch(1);
+        m_scroll.setWidgetResizable(true);
+        m_scroll.setWidget(content);
+        m_scroll.resize(markdownStreamWidth, 800);
+        m_scroll.show();
+        markdownStreamSettle();
+    }
+
+    void followEnd()
+    {
+        markdownStreamSettle();
+        m_scroll.verticalScrollBar()->setValue(m_scroll.verticalScrollBar()->maximum());
+        markdownStreamSettle();
+    }
+
+private:
+    QScrollArea m_scroll;
+};
+
+template<typename Show>
+void markdownStreamRun(benchmark::State &state, MarkdownStreamWindow &window, const Show &show)
+{
+    const qsizetype start = state.range(0);
+    const QString answer = markdownBenchAnswer(start + markdownStreamChunk * markdownStreamChunks);
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        if (shown == 0 || shown >= start + markdownStreamChunk * markdownStreamChunks) {
+            state.PauseTiming();
+            show(answer.left(start));
+            window.followEnd();
+            shown = start;
+            state.ResumeTiming();
+        }
+        shown += markdownStreamChunk;
+        show(answer.left(shown));
+        window.followEnd();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void MarkdownStream_floor(benchmark::State &state)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    MarkdownStreamWindow window(label);
+    markdownStreamRun(state, window,
+                      [label](const QString &text) { label->setText(text.right(markdownStreamChunk)); });
+}
+
+void MarkdownStream_chunk(benchmark::State &state)
+{
+    auto *view = new quorell::MarkdownView;
+    MarkdownStreamWindow window(view);
+    markdownStreamRun(state, window, [view](const QString &text) { view->setInputs(text, true, false); });
+}
+
+} // namespace
+
+BENCHMARK(MarkdownStream_floor)->Name("MarkdownStream/floor")->Arg(25600)->Arg(204800)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkdownStream_chunk)->Name("MarkdownStream/chunk")->Arg(25600)->Arg(204800)->Unit(benchmark::kMillisecond);
+
+const quorell::bench::Targets markdownStreamTargets{
+    quorell::bench::atMostTimes("MarkdownStream/chunk/204800", 2, "MarkdownStream/chunk/25600"),
+};

@@ -1,0 +1,181 @@
+#include "ui/markdown/MarkdownView.h"
+
+#include "tests/support/Async.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/design/DesignTestSupport.h"
+#include "tests/ui/markdown/MarkdownStreamTexts.h"
+#include "ui/markdown/CodeBlockView.h"
+#include "ui/markdown/MarkdownInlineText.h"
+#include "ui/markdown/MarkdownTableView.h"
+#include "ui/markdown/StyledTextView.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace quorell {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace markdowntest;
+
+// Every widget under root as drawn: kind, name, place and what it shows,
+// children in the order they stand on screen.
+void describeStreamInto(const QWidget &widget, const QWidget &root, const QString &indent, QStringList &out)
+{
+    QList<const QWidget *> children;
+    for (const QObject *child : widget.children())
+        if (const auto *childWidget = qobject_cast<const QWidget *>(child))
+            children.append(childWidget);
+    const auto key = [](const QWidget *w) {
+        return std::make_tuple(w->y(), w->x(), QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const QWidget *a, const QWidget *b) { return key(a) < key(b); });
+    for (const QWidget *child : std::as_const(children)) {
+        QString line = indent + QString::fromLatin1(child->metaObject()->className()) + u' ' + child->objectName();
+        // Nothing of a hidden widget is drawn, and its place is not kept up.
+        if (child->isHidden()) {
+            out.append(line + u" hidden"_s);
+            continue;
+        }
+        const QRect place(child->mapTo(&root, QPoint()), child->size());
+        line += u' ' + QString::number(place.x()) + u',' + QString::number(place.y()) + u' '
+            + QString::number(place.width()) + u'x' + QString::number(place.height());
+        if (const auto *text = qobject_cast<const StyledTextView *>(child))
+            line += u" «"_s + text->toPlainText() + u"» formats "_s + QString::number(text->styledText().formats.size());
+        if (const auto *label = qobject_cast<const QLabel *>(child))
+            line += u" «"_s + label->text() + u'»';
+        out.append(line);
+        describeStreamInto(*child, root, indent + u"  "_s, out);
+    }
+}
+
+QString describeStream(const MarkdownView &view)
+{
+    QStringList lines;
+    describeStreamInto(view, view, QString(), lines);
+    return lines.join(u'\n');
+}
+
+// A markdown view in a shown window of a usual message width.
+struct StreamHost
+{
+    QWidget window;
+    MarkdownView *view = new MarkdownView;
+
+    StreamHost()
+    {
+        window.setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        layout->addStretch(1);
+        window.resize(480, 1400);
+        window.show();
+        test::pumpEvents();
+    }
+
+    void show(const QString &text, bool isStreaming)
+    {
+        view->setInputs(text, isStreaming, false);
+        test::pumpEvents();
+    }
+
+    // The views once every layout pass the change started has run: each
+    // pass may post the next one up.
+    QString settled()
+    {
+        QString described = describeStream(*view);
+        for (int pass = 0; pass < 20; ++pass) {
+            test::pumpEvents();
+            QString again = describeStream(*view);
+            if (again == described)
+                break;
+            described = std::move(again);
+        }
+        return described;
+    }
+};
+
+// Streamed piece by piece or given whole, the text ends as the same views,
+// while streaming and once it is final.
+TEST(MarkdownViewStream, StreamedTextEndsAsTheViewsOfTheWholeText)
+{
+    const test::AppTheme appTheme;
+    for (const StreamText &stream : streamTexts()) {
+        StreamHost whole;
+        whole.show(stream.text, true);
+        const QString wholeStreaming = whole.settled();
+        whole.show(stream.text, false);
+        const QString wholeFinal = whole.settled();
+        for (const qsizetype chunk : {1, 3, 8}) {
+            StreamHost streamed;
+            for (qsizetype length = chunk; length < stream.text.size() + chunk; length += chunk)
+                streamed.show(stream.text.left(length), true);
+            EXPECT_EQ(streamed.settled().toStdString(), wholeStreaming.toStdString())
+                << stream.name << ", chunk " << chunk;
+            streamed.show(stream.text, false);
+            EXPECT_EQ(streamed.settled().toStdString(), wholeFinal.toStdString())
+                << stream.name << ", chunk " << chunk << ", final";
+        }
+    }
+}
+
+TEST(MarkdownViewStream, GrowingCodeAndTableKeepTheirViews)
+{
+    const test::AppTheme appTheme;
+    StreamHost host;
+    const QString start = u"Intro\n\n| Name | Size |\n|---|---|\n| a | 1 |\n"_s;
+    host.show(start, true);
+    const QPointer<MarkdownTableView> table = host.view->findChild<MarkdownTableView *>();
+    ASSERT_FALSE(table.isNull());
+    const QPointer<MarkdownInlineText> firstCell = table->findChildren<MarkdownInlineText *>().at(2);
+    ASSERT_EQ(firstCell->source(), u"a"_s);
+
+    const QString grown = start + u"| b | 2 |\n| c | 3 |\n\n```sh\nls\n"_s;
+    host.show(grown, true);
+    EXPECT_EQ(host.view->findChild<MarkdownTableView *>(), table.data()) << "the table takes its new rows";
+    EXPECT_EQ(table->rows().size(), 3);
+    EXPECT_EQ(table->findChildren<MarkdownInlineText *>().size(), 8);
+    EXPECT_EQ(table->findChildren<MarkdownInlineText *>().at(2), firstCell.data()) << "a settled cell stays";
+    const QPointer<CodeBlockView> code = host.view->findChild<CodeBlockView *>();
+    ASSERT_FALSE(code.isNull());
+
+    host.show(grown + u"pwd\n```\n\nDone."_s, true);
+    EXPECT_EQ(host.view->findChild<CodeBlockView *>(), code.data()) << "the code takes its new lines";
+    EXPECT_EQ(code->viewModel().code, u"ls\npwd"_s);
+    EXPECT_EQ(code->findChild<StyledTextView *>(u"code-block-text"_s)->toPlainText(), u"ls\npwd"_s);
+
+    // A row that widens a table gives it a new view.
+    const QString second = grown + u"pwd\n```\n\nDone.\n\n| x | y |\n|---|---|\n| 1 | 2 |\n"_s;
+    host.show(second, true);
+    const QPointer<MarkdownTableView> narrow = host.view->findChildren<MarkdownTableView *>().at(1);
+    host.show(second + u"| 3 | 4 | 5 |"_s, true);
+    const QList<MarkdownTableView *> tables = host.view->findChildren<MarkdownTableView *>();
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_TRUE(narrow.isNull());
+    EXPECT_EQ(tables.at(1)->layout().columnCount, 3);
+    test::grabAndSave(host.window, u"MarkdownViewStream"_s);
+}
+
+TEST(MarkdownViewStream, ViewsThatGoAreHiddenAtOnceAndDeletedLater)
+{
+    StreamHost host;
+    host.show(u"one\n\n```\ncode\n```\n\ntwo"_s, true);
+    const QPointer<CodeBlockView> code = host.view->findChild<CodeBlockView *>();
+    ASSERT_FALSE(code.isNull());
+    host.view->setInputs(u"one"_s, true, false);
+    ASSERT_FALSE(code.isNull());
+    EXPECT_TRUE(code->isHidden());
+    EXPECT_TRUE(host.view->isAncestorOf(code)) << "never taken out of the window";
+    test::pumpEvents();
+    EXPECT_TRUE(code.isNull());
+}
+
+} // namespace
+} // namespace quorell
