@@ -1,5 +1,7 @@
 #include "bench/Targets.h"
 
+#include "base/json/Document.h"
+
 #include "models/turn/SSEEventByteFramer.h"
 #include "models/turn/TurnStreamWireFormat.h"
 
@@ -131,7 +133,10 @@ void TurnStreamFraming_events(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * factCount);
 }
 
-void TurnStream_facts(benchmark::State &state)
+// Framing, fields and decoding as the turn runner reads a stream; decode
+// turns one fact event's data into its sequence number.
+template<typename Decode>
+void readFacts(benchmark::State &state, Decode decode)
 {
     const QByteArray &bytes = body();
     for (auto _ : state) {
@@ -142,7 +147,7 @@ void TurnStream_facts(benchmark::State &state)
                 if (field.kind == SSEField::Kind::event)
                     name = turnStreamEventName(field.value);
                 else if (name)
-                    lastSeq = std::get<TurnFact>(decodeTurnStreamData(*name, field.value)).seq;
+                    lastSeq = decode(*name, field.value);
             }
         });
         if (lastSeq != factCount)
@@ -152,13 +157,30 @@ void TurnStream_facts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * factCount);
 }
 
+void TurnStream_facts(benchmark::State &state)
+{
+    readFacts(state, [](TurnStreamEventName name, QByteArrayView data) {
+        return std::get<TurnFact>(decodeTurnStreamData(name, data)).seq;
+    });
+}
+
+// The same with every fact read through Qt's JSON parser.
+void TurnStream_factsQt(benchmark::State &state)
+{
+    readFacts(state, [](TurnStreamEventName, QByteArrayView data) {
+        return json::decode<TurnFact>(QByteArray::fromRawData(data.data(), data.size())).seq;
+    });
+}
+
 } // namespace
 
 BENCHMARK(TurnStream_floor)->Name("TurnStream/floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnStream_facts)->Name("TurnStream/facts")->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnStream_factsQt)->Name("TurnStream/facts_qt")->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnStreamFraming_floor)->Name("TurnStreamFraming/floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnStreamFraming_events)->Name("TurnStreamFraming/events")->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets turnStreamTargets{
-    quorell::bench::atMostTimes("TurnStream/facts", 2.0, "TurnStream/floor"),
+    quorell::bench::atMostTimes("TurnStream/facts_qt", 2.0, "TurnStream/floor"),
+    quorell::bench::atMostTimes("TurnStream/facts", 1.0, "TurnStream/floor"),
 };
