@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorell {
@@ -22,12 +24,13 @@ namespace {
 
 const QString assistantRole = QStringLiteral("assistant");
 
-// A content group: the entries [begin, end) of the list being built.
+// A content group: the entries [begin, end) of the list being built, and
+// where it sorts: (0, its first place in the order), else (1, its position).
 struct ContentGroup
 {
-    QString key;
     qsizetype begin;
     qsizetype end;
+    std::pair<qsizetype, qsizetype> rank;
 };
 
 // The groups' entries in the one list the build returns, so that a thread of
@@ -36,7 +39,9 @@ struct ContentGroup
 class ContentGroups
 {
 public:
-    ContentGroups(const QStringList &order, qsizetype capacity) : m_order(order)
+    // previous, when given, is spent of the index of its order.
+    ContentGroups(const QStringList &order, qsizetype capacity, MessageGroupMemo *previous)
+        : m_order(order), m_orderIsPrevious(isOrderOf(previous)), m_indexByKey(orderIndex(previous))
     {
         m_entries.reserve(capacity);
         if (!m_order.isEmpty())
@@ -44,11 +49,24 @@ public:
     }
 
     QList<ChatTimelineEntry> &entries() { return m_entries; }
-    // Closes the group of the entries appended since begin.
-    void close(const QString &key, qsizetype begin)
+    // Closes the group of the entries appended since begin, and gives its
+    // first place in the order (-1 for none). A group of the previous build
+    // under the same order brings its place along: no look-up.
+    qsizetype close(const QString &key, qsizetype begin, std::optional<qsizetype> previousPlace = std::nullopt)
     {
-        if (!m_order.isEmpty())
-            m_groups.push_back({key, begin, m_entries.size()});
+        if (m_order.isEmpty())
+            return -1;
+        qsizetype place = -1;
+        if (previousPlace && m_orderIsPrevious) {
+            place = *previousPlace;
+        } else {
+            const auto found = m_indexByKey.constFind(key);
+            place = found != m_indexByKey.cend() ? *found : -1;
+        }
+        const auto rank = place >= 0 ? std::pair{qsizetype(0), place}
+                                     : std::pair{qsizetype(1), qsizetype(m_groups.size())};
+        m_groups.push_back({begin, m_entries.size(), rank});
+        return place;
     }
     void add(const QString &key, ChatTimelineEntry &&entry)
     {
@@ -60,21 +78,17 @@ public:
     // The entries, the groups named in the order first by their first place
     // there, the rest after them as they were added. The index of the order
     // is kept in nextMemo when given.
-    QList<ChatTimelineEntry> take(MessageGroupMemo *previous, MessageGroupMemo *nextMemo) &&
+    QList<ChatTimelineEntry> take(MessageGroupMemo *nextMemo) &&
     {
-        const QHash<QString, qsizetype> indexByKey = orderIndex(previous);
         if (nextMemo) {
             nextMemo->contentOrder = m_order;
-            nextMemo->contentOrderIndex = indexByKey;
+            nextMemo->contentOrderIndex = std::move(m_indexByKey);
         }
         if (m_order.isEmpty())
             return std::move(m_entries);
         std::vector<std::pair<qsizetype, qsizetype>> ranks(m_groups.size());
-        for (std::size_t position = 0; position < m_groups.size(); ++position) {
-            const auto found = indexByKey.constFind(m_groups[position].key);
-            ranks[position] = found != indexByKey.cend() ? std::pair{qsizetype(0), *found}
-                                                         : std::pair{qsizetype(1), qsizetype(position)};
-        }
+        for (std::size_t position = 0; position < m_groups.size(); ++position)
+            ranks[position] = m_groups[position].rank;
         // Groups already in the server's order (a thread whose events report
         // every message) need no sort.
         if (std::is_sorted(ranks.begin(), ranks.end()))
@@ -111,13 +125,18 @@ public:
     }
 
 private:
+    // Lists that share their data are equal without a look at their keys.
+    bool isOrderOf(const MessageGroupMemo *previous) const
+    {
+        return previous && !m_order.isEmpty() && previous->contentOrder.constData() == m_order.constData()
+            && previous->contentOrder.size() == m_order.size();
+    }
+
     // The first index of each key of the order, taken over (and spent) from
     // previous when it was made for the same order.
     QHash<QString, qsizetype> orderIndex(MessageGroupMemo *previous) const
     {
-        // Lists that share their data are equal without a look at their keys.
-        if (previous && !m_order.isEmpty() && previous->contentOrder.constData() == m_order.constData()
-            && previous->contentOrder.size() == m_order.size()) {
+        if (isOrderOf(previous)) {
             previous->contentOrder.clear();
             return std::move(previous->contentOrderIndex);
         }
@@ -130,6 +149,8 @@ private:
     }
 
     const QStringList &m_order;
+    const bool m_orderIsPrevious;
+    QHash<QString, qsizetype> m_indexByKey;
     QList<ChatTimelineEntry> m_entries;
     std::vector<ContentGroup> m_groups;
 };
@@ -325,7 +346,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
-    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
+    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input), previous);
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
     if (next) {
         next->messages = input.messages;
@@ -384,7 +405,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
                 entries.append(artifacts.take(message.turnId));
         }
         if (span.closesGroup)
-            groups.close(span.key, begin);
+            span.orderPlace = groups.close(span.key, begin, isReused ? std::optional(span.orderPlace) : std::nullopt);
         if (next) {
             const qsizetype memoBegin = next->entries.size();
             // The previous memo is spent: what it held moves on.
@@ -407,7 +428,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts)
         groups.add(fanout.id, ChatTimelineEntry{fanout});
 
-    QList<ChatTimelineEntry> list = std::move(groups).take(previous, next);
+    QList<ChatTimelineEntry> list = std::move(groups).take(next);
     list.append(generatedFileCards(input.generatedFiles));
     list.append(artifacts.remaining(input.finishedArtifacts));
 

@@ -36,6 +36,8 @@ struct MessageGroupMemo
         bool closesGroup{false};
         // A member of the live turn is made again in every build.
         bool isReusable{false};
+        // The group's first place in the build's content order; -1 for none.
+        qsizetype orderPlace{-1};
     };
 
     QList<EnhancedChatMessage> messages{};
