@@ -12,6 +12,7 @@
 #include "models/turn/TurnStatusLine.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -155,6 +156,39 @@ private:
     std::vector<ContentGroup> m_groups;
 };
 
+// Whether the entries made besides the message groups repeat no id, neither
+// among themselves nor of a group: then the list holds no id twice and needs
+// no de-duplicating pass. Without counts of the groups it knows nothing.
+class DistinctIdCheck
+{
+public:
+    explicit DistinctIdCheck(const EntryIdCounts *groupIds)
+        : m_groupIds(groupIds), m_isDistinct(groupIds && !groupIds->hasRepeats())
+    {
+    }
+
+    void note(const QString &id)
+    {
+        if (!m_isDistinct)
+            return;
+        if (m_groupIds->contains(id) || m_seen.contains(id))
+            m_isDistinct = false;
+        else
+            m_seen.insert(id);
+    }
+    void note(const QList<ChatTimelineEntry> &entries)
+    {
+        for (const ChatTimelineEntry &entry : entries)
+            note(entry.id());
+    }
+    bool isDistinct() const { return m_isDistinct; }
+
+private:
+    const EntryIdCounts *m_groupIds;
+    bool m_isDistinct;
+    QSet<QString> m_seen;
+};
+
 // Room for every entry the build can make, so the list never grows.
 qsizetype entryCapacity(const ChatTimelineBuilderInput &input)
 {
@@ -234,7 +268,8 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
 // was answered, else at the end. Records are no messages, so every search
 // sees the messages as they were: a binary search over the running maxima of
 // the dates, then one backward pass that makes room in place.
-void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records)
+void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records,
+                         DistinctIdCheck &ids)
 {
     if (records.isEmpty())
         return;
@@ -268,8 +303,10 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
     for (qsizetype i = oldSize; target != targets.rend(); --i) {
         if (i < oldSize)
             entries[--write] = std::move(entries[i]);
-        for (; target != targets.rend() && target->first == i; ++target)
+        for (; target != targets.rend() && target->first == i; ++target) {
             entries[--write] = approvalRecordEntry(records[target->second]);
+            ids.note(entries[write].id());
+        }
     }
 }
 
@@ -359,6 +396,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         next->entries.reserve(entryCapacity(input));
         next->spans.reserve(std::size_t(input.messages.size()));
     }
+    // Counted again only for the groups made again.
+    EntryIdCounts entryIds;
+    if (next && previous)
+        entryIds = std::exchange(previous->entryIds, EntryIdCounts{});
     bool someMessageIsLive = false;
     std::optional<QString> liveEntryId;
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
@@ -371,6 +412,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         MessageGroupMemo::Span span{.isReusable = !isMember};
         const bool isReused =
             index < reusable && span.isReusable && previous->spans[std::size_t(index)].isReusable;
+        if (next && previous && !isReused && index < qsizetype(previous->spans.size())) {
+            const MessageGroupMemo::Span &replaced = previous->spans[std::size_t(index)];
+            entryIds.remove(previous->entries, replaced.begin, replaced.end);
+        }
         if (isReused) {
             // The same message, receipts and approvals before it: the same group.
             span = previous->spans[std::size_t(index)];
@@ -418,23 +463,44 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             }
             span.begin = memoBegin;
             span.end = next->entries.size();
+            if (!isReused)
+                entryIds.add(next->entries, span.begin, span.end);
             next->spans.push_back(std::move(span));
         }
     }
-    for (const AssetTimelineCardViewModel &asset : input.assets)
+    if (next) {
+        if (previous) {
+            for (std::size_t i = std::size_t(input.messages.size()); i < previous->spans.size(); ++i)
+                entryIds.remove(previous->entries, previous->spans[i].begin, previous->spans[i].end);
+        }
+        next->entryIds = std::move(entryIds);
+    }
+    DistinctIdCheck ids(next ? &next->entryIds : nullptr);
+    for (const AssetTimelineCardViewModel &asset : input.assets) {
         groups.add(asset.id, ChatTimelineEntry{asset});
-    for (const HandoffDispatchTimelineViewModel &handoff : input.handoffs)
+        ids.note(asset.id);
+    }
+    for (const HandoffDispatchTimelineViewModel &handoff : input.handoffs) {
         groups.add(handoff.id, ChatTimelineEntry{handoff});
-    for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts)
+        ids.note(handoff.id);
+    }
+    for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts) {
         groups.add(fanout.id, ChatTimelineEntry{fanout});
+        ids.note(fanout.id);
+    }
 
     QList<ChatTimelineEntry> list = std::move(groups).take(next);
-    list.append(generatedFileCards(input.generatedFiles));
-    list.append(artifacts.remaining(input.finishedArtifacts));
+    QList<ChatTimelineEntry> threadFiles = generatedFileCards(input.generatedFiles);
+    ids.note(threadFiles);
+    list.append(std::move(threadFiles));
+    QList<ChatTimelineEntry> unansweredArtifacts = artifacts.remaining(input.finishedArtifacts);
+    ids.note(unansweredArtifacts);
+    list.append(std::move(unansweredArtifacts));
 
     if (live && !someMessageIsLive && !liveText->isEmpty()) {
         list.append(streamingBubble(input, *live, *liveText));
         liveEntryId = list.constLast().id();
+        ids.note(*liveEntryId);
     }
 
     if (input.turn) {
@@ -455,15 +521,22 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             });
             place = found - list.cbegin();
         }
+        ids.note(turnEntries);
         for (ChatTimelineEntry &entry : turnEntries)
             list.insert(place++, std::move(entry));
-        for (const RunArtifact &artifact : turn.rendererState.artifacts)
+        for (const RunArtifact &artifact : turn.rendererState.artifacts) {
             list.append(runArtifactCard(artifact));
+            ids.note(list.constLast().id());
+        }
     }
 
-    insertRecordsByTime(list, approvals.remaining());
-    for (const SystemStatusCardViewModel &status : input.systemStatuses)
+    insertRecordsByTime(list, approvals.remaining(), ids);
+    for (const SystemStatusCardViewModel &status : input.systemStatuses) {
         list.append(systemStatusEntry(status));
+        ids.note(list.constLast().id());
+    }
+    if (ids.isDistinct())
+        return list;
     return dedupedByEntryID(std::move(list));
 }
 
