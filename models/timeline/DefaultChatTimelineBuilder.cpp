@@ -12,9 +12,12 @@
 #include "models/turn/TurnStatusLine.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorell {
@@ -22,12 +25,13 @@ namespace {
 
 const QString assistantRole = QStringLiteral("assistant");
 
-// A content group: the entries [begin, end) of the list being built.
+// A content group: the entries [begin, end) of the list being built, and
+// where it sorts: (0, its first place in the order), else (1, its position).
 struct ContentGroup
 {
-    QString key;
     qsizetype begin;
     qsizetype end;
+    std::pair<qsizetype, qsizetype> rank;
 };
 
 // The groups' entries in the one list the build returns, so that a thread of
@@ -36,7 +40,9 @@ struct ContentGroup
 class ContentGroups
 {
 public:
-    ContentGroups(const QStringList &order, qsizetype capacity) : m_order(order)
+    // previous, when given, is spent of the index of its order.
+    ContentGroups(const QStringList &order, qsizetype capacity, MessageGroupMemo *previous)
+        : m_order(order), m_orderIsPrevious(isOrderOf(previous)), m_indexByKey(orderIndex(previous))
     {
         m_entries.reserve(capacity);
         if (!m_order.isEmpty())
@@ -44,11 +50,24 @@ public:
     }
 
     QList<ChatTimelineEntry> &entries() { return m_entries; }
-    // Closes the group of the entries appended since begin.
-    void close(const QString &key, qsizetype begin)
+    // Closes the group of the entries appended since begin, and gives its
+    // first place in the order (-1 for none). A group of the previous build
+    // under the same order brings its place along: no look-up.
+    qsizetype close(const QString &key, qsizetype begin, std::optional<qsizetype> previousPlace = std::nullopt)
     {
-        if (!m_order.isEmpty())
-            m_groups.push_back({key, begin, m_entries.size()});
+        if (m_order.isEmpty())
+            return -1;
+        qsizetype place = -1;
+        if (previousPlace && m_orderIsPrevious) {
+            place = *previousPlace;
+        } else {
+            const auto found = m_indexByKey.constFind(key);
+            place = found != m_indexByKey.cend() ? *found : -1;
+        }
+        const auto rank = place >= 0 ? std::pair{qsizetype(0), place}
+                                     : std::pair{qsizetype(1), qsizetype(m_groups.size())};
+        m_groups.push_back({begin, m_entries.size(), rank});
+        return place;
     }
     void add(const QString &key, ChatTimelineEntry &&entry)
     {
@@ -60,21 +79,17 @@ public:
     // The entries, the groups named in the order first by their first place
     // there, the rest after them as they were added. The index of the order
     // is kept in nextMemo when given.
-    QList<ChatTimelineEntry> take(MessageGroupMemo *previous, MessageGroupMemo *nextMemo) &&
+    QList<ChatTimelineEntry> take(MessageGroupMemo *nextMemo) &&
     {
-        const QHash<QString, qsizetype> indexByKey = orderIndex(previous);
         if (nextMemo) {
             nextMemo->contentOrder = m_order;
-            nextMemo->contentOrderIndex = indexByKey;
+            nextMemo->contentOrderIndex = std::move(m_indexByKey);
         }
         if (m_order.isEmpty())
             return std::move(m_entries);
         std::vector<std::pair<qsizetype, qsizetype>> ranks(m_groups.size());
-        for (std::size_t position = 0; position < m_groups.size(); ++position) {
-            const auto found = indexByKey.constFind(m_groups[position].key);
-            ranks[position] = found != indexByKey.cend() ? std::pair{qsizetype(0), *found}
-                                                         : std::pair{qsizetype(1), qsizetype(position)};
-        }
+        for (std::size_t position = 0; position < m_groups.size(); ++position)
+            ranks[position] = m_groups[position].rank;
         // Groups already in the server's order (a thread whose events report
         // every message) need no sort.
         if (std::is_sorted(ranks.begin(), ranks.end()))
@@ -111,13 +126,18 @@ public:
     }
 
 private:
+    // Lists that share their data are equal without a look at their keys.
+    bool isOrderOf(const MessageGroupMemo *previous) const
+    {
+        return previous && !m_order.isEmpty() && previous->contentOrder.constData() == m_order.constData()
+            && previous->contentOrder.size() == m_order.size();
+    }
+
     // The first index of each key of the order, taken over (and spent) from
     // previous when it was made for the same order.
     QHash<QString, qsizetype> orderIndex(MessageGroupMemo *previous) const
     {
-        // Lists that share their data are equal without a look at their keys.
-        if (previous && !m_order.isEmpty() && previous->contentOrder.constData() == m_order.constData()
-            && previous->contentOrder.size() == m_order.size()) {
+        if (isOrderOf(previous)) {
             previous->contentOrder.clear();
             return std::move(previous->contentOrderIndex);
         }
@@ -130,8 +150,43 @@ private:
     }
 
     const QStringList &m_order;
+    const bool m_orderIsPrevious;
+    QHash<QString, qsizetype> m_indexByKey;
     QList<ChatTimelineEntry> m_entries;
     std::vector<ContentGroup> m_groups;
+};
+
+// Whether the entries made besides the message groups repeat no id, neither
+// among themselves nor of a group: then the list holds no id twice and needs
+// no de-duplicating pass. Without counts of the groups it knows nothing.
+class DistinctIdCheck
+{
+public:
+    explicit DistinctIdCheck(const EntryIdCounts *groupIds)
+        : m_groupIds(groupIds), m_isDistinct(groupIds && !groupIds->hasRepeats())
+    {
+    }
+
+    void note(const QString &id)
+    {
+        if (!m_isDistinct)
+            return;
+        if (m_groupIds->contains(id) || m_seen.contains(id))
+            m_isDistinct = false;
+        else
+            m_seen.insert(id);
+    }
+    void note(const QList<ChatTimelineEntry> &entries)
+    {
+        for (const ChatTimelineEntry &entry : entries)
+            note(entry.id());
+    }
+    bool isDistinct() const { return m_isDistinct; }
+
+private:
+    const EntryIdCounts *m_groupIds;
+    bool m_isDistinct;
+    QSet<QString> m_seen;
 };
 
 // Room for every entry the build can make, so the list never grows.
@@ -213,7 +268,8 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
 // was answered, else at the end. Records are no messages, so every search
 // sees the messages as they were: a binary search over the running maxima of
 // the dates, then one backward pass that makes room in place.
-void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records)
+void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records,
+                         DistinctIdCheck &ids)
 {
     if (records.isEmpty())
         return;
@@ -247,8 +303,10 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
     for (qsizetype i = oldSize; target != targets.rend(); --i) {
         if (i < oldSize)
             entries[--write] = std::move(entries[i]);
-        for (; target != targets.rend() && target->first == i; ++target)
+        for (; target != targets.rend() && target->first == i; ++target) {
             entries[--write] = approvalRecordEntry(records[target->second]);
+            ids.note(entries[write].id());
+        }
     }
 }
 
@@ -325,7 +383,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
-    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
+    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input), previous);
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
     if (next) {
         next->messages = input.messages;
@@ -338,6 +396,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         next->entries.reserve(entryCapacity(input));
         next->spans.reserve(std::size_t(input.messages.size()));
     }
+    // Counted again only for the groups made again.
+    EntryIdCounts entryIds;
+    if (next && previous)
+        entryIds = std::exchange(previous->entryIds, EntryIdCounts{});
     bool someMessageIsLive = false;
     std::optional<QString> liveEntryId;
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
@@ -350,6 +412,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         MessageGroupMemo::Span span{.isReusable = !isMember};
         const bool isReused =
             index < reusable && span.isReusable && previous->spans[std::size_t(index)].isReusable;
+        if (next && previous && !isReused && index < qsizetype(previous->spans.size())) {
+            const MessageGroupMemo::Span &replaced = previous->spans[std::size_t(index)];
+            entryIds.remove(previous->entries, replaced.begin, replaced.end);
+        }
         if (isReused) {
             // The same message, receipts and approvals before it: the same group.
             span = previous->spans[std::size_t(index)];
@@ -384,7 +450,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
                 entries.append(artifacts.take(message.turnId));
         }
         if (span.closesGroup)
-            groups.close(span.key, begin);
+            span.orderPlace = groups.close(span.key, begin, isReused ? std::optional(span.orderPlace) : std::nullopt);
         if (next) {
             const qsizetype memoBegin = next->entries.size();
             // The previous memo is spent: what it held moves on.
@@ -397,23 +463,44 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             }
             span.begin = memoBegin;
             span.end = next->entries.size();
+            if (!isReused)
+                entryIds.add(next->entries, span.begin, span.end);
             next->spans.push_back(std::move(span));
         }
     }
-    for (const AssetTimelineCardViewModel &asset : input.assets)
+    if (next) {
+        if (previous) {
+            for (std::size_t i = std::size_t(input.messages.size()); i < previous->spans.size(); ++i)
+                entryIds.remove(previous->entries, previous->spans[i].begin, previous->spans[i].end);
+        }
+        next->entryIds = std::move(entryIds);
+    }
+    DistinctIdCheck ids(next ? &next->entryIds : nullptr);
+    for (const AssetTimelineCardViewModel &asset : input.assets) {
         groups.add(asset.id, ChatTimelineEntry{asset});
-    for (const HandoffDispatchTimelineViewModel &handoff : input.handoffs)
+        ids.note(asset.id);
+    }
+    for (const HandoffDispatchTimelineViewModel &handoff : input.handoffs) {
         groups.add(handoff.id, ChatTimelineEntry{handoff});
-    for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts)
+        ids.note(handoff.id);
+    }
+    for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts) {
         groups.add(fanout.id, ChatTimelineEntry{fanout});
+        ids.note(fanout.id);
+    }
 
-    QList<ChatTimelineEntry> list = std::move(groups).take(previous, next);
-    list.append(generatedFileCards(input.generatedFiles));
-    list.append(artifacts.remaining(input.finishedArtifacts));
+    QList<ChatTimelineEntry> list = std::move(groups).take(next);
+    QList<ChatTimelineEntry> threadFiles = generatedFileCards(input.generatedFiles);
+    ids.note(threadFiles);
+    list.append(std::move(threadFiles));
+    QList<ChatTimelineEntry> unansweredArtifacts = artifacts.remaining(input.finishedArtifacts);
+    ids.note(unansweredArtifacts);
+    list.append(std::move(unansweredArtifacts));
 
     if (live && !someMessageIsLive && !liveText->isEmpty()) {
         list.append(streamingBubble(input, *live, *liveText));
         liveEntryId = list.constLast().id();
+        ids.note(*liveEntryId);
     }
 
     if (input.turn) {
@@ -434,15 +521,22 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             });
             place = found - list.cbegin();
         }
+        ids.note(turnEntries);
         for (ChatTimelineEntry &entry : turnEntries)
             list.insert(place++, std::move(entry));
-        for (const RunArtifact &artifact : turn.rendererState.artifacts)
+        for (const RunArtifact &artifact : turn.rendererState.artifacts) {
             list.append(runArtifactCard(artifact));
+            ids.note(list.constLast().id());
+        }
     }
 
-    insertRecordsByTime(list, approvals.remaining());
-    for (const SystemStatusCardViewModel &status : input.systemStatuses)
+    insertRecordsByTime(list, approvals.remaining(), ids);
+    for (const SystemStatusCardViewModel &status : input.systemStatuses) {
         list.append(systemStatusEntry(status));
+        ids.note(list.constLast().id());
+    }
+    if (ids.isDistinct())
+        return list;
     return dedupedByEntryID(std::move(list));
 }
 

@@ -6,6 +6,27 @@
 
 namespace quorell {
 
+void EntryIdCounts::add(const QList<ChatTimelineEntry> &entries, qsizetype begin, qsizetype end)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        if (++m_counts[entries[i].id()] == 2)
+            ++m_repeated;
+    }
+}
+
+void EntryIdCounts::remove(const QList<ChatTimelineEntry> &entries, qsizetype begin, qsizetype end)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        const auto found = m_counts.find(entries[i].id());
+        if (found == m_counts.end())
+            continue;
+        if (*found == 2)
+            --m_repeated;
+        if (--*found == 0)
+            m_counts.erase(found);
+    }
+}
+
 qsizetype MessageGroupMemo::reusableCount(const ChatTimelineBuilderInput &input) const
 {
     if (input.traces != traces || input.approvalRecords != approvalRecords

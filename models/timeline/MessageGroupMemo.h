@@ -17,6 +17,25 @@ namespace quorell {
 
 struct ChatTimelineBuilderInput;
 
+// How often each id occurs among a build's message-group entries, kept from
+// build to build so that a build counts only the groups it made again.
+class EntryIdCounts
+{
+public:
+    // Counts the entries [begin, end), or takes them out of the count.
+    void add(const QList<ChatTimelineEntry> &entries, qsizetype begin, qsizetype end);
+    void remove(const QList<ChatTimelineEntry> &entries, qsizetype begin, qsizetype end);
+
+    bool contains(const QString &id) const { return m_counts.contains(id); }
+    // Some id occurs more than once.
+    bool hasRepeats() const { return m_repeated > 0; }
+
+private:
+    QHash<QString, qsizetype> m_counts;
+    // How many ids occur more than once.
+    qsizetype m_repeated{0};
+};
+
 // What one build remembers of its messages' content groups, so that the next
 // build takes over the groups of unchanged messages instead of making them
 // again. A group depends on its message, the receipts (traces), the approvals
@@ -36,6 +55,8 @@ struct MessageGroupMemo
         bool closesGroup{false};
         // A member of the live turn is made again in every build.
         bool isReusable{false};
+        // The group's first place in the build's content order; -1 for none.
+        qsizetype orderPlace{-1};
     };
 
     QList<EnhancedChatMessage> messages{};
@@ -49,6 +70,9 @@ struct MessageGroupMemo
     // The content order of the build and the first index of each of its keys.
     QStringList contentOrder{};
     QHash<QString, qsizetype> contentOrderIndex{};
+    // The ids of entries, so that a build without a repeated id needs no
+    // de-duplicating pass over the whole thread.
+    EntryIdCounts entryIds{};
 
     // How many leading messages of input the memo stands for.
     qsizetype reusableCount(const ChatTimelineBuilderInput &input) const;

@@ -21,28 +21,39 @@ const QString displayUserRole = QStringLiteral("user");
 
 } // namespace
 
-QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages() const
+QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages()
 {
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
-    QList<StoppedTurn> stoppedTurns = m_chat.streamingManager().records().stoppedTurnsForThread(m_chat.thread().id);
+    ShownSources sources{.messages = m_chat.messageList().messages(),
+        .stoppedTurns = m_chat.streamingManager().records().stoppedTurnsForThread(m_chat.thread().id),
+        .currentUserId = m_chat.currentUserId()};
     if (session) {
         if (std::optional<StoppedTurn> own = session->stoppedTurn())
-            stoppedTurns.append(std::move(*own));
+            sources.stoppedTurns.append(std::move(*own));
+        sources.pending = session->pendingUserMessage;
     }
     const ChatViewModel::StopRequests stops = m_chat.stopLines().stopRequestedTurnIds();
-    const QSet<QString> stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
+    sources.stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
-    QList<ChatMessage> shown = mergeStoppedTurns(stoppedTurns, m_chat.messageList().messages(), stoppedByOthers);
-    shown = reconcilePendingForDisplay(shown,
-        session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt, m_chat.currentUserId());
-
-    QList<EnhancedChatMessage> result;
-    result.reserve(shown.size());
-    for (const ChatMessage &message : std::as_const(shown)) {
-        if (message.role != QLatin1String("system"))
-            result.append(enhancedMessage(message));
+    if (sources != m_lastSources) {
+        QList<ChatMessage> shown = mergeStoppedTurns(sources.stoppedTurns, sources.messages, sources.stoppedByOthers);
+        shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
+        shown.removeIf([](const ChatMessage &message) { return message.role == QLatin1String("system"); });
+        m_lastShown = std::move(shown);
+        m_lastSources = std::move(sources);
     }
-    return result;
+    return m_memo.converted(m_lastShown, displayContext(),
+        [this](const ChatMessage &message) { return enhancedMessage(message); });
+}
+
+DisplayMessageMemo::Context ChatDisplayMessages::displayContext() const
+{
+    return DisplayMessageMemo::Context{.roles = m_chat.roles(),
+        .agentName = m_chat.thread().agentName,
+        .wyrleType = m_chat.wyrle().wyrleType,
+        .members = m_chat.wyrleMembers(),
+        .currentUserId = m_chat.currentUserId(),
+        .lateMessageRefusedHere = m_chat.pages().lateMessageRefusedHere()};
 }
 
 EnhancedChatMessage ChatDisplayMessages::enhancedMessage(const ChatMessage &message) const

@@ -1,7 +1,16 @@
 #pragma once
 
+#include "models/chat/ChatMessage.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/turn/StoppedTurn.h"
 #include "viewmodels/chat/ChatPart.h"
+#include "viewmodels/chat/DisplayMessageMemo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <optional>
 
 namespace quorell {
 
@@ -10,15 +19,18 @@ namespace quorell {
 // records: stop lines in place of stopped turns, the pending copy of a sent
 // message reconciled with its echo, no system messages, and on each the
 // markers only the screen can work out (agent and sender names, Slack
-// origin, how a message sent into a running turn fared). Keeps no state.
+// origin, how a message sent into a running turn fared). Remembers only the
+// display forms it made last, so that a message it has seen unchanged is not
+// converted again.
 class ChatDisplayMessages final : public ChatPart
 {
 public:
     using ChatPart::ChatPart;
 
     // Recomputed at every call: stop lines in place of stopped turns, the
-    // pending copy reconciled with its echo, no system messages.
-    QList<EnhancedChatMessage> timelineMessages() const;
+    // pending copy reconciled with its echo, no system messages. The same as
+    // a first call gives; unchanged messages keep their display form.
+    QList<EnhancedChatMessage> timelineMessages();
     // The display form with the agent's name and the markers.
     EnhancedChatMessage enhancedMessage(const ChatMessage &message) const;
     EnhancedChatMessage applyingMessageMarkers(EnhancedChatMessage decorated, const ChatMessage &message) const;
@@ -28,6 +40,25 @@ public:
 
 private:
     std::optional<SentIntoRunLate> sentIntoRunLate(const ChatMessage &message) const;
+    // What enhancedMessage reads besides its message.
+    DisplayMessageMemo::Context displayContext() const;
+
+    // What the shown messages are made of before their conversion.
+    struct ShownSources
+    {
+        QList<ChatMessage> messages{};
+        QList<StoppedTurn> stoppedTurns{};
+        QSet<QString> stoppedByOthers{};
+        std::optional<ChatMessage> pending{};
+        std::optional<QString> currentUserId{};
+
+        bool operator==(const ShownSources &) const = default;
+    };
+    // The last sources and the messages they gave, so that a layout with the
+    // same sources (a streamed fact) neither merges nor compares them again.
+    std::optional<ShownSources> m_lastSources;
+    QList<ChatMessage> m_lastShown;
+    DisplayMessageMemo m_memo;
 };
 
 } // namespace quorell

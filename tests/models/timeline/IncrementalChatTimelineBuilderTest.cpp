@@ -169,6 +169,14 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          }},
         {"another thread with the same messages",
          [](ChatTimelineBuilderInput &in) { in.threadId = QStringLiteral("th-2"); }},
+        {"a thread file that a message shows too",
+         [](ChatTimelineBuilderInput &in) {
+             in.generatedFiles.append(GeneratedFile{.id = QStringLiteral("f1"), .name = QStringLiteral("a")});
+         }},
+        {"a hand-off named like a message",
+         [](ChatTimelineBuilderInput &in) {
+             in.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("message:m3")});
+         }},
         {"a blocking status card",
          [](ChatTimelineBuilderInput &in) {
              in.systemStatuses.append(SystemStatusCardViewModel::make(

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorell::test {
 namespace {
 
@@ -293,6 +295,60 @@ TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)
     ASSERT_EQ(context().pages().lateMessageRefusedHere(), u8("late-1"));
     EXPECT_EQ(displayRunMarkers(context().displayMessages().timelineMessages().first()),
         u8("to The agent, not delivered"));
+}
+
+// Each layout shows exactly what a first conversion of the same state shows,
+// however the messages or the screen changed since the one before.
+TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
+{
+    makeContext(WyrleType::shared);
+    const ChatMessage question = userMessage("u1", "Deploy it").by("user-bo");
+    const ChatMessage answer = agentMessage("a1", "Done").meta("role_id", "role-ada");
+    const ChatMessage steering = displaySteeringMessage("s1").meta("steering_role_id", "role-ada");
+    const ChatMessage unnamed = userMessage("", "No id");
+    const QList<WyrleMember> bo{WyrleMember{.userId = u8("user-bo"), .name = u8("Bo")}};
+    const struct
+    {
+        const char *name;
+        QList<ChatMessage> messages;
+        std::function<void()> change;
+    } steps[] = {
+        {"the first layout", {question, answer, steering, unnamed}, {}},
+        {"an edited answer", {question, agentMessage("a1", "Done twice").meta("role_id", "role-ada"), steering,
+                                 unnamed},
+            {}},
+        {"an answer by another role", {question, agentMessage("a1", "Done twice").meta("role_id", "role-cy"),
+                                          steering, unnamed},
+            {}},
+        {"a message added", {question, answer, steering, unnamed, agentMessage("a2", "More")}, {}},
+        {"a message removed", {question, steering, unnamed, agentMessage("a2", "More")}, {}},
+        {"messages re-ordered", {unnamed, agentMessage("a2", "More"), steering, question}, {}},
+        {"two messages of one id", {answer, agentMessage("a1", "Other"), answer}, {}},
+        {"a member joined", {question, answer, steering}, [&] { context().setWyrleMembers(bo); }},
+        {"the role renamed", {question, answer, steering},
+            [&] { context().setRoles({Role{.id = u8("role-ada"), .name = u8("Ada Two")}}); }},
+        {"signed out", {question, answer, displayLateSteeringMessage("s1").by("me")},
+            [&] { collaborators.currentUser.reset(); }},
+        {"a turn stopped", {question, answer},
+            [&] {
+                manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-rec"), .turnIds = {u8("t-rec")},
+                                                         .threadId = sessionThread, .line = u8("You stopped this."),
+                                                         .createdAt = MessageBuilder::baseTime()},
+                    sessionThread);
+            }},
+        {"a reply stopped by someone else",
+            {question, agentMessage("r1", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other")},
+            [&] { showEvents({displayStopEvent("t-other", "other")}); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change)
+            step.change();
+        context().messageList().setMessages(step.messages);
+        const QList<EnhancedChatMessage> shown = context().displayMessages().timelineMessages();
+        ChatDisplayMessages fresh(context());
+        EXPECT_TRUE(shown == fresh.timelineMessages()) << displayIds(shown).toStdString();
+    }
 }
 
 } // namespace
