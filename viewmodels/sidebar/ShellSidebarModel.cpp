@@ -47,6 +47,7 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     , m_renameAttempts(m_deps.analytics)
     , m_deleteAttempts(m_deps.analytics)
     , m_now(m_deps.clock.now())
+    , m_unfilteredRows(m_deps.threadActivity)
     , m_search(makeSearch())
     , m_switcher(makeSwitcher())
 {
@@ -157,6 +158,7 @@ void ShellSidebarModel::applicationBecameActive()
 
 void ShellSidebarModel::rowInputsChanged()
 {
+    m_unfilteredRows.forget();
     noteUnlistedMessages();
     m_notifier.notify(Field::rowInputs);
 }
@@ -320,20 +322,29 @@ QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
     return rowsPassing(m_searchFilter);
 }
 
+ShellSidebarUnfilteredRows::Inputs ShellSidebarModel::unfilteredRowInputs() const
+{
+    return {
+        .wyrleThreads = m_deps.home.wyrleThreads(),
+        .archivedThreads = m_archivedThreads,
+        .wyrles = m_wyrles,
+        .threadsByWyrleId = m_deps.store.threadsByWyrleId(),
+        .context = threadContext(),
+        .unlistedMessageAt = m_unlistedMessageAt,
+    };
+}
+
 QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarThreadFilter &filter) const
 {
-    const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
-    ConversationActivity::ThreadContext context = threadContext();
-    return sidebarrows::threadRows(active,
-        [&](const Thread &thread) {
-            context.fallbackAgentName = agentNameForThread(thread.id);
-            return m_deps.threadActivity(thread, context);
-        },
-        [this](const QString &threadId) {
-            const auto unlisted = m_unlistedMessageAt.constFind(threadId);
-            return unlisted != m_unlistedMessageAt.cend() ? std::optional(*unlisted) : std::nullopt;
-        },
-        filter);
+    const QList<ShellSidebarThreadRow> &rows = m_unfilteredRows.rows(unfilteredRowInputs());
+    if (!filter)
+        return rows;
+    QList<ShellSidebarThreadRow> passing;
+    for (const ShellSidebarThreadRow &row : rows) {
+        if (filter(row.thread))
+            passing.append(row);
+    }
+    return passing;
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const
