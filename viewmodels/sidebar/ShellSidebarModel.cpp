@@ -37,6 +37,30 @@ void shellSidebarPrintToStandardOutput(const QString &line)
     out << line << Qt::endl;
 }
 
+const Thread &shellSidebarRowThread(const Thread &thread)
+{
+    return thread;
+}
+
+const Thread &shellSidebarRowThread(const ShellSidebarThreadRow &row)
+{
+    return row.thread;
+}
+
+// The kept rows that the search field's filter passes, all without one.
+template <typename Row>
+QList<Row> shellSidebarRowsPassing(const QList<Row> &rows, const ShellSidebarThreadFilter &filter)
+{
+    if (!filter)
+        return rows;
+    QList<Row> passing;
+    for (const Row &row : rows) {
+        if (filter(shellSidebarRowThread(row)))
+            passing.append(row);
+    }
+    return passing;
+}
+
 } // namespace
 
 ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
@@ -336,21 +360,21 @@ ShellSidebarUnfilteredRows::Inputs ShellSidebarModel::unfilteredRowInputs() cons
 
 QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarThreadFilter &filter) const
 {
-    const QList<ShellSidebarThreadRow> &rows = m_unfilteredRows.rows(unfilteredRowInputs());
-    if (!filter)
-        return rows;
-    QList<ShellSidebarThreadRow> passing;
-    for (const ShellSidebarThreadRow &row : rows) {
-        if (filter(row.thread))
-            passing.append(row);
-    }
-    return passing;
+    return shellSidebarRowsPassing(m_unfilteredRows.rows(unfilteredRowInputs()), filter);
+}
+
+const QList<Thread> &ShellSidebarModel::unfilteredArchivedRows() const
+{
+    return m_unfilteredRows.archived({
+        .wyrleThreads = m_deps.home.wyrleThreads(),
+        .archivedThreads = m_archivedThreads,
+        .selectedWyrleId = m_deps.navigator.selectedWyrleId(),
+    });
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const
 {
-    return sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads,
-        m_deps.navigator.selectedWyrleId(), m_searchFilter);
+    return shellSidebarRowsPassing(unfilteredArchivedRows(), m_searchFilter);
 }
 
 bool ShellSidebarModel::isArchivedExpanded() const

@@ -25,10 +25,7 @@ std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
         .loadedThreadsWyrleId = [this] { return m_deps.home.loadedThreadsWyrleId(); },
         .archivedLoadEndedWyrleId = [this] { return m_archivedLoadEndedWyrleId; },
         .activeThreads = [this] { return m_unfilteredRows.threads(unfilteredRowInputs()); },
-        .archivedThreads = [this] {
-            return sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads,
-                m_deps.navigator.selectedWyrleId(), {});
-        },
+        .archivedThreads = [this] { return unfilteredArchivedRows(); },
         .searchRequested = [this] { return m_deps.home.sidebarSearchRequested(); },
         .setSearchRequested = [this](bool requested) { m_deps.home.setSidebarSearchRequested(requested); },
     });

@@ -56,4 +56,13 @@ void ShellSidebarUnfilteredRows::forget()
     m_inputs.reset();
 }
 
+const QList<Thread> &ShellSidebarUnfilteredRows::archived(ArchivedInputs inputs)
+{
+    if (m_archivedInputs != inputs) {
+        m_archived = sidebarrows::archivedRows(inputs.wyrleThreads, inputs.archivedThreads, inputs.selectedWyrleId, {});
+        m_archivedInputs = std::move(inputs);
+    }
+    return m_archived;
+}
+
 } // namespace quorell

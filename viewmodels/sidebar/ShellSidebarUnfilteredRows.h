@@ -16,9 +16,10 @@
 
 namespace quorell {
 
-// The "Threads" section's rows before any search filter, kept while what
-// they are made of stays the same: working out every thread's activity is
-// the costly part of a row, and a search keystroke only filters them.
+// The rows of the "Threads" and "Archived" sections before any search
+// filter, each kept while what it is made of stays the same: working out
+// every thread's activity and newest copy is the costly part of a row, and
+// a search keystroke only filters them.
 class ShellSidebarUnfilteredRows final
 {
 public:
@@ -39,6 +40,16 @@ public:
         friend bool operator==(const Inputs &, const Inputs &) = default;
     };
 
+    // What the archived rows are made of.
+    struct ArchivedInputs
+    {
+        QList<Thread> wyrleThreads;
+        QList<Thread> archivedThreads;
+        std::optional<QString> selectedWyrleId;
+
+        friend bool operator==(const ArchivedInputs &, const ArchivedInputs &) = default;
+    };
+
     using ActivityOf = std::function<std::optional<ConversationActivity>(const Thread &thread,
         const ConversationActivity::ThreadContext &context)>;
 
@@ -51,12 +62,16 @@ public:
     const QList<Thread> &threads(Inputs inputs);
     // The next call makes the rows anew (a live session changed).
     void forget();
+    // The archived rows of these inputs (sidebarrows::archivedRows), kept alike.
+    const QList<Thread> &archived(ArchivedInputs inputs);
 
 private:
     ActivityOf m_activityOf;
     std::optional<Inputs> m_inputs;
     QList<ShellSidebarThreadRow> m_rows;
     std::optional<QList<Thread>> m_threads;
+    std::optional<ArchivedInputs> m_archivedInputs;
+    QList<Thread> m_archived;
 };
 
 } // namespace quorell

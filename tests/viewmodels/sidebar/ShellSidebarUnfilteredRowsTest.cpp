@@ -50,15 +50,15 @@ protected:
         };
     }
 
-    // The rows of a sidebar made now, which kept nothing before.
-    QList<ShellSidebarThreadRow> freshRows(const ShellSidebarThreadFilter &filter)
+    // A sidebar made now, which kept nothing before, with the search's filter.
+    std::unique_ptr<ShellSidebarModel> freshSidebar(const ShellSidebarThreadFilter &filter)
     {
-        const std::unique_ptr<ShellSidebarModel> fresh = newModel(wyrles);
+        std::unique_ptr<ShellSidebarModel> fresh = newModel(wyrles);
         fresh->setArchivedThreads(model->archivedThreads());
         // As the streaming manager would have told it of the live turns.
         fresh->rowInputsChanged();
         fresh->setThreadSearchFilter(filter);
-        return fresh->threadRows();
+        return fresh;
     }
 
     QList<Wyrle> wyrles{sidebarWyrle(navW1), sidebarWyrle(navW2)};
@@ -139,20 +139,24 @@ TEST_F(ShellSidebarUnfilteredRowsTest, EveryChangeOfWhatARowIsMadeOfShowsInTheRo
         SCOPED_TRACE(c.name);
         sidebar.setThreadSearchFilter({});
         const QList<ShellSidebarThreadRow> before = sidebar.threadRows();
+        const QList<Thread> archivedBefore = sidebar.archivedRows();
         sidebar.setThreadSearchFilter(holdsA);
         sidebar.threadRows();
+        sidebar.archivedRows();
         c.change();
-        sidebar.setThreadSearchFilter({});
-        const QList<ShellSidebarThreadRow> after = sidebar.threadRows();
-        EXPECT_NE(describedRows(after), describedRows(before)) << "the change must show in the rows";
-        const QList<ShellSidebarThreadRow> fresh = freshRows({});
-        EXPECT_EQ(describedRows(after), describedRows(fresh));
-        EXPECT_TRUE(after == fresh);
-        sidebar.setThreadSearchFilter(holdsA);
-        const QList<ShellSidebarThreadRow> filtered = sidebar.threadRows();
-        const QList<ShellSidebarThreadRow> freshFiltered = freshRows(holdsA);
-        EXPECT_EQ(describedRows(filtered), describedRows(freshFiltered));
-        EXPECT_TRUE(filtered == freshFiltered);
+        for (const ShellSidebarThreadFilter &filter : {ShellSidebarThreadFilter(), holdsA}) {
+            sidebar.setThreadSearchFilter(filter);
+            const std::unique_ptr<ShellSidebarModel> fresh = freshSidebar(filter);
+            const QList<ShellSidebarThreadRow> rows = sidebar.threadRows();
+            const QList<ShellSidebarThreadRow> freshRows = fresh->threadRows();
+            EXPECT_EQ(describedRows(rows), describedRows(freshRows));
+            EXPECT_TRUE(rows == freshRows);
+            EXPECT_TRUE(sidebar.archivedRows() == fresh->archivedRows());
+            if (!filter) {
+                EXPECT_TRUE(rows != before || sidebar.archivedRows() != archivedBefore)
+                    << "the change must show in the rows";
+            }
+        }
     }
 }
 
