@@ -264,6 +264,8 @@ void Sidebar_floor(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         session.setThreads({});
+        // As the shown list reads them: the rows kept are the empty list's.
+        benchmark::DoNotOptimize(session.model.threadRows().size());
         state.ResumeTiming();
         session.setThreads(threads);
         benchmark::DoNotOptimize(session.model.threadRows().size());

@@ -55,6 +55,8 @@ struct ConversationActivity
     {
         QDateTime now;
         double deviceAhead{0};
+
+        friend bool operator==(const Now &, const Now &) = default;
     };
 
     // What a list knows of a thread beyond the thread and its session.
@@ -68,6 +70,8 @@ struct ConversationActivity
         std::optional<QString> localAgentId;
         QSet<QString> unsentThreadIds;
         QSet<QString> unreadThreadIds;
+
+        friend bool operator==(const ThreadContext &, const ThreadContext &) = default;
     };
 
     // The activity of one thread row: its reconciled summary when it decides,

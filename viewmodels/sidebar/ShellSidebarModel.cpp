@@ -37,6 +37,30 @@ void shellSidebarPrintToStandardOutput(const QString &line)
     out << line << Qt::endl;
 }
 
+const Thread &shellSidebarRowThread(const Thread &thread)
+{
+    return thread;
+}
+
+const Thread &shellSidebarRowThread(const ShellSidebarThreadRow &row)
+{
+    return row.thread;
+}
+
+// The kept rows that the search field's filter passes, all without one.
+template <typename Row>
+QList<Row> shellSidebarRowsPassing(const QList<Row> &rows, const ShellSidebarThreadFilter &filter)
+{
+    if (!filter)
+        return rows;
+    QList<Row> passing;
+    for (const Row &row : rows) {
+        if (filter(shellSidebarRowThread(row)))
+            passing.append(row);
+    }
+    return passing;
+}
+
 } // namespace
 
 ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
@@ -47,6 +71,7 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     , m_renameAttempts(m_deps.analytics)
     , m_deleteAttempts(m_deps.analytics)
     , m_now(m_deps.clock.now())
+    , m_unfilteredRows(m_deps.threadActivity)
     , m_search(makeSearch())
     , m_switcher(makeSwitcher())
 {
@@ -157,6 +182,7 @@ void ShellSidebarModel::applicationBecameActive()
 
 void ShellSidebarModel::rowInputsChanged()
 {
+    m_unfilteredRows.forget();
     noteUnlistedMessages();
     m_notifier.notify(Field::rowInputs);
 }
@@ -320,26 +346,35 @@ QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
     return rowsPassing(m_searchFilter);
 }
 
+ShellSidebarUnfilteredRows::Inputs ShellSidebarModel::unfilteredRowInputs() const
+{
+    return {
+        .wyrleThreads = m_deps.home.wyrleThreads(),
+        .archivedThreads = m_archivedThreads,
+        .wyrles = m_wyrles,
+        .threadsByWyrleId = m_deps.store.threadsByWyrleId(),
+        .context = threadContext(),
+        .unlistedMessageAt = m_unlistedMessageAt,
+    };
+}
+
 QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarThreadFilter &filter) const
 {
-    const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
-    ConversationActivity::ThreadContext context = threadContext();
-    return sidebarrows::threadRows(active,
-        [&](const Thread &thread) {
-            context.fallbackAgentName = agentNameForThread(thread.id);
-            return m_deps.threadActivity(thread, context);
-        },
-        [this](const QString &threadId) {
-            const auto unlisted = m_unlistedMessageAt.constFind(threadId);
-            return unlisted != m_unlistedMessageAt.cend() ? std::optional(*unlisted) : std::nullopt;
-        },
-        filter);
+    return shellSidebarRowsPassing(m_unfilteredRows.rows(unfilteredRowInputs()), filter);
+}
+
+const QList<Thread> &ShellSidebarModel::unfilteredArchivedRows() const
+{
+    return m_unfilteredRows.archived({
+        .wyrleThreads = m_deps.home.wyrleThreads(),
+        .archivedThreads = m_archivedThreads,
+        .selectedWyrleId = m_deps.navigator.selectedWyrleId(),
+    });
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const
 {
-    return sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads,
-        m_deps.navigator.selectedWyrleId(), m_searchFilter);
+    return shellSidebarRowsPassing(unfilteredArchivedRows(), m_searchFilter);
 }
 
 bool ShellSidebarModel::isArchivedExpanded() const

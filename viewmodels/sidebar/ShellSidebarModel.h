@@ -13,6 +13,7 @@
 #include "viewmodels/shell/ThreadActionTarget.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 #include "viewmodels/sidebar/ShellSidebarThreadRows.h"
+#include "viewmodels/sidebar/ShellSidebarUnfilteredRows.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -286,6 +287,8 @@ private:
     void selectedWyrleChanged();
     void restartWyrleTasks();
     ConversationActivity::ThreadContext threadContext() const;
+    ShellSidebarUnfilteredRows::Inputs unfilteredRowInputs() const;
+    const QList<Thread> &unfilteredArchivedRows() const;
     QList<ShellSidebarThreadRow> rowsPassing(const ShellSidebarThreadFilter &filter) const;
     // Keeps the live turns' starts that the listed threads do not show yet:
     // a turn's session may end before the list is fetched again.
@@ -321,6 +324,8 @@ private:
     ShellSidebarThreadFilter m_searchFilter;
     // Thread id to the newest live turn start its listed copy does not show.
     QHash<QString, QDateTime> m_unlistedMessageAt;
+    // Asked for by the const derived values.
+    mutable ShellSidebarUnfilteredRows m_unfilteredRows;
 
     bool m_shown = false;
     std::optional<QString> m_seenWyrleId;

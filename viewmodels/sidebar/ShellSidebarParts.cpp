@@ -7,9 +7,6 @@
 #include "viewmodels/sidebar/WyrleSwitcher.h"
 #include "viewmodels/threadsearch/LiveThreadSearch.h"
 
-#include <algorithm>
-#include <iterator>
-
 // The search and the switcher: what the facade hands them, and when it tells
 // them their inputs changed.
 namespace quorell {
@@ -27,18 +24,8 @@ std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
         .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },
         .loadedThreadsWyrleId = [this] { return m_deps.home.loadedThreadsWyrleId(); },
         .archivedLoadEndedWyrleId = [this] { return m_archivedLoadEndedWyrleId; },
-        .activeThreads = [this] {
-            const QList<ShellSidebarThreadRow> rows = rowsPassing({});
-            QList<Thread> threads;
-            threads.reserve(rows.size());
-            std::transform(rows.cbegin(), rows.cend(), std::back_inserter(threads),
-                [](const ShellSidebarThreadRow &row) { return row.thread; });
-            return threads;
-        },
-        .archivedThreads = [this] {
-            return sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads,
-                m_deps.navigator.selectedWyrleId(), {});
-        },
+        .activeThreads = [this] { return m_unfilteredRows.threads(unfilteredRowInputs()); },
+        .archivedThreads = [this] { return unfilteredArchivedRows(); },
         .searchRequested = [this] { return m_deps.home.sidebarSearchRequested(); },
         .setSearchRequested = [this](bool requested) { m_deps.home.setSidebarSearchRequested(requested); },
     });

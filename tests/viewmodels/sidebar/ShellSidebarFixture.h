@@ -136,7 +136,14 @@ protected:
 
     ShellSidebarModel &makeModel(QList<Wyrle> wyrles = {sidebarWyrle(navW1), sidebarWyrle(navW2)})
     {
-        model = std::make_unique<ShellSidebarModel>(ShellSidebarModel::Dependencies{
+        model = newModel(std::move(wyrles));
+        return *model;
+    }
+
+    // Another sidebar over the same session, apart from `model`.
+    std::unique_ptr<ShellSidebarModel> newModel(QList<Wyrle> wyrles)
+    {
+        auto made = std::make_unique<ShellSidebarModel>(ShellSidebarModel::Dependencies{
             .home = home,
             .navigator = *navigator,
             .store = *workspace,
@@ -156,6 +163,8 @@ protected:
             .threadActivity =
                 [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
                 -> std::optional<ConversationActivity> {
+                if (activityOf)
+                    return activityOf(thread, context);
                 if (activities.contains(thread.id))
                     return activities.value(thread.id);
                 if (context.unsentThreadIds.contains(thread.id))
@@ -169,14 +178,16 @@ protected:
             },
             .liveActivities = [this](const ConversationActivity::Now &,
                                   const std::function<QString(const QString &)> &) { return activities; },
+            .deviceAhead = [this] { return deviceAhead; },
+            .switchedOffLocalAgentId = [this] { return switchedOffLocalAgentId; },
             .unreadReplyThreadIds = [this] { return unreadReplies; },
             .setHasUnreadActivity = [this](bool unread) { badge << QStringLiteral("unread %1").arg(unread); },
             .latestSignature = [this] { return latestSignature; },
             .markActivitySeen = [this](const QString &signature) { badge << QStringLiteral("seen ") + signature; },
             .printLine = [this](const QString &line) { printed << line; },
         });
-        model->setWyrles(std::move(wyrles));
-        return *model;
+        made->setWyrles(std::move(wyrles));
+        return made;
     }
 
     // The store ready for "uid-1", with these cached lists.
@@ -282,6 +293,12 @@ protected:
     std::unique_ptr<ShellSidebarModel> model;
 
     QHash<QString, ConversationActivity> activities;
+    // When set, a row's activity instead of `activities`, the drafts and the unread replies.
+    std::function<std::optional<ConversationActivity>(const Thread &thread,
+        const ConversationActivity::ThreadContext &context)>
+        activityOf;
+    double deviceAhead = 0;
+    std::optional<QString> switchedOffLocalAgentId;
     // The server's start of each thread's live turn.
     QHash<QString, QDateTime> liveTurnStarts;
     QSet<QString> unreadReplies;
