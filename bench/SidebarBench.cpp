@@ -309,7 +309,9 @@ void Sidebar_keystroke(benchmark::State &state)
 }
 
 // The resident memory the painted rows of the threads take: from the shown,
-// empty sidebar to the shown, filled one.
+// empty sidebar to the shown, filled one. Heap that earlier benchmarks freed
+// is reused without growing, so only a run of this benchmark alone
+// (--benchmark_filter=Sidebar/memory) tells.
 void Sidebar_memory(benchmark::State &state)
 {
     SidebarBenchSession session(true);
