@@ -1,27 +1,8 @@
-#include "bench/BenchClient.h"
+#include "bench/SidebarBenchShell.h"
 #include "bench/Targets.h"
 #include "bench/WorkspaceStoreBenchData.h"
-
-#include "base/notify/NotificationBus.h"
-#include "models/chat/ChatMessage.h"
-#include "models/workspace/Members.h"
-#include "platform/accessibility/LogAnnouncer.h"
-#include "platform/analytics/LogAnalyticsClient.h"
-#include "platform/analytics/LogCrashReportClient.h"
-#include "platform/runloop/RunLoopObservers.h"
-#include "platform/signposts/LogSignposter.h"
-#include "services/analytics/AnalyticsService.h"
-#include "services/appstate/AppState.h"
-#include "services/journeys/Journeys.h"
-#include "services/place/LastVisits.h"
-#include "services/place/PlaceStore.h"
-#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
-#include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
 #include "ui/sidebar/ShellSidebar.h"
-#include "viewmodels/shell/HomeState.h"
-#include "viewmodels/shell/ShellNavigator.h"
-#include "viewmodels/sidebar/ShellSidebarModel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -105,120 +86,19 @@ private:
     bool m_painted = false;
 };
 
-// One launch's objects behind the sidebar, made in the order the root makes
-// them, over the data folder that holds the snapshot.
+// One launch's objects behind the sidebar over the data folder that holds
+// the snapshot, and the sidebar.
 struct ColdStartSession
 {
     explicit ColdStartSession(const QString &dataFolder)
-        : appDataFolder(dataFolder)
+        : shell({.backend = kColdStartBackend, .appDataFolder = dataFolder})
     {
     }
 
-    QString appDataFolder;
-    SignedInClient api{kColdStartBackend};
-    // SignedInAs reads the uid it is given at each call: it must live here.
-    std::optional<QString> signedInUid = kBenchFirebaseUserId;
-    test::SignedInAs signedIn{signedInUid};
-    LogSignposter signposter;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposter, runLoop};
-    NotificationBus notifications;
-    AppState appState{{
-        .journeys = journeys,
-        .notifications = notifications,
-        .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
-            .returnedDraftThreadIds = [] { return QList<QString>(); },
-            .observe = [](const QObject *, std::function<void()>) {},
-            .resetAll = [] {}},
-        .defaults = api.defaults,
-    }};
-    WorkspaceStore store{{
-        .signedIn = signedIn.account(),
-        .snapshotDirectoryOverride = std::nullopt,
-        .appDataFolder = appDataFolder,
-        .clock = api.clock,
-        .api = api.client,
-        .info = api.info,
-        .appState = appState,
-    }};
-    PlaceStore places{{
-        .currentAccountId = [] { return std::optional<QString>(kBenchFirebaseUserId); },
-        .backendUserId = [] { return std::optional<QString>(kBenchUserId); },
-        .api = api.client,
-        .clock = api.clock,
-        .defaults = api.defaults,
-    }};
-    LastVisits visits{{
-        .store = places,
-        .currentAccountId = [] { return std::optional<QString>(kBenchFirebaseUserId); },
-        .clock = api.clock,
-        .defaults = api.defaults,
-    }};
-    ShellNavigator navigator{{
-        .visits = visits,
-        .placeStore = places,
-        .clock = api.clock,
-        .appState = appState,
-        .journeys = journeys,
-        .currentSignIn = [] { return qint64(1); },
-        .destinationChanged = [] {},
-        .discardThreadState = [](const QString &) {},
-    }};
-    HomeState home;
-    ThreadService threads{{
-        .api = api.client,
-        .store = store,
-        .notifications = notifications,
-        .clock = api.clock,
-        .signedIn = signedIn.account(),
-    }};
-    LogAnalyticsClient analyticsClient;
-    LogCrashReportClient crashReports;
-    AnalyticsService analytics{{
-        .client = analyticsClient,
-        .crashReports = crashReports,
-        .currentAccount = [] { return std::optional<QString>(kBenchFirebaseUserId); },
-        .info = api.info,
-        .clock = api.clock,
-    }};
-    LogAnnouncer announcer;
-    ThreadMarkdownExportCoordinator exporter{{
-        .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
-            co_return QList<ChatMessage>();
-        },
-        .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
-        .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
-            co_return QList<WyrleMember>();
-        },
-        .currentIdentity = [] { return std::optional<ThreadMarkdownExportIdentity>(); },
-        .writeClipboard = [](const QString &) { return true; },
-    }};
-    ShellSidebarModel model{{
-        .home = home,
-        .navigator = navigator,
-        .store = store,
-        .threads = threads,
-        .api = api.client,
-        .analytics = analytics,
-        .appState = appState,
-        .journeys = journeys,
-        .notifications = notifications,
-        .announcer = announcer,
-        .markdownExporter = exporter,
-        .clock = api.clock,
-        .currentFirebaseUserId = [] { return std::optional<QString>(kBenchFirebaseUserId); },
-        .cancelQueuedMessages = [](const QString &) {},
-        .stopTurnIfSending = [](const QString &) {},
-        .discardThreadState = [](const QString &) {},
-        .threadActivity = [](const Thread &, const ConversationActivity::ThreadContext &) {
-            return std::optional<ConversationActivity>();
-        },
-        .liveActivities = [](const ConversationActivity::Now &, const std::function<QString(const QString &)> &) {
-            return QHash<QString, ConversationActivity>();
-        },
-        .printLine = [](const QString &) {},
-    }};
-    ShellSidebar sidebar{{.model = model, .clock = api.clock}};
+    SidebarBenchShell shell;
+    WorkspaceStore &store = shell.store;
+    ShellSidebarModel &model = shell.model;
+    ShellSidebar sidebar{{.model = model, .clock = shell.api.clock}};
 };
 
 // The snapshot a large, busy workspace's bootstrap leaves (about 3.6 MB),
@@ -256,7 +136,7 @@ void ColdStart_sidebar(benchmark::State &state)
     for (auto _ : state) {
         auto session = std::make_unique<ColdStartSession>(snapshot.writer.folder.path());
         session->store.restoreFromDisk();
-        session->navigator.selectWyrle(firstWyrle);
+        session->shell.navigator.selectWyrle(firstWyrle);
         session->model.setWyrles(session->store.wyrles());
         FirstThreadRowsPaint painted(session->sidebar, session->model);
         session->sidebar.resize(260, 800);

@@ -1,34 +1,14 @@
-#include "bench/BenchClient.h"
+#include "bench/SidebarBenchShell.h"
 #include "bench/Targets.h"
-#include "base/notify/NotificationBus.h"
-#include "models/chat/ChatMessage.h"
-#include "models/workspace/Members.h"
-#include "platform/accessibility/LogAnnouncer.h"
-#include "platform/analytics/ApplicationActivity.h"
-#include "platform/analytics/LogAnalyticsClient.h"
-#include "platform/analytics/LogCrashReportClient.h"
-#include "platform/runloop/RunLoopObservers.h"
-#include "platform/signposts/LogSignposter.h"
-#include "services/analytics/AnalyticsService.h"
-#include "services/appstate/AppState.h"
-#include "services/journeys/Journeys.h"
-#include "services/place/LastVisits.h"
-#include "services/place/PlaceStore.h"
-#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
-#include "services/threads/ThreadService.h"
-#include "services/workspace/WorkspaceStore.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/sidebar/ShellSidebar.h"
 #include "ui/sidebar/ShellSidebarThreadList.h"
 #include "ui/sidebar/ThreadSearchFieldRow.h"
-#include "viewmodels/shell/HomeState.h"
-#include "viewmodels/shell/ShellNavigator.h"
-#include "viewmodels/sidebar/ShellSidebarModel.h"
 #include "viewmodels/sidebar/ShellSidebarSearch.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -46,7 +26,6 @@ namespace {
 using namespace quorell;
 
 const QString sidebarBenchWyrleId = QStringLiteral("wyrle-1");
-const std::optional<QString> sidebarBenchUid = QStringLiteral("uid-bench");
 
 // The threads of one large wyrle: titles that a search can narrow.
 QList<Thread> sidebarBenchThreads(int count)
@@ -94,18 +73,18 @@ public:
         activities.insert(QStringLiteral("thread-3"), ConversationActivity::moving(QStringLiteral("Reading the plan")));
         for (int i = 5; i < 4000; i += 89)
             unreadReplies.insert(QStringLiteral("thread-%1").arg(i));
-        workspace.switchAccount(*sidebarBenchUid);
+        shell.store.switchAccount(bench::kBenchFirebaseUserId);
         Wyrle wyrle;
         wyrle.id = sidebarBenchWyrleId;
         wyrle.name = QStringLiteral("Studio");
         model.setWyrles({wyrle});
-        navigator.selectWyrle(sidebarBenchWyrleId);
+        shell.navigator.selectWyrle(sidebarBenchWyrleId);
         if (!withView)
             return;
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        sidebar = new ShellSidebar({.model = model, .clock = api.clock}, window.get());
+        sidebar = new ShellSidebar({.model = model, .clock = shell.api.clock}, window.get());
         layout->addWidget(sidebar);
         window->resize(280, 1000);
         window->show();
@@ -119,7 +98,7 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void setThreads(const QList<Thread> &threads) { home.setWyrleThreads(threads); }
+    void setThreads(const QList<Thread> &threads) { shell.home.setWyrleThreads(threads); }
 
     // Events processed and the window painted, as a person would see it.
     void painted()
@@ -133,113 +112,14 @@ public:
     QLineEdit &searchField() const { return sidebar->threadList()->searchField().field(); }
 
     fake::FakeBackend backend;
-    bench::SignedInClient api{backend.baseUrl()};
-    test::SignedInAs signedInAs{sidebarBenchUid};
-    LogSignposter signposts;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposts, runLoop};
-    NotificationBus notifications;
-    LogAnnouncer announcer;
-    LogAnalyticsClient analyticsClient;
-    LogCrashReportClient crashReports;
-    ApplicationActivity activity;
     QTemporaryDir dataFolder;
-    HomeState home;
     QHash<QString, ConversationActivity> activities;
     QSet<QString> unreadReplies;
-
-    PlaceStore places{{
-        .currentAccountId = [] { return sidebarBenchUid; },
-        .backendUserId = [] { return std::optional<QString>(QStringLiteral("p1")); },
-        .api = api.client,
-        .clock = api.clock,
-        .defaults = api.defaults,
-    }};
-    LastVisits visits{{
-        .store = places,
-        .currentAccountId = [] { return sidebarBenchUid; },
-        .clock = api.clock,
-        .defaults = api.defaults,
-    }};
-    AppState appState{{
-        .journeys = journeys,
-        .notifications = notifications,
-        .drafts =
-            {
-                .serverDraftThreadIds = [] { return QSet<QString>(); },
-                .returnedDraftThreadIds = [] { return QList<QString>(); },
-                .observe = [](const QObject *, std::function<void()>) {},
-                .resetAll = [] {},
-            },
-        .defaults = api.defaults,
-    }};
-    ShellNavigator navigator{{
-        .visits = visits,
-        .placeStore = places,
-        .clock = api.clock,
-        .appState = appState,
-        .journeys = journeys,
-        .currentSignIn = [] { return qint64(0); },
-        .destinationChanged = [] {},
-        .discardThreadState = [](const QString &) {},
-    }};
-    WorkspaceStore workspace{{
-        .signedIn = signedInAs.account(),
-        .snapshotDirectoryOverride = std::nullopt,
+    bench::SidebarBenchShell shell{{
+        .backend = backend.baseUrl(),
         .appDataFolder = dataFolder.path(),
-        .clock = api.clock,
-        .api = api.client,
-        .info = api.info,
-        .appState = appState,
-        .listWyrleThreads = [this](QString wyrleId, CancellationToken token) {
-            return threadService.listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
-        },
-    }};
-    ThreadService threadService{{
-        .api = api.client,
-        .store = workspace,
-        .notifications = notifications,
-        .clock = api.clock,
-        .signedIn = signedInAs.account(),
-    }};
-    AnalyticsService analytics{{
-        .client = analyticsClient,
-        .crashReports = crashReports,
-        .currentAccount = [] { return sidebarBenchUid; },
-        .info = api.info,
-        .clock = api.clock,
-        .activity = activity,
-    }};
-    ThreadMarkdownExportCoordinator exporter{{
-        .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
-            co_return QList<ChatMessage>();
-        },
-        .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
-        .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
-            co_return QList<WyrleMember>();
-        },
-        .currentIdentity = [] { return std::optional<ThreadMarkdownExportIdentity>(); },
-        .writeClipboard = [](const QString &) { return true; },
-    }};
-    ShellSidebarModel model{{
-        .home = home,
-        .navigator = navigator,
-        .store = workspace,
-        .threads = threadService,
-        .api = api.client,
-        .analytics = analytics,
-        .appState = appState,
-        .journeys = journeys,
-        .notifications = notifications,
-        .announcer = announcer,
-        .markdownExporter = exporter,
-        .clock = api.clock,
-        .currentFirebaseUserId = [] { return sidebarBenchUid; },
-        .cancelQueuedMessages = [](const QString &) {},
-        .stopTurnIfSending = [](const QString &) {},
-        .discardThreadState = [](const QString &) {},
-        .threadActivity =
-            [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
+        .listsThreadsFromBackend = true,
+        .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
             -> std::optional<ConversationActivity> {
             if (const auto found = activities.constFind(thread.id); found != activities.cend())
                 return *found;
@@ -247,11 +127,10 @@ public:
                 return ConversationActivity::unread();
             return std::nullopt;
         },
-        .liveActivities = [this](const ConversationActivity::Now &,
-                              const std::function<QString(const QString &)> &) { return activities; },
+        .liveActivities = [this] { return activities; },
         .unreadReplyThreadIds = [this] { return unreadReplies; },
-        .printLine = [](const QString &) {},
     }};
+    ShellSidebarModel &model = shell.model;
     std::unique_ptr<QWidget> window;
     ShellSidebar *sidebar = nullptr;
 };
