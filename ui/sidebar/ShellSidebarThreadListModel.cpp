@@ -113,6 +113,11 @@ bool ShellSidebarThreadListModel::hasMovingRows() const
 
 void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> rows)
 {
+    // A refill that changes nothing (the search publishing what its text
+    // already showed) ends here, before any set of ids is built: the rows
+    // shown hold no repeated ids, so equal rows hold none either.
+    if (rows == m_rows)
+        return;
     QSet<QString> seen;
     seen.reserve(rows.size());
     rows.removeIf([&seen](const ShellSidebarThreadRowValues &values) {

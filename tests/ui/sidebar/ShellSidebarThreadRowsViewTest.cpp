@@ -60,6 +60,7 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
         bool reset;
     } cases[] = {
         {"filled from empty", {}, QStringLiteral("a b c"), QStringLiteral("a b c"), true},
+        {"the same rows again", QStringLiteral("a b c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
         {"one removed", QStringLiteral("a b c"), QStringLiteral("a c"), QStringLiteral("a c"), false},
         {"one inserted in the middle", QStringLiteral("a c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
         {"one moved to the top", QStringLiteral("a b c d"), QStringLiteral("c a b d"), QStringLiteral("c a b d"), false},
