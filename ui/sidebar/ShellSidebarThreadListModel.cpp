@@ -7,6 +7,7 @@
 #include <QtCore/QTimeZone>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace quorell {
@@ -112,6 +113,11 @@ bool ShellSidebarThreadListModel::hasMovingRows() const
 
 void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> rows)
 {
+    // A refill that changes nothing (the search publishing what its text
+    // already showed) ends here, before any set of ids is built: the rows
+    // shown hold no repeated ids, so equal rows hold none either.
+    if (rows == m_rows)
+        return;
     QSet<QString> seen;
     seen.reserve(rows.size());
     rows.removeIf([&seen](const ShellSidebarThreadRowValues &values) {
@@ -125,6 +131,7 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
     if (m_rows.isEmpty() || rows.isEmpty() || threadListModelRuns(m_rows, rows) > threadListModelRunLimit) {
         beginResetModel();
         m_rows = std::move(rows);
+        remeasureRows();
         endResetModel();
         return;
     }
@@ -150,6 +157,7 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
             --first;
         beginRemoveRows({}, first, last);
         m_rows.remove(first, last - first + 1);
+        m_heights.remove(first, last - first + 1);
         endRemoveRows();
         last = first - 1;
     }
@@ -167,6 +175,9 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
             beginInsertRows({}, row, end - 1);
             m_rows.insert(row, end - row, {});
             std::move(rows.begin() + row, rows.begin() + end, m_rows.begin() + row);
+            m_heights.insert(row, end - row, 0);
+            for (int inserted = row; inserted < end; ++inserted)
+                m_heights[inserted] = measured(m_rows.at(inserted));
             endInsertRows();
             row = end;
             continue;
@@ -175,10 +186,12 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
             const int from = rowOf(id);
             beginMoveRows({}, from, from, {}, row);
             m_rows.move(from, row);
+            m_heights.move(from, row);
             endMoveRows();
         }
         if (m_rows.at(row) != rows.at(row)) {
             m_rows[row] = std::move(rows[row]);
+            m_heights[row] = measured(m_rows.at(row));
             rowChanged(row);
         }
         ++row;
@@ -212,6 +225,37 @@ void ShellSidebarThreadListModel::setDayContext(const QDateTime &now, const QLoc
     m_locale = locale;
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+void ShellSidebarThreadListModel::setRowMeasure(RowMeasure measure)
+{
+    m_measure = std::move(measure);
+    remeasureRows();
+}
+
+void ShellSidebarThreadListModel::setMeasuredWidth(int width)
+{
+    if (width == m_measuredWidth)
+        return;
+    m_measuredWidth = width;
+    remeasureRows();
+}
+
+void ShellSidebarThreadListModel::remeasureRows()
+{
+    m_heights.resize(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_heights[row] = measured(m_rows.at(row));
+}
+
+int ShellSidebarThreadListModel::rowsHeight() const
+{
+    return std::accumulate(m_heights.cbegin(), m_heights.cend(), 0);
+}
+
+int ShellSidebarThreadListModel::measured(const ShellSidebarThreadRowValues &values) const
+{
+    return m_measure ? m_measure(values, m_measuredWidth) : 0;
 }
 
 } // namespace quorell

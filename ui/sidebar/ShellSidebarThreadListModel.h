@@ -10,6 +10,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -34,7 +35,10 @@ struct ShellSidebarThreadRowValues
 // views keep their current row and scroll position; a list that changes in
 // many separate places at once (a search keystroke) is a reset instead,
 // cheaper than hundreds of signals. Day labels are worked out when asked for,
-// against the time and locale set here.
+// against the time and locale set here. Each row keeps its height at the
+// measured width, made when the row arrives or its values change and remade
+// for all rows when the width or the measure changes, so that a layout reads
+// the heights instead of measuring every row again.
 class ShellSidebarThreadListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -66,11 +70,27 @@ public:
     void setSelectedThreadId(const std::optional<QString> &threadId);
     void setDayContext(const QDateTime &now, const QLocale &locale);
 
+    // How tall a row is at a width.
+    using RowMeasure = std::function<int(const ShellSidebarThreadRowValues &values, int width)>;
+    void setRowMeasure(RowMeasure measure);
+    void setMeasuredWidth(int width);
+    // The measure's inputs beside the width changed (the fonts).
+    void remeasureRows();
+    int measuredWidth() const { return m_measuredWidth; }
+    int rowHeight(int row) const { return m_heights.at(row); }
+    // Of all rows.
+    int rowsHeight() const;
+
 private:
     void changeRows(QList<ShellSidebarThreadRowValues> rows);
     void rowChanged(int row);
+    int measured(const ShellSidebarThreadRowValues &values) const;
 
     QList<ShellSidebarThreadRowValues> m_rows;
+    // Beside m_rows, row for row.
+    QList<int> m_heights;
+    RowMeasure m_measure;
+    int m_measuredWidth = 0;
     std::optional<QString> m_selectedThreadId;
     QDateTime m_now;
     QLocale m_locale;

@@ -122,7 +122,9 @@ int ShellSidebarThreadRowDelegate::rowHeight(const ShellSidebarThreadRowValues &
 QSize ShellSidebarThreadRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto &model = static_cast<const ShellSidebarThreadListModel &>(*index.model());
-    return {option.rect.width(), rowHeight(model.rowValues(index.row()), option.rect.width())};
+    const int width = option.rect.width();
+    const int row = index.row();
+    return {width, width == model.measuredWidth() ? model.rowHeight(row) : rowHeight(model.rowValues(row), width)};
 }
 
 void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

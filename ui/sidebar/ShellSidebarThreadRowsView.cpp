@@ -23,6 +23,9 @@ ShellSidebarThreadRowsView::ShellSidebarThreadRowsView(const Clock &clock, QWidg
     , m_frames(new QTimer(this))
 {
     ShellSidebarThreadRowsAccessible::install();
+    m_rows->setRowMeasure([this](const ShellSidebarThreadRowValues &values, int width) {
+        return m_delegate->rowHeight(values, width);
+    });
     setModel(m_rows);
     setItemDelegate(m_delegate);
     // The column scrolls; the view is as tall as its rows.
@@ -84,11 +87,8 @@ void ShellSidebarThreadRowsView::rowsChanged()
         if (auto *accessible = dynamic_cast<ShellSidebarThreadRowsAccessible *>(QAccessible::queryAccessibleInterface(this)))
             accessible->forgetRows();
     }
-    const int width = viewport()->width();
-    int height = 0;
-    for (int row = 0; row < m_rows->rowCount(); ++row)
-        height += m_delegate->rowHeight(m_rows->rowValues(row), width);
-    if (height != m_contentHeight) {
+    m_rows->setMeasuredWidth(viewport()->width());
+    if (const int height = m_rows->rowsHeight(); height != m_contentHeight) {
         m_contentHeight = height;
         updateGeometry();
     }
@@ -127,6 +127,7 @@ void ShellSidebarThreadRowsView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         m_delegate->updateFonts();
+        m_rows->remeasureRows();
         scheduleDelayedItemsLayout();
         rowsChanged();
     }
@@ -183,6 +184,8 @@ void ShellSidebarThreadRowsView::hideEvent(QHideEvent *event)
 
 void ShellSidebarThreadRowsView::resizeEvent(QResizeEvent *event)
 {
+    // Before the list's own layout, which reads the kept heights.
+    m_rows->setMeasuredWidth(viewport()->width());
     QListView::resizeEvent(event);
     rowsChanged();
 }

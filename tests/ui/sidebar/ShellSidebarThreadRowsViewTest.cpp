@@ -60,6 +60,7 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
         bool reset;
     } cases[] = {
         {"filled from empty", {}, QStringLiteral("a b c"), QStringLiteral("a b c"), true},
+        {"the same rows again", QStringLiteral("a b c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
         {"one removed", QStringLiteral("a b c"), QStringLiteral("a c"), QStringLiteral("a c"), false},
         {"one inserted in the middle", QStringLiteral("a c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
         {"one moved to the top", QStringLiteral("a b c d"), QStringLiteral("c a b d"), QStringLiteral("c a b d"), false},
@@ -133,18 +134,44 @@ class ShellSidebarThreadRowsViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QPalette palette = stoneWidgetPalette(ColorScheme::light);
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::selection, ColorScheme::light));
-        column.setPalette(palette);
-        column.setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(&column);
-        layout->setContentsMargins(8, 0, 8, 0);
-        view = new ShellSidebarThreadRowsView(clock, &column);
-        layout->addWidget(view);
-        layout->addStretch(1);
+        view = addRowsView(column);
         column.resize(260, 300);
         column.show();
         QApplication::setActiveWindow(&column);
+    }
+
+    ShellSidebarThreadRowsView *addRowsView(QWidget &into)
+    {
+        QPalette palette = stoneWidgetPalette(ColorScheme::light);
+        palette.setColor(QPalette::Window, stoneColor(StoneColor::selection, ColorScheme::light));
+        into.setPalette(palette);
+        into.setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(&into);
+        layout->setContentsMargins(8, 0, 8, 0);
+        auto *rows = new ShellSidebarThreadRowsView(clock, &into);
+        layout->addWidget(rows);
+        layout->addStretch(1);
+        return rows;
+    }
+
+    // Every row's rectangle and the view's height are those a new view
+    // given the same rows and width lays out.
+    void expectLaidOutAsNew(const char *after)
+    {
+        SCOPED_TRACE(after);
+        QWidget other;
+        ShellSidebarThreadRowsView *fresh = addRowsView(other);
+        QList<ShellSidebarThreadRowValues> rows;
+        for (int row = 0; row < view->rows().rowCount(); ++row)
+            rows.append(view->rows().rowValues(row));
+        fresh->rows().setRows(rows);
+        other.resize(column.size());
+        other.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(fresh->width(), view->width());
+        EXPECT_EQ(fresh->sizeHint().height(), view->sizeHint().height());
+        for (int row = 0; row < rows.size(); ++row)
+            EXPECT_EQ(fresh->rowRect(row), view->rowRect(row)) << "row " << row;
     }
 
     QImage rowImage(int row) const
@@ -212,6 +239,37 @@ TEST_F(ShellSidebarThreadRowsViewTest, PaintsTheSearchMatchOfAnExcerptInBold)
     EXPECT_EQ(plain.copy(0, 0, plain.width(), excerpt.top()), marked.copy(0, 0, marked.width(), excerpt.top()))
         << "the rows differ above their excerpts";
     EXPECT_NE(plain.copy(excerpt), marked.copy(excerpt)) << "the match is not painted bold";
+}
+
+// The rows keep their heights between layouts: after rows arrive among
+// others, after values that change a height (an excerpt, an activity) and a
+// narrower column that wraps the excerpt, every row stands where a new view
+// puts it.
+TEST_F(ShellSidebarThreadRowsViewTest, KeptRowHeightsFollowTheRowsAndTheWidth)
+{
+    view->rows().setRows(threadRowsOf(QStringLiteral("a b c")));
+    QCoreApplication::processEvents();
+    view->rows().setRows(threadRowsOf(QStringLiteral("x a b y c z")));
+    expectLaidOutAsNew("inserting rows");
+
+    QList<ShellSidebarThreadRowValues> rows = threadRowsOf(QStringLiteral("x a b y c z"));
+    rows[1].excerpt = HighlightedText{
+        .text = QStringLiteral("order the seed potatoes early"),
+        .strongRanges = {{10, 4}}};
+    rows[3].activity = ConversationActivity::waiting(QStringLiteral("Waiting for you"));
+    view->rows().setRows(rows);
+    const int plainHeight = view->rowRect(0).height();
+    EXPECT_GT(view->rowRect(1).height(), plainHeight);
+    expectLaidOutAsNew("an excerpt and an activity arriving");
+
+    const int wideExcerptHeight = view->rowRect(1).height();
+    column.resize(150, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->rowRect(1).height(), wideExcerptHeight) << "the excerpt does not wrap further";
+    expectLaidOutAsNew("a narrower column");
+
+    view->rows().setRows(threadRowsOf(QStringLiteral("z c")));
+    expectLaidOutAsNew("removing and moving rows");
 }
 
 } // namespace
