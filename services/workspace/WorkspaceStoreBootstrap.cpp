@@ -2,7 +2,6 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/ReplyDecoding.h"
-#include "base/async/BackgroundWork.h"
 #include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
 #include "base/async/GuardedAwait.h"
@@ -264,11 +263,10 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     });
 }
 
-QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
+QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapReply(QByteArray body)
 {
-    return runInBackground([body = std::move(body)] {
-        return decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict, ReplyParser::fast);
-    });
+    return QtFuture::makeReadyFuture(
+        decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict, ReplyParser::fast));
 }
 
 QCoro::Task<QList<Wyrle>> WorkspaceStore::restoreAndRefresh(CancellationToken token)
