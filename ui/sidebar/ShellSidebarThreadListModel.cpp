@@ -20,19 +20,13 @@ constexpr int threadListModelRunLimit = 32;
 
 // The separate places at which going from the old ids to the new ones
 // removes, inserts or moves rows.
-int threadListModelRuns(const QList<ShellSidebarThreadRowValues> &old, const QList<ShellSidebarThreadRowValues> &rows)
+int threadListModelRuns(const QList<ShellSidebarThreadRowValues> &old, const QList<ShellSidebarThreadRowValues> &rows,
+    const QHash<QString, int> &newRow, const QSet<QString> &oldIds)
 {
-    QHash<QString, int> newRow;
-    newRow.reserve(rows.size());
-    for (int row = 0; row < rows.size(); ++row)
-        newRow.insert(rows.at(row).thread.id, row);
-    QSet<QString> oldIds;
-    oldIds.reserve(old.size());
     int runs = 0;
     bool inRemoved = false;
     int lastKept = -1;
     for (const ShellSidebarThreadRowValues &value : old) {
-        oldIds.insert(value.thread.id);
         const auto found = newRow.constFind(value.thread.id);
         const bool removed = found == newRow.cend();
         runs += removed && !inRemoved;
@@ -118,35 +112,37 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
     // shown hold no repeated ids, so equal rows hold none either.
     if (rows == m_rows)
         return;
-    QSet<QString> seen;
-    seen.reserve(rows.size());
-    rows.removeIf([&seen](const ShellSidebarThreadRowValues &values) {
-        if (seen.contains(values.thread.id))
+    RowIds ids;
+    ids.newRow.reserve(rows.size());
+    rows.removeIf([&ids](const ShellSidebarThreadRowValues &values) {
+        if (ids.newRow.contains(values.thread.id))
             return true;
-        seen.insert(values.thread.id);
+        ids.newRow.insert(values.thread.id, int(ids.newRow.size()));
         return false;
     });
     if (rows == m_rows)
         return;
-    if (m_rows.isEmpty() || rows.isEmpty() || threadListModelRuns(m_rows, rows) > threadListModelRunLimit) {
+    if (!m_rows.isEmpty() && !rows.isEmpty()) {
+        ids.oldIds.reserve(m_rows.size());
+        for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
+            ids.oldIds.insert(values.thread.id);
+    }
+    if (ids.oldIds.isEmpty() || threadListModelRuns(m_rows, rows, ids.newRow, ids.oldIds) > threadListModelRunLimit) {
         beginResetModel();
         m_rows = std::move(rows);
         remeasureRows();
         endResetModel();
         return;
     }
-    changeRows(std::move(rows));
+    changeRows(std::move(rows), ids);
 }
 
 // Removals from the end, so that earlier rows keep their numbers; then, row
 // by row of the new list, a kept row is moved up to its place, a run of new
 // ones is inserted, and a row whose values changed says so.
-void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> rows)
+void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids)
 {
-    QSet<QString> newIds;
-    newIds.reserve(rows.size());
-    for (const ShellSidebarThreadRowValues &values : rows)
-        newIds.insert(values.thread.id);
+    const QHash<QString, int> &newIds = ids.newRow;
     for (int last = int(m_rows.size()) - 1; last >= 0;) {
         if (newIds.contains(m_rows.at(last).thread.id)) {
             --last;
@@ -162,10 +158,9 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
         last = first - 1;
     }
 
-    QSet<QString> keptIds;
-    keptIds.reserve(m_rows.size());
-    for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
-        keptIds.insert(values.thread.id);
+    // A new row is kept when the old list held it: the removals took only
+    // what the new list lacks.
+    const QSet<QString> &keptIds = ids.oldIds;
     for (int row = 0; row < rows.size();) {
         const QString &id = rows.at(row).thread.id;
         if (!keptIds.contains(id)) {

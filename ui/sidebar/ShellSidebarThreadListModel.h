@@ -5,6 +5,8 @@
 #include "viewmodels/sidebar/ConversationActivity.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
@@ -82,7 +84,14 @@ public:
     int rowsHeight() const;
 
 private:
-    void changeRows(QList<ShellSidebarThreadRowValues> rows);
+    // Where each thread stands in a new list, and the threads the shown list
+    // holds: built once a refill, read by every step of it.
+    struct RowIds
+    {
+        QHash<QString, int> newRow;
+        QSet<QString> oldIds;
+    };
+    void changeRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids);
     void rowChanged(int row);
     int measured(const ShellSidebarThreadRowValues &values) const;
 
