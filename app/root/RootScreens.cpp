@@ -458,6 +458,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .draftSync = chats.drafts,
         .uploadFile = accountUploadFile(),
+        .auth = session.auth,
     };
 }
 

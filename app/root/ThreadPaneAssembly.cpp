@@ -2,6 +2,7 @@
 
 #include "models/workspace/WorkspaceTab.h"
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "services/auth/AuthService.h"
 #include "services/place/LastVisits.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -70,6 +71,28 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
     };
 }
 
+std::optional<QString> signedInPersonId(const AuthService &auth)
+{
+    const std::optional<User> &user = auth.currentUser();
+    return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+// A start again opens the last thread before the workspace reply brings the
+// signed-in person's record, and the lines of the thread's history that are
+// that person's need it.
+void rereadTimelineWhenPersonArrives(EnhancedChatModel &model, AuthService &auth)
+{
+    QObject::connect(&auth, &AuthService::changed, &model,
+        [&model, &auth, known = signedInPersonId(auth)](AuthService::Field field) mutable {
+        if (field != AuthService::Field::currentUser)
+            return;
+        std::optional<QString> now = signedInPersonId(auth);
+        if (now && now != known)
+            model.signedInPersonBecameKnown();
+        known = std::move(now);
+    });
+}
+
 QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &services, const ShellPaneChoice &choice,
     ShellContentModel &content, QWidget *parent)
 {
@@ -122,6 +145,8 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .temporaryFolder = services.temporaryFolder,
             .bottom = threadPaneBottomServices(services, store),
         });
+    if (services.auth)
+        rereadTimelineWhenPersonArrives(*model, *services.auth);
     auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, deps.announcer, parent);
     if (services.notificationAskLine)
         view->setNotificationAskLine(services.notificationAskLine(view));

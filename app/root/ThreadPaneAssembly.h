@@ -24,6 +24,7 @@
 namespace quorell {
 
 class AudioCapture;
+class AuthService;
 class ChatViewModel;
 class DraftSync;
 class HomeController;
@@ -68,6 +69,9 @@ struct ThreadScreenServices
     // The signed-in account's uploads (the composer's attachments and voice
     // messages); none: nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};
+    // Tells when the signed-in person's record arrives; an open screen then
+    // reads its timeline again. None: the screen never hears of it.
+    OptionalRef<AuthService> auth{};
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

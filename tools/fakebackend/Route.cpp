@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/Gate.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace quorell::fake {
@@ -33,6 +34,23 @@ Route &Route::once(Handler handler)
 {
     m_queue.emplace_back(std::move(handler));
     return *this;
+}
+
+Route &Route::onceLate(std::chrono::milliseconds pause)
+{
+    return once([always = m_always, pause](const Request &request) {
+        Reply reply;
+        if (always && std::holds_alternative<Reply>(*always))
+            reply = std::get<Reply>(*always);
+        else if (always && std::holds_alternative<Handler>(*always))
+            reply = std::get<Handler>(*always)(request);
+        else
+            throw std::logic_error("a late reply needs an \"always\" reply or handler");
+        if (reply.parts.isEmpty())
+            reply.parts.append(Reply::Part{});
+        reply.parts.first().delay += pause;
+        return reply;
+    });
 }
 
 std::shared_ptr<Gate> Route::hold()

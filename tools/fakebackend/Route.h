@@ -5,6 +5,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 
+#include <chrono>
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -28,6 +30,9 @@ public:
     Route &always(Handler handler);
     Route &once(Reply reply);
     Route &once(Handler handler);
+    // The next call gets what "always" answers now, its body held back for
+    // pause: the same reply, slow.
+    Route &onceLate(std::chrono::milliseconds pause);
     // The next call waits until the returned gate is released.
     std::shared_ptr<Gate> hold();
 

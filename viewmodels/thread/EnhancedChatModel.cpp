@@ -119,6 +119,15 @@ void EnhancedChatModel::applicationBecameActive()
     });
 }
 
+void EnhancedChatModel::signedInPersonBecameKnown()
+{
+    const QPointer<EnhancedChatModel> self(this);
+    m_tasks.startLater([self](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await self->m_reload->refreshAfterPersonKnown();
+    });
+}
+
 QCoro::Task<void> EnhancedChatModel::loadWyrleMembers(bool force, CancellationToken token)
 {
     return m_lifecycle->loadWyrleMembers(force, std::move(token));

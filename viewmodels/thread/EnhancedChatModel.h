@@ -196,6 +196,9 @@ public:
     void disappear();
     // The application became active: the refresh after activation.
     void applicationBecameActive();
+    // The signed-in person's record arrived (absent or another before): the
+    // timeline is read again.
+    void signedInPersonBecameKnown();
     // Never fail; a failure or cancellation leaves the list as it was.
     QCoro::Task<void> loadWyrleMembers(bool force, CancellationToken token = {});
     QCoro::Task<void> loadThreadParticipants(bool force, CancellationToken token = {});

@@ -122,6 +122,16 @@ QCoro::Task<void> EnhancedChatReload::refreshOnRequest()
     co_await m_model.loadThreadParticipants(true);
 }
 
+QCoro::Task<void> EnhancedChatReload::refreshAfterPersonKnown()
+{
+    const QPointer<ChatViewModel> vm = m_model.viewModel();
+    if (!vm)
+        co_return;
+    co_await vm->refreshTimeline(std::nullopt, false);
+    if (vm)
+        co_await vm->settleStreamingSession();
+}
+
 void EnhancedChatReload::handleDeletedThread()
 {
     const QString threadId = m_model.thread().id;

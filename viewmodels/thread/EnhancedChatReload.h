@@ -12,7 +12,8 @@ class EnhancedChatModel;
 // Keeps an open thread current after its first load: the reload the change
 // feed asks for (which may find the thread deleted), the refresh when the
 // application becomes active and the one another part of the program asks
-// for with "threadMessagesShouldRefresh". A deleted thread is closed once
+// for with "threadMessagesShouldRefresh", and the one once the signed-in
+// person is known. A deleted thread is closed once
 // per run of the program, however many screens meet it. Part of
 // EnhancedChatModel, which owns it.
 class EnhancedChatReload
@@ -24,6 +25,10 @@ public:
     QCoro::Task<RefreshOutcome> reloadAfterThreadChange(CancellationToken token);
     QCoro::Task<void> refreshAfterActivation();
     QCoro::Task<void> refreshOnRequest();
+    // The signed-in person's record came after the screen read its timeline:
+    // the history lines that are that person's (answered approvals, stops)
+    // need it, so the timeline is read again.
+    QCoro::Task<void> refreshAfterPersonKnown();
     void handleDeletedThread();
 
 private:

@@ -6,6 +6,7 @@
 #include "app/root/HomeView.h"
 #include "app/root/RootView.h"
 #include "models/timeline/ChatTimelineEntry.h"
+#include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "tests/app/DemoRoot.h"
@@ -232,29 +233,36 @@ TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsTheApprovalsAndStopsOfThe
     ASSERT_TRUE(hasOutcomeLine(rebuilt, u", before Ombry took any steps."));
 
     // Started again: the session comes back from the keyring, and the
-    // thread's history brings its lines back.
-    const std::unique_ptr<AppRoot> root = launch();
-    root->mainWindow().resize(1100, 700);
-    root->mainWindow().show();
-    RootView *view = test::demoRootView(*root);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
-    auto *home = qobject_cast<HomeView *>(view->screen());
-    const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, home->controller().navigator());
-    ASSERT_TRUE(screen);
-    QList<OutcomeLine> after;
-    const bool rebuiltShown = runUntil([&] {
-        const std::optional<QList<OutcomeLine>> shown = shownOutcomeLines(*screen);
-        if (shown)
-            after = *shown;
-        return shown && outcomeTexts(after) == outcomeTexts(rebuilt);
-    });
-    EXPECT_TRUE(rebuiltShown) << "before:\n"
-                              << outcomeTexts(before).join(u'\n').toStdString() << "\nafter:\n"
-                              << outcomeTexts(after).join(u'\n').toStdString();
-    test::saveGrab(root->mainWindow(), QStringLiteral("ThreadPaneRelaunch-after"));
-
-    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+    // thread's history brings its lines back, whether the workspace reply
+    // (which brings the signed-in person's record) comes before the thread's
+    // history is read or after it.
+    for (const bool lateWorkspaceReply : {false, true}) {
+        SCOPED_TRACE(lateWorkspaceReply ? "the workspace reply comes late" : "the workspace reply comes first");
+        if (lateWorkspaceReply)
+            backend.on("GET", "/api/v1/auth/workspace-bootstrap").onceLate(1500ms);
+        const std::unique_ptr<AppRoot> root = launch();
+        root->mainWindow().resize(1100, 700);
+        root->mainWindow().show();
+        RootView *view = test::demoRootView(*root);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
+        auto *home = qobject_cast<HomeView *>(view->screen());
+        const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, home->controller().navigator());
+        ASSERT_TRUE(screen);
+        QList<OutcomeLine> after;
+        const bool rebuiltShown = runUntil([&] {
+            const std::optional<QList<OutcomeLine>> shown = shownOutcomeLines(*screen);
+            if (shown)
+                after = *shown;
+            return shown && outcomeTexts(after) == outcomeTexts(rebuilt) && root->auth().currentUser();
+        });
+        EXPECT_TRUE(rebuiltShown) << "before:\n"
+                                  << outcomeTexts(before).join(u'\n').toStdString() << "\nafter:\n"
+                                  << outcomeTexts(after).join(u'\n').toStdString();
+        test::saveGrab(root->mainWindow(), QStringLiteral("ThreadPaneRelaunch-after"));
+        if (lateWorkspaceReply)
+            ASSERT_TRUE(test::signOutOfDemoHome(*root));
+    }
 }
 
 } // namespace
