@@ -131,10 +131,9 @@ public:
             [](CancellationToken) -> QCoro::Task<void> { co_return; };
         // Deletes the stored wyrle avatars; errors are ignored.
         std::function<void()> removeStoredWyrleAvatars = [] {};
-        // The bootstrap reply's decoding. By default at once: a bootstrap
-        // applied after the open thread's messages loaded takes the thread's
-        // history lines from its screen, so nothing may delay the apply.
-        BootstrapDecoder decodeBootstrap = &WorkspaceStore::decodeBootstrapReply;
+        // The bootstrap reply's decoding: a large workspace's takes longer
+        // than a frame, so it runs off the main thread.
+        BootstrapDecoder decodeBootstrap = &WorkspaceStore::decodeBootstrapInBackground;
     };
 
     explicit WorkspaceStore(Dependencies dependencies, QObject *parent = nullptr);
@@ -303,8 +302,8 @@ public:
                         qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt);
     // The snapshot first, then the bootstrap, else the wyrle list.
     QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});
-    // The reply decoded at once, as a finished future.
-    static QFuture<WorkspaceBootstrapAPI::Response> decodeBootstrapReply(QByteArray body);
+    // The reply decoded on the shared thread pool.
+    static QFuture<WorkspaceBootstrapAPI::Response> decodeBootstrapInBackground(QByteArray body);
 
 Q_SIGNALS:
     // At once, once per real change.

@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/ReplyDecoding.h"
+#include "base/async/BackgroundWork.h"
 #include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
 #include "base/async/GuardedAwait.h"
@@ -263,10 +264,11 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     });
 }
 
-QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapReply(QByteArray body)
+QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
 {
-    return QtFuture::makeReadyFuture(
-        decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict, ReplyParser::fast));
+    return runInBackground([body = std::move(body)] {
+        return decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict, ReplyParser::fast);
+    });
 }
 
 QCoro::Task<QList<Wyrle>> WorkspaceStore::restoreAndRefresh(CancellationToken token)

@@ -180,7 +180,7 @@ protected:
             co_return;
         };
         d.decodeBootstrap = [this](QByteArray body) {
-            return heldDecodes ? holdDecode(std::move(body)) : WorkspaceStore::decodeBootstrapReply(std::move(body));
+            return heldDecodes ? holdDecode(std::move(body)) : WorkspaceStore::decodeBootstrapInBackground(std::move(body));
         };
         d.fetchWyrles = [this](bool force, CancellationToken) -> QCoro::Task<QList<Wyrle>> {
             told.append(force ? u8("fetch wyrles forced") : u8("fetch wyrles"));
@@ -503,12 +503,14 @@ TEST_F(WorkspaceStoreBootstrap, AStoreGoneWhileItsReplyDecodesIsLeftAlone)
 TEST_F(WorkspaceStoreBootstrap, TheDecodingGivesTheReplyOrItsDecodingError)
 {
     const QFuture<WorkspaceBootstrapAPI::Response> decoded =
-        WorkspaceStore::decodeBootstrapReply(QJsonDocument(sampleBootstrap()).toJson());
+        WorkspaceStore::decodeBootstrapInBackground(QJsonDocument(sampleBootstrap()).toJson());
     ASSERT_TRUE(test::pumpUntil([&] { return decoded.isFinished(); }));
     EXPECT_EQ(bootIds(decoded.result().wyrles), (QStringList{u8("w1"), u8("w2")}));
 
+    const QFuture<WorkspaceBootstrapAPI::Response> failed = WorkspaceStore::decodeBootstrapInBackground("[1]");
+    ASSERT_TRUE(test::pumpUntil([&] { return failed.isFinished(); }));
     try {
-        WorkspaceStore::decodeBootstrapReply("[1]").result();
+        failed.result();
         ADD_FAILURE() << "decoded a reply that is no object";
     } catch (const APIError &error) {
         EXPECT_TRUE(error.caseAs<apierror::DecodingError>()) << error.message().toStdString();
