@@ -135,11 +135,11 @@ QList<TextRange> FoldedText::occurrences(QStringView term) const
     return occurrencesOfFolded(fold(term));
 }
 
-QList<TextRange> FoldedText::occurrencesOfFolded(QStringView needle) const
+template <typename Found>
+void FoldedText::forEachOccurrence(QStringView needle, Found found) const
 {
-    QList<TextRange> found;
     if (needle.isEmpty())
-        return found;
+        return;
     qsizetype from = 0;
     for (qsizetype at; (at = m_folded.indexOf(needle, from)) != -1;) {
         const qsizetype end = at + needle.size();
@@ -151,9 +151,29 @@ QList<TextRange> FoldedText::occurrencesOfFolded(QStringView needle) const
             from = at + 1;
             continue;
         }
-        found.append(TextRange{originalStart, originalEnd - originalStart});
+        if (!found(TextRange{originalStart, originalEnd - originalStart}))
+            return;
         from = end;
     }
+}
+
+QList<TextRange> FoldedText::occurrencesOfFolded(QStringView needle) const
+{
+    QList<TextRange> found;
+    forEachOccurrence(needle, [&found](const TextRange &range) {
+        found.append(range);
+        return true;
+    });
+    return found;
+}
+
+bool FoldedText::containsFolded(QStringView needle) const
+{
+    bool found = false;
+    forEachOccurrence(needle, [&found](const TextRange &) {
+        found = true;
+        return false;
+    });
     return found;
 }
 

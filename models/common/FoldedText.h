@@ -33,8 +33,14 @@ public:
     QList<TextRange> occurrences(QStringView term) const;
     // The same for a term already folded with fold().
     QList<TextRange> occurrencesOfFolded(QStringView foldedTerm) const;
+    // Whether it has one such occurrence.
+    bool containsFolded(QStringView foldedTerm) const;
 
 private:
+    // Calls found with each occurrence until it returns false.
+    template <typename Found>
+    void forEachOccurrence(QStringView foldedTerm, Found found) const;
+
     QString m_folded;
     // Plain ASCII folds unit for unit: offsets map to themselves and the two
     // tables below stay empty.

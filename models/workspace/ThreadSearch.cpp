@@ -81,7 +81,7 @@ bool ThreadSearchQuery::allTermsOccurIn(QStringView text) const
         return true;
     const FoldedText folded(text);
     return std::all_of(m_foldedTerms.cbegin(), m_foldedTerms.cend(),
-                       [&](const QString &term) { return !folded.occurrencesOfFolded(term).isEmpty(); });
+                       [&](const QString &term) { return folded.containsFolded(term); });
 }
 
 ThreadSearchResult ThreadSearchResult::fromJson(const json::Reader &r)

@@ -55,27 +55,21 @@ void ShellSidebarThreadRowDelegate::updateFonts()
 {
     m_titleFont = appSubheadlineMedium(&m_view);
     m_captionFont = appCaption(&m_view);
-}
-
-int ShellSidebarThreadRowDelegate::titleLineHeight() const
-{
     const QFontMetrics title(m_titleFont);
     const QFontMetrics date(m_captionFont);
-    return std::max(title.ascent(), date.ascent()) + std::max(title.descent(), date.descent());
-}
-
-int ShellSidebarThreadRowDelegate::captionHeight() const
-{
-    return int(std::ceil(QFontMetricsF(m_captionFont).height()));
+    m_titleBaseline = std::max(title.ascent(), date.ascent());
+    m_titleLineHeight = m_titleBaseline + std::max(title.descent(), date.descent());
+    m_captionHeight = int(std::ceil(QFontMetricsF(m_captionFont).height()));
+    m_leastRowHeight = SidebarPlaceList::rowHeight(&m_view);
 }
 
 ShellSidebarThreadRowDelegate::Geometry ShellSidebarThreadRowDelegate::geometry(
     const ShellSidebarThreadRowValues &values, const QRect &row, Qt::LayoutDirection direction) const
 {
-    const int baseline = std::max(QFontMetrics(m_titleFont).ascent(), QFontMetrics(m_captionFont).ascent());
+    const int baseline = m_titleBaseline;
     // Texts shorter than the row's least height stand in its middle; the glyph stays at the top.
     const int textTop = row.top() + threadRowVerticalInset
-        + std::max(0, SidebarPlaceList::rowHeight(&m_view) - contentHeight(values, row.width())) / 2;
+        + std::max(0, m_leastRowHeight - contentHeight(values, row.width())) / 2;
     const int top = row.top() + threadRowVerticalInset;
     const int textLeft = row.left() + threadRowSideInset + ConversationActivityGlyph::side + threadRowGlyphSpacing;
     const int textWidth = threadRowTextWidth(row.width());
@@ -84,12 +78,12 @@ ShellSidebarThreadRowDelegate::Geometry ShellSidebarThreadRowDelegate::geometry(
     Geometry geometry{
         .glyph = {row.left() + threadRowSideInset, glyphTop, ConversationActivityGlyph::side,
             ConversationActivityGlyph::side},
-        .titleLine = {textLeft, textTop, textWidth, titleLineHeight()},
+        .titleLine = {textLeft, textTop, textWidth, m_titleLineHeight},
         .baseline = textTop + baseline,
     };
     int below = geometry.titleLine.bottom() + 1;
     if (values.activity) {
-        geometry.caption = {textLeft, below + threadRowLineSpacing, textWidth, captionHeight()};
+        geometry.caption = {textLeft, below + threadRowLineSpacing, textWidth, m_captionHeight};
         below = geometry.caption.bottom() + 1;
     }
     if (values.excerpt) {
@@ -105,9 +99,9 @@ ShellSidebarThreadRowDelegate::Geometry ShellSidebarThreadRowDelegate::geometry(
 
 int ShellSidebarThreadRowDelegate::contentHeight(const ShellSidebarThreadRowValues &values, int width) const
 {
-    int height = 2 * threadRowVerticalInset + titleLineHeight();
+    int height = 2 * threadRowVerticalInset + m_titleLineHeight;
     if (values.activity)
-        height += threadRowLineSpacing + captionHeight();
+        height += threadRowLineSpacing + m_captionHeight;
     if (values.excerpt)
         height += threadRowLineSpacing
             + threadSearchExcerptHeight(*values.excerpt, m_captionFont, threadRowTextWidth(width));
@@ -116,7 +110,7 @@ int ShellSidebarThreadRowDelegate::contentHeight(const ShellSidebarThreadRowValu
 
 int ShellSidebarThreadRowDelegate::rowHeight(const ShellSidebarThreadRowValues &values, int width) const
 {
-    return std::max(contentHeight(values, width), SidebarPlaceList::rowHeight(&m_view));
+    return std::max(contentHeight(values, width), m_leastRowHeight);
 }
 
 QSize ShellSidebarThreadRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -48,13 +48,16 @@ public:
 
 private:
     int contentHeight(const ShellSidebarThreadRowValues &values, int width) const;
-    int titleLineHeight() const;
-    int captionHeight() const;
 
     const Clock &m_clock;
     QWidget &m_view;
     QFont m_titleFont;
     QFont m_captionFont;
+    // Measured with the fonts, as every row's height and layout reads them.
+    int m_titleLineHeight = 0;
+    int m_titleBaseline = 0;
+    int m_captionHeight = 0;
+    int m_leastRowHeight = 0;
 };
 
 } // namespace quorell

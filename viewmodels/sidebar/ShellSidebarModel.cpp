@@ -54,6 +54,7 @@ QList<Row> shellSidebarRowsPassing(const QList<Row> &rows, const ShellSidebarThr
     if (!filter)
         return rows;
     QList<Row> passing;
+    passing.reserve(rows.size());
     for (const Row &row : rows) {
         if (filter(shellSidebarRowThread(row)))
             passing.append(row);

@@ -53,14 +53,26 @@ std::unique_ptr<WyrleSwitcher> ShellSidebarModel::makeSwitcher()
 
 void ShellSidebarModel::wireParts()
 {
-    // The lists pass through the search's filter while it has one.
-    connect(m_search.get(), &ShellSidebarSearch::changed, this, [this](ShellSidebarSearch::Field field) {
+    // The lists pass through the search's filter while it has one. The
+    // filter set last is kept with what it was made of and the excerpts of
+    // that moment.
+    connect(m_search.get(), &ShellSidebarSearch::changed, this,
+        [this, filterShown = std::optional<ShellSidebarSearch::Filter>(),
+            excerptsShown = QHash<QString, QString>()](ShellSidebarSearch::Field field) mutable {
         if (field != ShellSidebarSearch::Field::isSearching && field != ShellSidebarSearch::Field::searchText
             && field != ShellSidebarSearch::Field::summarySearch)
             return;
-        const std::optional<ShellSidebarSearch::Filter> filter = m_search->threadSearchFilter();
+        std::optional<ShellSidebarSearch::Filter> filter = m_search->threadSearchFilter();
         if (!filter && !m_searchFilter)
             return;
+        // A keystroke tells the text's change and then the summary search's
+        // restart, which mostly changes nothing the rows read: the same
+        // filter and excerpts show the same rows.
+        const QHash<QString, QString> &excerpts = m_search->excerptsByThreadId();
+        if (filter == filterShown && excerpts == excerptsShown)
+            return;
+        filterShown = filter;
+        excerptsShown = excerpts;
         setThreadSearchFilter(filter ? ShellSidebarThreadFilter([kept = *filter](const Thread &thread) {
             return kept.accepts(thread);
         })

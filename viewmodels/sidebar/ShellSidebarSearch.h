@@ -60,6 +60,8 @@ public:
 
         bool accepts(const Thread &thread) const;
         QList<Thread> filtered(const QList<Thread> &threads) const;
+
+        bool operator==(const Filter &) const = default;
     };
 
     // changed(field) follows each real change; summarySearch whenever the
@@ -101,6 +103,8 @@ public:
     // The thread's excerpt with the search terms marked, while searching and
     // when the server found it in its summary.
     std::optional<HighlightedText> excerpt(const QString &threadId) const;
+    // Thread id to the excerpt of the summary search's current results.
+    const QHash<QString, QString> &excerptsByThreadId() const { return m_excerpts; }
     // Nothing matches, and everything that could have matched has settled.
     bool noThreadsMatch() const { return m_noThreadsMatch; }
 

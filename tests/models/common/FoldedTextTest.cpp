@@ -53,6 +53,7 @@ TEST(FoldedText, OccurrencesIgnoreCaseDiacriticsAndWidth)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(found(u8(c.text), c.term), c.expected);
+        EXPECT_EQ(FoldedText(u8(c.text)).containsFolded(FoldedText::fold(u8(c.term))), !c.expected.isEmpty());
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorell {
 namespace {
 
@@ -64,6 +66,38 @@ TEST_F(ShellSidebarPartsTest, TheSearchFiltersBothListsUntilAnotherWyrleClosesIt
     EXPECT_TRUE(search.searchText().isEmpty());
     EXPECT_FALSE(sidebar.hasThreadSearchFilter());
     EXPECT_FALSE(sidebar.isArchivedExpanded());
+}
+
+// A keystroke tells the field's text and then the summary search's restart;
+// the rows are filtered again only when what they read changed.
+TEST_F(ShellSidebarPartsTest, AKeystrokeFiltersTheRowsOnce)
+{
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    home.setWyrleThreads({sidebarThread(QStringLiteral("a"), navW1, 2, QStringLiteral("Plan launch")),
+        sidebarThread(QStringLiteral("b"), navW1, 1, QStringLiteral("Plain notes"))});
+    ShellSidebarSearch &search = sidebar.search();
+    search.toggleSearch();
+    const auto filterChanges = [&sidebar](const std::function<void()> &step) {
+        int changes = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&sidebar, &ShellSidebarModel::changed, [&changes](ShellSidebarModel::Field field) {
+                if (field == ShellSidebarModel::Field::searchFilter)
+                    ++changes;
+            });
+        step();
+        QObject::disconnect(counting);
+        return changes;
+    };
+
+    EXPECT_EQ(filterChanges([&] { search.setSearchText(QStringLiteral("pla")); }), 1);
+    EXPECT_EQ(rowIds(sidebar.threadRows()), test::lines({"a", "b"}));
+    EXPECT_EQ(filterChanges([&] { search.setSearchText(QStringLiteral("plan")); }), 1);
+    EXPECT_EQ(rowIds(sidebar.threadRows()), test::lines({"a"}));
+    EXPECT_EQ(filterChanges([&] { search.setSearchText(QStringLiteral("plan ")); }), 0)
+        << "the same terms filter the same rows";
+    EXPECT_EQ(filterChanges([&] { search.closeThreadSearch(); }), 1);
+    EXPECT_EQ(rowIds(sidebar.threadRows()), test::lines({"a", "b"}));
 }
 
 TEST_F(ShellSidebarPartsTest, TheShellsSearchRequestOpensTheFieldOnceTheSidebarShows)
