@@ -51,16 +51,29 @@ std::optional<Thread> latestCopy(QStringView id, const QList<Thread> &threads)
     return best ? std::optional<Thread>(*best) : std::nullopt;
 }
 
+QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, const QList<Thread> &second)
+{
+    QHash<QString, const Thread *> newest;
+    newest.reserve(first.size() + second.size());
+    for (const QList<Thread> *threads : {&first, &second}) {
+        for (const Thread &thread : *threads) {
+            const auto stored = newest.find(thread.id);
+            if (stored == newest.end())
+                newest.insert(thread.id, &thread);
+            else if (updatedStrictlyBefore(**stored, thread))
+                *stored = &thread;
+        }
+    }
+    return newest;
+}
+
 QHash<QString, Thread> latestById(const QList<Thread> &threads)
 {
+    const QHash<QString, const Thread *> newest = newestCopiesById(threads);
     QHash<QString, Thread> latest;
-    for (const Thread &thread : threads) {
-        const auto stored = latest.find(thread.id);
-        if (stored == latest.end())
-            latest.insert(thread.id, thread);
-        else if (updatedStrictlyBefore(*stored, thread))
-            *stored = thread;
-    }
+    latest.reserve(newest.size());
+    for (auto it = newest.cbegin(); it != newest.cend(); ++it)
+        latest.insert(it.key(), **it);
     return latest;
 }
 

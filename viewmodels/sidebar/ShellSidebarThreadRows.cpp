@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace quorell::sidebarrows {
 
@@ -13,10 +14,10 @@ namespace {
 
 // A thread whose newest copy among both lists is archived counts as archived
 // even when this copy still says otherwise, and the other way round.
-bool newestCopyIsArchived(const QHash<QString, Thread> &latest, const Thread &thread)
+bool newestCopyIsArchived(const QHash<QString, const Thread *> &newest, const Thread &thread)
 {
-    const auto newest = latest.constFind(thread.id);
-    return newest != latest.cend() ? newest->isArchived : thread.isArchived;
+    const auto found = newest.constFind(thread.id);
+    return found != newest.cend() ? (*found)->isArchived : thread.isArchived;
 }
 
 bool waitsBehindActiveRows(const std::optional<ConversationActivity> &activity)
@@ -28,8 +29,9 @@ bool waitsBehindActiveRows(const std::optional<ConversationActivity> &activity)
 
 QList<Thread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads)
 {
-    const QHash<QString, Thread> latest = latestById(wyrleThreads + archivedThreads);
+    const QHash<QString, const Thread *> latest = newestCopiesById(wyrleThreads, archivedThreads);
     QList<Thread> active;
+    active.reserve(wyrleThreads.size());
     for (const Thread &thread : wyrleThreads) {
         if (!thread.isArchived && !newestCopyIsArchived(latest, thread))
             active.append(thread);
@@ -42,31 +44,39 @@ QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
     const std::function<std::optional<ConversationActivity>(const Thread &thread)> &activityOf,
     const UnlistedMessageAt &unlistedMessageAt, const ShellSidebarThreadFilter &filter)
 {
-    QList<ShellSidebarThreadRow> rows;
-    for (const Thread &thread : activeThreads) {
+    struct Key
+    {
+        qsizetype index;
+        QDateTime at;
+        std::optional<ConversationActivity> activity;
+    };
+    std::vector<Key> keys;
+    keys.reserve(activeThreads.size());
+    for (qsizetype i = 0; i < activeThreads.size(); ++i) {
+        const Thread &thread = activeThreads.at(i);
+        if (filter && !filter(thread))
+            continue;
         QDateTime at = activityDate(thread);
         if (const std::optional<QDateTime> unlisted = unlistedMessageAt ? unlistedMessageAt(thread.id) : std::nullopt;
             unlisted && *unlisted > at)
             at = *unlisted;
-        rows.append({thread, activityOf(thread), at});
+        keys.push_back({i, std::move(at), activityOf(thread)});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ShellSidebarThreadRow &a, const ShellSidebarThreadRow &b) {
-        return a.activityAt > b.activityAt;
-    });
-    QList<ShellSidebarThreadRow> doing;
-    QList<ShellSidebarThreadRow> quiet;
-    for (ShellSidebarThreadRow &row : rows)
-        (waitsBehindActiveRows(row.activity) ? quiet : doing).append(std::move(row));
-    rows = doing + quiet;
-    if (filter)
-        rows.removeIf([&filter](const ShellSidebarThreadRow &row) { return !filter(row.thread); });
+    // Ordered by their keys, so that no thread moves until it is placed: the
+    // rows doing something first, each part newest first, ties as listed.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.at > b.at; });
+    std::stable_partition(keys.begin(), keys.end(), [](const Key &key) { return !waitsBehindActiveRows(key.activity); });
+    QList<ShellSidebarThreadRow> rows;
+    rows.reserve(qsizetype(keys.size()));
+    for (Key &key : keys)
+        rows.append({activeThreads.at(key.index), std::move(key.activity), std::move(key.at)});
     return rows;
 }
 
 QList<Thread> archivedRows(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads,
     const std::optional<QString> &selectedWyrleId, const ShellSidebarThreadFilter &filter)
 {
-    const QHash<QString, Thread> latest = latestById(wyrleThreads + archivedThreads);
+    const QHash<QString, const Thread *> latest = newestCopiesById(wyrleThreads, archivedThreads);
     QList<Thread> rows;
     for (const Thread &thread : archivedThreads) {
         if (thread.wyrleId == selectedWyrleId && newestCopyIsArchived(latest, thread) && (!filter || filter(thread)))
