@@ -1,6 +1,7 @@
 #include "localagent/discovery/DetectedLocalProvider.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorell {
 
