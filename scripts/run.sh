@@ -96,12 +96,15 @@ fi
 api_url=${listening#listening on }
 echo "Fake backend: $api_url (demo workspace). Stop with Ctrl-C or close the window."
 echo "Demo sign-in: the user in tools/fakebackend/fixtures/demo/identity.json."
+# The fake backend is also a local model server: the discovery's LM Studio row probes it.
+echo "Demo model server: $api_url/v1/models (the local provider discovery finds it as LM Studio)."
 
 # Ctrl-C reaches the app, which ends; the shell goes on to clean up.
 trap : INT
 status=0
 # The fake backend is also the identity service; it takes any API key.
 QUORELL_API_URL="$api_url" QUORELL_IDENTITY_ORIGIN="$api_url" QUORELL_IDENTITY_API_KEY=demo \
+    QUORELL_LOCAL_PROVIDER_PORTS="1234=${api_url##*:}" \
     "$build_dir/app/quorell" "$@" || status=$?
 # 130 and 143: ended by Ctrl-C or a plain kill.
 if ((status == 0 || status == 130 || status == 143)); then

@@ -1,58 +1,34 @@
 #include "localagent/discovery/OpenClawConfigCredentialSource.h"
 
 #include "localagent/dispatch/ToolCallArguments.h"
-#include "localagent/files/FileAccessManager.h"
-#include "localagent/files/FileAccessPaths.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
 
 namespace quorell {
 
-OpenClawConfigCredentialSource::Dependencies OpenClawConfigCredentialSource::Dependencies::live(
-    const FileAccessManager &files)
-{
-    return {
-        .folderContaining = [&files](const QString &path) -> std::optional<QString> {
-            if (const std::optional<FileAccessManager::AllowedFolder> folder = files.folderContaining(path))
-                return folder->path;
-            return std::nullopt;
-        },
-        .environmentValue = [](const char *name) -> std::optional<QString> {
-            if (!qEnvironmentVariableIsSet(name))
-                return std::nullopt;
-            return qEnvironmentVariable(name);
-        },
-        .realHome = fileaccess::realHomeDirectory(),
-    };
-}
-
 QString OpenClawConfigCredentialSource::configDirectory() const
 {
-    if (const std::optional<QString> home = m_deps.environmentValue("OPENCLAW_HOME"))
-        return *home;
-    return m_deps.realHome + QStringLiteral("/.openclaw");
+    return m_files.homePath("OPENCLAW_HOME", QStringLiteral("/.openclaw"));
+}
+
+std::optional<QString> OpenClawConfigCredentialSource::apiKey() const
+{
+    const std::optional<OpenClawGatewayConfig> config = readGatewayConfig();
+    return config ? config->token : std::nullopt;
+}
+
+std::optional<qint64> OpenClawConfigCredentialSource::port() const
+{
+    const std::optional<OpenClawGatewayConfig> config = readGatewayConfig();
+    return config ? config->port : std::nullopt;
 }
 
 std::optional<OpenClawGatewayConfig> OpenClawConfigCredentialSource::readGatewayConfig() const
 {
-    const QString path = configDirectory() + QStringLiteral("/openclaw.json");
-    if (!m_deps.folderContaining(path))
-        return std::nullopt;
-    // Only a regular file: reading a pipe or a device would hold the main thread.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumConfigBytes)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(maximumConfigBytes + 1);
-    if (bytes.size() > maximumConfigBytes)
-        return std::nullopt;
-    return parseGatewayConfig(bytes);
+    const std::optional<QByteArray> bytes = m_files.readGrantedFile(configDirectory() + QStringLiteral("/openclaw.json"));
+    return bytes ? parseGatewayConfig(*bytes) : std::nullopt;
 }
 
 std::optional<OpenClawGatewayConfig> OpenClawConfigCredentialSource::parseGatewayConfig(QByteArrayView json)

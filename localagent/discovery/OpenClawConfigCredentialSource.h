@@ -1,14 +1,14 @@
 #pragma once
 
+#include "localagent/discovery/LocalGatewayCredentialSource.h"
+#include "localagent/discovery/LocalGatewayFiles.h"
+
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 
 namespace quorell {
-
-class FileAccessManager;
 
 // What the local OpenClaw configuration says of its gateway.
 struct OpenClawGatewayConfig
@@ -25,31 +25,22 @@ struct OpenClawGatewayConfig
 // ".openclaw" in the user's home, and only when a folder the user granted
 // holds that file. Every read is made afresh; nothing is kept. The token is
 // a secret: it is never logged. Main thread only.
-class OpenClawConfigCredentialSource
+class OpenClawConfigCredentialSource final : public LocalGatewayCredentialSource
 {
 public:
-    // A larger file is no configuration of ours and is not read.
-    static constexpr qint64 maximumConfigBytes = 1'048'576;
+    using Dependencies = LocalGatewayFiles;
 
-    struct Dependencies
-    {
-        // The path of the granted folder that holds the path, if any.
-        std::function<std::optional<QString>(const QString &path)> folderContaining;
-        // A variable of the process environment, when it is set.
-        std::function<std::optional<QString>(const char *name)> environmentValue;
-        // The user's real home folder.
-        QString realHome{};
+    static constexpr qint64 maximumConfigBytes = LocalGatewayFiles::maximumFileBytes;
 
-        // The user's grants (the manager must outlive the source), the
-        // process environment and the password database's home.
-        static Dependencies live(const FileAccessManager &files);
-    };
+    explicit OpenClawConfigCredentialSource(Dependencies dependencies) : m_files(std::move(dependencies)) {}
 
-    explicit OpenClawConfigCredentialSource(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    // "OPENCLAW_HOME" when it is set, else the real home + "/.openclaw".
+    QString configDirectory() const override;
+    // The token of readGatewayConfig.
+    std::optional<QString> apiKey() const override;
+    // The port of readGatewayConfig.
+    std::optional<qint64> port() const override;
 
-    // The folder of the configuration: "OPENCLAW_HOME" when it is set, else
-    // the real home + "/.openclaw".
-    QString configDirectory() const;
     // Nothing when no granted folder holds the file, or it is no regular
     // file, cannot be read, is too large or holds no gateway object.
     std::optional<OpenClawGatewayConfig> readGatewayConfig() const;
@@ -61,7 +52,7 @@ public:
     static std::optional<OpenClawGatewayConfig> parseGatewayConfig(QByteArrayView json);
 
 private:
-    Dependencies m_deps;
+    LocalGatewayFiles m_files;
 };
 
 } // namespace quorell

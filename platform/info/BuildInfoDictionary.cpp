@@ -44,7 +44,7 @@ std::optional<QString> processEnvironment(const QString &name)
 bool isOverridable(const QString &key)
 {
     return key == InfoKey::quorellApiUrl || key == InfoKey::devSlot || key == InfoKey::identityOrigin
-        || key == InfoKey::identityApiKey;
+        || key == InfoKey::identityApiKey || key == InfoKey::localProviderPorts;
 }
 
 } // namespace

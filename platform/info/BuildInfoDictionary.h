@@ -12,9 +12,10 @@ namespace quorell {
 //
 // Environment override: only when the baked APP_ENV is "development", the
 // environment variables QUORELL_API_URL, QUORELL_DEV_SLOT,
-// QUORELL_IDENTITY_ORIGIN and QUORELL_IDENTITY_API_KEY, when set and not
-// empty, replace the baked keys of the same name (the run command points a
-// development build at a local backend and its identity endpoint this way). The generic names
+// QUORELL_IDENTITY_ORIGIN, QUORELL_IDENTITY_API_KEY and
+// QUORELL_LOCAL_PROVIDER_PORTS, when set and not empty, replace the baked
+// keys of the same name (the run command points a development build at a
+// local backend, its identity endpoint and its model server this way). The generic names
 // APP_ENV, API_BASE_URL and API_URL are never read from the environment:
 // they are common in developers' shells and would silently redirect the app.
 // Staging and production builds never read the environment.

@@ -11,6 +11,7 @@
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/LinkPreviewPages.h"
+#include "tools/fakebackend/demo/LocalModelServerRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
@@ -50,6 +51,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveLinkPreviewPages(backend);
+    demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());

@@ -16,7 +16,8 @@ class PieceGate;
 // the workspace bootstrap, a turn waiting for the user's approval, thread
 // creation, which changes what later reads return, and a scripted agent
 // whose turns stream a short reply, their facts `agentPause` apart, and wait
-// for an approval or an answer when the message asks for one; a test that
+// for an approval or an answer when the message asks for one, and the model
+// list of a local model server (demo/LocalModelServerRoutes); a test that
 // holds `pieces` lets the pieces of the replies out itself. The
 // routes of each area (demo/*Routes) share one demo::DemoStore. The backend's
 // routes take only an ID token its identity service issued; others get 401.

@@ -5,13 +5,13 @@
 #include "localagent/discovery/OpenClawConfigCredentialSource.h"
 
 #include "localagent/files/FileAccessManager.h"
+#include "tests/localagent/discovery/GatewayHomeTree.h"
 #include "tests/support/FakeUserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -92,29 +92,19 @@ protected:
 
     void write(const QString &path, const QByteArray &bytes)
     {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(path.startsWith(homePath() + u'/'));
+        home.write(path.sliced(homePath().size() + 1), bytes);
     }
 
     OpenClawConfigCredentialSource source(QStringList grants, std::optional<QString> openClawHome = std::nullopt)
     {
-        return OpenClawConfigCredentialSource({
-            .folderContaining = [grants](const QString &path) -> std::optional<QString> {
-                for (const QString &grant : grants)
-                    if (path.startsWith(grant + u'/'))
-                        return grant;
-                return std::nullopt;
-            },
-            .environmentValue = [openClawHome](const char *name) -> std::optional<QString> {
-                return qstrcmp(name, "OPENCLAW_HOME") == 0 ? openClawHome : std::nullopt;
-            },
-            .realHome = homePath(),
-        });
+        QHash<QByteArray, QString> environment;
+        if (openClawHome)
+            environment.insert("OPENCLAW_HOME", *openClawHome);
+        return OpenClawConfigCredentialSource(home.files(std::move(grants), std::move(environment)));
     }
 
-    QTemporaryDir home;
+    test::GatewayHomeTree home;
     const QByteArray config = R"({"gateway":{"port":18790,"auth":{"mode":"token","token":"tok"}}})";
 };
 
