@@ -24,6 +24,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
 
 #include <memory>
 
@@ -175,7 +177,16 @@ TEST_F(ClaudeHelperLauncherTest, LaunchesAHelperThatDoesNotAnswerAndQuitsOnlyThe
     EXPECT_EQ(log.lines().last(), u"helper quit: not ours"_s);
     EXPECT_TRUE(answers(published));
 
-    // The file names our process again: asked to quit, it ends.
+    // Ours, but nobody answers where the file points: the quit fails, quietly.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int closedPort = closed.serverPort();
+    closed.close();
+    writeHelperFile({{u"port"_s, closedPort}, {u"secret"_s, published.endpoint.secret}, {u"pid"_s, published.pid}});
+    test::runTask(helper.quitIfOurs());
+    EXPECT_EQ(log.lines().last(), u"helper quit: failed"_s);
+
+    // The file names our process where it listens: asked to quit, it ends.
     other[u"pid"_s] = published.pid;
     writeHelperFile(other);
     test::runTask(helper.quitIfOurs());
