@@ -1,6 +1,6 @@
 #include "app/delegate/AppDelegate.h"
 
-#include "app/delegate/ClaudeHelperLauncher.h"
+#include "app/delegate/HelperAppLauncher.h"
 #include "app/delegate/QuitCoordinator.h"
 #include "base/async/BoundedWait.h"
 #include "base/async/Cancellation.h"

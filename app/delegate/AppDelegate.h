@@ -16,7 +16,7 @@
 namespace quorell {
 
 class CancellationToken;
-class ClaudeHelperLauncher;
+class HelperAppLauncher;
 class Clock;
 class PlaceStore;
 class QuitCoordinator;
@@ -40,7 +40,7 @@ public:
         QProcessEnvironment environment;
         RemotePushChannel &push;
         PlaceStore &place;
-        ClaudeHelperLauncher &helper;
+        HelperAppLauncher &helper;
         // The user has switched local tools on for this machine.
         std::function<bool()> isLocalToolsEnabled;
         // The local agent's relay is wanted for the signed-in account.

@@ -21,7 +21,7 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
     , learning{{.persistence = learningStore, .clock = platform.clock}}
     , skills{SkillSyncManager::live(learningStore, session.encryption, chats.appState, session.auth, platform.transport, platform.clock)}
     , claudeAgents{ClaudeAgentTools::Dependencies::live(session.localAgent, session.auth, *platform.userDefaults, session.fileAccess, session.api,
-        {.containerFolder = platform.folders.appData, .devSlot = chats.deepLinkEnvironment.devSlot}, platform.clock)}
+        session.claudeHelperFile, platform.clock)}
     , hermesLocalRunRecords{platform.keyring}
     , hermesLocalRuns{HermesLocalRuns::live(session.api, platform.transport, platform.clock, hermesLocalRunRecords, session.localAgent,
         [this](QString turnId, QString text, qint64 toolStarts) {

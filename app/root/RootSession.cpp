@@ -6,6 +6,7 @@
 #include "app/root/RootObjects.h"
 #include "localagent/runtimes/ClaudeAgentTools.h"
 #include "localagent/runtimes/HermesLocalRuns.h"
+#include "models/navigation/DeepLinkTarget.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
 #include "services/encryption/KeyItemScope.h"
@@ -13,6 +14,8 @@
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
@@ -24,6 +27,14 @@
 namespace quorell {
 
 namespace {
+
+// The helper ships beside the program as an installed tree lays it out:
+// bin/quorell and libexec/quorell/quorell-helper.
+QString bundledClaudeHelperPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/quorell/")
+        + ClaudeHelperLauncher::helperProgramName);
+}
 
 // The store waits for the refresh, not for its verdict.
 QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToken token)
@@ -88,6 +99,15 @@ RootSession::RootSession(RootObjects &objects)
         .notificationCenter = notificationCenter,
         .remotePush = remotePush,
     }}
+    , claudeHelperFile{.containerFolder = ClaudeHelperFile::standardContainerFolder(platform.folders.runtime),
+          .devSlot = DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)).devSlot}
+    , claudeHelperLauncher{{
+        .clock = platform.clock,
+        .helperFile = claudeHelperFile,
+        .bundledHelperPath = bundledClaudeHelperPath(),
+        .programName = ClaudeHelperLauncher::helperProgramName,
+    }}
+    , claudeHelper{claudeHelperLauncher}
     , fileAccess{*platform.userDefaults, FileAccessManager::Dependencies::live()}
     , localAgentRuntimes{{
         .files = fileAccess,

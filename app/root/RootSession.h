@@ -5,11 +5,13 @@
 #include "api/client/ServerClock.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/delegate/AppDelegate.h"
-#include "app/delegate/PendingClaudeHelper.h"
+#include "app/delegate/ClaudeHelperApp.h"
 #include "app/delegate/QuitCoordinator.h"
 #include "app/root/RootSessionCollaborators.h"
 #include "base/cache/ContentCacheRegistry.h"
 #include "base/ref/OptionalRef.h"
+#include "localagent/claude/ClaudeHelperFile.h"
+#include "localagent/claude/ClaudeHelperLauncher.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/runtimes/LocalRuntimes.h"
 #include "localagent/service/LocalAgentService.h"
@@ -131,13 +133,18 @@ struct RootSession final
     // it takes the store's read callback.
     LastVisits lastVisits;
     // Push, the helper app and the local agent as the application delegate
-    // sees them; the helper is a stand-in until it exists.
+    // sees them.
     InProcessRemotePush remotePush;
     // The user's permission for notifications and the offer to turn them
     // on after an agent finished while the user looked elsewhere.
     DesktopNotificationCenter notificationCenter;
     PushNotificationService push;
-    PendingClaudeHelper claudeHelper;
+    // Where the Claude helper app says how to reach it, for the launcher and
+    // the Claude turns; the launcher starts it after launch and asks it to
+    // quit at exit when this process started it.
+    const ClaudeHelperFile::Location claudeHelperFile;
+    ClaudeHelperLauncher claudeHelperLauncher;
+    ClaudeHelperApp claudeHelper;
     // The folders the user granted to agents' tools and Claude turns.
     FileAccessManager fileAccess;
     // This machine as a local agent. Not per account: it binds itself to the

@@ -1,5 +1,7 @@
 #include "localagent/claude/ClaudeHelperClient.h"
 
+#include "api/client/APIError.h"
+#include "api/client/APIPath.h"
 #include "api/client/JSONDocumentBytes.h"
 #include "base/json/Document.h"
 #include "localagent/claude/ClaudeHelperError.h"
@@ -25,8 +27,8 @@ using namespace std::chrono_literals;
 struct HelperRequest
 {
     QByteArray method{};
-    // Carries any query.
-    QString path{};
+    // Carries any query; none when no path can be formed.
+    std::optional<QString> path{};
     std::optional<QJsonObject> body{};
     std::chrono::milliseconds timeout{};
 };
@@ -37,9 +39,9 @@ QCoro::Task<net::HTTPResponse> sendToHelper(ClaudeHelperClient::EndpointProvider
     std::shared_ptr<net::HTTPTransport> session, HelperRequest helperRequest, CancellationToken token)
 {
     const std::optional<ClaudeHelperClient::Endpoint> endpoint = endpointProvider ? endpointProvider() : std::nullopt;
-    if (!endpoint)
+    if (!endpoint || !helperRequest.path)
         throw ClaudeHelperError::notRunning();
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(endpoint->port) + helperRequest.path, QUrl::StrictMode);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(endpoint->port) + *helperRequest.path, QUrl::StrictMode);
     if (!url.isValid())
         throw ClaudeHelperError::notRunning();
 
@@ -102,7 +104,7 @@ QCoro::Task<bool> approvalAnswer(QCoro::Task<net::HTTPResponse> reply)
 
 // Built outside any coroutine: GCC 12 mishandles converted members of an
 // aggregate made inside one.
-HelperRequest helperRequest(QByteArray method, QString path, std::chrono::milliseconds timeout,
+HelperRequest helperRequest(QByteArray method, std::optional<QString> path, std::chrono::milliseconds timeout,
     std::optional<QJsonObject> body = std::nullopt)
 {
     HelperRequest request;
@@ -113,9 +115,16 @@ HelperRequest helperRequest(QByteArray method, QString path, std::chrono::millis
     return request;
 }
 
-QString helperTurnPath(const QString &turnId, QLatin1StringView last)
+// The turn id as one encoded segment, so that no id ("../quit", "a/b")
+// reaches another of the helper's requests with our bearer secret. An id that
+// cannot stand as a segment forms no URL: nothing is sent.
+std::optional<QString> helperTurnPath(const QString &turnId, QLatin1StringView last)
 {
-    return QStringLiteral("/v1/turns/") + turnId + u'/' + last;
+    try {
+        return QStringLiteral("/v1/turns/") + apiPathSegment(turnId) + u'/' + last;
+    } catch (const APIError &) {
+        return std::nullopt;
+    }
 }
 
 QJsonObject helperReplyObject(const QByteArray &body)
@@ -201,8 +210,9 @@ QCoro::Task<bool> ClaudeHelperClient::resolveApproval(QString turnId, QString ap
 QCoro::Task<ClaudeHelperClient::Facts> ClaudeHelperClient::facts(QString turnId, qint64 after,
     CancellationToken token) const
 {
-    QString path =
-        helperTurnPath(turnId, QLatin1StringView("facts")) + QStringLiteral("?after=") + QString::number(after);
+    std::optional<QString> path = helperTurnPath(turnId, QLatin1StringView("facts"));
+    if (path)
+        *path += QStringLiteral("?after=") + QString::number(after);
     return decodingFacts(sendToHelperExpecting(m_endpointProvider, m_session,
         helperRequest("GET", std::move(path), 35s), 200, std::move(token)));
 }

@@ -78,7 +78,8 @@ public:
     static std::shared_ptr<net::HTTPTransport> ephemeralSession();
 
     // Every operation copies what it needs at its start, so the client may go
-    // away while a request runs. Turn ids go into the path unchanged.
+    // away while a request runs. A turn id goes into the path as one encoded
+    // segment; one that cannot (empty, ".", "..") is notRunning, unsent.
 
     // GET "/v1/status", 50 s, 200.
     QCoro::Task<Status> status(CancellationToken token = {}) const;

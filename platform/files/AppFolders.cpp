@@ -17,7 +17,8 @@ AppFolders AppFolders::standard()
     }
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    AppFolders folders{data, cache, cache + QStringLiteral("/tmp")};
+    AppFolders folders{data, cache, cache + QStringLiteral("/tmp"),
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
     ProtectedFiles::ensureFolder(folders.appData, dataRoot);
     ProtectedFiles::ensureFolder(folders.cache, cacheRoot);
     ProtectedFiles::ensureFolder(folders.temporary, cacheRoot);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/delegate/AppDelegate.h"
-#include "app/delegate/ClaudeHelperLauncher.h"
+#include "app/delegate/HelperAppLauncher.h"
 #include "app/delegate/QuitCoordinator.h"
 #include "base/async/SharedCompletion.h"
 #include "platform/push/InProcessRemotePush.h"
@@ -15,7 +15,7 @@ namespace quorell::test {
 
 // A helper launcher that records what it was asked. Its quit request
 // answers at once, or never (until its token fires) when told so.
-class ScriptedClaudeHelper final : public ClaudeHelperLauncher
+class ScriptedClaudeHelper final : public HelperAppLauncher
 {
 public:
     std::optional<qint64> launchedPid() const override { return pid; }

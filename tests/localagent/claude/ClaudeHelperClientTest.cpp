@@ -154,12 +154,30 @@ TEST_F(ClaudeHelperClientTest, ApprovalAnswersTrueOnOKFalseOnConflictAndRejectsT
         ClaudeHelperError::rejected(404));
 }
 
-TEST_F(ClaudeHelperClientTest, TurnIdGoesIntoThePathUnchanged)
+TEST_F(ClaudeHelperClientTest, TurnIdGoesIntoThePathAsOneSegment)
 {
-    helper.on("POST", "/v1/turns/a/b/stop").once(Reply::empty(202));
-    test::runTask(client().stopTurn(u"a/b"_s));
-    ASSERT_EQ(helper.requests().size(), 1);
-    EXPECT_EQ(helper.requests().first().target, "/v1/turns/a/b/stop");
+    helper.on("POST", "/v1/quit").always(Reply::empty(202));
+    helper.on("POST", "/v1/turns/{id}/stop").always(Reply::empty(202));
+    helper.on("POST", "/v1/turns/{id}/approval").always(Reply::empty(200));
+    helper.on("GET", "/v1/turns/{id}/facts").always(Reply::json(test::object(R"({"facts":[]})")));
+    // Unencoded, the first would stop at "/v1/quit" and end the helper.
+    test::runTask(client().stopTurn(u"../quit"_s));
+    test::runTask(client().resolveApproval(u"a/b?x"_s, u"ap"_s, u"allow"_s));
+    test::runTask(client().facts(u"a b#c"_s, 3));
+    QList<QByteArray> targets;
+    for (const fake::Request &sent : helper.requests())
+        targets.append(sent.target);
+    EXPECT_EQ(targets, (QList<QByteArray>{"/v1/turns/..%2Fquit/stop", "/v1/turns/a%2Fb%3Fx/approval",
+                           "/v1/turns/a%20b%23c/facts?after=3"}));
+    EXPECT_EQ(helper.requests().first().pathParams.value(u"id"_s), u"../quit"_s);
+
+    // An id that no segment can carry forms no URL: nothing reaches the helper.
+    helper.clearRequests();
+    for (const QString &turnId : {u".."_s, u"."_s, QString()}) {
+        SCOPED_TRACE(turnId.toStdString());
+        EXPECT_EQ(helperErrorOf([&] { test::runTask(client().stopTurn(turnId)); }), ClaudeHelperError::notRunning());
+    }
+    EXPECT_TRUE(helper.requests().isEmpty());
 }
 
 TEST_F(ClaudeHelperClientTest, NoEndpointOrNoHelperIsNotRunning)

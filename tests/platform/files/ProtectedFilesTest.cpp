@@ -330,6 +330,11 @@ TEST_F(ProtectedFilesTest, StandardFoldersArePerUserAndPrivate)
     ScopedEnvironment environment;
     environment.set("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
     environment.set("XDG_CACHE_HOME", QFile::encodeName(path(QStringLiteral("cache"))));
+    // The session's own, private already; never the shared /tmp fallback.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("runtime")));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    environment.set("XDG_RUNTIME_DIR", QFile::encodeName(path(QStringLiteral("runtime"))));
 
     const AppFolders folders = AppFolders::standard();
 
@@ -339,4 +344,5 @@ TEST_F(ProtectedFilesTest, StandardFoldersArePerUserAndPrivate)
     EXPECT_EQ(fileMode(folders.temporary), 0700);
     EXPECT_EQ(QFileInfo(folders.temporary).absolutePath(), folders.cache);
     EXPECT_EQ(fileMode(folders.cache), 0700);
+    EXPECT_EQ(folders.runtime, path(QStringLiteral("runtime")));
 }

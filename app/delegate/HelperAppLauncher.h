@@ -12,10 +12,10 @@ namespace quorell {
 // The Claude helper app that ships with the program, as the application
 // delegate drives it: launched once launch has finished, asked to quit
 // before the program does. Main thread only.
-class ClaudeHelperLauncher
+class HelperAppLauncher
 {
 public:
-    virtual ~ClaudeHelperLauncher() = default;
+    virtual ~HelperAppLauncher() = default;
 
     // The process id of the helper this process launched, or none.
     virtual std::optional<qint64> launchedPid() const = 0;
