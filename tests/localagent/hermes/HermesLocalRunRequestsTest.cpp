@@ -3,6 +3,8 @@
 
 #include "localagent/hermes/HermesLocalRunRequests.h"
 
+#include "base/json/JSONError.h"
+#include "base/json/Reader.h"
 #include "localagent/hermes/HermesLocalRunEndpoint.h"
 
 #include <gtest/gtest.h>
