@@ -84,9 +84,11 @@ AllowedFolderAccess FileAccessManager::toolAccess() const
 
 std::optional<QString> FileAccessManager::addFolder(const QString &path)
 {
-    if (isCredentialURL(path))
-        return std::nullopt;
     const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(path);
+    // A folder that encloses a credential location (the home folder, "/")
+    // would hand agents those places along with the rest.
+    if (isCredentialURL(path) || fileaccess::containsCredentialLocation(real.path, m_dependencies.realHome))
+        return std::nullopt;
     if (const int error = folderError(real); error != 0) {
         warn(QStringLiteral("⚠️ [FileAccessManager] Failed to create bookmark for %1: %2")
                  .arg(path, systemErrorText(error)));

@@ -71,9 +71,9 @@ public:
     // tools always.
     AllowedFolderAccess toolAccess() const;
 
-    // Grants a folder the user picked. Nothing for a credential location or
-    // a path that is no folder; the kept path when the folder is (or
-    // already was) granted.
+    // Grants a folder the user picked. Nothing for a credential location, a
+    // folder that encloses one (the home folder, "/") or a path that is no
+    // folder; the kept path when the folder is (or already was) granted.
     std::optional<QString> addFolder(const QString &path);
     // Grants a file or folder for the credential readers; a new grant of the
     // same place replaces the old one. Nothing when nothing is there.

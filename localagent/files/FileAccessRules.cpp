@@ -2,7 +2,10 @@
 
 #include "localagent/files/FileAccessPaths.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QSet>
+
+#include <sys/stat.h>
 
 #include <array>
 
@@ -50,6 +53,19 @@ bool isCredentialComponent(const QString &component)
         || endsWithAny(component, credentialSuffixes);
 }
 
+// The folder holds the path as stored, or as its real path when ancestors
+// of it became links; never through the folder itself turned into a link,
+// which is not the folder the user chose.
+bool folderHolds(const QString &folder, const QString &realPath)
+{
+    if (isAtOrUnder(realPath, folder))
+        return true;
+    struct stat status{};
+    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    return isAtOrUnder(realPath, resolvedRealPath(folder));
+}
+
 } // namespace
 
 const QStringList &protectedHomeLocations()
@@ -86,7 +102,7 @@ std::optional<QString> allowedRoot(const QString &path, const QStringList &folde
         return std::nullopt;
     const QString prepared = resolvedRealPath(path); // "~" expanded there
     for (const QString &folder : folderPaths) {
-        if (isAtOrUnder(prepared, folder))
+        if (folderHolds(folder, prepared))
             return folder;
     }
     return std::nullopt;

@@ -7,9 +7,11 @@
 
 // The rules every local tool shares: when a path lies in a granted folder,
 // and which places agents never get, even inside one. Pure functions of
-// their arguments and the file system, callable from any thread. Folder
-// paths are taken as stored (granted folders are kept as real paths); the
-// candidate path has a leading "~" expanded and is made real (32 hops).
+// their arguments and the file system, callable from any thread. A folder
+// holds a path under its path as stored (granted folders are kept as real
+// paths) or, when a folder of its own is still there, under its real path
+// of the moment; the candidate path has a leading "~" expanded and is made
+// real (32 hops).
 namespace quorell::fileaccess {
 
 // Under the home folder, in this order: the places of keys, tokens and

@@ -87,6 +87,13 @@ TEST_F(FileAccessManagerTest, CredentialLocationsAndPlacesThatAreNoFolderAreNotG
 
     EXPECT_EQ(manager->addFolder(ssh), std::nullopt);
     EXPECT_EQ(manager->addFolder(tree.path(u"home/.aws"_s)), std::nullopt);
+    // Folders that enclose credential locations, however they are named.
+    tree.makeLink(u"home-link"_s, home);
+    for (const QString &encloser : {home, home + u"/"_s, tree.path(u"home-link"_s), tree.makeFolder(u"home/.config"_s),
+                                    tree.root(), u"/"_s}) {
+        SCOPED_TRACE(encloser.toStdString());
+        EXPECT_EQ(manager->addFolder(encloser), std::nullopt);
+    }
     EXPECT_TRUE(warnings.isEmpty()); // a refusal is not logged
     EXPECT_EQ(manager->addFolder(file), std::nullopt);
     EXPECT_EQ(manager->addFolder(tree.path(u"missing"_s)), std::nullopt);
@@ -140,6 +147,21 @@ TEST_F(FileAccessManagerTest, AnAllowedFolderUnderACloudConfigurationMovesToTheC
     EXPECT_EQ(manager->folderContaining(home), std::nullopt);
     EXPECT_TRUE(manager->isPathAllowed(projects + u"/x"_s));
     EXPECT_FALSE(manager->isPathAllowed(aws));
+}
+
+TEST_F(FileAccessManagerTest, AGrantKeptUnderAPathThatBecameALinkStillHoldsItsRealPlace)
+{
+    // An earlier grant, kept under a path whose parent is now a link.
+    const QString realHome = tree.makeFolder(u"disk/me"_s);
+    const QString config = tree.makeFile(u"disk/me/.aws/config"_s);
+    tree.makeLink(u"home/me"_s, realHome);
+    const QString keptAws = tree.path(u"home/me/.aws"_s);
+    defaults.setStringList(credentialsKey, {keptAws});
+
+    auto manager = makeManager();
+    ASSERT_EQ(manager->folderContaining(config).value_or(FileAccessManager::AllowedFolder{}).path, keptAws);
+    EXPECT_EQ(manager->folderContaining(keptAws + u"/config"_s)->path, keptAws);
+    EXPECT_EQ(manager->folderContaining(tree.path(u"disk/me/other"_s)), std::nullopt);
 }
 
 TEST_F(FileAccessManagerTest, ACredentialGrantOfTheSamePlaceReplacesTheOldOne)

@@ -47,6 +47,22 @@ TEST(FileAccessRules, ContainmentIsByWholeComponentsOfTheRealPath)
     EXPECT_EQ(fileaccess::allowedRoot(projects, {}), std::nullopt);
 }
 
+TEST(FileAccessRules, AFolderHoldsItsRealPlaceButNotWhereALinkPutInItsPlaceLeads)
+{
+    const test::LocalToolsFolderTree tree;
+    const QString real = tree.makeFolder(u"disk/Projects"_s);
+    tree.makeFolder(u"elsewhere"_s);
+    tree.makeLink(u"via"_s, tree.path(u"disk"_s));
+    tree.makeLink(u"swapped"_s, tree.path(u"elsewhere"_s));
+    const QString keptThroughLink = tree.path(u"via/Projects"_s);
+
+    EXPECT_EQ(fileaccess::allowedRoot(real + u"/x"_s, {keptThroughLink}), keptThroughLink);
+    EXPECT_TRUE(fileaccess::isPathInFolders(keptThroughLink + u"/new/file"_s, {keptThroughLink}));
+    EXPECT_FALSE(fileaccess::isPathInFolders(tree.path(u"disk/Projects-old"_s), {keptThroughLink}));
+    EXPECT_FALSE(fileaccess::isPathInFolders(tree.path(u"elsewhere/x"_s), {tree.path(u"swapped"_s)}));
+    EXPECT_FALSE(fileaccess::isPathInFolders(tree.path(u"swapped/x"_s), {tree.path(u"swapped"_s)}));
+}
+
 TEST(FileAccessRules, CredentialLocations)
 {
     const test::LocalToolsFolderTree tree;
