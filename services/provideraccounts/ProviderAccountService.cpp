@@ -46,11 +46,6 @@ QCoro::Task<QSet<QString>> connectedAgentsOfUser(APIClient &api, QString userId,
     co_return connected;
 }
 
-QString failureText(const std::exception_ptr &error)
-{
-    return errorMessage(error);
-}
-
 } // namespace
 
 ProviderAccountService::ProviderAccountService(Dependencies dependencies)
@@ -174,7 +169,7 @@ QCoro::Task<void> ProviderAccountService::refreshAllAccounts(CancellationToken t
         accounts = co_await listAccounts(token);
     } catch (...) {
         qCCritical(lcProviderAccounts, "Failed to load accounts for refresh: %s",
-            qUtf8Printable(failureText(std::current_exception())));
+            qUtf8Printable(errorMessage(std::current_exception())));
         co_return;
     }
     APIClient &api = m_deps.api;
@@ -183,7 +178,7 @@ QCoro::Task<void> ProviderAccountService::refreshAllAccounts(CancellationToken t
             co_await ProviderAccountsAPI::refreshModels(id, api, std::move(refreshToken));
         } catch (...) {
             qCCritical(lcProviderAccounts, "Failed to refresh models for account %s: %s", qUtf8Printable(id),
-                qUtf8Printable(failureText(std::current_exception())));
+                qUtf8Printable(errorMessage(std::current_exception())));
         }
     };
     // Each task runs up to its first wait when made, so all requests are

@@ -189,20 +189,26 @@ TEST_F(ProviderAccountServiceTest, AForcedReadReplacesTheOneInFlightAndTheWaitin
 
 TEST_F(ProviderAccountServiceTest, AChangeOfUserEndsAWaitingReadWithoutARetry)
 {
-    const auto held = listing().hold();
     listing().always(accountsReply({accText("theirs")}));
-    test::TaskOutcome<Accounts> read;
-    auto running = test::collect(service->listAccounts(), read);
-    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    for (const std::optional<QString> &next : {std::optional<QString>(accText("uid-2")), std::optional<QString>()}) {
+        SCOPED_TRACE(next.value_or(accText("signed out")).toStdString());
+        signInAs(accText("uid-1"));
+        service->invalidateAllCaches();
+        backend.clearRequests();
+        const auto held = listing().hold();
+        test::TaskOutcome<Accounts> read;
+        auto running = test::collect(service->listAccounts(), read);
+        ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
 
-    // The sign-in service drops every cache at a change of identity.
-    signInAs(accText("uid-2"));
-    service->invalidateAllCaches();
-    ASSERT_TRUE(test::pumpUntil([&] { return read.done; }));
-    EXPECT_FALSE(read.value);
-    EXPECT_EQ(read.errorType, accText("CancellationError"));
-    EXPECT_EQ(listings(), 1);
-    held->release(accountsReply({accText("mine")}));
+        // The sign-in service drops every cache at a change of identity.
+        signInAs(next);
+        service->invalidateAllCaches();
+        ASSERT_TRUE(test::pumpUntil([&] { return read.done; }));
+        EXPECT_FALSE(read.value);
+        EXPECT_EQ(read.errorType, accText("CancellationError"));
+        EXPECT_EQ(listings(), 1);
+        held->release(accountsReply({accText("mine")}));
+    }
 }
 
 TEST_F(ProviderAccountServiceTest, ReadsFailWithNoAuthTokenWhileNobodyIsSignedIn)

@@ -13,7 +13,7 @@ namespace {
 
 // A check answers with the status the account was seeded with: the demo's
 // own account is healthy, the work one's key is refused.
-Reply healthCheck(const DemoStore &store, const QString &accountId)
+Reply demoHealthCheck(const DemoStore &store, const QString &accountId)
 {
     for (const QJsonValue &account : store.providerAccounts()) {
         if (account[QStringLiteral("id")].toString() != accountId)
@@ -38,7 +38,7 @@ void serveProviderAccountRoutes(FakeBackend &backend, const std::shared_ptr<Demo
     }));
     backend.on("POST", "/api/v1/provider-accounts/{id}/healthcheck")
         .always(signedIn(store, [store](const Request &request) {
-            return healthCheck(*store, request.pathParams.value(QStringLiteral("id")));
+            return demoHealthCheck(*store, request.pathParams.value(QStringLiteral("id")));
         }));
 }
 
