@@ -53,6 +53,8 @@ SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_obje
 ChangeFeedClient &AppRoot::changeFeed() { return m_objects->session.changeFeed; }
 ChatService &AppRoot::chat() { return m_objects->chats.chat; }
 ChatStreamingManager &AppRoot::streaming() { return m_objects->chats.streaming; }
+ProviderAccountService &AppRoot::providerAccounts() { return m_objects->session.providerAccounts; }
+UsageService &AppRoot::usage() { return m_objects->session.usage; }
 ProviderReadinessStore &AppRoot::readiness() { return m_objects->session.readiness; }
 SendQueue &AppRoot::sendQueue() { return m_objects->screens.sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chats.chatMessageCache; }

@@ -96,7 +96,7 @@ APIRequestSpec deleteAccountSpec(const QString &accountId)
     return accountsSpec(accountPath(accountId), HTTPMethod::delete_, AccountKey::none, APIDecodeMode::allowEmptyBody);
 }
 
-QCoro::Task<void> deleteAccount(QString accountId, QString expectedUserId, APIClient &client,
+QCoro::Task<void> deleteAccount(QString accountId, std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token)
 {
     APIRequestSpec spec = deleteAccountSpec(accountId);
@@ -157,6 +157,15 @@ APIRequestSpec switchServerTypeSpec(const QString &accountId)
 {
     return accountsSpec(accountPath(accountId) + QStringLiteral("/switch-server-type"), HTTPMethod::post,
         AccountKey::none, APIDecodeMode::strict);
+}
+
+QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTypeRequest request,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = switchServerTypeSpec(accountId);
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<ServerTypeSwitch>(std::move(spec), request, std::move(anyUser),
+        std::move(token));
 }
 
 APIRequestSpec refreshModelsSpec(const QString &accountId)

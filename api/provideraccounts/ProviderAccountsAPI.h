@@ -22,6 +22,8 @@ struct KeyProbeRequest;
 struct KeyProbeResponse;
 struct HealthCheckResult;
 struct ProviderModel;
+struct SwitchServerTypeRequest;
+struct ServerTypeSwitch;
 }
 
 // The user's AI connections (provider accounts) on the backend. Every
@@ -52,9 +54,9 @@ QCoro::Task<ProviderAccount> updateAccount(QString accountId, UpdateProviderAcco
     APIClient &client, CancellationToken token = {});
 
 // DELETE account path, without a body; an empty reply is success. Sent only
-// while expectedUserId is signed in.
+// while expectedUserId is signed in (none: whoever is).
 APIRequestSpec deleteAccountSpec(const QString &accountId);
-QCoro::Task<void> deleteAccount(QString accountId, QString expectedUserId, APIClient &client,
+QCoro::Task<void> deleteAccount(QString accountId, std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
 
 // POST "/provider-accounts/test-key": a credential tested before it is saved.
@@ -77,9 +79,11 @@ APIRequestSpec healthCheckSpec(const QString &accountId);
 QCoro::Task<HealthCheckResult> healthCheck(QString accountId, QString expectedUserId, APIClient &client,
     CancellationToken token = {});
 
-// POST account path + "/switch-server-type"; its caller sends a
-// SwitchServerTypeRequest and reads a ServerTypeSwitch.
+// POST account path + "/switch-server-type" with a SwitchServerTypeRequest,
+// replying a ServerTypeSwitch.
 APIRequestSpec switchServerTypeSpec(const QString &accountId);
+QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTypeRequest request,
+    APIClient &client, CancellationToken token = {});
 
 // POST account path + "/refresh" with no body, the key when it can be had;
 // the reply must carry its "status", but only the models come back.

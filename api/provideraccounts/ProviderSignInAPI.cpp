@@ -180,8 +180,8 @@ APIRequestSpec exchangeOpenRouterCodeSpec()
     return signInSpec(QStringLiteral("/provider-accounts/openrouter/oauth/exchange"), SignInKey::required);
 }
 
-QCoro::Task<ProviderAccount> exchangeOpenRouterCode(OpenRouterOAuthExchangeRequest request, QString expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<ProviderAccount> exchangeOpenRouterCode(OpenRouterOAuthExchangeRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = exchangeOpenRouterCodeSpec();
     APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));

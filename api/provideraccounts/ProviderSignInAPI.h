@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
 namespace quorell {
 
 class APIClient;
@@ -71,10 +73,11 @@ QCoro::Task<QList<AzureDeployment>> azureDeployments(QString flowId, QString res
     CancellationToken token = {});
 
 // "/provider-accounts/openrouter/oauth/exchange" with the account key
-// (required: a write), sent only while expectedUserId is signed in.
+// (required: a write), sent only while expectedUserId is signed in (none:
+// whoever is).
 APIRequestSpec exchangeOpenRouterCodeSpec();
-QCoro::Task<ProviderAccount> exchangeOpenRouterCode(OpenRouterOAuthExchangeRequest request, QString expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<ProviderAccount> exchangeOpenRouterCode(OpenRouterOAuthExchangeRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 
 } // namespace ProviderAccountsAPI
 

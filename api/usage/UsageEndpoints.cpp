@@ -1,7 +1,9 @@
 #include "api/usage/UsageEndpoints.h"
 
+#include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "base/time/Iso8601.h"
+#include "models/workspace/Usage.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -33,6 +35,15 @@ APIRequestSpec usageSummarySpec(const std::optional<QDateTime> &startDate, const
         .policy = usagePolicy(APIDecodeMode::strict)};
 }
 
+QCoro::Task<UsageSummaryResponse> fetchUsageSummary(std::optional<QDateTime> startDate,
+    std::optional<QDateTime> endDate, std::optional<QString> wyrleId, APIClient &client, CancellationToken token)
+{
+    // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
+    APIRequestSpec spec = usageSummarySpec(startDate, endDate, wyrleId);
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<UsageSummaryResponse>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
 APIRequestSpec usageEntriesSpec(int limit, int offset)
 {
     const QList<QPair<QString, QString>> pairs{
@@ -42,6 +53,28 @@ APIRequestSpec usageEntriesSpec(int limit, int offset)
     return {.path = QStringLiteral("/usage/entries") + percentEncodedQuery(pairs),
         .method = HTTPMethod::get,
         .policy = usagePolicy(APIDecodeMode::strictArray)};
+}
+
+QCoro::Task<QList<UsageEntryResponse>> fetchUsageEntries(int limit, int offset, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = usageEntriesSpec(limit, offset);
+    co_return co_await client.requestArray<UsageEntryResponse>(std::move(spec), std::nullopt, std::move(token));
+}
+
+APIRequestSpec usageRemainingSpec(const QString &provider)
+{
+    const QList<QPair<QString, QString>> pairs{{QStringLiteral("provider"), provider}};
+    return {.path = QStringLiteral("/usage/remaining") + percentEncodedQuery(pairs),
+        .method = HTTPMethod::get,
+        .policy = usagePolicy(APIDecodeMode::strict)};
+}
+
+QCoro::Task<RemainingResponse> fetchUsageRemaining(QString provider, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = usageRemainingSpec(provider);
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<RemainingResponse>(std::move(spec), std::move(anyUser), std::move(token));
 }
 
 } // namespace quorell

@@ -1,9 +1,7 @@
 #include "app/root/PendingShellServices.h"
 
 #include "api/client/APIClient.h"
-#include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/roles/RolesAPI.h"
-#include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Role.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
@@ -15,12 +13,6 @@ namespace {
 QUORELL_LOGGING_CATEGORY(lcPendingShell, "shell")
 
 } // namespace
-
-QCoro::Task<QList<ProviderAccount>> PendingShellServices::listProviderAccounts(CancellationToken token) const
-{
-    std::optional<QString> uid = signedInUserId();
-    co_return co_await ProviderAccountsAPI::listAccounts(std::move(uid), api, std::move(token));
-}
 
 QCoro::Task<QList<Role>> PendingShellServices::loadRoles(QString wyrleId, CancellationToken token) const
 {

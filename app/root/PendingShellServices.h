@@ -12,7 +12,6 @@
 namespace quorell {
 
 class APIClient;
-struct ProviderAccount;
 struct Role;
 
 // What the main content asks of services that are not built yet, and what
@@ -24,8 +23,6 @@ struct PendingShellServices
     // The signed-in identity-service user, read at each call.
     std::function<std::optional<QString>()> signedInUserId;
 
-    // The provider account service's list: "GET" "/provider-accounts".
-    QCoro::Task<QList<ProviderAccount>> listProviderAccounts(CancellationToken token) const;
     // The role service's cached read: "GET" "/wyrles/<id>/roles".
     QCoro::Task<QList<Role>> loadRoles(QString wyrleId, CancellationToken token) const;
     // The role service's fetch: "GET" "/roles/<id>".

@@ -325,7 +325,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
-        .listProviderAccounts = [&pending](CancellationToken token) { return pending.listProviderAccounts(std::move(token)); },
+        .listProviderAccounts =
+            [this](CancellationToken token) { return session.providerAccounts.listAccounts(std::move(token)); },
         .loadRoles = [&pending](QString wyrleId,
                          CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
         .fetchRole = [&pending](QString roleId,

@@ -137,8 +137,15 @@ RootSession::RootSession(RootObjects &objects)
         if (platform.terminate)
             platform.terminate();
     }}
+    , providerAccounts{{
+        .api = api,
+        .identity = platform.identity,
+        .notifications = platform.notifications,
+        .clock = platform.clock,
+    }}
+    , usage{api}
     , readiness{{
-        .loadAccounts = providerAccountsLoader(api, platform.clock, signedIn),
+        .loadAccounts = providerAccountsLoader(providerAccounts),
         .defaults = *platform.userDefaults,
         .notifications = platform.notifications,
         .clock = platform.clock,
@@ -154,6 +161,12 @@ RootSession::RootSession(RootObjects &objects)
         .appState = root.chats.appState,
         // Called only later, once the wyrle service below was made.
         .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
+        .providerAccountsFillTicket =
+            [this](const QString &uid) { return providerAccounts.accountsFillTicket(uid); },
+        .storeProviderAccountsFill =
+            [this](const QString &uid, const QList<ProviderAccount> &accounts, const FillTicket &ticket) {
+                providerAccounts.storeAccountsFill(uid, accounts, ticket);
+            },
         .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
         // Those three called only once a bootstrap is applied, after every member was made.
         .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
@@ -230,7 +243,7 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
+        workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, providerAccounts, readiness, push, localAgent,
         [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); }}
     , auth{{
         .identity = platform.identity,
@@ -257,10 +270,9 @@ RootSession::RootSession(RootObjects &objects)
             .clock = platform.clock,
             .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
             .streaming = streamingSessionsRecord(root.chats.streaming),
-            // Called only later, once the stand-ins below were made.
-            .listProviderAccounts = [this](CancellationToken token) {
-                return root.screens.pendingShellServices.listProviderAccounts(std::move(token));
-            },
+            .invalidateProviderAccounts = [this] { providerAccounts.invalidateAccounts(); },
+            .listProviderAccounts =
+                [this](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },
             .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
                 quorell::postAccountsDidChange(platform.notifications, platform.identity, accounts, requestedAt);
             },

@@ -38,6 +38,8 @@
 #include "services/place/PlaceStore.h"
 #include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/proposals/SharedProposalStore.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/UsageService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
@@ -158,9 +160,12 @@ struct RootSession final
     // Every quit path goes through it: unsent place changes and the helper
     // are waited for, each for a bounded time.
     QuitCoordinator quitCoordinator;
+    // The person's AI connections, read through its caches and changed
+    // through it alone, and their usage.
+    ProviderAccountService providerAccounts;
+    UsageService usage;
     // Whether agents can answer and sends to them must wait; its evidence
-    // follows the identity the session adopts. The provider account service
-    // is not built: reads go straight to the listing.
+    // follows the identity the session adopts.
     ProviderReadinessStore readiness;
     // Not per account: it binds itself to whoever is signed in.
     WorkspaceStore workspace;

@@ -11,6 +11,7 @@ class AppState;
 class InAppNotificationStore;
 class LocalAgentService;
 class PlaceStore;
+class ProviderAccountService;
 class ProviderReadinessStore;
 class PushNotificationService;
 class WaitingWork;
@@ -20,15 +21,16 @@ class WorkspaceStore;
 // owns it. The workspace steps go to the workspace store, the waiting-work
 // reset to the waiting work, the provider readiness steps to the readiness
 // store, the streaming reset to the streaming manager, the place flush to
-// the place store, the onboarding flag, the sign-in epoch and the sign-out
+// the place store, the provider account caches to the provider account
+// service, the onboarding flag, the sign-in epoch and the sign-out
 // reset to the app state (the reset also clears the in-app banners), the
 // activity badge's reset to the badge store (which resets the feature
 // stores it keeps in step), the send cache's clearing to that cache; the
 // push service closes its offer on an account change and knows when a
 // sign-out takes the device off; the local agent's steps go to the local
-// agent service. The presence report, the push device's disabling, the
-// provider account caches and the helper app's session end have no owner
-// here: they do nothing (logged at debug level).
+// agent service. The presence report, the push device's disabling and the
+// helper app's session end have no owner here: they do nothing (logged at
+// debug level).
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
@@ -36,7 +38,8 @@ public:
     // resetSendApps the connected-app send cache.
     RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
-                                InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
+                                InAppNotificationStore &inAppNotifications, ProviderAccountService &providerAccounts,
+                                ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
                                 std::function<void()> resetStreaming, std::function<void()> resetSendApps);
 
@@ -80,6 +83,7 @@ private:
     WaitingWork &m_waitingWork;
     ActivityBadgeStore &m_activityBadges;
     InAppNotificationStore &m_inAppNotifications;
+    ProviderAccountService &m_providerAccounts;
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;

@@ -1,29 +1,26 @@
 #include "services/providers/ProviderAccountsLoader.h"
 
-#include "api/provideraccounts/ProviderAccountsAPI.h"
-#include "base/time/Clock.h"
 #include "models/workspace/ProviderAccount.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/provideraccounts/ProviderAccountService.h"
 
 namespace quorell {
 
 namespace {
 
-QCoro::Task<ProviderReadinessStore::AccountRead> loaderListAccounts(APIClient &api, QDateTime requestedAt,
-    std::optional<QString> userId)
+QCoro::Task<ProviderReadinessStore::AccountRead> readinessAccountRead(ProviderAccountService &accounts, bool forced)
 {
-    QList<ProviderAccount> accounts = co_await ProviderAccountsAPI::listAccounts(std::move(userId), api);
-    co_return ProviderReadinessStore::AccountRead{.accounts = std::move(accounts), .fetchedAt = requestedAt};
+    CancellationToken uncancelled;
+    ProviderAccountService::AccountList list =
+        co_await accounts.listAccountsWithFetchDate(forced, std::move(uncancelled));
+    co_return ProviderReadinessStore::AccountRead{.accounts = std::move(list.accounts),
+        .fetchedAt = list.requestedAt};
 }
 
 } // namespace
 
-ProviderReadinessStore::LoadAccounts providerAccountsLoader(APIClient &api, const Clock &clock,
-    const SignedInAccount &signedIn)
+ProviderReadinessStore::LoadAccounts providerAccountsLoader(ProviderAccountService &accounts)
 {
-    return [&api, &clock, &signedIn](bool) {
-        return loaderListAccounts(api, clock.now(), signedIn.currentFirebaseUserID());
-    };
+    return [&accounts](bool forced) { return readinessAccountRead(accounts, forced); };
 }
 
 } // namespace quorell

@@ -51,6 +51,8 @@
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/UsageService.h"
 #include "services/providers/ProviderReadinessNotifications.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/threads/ThreadNotifications.h"
@@ -619,7 +621,8 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
     const auto root = demoAgentRoot(backend, folder);
     ProviderReadinessStore &readiness = root->readiness();
     test::runTask(readiness.refresh(true));
-    EXPECT_EQ(readiness.accountIds(), QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001")});
+    EXPECT_EQ(readiness.accountIds(), (QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001"),
+                                          QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002")}));
     EXPECT_FALSE(readiness.agentSendsBlocked());
     EXPECT_TRUE(root->streaming().operations.canStartAgentTurn());
 
@@ -631,6 +634,31 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
 
     test::runTask(root->auth().signOut());
     EXPECT_TRUE(test::pumpUntil([&] { return !readiness.accountIds(); }));
+}
+
+// The run command's AI connections come through the root's account service:
+// the bootstrap seeded its list, so screens asking for it cost no request;
+// the second connection's check reports its refused key; usage reads too.
+TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
+{
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    const auto root = demoAgentRoot(backend, folder);
+    ASSERT_TRUE(root->workspace().isWorkspaceReady());
+    const qsizetype listingsBefore = backend.requests("GET", "/api/v1/provider-accounts").size();
+
+    const QList<ProviderAccount> accounts = test::runTask(root->providerAccounts().listAccounts());
+    QStringList names;
+    for (const ProviderAccount &account : accounts)
+        names.append(account.displayName);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Demo AI"), QStringLiteral("Work OpenAI")}));
+    EXPECT_EQ(backend.requests("GET", "/api/v1/provider-accounts").size(), listingsBefore);
+
+    ASSERT_EQ(accounts.size(), 2);
+    EXPECT_EQ(test::runTask(root->providerAccounts().checkHealth(accounts[1].id, accounts[1].configurationKey(),
+                  false, false)).status,
+        QStringLiteral("invalid"));
+    EXPECT_GT(test::runTask(root->usage().summary(std::nullopt, std::nullopt, std::nullopt)).messageCount, 0);
 }
 
 // The root's send queue: a message written while the demo agent answers goes

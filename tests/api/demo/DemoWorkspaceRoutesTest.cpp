@@ -1,6 +1,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "api/client/EmptyResponse.h"
+#include "api/provideraccounts/ProviderAccountRecords.h"
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/roles/RolesAPI.h"
 #include "api/usage/UsageEndpoints.h"
@@ -187,12 +188,19 @@ TEST_F(DemoWorkspaceRoutesTest, MembersAndInvitations)
 TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
 {
     const QList<ProviderAccount> accounts = runTask(ProviderAccountsAPI::listAccounts(u8("uid-1"), *client));
-    ASSERT_EQ(accounts.size(), 1);
+    ASSERT_EQ(accounts.size(), 2);
     EXPECT_EQ(accounts.first().displayName, u8("Demo AI"));
     // The run command's agents can answer: a healthy account that may chat,
     // so the readiness store lets sends through.
     EXPECT_TRUE(accounts.first().isReadyForChat());
     EXPECT_EQ(accounts.first().status, u8("healthy"));
+    // The second one shows a connection whose key was refused.
+    EXPECT_EQ(accounts.last().displayName, u8("Work OpenAI"));
+    EXPECT_FALSE(accounts.last().isReadyForChat());
+    EXPECT_EQ(runTask(ProviderAccountsAPI::healthCheck(accounts.last().id, u8("uid-1"), *client)).status,
+        u8("invalid"));
+    EXPECT_EQ(runTask(ProviderAccountsAPI::healthCheck(accounts.first().id, u8("uid-1"), *client)).status,
+        u8("healthy"));
 
     const UsageSummaryResponse everything = get<UsageSummaryResponse>(
         usageSummarySpec(std::nullopt, std::nullopt, std::nullopt));
@@ -219,6 +227,12 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
     ASSERT_EQ(rest.size(), 1);
     EXPECT_EQ(rest.first().totalTokens, 600);
     EXPECT_TRUE(list<UsageEntryResponse>(usageEntriesSpec(2, 3)).isEmpty());
+
+    const RemainingResponse demoBudget = runTask(fetchUsageRemaining(u8("demo"), *client));
+    EXPECT_EQ(demoBudget.budgetUsd, 5.0);
+    ASSERT_TRUE(demoBudget.remainingUsd);
+    EXPECT_LT(*demoBudget.remainingUsd, 5.0);
+    EXPECT_FALSE(runTask(fetchUsageRemaining(u8("openai"), *client)).budgetUsd);
 }
 
 TEST_F(DemoWorkspaceRoutesTest, TheBootstrapCarriesWhatTheRoutesServe)
@@ -226,7 +240,7 @@ TEST_F(DemoWorkspaceRoutesTest, TheBootstrapCarriesWhatTheRoutesServe)
     const WorkspaceBootstrapAPI::Response bootstrap = get<WorkspaceBootstrapAPI::Response>(
         APIRequestSpec{.path = u8("/auth/workspace-bootstrap"), .method = HTTPMethod::get,
             .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}});
-    EXPECT_EQ(bootstrap.providerAccounts.size(), 1);
+    EXPECT_EQ(bootstrap.providerAccounts.size(), 2);
     for (const QString &wyrleId : {demoPersonalWyrle, demoStudioWyrle}) {
         SCOPED_TRACE(wyrleId.toStdString());
         const QList<Role> roles = list<Role>(RolesAPI::listRolesSpec(wyrleId));

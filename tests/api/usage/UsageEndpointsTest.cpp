@@ -41,6 +41,8 @@ TEST(UsageEndpoints, RequestBuilders)
             policy(APIDecodeMode::strictArray)},
         {usageEntriesSpec(-1, 20), "/usage/entries?limit=-1&offset=20", HTTPMethod::get,
             policy(APIDecodeMode::strictArray)},
+        {usageRemainingSpec(u8("open router/x")), "/usage/remaining?provider=open%20router%2Fx", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
     });
 }
 

@@ -8,10 +8,9 @@
 #include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/ProviderAccount.h"
-#include "services/providers/ProviderAccountsLoader.h"
+#include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "services/providers/ProviderReadinessNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/TempSettings.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -66,6 +65,15 @@ ProviderAccount readyAccount(const AccountSpec &spec)
     return json::decode<ProviderAccount>(QJsonDocument(readyAccountJson(spec)).toJson());
 }
 
+// Every read is one request: the store's own ordering is under test here,
+// not the account service's cache.
+QCoro::Task<ProviderReadinessStore::AccountRead> uncachedAccountRead(APIClient &api, QDateTime requestedAt,
+    std::optional<QString> userId)
+{
+    QList<ProviderAccount> accounts = co_await ProviderAccountsAPI::listAccounts(std::move(userId), api);
+    co_return ProviderReadinessStore::AccountRead{.accounts = std::move(accounts), .fetchedAt = requestedAt};
+}
+
 class ProviderReadinessStoreTest : public test::APIClientFixture
 {
 protected:
@@ -79,7 +87,7 @@ protected:
     std::unique_ptr<ProviderReadinessStore> makeStore(OptionalRef<UserDefaults> where)
     {
         return std::make_unique<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
-            .loadAccounts = providerAccountsLoader(*client, clock, signedInAs.account()),
+            .loadAccounts = [this](bool) { return uncachedAccountRead(*client, clock.now(), signedIn); },
             .defaults = where,
             .notifications = bus,
             .clock = clock,
@@ -93,7 +101,6 @@ protected:
 
     NotificationBus bus;
     std::optional<QString> identity = QStringLiteral("uid-1");
-    test::SignedInAs signedInAs{signedIn};
     std::unique_ptr<ProviderReadinessStore> store;
 };
 

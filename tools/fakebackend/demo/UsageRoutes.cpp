@@ -9,6 +9,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrlQuery>
 
+#include <algorithm>
 #include <optional>
 
 namespace quorell::fake::demo {
@@ -92,6 +93,40 @@ Reply usageEntries(const DemoStore &store, const Request &request)
     return Reply::json(page);
 }
 
+// What is left of one provider's budget: the demo's provider has a soft
+// budget of 5 dollars; any other provider has none.
+Reply usageRemaining(const DemoStore &store, const Request &request)
+{
+    const QUrlQuery query(QString::fromLatin1(request.query()));
+    const QString provider = query.queryItemValue(QStringLiteral("provider"), QUrl::FullyDecoded);
+    if (provider.isEmpty())
+        return detail(QStringLiteral("provider is required"), 422);
+    qint64 tokens = 0;
+    qint64 runs = 0;
+    qint64 largest = 0;
+    double cost = 0;
+    for (const QJsonValue &entry : store.usageEntries()) {
+        if (entry[QStringLiteral("provider")].toString() != provider)
+            continue;
+        const qint64 total = entry[QStringLiteral("total_tokens")].toInteger();
+        tokens += total;
+        largest = std::max(largest, total);
+        cost += entry[QStringLiteral("cost_usd")].toDouble();
+        ++runs;
+    }
+    QJsonObject reply{{QStringLiteral("provider"), provider}, {QStringLiteral("usage_to_date_usd"), cost},
+        {QStringLiteral("hard_cap"), false}, {QStringLiteral("known_cost_entries"), runs},
+        {QStringLiteral("unknown_cost_entries"), 0}, {QStringLiteral("partial_entries"), 0},
+        {QStringLiteral("usage_to_date_tokens"), tokens}, {QStringLiteral("run_count"), runs},
+        {QStringLiteral("largest_run_tokens"), largest}};
+    if (provider == QLatin1String("demo")) {
+        constexpr double budget = 5.0;
+        reply.insert(QStringLiteral("budget_usd"), budget);
+        reply.insert(QStringLiteral("remaining_usd"), budget - cost);
+    }
+    return Reply::json(reply);
+}
+
 } // namespace
 
 void serveUsageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
@@ -101,6 +136,9 @@ void serveUsageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &st
     }));
     backend.on("GET", "/api/v1/usage/entries").always(signedIn(store, [store](const Request &request) {
         return usageEntries(*store, request);
+    }));
+    backend.on("GET", "/api/v1/usage/remaining").always(signedIn(store, [store](const Request &request) {
+        return usageRemaining(*store, request);
     }));
 }
 
