@@ -208,7 +208,8 @@ OnboardingServices RootScreens::onboardingServices()
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .api = session.api,
-        .readiness = session.readiness};
+        .readiness = session.readiness,
+        .providerAccounts = session.providerAccounts};
 }
 
 KeySyncModel::Dependencies RootScreens::keySyncDependencies()

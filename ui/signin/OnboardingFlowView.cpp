@@ -123,7 +123,8 @@ QWidget *OnboardingFlowView::makeContent(ContentKind kind)
         return m_services.makeAddProviderKeySheet(std::move(arguments), this);
     }
     case ContentKind::check:
-        return new FirstConnectionReadyView({.api = m_services.api, .announcer = m_services.announcer},
+        return new FirstConnectionReadyView({.api = m_services.api, .announcer = m_services.announcer,
+                                                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts)},
             m_model->connected()->accountId,
             [flow] {
                 if (flow)

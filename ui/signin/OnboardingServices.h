@@ -10,6 +10,7 @@ class AnalyticsService;
 class APIClient;
 class AppState;
 class AuthService;
+class ProviderAccountService;
 class ProviderReadinessStore;
 
 // What the onboarding of a new account reaches; the root fills it.
@@ -21,6 +22,7 @@ struct OnboardingServices
     AccessibilityAnnouncer &announcer;
     APIClient &api;
     ProviderReadinessStore &readiness;
+    ProviderAccountService &providerAccounts;
     MakeLegalPage makeLegalPage = legalPagePlaceholder();
     // The connect step's content, embedded in the flow.
     MakeAddProviderKeySheet makeAddProviderKeySheet = addProviderKeySheetPlaceholder();

@@ -1,12 +1,12 @@
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
 #include "api/client/APIClient.h"
-#include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/roles/RolesAPI.h"
 #include "models/providers/ProviderCatalog.h"
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "models/workspace/Role.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/provideraccounts/ProviderAccountService.h"
 
 #include <QtCore/QPointer>
 
@@ -61,6 +61,14 @@ void FirstConnectionReadyModel::disappeared()
     m_appearCheck.cancel();
 }
 
+std::function<QCoro::Task<void>(QString, CancellationToken)> FirstConnectionReadyModel::initializingThrough(
+    ProviderAccountService &accounts)
+{
+    return [&accounts](QString accountId, CancellationToken token) -> QCoro::Task<void> {
+        co_await accounts.initializeAccount(std::move(accountId), std::move(token));
+    };
+}
+
 void FirstConnectionReadyModel::retry()
 {
     startTaskNow([self = QPointer(this)](CancellationToken token) -> QCoro::Task<void> {
@@ -77,7 +85,7 @@ QCoro::Task<void> FirstConnectionReadyModel::checkConnection(bool refresh, Cance
     if (refresh && m_accountId) {
         const QString accountId = *m_accountId;
         try {
-            co_await ProviderAccountsAPI::initializeAccount(accountId, api, token);
+            co_await m_deps.initializeAccount(accountId, token);
         } catch (...) {
             // The check itself tells whether the connection answers.
         }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
 class APIClient;
+class ProviderAccountService;
 struct Role;
 
 // Whether the personal assistant Ombry can answer after the first AI
@@ -46,7 +50,14 @@ public:
         // Sends as whoever is signed in.
         APIClient &api;
         AccessibilityAnnouncer &announcer;
+        // The provider account service's initialisation of an account, so
+        // that its cached list follows.
+        std::function<QCoro::Task<void>(QString accountId, CancellationToken token)> initializeAccount;
     };
+
+    // initializeAccount through the app's account service.
+    static std::function<QCoro::Task<void>(QString accountId, CancellationToken token)> initializingThrough(
+        ProviderAccountService &accounts);
 
     // Starts as checking; nothing is asked until the screen appears.
     FirstConnectionReadyModel(Dependencies dependencies, std::optional<QString> accountId, QObject *parent = nullptr);

@@ -11,6 +11,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
+#include "base/notify/NotificationBus.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "tests/support/FakeIdentityClient.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,10 +38,24 @@ QJsonObject firstConnectionOmbry(std::optional<QString> provider)
 class FirstConnectionReadyViewTest : public test::APIClientFixture
 {
 protected:
+    // The app's account service over the client, as the same user.
+    FirstConnectionReadyModel::Dependencies dependencies()
+    {
+        identity.user = IdentityUser{.uid = signedIn.value_or(QString())};
+        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
+            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        return {.api = *client, .announcer = announcer,
+            .initializeAccount = FirstConnectionReadyModel::initializingThrough(*accounts)};
+    }
+
+    test::FakeIdentityClient identity;
+    NotificationBus bus;
+    std::unique_ptr<ProviderAccountService> accounts;
+
     FirstConnectionReadyView &show()
     {
         view = std::make_unique<FirstConnectionReadyView>(
-            FirstConnectionReadyModel::Dependencies{.api = *client, .announcer = announcer}, std::nullopt,
+            dependencies(), std::nullopt,
             [this] { ++starts; }, [this] { ++choices; });
         view->setAutoFillBackground(true);
         view->resize(640, 560);

@@ -4,6 +4,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/journeys/Journeys.h"
+#include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "tests/services/AuthTestFixture.h"
 #include "tests/services/appstate/QuietAppState.h"
@@ -56,7 +57,8 @@ protected:
     OnboardingFlowView &show()
     {
         view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(), .appState = *appState,
-            .analytics = analytics, .announcer = announcer, .api = api, .readiness = readiness});
+            .analytics = analytics, .announcer = announcer, .api = api, .readiness = readiness,
+            .providerAccounts = providerAccounts});
         view->resize(720, 760);
         view->show();
         test::pumpEvents();
@@ -119,6 +121,7 @@ protected:
         .clock = clock,
         .identityUserId = [] { return std::optional<QString>(); },
     }};
+    ProviderAccountService providerAccounts{{.api = api, .identity = identity, .notifications = bus, .clock = clock}};
     test::AppTheme appTheme;
     std::unique_ptr<OnboardingFlowView> view;
 };

@@ -8,6 +8,12 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 
+#include "base/notify/NotificationBus.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "tests/support/FakeIdentityClient.h"
+
+#include <QtCore/QJsonArray>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,10 +53,24 @@ QJsonObject firstConnectionRecord(
 class FirstConnectionReadyModelTest : public test::APIClientFixture
 {
 protected:
+    // The app's account service over the client, as the same user.
+    FirstConnectionReadyModel::Dependencies dependencies()
+    {
+        identity.user = IdentityUser{.uid = signedIn.value_or(QString())};
+        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
+            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        return {.api = *client, .announcer = announcer,
+            .initializeAccount = FirstConnectionReadyModel::initializingThrough(*accounts)};
+    }
+
+    test::FakeIdentityClient identity;
+    NotificationBus bus;
+    std::unique_ptr<ProviderAccountService> accounts;
+
     std::unique_ptr<FirstConnectionReadyModel> makeModel(std::optional<QString> accountId = std::nullopt)
     {
         return std::make_unique<FirstConnectionReadyModel>(
-            FirstConnectionReadyModel::Dependencies{.api = *client, .announcer = announcer}, std::move(accountId));
+            dependencies(), std::move(accountId));
     }
 
     // Shows the screen and waits for its check to end.
@@ -154,6 +174,26 @@ TEST_F(FirstConnectionReadyModelTest, TryAgainInitialisesTheKnownAccountFirstAnd
     EXPECT_EQ(requests[2].target, kFirstConnectionOmbryPath);
     EXPECT_EQ(announcer.texts(), (QStringList{kFirstConnectionNotReadyText, u"Anthropic Claude is connected"_s}))
         << "nothing is spoken for checking";
+}
+
+// The initialisation goes through the app's account service, whose list of
+// connections then comes afresh.
+TEST_F(FirstConnectionReadyModelTest, AnAnsweredInitialisationRenewsTheAccountList)
+{
+    backend.on("GET", kFirstConnectionOmbryPath)
+        .always(fake::Reply::json(firstConnectionRecord(u"acc-1"_s, u"anthropic"_s, u"claude"_s)));
+    backend.on("POST", "/api/v1/provider-accounts/{id}/initialize")
+        .always(fake::Reply::json(QJsonObject{{u"status"_s, u"initialized"_s}, {u"provider_account_id"_s, u"acc-1"_s}}));
+    backend.on("GET", "/api/v1/provider-accounts").always(fake::Reply::json(QJsonArray()));
+    const auto model = makeModel(u"acc-1"_s);
+    ASSERT_EQ(checkOnAppearance(*model), FirstConnectionState::ready(u"Anthropic Claude"_s, u"claude"_s));
+    ASSERT_TRUE(test::runTask(accounts->listAccounts()).isEmpty());
+
+    model->retry();
+    ASSERT_TRUE(test::pumpUntil([&] { return backend.requests("GET", kFirstConnectionOmbryPath).size() == 2
+                                              && model->state().kind == FirstConnectionState::Kind::ready; }));
+    test::runTask(accounts->listAccounts());
+    EXPECT_EQ(backend.requests("GET", "/api/v1/provider-accounts").size(), 2);
 }
 
 TEST_F(FirstConnectionReadyModelTest, TryAgainWithoutAnAccountOnlyAsksAgainAndSpeaksTheSameResultAgain)
