@@ -9,6 +9,7 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -81,10 +82,17 @@ void HermesLocalRun::enqueue(QJsonObject fact)
     std::optional<QJsonObject> merged;
     if (!m_pending.isEmpty() && m_pending.last().p > m_sentThroughP)
         merged = HermesRunEventMapping::coalescedDelta(fact, m_pending.last().event);
-    if (merged)
+    if (merged) {
         m_pending.last().event = std::move(*merged);
-    else
+    } else {
+        if (m_pending.size() >= maximumPending) {
+            const auto unsent = std::find_if(m_pending.cbegin(), m_pending.cend(),
+                [this](const Fact &queued) { return queued.p > m_sentThroughP; });
+            if (unsent != m_pending.cend())
+                m_pending.erase(unsent);
+        }
         m_pending.append(Fact{.p = m_nextP++, .event = std::move(fact)});
+    }
     resumePushing();
 }
 

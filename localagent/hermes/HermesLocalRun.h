@@ -108,6 +108,12 @@ public:
     };
 
     static constexpr qsizetype maximumBatch = 200;
+    // The most facts held while the backend takes none; past it the oldest
+    // one not handed to a push yet makes room.
+    static constexpr qsizetype maximumPending = 10'000;
+    // Failed reads of the session of a run that completed without output;
+    // after them its end is relayed without one.
+    static constexpr int maximumSessionAnswerFailures = 5;
     // How long an approval prompt without detail is held back.
     static constexpr std::chrono::seconds approvalDetailWait{30};
 
@@ -136,7 +142,8 @@ public:
     // first queues {"event": "run.bound", "run_id"}. Nothing once finished.
     void start(bool resuming);
     // Queues one fact, merged into the last one when both are text deltas
-    // and the last is not sent yet, and makes sure a push loop runs.
+    // and the last is not sent yet, and makes sure a push loop runs. A full
+    // queue drops its oldest fact not handed to a push yet.
     void enqueue(QJsonObject fact);
     // Starts a push loop for facts still queued, unless one runs or the run
     // has finished; for a run taken up again after a reconnect.
@@ -185,6 +192,7 @@ private:
     qint64 m_toolStarts = 0;
     bool m_showsText = false;
     bool m_pendingApproval = false;
+    int m_sessionAnswerFailures = 0;
     Clock::Instant m_approvalDetailDeadline;
     Callbacks m_callbacks;
 };
