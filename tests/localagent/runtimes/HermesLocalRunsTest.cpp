@@ -417,6 +417,46 @@ TEST(HermesLocalRuns, ResumingStopsWithoutPruningOnceTheAccountChanges)
     EXPECT_EQ(harness.storedRecords(), stored);
 }
 
+TEST(HermesLocalRuns, AStoreThatCannotBeReadIsNeitherPrunedNorOverwritten)
+{
+    HermesLocalRunsHarness harness;
+    harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
+    harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    const HermesLocalRunEndpoints stored{
+        {otherTurn, {.runId = u"run_2"_s, .baseUrl = harness.hermes.baseUrl().toString()}}};
+    harness.secrets.setSecret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account),
+        json::encode(stored));
+    harness.secrets.setFailure(SecretStoreError::Kind::accessDenied);
+    QStringList watched;
+    const auto resumeOf = [&](QList<LocalAgentStatusDTO::HermesLocalRunDTO> runs) {
+        return LocalAgentRuntimes::HermesResume{
+            .runs = std::move(runs),
+            .isSameAccount = [] { return true; },
+            .watchTurn = [&](QString turnId) -> QCoro::Task<bool> {
+                watched.append(turnId);
+                co_return true;
+            },
+        };
+    };
+
+    // Neither a registration that reports nothing nor a new run replaces
+    // what the store holds.
+    test::runTask(harness.runs->resumeHermesLocalRuns(resumeOf({})));
+    ASSERT_TRUE(harness.create(harness.arguments()));
+    EXPECT_EQ(harness.storedRecords(), stored);
+
+    // Once the store reads again, both records are there and kept.
+    harness.secrets.setFailure(std::nullopt);
+    test::runTask(harness.runs->resumeHermesLocalRuns(resumeOf({{.turnId = otherTurn, .runId = u"run_2"_s, .p = 3},
+        {.turnId = localRunTurn, .runId = u"run_x"_s, .p = 1}})));
+    EXPECT_EQ(harness.runs->turnIds(), (QStringList{otherTurn, localRunTurn}));
+    EXPECT_TRUE(watched.contains(otherTurn));
+    EXPECT_EQ(harness.storedRecords().keys(), (QStringList{otherTurn, localRunTurn}));
+    EXPECT_EQ(harness.storedRecords().value(localRunTurn).runId, u"run_x"_s);
+}
+
 TEST(HermesLocalRuns, StopDisconnectAndForgettingTheAccount)
 {
     HermesLocalRunsHarness harness;
