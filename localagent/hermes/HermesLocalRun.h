@@ -126,7 +126,7 @@ public:
     bool isBound() const { return m_isBound; }
     qint64 nextP() const { return m_nextP; }
     // Facts not yet acknowledged, in increasing p.
-    const QList<Fact> &pending() const { return m_pending; }
+    QList<Fact> pending() const;
     // The highest p handed to a push so far.
     qint64 sentThroughP() const { return m_sentThroughP; }
     bool isPushing() const { return !m_pushTask.isFinished(); }
@@ -174,6 +174,12 @@ private:
     QCoro::Task<void> pushPending(CancellationToken token);
     void removePendingThrough(qint64 p);
 
+    // The last pending fact with the deltas merged into it since it was
+    // queued; they are kept beside it until it is handed to a push, so that
+    // each merge costs its own text, not the whole answer so far again.
+    QJsonObject withMergedDeltas(const QJsonObject &last) const;
+    void settleMergedDeltas();
+
     bool isApprovalDetailDeadlinePassed() const;
     void showText();
 
@@ -183,6 +189,8 @@ private:
     bool m_isBound;
     qint64 m_nextP;
     QList<Fact> m_pending;
+    // The texts of the deltas merged into the last pending fact, in order.
+    QString m_mergedDeltas;
     qint64 m_sentThroughP;
     TaskHandle m_pushTask;
     TaskHandle m_observeTask;

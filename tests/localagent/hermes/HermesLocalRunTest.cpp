@@ -253,6 +253,29 @@ TEST_F(HermesLocalRunTest, UnsentDeltasMergeAndOnesInFlightStayAsTheyAre)
     EXPECT_EQ(facts_.batches.size(), 2);
 }
 
+TEST_F(HermesLocalRunTest, AReplyPastTheMergedDeltasAcknowledgesTheirTextToo)
+{
+    // The run stays live on the server while the test queues its facts.
+    hermes.setRunState(hermesRunId, test::object(R"({"status": "running"})"));
+    HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
+    relay.start(true);
+    facts_.script.push_back(TurnsAPI::PushedTurnFactsResponse{.p = 2, .status = u"running"_s});
+    facts_.holdNext();
+    relay.enqueue(delta(u"a"_s));
+    ASSERT_TRUE(test::pumpUntil([&] { return facts_.batches.size() == 1; }));
+    relay.enqueue(delta(u"b"_s));
+    relay.enqueue(delta(u"c"_s));
+    facts_.release();
+    ASSERT_TRUE(test::pumpUntil([&] { return relay.pending().isEmpty() && !relay.isPushing(); }));
+
+    relay.enqueue(delta(u"d"_s));
+    ASSERT_EQ(relay.pending().size(), 1);
+    EXPECT_EQ(relay.pending()[0].event[u"delta"_s].toString(), u"d"_s);
+    ASSERT_TRUE(test::pumpUntil([&] { return relay.pending().isEmpty(); }));
+    EXPECT_EQ(facts_.pushedKinds().join(u' '), u"1:message.delta 3:message.delta"_s);
+    EXPECT_EQ(facts_.batches.last()[0][u"event"_s][u"delta"_s].toString(), u"d"_s);
+}
+
 TEST_F(HermesLocalRunTest, FactsGoOutInBatchesOfAtMostTwoHundred)
 {
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
