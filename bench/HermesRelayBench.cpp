@@ -5,10 +5,15 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +27,9 @@
 // sending what queued once the reply comes: the deltas merged behind the
 // fact in flight and pushed through the API client to the fake backend on
 // loopback. The counter "pushes" is the requests of one round; merging
-// keeps it at two.
+// keeps it at two. The floor is the same outcome made by bare library
+// calls: the deltas' texts appended to one string, the batch of that one
+// fact encoded, and one QNetworkAccessManager POST of it to the same route.
 namespace {
 
 using namespace quorell;
@@ -62,18 +69,60 @@ bool hermesRelayBenchPumpUntil(const std::function<bool()> &done)
     return true;
 }
 
-void HermesRelay_heldDeltas(benchmark::State &state)
+// The backend's facts route, answering each push with its last p.
+fake::Route &hermesRelayBenchFactsRoute(fake::FakeBackend &backend)
 {
-    const QList<QJsonObject> &deltas = hermesRelayBenchDeltas(int(state.range(0)));
-    fake::FakeBackend backend;
-    if (!backend.listen())
-        return state.SkipWithError("the backend could not listen");
     fake::Route &facts = backend.on("POST", "/api/v1/turns/{id}/facts");
     facts.always([](const fake::Request &request) {
         const QJsonArray events = request.json().object()[QStringLiteral("events")].toArray();
         return fake::Reply::json(QJsonObject{{QStringLiteral("p"), events.last()[QStringLiteral("p")]},
             {QStringLiteral("status"), QStringLiteral("running")}});
     });
+    return facts;
+}
+
+void HermesRelay_floor(benchmark::State &state)
+{
+    const QList<QJsonObject> &deltas = hermesRelayBenchDeltas(int(state.range(0)));
+    fake::FakeBackend backend;
+    if (!backend.listen())
+        return state.SkipWithError("the backend could not listen");
+    hermesRelayBenchFactsRoute(backend);
+    QNetworkAccessManager manager;
+    QNetworkRequest request(backend.baseUrl().resolved(
+        QUrl(QStringLiteral("/api/v1/turns/%1/facts").arg(hermesRelayBenchTurn))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    for (auto _ : state) {
+        QString text;
+        for (const QJsonObject &delta : deltas)
+            text += delta.value(QLatin1StringView("delta")).toString();
+        const QJsonObject fact{{QStringLiteral("p"), 2},
+            {QStringLiteral("event"), QJsonObject{{QStringLiteral("event"), QStringLiteral("message.delta")},
+                                          {QStringLiteral("delta"), text},
+                                          {QStringLiteral("run_id"), QStringLiteral("run_bench")}}}};
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("events"), QJsonArray{fact}}}).toJson(QJsonDocument::Compact);
+        const std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        if (reply->error() != QNetworkReply::NoError)
+            return state.SkipWithError("the bare push failed");
+        state.PauseTiming();
+        backend.clearRequests();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * deltas.size());
+}
+
+void HermesRelay_heldDeltas(benchmark::State &state)
+{
+    const QList<QJsonObject> &deltas = hermesRelayBenchDeltas(int(state.range(0)));
+    fake::FakeBackend backend;
+    if (!backend.listen())
+        return state.SkipWithError("the backend could not listen");
+    fake::Route &facts = hermesRelayBenchFactsRoute(backend);
     bench::SignedInClient client(backend.baseUrl());
     const HermesLocalRunEndpoint endpoint{.runId = QStringLiteral("run_bench"),
         .baseUrl = backend.baseUrl().toString()};
@@ -108,6 +157,7 @@ void HermesRelay_heldDeltas(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(HermesRelay_floor)->Name("HermesRelay/floor")->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HermesRelay_heldDeltas)
     ->Name("HermesRelay/heldDeltas")
     ->Arg(50'000)
