@@ -90,16 +90,16 @@ QCoro::Task<void> HermesLocalRunRecords::readStored(SharedCompletion<> read)
 void HermesLocalRunRecords::applyStored(HermesLocalRunEndpoints stored)
 {
     for (const QString &turnId : std::as_const(m_changedBeforeLoad)) {
-        if (const auto changed = m_endpoints.constFind(turnId); changed != m_endpoints.cend())
-            stored.insert(turnId, *changed);
+        if (const auto kept = m_endpoints.constFind(turnId); kept != m_endpoints.cend())
+            stored.insert(turnId, *kept);
         else
             stored.remove(turnId);
     }
-    const bool changed = !m_changedBeforeLoad.isEmpty();
+    const bool differs = !m_changedBeforeLoad.isEmpty();
     m_changedBeforeLoad.clear();
     m_endpoints = std::move(stored);
     m_loaded = true;
-    if (changed)
+    if (differs)
         scheduleWrite();
 }
 
