@@ -4,6 +4,7 @@
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/TurnReplies.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -71,9 +72,22 @@ void ClaudeAgentRun::enqueue(qint64 p, QJsonObject event)
                                                            : std::nullopt)
         m_pending.last().event = *merged;
     else
-        m_pending.append(Fact{p, std::move(event)});
+        append(Fact{p, std::move(event)});
     if (!isPushing() && !m_didFinish)
         m_pushTask = startLoop(&ClaudeAgentRun::pushLoop);
+}
+
+void ClaudeAgentRun::append(Fact fact)
+{
+    // While the backend takes nothing the queue stays bounded: the oldest
+    // fact not handed to a push yet makes room.
+    if (m_pending.size() >= maximumPending) {
+        const auto unsent = std::find_if(m_pending.cbegin(), m_pending.cend(),
+            [this](const Fact &queued) { return queued.p > m_sentThroughP; });
+        if (unsent != m_pending.cend())
+            m_pending.erase(unsent);
+    }
+    m_pending.append(std::move(fact));
 }
 
 std::optional<QJsonObject> ClaudeAgentRun::mergeTextEvents(const QJsonObject &newer, const QJsonObject &older)

@@ -23,7 +23,8 @@ class Clock;
 // fact: it long-polls the helper for the turn's facts and takes each new one
 // once, queues them by their position p, pushes the queue in order in
 // batches of at most 200 to the turn's facts endpoint (retrying with
-// back-off until the backend has them), keeps the backend's view of the
+// back-off until the backend has them; an expired run key pauses pushing
+// until the next fact), keeps the backend's view of the
 // turn alive while nothing happens, and turns a lost helper or a vanished
 // folder into a terminal fact. It ends when the helper is done and the
 // backend has every fact, or when the backend says the turn is over; then
@@ -69,6 +70,9 @@ public:
 
         friend bool operator==(const FolderEntry &, const FolderEntry &) = default;
     };
+
+    // The most facts held while the backend takes none.
+    static constexpr qsizetype maximumPending = 10'000;
 
     ClaudeAgentRun(QString turnId, std::optional<QString> folderId, Dependencies dependencies,
         FinishedHook onFinished);
@@ -117,6 +121,7 @@ public:
 
 private:
     void enqueue(qint64 p, QJsonObject event);
+    void append(Fact fact);
     void finish();
     void failWithHelperError();
     void queueTerminal(QLatin1StringView errorCode);

@@ -17,15 +17,18 @@ using namespace std::chrono_literals;
 constexpr qsizetype maximumBatchFacts = 200;
 constexpr std::chrono::seconds keepAliveInterval{10};
 
-enum class PushOutcome { accepted, turnGone, dropBatch, failed };
+enum class PushOutcome { accepted, turnGone, dropBatch, keyExpired, failed };
 
 // 404 and 409: the backend no longer takes facts for the turn; 422: it
-// will never take this batch.
+// will never take this batch; an expired run key: no try succeeds before
+// the relay has a new one.
 PushOutcome pushFailureOf(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const APIError &apiError) {
+        if (apiError.caseAs<apierror::RunKeyExpired>())
+            return PushOutcome::keyExpired;
         if (const auto *http = apiError.caseAs<apierror::HTTPError>()) {
             if (http->statusCode == 404 || http->statusCode == 409)
                 return PushOutcome::turnGone;
@@ -112,6 +115,10 @@ QCoro::Task<void> ClaudeAgentRun::pushLoop(CancellationToken token)
         case PushOutcome::dropBatch:
             dropThroughBatch();
             break;
+        case PushOutcome::keyExpired:
+            // The facts stay queued; the next one queued starts a new loop.
+            m_pushTask.reset();
+            co_return;
         case PushOutcome::failed:
             failures += 1;
             try {

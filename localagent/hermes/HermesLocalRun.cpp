@@ -9,6 +9,7 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -76,15 +77,45 @@ void HermesLocalRun::start(bool resuming)
         });
 }
 
+QList<HermesLocalRun::Fact> HermesLocalRun::pending() const
+{
+    QList<Fact> facts = m_pending;
+    if (!m_mergedDeltas.isEmpty())
+        facts.last().event = withMergedDeltas(facts.last().event);
+    return facts;
+}
+
+QJsonObject HermesLocalRun::withMergedDeltas(const QJsonObject &last) const
+{
+    const QJsonObject merged{{QStringLiteral("event"), QStringLiteral("message.delta")},
+        {QStringLiteral("delta"), m_mergedDeltas}};
+    return HermesRunEventMapping::coalescedDelta(merged, last).value_or(last);
+}
+
+void HermesLocalRun::settleMergedDeltas()
+{
+    if (m_mergedDeltas.isEmpty())
+        return;
+    m_pending.last().event = withMergedDeltas(m_pending.last().event);
+    m_mergedDeltas.clear();
+}
+
 void HermesLocalRun::enqueue(QJsonObject fact)
 {
-    std::optional<QJsonObject> merged;
-    if (!m_pending.isEmpty() && m_pending.last().p > m_sentThroughP)
-        merged = HermesRunEventMapping::coalescedDelta(fact, m_pending.last().event);
-    if (merged)
-        m_pending.last().event = std::move(*merged);
-    else
+    namespace mapping = HermesRunEventMapping;
+    const bool lastUnsent = !m_pending.isEmpty() && m_pending.last().p > m_sentThroughP;
+    if (lastUnsent && mapping::isTextDelta(fact) && mapping::isTextDelta(m_pending.last().event)) {
+        m_mergedDeltas += fact.value(QLatin1StringView("delta")).toString();
+    } else {
+        settleMergedDeltas();
+        if (m_pending.size() >= maximumPending) {
+            const auto unsent = std::find_if(m_pending.cbegin(), m_pending.cend(),
+                [this](const Fact &queued) { return queued.p > m_sentThroughP; });
+            if (unsent != m_pending.cend())
+                m_pending.erase(unsent);
+        }
         m_pending.append(Fact{.p = m_nextP++, .event = std::move(fact)});
+    }
     resumePushing();
 }
 

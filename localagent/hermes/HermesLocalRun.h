@@ -108,6 +108,12 @@ public:
     };
 
     static constexpr qsizetype maximumBatch = 200;
+    // The most facts held while the backend takes none; past it the oldest
+    // one not handed to a push yet makes room.
+    static constexpr qsizetype maximumPending = 10'000;
+    // Failed reads of the session of a run that completed without output;
+    // after them its end is relayed without one.
+    static constexpr int maximumSessionAnswerFailures = 5;
     // How long an approval prompt without detail is held back.
     static constexpr std::chrono::seconds approvalDetailWait{30};
 
@@ -120,7 +126,7 @@ public:
     bool isBound() const { return m_isBound; }
     qint64 nextP() const { return m_nextP; }
     // Facts not yet acknowledged, in increasing p.
-    const QList<Fact> &pending() const { return m_pending; }
+    QList<Fact> pending() const;
     // The highest p handed to a push so far.
     qint64 sentThroughP() const { return m_sentThroughP; }
     bool isPushing() const { return !m_pushTask.isFinished(); }
@@ -136,7 +142,8 @@ public:
     // first queues {"event": "run.bound", "run_id"}. Nothing once finished.
     void start(bool resuming);
     // Queues one fact, merged into the last one when both are text deltas
-    // and the last is not sent yet, and makes sure a push loop runs.
+    // and the last is not sent yet, and makes sure a push loop runs. A full
+    // queue drops its oldest fact not handed to a push yet.
     void enqueue(QJsonObject fact);
     // Starts a push loop for facts still queued, unless one runs or the run
     // has finished; for a run taken up again after a reconnect.
@@ -167,6 +174,12 @@ private:
     QCoro::Task<void> pushPending(CancellationToken token);
     void removePendingThrough(qint64 p);
 
+    // The last pending fact with the deltas merged into it since it was
+    // queued; they are kept beside it until it is handed to a push, so that
+    // each merge costs its own text, not the whole answer so far again.
+    QJsonObject withMergedDeltas(const QJsonObject &last) const;
+    void settleMergedDeltas();
+
     bool isApprovalDetailDeadlinePassed() const;
     void showText();
 
@@ -176,6 +189,8 @@ private:
     bool m_isBound;
     qint64 m_nextP;
     QList<Fact> m_pending;
+    // The texts of the deltas merged into the last pending fact, in order.
+    QString m_mergedDeltas;
     qint64 m_sentThroughP;
     TaskHandle m_pushTask;
     TaskHandle m_observeTask;
@@ -185,6 +200,7 @@ private:
     qint64 m_toolStarts = 0;
     bool m_showsText = false;
     bool m_pendingApproval = false;
+    int m_sessionAnswerFailures = 0;
     Clock::Instant m_approvalDetailDeadline;
     Callbacks m_callbacks;
 };

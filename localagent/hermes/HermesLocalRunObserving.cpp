@@ -257,15 +257,26 @@ QCoro::Task<std::optional<QString>> HermesLocalRun::fetchSessionAnswer(Cancellat
 {
     const SessionReader read = m_deps.readSession;
     std::optional<net::HTTPRequest> request = HermesLocalRunRequests::sessionMessagesRequest(m_endpoint);
-    // Without a way to read the session the run's end goes on as it came.
-    if (!request || !read)
+    // Without a way to read the session, or once it kept failing, the run's
+    // end goes on as it came.
+    if (!request || !read || m_sessionAnswerFailures >= maximumSessionAnswerFailures)
         co_return std::nullopt;
     request->transferTimeout = m_deps.requestTimeout;
     const QPointer<HermesLocalRun> self(this);
-    const HermesSessionRecovery::SessionResult session = co_await guarded(self, read(std::move(*request), token));
+    HermesSessionRecovery::SessionResult session;
+    try {
+        session = co_await guarded(self, read(std::move(*request), token));
+    } catch (const Cancelled &) {
+        throw;
+    } catch (...) {
+        ++m_sessionAnswerFailures;
+        throw;
+    }
     token.throwIfCancelled();
-    if (session.result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error")))
+    if (session.result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error"))) {
+        ++m_sessionAnswerFailures;
         throw net::TransportError(net::TransportError::Code::cannotConnectToHost);
+    }
     co_return recoveredAnswer(session, m_emittedText);
 }
 

@@ -66,6 +66,9 @@ void HermesLocalRun::startPushLoop()
 
 void HermesLocalRun::removePendingThrough(qint64 p)
 {
+    // The merged texts belong to the last fact and go with it.
+    if (!m_pending.isEmpty() && m_pending.last().p <= p)
+        m_mergedDeltas.clear();
     m_pending.removeIf([p](const Fact &fact) { return fact.p <= p; });
 }
 
@@ -76,6 +79,7 @@ QCoro::Task<void> HermesLocalRun::pushPending(CancellationToken token)
     const QString turnId = m_turnId;
     int attempt = 0;
     while (!m_pending.isEmpty() && !m_didFinish) {
+        settleMergedDeltas();
         const QList<Fact> batch = m_pending.first(std::min(m_pending.size(), maximumBatch));
         const qint64 firstP = batch.first().p;
         const qint64 lastP = batch.last().p;

@@ -44,11 +44,13 @@ HermesLocalRunRecords::HermesLocalRunRecords(SecretStore &secrets, QObject *pare
 QCoro::Task<HermesLocalRunEndpoints> HermesLocalRunRecords::load()
 {
     if (!m_loaded) {
-        if (!m_read) {
-            m_read = SharedCompletion<>();
-            startTaskNow([this, read = *m_read](CancellationToken) { return readStored(read); });
+        SharedCompletion<> read;
+        if (m_read) {
+            read = *m_read;
+        } else {
+            m_read = read;
+            startTaskNow([this, read](CancellationToken) { return readStored(read); });
         }
-        const SharedCompletion<> read = *m_read;
         co_await guarded(this, read.wait());
     }
     co_return HermesLocalRunEndpoints(m_endpoints);
@@ -60,26 +62,51 @@ QCoro::Task<void> HermesLocalRunRecords::readStored(SharedCompletion<> read)
     SecretStore &secrets = m_secrets;
     const QString serviceName(service);
     const QString accountName(account);
-    HermesLocalRunEndpoints stored;
+    std::optional<QByteArray> secret;
+    bool readable = true;
     try {
-        const std::optional<QByteArray> secret = co_await secrets.read(serviceName, accountName);
-        if (secret)
-            stored = json::decode<HermesLocalRunEndpoints>(*secret);
+        secret = co_await secrets.read(serviceName, accountName);
     } catch (...) {
         logRecordsFailure("read", std::current_exception());
-        stored.clear();
+        readable = false;
     }
-    // A change made meanwhile replaced the whole map; it wins.
-    if (self && !self->m_loaded) {
-        self->m_endpoints = std::move(stored);
-        self->m_loaded = true;
+    HermesLocalRunEndpoints stored;
+    if (secret) {
+        try {
+            stored = json::decode<HermesLocalRunEndpoints>(*secret);
+        } catch (...) {
+            logRecordsFailure("decode", std::current_exception());
+        }
+    }
+    if (self) {
+        if (!readable)
+            self->m_read.reset(); // the next load reads again
+        else if (!self->m_loaded) // else a map replaced whole meanwhile wins
+            self->applyStored(std::move(stored));
     }
     read.finish();
+}
+
+void HermesLocalRunRecords::applyStored(HermesLocalRunEndpoints stored)
+{
+    for (const QString &turnId : std::as_const(m_changedBeforeLoad)) {
+        if (const auto kept = m_endpoints.constFind(turnId); kept != m_endpoints.cend())
+            stored.insert(turnId, *kept);
+        else
+            stored.remove(turnId);
+    }
+    const bool differs = !m_changedBeforeLoad.isEmpty();
+    m_changedBeforeLoad.clear();
+    m_endpoints = std::move(stored);
+    m_loaded = true;
+    if (differs)
+        scheduleWrite();
 }
 
 void HermesLocalRunRecords::persist(HermesLocalRunEndpoints endpoints)
 {
     m_endpoints = std::move(endpoints);
+    m_changedBeforeLoad.clear();
     m_loaded = true;
     scheduleWrite();
 }
@@ -87,12 +114,21 @@ void HermesLocalRunRecords::persist(HermesLocalRunEndpoints endpoints)
 void HermesLocalRunRecords::set(const QString &turnId, const HermesLocalRunEndpoint &endpoint)
 {
     m_endpoints.insert(turnId, endpoint);
-    scheduleWrite();
+    changed(turnId);
 }
 
 void HermesLocalRunRecords::remove(const QString &turnId)
 {
-    if (m_endpoints.remove(turnId) > 0)
+    if (m_endpoints.remove(turnId) > 0 || !m_loaded)
+        changed(turnId);
+}
+
+void HermesLocalRunRecords::changed(const QString &turnId)
+{
+    // A map not read yet is not written over: the change waits for it.
+    if (!m_loaded)
+        m_changedBeforeLoad.insert(turnId);
+    else
         scheduleWrite();
 }
 

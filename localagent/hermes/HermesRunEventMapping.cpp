@@ -88,11 +88,13 @@ std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const Q
     return normalized;
 }
 
+bool isTextDelta(const QJsonObject &event)
+{
+    return eventKind(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
+}
+
 std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJsonObject &last)
 {
-    const auto isTextDelta = [](const QJsonObject &event) {
-        return eventKind(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
-    };
     if (!isTextDelta(newEvent) || !isTextDelta(last))
         return std::nullopt;
     QJsonObject merged = last;

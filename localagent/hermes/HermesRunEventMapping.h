@@ -31,6 +31,9 @@ bool isTerminalFactStatus(const QString &status);
 // non-blank final output are kept in full, as the server sent them.
 std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const QString &runId);
 
+// A "message.delta" whose "delta" is a string: what merges with its kind.
+bool isTextDelta(const QJsonObject &event);
+
 // last with newEvent's text appended to its own, when both are text deltas;
 // the other keys are last's. Nothing otherwise.
 std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJsonObject &last);

@@ -27,7 +27,8 @@ QCoro::Task<void> HermesLocalRuns::resumeHermesLocalRuns(LocalAgentRuntimes::Her
             co_await guarded(this, resume.watchTurn(expected.turnId));
         }
     }
-    if (!resume.isSameAccount())
+    // Records the store could not give are not known to be stale.
+    if (!resume.isSameAccount() || !records.isLoaded())
         co_return;
     HermesLocalRunEndpoints kept;
     const HermesLocalRunEndpoints current = records.endpoints();

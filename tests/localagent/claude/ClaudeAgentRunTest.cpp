@@ -60,8 +60,8 @@ Reply factsReply(const QList<std::pair<int, QJsonObject>> &facts, bool done = fa
 }
 
 // How the facts endpoint answers one push: a reply status, an HTTP error
-// status, or a reply the test releases.
-using PushAnswer = std::variant<QString, int, SharedCompletion<QString>>;
+// status, another failure, or a reply the test releases.
+using PushAnswer = std::variant<QString, int, std::exception_ptr, SharedCompletion<QString>>;
 
 class ClaudeAgentRunTest : public ::testing::Test
 {
@@ -97,6 +97,8 @@ protected:
                 answers.pop_front();
             if (const int *status = std::get_if<int>(&answer))
                 throw APIError(apierror::HTTPError{*status, std::nullopt});
+            if (const auto *failure = std::get_if<std::exception_ptr>(&answer))
+                std::rethrow_exception(*failure);
             if (const auto *held = std::get_if<SharedCompletion<QString>>(&answer))
                 co_return co_await held->wait(token);
             co_return std::get<QString>(answer);
@@ -261,6 +263,56 @@ TEST_F(ClaudeAgentRunTest, RetriesAFailedPushWithGrowingPauses)
     for (const QJsonArray &batch : pushed)
         EXPECT_EQ(batch, arrayOf(R"([{"p":1,"event":{"kind":"tool","data":{}}}])"));
     ASSERT_TRUE(test::pumpUntil([&] { return run->lastSent().has_value(); }));
+}
+
+TEST_F(ClaudeAgentRunTest, AnExpiredRunKeyStopsPushingUntilTheNextFactAndKeepsWhatWaits)
+{
+    answers = {std::make_exception_ptr(APIError(apierror::RunKeyExpired{}))};
+    facts().once(factsReply({{1, event(u"tool"_s)}}));
+    const std::shared_ptr<fake::Gate> later = facts().hold();
+    facts().hold();
+    startRun();
+    ASSERT_TRUE(test::pumpUntil([&] { return pushed.size() == 1 && later->hasArrived(); }));
+    // No retry on the back-off clock, and no keep-alive while facts wait.
+    for (int i = 0; i < 3; ++i)
+        advance(10s);
+    EXPECT_EQ(pushed.size(), 1);
+    EXPECT_EQ(run->pending(), (QList<ClaudeAgentRun::Fact>{{1, event(u"tool"_s)}}));
+    EXPECT_FALSE(run->didFinish());
+
+    later->release(factsReply({{2, event(u"tool"_s)}}));
+    ASSERT_TRUE(test::pumpUntil([&] { return run->pending().isEmpty(); }));
+    ASSERT_EQ(pushed.size(), 2);
+    EXPECT_EQ(pushed[1], arrayOf(R"([{"p":1,"event":{"kind":"tool","data":{}}},
+        {"p":2,"event":{"kind":"tool","data":{}}}])"));
+}
+
+TEST_F(ClaudeAgentRunTest, AQueueTheBackendTakesNothingOfStaysBoundedAndKeepsWhatIsInFlight)
+{
+    SharedCompletion<QString> held;
+    answers = {held};
+    QList<std::pair<int, QJsonObject>> flood;
+    const int extra = 50;
+    for (int seq = 2; seq <= ClaudeAgentRun::maximumPending + extra; ++seq)
+        flood.append({seq, event(u"tool"_s)});
+    facts().once(factsReply({{1, event(u"tool"_s)}}));
+    const std::shared_ptr<fake::Gate> later = facts().hold();
+    facts().hold();
+    startRun();
+    ASSERT_TRUE(test::pumpUntil([&] { return pushed.size() == 1 && later->hasArrived(); }));
+    later->release(factsReply(flood));
+    ASSERT_TRUE(test::pumpUntil([&] { return run->cursor() == ClaudeAgentRun::maximumPending + extra; }));
+
+    // The fact in flight stays; the oldest ones behind it made room.
+    const QList<ClaudeAgentRun::Fact> &pending = run->pending();
+    ASSERT_EQ(pending.size(), ClaudeAgentRun::maximumPending);
+    EXPECT_EQ(pending[0].p, 1);
+    EXPECT_EQ(pending[1].p, extra + 2);
+    EXPECT_EQ(pending.last().p, ClaudeAgentRun::maximumPending + extra);
+
+    held.finish(u"running"_s);
+    ASSERT_TRUE(test::pumpUntil([&] { return run->pending().isEmpty(); }));
+    EXPECT_EQ(pushed[1].first()[u"p"_s].toInteger(), extra + 2);
 }
 
 TEST_F(ClaudeAgentRunTest, KeepAliveSendsAHeartbeatThenTheLastAcceptedFactAndEndsOnAGoneTurn)

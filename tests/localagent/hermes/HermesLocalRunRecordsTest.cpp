@@ -63,23 +63,46 @@ TEST(HermesLocalRunRecords, ARecordThatDoesNotReadCountsAsNone)
     {
         const char *name;
         std::optional<QByteArray> stored;
-        std::optional<SecretStoreError::Kind> failure;
     };
     const Case cases[] = {
-        {"nothing stored", std::nullopt, std::nullopt},
-        {"not JSON", QByteArray("{"), std::nullopt},
-        {"a record without headers", QByteArray(R"({"t": {"runId": "run_1", "baseUrl": "x"}})"), std::nullopt},
-        {"a locked store", QByteArray("{}"), SecretStoreError::Kind::accessDenied},
+        {"nothing stored", std::nullopt},
+        {"not JSON", QByteArray("{")},
+        {"a record without headers", QByteArray(R"({"t": {"runId": "run_1", "baseUrl": "x"}})")},
     };
     for (const Case &c : cases) {
         test::FakeSecretStore secrets;
         if (c.stored)
             secrets.setSecret(recordsService, recordsAccount, *c.stored);
-        secrets.setFailure(c.failure);
         HermesLocalRunRecords records(secrets);
         EXPECT_TRUE(test::runTask(records.load()).isEmpty()) << c.name;
         EXPECT_TRUE(records.isLoaded()) << c.name;
     }
+}
+
+TEST(HermesLocalRunRecords, AStoreThatCannotBeReadKeepsItsRecordsAndGetsTheChangesOnceItReads)
+{
+    test::FakeSecretStore secrets;
+    const HermesLocalRunEndpoints stored{{u"t0"_s, endpointOf(u"run_0"_s)}, {u"t2"_s, endpointOf(u"run_2"_s)}};
+    secrets.setSecret(recordsService, recordsAccount, json::encode(stored));
+    secrets.setFailure(SecretStoreError::Kind::accessDenied);
+    HermesLocalRunRecords records(secrets);
+    EXPECT_TRUE(test::runTask(records.load()).isEmpty());
+    EXPECT_FALSE(records.isLoaded());
+
+    records.set(u"t1"_s, endpointOf(u"run_1"_s));
+    records.remove(u"t2"_s);
+    test::runTask(records.written());
+    EXPECT_EQ(test::runTask(records.load()).keys(), QStringList{u"t1"_s});
+    EXPECT_FALSE(records.isLoaded());
+    EXPECT_EQ(storedIn(secrets), stored);
+
+    // The store is back: the next load reads it and lays the changes over it.
+    secrets.setFailure(std::nullopt);
+    const HermesLocalRunEndpoints expected{{u"t0"_s, endpointOf(u"run_0"_s)}, {u"t1"_s, endpointOf(u"run_1"_s)}};
+    EXPECT_EQ(test::runTask(records.load()), expected);
+    EXPECT_TRUE(records.isLoaded());
+    test::runTask(records.written());
+    EXPECT_EQ(storedIn(secrets), expected);
 }
 
 TEST(HermesLocalRunRecords, AMapReplacedWhileTheReadRunsWins)

@@ -253,6 +253,29 @@ TEST_F(HermesLocalRunTest, UnsentDeltasMergeAndOnesInFlightStayAsTheyAre)
     EXPECT_EQ(facts_.batches.size(), 2);
 }
 
+TEST_F(HermesLocalRunTest, AReplyPastTheMergedDeltasAcknowledgesTheirTextToo)
+{
+    // The run stays live on the server while the test queues its facts.
+    hermes.setRunState(hermesRunId, test::object(R"({"status": "running"})"));
+    HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
+    relay.start(true);
+    facts_.script.push_back(TurnsAPI::PushedTurnFactsResponse{.p = 2, .status = u"running"_s});
+    facts_.holdNext();
+    relay.enqueue(delta(u"a"_s));
+    ASSERT_TRUE(test::pumpUntil([&] { return facts_.batches.size() == 1; }));
+    relay.enqueue(delta(u"b"_s));
+    relay.enqueue(delta(u"c"_s));
+    facts_.release();
+    ASSERT_TRUE(test::pumpUntil([&] { return relay.pending().isEmpty() && !relay.isPushing(); }));
+
+    relay.enqueue(delta(u"d"_s));
+    ASSERT_EQ(relay.pending().size(), 1);
+    EXPECT_EQ(relay.pending()[0].event[u"delta"_s].toString(), u"d"_s);
+    ASSERT_TRUE(test::pumpUntil([&] { return relay.pending().isEmpty(); }));
+    EXPECT_EQ(facts_.pushedKinds().join(u' '), u"1:message.delta 3:message.delta"_s);
+    EXPECT_EQ(facts_.batches.last()[0][u"event"_s][u"delta"_s].toString(), u"d"_s);
+}
+
 TEST_F(HermesLocalRunTest, FactsGoOutInBatchesOfAtMostTwoHundred)
 {
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
@@ -269,6 +292,28 @@ TEST_F(HermesLocalRunTest, FactsGoOutInBatchesOfAtMostTwoHundred)
     EXPECT_EQ(facts_.batches[1].first()[u"p"_s].toInteger(), 2);
     EXPECT_EQ(relay.sentThroughP(), 451);
     EXPECT_FALSE(relay.isPushing());
+}
+
+TEST_F(HermesLocalRunTest, AQueueTheBackendTakesNothingOfStaysBoundedAndKeepsWhatIsInFlight)
+{
+    HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
+    facts_.holdNext();
+    relay.enqueue(toolStarted(0));
+    ASSERT_TRUE(test::pumpUntil([&] { return facts_.batches.size() == 1; }));
+    const int extra = 50;
+    for (int i = 1; i < HermesLocalRun::maximumPending + extra; ++i)
+        relay.enqueue(toolStarted(i));
+
+    // The fact in flight stays; the oldest ones behind it made room.
+    ASSERT_EQ(relay.pending().size(), HermesLocalRun::maximumPending);
+    EXPECT_EQ(relay.pending()[0].p, 1);
+    EXPECT_EQ(relay.pending()[1].p, extra + 2);
+    EXPECT_EQ(relay.pending().last().p, HermesLocalRun::maximumPending + extra);
+    EXPECT_EQ(relay.nextP(), HermesLocalRun::maximumPending + extra + 1);
+
+    facts_.release();
+    ASSERT_TRUE(test::pumpUntil([&] { return relay.pending().isEmpty(); }));
+    EXPECT_EQ(facts_.batches[1].first()[u"p"_s].toInteger(), extra + 2);
 }
 
 TEST_F(HermesLocalRunTest, AnEndingReplyStatusFinishesTheRelayOnce)
@@ -501,6 +546,27 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
             EXPECT_EQ(facts_.batches.last().last()[u"event"_s][u"answer"_s].toString(), u"Hi there"_s);
         }
     }
+}
+
+TEST_F(HermesLocalRunTest, ASessionThatKeepsFailingEndsTheRunWithoutOutput)
+{
+    sessionResult = test::object(R"({"status": "error", "error": "Hermes session recovery HTTP error"})");
+    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
+        delta(u"Hi"_s),
+        test::object(R"({"event": "run.completed"})"),
+    }));
+    hermes.on(HermesRoute::runState).always(fake::Reply::json(test::object(R"({"status": "completed"})")));
+    HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
+    relay.start(false);
+    // The stream's end and four polls each fail to read the session; the
+    // poll after them relays the end as it is.
+    for (const std::chrono::milliseconds pause : {2s, 2s, 4s, 6s, 8s})
+        expectPause(pause);
+    ASSERT_TRUE(test::pumpUntil([&] { return finished == 1; }));
+    EXPECT_EQ(sessionRequests.size(), HermesLocalRun::maximumSessionAnswerFailures);
+    EXPECT_EQ(facts_.pushedKinds().join(u' '), u"1:run.bound 2:message.delta 3:run.completed"_s);
+    EXPECT_FALSE(facts_.batches.last().last()[u"event"_s].toObject().contains(u"output"_s));
+    EXPECT_EQ(hermesRequests("GET", "/hermes/v1/runs/run_abc").size(), 5);
 }
 
 TEST_F(HermesLocalRunTest, AStopRequestGoesToTheServerWithTheRunsCredentials)

@@ -17,6 +17,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/hermes/FakeHermesServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -417,6 +418,46 @@ TEST(HermesLocalRuns, ResumingStopsWithoutPruningOnceTheAccountChanges)
     EXPECT_EQ(harness.storedRecords(), stored);
 }
 
+TEST(HermesLocalRuns, AStoreThatCannotBeReadIsNeitherPrunedNorOverwritten)
+{
+    HermesLocalRunsHarness harness;
+    harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
+    harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    const HermesLocalRunEndpoints stored{
+        {otherTurn, {.runId = u"run_2"_s, .baseUrl = harness.hermes.baseUrl().toString()}}};
+    harness.secrets.setSecret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account),
+        json::encode(stored));
+    harness.secrets.setFailure(SecretStoreError::Kind::accessDenied);
+    QStringList watched;
+    const auto resumeOf = [&](QList<LocalAgentStatusDTO::HermesLocalRunDTO> runs) {
+        return LocalAgentRuntimes::HermesResume{
+            .runs = std::move(runs),
+            .isSameAccount = [] { return true; },
+            .watchTurn = [&](QString turnId) -> QCoro::Task<bool> {
+                watched.append(turnId);
+                co_return true;
+            },
+        };
+    };
+
+    // Neither a registration that reports nothing nor a new run replaces
+    // what the store holds.
+    test::runTask(harness.runs->resumeHermesLocalRuns(resumeOf({})));
+    ASSERT_TRUE(harness.create(harness.arguments()));
+    EXPECT_EQ(harness.storedRecords(), stored);
+
+    // Once the store reads again, both records are there and kept.
+    harness.secrets.setFailure(std::nullopt);
+    test::runTask(harness.runs->resumeHermesLocalRuns(resumeOf({{.turnId = otherTurn, .runId = u"run_2"_s, .p = 3},
+        {.turnId = localRunTurn, .runId = u"run_x"_s, .p = 1}})));
+    EXPECT_EQ(harness.runs->turnIds(), (QStringList{otherTurn, localRunTurn}));
+    EXPECT_TRUE(watched.contains(otherTurn));
+    EXPECT_EQ(harness.storedRecords().keys(), (QStringList{otherTurn, localRunTurn}));
+    EXPECT_EQ(harness.storedRecords().value(localRunTurn).runId, u"run_x"_s);
+}
+
 TEST(HermesLocalRuns, StopDisconnectAndForgettingTheAccount)
 {
     HermesLocalRunsHarness harness;
@@ -451,41 +492,87 @@ class HermesLocalRunsWireTest : public test::APIClientFixture
 {
 };
 
-TEST_F(HermesLocalRunsWireTest, TheRunsFactsReachTheTurnWithTheAccountsCredentialsOnly)
+TEST_F(HermesLocalRunsWireTest, ARunReachesTheTurnInOrderOnceEachAcrossARelaunchWithTheAccountsCredentialsOnly)
 {
+    const test::LogCapture logs;
     backend.on("POST", "/api/v1/turns/{id}/facts").always([](const fake::Request &request) {
         const QJsonArray events = request.json().object()[u"events"_s].toArray();
         return fake::Reply::json(QJsonObject{{u"p"_s, events.last()[u"p"_s]}, {u"status"_s, u"running"_s}});
     });
-    HermesLocalRunsHarness harness(
-        [this] { return HermesLocalRun::live(*client, transport, clock); });
     fake::FakeHermesServer hermes(backend);
     hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_w"_s}}));
-    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events(
-        {QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Done"_s}}}));
-    ASSERT_TRUE(harness.create(harness.arguments(), {}, hermes.baseUrl().toString()));
-    ASSERT_TRUE(test::pumpUntil([&] { return harness.runs->run(localRunTurn) == nullptr; }));
+    // Before the relaunch the stream gives one delta and stays open; after
+    // it the rest of the run.
+    hermes.on(HermesRoute::events)
+        .once(fake::Reply::eventStream({
+            fake::FakeHermesServer::event(QJsonObject{{u"event"_s, u"message.delta"_s}, {u"delta"_s, u"Hel"_s}}),
+            fake::Reply::Part{.delay = 10s, .data = ": still\n"},
+        }))
+        .once(fake::FakeHermesServer::events({
+            QJsonObject{{u"event"_s, u"message.delta"_s}, {u"delta"_s, u"lo"_s}},
+            QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Hello"_s}},
+        }));
+    hermes.setRunState(u"run_w"_s, QJsonObject{{u"status"_s, u"running"_s}});
+    const QByteArray factsPath = "/api/v1/turns/" + localRunTurn.toLatin1() + "/facts";
+    // Every fact the turn received, as "p event text".
+    const auto received = [&] {
+        QStringList facts;
+        for (const fake::Request &push : backend.requests("POST", factsPath)) {
+            EXPECT_EQ(push.header("Authorization"), "Bearer id-token-1");
+            for (const QJsonValue &fact : push.json().object()[u"events"_s].toArray()) {
+                const QJsonObject event = fact[u"event"_s].toObject();
+                EXPECT_EQ(event[u"run_id"_s], u"run_w"_s);
+                facts.append(QStringList{QString::number(fact[u"p"_s].toInteger()), event[u"event"_s].toString(),
+                    event[u"delta"_s].toString() + event[u"output"_s].toString()}
+                        .join(u' '));
+            }
+        }
+        return facts;
+    };
 
-    const QList<fake::Request> pushes = backend.requests("POST", "/api/v1/turns/" + localRunTurn.toLatin1() + "/facts");
-    ASSERT_FALSE(pushes.isEmpty());
-    QJsonArray events;
-    for (const fake::Request &push : pushes) {
-        EXPECT_EQ(push.header("Authorization"), "Bearer id-token-1");
-        for (const QJsonValue &event : push.json().object()[u"events"_s].toArray())
-            events.append(event);
+    std::optional<QByteArray> keptRecords;
+    {
+        HermesLocalRunsHarness before([this] { return HermesLocalRun::live(*client, transport, clock); });
+        ASSERT_TRUE(before.create(before.arguments(), {}, hermes.baseUrl().toString()));
+        ASSERT_TRUE(test::pumpUntil([&] { return received().size() == 2; }));
+        ASSERT_EQ(before.storedRecords().keys(), QStringList{localRunTurn});
+        keptRecords =
+            before.secrets.secret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account));
     }
-    const QJsonObject bound{{u"event"_s, u"run.bound"_s}, {u"run_id"_s, u"run_w"_s}};
-    const QJsonObject completed{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Done"_s}, {u"run_id"_s, u"run_w"_s}};
-    EXPECT_EQ(events,
-        (QJsonArray{QJsonObject{{u"p"_s, 1}, {u"event"_s, bound}}, QJsonObject{{u"p"_s, 2}, {u"event"_s, completed}}}));
-    // The Hermes server's key goes to the Hermes server only.
+
+    // Relaunched: a new relay over the same stored records, on a connection
+    // of its own, taken up where the backend says it left off.
+    net::HTTPTransport relaunchedTransport;
+    HermesLocalRunsHarness after([&] { return HermesLocalRun::live(*client, relaunchedTransport, clock); });
+    after.secrets.setSecret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account),
+        *keptRecords);
+    QStringList watched;
+    test::runTask(after.runs->resumeHermesLocalRuns({
+        .runs = {{.turnId = localRunTurn, .runId = u"run_w"_s, .p = 2}},
+        .isSameAccount = [] { return true; },
+        .watchTurn = [&](QString turnId) -> QCoro::Task<bool> {
+            watched.append(turnId);
+            co_return true;
+        },
+    }));
+    EXPECT_EQ(watched, QStringList{localRunTurn});
+    ASSERT_TRUE(test::pumpUntil([&] { return after.runs->run(localRunTurn) == nullptr; }));
+
+    EXPECT_EQ(received(), (QStringList{u"1 run.bound "_s, u"2 message.delta Hel"_s, u"3 message.delta lo"_s,
+                              u"4 run.completed Hello"_s}));
+    EXPECT_TRUE(after.storedRecords().isEmpty());
+    EXPECT_EQ(hermes.received(HermesRoute::runState).size(), 1);
+
+    // The Hermes server's key goes to the Hermes server only, and to no log.
     for (const fake::Request &request : backend.requests()) {
-        if (request.path().startsWith("/hermes/"))
-            continue;
+        const bool toHermes = request.path().startsWith("/hermes/");
+        if (toHermes)
+            EXPECT_EQ(request.header("Authorization"), "Bearer hermes-key") << request.path().toStdString();
         for (const auto &[name, value] : request.headers)
-            EXPECT_FALSE(value.contains("hermes-key")) << name.toStdString();
+            EXPECT_TRUE(toHermes || !value.contains("hermes-key")) << name.toStdString();
     }
-    EXPECT_EQ(backend.requests("POST", "/hermes/v1/runs").value(0).header("Authorization"), "Bearer hermes-key");
+    for (const QString &line : logs.lines())
+        EXPECT_FALSE(line.contains(u"hermes-key"_s)) << line.toStdString();
 }
 
 } // namespace
