@@ -65,8 +65,8 @@ struct ScheduledTask
     // be converted it shows the stored time and zone ("Daily at 9 UTC").
     QString scheduleText(const QTimeZone &viewerZone) const;
     // The upcoming occurrences as the viewer sees them, ascending in time;
-    // nullopt when the time of day, the zone or the next fire cannot be read,
-    // or no occurrence is found.
+    // nullopt when the time of day, either zone or the next fire cannot be
+    // read, or no occurrence is found.
     std::optional<QList<LocalScheduleSlot>> localOccurrences(const QTimeZone &viewerZone) const;
     // The days without repeats, ascending; Monday alone when there are none.
     QList<qint64> normalizedDays() const;
