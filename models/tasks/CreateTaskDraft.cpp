@@ -1,6 +1,7 @@
 #include "models/tasks/CreateTaskDraft.h"
 
 #include "base/json/Writer.h"
+#include "base/text/Normalization.h"
 #include "base/text/Scalars.h"
 
 #include <QtCore/QSet>
@@ -35,8 +36,9 @@ std::optional<QList<CreateTaskDraft>> CreateTaskDraft::normalizedDrafts(const QL
         if (title.isEmpty() || text::scalarCount(title) > createTaskDraftMaxTitleScalars)
             return std::nullopt;
         // Case folding is locale-independent, so the user's language never
-        // changes which titles count as the same.
-        const QString key = title.toCaseFolded();
+        // changes which titles count as the same; composed and decomposed
+        // accents are the same title.
+        const QString key = text::boundedNormalized(title.toCaseFolded(), QString::NormalizationForm_C);
         if (seenTitles.contains(key))
             return std::nullopt;
         seenTitles.insert(key);

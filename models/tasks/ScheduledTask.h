@@ -4,7 +4,12 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include "models/tasks/LocalScheduleSlot.h"
+
 #include <optional>
+
+class QDateTime;
+class QTimeZone;
 
 namespace quorell {
 
@@ -28,7 +33,8 @@ size_t qHash(const ScheduledTaskLastRun &run, size_t seed = 0);
 
 // An automation: a prompt the backend runs for the user on a schedule.
 // Identified by id; times stay the text the server sent, and schedule types
-// and automation states beyond the known ones are kept as sent.
+// and automation states beyond the known ones are kept as sent. The schedule
+// line is computed afresh on every call (ScheduledTaskSchedule.cpp).
 struct ScheduledTask
 {
     QString id{};
@@ -53,6 +59,21 @@ struct ScheduledTask
 
     static ScheduledTask fromJson(const json::Reader &r);
     QJsonObject toJson() const;
+
+    // The line shown under "Runs", in the viewer's zone: "Daily at 08:30",
+    // "Weekly on Mon at 09:00, Thu at 08:00". When the stored schedule cannot
+    // be converted it shows the stored time and zone ("Daily at 9 UTC").
+    QString scheduleText(const QTimeZone &viewerZone) const;
+    // The upcoming occurrences as the viewer sees them, ascending in time;
+    // nullopt when the time of day, either zone or the next fire cannot be
+    // read, or no occurrence is found.
+    std::optional<QList<LocalScheduleSlot>> localOccurrences(const QTimeZone &viewerZone) const;
+    // The days without repeats, ascending; Monday alone when there are none.
+    QList<qint64> normalizedDays() const;
+    // The sentence for this task's type; a day outside 0-6 is named "?".
+    QString composeScheduleText(const QString &time, const QList<qint64> &days) const;
+    // The weekday and "HH:MM" of an instant in a zone.
+    static LocalScheduleSlot localSlot(const QDateTime &instant, const QTimeZone &zone);
 
     bool operator==(const ScheduledTask &) const = default;
 };

@@ -65,6 +65,7 @@ TEST(CreateTaskDraft, ListsThatMayNotBeSent)
         {"same title with more spacing", {QStringLiteral("Call bank"), QStringLiteral("Call   bank")}, false},
         {"titles differing in punctuation", {QStringLiteral("Call bank"), QStringLiteral("Call bank!")}, true},
         {"titles differing in accents", {QStringLiteral("resume"), QStringLiteral("r\u00e9sum\u00e9")}, true},
+        {"same accents composed and decomposed", {QStringLiteral("R\u00e9sum\u00e9"), QStringLiteral("re\u0301sume\u0301")}, false},
         {"240 scalars", {title240}, true},
         {"241 scalars", {title240 + u'x'}, false},
         // A family emoji is five scalars (three of them surrogate pairs):

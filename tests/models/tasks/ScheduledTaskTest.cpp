@@ -5,6 +5,7 @@
 
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,15 @@ TEST(ScheduledTask, AMissingOrMistypedKeyFailsIt)
     };
     for (const QByteArray &body : cases)
         EXPECT_THROW(json::decode<ScheduledTask>(body), json::JSONError) << body.constData();
+}
+
+TEST(ScheduledTask, EqualityReachesIntoTheLastRun)
+{
+    auto task = json::decode<ScheduledTask>(minimalTaskJson);
+    task.lastRun = ScheduledTaskLastRun{.status = test::u8("ok"), .time = test::u8("t"), .messageId = test::u8("m1")};
+    auto other = task;
+    EXPECT_EQ(task, other);
+    other.lastRun->messageId = test::u8("m2");
+    EXPECT_NE(task, other);
+    EXPECT_NE(qHash(task), qHash(other));
 }

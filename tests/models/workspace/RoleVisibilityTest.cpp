@@ -76,6 +76,17 @@ TEST(RoleVisibility, PersonalRolesKeepsOwnAgentsOfOwnPersonalWyrles)
     EXPECT_EQ(roleIds(personalRoles(byWyrle, wyrles, QStringLiteral("me"))), QStringList({QStringLiteral("own"), QStringLiteral("second")}));
 }
 
+TEST(RoleVisibility, PersonalRolesTakesNothingFromAnEmptyMapAndKeepsRepeats)
+{
+    const Wyrle personal = visibilityWyrle(QStringLiteral("p1"), WyrleType::personal);
+    EXPECT_TRUE(personalRoles({}, {personal}, QStringLiteral("me")).isEmpty());
+    // A wyrle listed twice gives its roles twice: nothing is de-duplicated.
+    const QHash<QString, QList<Role>> byWyrle{
+        {QStringLiteral("p1"), {visibilityRole(QStringLiteral("own"), QStringLiteral("p1"), QStringLiteral("me"))}}};
+    EXPECT_EQ(roleIds(personalRoles(byWyrle, {personal, personal}, QStringLiteral("me"))),
+              QStringList({QStringLiteral("own"), QStringLiteral("own")}));
+}
+
 TEST(SharedWyrles, KeepsSharedInOrder)
 {
     const QList<Wyrle> wyrles{visibilityWyrle(QStringLiteral("s1"), WyrleType::shared), visibilityWyrle(QStringLiteral("p"), WyrleType::personal),
