@@ -51,7 +51,7 @@ TEST(ExecutionSpec, EveryFieldCounts)
         .change("toolPlan.order", [](S &s) { std::swap(s.toolPlan[0], s.toolPlan[1]); })
         .change("toolPlan.tool", [](S &s) { s.toolPlan[1].tool = u8("read"); })
         .change("toolPlan.note", [](S &s) { s.toolPlan[0].note.reset(); })
-        .change("toolPlan.parameters", [](S &s) { s.toolPlan[0].parameters->insert(u8("limit"), AnyCodableValue(qint64(6))); })
+        .change("toolPlan.parameters", [](S &s) { s.toolPlan[0].parameters->insert(u8("limit"), AnyCodableValue{qint64(6)}); })
         .change("toolPlan.parameters.null", [](S &s) { s.toolPlan[0].parameters->remove(u8("since")); });
 }
 
