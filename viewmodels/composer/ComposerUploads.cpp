@@ -2,6 +2,7 @@
 
 #include "base/async/BackgroundWork.h"
 #include "base/async/GuardedAwait.h"
+#include "base/text/StandardOutput.h"
 #include "platform/files/BoundedFileRead.h"
 #include "services/imaging/BoundedImageDecoding.h"
 #include "services/imaging/ImageDecodingPool.h"
@@ -11,19 +12,12 @@
 #include <QCoro/QCoroFuture>
 
 #include <QtCore/QPointer>
-#include <QtCore/QTextStream>
 
 #include <utility>
 
 namespace quorell {
 
 namespace {
-
-void composerUploadsPrintToStandardOutput(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
 
 const QString composerUploadsFileFailed = QStringLiteral("File upload failed.");
 const QString composerUploadsImageFailed = QStringLiteral("Image upload failed.");
@@ -55,7 +49,7 @@ ComposerUploads::ComposerUploads(Dependencies dependencies, QObject *parent)
     , m_deps(std::move(dependencies))
 {
     if (!m_deps.printLine)
-        m_deps.printLine = composerUploadsPrintToStandardOutput;
+        m_deps.printLine = printToStandardOutput;
 }
 
 ComposerUploads::~ComposerUploads() = default;

@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
+#include "base/text/StandardOutput.h"
 #include "base/time/Clock.h"
 #include "base/time/RepeatEvery.h"
 #include "models/workspace/ThreadRules.h"
@@ -23,19 +24,12 @@
 #include "viewmodels/sidebar/WyrleSwitcher.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTextStream>
 
 #include <chrono>
 
 namespace quorell {
 
 namespace {
-
-void shellSidebarPrintToStandardOutput(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
 
 const Thread &shellSidebarRowThread(const Thread &thread)
 {
@@ -77,7 +71,7 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     , m_switcher(makeSwitcher())
 {
     if (!m_deps.printLine)
-        m_deps.printLine = shellSidebarPrintToStandardOutput;
+        m_deps.printLine = printToStandardOutput;
     wireParts();
 
     connect(&m_deps.navigator, &ShellNavigator::changed, this, [this](ShellNavigator::Field field) {

@@ -1,0 +1,93 @@
+#include "services/scheduledtasks/ScheduledTaskService.h"
+
+#include "api/client/APIError.h"
+#include "models/tasks/AutomationGrant.h"
+#include "models/tasks/ScheduledTask.h"
+#include "models/tasks/ScheduledTaskDetail.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/api/scheduledtasks/ScheduledTaskReplies.h"
+#include "tests/support/TestText.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+class ScheduledTaskServiceTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        service = std::make_unique<ScheduledTaskService>(ScheduledTaskService::Dependencies{
+            .api = *client, .printLine = [this](const QString &line) { lines.append(line); }});
+    }
+
+    QStringList lines;
+    std::unique_ptr<ScheduledTaskService> service;
+};
+
+} // namespace
+
+TEST_F(ScheduledTaskServiceTest, ListsInReplyOrderForTheUserItBeganFor)
+{
+    backend.on("GET", "/api/v1/scheduled-tasks")
+        .once(fake::Reply::json(QJsonArray{scheduledTaskReply(u8("B"), u8("s2")), scheduledTaskReply(u8("A"))}))
+        .once(fake::Reply::json(QJsonArray()));
+    const QList<ScheduledTask> tasks = runTask(service->loadScheduledTasks(true, u8("uid-1")));
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[0].id, u8("s2"));
+    EXPECT_EQ(sent().target, "/api/v1/scheduled-tasks?include_inactive=true");
+    EXPECT_TRUE(runTask(service->loadScheduledTasks(false, u8("uid-1"))).isEmpty());
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/scheduled-tasks");
+    EXPECT_EQ(lines, (QStringList{u8("📅 Loaded 2 scheduled tasks"), u8("📅 Loaded 0 scheduled tasks")}));
+
+    signedIn = u8("uid-2");
+    EXPECT_TRUE(apiErrorOf(service->loadScheduledTasks(false, u8("uid-1"))));
+    EXPECT_EQ(backend.requests().size(), 2);
+    EXPECT_EQ(lines.size(), 2) << "a failed call prints nothing";
+}
+
+TEST_F(ScheduledTaskServiceTest, ASwitchSendsOnlyIsActiveAndNamesTheReturnedTask)
+{
+    backend.on("PATCH", "/api/v1/scheduled-tasks/{id}")
+        .always(fake::Reply::json(scheduledTaskReply(u8("Morning digest"))));
+    const ScheduledTask task = runTask(service->setActive(u8("s1"), false, u8("uid-1")));
+    EXPECT_EQ(task.title, u8("Morning digest"));
+    EXPECT_EQ(sent().method, "PATCH");
+    EXPECT_EQ(QJsonDocument::fromJson(sent().body), QJsonDocument::fromJson(R"({"is_active":false})"));
+    EXPECT_EQ(lines, QStringList{u8("📅 Updated task: Morning digest")});
+}
+
+TEST_F(ScheduledTaskServiceTest, HoldsGoToTheKindsPathInBothDirectionsAndPrintNothing)
+{
+    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}/automation/holds/{kind}/{resource}")
+        .always(fake::Reply::json(scheduledTaskDetailReply()));
+    backend.on("PUT", "/api/v1/scheduled-tasks/{id}/automation/holds/{kind}/{resource}")
+        .always(fake::Reply::json(scheduledTaskDetailReply()));
+    runTask(service->setAutomationHold(u8("t1"), GrantItemKind::mcpServer, u8("srv 1"), false, u8("uid-1")));
+    EXPECT_EQ(backend.requests().last().method, "DELETE");
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/scheduled-tasks/t1/automation/holds/mcp_server/srv%201");
+    EXPECT_TRUE(backend.requests().last().body.isEmpty());
+    runTask(service->setAutomationHold(u8("t1"), GrantItemKind::connectedApp, u8("app/2"), true, u8("uid-1")));
+    EXPECT_EQ(backend.requests().last().method, "PUT");
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/scheduled-tasks/t1/automation/holds/connected_app/app%2F2");
+    runTask(service->setAutomationHold(u8("t1"), GrantItemKind::providerAccount, u8("a1"), true, u8("uid-1")));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/scheduled-tasks/t1/automation/holds/provider_account/a1");
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(ScheduledTaskServiceTest, ARevocationAnswersWhatWasRevokedAndFailuresPrintNothing)
+{
+    backend.on("POST", "/api/v1/scheduled-tasks/{id}/automation/revoke")
+        .once(fake::Reply::json(object(R"({"success":false,"revoked":true})")))
+        .once(fake::Reply::json(object(R"({"success":true})")));
+    EXPECT_TRUE(runTask(service->revokeAutomationGrant(u8("t1"), u8("uid-1"))));
+    EXPECT_TRUE(apiErrorOf(service->revokeAutomationGrant(u8("t1"), u8("uid-1"))));
+    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}").always(fake::Reply::json(QJsonObject(), 500));
+    EXPECT_TRUE(apiErrorOf(service->deleteTask(u8("t1"), u8("uid-1"))));
+    EXPECT_EQ(lines, QStringList{u8("📅 Revoked automation grant for task: t1")});
+}
