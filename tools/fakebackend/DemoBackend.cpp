@@ -17,6 +17,7 @@
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
+#include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
@@ -41,6 +42,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveSharedProposalRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
+    demo::serveScheduledTaskRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
     demo::serveThreadSearchRoute(backend, store);
     demo::servePlaceRoutes(backend, store);

@@ -1,12 +1,14 @@
 #include "services/scheduledtasks/ScheduledTaskService.h"
 
 #include "api/client/APIError.h"
+#include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "models/tasks/AutomationGrant.h"
 #include "models/tasks/ScheduledTask.h"
 #include "models/tasks/ScheduledTaskDetail.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/api/scheduledtasks/ScheduledTaskReplies.h"
 #include "tests/support/TestText.h"
+#include "tools/fakebackend/DemoBackend.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -90,4 +92,38 @@ TEST_F(ScheduledTaskServiceTest, ARevocationAnswersWhatWasRevokedAndFailuresPrin
     backend.on("DELETE", "/api/v1/scheduled-tasks/{id}").always(fake::Reply::json(QJsonObject(), 500));
     EXPECT_TRUE(apiErrorOf(service->deleteTask(u8("t1"), u8("uid-1"))));
     EXPECT_EQ(lines, QStringList{u8("📅 Revoked automation grant for task: t1")});
+}
+
+namespace {
+
+// Over the demo backend, as the run command shows it.
+class ScheduledTaskServiceDemoTest : public ScheduledTaskServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ScheduledTaskServiceTest::SetUp();
+        fake::serveDemo(backend);
+        signInSeededDemoUser();
+    }
+};
+
+} // namespace
+
+TEST_F(ScheduledTaskServiceDemoTest, TheDemosAutomationsAreListedSwitchedAndRead)
+{
+    const QList<ScheduledTask> active = runTask(service->loadScheduledTasks(false, signedIn));
+    ASSERT_EQ(active.size(), 1);
+    EXPECT_EQ(active[0].title, u8("Morning digest"));
+    const QList<ScheduledTask> all = runTask(service->loadScheduledTasks(true, signedIn));
+    ASSERT_EQ(all.size(), 2);
+
+    const ScheduledTask switched = runTask(service->setActive(all[1].id, true, signedIn));
+    EXPECT_TRUE(switched.isActive);
+    EXPECT_EQ(runTask(service->loadScheduledTasks(false, signedIn)).size(), 2);
+
+    const ScheduledTaskDetail detail = runTask(fetchScheduledTaskDetail(all[0].id, signedIn, *client));
+    EXPECT_EQ(detail.automation.status, u8("active"));
+    runTask(service->deleteTask(all[0].id, signedIn));
+    EXPECT_EQ(runTask(service->loadScheduledTasks(true, signedIn)).size(), 1);
 }

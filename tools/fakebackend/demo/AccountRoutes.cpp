@@ -55,7 +55,7 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
         {QStringLiteral("recent_threads"), store.recentThreads()},
         {QStringLiteral("messages_by_thread_id"), store.messagesByThread()},
         {QStringLiteral("active_turns"), store.activeTurns()},
-        {QStringLiteral("scheduled_tasks"), QJsonArray()},
+        {QStringLiteral("scheduled_tasks"), store.scheduledTasks()},
         {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
         {QStringLiteral("minimum_build"), 0},
     };

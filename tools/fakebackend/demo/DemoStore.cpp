@@ -93,6 +93,7 @@ DemoStore DemoStore::seeded()
     store.m_members = fixture(QStringLiteral("demo/members.json")).array();
     store.m_providerAccounts = fixture(QStringLiteral("demo/provider_accounts.json")).array();
     store.m_usageEntries = fixture(QStringLiteral("demo/usage_entries.json")).array();
+    store.m_scheduledTasks = fixture(QStringLiteral("demo/scheduled_tasks.json")).array();
     store.m_activity = fixture(QStringLiteral("demo/activity.json")).object();
     return store;
 }

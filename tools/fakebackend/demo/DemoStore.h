@@ -56,6 +56,9 @@ public:
     const QJsonArray &providerAccounts() const { return m_providerAccounts; }
     // Newest last.
     const QJsonArray &usageEntries() const { return m_usageEntries; }
+    // The automations, active or not, in the order they were made.
+    QJsonArray &scheduledTasks() { return m_scheduledTasks; }
+    const QJsonArray &scheduledTasks() const { return m_scheduledTasks; }
 
     // Appends a thread to the wyrle it names and counts it there.
     void addThread(const QJsonObject &thread);
@@ -134,6 +137,7 @@ private:
     QJsonArray m_invites;
     QJsonArray m_providerAccounts;
     QJsonArray m_usageEntries;
+    QJsonArray m_scheduledTasks;
     QJsonObject m_activity;
 };
 

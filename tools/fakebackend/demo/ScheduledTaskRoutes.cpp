@@ -1,0 +1,98 @@
+#include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
+
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/SignedIn.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrlQuery>
+
+namespace quorell::fake::demo {
+
+namespace {
+
+qsizetype scheduledTaskIndex(const DemoStore &store, const QString &taskId)
+{
+    const QJsonArray &tasks = store.scheduledTasks();
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i)[QStringLiteral("id")].toString() == taskId)
+            return i;
+    }
+    return -1;
+}
+
+Reply scheduledTaskMissing()
+{
+    return detail(QStringLiteral("Scheduled task not found"), 404);
+}
+
+Reply scheduledTaskList(const DemoStore &store, const Request &request)
+{
+    const bool includeInactive = QUrlQuery(QString::fromLatin1(request.query()))
+                                     .queryItemValue(QStringLiteral("include_inactive")) == QLatin1String("true");
+    QJsonArray listed;
+    for (const QJsonValue &task : store.scheduledTasks()) {
+        if (includeInactive || task[QStringLiteral("is_active")].toBool())
+            listed.append(task);
+    }
+    return Reply::json(listed);
+}
+
+// Only the keys an update may carry are taken over.
+Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
+{
+    const qsizetype index = scheduledTaskIndex(store, request.pathParams.value(QStringLiteral("id")));
+    if (index < 0)
+        return scheduledTaskMissing();
+    const QJsonObject changes = QJsonDocument::fromJson(request.body).object();
+    QJsonObject task = store.scheduledTasks().at(index).toObject();
+    for (const char *key : {"title", "prompt", "timezone", "schedule_type", "time_of_day", "days_of_week", "is_active",
+             "agent_role_id"}) {
+        const QString name = QString::fromLatin1(key);
+        if (changes.contains(name))
+            task.insert(name, changes.value(name));
+    }
+    task.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    store.scheduledTasks().replace(index, task);
+    return Reply::json(task);
+}
+
+Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
+{
+    const qsizetype index = scheduledTaskIndex(store, request.pathParams.value(QStringLiteral("id")));
+    if (index < 0)
+        return scheduledTaskMissing();
+    QJsonObject detailed = store.scheduledTasks().at(index).toObject();
+    QJsonObject automation{{QStringLiteral("status"), detailed.value(QStringLiteral("automation_status")).toString(QStringLiteral("none"))}};
+    if (detailed.contains(QStringLiteral("automation_expires_at")))
+        automation.insert(QStringLiteral("expires_at"), detailed.value(QStringLiteral("automation_expires_at")));
+    detailed.insert(QStringLiteral("automation"), automation);
+    return Reply::json(detailed);
+}
+
+} // namespace
+
+void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+{
+    backend.on("GET", "/api/v1/scheduled-tasks").always(signedIn(store, [store](const Request &request) {
+        return scheduledTaskList(*store, request);
+    }));
+    backend.on("PATCH", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
+        return scheduledTaskUpdate(*store, request);
+    }));
+    backend.on("GET", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
+        return scheduledTaskDetail(*store, request);
+    }));
+    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
+        const qsizetype index = scheduledTaskIndex(*store, request.pathParams.value(QStringLiteral("id")));
+        if (index < 0)
+            return scheduledTaskMissing();
+        store->scheduledTasks().removeAt(index);
+        return Reply::empty();
+    }));
+}
+
+} // namespace quorell::fake::demo
