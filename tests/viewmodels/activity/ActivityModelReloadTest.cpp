@@ -275,6 +275,70 @@ TEST_F(ActivityModelReloadTest, EndedTurnBringsOneReload)
     EXPECT_TRUE(activity.activeTurns().isEmpty());
 }
 
+TEST_F(ActivityModelReloadTest, AnEndedTurnTheServerStillListsBringsOneReloadAndLaterEndsWaitForTheSpacing)
+{
+    using namespace std::chrono_literals;
+    running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
+    ActivityModel &activity = makeModel();
+    const auto first = sessionOn(activityThread(1), activityTurn(1));
+    const auto second = sessionOn(activityThread(2), activityTurn(2));
+    reload();
+    pumpEvents();
+    calls.clear();
+    const auto reloads = [this] { return calls.filter(QStringLiteral("list running")).size(); };
+
+    // The server keeps listing the turn that ended here: one reload, however
+    // often the streaming manager changes after it.
+    endStore(*first);
+    first->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    first->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    EXPECT_EQ(reloads(), 1);
+    EXPECT_FALSE(activity.isReloadAfterSettlingRunning());
+
+    // Another turn that ends soon after waits until the spacing has passed.
+    endStore(*second);
+    second->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    EXPECT_EQ(reloads(), 1);
+    EXPECT_TRUE(activity.isReloadAfterSettlingRunning());
+    clock.advance(ActivityModel::settledReloadSpacing);
+    ASSERT_TRUE(pumpUntil([&] { return reloads() == 2; }));
+    pumpEvents();
+    EXPECT_FALSE(activity.isReloadAfterSettlingRunning());
+
+    // Both stay listed: later changes bring no reload however long after.
+    clock.advance(10s);
+    first->notify(StreamingSession::Field::turn);
+    second->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    EXPECT_EQ(reloads(), 2);
+}
+
+TEST_F(ActivityModelReloadTest, ClosingThePageEndsAReloadWaitingForTheSpacing)
+{
+    running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
+    makeModel();
+    const auto first = sessionOn(activityThread(1), activityTurn(1));
+    const auto second = sessionOn(activityThread(2), activityTurn(2));
+    reload();
+    endStore(*first);
+    first->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    endStore(*second);
+    second->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    ASSERT_TRUE(model->isReloadAfterSettlingRunning());
+    calls.clear();
+
+    model.reset();
+    pumpEvents();
+    clock.advance(ActivityModel::settledReloadSpacing);
+    pumpEvents();
+    EXPECT_TRUE(calls.filter(QStringLiteral("list running")).isEmpty());
+}
+
 TEST_F(ActivityModelReloadTest, AwaitingApprovalRetry)
 {
     const struct
