@@ -17,6 +17,29 @@ ActivityAgentReply unreadReply(const QString &threadId, bool isError = false)
 
 class ActivityModelReloadTest : public ActivityModelFixture
 {
+protected:
+    // Two running turns, each held by a session, shown after one accepted load.
+    std::pair<std::shared_ptr<StreamingSession>, std::shared_ptr<StreamingSession>> twoHeldTurns()
+    {
+        running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
+        makeModel();
+        auto first = sessionOn(activityThread(1), activityTurn(1));
+        auto second = sessionOn(activityThread(2), activityTurn(2));
+        reload();
+        pumpEvents();
+        calls.clear();
+        return {std::move(first), std::move(second)};
+    }
+
+    // The session's turn ends here; the model hears of it.
+    void endHere(StreamingSession &session)
+    {
+        endStore(session);
+        session.notify(StreamingSession::Field::turn);
+        pumpEvents();
+    }
+
+    qsizetype reloads() const { return calls.filter(QStringLiteral("list running")).size(); }
 };
 
 TEST_F(ActivityModelReloadTest, AcceptedLoadAppliesEverythingAndFollowsEveryTurn)
@@ -247,26 +270,17 @@ TEST_F(ActivityModelReloadTest, TurnCardsFollowSessionsAndTheAgentSwitch)
 
 TEST_F(ActivityModelReloadTest, EndedTurnBringsOneReload)
 {
-    running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
-    ActivityModel &activity = makeModel();
-    const auto first = sessionOn(activityThread(1), activityTurn(1));
-    const auto second = sessionOn(activityThread(2), activityTurn(2));
-    reload();
-    pumpEvents();
-    calls.clear();
+    const auto [first, second] = twoHeldTurns();
+    ActivityModel &activity = *model;
 
     // Both end before the reload they cause has run: one reload.
     SharedCompletion<void> held;
     holdRunning = held;
     running = {};
-    endStore(*first);
-    first->notify(StreamingSession::Field::turn);
-    pumpEvents();
+    endHere(*first);
     EXPECT_TRUE(activity.isReloadAfterSettlingRunning());
-    endStore(*second);
-    second->notify(StreamingSession::Field::turn);
-    pumpEvents();
-    EXPECT_EQ(calls.filter(QStringLiteral("list running")).size(), 1);
+    endHere(*second);
+    EXPECT_EQ(reloads(), 1);
 
     holdRunning.reset();
     held.finish();
@@ -278,29 +292,19 @@ TEST_F(ActivityModelReloadTest, EndedTurnBringsOneReload)
 TEST_F(ActivityModelReloadTest, AnEndedTurnTheServerStillListsBringsOneReloadAndLaterEndsWaitForTheSpacing)
 {
     using namespace std::chrono_literals;
-    running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
-    ActivityModel &activity = makeModel();
-    const auto first = sessionOn(activityThread(1), activityTurn(1));
-    const auto second = sessionOn(activityThread(2), activityTurn(2));
-    reload();
-    pumpEvents();
-    calls.clear();
-    const auto reloads = [this] { return calls.filter(QStringLiteral("list running")).size(); };
+    const auto [first, second] = twoHeldTurns();
+    ActivityModel &activity = *model;
 
     // The server keeps listing the turn that ended here: one reload, however
     // often the streaming manager changes after it.
-    endStore(*first);
-    first->notify(StreamingSession::Field::turn);
-    pumpEvents();
+    endHere(*first);
     first->notify(StreamingSession::Field::turn);
     pumpEvents();
     EXPECT_EQ(reloads(), 1);
     EXPECT_FALSE(activity.isReloadAfterSettlingRunning());
 
     // Another turn that ends soon after waits until the spacing has passed.
-    endStore(*second);
-    second->notify(StreamingSession::Field::turn);
-    pumpEvents();
+    endHere(*second);
     EXPECT_EQ(reloads(), 1);
     EXPECT_TRUE(activity.isReloadAfterSettlingRunning());
     clock.advance(ActivityModel::settledReloadSpacing);
@@ -318,17 +322,9 @@ TEST_F(ActivityModelReloadTest, AnEndedTurnTheServerStillListsBringsOneReloadAnd
 
 TEST_F(ActivityModelReloadTest, ClosingThePageEndsAReloadWaitingForTheSpacing)
 {
-    running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
-    makeModel();
-    const auto first = sessionOn(activityThread(1), activityTurn(1));
-    const auto second = sessionOn(activityThread(2), activityTurn(2));
-    reload();
-    endStore(*first);
-    first->notify(StreamingSession::Field::turn);
-    pumpEvents();
-    endStore(*second);
-    second->notify(StreamingSession::Field::turn);
-    pumpEvents();
+    const auto [first, second] = twoHeldTurns();
+    endHere(*first);
+    endHere(*second);
     ASSERT_TRUE(model->isReloadAfterSettlingRunning());
     calls.clear();
 
@@ -336,7 +332,7 @@ TEST_F(ActivityModelReloadTest, ClosingThePageEndsAReloadWaitingForTheSpacing)
     pumpEvents();
     clock.advance(ActivityModel::settledReloadSpacing);
     pumpEvents();
-    EXPECT_TRUE(calls.filter(QStringLiteral("list running")).isEmpty());
+    EXPECT_EQ(reloads(), 0);
 }
 
 TEST_F(ActivityModelReloadTest, AwaitingApprovalRetry)
