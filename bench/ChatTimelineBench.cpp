@@ -1,4 +1,5 @@
 #include "bench/BenchClient.h"
+#include "bench/QuietStreaming.h"
 #include "bench/Targets.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/DefaultChatTimelineBuilder.h"
@@ -193,42 +194,6 @@ void ChatTimeline_streamedRebuild(benchmark::State &state)
     }
 }
 
-// The rest of the app as far as a chat screen needs it, every part quiet:
-// nothing is sent, logged or refreshed.
-class QuietCollaborators final : public StreamingCollaborators
-{
-public:
-    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &,
-        const QString &) override
-    {
-    }
-    void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &) override {}
-    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage, std::shared_ptr<StreamingSession>,
-        QString) override
-    {
-        co_return;
-    }
-    std::optional<QString> currentUserId() const override { return QStringLiteral("user-1"); }
-    std::optional<QString> visibleThreadId() const override { return QStringLiteral("thread-1"); }
-    bool applicationIsActive() const override { return true; }
-    bool wasAway(const QDateTime &) const override { return false; }
-    void offerReplyNotifications(const QString &) override {}
-    DraftsAPI::SentStamp takeSentStamp(const QString &) override { return {}; }
-    std::optional<TaskHandle> pendingClaudeSave(const QString &) const override { return std::nullopt; }
-    void invalidateThreadLists(const QString &, const std::optional<QString> &) override {}
-    QCoro::Task<void> refreshWyrleThreadsAfterTurn(QString, QString) override { co_return; }
-    QCoro::Task<void> refreshThreadMetadata(QString) override { co_return; }
-    QCoro::Task<void> requestThreadMessagesRefresh(QString) override { co_return; }
-    QCoro::Task<QString> enabledSkills(std::optional<QString>) override { co_return QString(); }
-    bool agentSendsBlocked() const override { return false; }
-    void announce(const QString &) override {}
-    std::optional<QString> wyrleIdForThread(const QString &) const override { return QStringLiteral("wyrle-1"); }
-    std::optional<QList<Role>> rolesOfWyrle(const QString &) const override { return std::nullopt; }
-    std::optional<QString> defaultWyrleId() const override { return QStringLiteral("wyrle-1"); }
-    std::optional<Thread> storedThread(const QString &) const override { return std::nullopt; }
-    QCoro::Task<bool> refreshWaitingWork() override { co_return false; }
-};
-
 // The backend's form of busyThread's messages, each with the event that
 // reported it, except the newest few the server has not reported yet.
 struct BackendThread
@@ -377,33 +342,10 @@ private:
         };
     }
 
-    SystemClock m_clock;
-    LogAnalyticsClient m_analyticsClient;
-    LogCrashReportClient m_crashReports;
-    bench::BackendInfo m_info{QUrl(QStringLiteral("http://127.0.0.1:9"))};
-    AnalyticsService m_analytics{AnalyticsService::Dependencies{.client = m_analyticsClient,
-        .crashReports = m_crashReports,
-        .currentAccount = [] { return std::optional<QString>(); },
-        .info = m_info,
-        .clock = m_clock}};
-    QuietCollaborators m_collaborators;
-    ChatStreamingManager m_manager{ChatStreamingManager::Dependencies{.operations = {},
-        .collaborators = m_collaborators,
-        .analytics = m_analytics,
-        .clock = m_clock,
-        .session = StreamingSession::Dependencies{.clock = m_clock},
-        .currentSignedInUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
-        .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
-            throw std::runtime_error("no backend");
-            co_return {};
-        },
-        .defaultTurnStateLoader = [](QString) -> QCoro::Task<TurnStateSnapshot> {
-            throw std::runtime_error("no backend");
-            co_return {};
-        },
-        .answerTurn = {},
-        .resumeTurn = {},
-        .startSteeredTurn = {}}};
+    bench::QuietStreaming m_streaming;
+    SystemClock &m_clock = m_streaming.clock;
+    AnalyticsService &m_analytics = m_streaming.analytics;
+    ChatStreamingManager &m_manager = m_streaming.manager;
     SendQueue m_queue{SendQueue::Dependencies{.manager = m_manager, .sendVoiceEvent = {}}};
     LogSignposter m_signposter;
     RunLoopObservers m_runLoop;

@@ -375,7 +375,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
                 .memoryProposals = chats.memoryProposals, .slackDrafts = chats.slackDrafts,
                 .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
-                .answers = chats.alongsideAnswers, .announcer = platform.announcer,
+                .answers = chats.alongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },

@@ -208,20 +208,20 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::refresh(bool force, Cancellation
     if (!force)
         co_return co_await performRefresh(false, std::move(token));
     m_forcedRefreshPending = true;
-    if (!m_forcedRefresh) {
-        ForcedRefresh forced;
-        forced.id = ++m_forcedRefreshIds;
-        m_forcedRefresh = forced;
-        const quint64 id = forced.id;
-        const SharedCompletion<RefreshOutcome> outcome = forced.outcome;
-        auto run = [this, id, outcome](CancellationToken taskToken) {
-            return forcedRefreshTask(id, outcome, std::move(taskToken));
-        };
-        TaskHandle task = m_tasks.startNow(std::move(run));
-        if (isForcedRefresh(id))
-            m_forcedRefresh->task = task;
-    }
-    const SharedCompletion<RefreshOutcome> outcome = m_forcedRefresh->outcome;
+    if (m_forcedRefresh)
+        co_return co_await m_forcedRefresh->outcome.wait(std::move(token));
+    ForcedRefresh forced;
+    forced.id = ++m_forcedRefreshIds;
+    m_forcedRefresh = forced;
+    const quint64 id = forced.id;
+    // Kept here: the task may end, and leave m_forcedRefresh, before it is awaited.
+    const SharedCompletion<RefreshOutcome> outcome = forced.outcome;
+    auto run = [this, id, outcome](CancellationToken taskToken) {
+        return forcedRefreshTask(id, outcome, std::move(taskToken));
+    };
+    TaskHandle task = m_tasks.startNow(std::move(run));
+    if (isForcedRefresh(id))
+        m_forcedRefresh->task = task;
     co_return co_await outcome.wait(std::move(token));
 }
 
@@ -237,12 +237,14 @@ QCoro::Task<void> ActivityBadgeStore::forcedRefreshTask(quint64 id, SharedComple
             // store is gone or reset.
         }
         RefreshOutcome result = RefreshOutcome::deferred;
-        // After a reset the requests belong to a newer task.
-        while (self && isForcedRefresh(id) && m_forcedRefreshPending) {
+        // A reset cancelled this task: the pending flag and the handle belong
+        // to a newer task by now, so it checks that it is still the one.
+        const auto isOwn = [&] { return self && !token.isCancelled() && isForcedRefresh(id); };
+        while (isOwn() && m_forcedRefreshPending) {
             m_forcedRefreshPending = false;
             result = co_await performRefresh(true, token);
         }
-        if (self && isForcedRefresh(id))
+        if (isOwn())
             m_forcedRefresh.reset();
         outcome.finish(result);
     } catch (...) {

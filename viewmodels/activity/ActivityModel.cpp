@@ -65,7 +65,11 @@ ActivityModel::ActivityModel(Dependencies dependencies, QObject *parent)
     subscribe();
 }
 
-ActivityModel::~ActivityModel() = default;
+ActivityModel::~ActivityModel()
+{
+    if (m_reloadAfterSettling)
+        m_reloadAfterSettling->cancel();
+}
 
 void ActivityModel::subscribe()
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/time/Clock.h"
 #include "models/activity/ActivityItem.h"
 #include "models/activity/ActivityResponse.h"
 #include "models/activity/ApprovalAnswerOutcome.h"
@@ -25,6 +27,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,6 +125,8 @@ public:
         // Answers approvals given on the page.
         AlongsideApprovalAnswers &answers;
         AccessibilityAnnouncer &announcer;
+        // Spaces the reloads that ended turns and settled resends bring.
+        Clock &clock;
         // The signed-in user's activity summary, not forced.
         std::function<QCoro::Task<ActivityResponse>()> fetchActivity;
         // The identity client's current user id; none when nobody is signed in.
@@ -165,6 +170,7 @@ public:
         KeyQuestionStore &keyQuestions;
         AlongsideApprovalAnswers &answers;
         AccessibilityAnnouncer &announcer;
+        Clock &clock;
         ActivityService &activity;
         WorkspaceStore &workspace;
         ChatService &chat;
@@ -259,10 +265,12 @@ public:
     // Makes the streaming manager follow the turn, unless a session already
     // holds it.
     QCoro::Task<void> rehydrateTurn(QString threadId, QString turnId);
-    // Starts one reload when a shown turn ended or a resend settled, unless
-    // one such reload runs already.
+    // Starts one reload when a shown turn ended or a resend settled that no
+    // such reload answered yet, unless one runs already. Such reloads start
+    // at least settledReloadSpacing apart.
     void reloadIfTurnsSettled();
-    bool isReloadAfterSettlingRunning() const { return m_reloadAfterSettling; }
+    static constexpr std::chrono::seconds settledReloadSpacing{3};
+    bool isReloadAfterSettlingRunning() const { return m_reloadAfterSettling.has_value(); }
 
     // --- provider-failure resend (ActivityModelResend.cpp)
 
@@ -314,7 +322,10 @@ private:
     QCoro::Task<QMap<QString, Thread>> resolveTurnThreads(QStringList neededIds, QString userId);
     void startStoreRefreshes();
     void refreshKeyQuestionsIfNeeded(const ActivityResponse &summary);
-    static QCoro::Task<void> runReloadAfterSettling(QPointer<ActivityModel> model);
+    static QCoro::Task<void> runReloadAfterSettling(QPointer<ActivityModel> model, CancellationToken token);
+    // "turn:" + turn id of each shown turn that ended here, "resend:" + key
+    // of each settled resend.
+    QSet<QString> settledKeys() const;
 
     // Resend.
     static QCoro::Task<void> runResend(QPointer<ActivityModel> model, std::shared_ptr<const RetryAttempt> attempt);
@@ -338,7 +349,12 @@ private:
     QSet<QString> m_retryingProviderFailures;
     QMap<QString, QString> m_providerRetryErrors;
     QSet<QString> m_failedAnswerTurnIds;
-    bool m_reloadAfterSettling{false};
+    // Cancelled with the model, which ends its wait for the spacing.
+    std::optional<TaskHandle> m_reloadAfterSettling;
+    // What the last reload after settling answered: a turn that ended here
+    // may stay listed by the server, and must not bring reload after reload.
+    QSet<QString> m_answeredSettlings;
+    std::optional<Clock::Instant> m_lastSettledReloadAt;
     qint64 m_loadGeneration{0};
     qint64 m_acceptedLoadGeneration{0};
     QMap<QString, QString> m_providerRetryThreads;

@@ -58,6 +58,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .keyQuestions = services.keyQuestions,
         .answers = services.answers,
         .announcer = services.announcer,
+        .clock = services.clock,
         .fetchActivity = [&activity] { return activity.fetchActivity(false); },
         .currentUserID = currentUserID,
         .sessionUserId = [&auth] {

@@ -278,35 +278,57 @@ QCoro::Task<void> ActivityModel::rehydrateTurn(QString threadId, QString turnId)
         held->noteHeard(*lastFactAt);
 }
 
-void ActivityModel::reloadIfTurnsSettled()
+QSet<QString> ActivityModel::settledKeys() const
 {
-    bool turnEnded = false;
+    QSet<QString> keys;
     for (const auto &[threadId, turnId] : shownTurnPairs(m_activeTurns, m_waitingTurns)) {
         const SessionPtr held = session(threadId, turnId);
-        if (held && held->turnSessionStore().rendererState().isTerminal) {
-            turnEnded = true;
-            break;
-        }
+        if (held && held->turnSessionStore().rendererState().isTerminal)
+            keys.insert(QStringLiteral("turn:") + turnId);
     }
-    bool resendSettled = false;
+    for (const QString &key : std::as_const(m_retryingProviderFailures)) {
+        if (isProviderRetrySettled(key))
+            keys.insert(QStringLiteral("resend:") + key);
+    }
+    return keys;
+}
+
+void ActivityModel::reloadIfTurnsSettled()
+{
     for (const QString &key : std::as_const(m_retryingProviderFailures)) {
         if (!isProviderRetrySettled(key))
             continue;
-        resendSettled = true;
         if (std::optional<RetryStartFailure> failure = providerRetryStartFailure(key))
             m_pendingProviderRetryStartFailures.insert(key, *failure);
     }
-    if ((!turnEnded && !resendSettled) || m_reloadAfterSettling)
+    const QSet<QString> settled = settledKeys();
+    // What no longer holds is forgotten, so that it counts anew should it
+    // settle again.
+    m_answeredSettlings.intersect(settled);
+    if (m_reloadAfterSettling || settled.isEmpty() || m_answeredSettlings.contains(settled))
         return;
-    m_reloadAfterSettling = true;
-    startTaskLater([self = QPointer<ActivityModel>(this)](CancellationToken) { return runReloadAfterSettling(self); });
+    m_reloadAfterSettling = startTaskLater([self = QPointer<ActivityModel>(this)](CancellationToken token) {
+        return runReloadAfterSettling(self, std::move(token));
+    });
 }
 
-QCoro::Task<void> ActivityModel::runReloadAfterSettling(QPointer<ActivityModel> model)
+QCoro::Task<void> ActivityModel::runReloadAfterSettling(QPointer<ActivityModel> model, CancellationToken token)
 {
-    const qint64 startingGeneration = model ? model->m_acceptedLoadGeneration : 0;
-    if (model)
-        co_await model->reload();
+    if (model && model->m_lastSettledReloadAt) {
+        Clock &clock = model->m_deps.clock;
+        const auto since = clock.monotonicNow() - *model->m_lastSettledReloadAt;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settledReloadSpacing - since);
+        // What settles meanwhile joins this reload; only the model's end
+        // cancels the wait.
+        co_await clock.sleep(left, std::move(token));
+    }
+    if (!model)
+        co_return;
+    model->m_answeredSettlings = model->settledKeys();
+    model->m_lastSettledReloadAt = model->m_deps.clock.monotonicNow();
+
+    const qint64 startingGeneration = model->m_acceptedLoadGeneration;
+    co_await model->reload();
     if (!model)
         co_return;
     const qint64 generation = model->m_acceptedLoadGeneration;
@@ -320,7 +342,7 @@ QCoro::Task<void> ActivityModel::runReloadAfterSettling(QPointer<ActivityModel> 
         errors.insert(failure.threadId, failure.error);
         model->m_notifier.assign(model->m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
     }
-    model->m_reloadAfterSettling = false;
+    model->m_reloadAfterSettling.reset();
     if (generation != startingGeneration)
         model->reloadIfTurnsSettled();
 }

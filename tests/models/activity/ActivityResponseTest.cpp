@@ -39,6 +39,9 @@ TEST(ActivityResponse, MistypedValuesFailTheSummaryButRecoveryActionsAreLenient)
     EXPECT_FALSE(reads<ActivityResponse>(R"({"unread_agent_replies":[{"thread_id":3}]})"));
     EXPECT_FALSE(reads<ActivityResponse>(R"({"recent_budget_alerts":[{"usage_at_alert":"1"}]})"));
     EXPECT_FALSE(reads<ActivityResponse>(R"({"pending_memory_proposals_fingerprint":1})"));
+    EXPECT_FALSE(reads<ActivityResponse>(R"({"recent_budget_alerts":[{"threshold_percentage":80.5}]})"));
+    EXPECT_FALSE(reads<ActivityResponse>("null"));
+    EXPECT_FALSE(reads<ActivityResponse>("[]"));
     EXPECT_FALSE(reads<ActivityResponse>(R"({"pending_wyrle_invites":[{"id":"i","wyrle_id":"w","wyrle_name":"n",
         "role":"member","expires_at":"e"}]})"));
 

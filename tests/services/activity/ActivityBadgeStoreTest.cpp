@@ -346,6 +346,44 @@ TEST_F(ActivityBadgeStoreTest, AResetWhileAForcedRefreshWaitsDefersIt)
     EXPECT_EQ(loads.count(), 0);
 }
 
+TEST_F(ActivityBadgeStoreTest, AForcedTaskCancelledByAResetLeavesANewerRequestToItsOwnTask)
+{
+    // Reset while the old task waits, then ask anew before it sees its
+    // cancellation: the newer request waits its own 0.1 s and gets one pass.
+    QCoro::Task<RefreshOutcome> old = badges->refresh(true);
+    badges->reset();
+    QCoro::Task<RefreshOutcome> newer = badges->refresh(true);
+    pumpEvents();
+    EXPECT_EQ(runTask(std::move(old)), RefreshOutcome::deferred);
+    EXPECT_EQ(loads.count(), 0);
+    clock.advance(100ms);
+    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 1; }));
+    loads.succeed(0, ActivityResponse());
+    EXPECT_EQ(runTask(std::move(newer)), RefreshOutcome::applied);
+    pumpEvents();
+    EXPECT_EQ(loads.count(), 1);
+
+    // Reset while the old task's pass loads: when that load ends, the newer
+    // task keeps its request and its handle.
+    QCoro::Task<RefreshOutcome> loading = badges->refresh(true);
+    clock.advance(100ms);
+    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 2; }));
+    badges->reset();
+    QCoro::Task<RefreshOutcome> later = badges->refresh(true);
+    loads.succeed(1, ActivityResponse());
+    EXPECT_EQ(runTask(std::move(loading)), RefreshOutcome::deferred);
+    pumpEvents();
+    EXPECT_EQ(loads.count(), 2);
+    QCoro::Task<RefreshOutcome> joining = badges->refresh(true);
+    clock.advance(100ms);
+    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 3; }));
+    loads.succeed(2, ActivityResponse());
+    EXPECT_EQ(runTask(std::move(later)), RefreshOutcome::applied);
+    EXPECT_EQ(runTask(std::move(joining)), RefreshOutcome::applied);
+    pumpEvents();
+    EXPECT_EQ(loads.count(), 3);
+}
+
 TEST_F(ActivityBadgeStoreTest, PollingRunsOnlyWhileWantedAndEligible)
 {
     badges->setEligible(false);

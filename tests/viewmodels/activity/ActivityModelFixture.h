@@ -152,6 +152,7 @@ protected:
             .keyQuestions = *stores.keys,
             .answers = *answers,
             .announcer = announcer,
+            .clock = clock,
             .fetchActivity = [this]() -> QCoro::Task<ActivityResponse> {
                 calls << QStringLiteral("summary");
                 if (summaryScript)

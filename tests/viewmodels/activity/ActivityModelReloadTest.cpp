@@ -17,6 +17,29 @@ ActivityAgentReply unreadReply(const QString &threadId, bool isError = false)
 
 class ActivityModelReloadTest : public ActivityModelFixture
 {
+protected:
+    // Two running turns, each held by a session, shown after one accepted load.
+    std::pair<std::shared_ptr<StreamingSession>, std::shared_ptr<StreamingSession>> twoHeldTurns()
+    {
+        running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
+        makeModel();
+        auto first = sessionOn(activityThread(1), activityTurn(1));
+        auto second = sessionOn(activityThread(2), activityTurn(2));
+        reload();
+        pumpEvents();
+        calls.clear();
+        return {std::move(first), std::move(second)};
+    }
+
+    // The session's turn ends here; the model hears of it.
+    void endHere(StreamingSession &session)
+    {
+        endStore(session);
+        session.notify(StreamingSession::Field::turn);
+        pumpEvents();
+    }
+
+    qsizetype reloads() const { return calls.filter(QStringLiteral("list running")).size(); }
 };
 
 TEST_F(ActivityModelReloadTest, AcceptedLoadAppliesEverythingAndFollowsEveryTurn)
@@ -247,32 +270,69 @@ TEST_F(ActivityModelReloadTest, TurnCardsFollowSessionsAndTheAgentSwitch)
 
 TEST_F(ActivityModelReloadTest, EndedTurnBringsOneReload)
 {
-    running = {runningTurn(activityTurn(1), activityThread(1)), runningTurn(activityTurn(2), activityThread(2))};
-    ActivityModel &activity = makeModel();
-    const auto first = sessionOn(activityThread(1), activityTurn(1));
-    const auto second = sessionOn(activityThread(2), activityTurn(2));
-    reload();
-    pumpEvents();
-    calls.clear();
+    const auto [first, second] = twoHeldTurns();
+    ActivityModel &activity = *model;
 
     // Both end before the reload they cause has run: one reload.
     SharedCompletion<void> held;
     holdRunning = held;
     running = {};
-    endStore(*first);
-    first->notify(StreamingSession::Field::turn);
-    pumpEvents();
+    endHere(*first);
     EXPECT_TRUE(activity.isReloadAfterSettlingRunning());
-    endStore(*second);
-    second->notify(StreamingSession::Field::turn);
-    pumpEvents();
-    EXPECT_EQ(calls.filter(QStringLiteral("list running")).size(), 1);
+    endHere(*second);
+    EXPECT_EQ(reloads(), 1);
 
     holdRunning.reset();
     held.finish();
     pumpEvents();
     EXPECT_FALSE(activity.isReloadAfterSettlingRunning());
     EXPECT_TRUE(activity.activeTurns().isEmpty());
+}
+
+TEST_F(ActivityModelReloadTest, AnEndedTurnTheServerStillListsBringsOneReloadAndLaterEndsWaitForTheSpacing)
+{
+    using namespace std::chrono_literals;
+    const auto [first, second] = twoHeldTurns();
+    ActivityModel &activity = *model;
+
+    // The server keeps listing the turn that ended here: one reload, however
+    // often the streaming manager changes after it.
+    endHere(*first);
+    first->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    EXPECT_EQ(reloads(), 1);
+    EXPECT_FALSE(activity.isReloadAfterSettlingRunning());
+
+    // Another turn that ends soon after waits until the spacing has passed.
+    endHere(*second);
+    EXPECT_EQ(reloads(), 1);
+    EXPECT_TRUE(activity.isReloadAfterSettlingRunning());
+    clock.advance(ActivityModel::settledReloadSpacing);
+    ASSERT_TRUE(pumpUntil([&] { return reloads() == 2; }));
+    pumpEvents();
+    EXPECT_FALSE(activity.isReloadAfterSettlingRunning());
+
+    // Both stay listed: later changes bring no reload however long after.
+    clock.advance(10s);
+    first->notify(StreamingSession::Field::turn);
+    second->notify(StreamingSession::Field::turn);
+    pumpEvents();
+    EXPECT_EQ(reloads(), 2);
+}
+
+TEST_F(ActivityModelReloadTest, ClosingThePageEndsAReloadWaitingForTheSpacing)
+{
+    const auto [first, second] = twoHeldTurns();
+    endHere(*first);
+    endHere(*second);
+    ASSERT_TRUE(model->isReloadAfterSettlingRunning());
+    calls.clear();
+
+    model.reset();
+    pumpEvents();
+    clock.advance(ActivityModel::settledReloadSpacing);
+    pumpEvents();
+    EXPECT_EQ(reloads(), 0);
 }
 
 TEST_F(ActivityModelReloadTest, AwaitingApprovalRetry)

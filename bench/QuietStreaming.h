@@ -1,0 +1,91 @@
+#pragma once
+
+#include "bench/BenchClient.h"
+#include "models/workspace/Thread.h"
+#include "platform/analytics/LogAnalyticsClient.h"
+#include "platform/analytics/LogCrashReportClient.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingSession.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QUrl>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace quorell::bench {
+
+// The rest of the app as far as the streaming manager needs it, every part
+// quiet: nothing is sent, logged or refreshed.
+class QuietStreamingCollaborators final : public StreamingCollaborators
+{
+public:
+    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &,
+        const QString &) override
+    {
+    }
+    void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &) override {}
+    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage, std::shared_ptr<StreamingSession>,
+        QString) override
+    {
+        co_return;
+    }
+    std::optional<QString> currentUserId() const override { return QStringLiteral("user-1"); }
+    std::optional<QString> visibleThreadId() const override { return QStringLiteral("thread-1"); }
+    bool applicationIsActive() const override { return true; }
+    bool wasAway(const QDateTime &) const override { return false; }
+    void offerReplyNotifications(const QString &) override {}
+    DraftsAPI::SentStamp takeSentStamp(const QString &) override { return {}; }
+    std::optional<TaskHandle> pendingClaudeSave(const QString &) const override { return std::nullopt; }
+    void invalidateThreadLists(const QString &, const std::optional<QString> &) override {}
+    QCoro::Task<void> refreshWyrleThreadsAfterTurn(QString, QString) override { co_return; }
+    QCoro::Task<void> refreshThreadMetadata(QString) override { co_return; }
+    QCoro::Task<void> requestThreadMessagesRefresh(QString) override { co_return; }
+    QCoro::Task<QString> enabledSkills(std::optional<QString>) override { co_return QString(); }
+    bool agentSendsBlocked() const override { return false; }
+    void announce(const QString &) override {}
+    std::optional<QString> wyrleIdForThread(const QString &) const override { return QStringLiteral("wyrle-1"); }
+    std::optional<QList<Role>> rolesOfWyrle(const QString &) const override { return std::nullopt; }
+    std::optional<QString> defaultWyrleId() const override { return QStringLiteral("wyrle-1"); }
+    std::optional<Thread> storedThread(const QString &) const override { return std::nullopt; }
+    QCoro::Task<bool> refreshWaitingWork() override { co_return false; }
+};
+
+// A streaming manager signed in as "uid-1" on the real clock, with the rest of
+// the app quiet around it: no backend, no analytics sent.
+struct QuietStreaming
+{
+    SystemClock clock;
+    LogAnalyticsClient analyticsClient;
+    LogCrashReportClient crashReports;
+    BackendInfo info{QUrl(QStringLiteral("http://127.0.0.1:9"))};
+    AnalyticsService analytics{AnalyticsService::Dependencies{.client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [] { return std::optional<QString>(); },
+        .info = info,
+        .clock = clock}};
+    QuietStreamingCollaborators collaborators;
+    ChatStreamingManager manager{ChatStreamingManager::Dependencies{.operations = {},
+        .collaborators = collaborators,
+        .analytics = analytics,
+        .clock = clock,
+        .session = StreamingSession::Dependencies{.clock = clock},
+        .currentSignedInUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .loadTurnState = [](QString, QString) -> QCoro::Task<TurnStateSnapshot> {
+            throw std::runtime_error("no backend");
+            co_return {};
+        },
+        .defaultTurnStateLoader = [](QString) -> QCoro::Task<TurnStateSnapshot> {
+            throw std::runtime_error("no backend");
+            co_return {};
+        },
+        .answerTurn = {},
+        .resumeTurn = {},
+        .startSteeredTurn = {}}};
+};
+
+} // namespace quorell::bench
