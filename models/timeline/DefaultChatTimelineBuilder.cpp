@@ -276,7 +276,7 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
     std::vector<qsizetype> messageIndexes;
     std::vector<QDateTime> latestSoFar;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const auto *bubble = std::get_if<MessageBubbleViewModel>(&entries[i].value);
+        const auto *bubble = std::get_if<MessageBubbleViewModel>(&entries[i].value());
         if (!bubble || !bubble->createdAt)
             continue;
         if (latestSoFar.empty() || *bubble->createdAt > latestSoFar.back()) {
