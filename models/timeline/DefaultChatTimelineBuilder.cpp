@@ -162,9 +162,12 @@ private:
 class DistinctIdCheck
 {
 public:
-    explicit DistinctIdCheck(const EntryIdCounts *groupIds)
+    // expected: about how many ids will be noted.
+    DistinctIdCheck(const EntryIdCounts *groupIds, qsizetype expected)
         : m_groupIds(groupIds), m_isDistinct(groupIds && !groupIds->hasRepeats())
     {
+        if (m_isDistinct)
+            m_seen.reserve(expected);
     }
 
     void note(const QString &id)
@@ -189,17 +192,32 @@ private:
     QSet<QString> m_seen;
 };
 
-// Room for every entry the build can make, so the list never grows.
-qsizetype entryCapacity(const ChatTimelineBuilderInput &input)
+// Room for every entry the build can make, so the list rarely grows: the
+// first `reusable` messages' groups as previous made them, each other message
+// its bubble and files.
+qsizetype entryCapacity(const ChatTimelineBuilderInput &input, const MessageGroupMemo *previous, qsizetype reusable)
 {
-    qsizetype count = input.messages.size() + input.generatedFiles.size() + input.assets.size()
-        + input.handoffs.size() + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size()
-        + 2;
-    for (const EnhancedChatMessage &message : input.messages)
-        count += message.generatedFiles ? message.generatedFiles->size() : 0;
+    qsizetype count = input.generatedFiles.size() + input.assets.size() + input.handoffs.size()
+        + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size() + 2;
+    if (reusable > 0)
+        count += previous->spans[std::size_t(reusable - 1)].end;
+    for (qsizetype i = reusable; i < input.messages.size(); ++i) {
+        const EnhancedChatMessage &message = input.messages[i];
+        count += 1 + (message.generatedFiles ? message.generatedFiles->size() : 0);
+    }
     if (input.turn)
         count += input.turn->rendererState.artifacts.size();
     return count;
+}
+
+MessageGroupMemo::LiveTurn liveTurnOf(const ChatTimelineTurnInput *live, const std::optional<QString> &liveText)
+{
+    if (!live)
+        return {};
+    return {.isLive = true,
+            .turnId = live->turnId,
+            .agentRunId = live->agentRunId,
+            .hasLiveText = liveText && !liveText->isEmpty()};
 }
 
 // The input's turn while it is live: unsettled, and either still running or
@@ -383,17 +401,21 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
-    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input), previous);
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
+    const qsizetype capacity = entryCapacity(input, previous, reusable);
+    ContentGroups groups(input.canonicalContentOrder, capacity, previous);
+    const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live, liveText);
+    const bool isMembershipKnown = previous && previous->liveTurn == liveTurn;
     if (next) {
         next->messages = input.messages;
         next->traces = input.traces;
         next->approvalRecords = input.approvalRecords;
         next->finishedArtifacts = input.finishedArtifacts;
+        next->liveTurn = liveTurn;
         // Cleared, not replaced: a long thread's groups reuse the memo's memory.
         next->entries.clear();
         next->spans.clear();
-        next->entries.reserve(entryCapacity(input));
+        next->entries.reserve(capacity);
         next->spans.reserve(std::size_t(input.messages.size()));
     }
     // Counted again only for the groups made again.
@@ -404,32 +426,37 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     std::optional<QString> liveEntryId;
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
         const EnhancedChatMessage &message = input.messages[index];
-        const bool isAssistant = message.role == assistantRole;
-        const bool isIntermediate = isAssistant && message.isIntermediate;
-        const bool isMember = !isIntermediate && live && belongsToLiveTurn(*live, message, liveText);
+        // The previous build's group of the same message, receipts and approvals before it.
+        MessageGroupMemo::Span *const kept = index < reusable ? &previous->spans[std::size_t(index)] : nullptr;
+        // An intermediate answer never belongs to the live turn.
+        bool isMember = false;
+        if (kept && isMembershipKnown)
+            isMember = !kept->isReusable;
+        else
+            isMember = live && belongsToLiveTurn(*live, message, liveText);
         QList<ChatTimelineEntry> &entries = groups.entries();
         const qsizetype begin = entries.size();
         MessageGroupMemo::Span span{.isReusable = !isMember};
-        const bool isReused =
-            index < reusable && span.isReusable && previous->spans[std::size_t(index)].isReusable;
+        const bool isReused = kept && span.isReusable && kept->isReusable;
         if (next && previous && !isReused && index < qsizetype(previous->spans.size())) {
             const MessageGroupMemo::Span &replaced = previous->spans[std::size_t(index)];
             entryIds.remove(previous->entries, replaced.begin, replaced.end);
         }
         if (isReused) {
-            // The same message, receipts and approvals before it: the same group.
-            span = previous->spans[std::size_t(index)];
+            // The same group; the previous memo is spent, so its span moves on.
+            span = std::move(*kept);
             for (qsizetype i = span.begin; i < span.end; ++i)
                 entries.append(previous->entries[i]);
-            if (isAssistant && !isIntermediate && message.turnId) {
+            if (span.tookFromPools) {
                 approvals.take(*message.turnId);
                 artifacts.take(message.turnId);
             }
-        } else if (isIntermediate) {
+        } else if (message.role == assistantRole && message.isIntermediate) {
             entries.append(generatedFileCards(message.generatedFiles));
             span.key = QStringLiteral("message:") + message.id;
             span.closesGroup = entries.size() > begin;
         } else {
+            const bool isAssistant = message.role == assistantRole;
             someMessageIsLive = someMessageIsLive || isMember;
             MessageBubbleViewModel bubble = isMember
                 ? makeMessageBubble(message, liveText, !live->rendererState.isTerminal)
@@ -441,13 +468,18 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             if (isMember && !liveText->isEmpty())
                 liveEntryId = span.key;
 
-            if (isAssistant)
-                entries.append(takeApprovalRecordEntries(message.turnId, approvals));
+            QList<ChatTimelineEntry> turnApprovals;
+            QList<ChatTimelineEntry> turnArtifacts;
+            if (isAssistant) {
+                turnApprovals = takeApprovalRecordEntries(message.turnId, approvals);
+                turnArtifacts = artifacts.take(message.turnId);
+                span.tookFromPools = !turnApprovals.isEmpty() || !turnArtifacts.isEmpty();
+            }
+            entries.append(std::move(turnApprovals));
             if (!isMember || !liveText->isEmpty())
                 entries.append(ChatTimelineEntry{std::move(bubble)});
             entries.append(generatedFileCards(message.generatedFiles));
-            if (isAssistant)
-                entries.append(artifacts.take(message.turnId));
+            entries.append(std::move(turnArtifacts));
         }
         if (span.closesGroup)
             span.orderPlace = groups.close(span.key, begin, isReused ? std::optional(span.orderPlace) : std::nullopt);
@@ -475,7 +507,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         }
         next->entryIds = std::move(entryIds);
     }
-    DistinctIdCheck ids(next ? &next->entryIds : nullptr);
+    DistinctIdCheck ids(next ? &next->entryIds : nullptr,
+                        capacity - (next ? next->entries.size() : 0));
     for (const AssetTimelineCardViewModel &asset : input.assets) {
         groups.add(asset.id, ChatTimelineEntry{asset});
         ids.note(asset.id);
@@ -516,10 +549,15 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         }
         qsizetype place = list.size();
         if (liveEntryId) {
-            const auto found = std::find_if(list.cbegin(), list.cend(), [&liveEntryId](const ChatTimelineEntry &e) {
-                return e.id() == *liveEntryId;
-            });
-            place = found - list.cbegin();
+            const auto isLiveEntry = [&liveEntryId](const ChatTimelineEntry &e) { return e.id() == *liveEntryId; };
+            // With no id twice, the first entry of the live id is the only one,
+            // and the live answer stands near the end.
+            if (ids.isDistinct()) {
+                const auto found = std::find_if(list.crbegin(), list.crend(), isLiveEntry);
+                place = found == list.crend() ? list.size() : qsizetype(std::distance(found, list.crend()) - 1);
+            } else {
+                place = std::find_if(list.cbegin(), list.cend(), isLiveEntry) - list.cbegin();
+            }
         }
         ids.note(turnEntries);
         for (ChatTimelineEntry &entry : turnEntries)
