@@ -60,6 +60,14 @@ public:
     // The carried view model's id: the entry's identity in the list.
     const QString &id() const;
 
+    // Asks the processor to fetch the shared view model ahead of a copy, so
+    // that a long list's copies do not wait on memory one at a time.
+    void prefetch() const
+    {
+        if (m_shared)
+            __builtin_prefetch(m_shared.constData(), 1);
+    }
+
     // Entries that share their view model are equal without a look at it.
     bool operator==(const ChatTimelineEntry &other) const
     {

@@ -24,6 +24,8 @@ namespace quorell {
 namespace {
 
 const QString assistantRole = QStringLiteral("assistant");
+// How many entries ahead a copy of taken-over entries fetches.
+constexpr qsizetype entryPrefetchDistance = 16;
 
 // A content group: the entries [begin, end) of the list being built, and
 // where it sorts: (0, its first place in the order), else (1, its position).
@@ -414,10 +416,15 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         next->liveTurn = liveTurn;
         // Cleared, not replaced: a long thread's groups reuse the memo's memory.
         next->entries.clear();
-        next->spans.clear();
         next->entries.reserve(capacity);
+        // The spans are made again in place: each message's overwrites the
+        // previous build's, which move over.
+        next->spans = previous ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
         next->spans.reserve(std::size_t(input.messages.size()));
     }
+    // The previous build's spans, until this build's overwrite them.
+    std::vector<MessageGroupMemo::Span> *const previousSpans =
+        next ? &next->spans : (previous ? &previous->spans : nullptr);
     // Counted again only for the groups made again.
     EntryIdCounts entryIds;
     if (next && previous)
@@ -427,7 +434,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
         const EnhancedChatMessage &message = input.messages[index];
         // The previous build's group of the same message, receipts and approvals before it.
-        MessageGroupMemo::Span *const kept = index < reusable ? &previous->spans[std::size_t(index)] : nullptr;
+        MessageGroupMemo::Span *const kept = index < reusable ? &(*previousSpans)[std::size_t(index)] : nullptr;
         // An intermediate answer never belongs to the live turn.
         bool isMember = false;
         if (kept && isMembershipKnown)
@@ -438,15 +445,21 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         const qsizetype begin = entries.size();
         MessageGroupMemo::Span span{.isReusable = !isMember};
         const bool isReused = kept && span.isReusable && kept->isReusable;
-        if (next && previous && !isReused && index < qsizetype(previous->spans.size())) {
-            const MessageGroupMemo::Span &replaced = previous->spans[std::size_t(index)];
+        if (next && previous && !isReused && index < qsizetype(previousSpans->size())) {
+            const MessageGroupMemo::Span &replaced = (*previousSpans)[std::size_t(index)];
             entryIds.remove(previous->entries, replaced.begin, replaced.end);
         }
         if (isReused) {
             // The same group; the previous memo is spent, so its span moves on.
             span = std::move(*kept);
-            for (qsizetype i = span.begin; i < span.end; ++i)
-                entries.append(previous->entries[i]);
+            const QList<ChatTimelineEntry> &keptEntries = previous->entries;
+            for (qsizetype i = span.begin; i < span.end; ++i) {
+                // A copy's reference count is written at once: without the
+                // fetch ahead, a long thread's rebuild waits on each in turn.
+                if (i + entryPrefetchDistance < keptEntries.size())
+                    keptEntries[i + entryPrefetchDistance].prefetch();
+                entries.append(keptEntries[i]);
+            }
             if (span.tookFromPools) {
                 approvals.take(*message.turnId);
                 artifacts.take(message.turnId);
@@ -497,14 +510,20 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             span.end = next->entries.size();
             if (!isReused)
                 entryIds.add(next->entries, span.begin, span.end);
-            next->spans.push_back(std::move(span));
+            if (std::size_t(index) < next->spans.size())
+                next->spans[std::size_t(index)] = std::move(span);
+            else
+                next->spans.push_back(std::move(span));
         }
     }
     if (next) {
+        const std::size_t count = std::size_t(input.messages.size());
         if (previous) {
-            for (std::size_t i = std::size_t(input.messages.size()); i < previous->spans.size(); ++i)
-                entryIds.remove(previous->entries, previous->spans[i].begin, previous->spans[i].end);
+            for (std::size_t i = count; i < next->spans.size(); ++i)
+                entryIds.remove(previous->entries, next->spans[i].begin, next->spans[i].end);
         }
+        if (next->spans.size() > count)
+            next->spans.resize(count);
         next->entryIds = std::move(entryIds);
     }
     DistinctIdCheck ids(next ? &next->entryIds : nullptr,
