@@ -2,9 +2,15 @@
 
 namespace quorell {
 
+const ChatTimelineEntry::Value &ChatTimelineEntry::emptyValue()
+{
+    static const Value empty;
+    return empty;
+}
+
 const QString &ChatTimelineEntry::id() const
 {
-    return std::visit([](const auto &viewModel) -> const QString & { return viewModel.id; }, value);
+    return std::visit([](const auto &viewModel) -> const QString & { return viewModel.id; }, value());
 }
 
 } // namespace quorell

@@ -24,6 +24,8 @@ namespace quorell {
 namespace {
 
 const QString assistantRole = QStringLiteral("assistant");
+// How many entries ahead a copy of taken-over entries fetches.
+constexpr qsizetype entryPrefetchDistance = 16;
 
 // A content group: the entries [begin, end) of the list being built, and
 // where it sorts: (0, its first place in the order), else (1, its position).
@@ -162,9 +164,12 @@ private:
 class DistinctIdCheck
 {
 public:
-    explicit DistinctIdCheck(const EntryIdCounts *groupIds)
+    // expected: about how many ids will be noted.
+    DistinctIdCheck(const EntryIdCounts *groupIds, qsizetype expected)
         : m_groupIds(groupIds), m_isDistinct(groupIds && !groupIds->hasRepeats())
     {
+        if (m_isDistinct)
+            m_seen.reserve(expected);
     }
 
     void note(const QString &id)
@@ -189,17 +194,32 @@ private:
     QSet<QString> m_seen;
 };
 
-// Room for every entry the build can make, so the list never grows.
-qsizetype entryCapacity(const ChatTimelineBuilderInput &input)
+// Room for every entry the build can make, so the list rarely grows: the
+// first `reusable` messages' groups as previous made them, each other message
+// its bubble and files.
+qsizetype entryCapacity(const ChatTimelineBuilderInput &input, const MessageGroupMemo *previous, qsizetype reusable)
 {
-    qsizetype count = input.messages.size() + input.generatedFiles.size() + input.assets.size()
-        + input.handoffs.size() + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size()
-        + 2;
-    for (const EnhancedChatMessage &message : input.messages)
-        count += message.generatedFiles ? message.generatedFiles->size() : 0;
+    qsizetype count = input.generatedFiles.size() + input.assets.size() + input.handoffs.size()
+        + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size() + 2;
+    if (reusable > 0)
+        count += previous->spans[std::size_t(reusable - 1)].end;
+    for (qsizetype i = reusable; i < input.messages.size(); ++i) {
+        const EnhancedChatMessage &message = input.messages[i];
+        count += 1 + (message.generatedFiles ? message.generatedFiles->size() : 0);
+    }
     if (input.turn)
         count += input.turn->rendererState.artifacts.size();
     return count;
+}
+
+MessageGroupMemo::LiveTurn liveTurnOf(const ChatTimelineTurnInput *live, const std::optional<QString> &liveText)
+{
+    if (!live)
+        return {};
+    return {.isLive = true,
+            .turnId = live->turnId,
+            .agentRunId = live->agentRunId,
+            .hasLiveText = liveText && !liveText->isEmpty()};
 }
 
 // The input's turn while it is live: unsettled, and either still running or
@@ -276,7 +296,7 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
     std::vector<qsizetype> messageIndexes;
     std::vector<QDateTime> latestSoFar;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const auto *bubble = std::get_if<MessageBubbleViewModel>(&entries[i].value);
+        const auto *bubble = std::get_if<MessageBubbleViewModel>(&entries[i].value());
         if (!bubble || !bubble->createdAt)
             continue;
         if (latestSoFar.empty() || *bubble->createdAt > latestSoFar.back()) {
@@ -383,19 +403,28 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
-    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input), previous);
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
+    const qsizetype capacity = entryCapacity(input, previous, reusable);
+    ContentGroups groups(input.canonicalContentOrder, capacity, previous);
+    const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live, liveText);
+    const bool isMembershipKnown = previous && previous->liveTurn == liveTurn;
     if (next) {
         next->messages = input.messages;
         next->traces = input.traces;
         next->approvalRecords = input.approvalRecords;
         next->finishedArtifacts = input.finishedArtifacts;
+        next->liveTurn = liveTurn;
         // Cleared, not replaced: a long thread's groups reuse the memo's memory.
         next->entries.clear();
-        next->spans.clear();
-        next->entries.reserve(entryCapacity(input));
+        next->entries.reserve(capacity);
+        // The spans are made again in place: each message's overwrites the
+        // previous build's, which move over.
+        next->spans = previous ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
         next->spans.reserve(std::size_t(input.messages.size()));
     }
+    // The previous build's spans, until this build's overwrite them.
+    std::vector<MessageGroupMemo::Span> *const previousSpans =
+        next ? &next->spans : (previous ? &previous->spans : nullptr);
     // Counted again only for the groups made again.
     EntryIdCounts entryIds;
     if (next && previous)
@@ -404,32 +433,43 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     std::optional<QString> liveEntryId;
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
         const EnhancedChatMessage &message = input.messages[index];
-        const bool isAssistant = message.role == assistantRole;
-        const bool isIntermediate = isAssistant && message.isIntermediate;
-        const bool isMember = !isIntermediate && live && belongsToLiveTurn(*live, message, liveText);
+        // The previous build's group of the same message, receipts and approvals before it.
+        MessageGroupMemo::Span *const kept = index < reusable ? &(*previousSpans)[std::size_t(index)] : nullptr;
+        // An intermediate answer never belongs to the live turn.
+        bool isMember = false;
+        if (kept && isMembershipKnown)
+            isMember = !kept->isReusable;
+        else
+            isMember = live && belongsToLiveTurn(*live, message, liveText);
         QList<ChatTimelineEntry> &entries = groups.entries();
         const qsizetype begin = entries.size();
         MessageGroupMemo::Span span{.isReusable = !isMember};
-        const bool isReused =
-            index < reusable && span.isReusable && previous->spans[std::size_t(index)].isReusable;
-        if (next && previous && !isReused && index < qsizetype(previous->spans.size())) {
-            const MessageGroupMemo::Span &replaced = previous->spans[std::size_t(index)];
+        const bool isReused = kept && span.isReusable && kept->isReusable;
+        if (next && previous && !isReused && index < qsizetype(previousSpans->size())) {
+            const MessageGroupMemo::Span &replaced = (*previousSpans)[std::size_t(index)];
             entryIds.remove(previous->entries, replaced.begin, replaced.end);
         }
         if (isReused) {
-            // The same message, receipts and approvals before it: the same group.
-            span = previous->spans[std::size_t(index)];
-            for (qsizetype i = span.begin; i < span.end; ++i)
-                entries.append(previous->entries[i]);
-            if (isAssistant && !isIntermediate && message.turnId) {
+            // The same group; the previous memo is spent, so its span moves on.
+            span = std::move(*kept);
+            const QList<ChatTimelineEntry> &keptEntries = previous->entries;
+            for (qsizetype i = span.begin; i < span.end; ++i) {
+                // A copy's reference count is written at once: without the
+                // fetch ahead, a long thread's rebuild waits on each in turn.
+                if (i + entryPrefetchDistance < keptEntries.size())
+                    keptEntries[i + entryPrefetchDistance].prefetch();
+                entries.append(keptEntries[i]);
+            }
+            if (span.tookFromPools) {
                 approvals.take(*message.turnId);
                 artifacts.take(message.turnId);
             }
-        } else if (isIntermediate) {
+        } else if (message.role == assistantRole && message.isIntermediate) {
             entries.append(generatedFileCards(message.generatedFiles));
             span.key = QStringLiteral("message:") + message.id;
             span.closesGroup = entries.size() > begin;
         } else {
+            const bool isAssistant = message.role == assistantRole;
             someMessageIsLive = someMessageIsLive || isMember;
             MessageBubbleViewModel bubble = isMember
                 ? makeMessageBubble(message, liveText, !live->rendererState.isTerminal)
@@ -441,13 +481,18 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             if (isMember && !liveText->isEmpty())
                 liveEntryId = span.key;
 
-            if (isAssistant)
-                entries.append(takeApprovalRecordEntries(message.turnId, approvals));
+            QList<ChatTimelineEntry> turnApprovals;
+            QList<ChatTimelineEntry> turnArtifacts;
+            if (isAssistant) {
+                turnApprovals = takeApprovalRecordEntries(message.turnId, approvals);
+                turnArtifacts = artifacts.take(message.turnId);
+                span.tookFromPools = !turnApprovals.isEmpty() || !turnArtifacts.isEmpty();
+            }
+            entries.append(std::move(turnApprovals));
             if (!isMember || !liveText->isEmpty())
                 entries.append(ChatTimelineEntry{std::move(bubble)});
             entries.append(generatedFileCards(message.generatedFiles));
-            if (isAssistant)
-                entries.append(artifacts.take(message.turnId));
+            entries.append(std::move(turnArtifacts));
         }
         if (span.closesGroup)
             span.orderPlace = groups.close(span.key, begin, isReused ? std::optional(span.orderPlace) : std::nullopt);
@@ -465,17 +510,24 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             span.end = next->entries.size();
             if (!isReused)
                 entryIds.add(next->entries, span.begin, span.end);
-            next->spans.push_back(std::move(span));
+            if (std::size_t(index) < next->spans.size())
+                next->spans[std::size_t(index)] = std::move(span);
+            else
+                next->spans.push_back(std::move(span));
         }
     }
     if (next) {
+        const std::size_t count = std::size_t(input.messages.size());
         if (previous) {
-            for (std::size_t i = std::size_t(input.messages.size()); i < previous->spans.size(); ++i)
-                entryIds.remove(previous->entries, previous->spans[i].begin, previous->spans[i].end);
+            for (std::size_t i = count; i < next->spans.size(); ++i)
+                entryIds.remove(previous->entries, next->spans[i].begin, next->spans[i].end);
         }
+        if (next->spans.size() > count)
+            next->spans.resize(count);
         next->entryIds = std::move(entryIds);
     }
-    DistinctIdCheck ids(next ? &next->entryIds : nullptr);
+    DistinctIdCheck ids(next ? &next->entryIds : nullptr,
+                        capacity - (next ? next->entries.size() : 0));
     for (const AssetTimelineCardViewModel &asset : input.assets) {
         groups.add(asset.id, ChatTimelineEntry{asset});
         ids.note(asset.id);
@@ -516,10 +568,15 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         }
         qsizetype place = list.size();
         if (liveEntryId) {
-            const auto found = std::find_if(list.cbegin(), list.cend(), [&liveEntryId](const ChatTimelineEntry &e) {
-                return e.id() == *liveEntryId;
-            });
-            place = found - list.cbegin();
+            const auto isLiveEntry = [&liveEntryId](const ChatTimelineEntry &e) { return e.id() == *liveEntryId; };
+            // With no id twice, the first entry of the live id is the only one,
+            // and the live answer stands near the end.
+            if (ids.isDistinct()) {
+                const auto found = std::find_if(list.crbegin(), list.crend(), isLiveEntry);
+                place = found == list.crend() ? list.size() : qsizetype(std::distance(found, list.crend()) - 1);
+            } else {
+                place = std::find_if(list.cbegin(), list.cend(), isLiveEntry) - list.cbegin();
+            }
         }
         ids.note(turnEntries);
         for (ChatTimelineEntry &entry : turnEntries)

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace quorell {
@@ -57,6 +58,21 @@ struct MessageGroupMemo
         bool isReusable{false};
         // The group's first place in the build's content order; -1 for none.
         qsizetype orderPlace{-1};
+        // The group took approvals or run artifacts of its turn out of the
+        // build's pools: a group that took none leaves them as they are.
+        bool tookFromPools{false};
+    };
+
+    // What decides which messages belong to the live turn: under the same
+    // one, an unchanged message belongs to it exactly when it did before.
+    struct LiveTurn
+    {
+        bool isLive{false};
+        QString turnId{};
+        std::optional<QString> agentRunId{};
+        bool hasLiveText{false};
+
+        bool operator==(const LiveTurn &) const = default;
     };
 
     QList<EnhancedChatMessage> messages{};
@@ -67,6 +83,8 @@ struct MessageGroupMemo
     QList<ChatTimelineEntry> entries{};
     // One per message.
     std::vector<Span> spans{};
+    // The live turn the spans' membership was found under.
+    LiveTurn liveTurn{};
     // The content order of the build and the first index of each of its keys.
     QStringList contentOrder{};
     QHash<QString, qsizetype> contentOrderIndex{};

@@ -21,7 +21,7 @@ constexpr qint64 settledLaterMessages = 20;
 template <typename T>
 const T *entryAs(const ChatTimelineEntry &entry)
 {
-    return std::get_if<T>(&entry.value);
+    return std::get_if<T>(&entry.value());
 }
 
 // The id of the last entry whose case is one of Cases.
@@ -29,7 +29,7 @@ template <typename... Cases>
 std::optional<QString> lastEntryIdOf(const QList<ChatTimelineEntry> &entries)
 {
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if ((std::holds_alternative<Cases>(it->value) || ...))
+        if ((std::holds_alternative<Cases>(it->value()) || ...))
             return it->id();
     }
     return std::nullopt;

@@ -233,7 +233,7 @@ void ThreadTimeline::render()
         ThreadTimelineRow *row = m_rows->entries.take(previous, entry.id(), m_clock, column);
         row->setDaySeparator(WorkspaceTimelineRendering::dateSeparatorDate(i, entries, zone, now));
         wireEntryView(*row, entry, wiring);
-        if (const auto *message = std::get_if<MessageBubbleViewModel>(&entry.value))
+        if (const auto *message = std::get_if<MessageBubbleViewModel>(&entry.value()))
             m_rows->messages.insert(entry.id(), *message);
     }
     dropRows(previous);

@@ -90,7 +90,14 @@ void ChatStopLines::syncSessionSettledState()
 
 ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const
 {
-    return stopRequestsOf(m_chat.timeline().threadTimelineEvents(), m_chat.currentUserId());
+    const QList<ThreadsAPI::ThreadEvent> &events = m_chat.timeline().threadTimelineEvents();
+    std::optional<QString> userId = m_chat.currentUserId();
+    // Lists that share their data compare at once.
+    if (!m_keptStopRequests || m_keptStopRequests->userId != userId || m_keptStopRequests->events != events) {
+        ChatViewModel::StopRequests requests = stopRequestsOf(events, userId);
+        m_keptStopRequests = KeptStopRequests{.events = events, .userId = std::move(userId), .requests = std::move(requests)};
+    }
+    return m_keptStopRequests->requests;
 }
 
 } // namespace quorell

@@ -56,6 +56,16 @@ public:
 
 private:
     StopLineSources stopLineSources() const;
+
+    // The stop requests of the events and user last asked about: the
+    // timeline asks at every layout, and a streamed fact changes neither.
+    struct KeptStopRequests
+    {
+        QList<ThreadsAPI::ThreadEvent> events{};
+        std::optional<QString> userId{};
+        ChatViewModel::StopRequests requests{};
+    };
+    mutable std::optional<KeptStopRequests> m_keptStopRequests;
 };
 
 } // namespace quorell

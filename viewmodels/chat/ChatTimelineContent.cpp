@@ -17,6 +17,7 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
         m_threadId = threadId;
         m_threadEvents = threadEvents;
         m_events = canonicalThreadEvents(threadId, threadEvents);
+        m_eventTurn = ChatTimelineBackendMapper::turnFromThreadEvents(m_events);
         m_generatedFiles = ChatTimelineBackendMapper::generatedFilesFromThreadEvents(m_events);
         m_assets = ChatTimelineBackendMapper::assetCardsFromThreadEvents(m_events);
         m_handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(m_events);

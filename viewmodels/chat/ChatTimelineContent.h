@@ -4,19 +4,23 @@
 #include "models/chat/MessageDetails.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/timeline/AssetTimelineCardViewModel.h"
+#include "models/timeline/ChatTimelineTurnInput.h"
 #include "models/timeline/DispatchRows.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 namespace quorell {
 
 struct ChatTimelineBuilderInput;
 
 // The part of a thread's timeline input made from its events and its shown
-// messages (the canonical events, the messages in creation order, the
-// thread's files, cards, hand-offs, fan-outs and content order), made again
+// messages (the canonical events, the turn they describe, the messages in
+// creation order, the thread's files, cards, hand-offs, fan-outs and content
+// order), made again
 // only when one of them changed: a streamed fact, which changes neither,
 // takes them as they were, in lists that share the previous ones' data.
 class ChatTimelineContent final
@@ -27,6 +31,8 @@ public:
         QList<EnhancedChatMessage> shownMessages);
     // The thread's own events, in server order.
     const QList<ThreadsAPI::ThreadEvent> &events() const { return m_events; }
+    // The turn the latest of them describes (turnFromThreadEvents).
+    const std::optional<ChatTimelineTurnInput> &eventTurn() const { return m_eventTurn; }
     // Sets the input's messages and event content.
     void fill(ChatTimelineBuilderInput &input) const;
 
@@ -37,6 +43,7 @@ private:
     QList<EnhancedChatMessage> m_shownMessages;
 
     QList<ThreadsAPI::ThreadEvent> m_events;
+    std::optional<ChatTimelineTurnInput> m_eventTurn;
     QList<EnhancedChatMessage> m_messages;
     QList<GeneratedFile> m_generatedFiles;
     QList<AssetTimelineCardViewModel> m_assets;

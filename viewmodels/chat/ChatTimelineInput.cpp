@@ -20,7 +20,7 @@ namespace {
 // The first source that describes a turn: the active-turn list, then the
 // events, then the activity.
 std::optional<ChatTimelineTurnInput> timelineInputBackendTurn(const ChatContext &chat,
-    const QList<ThreadsAPI::ThreadEvent> &events)
+    const ChatTimelineContent &content)
 {
     const QString &threadId = chat.thread().id;
     if (const std::optional<TurnsAPI::ActiveTurnSummary> active =
@@ -29,11 +29,11 @@ std::optional<ChatTimelineTurnInput> timelineInputBackendTurn(const ChatContext 
     }
     const bool authoritative = chat.timeline().activeTurnSnapshotIsAuthoritative();
     // An authoritative active list without this turn means it no longer runs.
-    std::optional<ChatTimelineTurnInput> eventTurn = ChatTimelineBackendMapper::turnFromThreadEvents(events);
+    const std::optional<ChatTimelineTurnInput> &eventTurn = content.eventTurn();
     if (eventTurn && !(authoritative && !eventTurn->rendererState.isTerminal))
         return eventTurn;
     return ChatTimelineBackendMapper::turnFromActivity(chat.timeline().threadTimelineActivityEvents(), threadId,
-        events.isEmpty() && !authoritative);
+        content.events().isEmpty() && !authoritative);
 }
 
 bool timelineInputRepliesTo(const EnhancedChatMessage &message, const ChatTimelineTurnInput &turn)
@@ -50,7 +50,7 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(const QList<SystemSt
 {
     const QString &threadId = m_chat.thread().id;
     m_content.update(threadId, m_chat.timeline().threadTimelineEvents(), m_chat.displayMessages().timelineMessages());
-    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_chat, m_content.events());
+    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_chat, m_content);
 
     ChatTimelineBuilderInput input;
     input.threadId = threadId;

@@ -38,7 +38,31 @@ TEST(ChatTimelineEntry, EqualOnlyForTheSameCaseAndEqualFields)
 
     const ChatTimelineEntry bubble{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}};
     test::FieldCheck(bubble).change("receipt", [](ChatTimelineEntry &e) {
-        std::get<MessageBubbleViewModel>(e.value).receipt =
-            TurnReceipt{.turnId = QStringLiteral("t"), .label = QStringLiteral("Worked")};
+        MessageBubbleViewModel changed = std::get<MessageBubbleViewModel>(e.value());
+        changed.receipt = TurnReceipt{.turnId = QStringLiteral("t"), .label = QStringLiteral("Worked")};
+        e = ChatTimelineEntry{std::move(changed)};
     });
+
+    // Made apart, equal fields still make equal entries.
+    EXPECT_EQ(bubble, ChatTimelineEntry(MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}));
+}
+
+TEST(ChatTimelineEntry, CopiesShareTheViewModelAndAnEntryWithoutOneIsAnEmptyDateSeparator)
+{
+    ChatTimelineEntry bubble{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}};
+    const ChatTimelineEntry copy = bubble;
+    EXPECT_EQ(&copy.value(), &bubble.value());
+    EXPECT_EQ(copy, bubble);
+
+    // Replacing the value of one leaves its copies as they were.
+    bubble = ChatTimelineEntry{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("b")}};
+    EXPECT_EQ(std::get<MessageBubbleViewModel>(copy.value()).content, QStringLiteral("a"));
+    EXPECT_NE(copy, bubble);
+
+    const ChatTimelineEntry empty;
+    EXPECT_EQ(empty, ChatTimelineEntry(DateSeparatorViewModel{}));
+    EXPECT_TRUE(empty.id().isEmpty());
+    ChatTimelineEntry moved = std::move(bubble);
+    EXPECT_EQ(std::get<MessageBubbleViewModel>(moved.value()).content, QStringLiteral("b"));
+    EXPECT_EQ(bubble, empty); // NOLINT(bugprone-use-after-move): a moved-from entry stays readable
 }

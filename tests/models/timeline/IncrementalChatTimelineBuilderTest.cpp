@@ -44,7 +44,8 @@ WorkTrace incrementalTrace(const QString &turnId, double finishedAt)
 // A thread with every kind of group: a question, a tool step with a file, an
 // answer with an image and a receipt, a message without a server id, an
 // answer of the live turn "t1" in the middle, approvals taken by turn and by
-// time, a hand-off named in the content order, and the live turn writing.
+// time, a hand-off named in the content order, and the live turn writing; the
+// answer "m3" of the old turn came from the run "r0".
 ChatTimelineBuilderInput incrementalThread()
 {
     ChatTimelineBuilderInput input;
@@ -55,6 +56,7 @@ ChatTimelineBuilderInput incrementalThread()
     auto answer = incrementalMessage(QStringLiteral("m3"), "assistant", QStringLiteral("t0"), 3);
     answer.generatedFiles = QList<GeneratedFile>{
         GeneratedFile{.id = QStringLiteral("f2"), .name = QStringLiteral("b.png"), .kind = GeneratedFile::Kind::image}};
+    answer.agentRunId = QStringLiteral("r0");
     input.messages = {incrementalMessage(QStringLiteral("m1"), "user", std::nullopt, 1),
                       step,
                       answer,
@@ -114,6 +116,16 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"settle the turn", [](ChatTimelineBuilderInput &in) { in.turn->isSettled = true; }},
         {"no turn", [](ChatTimelineBuilderInput &in) { in.turn.reset(); }},
         {"the live turn is an older one", [](ChatTimelineBuilderInput &in) { in.turn->turnId = QStringLiteral("t0"); }},
+        // An old answer joins the live turn through its run while there is live text.
+        {"the live turn runs as an old answer's run",
+         [](ChatTimelineBuilderInput &in) { in.turn->agentRunId = QStringLiteral("r0"); }},
+        {"the live turn of an old answer's run has no text yet",
+         [](ChatTimelineBuilderInput &in) {
+             in.turn->agentRunId = QStringLiteral("r0");
+             in.turn->rendererState.answer.clear();
+         }},
+        {"grow the streaming text again",
+         [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer += QStringLiteral("Still"); }},
         {"edit an old message", [](ChatTimelineBuilderInput &in) { in.messages.first().content = QStringLiteral("x"); }},
         {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
         {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.removeFirst(); }},
@@ -217,6 +229,29 @@ TEST(IncrementalChatTimelineBuilder, EditsOneAfterAnotherGiveTheFullBuild)
                 input.turn = incrementalThread().turn;
             EXPECT_EQ(builder.build(input), full.build(input));
         }
+    }
+}
+
+TEST(IncrementalChatTimelineBuilder, UnchangedMessagesFollowTheLiveTurnTheyBelongTo)
+{
+    // The messages stay the same list; only what makes a member changes.
+    const std::vector<std::pair<const char *, std::function<void(ChatTimelineTurnInput &)>>> steps{
+        {"the live turn", [](ChatTimelineTurnInput &) {}},
+        {"runs as the old answer's run", [](ChatTimelineTurnInput &t) { t.agentRunId = QStringLiteral("r0"); }},
+        {"has no text yet", [](ChatTimelineTurnInput &t) { t.rendererState.answer.clear(); }},
+        {"writes again", [](ChatTimelineTurnInput &t) { t.rendererState.answer = QStringLiteral("Back"); }},
+        {"another run", [](ChatTimelineTurnInput &t) { t.agentRunId = QStringLiteral("r9"); }},
+        {"the old turn", [](ChatTimelineTurnInput &t) { t.turnId = QStringLiteral("t0"); }},
+        {"finished", [](ChatTimelineTurnInput &t) { t.rendererState.isTerminal = true; }},
+        {"running again", [](ChatTimelineTurnInput &t) { t.rendererState.isTerminal = false; }},
+    };
+    const DefaultChatTimelineBuilder full;
+    IncrementalChatTimelineBuilder builder;
+    ChatTimelineBuilderInput input = incrementalThread();
+    for (const auto &[name, change] : steps) {
+        SCOPED_TRACE(name);
+        change(*input.turn);
+        EXPECT_EQ(builder.build(input), full.build(input));
     }
 }
 

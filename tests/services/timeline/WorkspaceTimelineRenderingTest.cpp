@@ -153,16 +153,22 @@ TEST(WorkspaceTimelineRendering, AnAnswerAfterTheLastUserMessage)
     const auto assistant = [](const QString &content) {
         return timelineBubble(QStringLiteral("a"), {}, QStringLiteral("ASSISTANT "), content);
     };
-    ChatTimelineEntry imageOnly = assistant(QStringLiteral(" \n\t"));
-    std::get<MessageBubbleViewModel>(imageOnly.value).images = QList<ParsedImage>{ParsedImage{}};
-    ChatTimelineEntry emptyImages = assistant(QStringLiteral(" "));
-    std::get<MessageBubbleViewModel>(emptyImages.value).images = QList<ParsedImage>{};
-    ChatTimelineEntry intermediate = assistant(QStringLiteral("thinking"));
-    std::get<MessageBubbleViewModel>(intermediate.value).isIntermediate = true;
-    ChatTimelineEntry intoRun = assistant(QStringLiteral("noted"));
-    std::get<MessageBubbleViewModel>(intoRun.value).origin.answersSentIntoRun = true;
-    ChatTimelineEntry attachmentOnly = user(QString());
-    std::get<MessageBubbleViewModel>(attachmentOnly.value).attachments = QList<FileAttachmentDetail>{{}};
+    // An entry's bubble is immutable: a changed one is a new entry.
+    const auto changed = [](const ChatTimelineEntry &entry, const auto &change) {
+        MessageBubbleViewModel bubble = std::get<MessageBubbleViewModel>(entry.value());
+        change(bubble);
+        return ChatTimelineEntry{std::move(bubble)};
+    };
+    const ChatTimelineEntry imageOnly = changed(assistant(QStringLiteral(" \n\t")),
+        [](MessageBubbleViewModel &bubble) { bubble.images = QList<ParsedImage>{ParsedImage{}}; });
+    const ChatTimelineEntry emptyImages = changed(assistant(QStringLiteral(" ")),
+        [](MessageBubbleViewModel &bubble) { bubble.images = QList<ParsedImage>{}; });
+    const ChatTimelineEntry intermediate = changed(assistant(QStringLiteral("thinking")),
+        [](MessageBubbleViewModel &bubble) { bubble.isIntermediate = true; });
+    const ChatTimelineEntry intoRun = changed(assistant(QStringLiteral("noted")),
+        [](MessageBubbleViewModel &bubble) { bubble.origin.answersSentIntoRun = true; });
+    const ChatTimelineEntry attachmentOnly = changed(user(QString()),
+        [](MessageBubbleViewModel &bubble) { bubble.attachments = QList<FileAttachmentDetail>{{}}; });
 
     struct Case
     {

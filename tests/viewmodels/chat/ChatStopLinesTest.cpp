@@ -332,5 +332,32 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")).size(), 1);
 }
 
+TEST_F(ChatStopLinesTest, StopRequestsFollowTheEventsAndTheSignedInUser)
+{
+    ChatContext &model = makeContext();
+    QList<ThreadsAPI::ThreadEvent> events{stopRequestedEvent("theirs", u8("other")), stopRequestedEvent("mine", u8("me"))};
+    scripts.loadThreadEvents = [&events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+        co_return ThreadsAPI::ThreadEventListResponse{
+            .events = after > 0 ? QList<ThreadsAPI::ThreadEvent>{} : events, .nextAfterSequence = after + 1};
+    };
+    scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+        co_return {};
+    };
+    const auto refresh = [&] {
+        EXPECT_TRUE(runTask(model.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+        test::pumpEvents();
+    };
+    refresh();
+    EXPECT_EQ(model.stopLines().stopRequestedTurnIds().byMe, QSet<QString>{u8("mine")});
+    EXPECT_EQ(model.stopLines().stopRequestedTurnIds().all, (QSet<QString>{u8("theirs"), u8("mine")}));
+
+    collaborators.currentUser = QStringLiteral("other");
+    EXPECT_EQ(model.stopLines().stopRequestedTurnIds().byMe, QSet<QString>{u8("theirs")});
+
+    events.append(stopRequestedEvent("later", u8("other")));
+    refresh();
+    EXPECT_EQ(model.stopLines().stopRequestedTurnIds().byMe, (QSet<QString>{u8("theirs"), u8("later")}));
+}
+
 } // namespace
 } // namespace quorell::test

@@ -77,6 +77,14 @@ TEST(ChatTimelineContent, EachChangeGivesWhatAFirstLayoutMakes)
         {"its event arrives first",
          [](ContentState &s) { s.events.prepend(contentCreatedEvent(s.threadId, 0, QStringLiteral("m1b"))); }},
         {"a message removed", [](ContentState &s) { s.messages.removeFirst(); }},
+        {"a turn starts",
+         [](ContentState &s) {
+             ThreadsAPI::ThreadEvent started = contentCreatedEvent(s.threadId, 5, QString());
+             started.eventType = QStringLiteral("turn.started");
+             started.messageId.reset();
+             started.turnId = QStringLiteral("turn-1");
+             s.events.append(started);
+         }},
         {"an event of another thread",
          [](ContentState &s) { s.events.append(contentCreatedEvent(QStringLiteral("thread-2"), 4, QStringLiteral("m3"))); }},
         {"another thread", [](ContentState &s) { s.threadId = QStringLiteral("thread-2"); }},
@@ -88,6 +96,7 @@ TEST(ChatTimelineContent, EachChangeGivesWhatAFirstLayoutMakes)
     ASSERT_EQ(shown.generatedFiles.size(), 1);
     ASSERT_EQ(shown.messages.size(), 3);
     EXPECT_EQ(shown.messages.first().id, QStringLiteral("m2"));
+    EXPECT_EQ(kept.eventTurn(), std::nullopt);
     for (const auto &[name, change] : changes) {
         SCOPED_TRACE(name);
         change(state);
@@ -95,6 +104,7 @@ TEST(ChatTimelineContent, EachChangeGivesWhatAFirstLayoutMakes)
         ChatTimelineContent first;
         first.update(state.threadId, state.events, state.messages);
         EXPECT_EQ(kept.events(), first.events());
+        EXPECT_EQ(kept.eventTurn(), first.eventTurn());
         EXPECT_EQ(filledInput(kept), filledInput(first));
     }
 }

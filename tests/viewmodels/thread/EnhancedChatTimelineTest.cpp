@@ -72,7 +72,7 @@ protected:
 
     static const AssetTimelineCardViewModel &card(const ChatTimelineEntry &entry)
     {
-        return std::get<AssetTimelineCardViewModel>(entry.value);
+        return std::get<AssetTimelineCardViewModel>(entry.value());
     }
 
     static QCoro::Task<CreateTasksFromSourceResponse> answered(CreateTasksFromSourceResponse response)
