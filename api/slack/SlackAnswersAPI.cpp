@@ -67,42 +67,43 @@ APIRequestSpec slackAnsweringWyrlesSpec()
 QCoro::Task<SlackAnswers> readSlackAnswers(QString wyrleId, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await sendAnswersRequest(slackAnswersSpec(wyrleId, HTTPMethod::get, false), std::move(expectedUserId), client,
-        std::move(token));
+    const APIRequestSpec spec = slackAnswersSpec(wyrleId, HTTPMethod::get, false);
+    co_return co_await sendAnswersRequest(spec, std::move(expectedUserId), client, std::move(token));
 }
 
 QCoro::Task<SlackAnswers> setSlackAnswering(QString wyrleId, bool on, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await sendAnswersRequest(slackAnswersSpec(wyrleId, on ? HTTPMethod::put : HTTPMethod::delete_, on),
-        std::move(expectedUserId), client, std::move(token));
+    const APIRequestSpec spec = slackAnswersSpec(wyrleId, on ? HTTPMethod::put : HTTPMethod::delete_, on);
+    co_return co_await sendAnswersRequest(spec, std::move(expectedUserId), client, std::move(token));
 }
 
 QCoro::Task<SlackAnswers> renewSlackAnswers(QString wyrleId, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await sendAnswersRequest(renewSlackAnswersSpec(wyrleId), std::move(expectedUserId), client, std::move(token));
+    const APIRequestSpec spec = renewSlackAnswersSpec(wyrleId);
+    co_return co_await sendAnswersRequest(spec, std::move(expectedUserId), client, std::move(token));
 }
 
 QCoro::Task<SlackAnswers> changeSlackAnswerHold(QString wyrleId, QString kind, QString itemId, bool holding,
     QString expectedUserId, APIClient &client, CancellationToken token)
 {
-    co_return co_await sendAnswersRequest(slackAnswerHoldSpec(wyrleId, kind, itemId, holding), std::move(expectedUserId), client,
-        std::move(token));
+    const APIRequestSpec spec = slackAnswerHoldSpec(wyrleId, kind, itemId, holding);
+    co_return co_await sendAnswersRequest(spec, std::move(expectedUserId), client, std::move(token));
 }
 
 QCoro::Task<QList<SlackAnswerAgent>> listSlackAnswerAgents(QString wyrleId, QString expectedUserId,
     APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<SlackAnswerAgent>(slackAnswerAgentsSpec(wyrleId),
-        std::move(expectedUserId), std::move(token));
+    const APIRequestSpec spec = slackAnswerAgentsSpec(wyrleId);
+    co_return co_await client.requestArray<SlackAnswerAgent>(spec, std::move(expectedUserId), std::move(token));
 }
 
 QCoro::Task<QList<SlackAnsweringWyrle>> listSlackAnsweringWyrles(QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await client.requestArray<SlackAnsweringWyrle>(slackAnsweringWyrlesSpec(),
-        std::move(expectedUserId), std::move(token));
+    const APIRequestSpec spec = slackAnsweringWyrlesSpec();
+    co_return co_await client.requestArray<SlackAnsweringWyrle>(spec, std::move(expectedUserId), std::move(token));
 }
 
 } // namespace quorell::SlackAnswersAPI

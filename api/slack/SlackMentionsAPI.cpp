@@ -73,15 +73,17 @@ APIRequestSpec taskMessageSpec(const QString &taskId)
 QCoro::Task<SlackMentions> list(std::optional<QString> wyrleId, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await client.request<SlackMentions>(listSpec(wyrleId),
+    const APIRequestSpec spec = listSpec(wyrleId);
+    co_return co_await client.request<SlackMentions>(spec,
         APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
 QCoro::Task<std::optional<QString>> answer(SlackMention mention, bool mine, QString expectedUserId,
     APIClient &client, CancellationToken token)
 {
-    const SlackMentionAnswered answered = co_await client.request<SlackMentionAnswered>(
-        answerSpec(mention.wyrleId, mine), SlackMentionAnswer{.mention = mention, .mine = mine},
+    const APIRequestSpec spec = answerSpec(mention.wyrleId, mine);
+    const SlackMentionAnswer body{mention, mine};
+    const SlackMentionAnswered answered = co_await client.request<SlackMentionAnswered>(spec, body,
         APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
     co_return answered.taskId;
 }
@@ -89,7 +91,8 @@ QCoro::Task<std::optional<QString>> answer(SlackMention mention, bool mine, QStr
 QCoro::Task<SlackTaskMessage> taskMessage(QString taskId, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await client.request<SlackTaskMessage>(taskMessageSpec(taskId),
+    const APIRequestSpec spec = taskMessageSpec(taskId);
+    co_return co_await client.request<SlackTaskMessage>(spec,
         APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 

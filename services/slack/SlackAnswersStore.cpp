@@ -100,10 +100,13 @@ QCoro::Task<void> SlackAnswersStore::loadAnsweringWyrles()
 
 QCoro::Task<bool> SlackAnswersStore::setAnswering(QString wyrleId, bool on)
 {
-    const bool applied = co_await performChange(wyrleId, std::nullopt,
-        QStringLiteral("Couldn't change Answer from Slack. Try again."), [this, wyrleId, on](QString account) {
-            return m_deps.transport.setAnswering(wyrleId, on, std::move(account));
-        });
+    // Named before the await: GCC 12 destroys such temporaries of a co_await twice.
+    const std::optional<QString> success;
+    const QString failure = QStringLiteral("Couldn't change Answer from Slack. Try again.");
+    Change change = [this, wyrleId, on](QString account) {
+        return m_deps.transport.setAnswering(wyrleId, on, std::move(account));
+    };
+    const bool applied = co_await performChange(wyrleId, success, failure, std::move(change));
     // The wyrle joins or leaves the answering list.
     if (applied && m_answeringWyrles)
         co_await loadAnsweringWyrles();
@@ -112,14 +115,18 @@ QCoro::Task<bool> SlackAnswersStore::setAnswering(QString wyrleId, bool on)
 
 QCoro::Task<bool> SlackAnswersStore::changeHold(QString wyrleId, HoldItem item, bool holding)
 {
-    const QString success = (holding ? QStringLiteral("Added back ") : QStringLiteral("Removed ")) + item.name;
-    const QString failure = holding
-        ? QStringLiteral("Couldn't add it back. Check that it's turned on in this wyrle, then try again.")
-        : QStringLiteral("Couldn't remove it. Try again.");
-    const bool applied =
-        co_await performChange(wyrleId, success, failure, [this, wyrleId, item, holding](QString account) {
-            return m_deps.transport.changeHold(wyrleId, item, holding, std::move(account));
-        });
+    QString success = QStringLiteral("Removed ");
+    QString failure = QStringLiteral("Couldn't remove it. Try again.");
+    if (holding) {
+        success = QStringLiteral("Added back ");
+        failure = QStringLiteral("Couldn't add it back. Check that it's turned on in this wyrle, then try again.");
+    }
+    success += item.name;
+    const std::optional<QString> announced = success;
+    Change change = [this, wyrleId, item, holding](QString account) {
+        return m_deps.transport.changeHold(wyrleId, item, holding, std::move(account));
+    };
+    const bool applied = co_await performChange(wyrleId, announced, failure, std::move(change));
     // Show the backend's state again.
     if (!applied)
         co_await load(wyrleId);
