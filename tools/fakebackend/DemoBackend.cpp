@@ -18,6 +18,7 @@
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
+#include "tools/fakebackend/demo/SlackRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
@@ -50,6 +51,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveChatUploadRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
+    demo::serveSlackRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
     demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
