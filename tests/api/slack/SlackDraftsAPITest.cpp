@@ -48,3 +48,29 @@ TEST_F(SlackDraftsAPIWire, DraftsAreListedForTheirAccountAndDecidedWithoutABody)
     EXPECT_EQ(result.status, u8("sent"));
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 }
+
+TEST_F(SlackDraftsAPIWire, ListsFailWholeAndNeitherCallGoesWithoutTheKey)
+{
+    backend.on("GET", "/api/v1/slack/drafts").always(fake::Reply::json(QJsonArray{}));
+    EXPECT_TRUE(runTask(SlackDraftsAPI::pendingSlackDrafts(u8("uid-1"), *client)).isEmpty());
+    backend.on("GET", "/api/v1/slack/drafts")
+        .always(fake::Reply::json(QJsonArray{object(R"({"id":"d1","wyrle_id":"w","channel_id":"C",)"
+                                                    R"("channel_name":"g","created_at":"a","expires_at":"b"})"),
+            object(R"({"id":"d2","wyrle_id":"w","channel_id":"C","channel_name":"g","created_at":"a"})")}));
+    const std::optional<APIError> partly = apiErrorOf(SlackDraftsAPI::pendingSlackDrafts(u8("uid-1"), *client));
+    EXPECT_TRUE(partly && partly->caseAs<apierror::DecodingError>()) << "one draft without expires_at fails all";
+
+    backend.on("POST", "/api/v1/slack/drafts/{id}/decline").always(fake::Reply::json(object(R"({"status":"declined"})")));
+    EXPECT_EQ(runTask(SlackDraftsAPI::decideSlackDraft(u8("a/b c"), false, u8("uid-1"), *client)).status,
+        u8("declined"));
+    EXPECT_EQ(backend.requests().last().path(), "/api/v1/slack/drafts/a%2Fb%20c/decline");
+
+    const qsizetype before = backend.requests().size();
+    keyFailure = std::make_exception_ptr(KeyNotFound());
+    const std::optional<APIError> list = apiErrorOf(SlackDraftsAPI::pendingSlackDrafts(u8("uid-1"), *client));
+    const std::optional<APIError> decline =
+        apiErrorOf(SlackDraftsAPI::decideSlackDraft(u8("d1"), false, u8("uid-1"), *client));
+    EXPECT_TRUE(list && list->caseAs<apierror::EncryptionKeyUnavailable>());
+    EXPECT_TRUE(decline && decline->caseAs<apierror::EncryptionKeyUnavailable>());
+    EXPECT_EQ(backend.requests().size(), before);
+}
