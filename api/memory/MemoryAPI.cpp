@@ -153,15 +153,43 @@ APIRequestSpec memoryProposalReviewSpec(const QString &proposalId)
         .policy = memoryPolicy(APIDecodeMode::strict, true)};
 }
 
-QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client, CancellationToken token)
+QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.request<Memory>(createMemorySpec(), request, {}, std::move(token));
+    co_return co_await client.request<Memory>(createMemorySpec(), request,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
-QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client, CancellationToken token)
+QCoro::Task<void> sendDeleteMemory(QString memoryId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = deleteMemorySpec(memoryId);
-    co_await client.request<EmptyResponse>(spec, {}, std::move(token));
+    co_await client.request<EmptyResponse>(spec, APIClient::RequestOptions::boundTo(std::move(expectedUserId)),
+        std::move(token));
+}
+
+QCoro::Task<MemorySearchResponse> searchMemory(std::optional<QString> wyrleId, qint64 limit, qint64 offset,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = memorySearchSpec(wyrleId, limit, offset);
+    co_return co_await client.request<MemorySearchResponse>(spec,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
+}
+
+QCoro::Task<Memory> updateMemory(QString memoryId, UpdateMemoryRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = updateMemorySpec(memoryId);
+    co_return co_await client.request<Memory>(spec, request,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
+}
+
+QCoro::Task<DocumentEditResult> editDocument(QString memoryId, DocumentEditRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = documentEditSpec(memoryId);
+    co_return co_await client.request<DocumentEditResult>(spec, request,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
 QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId,

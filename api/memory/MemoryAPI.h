@@ -110,10 +110,19 @@ APIRequestSpec pendingProposalsSpec();
 // MemoryProposalReviewRequest; strict, replies the proposal after the review.
 APIRequestSpec memoryProposalReviewSpec(const QString &proposalId);
 
-// Creates an entry for whoever is signed in.
-QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client, CancellationToken token = {});
-QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client, CancellationToken token = {});
-// Sent only while expectedUserId (when given) is signed in.
+// Each call is sent only while expectedUserId (when given) is signed in:
+// callers pass the account they captured, so a change never goes out for
+// the next user.
+QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<void> sendDeleteMemory(QString memoryId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<MemorySearchResponse> searchMemory(std::optional<QString> wyrleId, qint64 limit, qint64 offset,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+QCoro::Task<Memory> updateMemory(QString memoryId, UpdateMemoryRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+QCoro::Task<DocumentEditResult> editDocument(QString memoryId, DocumentEditRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});
 QCoro::Task<MemoryProposal> reviewProposal(QString proposalId, bool approve, std::optional<QString> expectedUserId,

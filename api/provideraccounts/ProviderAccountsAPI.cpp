@@ -124,6 +124,14 @@ APIRequestSpec initializationStatusSpec(const QString &accountId)
         AccountKey::none, APIDecodeMode::strict);
 }
 
+QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = initializationStatusSpec(accountId);
+    co_return co_await client.request<ProviderInitializationStatus>(spec,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
+}
+
 APIRequestSpec initializeAccountSpec(const QString &accountId)
 {
     return accountsSpec(accountPath(accountId) + QStringLiteral("/initialize"), HTTPMethod::post,

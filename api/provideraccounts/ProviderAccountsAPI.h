@@ -66,6 +66,9 @@ QCoro::Task<KeyProbeResponse> testKey(KeyProbeRequest request, APIClient &client
 // GET account path + "/initialization", strict, replying
 // ProviderInitializationStatus; its callers send it without a body.
 APIRequestSpec initializationStatusSpec(const QString &accountId);
+// Sent only while expectedUserId (when given) is signed in.
+QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 
 // POST account path + "/initialize" with no body; the account key goes along
 // when it can be had.

@@ -138,10 +138,11 @@ QCoro::Task<void> deleteRole(QString roleId, APIClient &client, CancellationToke
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, APIClient &client, CancellationToken token)
+QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = updatePersonalOmbrySpec();
-    APIClient::RequestOptions options;
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<Role>(std::move(spec), update, std::move(options), std::move(token));
 }
 
@@ -153,10 +154,11 @@ QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserI
     co_return co_await client.request<Role>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<Role> fetchPersonalOmbry(APIClient &client, CancellationToken token)
+QCoro::Task<Role> fetchPersonalOmbry(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = readPersonalOmbrySpec();
-    const APIClient::RequestOptions options;
+    const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<Role>(spec, options, std::move(token));
 }
 

@@ -103,12 +103,15 @@ APIRequestSpec updatePersonalOmbrySpec();
 QCoro::Task<QList<Role>> listRoles(QString wyrleId, std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
 QCoro::Task<void> deleteRole(QString roleId, APIClient &client, CancellationToken token = {});
-QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, APIClient &client, CancellationToken token = {});
+// Bound to expectedUserId when given.
+QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // One agent, bound to expectedUserId when given.
 QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
-// The personal assistant of whoever is signed in.
-QCoro::Task<Role> fetchPersonalOmbry(APIClient &client, CancellationToken token = {});
+// The personal assistant of expectedUserId (none: whoever is signed in).
+QCoro::Task<Role> fetchPersonalOmbry(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace RolesAPI
 

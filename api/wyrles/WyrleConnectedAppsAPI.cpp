@@ -30,11 +30,13 @@ QString claudeToolsPath(const QString &wyrleId, const QString &accountId, QStrin
 }
 
 QCoro::Task<void> changeProviderAccountUse(QString wyrleId, QString accountId, HTTPMethod method,
-    AIConnectionUseFollowUp followUp, APIClient &client, CancellationToken token)
+    std::optional<QString> expectedUserId, AIConnectionUseFollowUp followUp, APIClient &client,
+    CancellationToken token)
 {
-    // A named local: GCC 12 destroys temporaries converted inside a co_await twice.
+    // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
     APIRequestSpec spec = connectionSpec(providerAccountPath(wyrleId, accountId), method, APIDecodeMode::allowEmptyBody);
-    co_await client.request<EmptyResponse>(std::move(spec), {}, std::move(token));
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
     followUp.invalidateProviderAccounts();
     followUp.notifications.post(AIConnectionUseChanged{});
 }
@@ -59,18 +61,18 @@ QCoro::Task<WyrleProviderAccounts> fetchProviderAccounts(QString wyrleId, APICli
     co_return co_await client.request<WyrleProviderAccounts>(std::move(spec), {}, std::move(token));
 }
 
-QCoro::Task<void> addProviderAccount(QString wyrleId, QString accountId, AIConnectionUseFollowUp followUp,
-    APIClient &client, CancellationToken token)
+QCoro::Task<void> addProviderAccount(QString wyrleId, QString accountId, std::optional<QString> expectedUserId,
+    AIConnectionUseFollowUp followUp, APIClient &client, CancellationToken token)
 {
-    return changeProviderAccountUse(std::move(wyrleId), std::move(accountId), HTTPMethod::put, std::move(followUp),
-        client, std::move(token));
+    return changeProviderAccountUse(std::move(wyrleId), std::move(accountId), HTTPMethod::put,
+        std::move(expectedUserId), std::move(followUp), client, std::move(token));
 }
 
-QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, AIConnectionUseFollowUp followUp,
-    APIClient &client, CancellationToken token)
+QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, std::optional<QString> expectedUserId,
+    AIConnectionUseFollowUp followUp, APIClient &client, CancellationToken token)
 {
     return changeProviderAccountUse(std::move(wyrleId), std::move(accountId), HTTPMethod::delete_,
-        std::move(followUp), client, std::move(token));
+        std::move(expectedUserId), std::move(followUp), client, std::move(token));
 }
 
 APIRequestSpec claudeToolsSpec(const QString &wyrleId, const QString &accountId)

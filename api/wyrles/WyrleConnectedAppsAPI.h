@@ -40,11 +40,11 @@ QCoro::Task<WyrleProviderAccounts> fetchProviderAccounts(QString wyrleId, APICli
     CancellationToken token = {});
 // PUT (add) or DELETE (remove) providerAccountsPath + "/" + encoded account
 // id, no body, an empty reply is success; then the follow-up. A failure
-// leaves the cache alone and posts nothing.
-QCoro::Task<void> addProviderAccount(QString wyrleId, QString accountId, AIConnectionUseFollowUp followUp,
-    APIClient &client, CancellationToken token = {});
-QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, AIConnectionUseFollowUp followUp,
-    APIClient &client, CancellationToken token = {});
+// leaves the cache alone and posts nothing. Bound to expectedUserId when given.
+QCoro::Task<void> addProviderAccount(QString wyrleId, QString accountId, std::optional<QString> expectedUserId,
+    AIConnectionUseFollowUp followUp, APIClient &client, CancellationToken token = {});
+QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, std::optional<QString> expectedUserId,
+    AIConnectionUseFollowUp followUp, APIClient &client, CancellationToken token = {});
 
 // The Claude tools of one account in the wyrle, under
 // providerAccountsPath + "/" + encoded account id + "/claude-tools"; all strict

@@ -133,7 +133,6 @@ RootScreens::RootScreens(RootObjects &objects)
         .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .wyrles = [this] { return session.workspace.wyrles(); },
     }
-    , pendingShellServices{session.api, [this] { return session.signedIn.currentFirebaseUserID(); }}
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
 {
@@ -298,7 +297,7 @@ void RootScreens::makeRootReactions()
 
 HomeController::Dependencies RootScreens::homeDependencies()
 {
-    const PendingShellServices &pending = pendingShellServices;
+    RoleService &roles = session.roles;
     return {
         .appState = chats.appState,
         .workspace = session.workspace,
@@ -315,8 +314,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
             .clipboard = platform.clipboard,
             .signedIn = session.signedIn,
             .currentUser = [this] { return session.auth.currentUser(); },
-            .loadRoles = [&pending](QString wyrleId,
-                             CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
+            .loadRoles = [&roles](QString wyrleId,
+                             CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
             .loadMembers =
                 [this](QString wyrleId, CancellationToken token) {
                     return session.collaboration.members(std::move(wyrleId), false, std::move(token));
@@ -328,12 +327,15 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
         .listProviderAccounts =
             [this](CancellationToken token) { return session.providerAccounts.listAccounts(std::move(token)); },
-        .loadRoles = [&pending](QString wyrleId,
-                         CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
-        .fetchRole = [&pending](QString roleId,
-                         CancellationToken token) { return pending.fetchRole(std::move(roleId), std::move(token)); },
+        .loadRoles = [&roles](QString wyrleId,
+                         CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
+        .fetchRole = [this](QString roleId, CancellationToken token) {
+            return session.roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
+        },
         .fetchAsset = &PendingShellServices::fetchAsset,
-        .moveOmbry = &PendingShellServices::moveOmbry,
+        .moveOmbry = [this](QString accountId, CancellationToken token) {
+            return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
+        },
         .markActivityOpened = [this] { session.activityBadges.markLatestActivitySeen(); },
         .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
         .loadMemoryPages = &PendingShellServices::loadMemoryPages,

@@ -83,7 +83,7 @@ struct RootScreens final
     void applyAlongsideApprovalsHost(QWidget &home);
     void makeRootReactions();
     // What the main content of a session works with; the services it names
-    // that are not built yet are pendingShellServices' stand-ins.
+    // that are not built yet are PendingShellServices' stand-ins.
     HomeController::Dependencies homeDependencies();
     DesktopLayoutCollaborators desktopLayoutCollaborators();
     // The Activity page's services: its model over the app's stores and
@@ -141,7 +141,6 @@ struct RootScreens final
     WyrleSendApps wyrleSendApps;
     const AssetCardServices assetCards;
     // Stand-ins for the services the main content names that are not built yet.
-    const PendingShellServices pendingShellServices;
     // The account's objects go after the window, before the root's objects.
     AccountTeardown accountTeardown;
     // Whether a test host runs the app: no start-up steps, no root view.

@@ -178,6 +178,17 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , wyrles{{.api = api, .store = workspace, .clock = platform.clock,
         .signedIn = signedIn}}
+    , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
+    , ombrySwitch{{
+        .api = api,
+        .signedIn = signedIn,
+        .providerAccounts = providerAccounts,
+        .readiness = readiness,
+        .notifications = platform.notifications,
+        .identity = platform.identity,
+        .announcer = platform.announcer,
+        .clock = platform.clock,
+    }}
     , collaboration{{
         .api = api,
         .wyrles = wyrles,
@@ -270,6 +281,10 @@ RootSession::RootSession(RootObjects &objects)
             .clock = platform.clock,
             .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
             .streaming = streamingSessionsRecord(root.chats.streaming),
+            .invalidateRoles = [this](const QString &wyrleId) { roles.invalidateRoles(wyrleId); },
+            .loadRoles = [this](QString wyrleId, CancellationToken token) -> QCoro::Task<void> {
+                co_await roles.loadRoles(std::move(wyrleId), false, std::move(token));
+            },
             .invalidateProviderAccounts = [this] { providerAccounts.invalidateAccounts(); },
             .listProviderAccounts =
                 [this](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },

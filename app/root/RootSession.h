@@ -40,7 +40,9 @@
 #include "services/proposals/SharedProposalStore.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/UsageService.h"
+#include "services/ombry/OmbryAccountSwitch.h"
 #include "services/providers/ProviderReadinessStore.h"
+#include "services/roles/RoleService.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -170,6 +172,10 @@ struct RootSession final
     // Not per account: it binds itself to whoever is signed in.
     WorkspaceStore workspace;
     WyrleService wyrles;
+    // A wyrle's agents, kept per user for a short while.
+    RoleService roles;
+    // Moves the personal assistant to another AI connection.
+    OmbryAccountSwitch ombrySwitch;
     // A wyrle's members and invitations, and the wyrle an accepted one joined.
     WyrleCollaborationService collaboration;
     WyrleInviteAcceptFlow inviteAcceptFlow;

@@ -3,6 +3,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Thread.h"
 #include "services/changefeed/ChangeFeedClient.h"
+#include "services/roles/RoleNotifications.h"
 #include "services/workspace/WaitingWork.h"
 
 #include <QtCore/QDateTime>
@@ -23,15 +24,6 @@ class NotificationBus;
 class PlaceStore;
 class UserDefaults;
 class WorkspaceStore;
-
-// What the change feed's refreshes announce on the notification bus, beside
-// the thread and wyrle notifications (services/threads/ThreadNotifications.h)
-// and AIConnectionUseChanged (api/wyrles/AIConnectionUseChanged.h).
-
-struct WyrleAgentsDidChange
-{
-    static constexpr QLatin1StringView name{"wyrleAgentsDidChange"};
-};
 
 // The stores and services the live dependency record reaches, made by the
 // composition root; all outlive the client. The callables stand for

@@ -1,5 +1,6 @@
 #include "tools/fakebackend/DemoBackend.h"
 
+#include "tools/fakebackend/demo/AIConnectionRoutes.h"
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/ActivityRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
@@ -16,6 +17,7 @@
 #include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
+#include "tools/fakebackend/demo/MemoryRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
@@ -40,6 +42,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
     demo::serveRoleRoutes(backend, store);
+    demo::serveMemoryRoutes(backend, store);
+    demo::serveAIConnectionRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);

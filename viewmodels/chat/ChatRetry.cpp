@@ -249,7 +249,7 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
     m_chat.messagesDidChange();
     m_chat.sessionSync().syncStreamingSession();
     if (attempt.movedAt)
-        m_chat.services().announcer.announce(retrySendingAgainText(), AnnouncementPriority::low);
+        announceForAccessibility(m_chat.services().announcer, retrySendingAgainText());
     setResolving(false);
 }
 
@@ -279,7 +279,7 @@ void ChatRetry::failFreshnessCheck(const Attempt &attempt, const std::exception_
     if (isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity) && !isScreenSending()
         && m_chat.composer().workspaceEventError() == attempt.errorAtStart) {
         m_chat.composer().setWorkspaceEventError(retryFreshnessFailedText());
-        m_chat.services().announcer.announce(retryFreshnessFailedText(), AnnouncementPriority::low);
+        announceForAccessibility(m_chat.services().announcer, retryFreshnessFailedText());
     }
     setResolving(false);
 }

@@ -94,7 +94,7 @@ QCoro::Task<void> FirstConnectionReadyModel::checkConnection(bool refresh, Cance
     }
     State result = State::checkFailed();
     try {
-        const Role ombry = co_await RolesAPI::fetchPersonalOmbry(api, token);
+        const Role ombry = co_await RolesAPI::fetchPersonalOmbry(std::nullopt, api, token);
         result = stateFor(ombry);
     } catch (...) {
         // Any failure, our own cancellation included, is a failed check.

@@ -139,7 +139,7 @@ TEST_F(DemoWorkspaceRoutesTest, RolesAndThePersonalAssistant)
     const Role moved = runTask(RolesAPI::updatePersonalOmbry(
         RolesAPI::PersonalOmbryUpdate{.model = u8("other-model"), .provider = u8("demo"),
             .providerAccountId = u8("e7f8a9b0-0001-4c00-8000-000000000001")},
-        *client));
+        std::nullopt, *client));
     EXPECT_EQ(moved.model, u8("other-model"));
     EXPECT_EQ(moved.name, ombry.name);
 

@@ -69,12 +69,13 @@ TEST(MemoryAPI, BodiesWriteOnlyWhatIsSet)
 TEST_F(MemoryAPIWire, EntriesAreCreatedAndDeletedAndAnEmptyReplyOnlySuitsTheDelete)
 {
     backend.on("POST", "/api/v1/memory").always(fake::Reply::json(object(memoryApiItemJson)));
-    const Memory created = runTask(MemoryAPI::sendCreateMemory({.scope = MemoryScope::wyrle, .content = u8("x")}, *client));
+    const Memory created =
+        runTask(MemoryAPI::sendCreateMemory({.scope = MemoryScope::wyrle, .content = u8("x")}, u8("uid-1"), *client));
     EXPECT_EQ(created.id, u8("m1"));
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
 
     backend.on("DELETE", "/api/v1/memory/{id}").always(fake::Reply::empty(204));
-    runTask(MemoryAPI::sendDeleteMemory(u8("m/1"), *client));
+    runTask(MemoryAPI::sendDeleteMemory(u8("m/1"), u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/m%2F1");
 
     backend.on("PATCH", "/api/v1/memory/{id}").always(fake::Reply::empty(200));
@@ -109,4 +110,53 @@ TEST_F(MemoryAPIWire, ProposalsAreListedAndReviewedOnlyForTheirAccount)
     const std::optional<APIError> keyless = apiErrorOf(MemoryAPI::listPendingProposals(u8("uid-1"), *client));
     ASSERT_TRUE(keyless);
     EXPECT_NE(keyless->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
+}
+
+TEST_F(MemoryAPIWire, ChangesSearchesAndDocumentEditsGoOnlyForTheCapturedAccount)
+{
+    backend.on("PATCH", "/api/v1/memory/{id}").always(fake::Reply::json(object(memoryApiItemJson)));
+    backend.on("GET", "/api/v1/wyrles/{id}/memory/search")
+        .always(fake::Reply::json(object("{\"chunks\":[" + memoryApiItemJson + "],\"total_count\":9}")));
+    backend.on("GET", "/api/v1/memory/search")
+        .always(fake::Reply::json(object(R"({"chunks":[],"total_count":0})")));
+    backend.on("POST", "/api/v1/memory/{id}/document-edit")
+        .always(fake::Reply::json(object(R"({"changed":false,"memory":)" + memoryApiItemJson + "}")));
+    backend.on("DELETE", "/api/v1/memory/{id}").always(fake::Reply::empty(204));
+    backend.on("POST", "/api/v1/memory").always(fake::Reply::json(object(memoryApiItemJson)));
+
+    for (const std::optional<APIError> &refused : {
+             apiErrorOf(MemoryAPI::updateMemory(u8("m1"), {.content = u8("c")}, u8("uid-2"), *client)),
+             apiErrorOf(MemoryAPI::searchMemory(u8("w1"), 10, 0, u8("uid-2"), *client)),
+             apiErrorOf(MemoryAPI::editDocument(u8("m1"), {}, u8("uid-2"), *client)),
+             apiErrorOf(MemoryAPI::sendDeleteMemory(u8("m1"), u8("uid-2"), *client)),
+             apiErrorOf(MemoryAPI::sendCreateMemory({.content = u8("x")}, u8("uid-2"), *client)),
+         }) {
+        ASSERT_TRUE(refused);
+        EXPECT_NE(refused->caseAs<apierror::NoAuthToken>(), nullptr);
+    }
+    EXPECT_TRUE(backend.requests().isEmpty()) << "nothing goes out for another account";
+
+    EXPECT_EQ(runTask(MemoryAPI::updateMemory(u8("m/1"), {.content = u8("c")}, u8("uid-1"), *client)).id, u8("m1"));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/m%2F1");
+    EXPECT_EQ(backend.requests().last().body, QByteArray(R"({"content":"c"})"));
+
+    const MemoryAPI::MemorySearchResponse page = runTask(MemoryAPI::searchMemory(u8("w 1"), 10, 20, u8("uid-1"), *client));
+    EXPECT_EQ(page.chunks.size(), 1);
+    EXPECT_EQ(page.totalCount, 9);
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%201/memory/search?limit=10&offset=20");
+
+    const MemoryAPI::DocumentEditResult edit =
+        runTask(MemoryAPI::editDocument(u8("m/1"), {.content = u8("new"), .baseContent = u8("old")}, u8("uid-1"), *client));
+    EXPECT_FALSE(edit.changed);
+    ASSERT_TRUE(edit.memory);
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/m%2F1/document-edit");
+    EXPECT_EQ(object(backend.requests().last().body), object(R"({"content":"new","base_content":"old"})"));
+
+    keyFailure = std::make_exception_ptr(KeyNotFound());
+    const std::optional<APIError> keyless = apiErrorOf(MemoryAPI::editDocument(u8("m1"), {}, u8("uid-1"), *client));
+    ASSERT_TRUE(keyless);
+    EXPECT_NE(keyless->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
+    runTask(MemoryAPI::searchMemory(std::nullopt, 10, 0, u8("uid-1"), *client));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/search?limit=10&offset=0");
+    EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty()) << "a search goes out without the key";
 }

@@ -118,10 +118,15 @@ TEST_F(RolesAPIWire, OperationsSendWithoutTheKey)
 
     backend.on("PUT", "/api/v1/roles/personal-ombry").always(fake::Reply::json(agentJson(u8("ombry"))));
     const Role ombry = runTask(RolesAPI::updatePersonalOmbry(
-        RolesAPI::PersonalOmbryUpdate{.model = u8("m"), .provider = u8("p"), .providerAccountId = u8("a")}, *client));
+        RolesAPI::PersonalOmbryUpdate{.model = u8("m"), .provider = u8("p"), .providerAccountId = u8("a")}, u8("uid-1"),
+        *client));
     EXPECT_EQ(ombry.id, u8("ombry"));
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
         object(R"({"model":"m","provider":"p","provider_account_id":"a"})"));
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
     EXPECT_TRUE(keyAsked.isEmpty());
+    const qsizetype sentSoFar = backend.requests().size();
+    EXPECT_TRUE(apiErrorOf(RolesAPI::updatePersonalOmbry({}, u8("uid-2"), *client)));
+    EXPECT_TRUE(apiErrorOf(RolesAPI::fetchPersonalOmbry(u8("uid-2"), *client)));
+    EXPECT_EQ(backend.requests().size(), sentSoFar) << "the assistant is never read or moved for another account";
 }

@@ -89,7 +89,7 @@ TEST_F(WyrleConnectedAppsAPIWire, FetchDecodesTheWholeReplyStrictly)
 TEST_F(WyrleConnectedAppsAPIWire, AddAndRemoveInvalidateThenPostOnceOnlyOnSuccess)
 {
     backend.on("PUT", "/api/v1/wyrles/{id}/provider-accounts/{account}").always(fake::Reply::empty(200));
-    runTask(WyrleConnectedAppsAPI::addProviderAccount(u8("w1"), u8("x?y"), followUp(), *client));
+    runTask(WyrleConnectedAppsAPI::addProviderAccount(u8("w1"), u8("x?y"), std::nullopt, followUp(), *client));
     EXPECT_EQ(sent().method, "PUT");
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/provider-accounts/x%3Fy");
     EXPECT_TRUE(sent().body.isEmpty());
@@ -99,13 +99,13 @@ TEST_F(WyrleConnectedAppsAPIWire, AddAndRemoveInvalidateThenPostOnceOnlyOnSucces
     backend.on("DELETE", "/api/v1/wyrles/{id}/provider-accounts/{account}")
         .once(fake::Reply::empty(204))
         .once(fake::Reply::json(object(R"({"detail":"no"})"), 403));
-    runTask(WyrleConnectedAppsAPI::removeProviderAccount(u8("w1"), u8("a1"), followUp(), *client));
+    runTask(WyrleConnectedAppsAPI::removeProviderAccount(u8("w1"), u8("a1"), std::nullopt, followUp(), *client));
     EXPECT_EQ(backend.requests().last().method, "DELETE");
     EXPECT_EQ(followUps, (QStringList{u8("invalidated"), u8("posted")}));
 
     followUps.clear();
     const auto refused =
-        apiErrorOf(WyrleConnectedAppsAPI::removeProviderAccount(u8("w1"), u8("a1"), followUp(), *client));
+        apiErrorOf(WyrleConnectedAppsAPI::removeProviderAccount(u8("w1"), u8("a1"), std::nullopt, followUp(), *client));
     ASSERT_TRUE(refused);
     ASSERT_NE(refused->caseAs<apierror::HTTPError>(), nullptr);
     EXPECT_EQ(refused->caseAs<apierror::HTTPError>()->statusCode, 403);

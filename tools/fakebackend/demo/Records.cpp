@@ -15,6 +15,15 @@ void copyMembers(QJsonObject &record, const QJsonObject &changes, std::initializ
     }
 }
 
+qsizetype indexOfId(const QJsonArray &records, const QString &id)
+{
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records[i][QStringLiteral("id")].toString() == id)
+            return i;
+    }
+    return -1;
+}
+
 QJsonArray ofWyrle(const QJsonArray &records, const QString &wyrleId)
 {
     QJsonArray matching;

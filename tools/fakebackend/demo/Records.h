@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QtGlobal>
 
 #include <initializer_list>
 
@@ -16,6 +17,9 @@ void copyMembers(QJsonObject &record, const QJsonObject &changes, std::initializ
 
 // The records that name the wyrle in "wyrle_id", in their order.
 QJsonArray ofWyrle(const QJsonArray &records, const QString &wyrleId);
+
+// The index of the record whose "id" is id, or -1.
+qsizetype indexOfId(const QJsonArray &records, const QString &id);
 
 // Now, as records stamp their creation and changes.
 QString nowStamp();

@@ -26,12 +26,7 @@ const std::initializer_list<QLatin1StringView> kRoleMembers{QLatin1StringView("n
 // The index of the role in the store's list, or -1.
 qsizetype roleIndex(const DemoStore &store, const QString &roleId)
 {
-    const QJsonArray &roles = store.roles();
-    for (qsizetype i = 0; i < roles.size(); ++i) {
-        if (roles[i][QStringLiteral("id")].toString() == roleId)
-            return i;
-    }
-    return -1;
+    return indexOfId(store.roles(), roleId);
 }
 
 Reply roleNotFound()

@@ -1,0 +1,63 @@
+#include "services/roles/RoleService.h"
+
+#include "api/client/APIError.h"
+#include "api/roles/RolesAPI.h"
+#include "base/async/GuardedAwait.h"
+#include "base/notify/NotificationBus.h"
+#include "services/auth/SignedInAccount.h"
+#include "services/roles/RoleNotifications.h"
+
+#include <chrono>
+
+namespace quorell {
+
+namespace {
+
+constexpr std::chrono::milliseconds kRoleListMaxAge = std::chrono::seconds(30);
+
+} // namespace
+
+RoleService::RoleService(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+    , m_roleCache(m_deps.clock)
+{
+}
+
+RoleService::~RoleService() = default;
+
+QCoro::Task<QList<Role>> RoleService::loadRoles(QString wyrleId, bool forceRefresh, CancellationToken token)
+{
+    const QString uid = m_deps.signedIn.requireFirebaseUserID();
+    // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
+    auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
+        return RolesAPI::listRoles(wyrleId, uid, api, std::move(requestToken));
+    };
+    ListKey key{.userId = uid, .wyrleId = std::move(wyrleId)};
+    const auto fetched = co_await m_roleCache.value(std::move(key),
+        {.maxAge = kRoleListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
+    co_return fetched.value;
+}
+
+void RoleService::invalidateRoles(const QString &wyrleId)
+{
+    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
+        m_roleCache.invalidate(ListKey{.userId = *uid, .wyrleId = wyrleId});
+}
+
+QCoro::Task<void> RoleService::deleteRole(QString roleId, CancellationToken token)
+{
+    co_await guarded(std::weak_ptr<const bool>(m_lifetime), RolesAPI::deleteRole(std::move(roleId), m_deps.api,
+        std::move(token)));
+    // Emptied before the post, so an observer that reloads gets the new list.
+    m_roleCache.invalidateAll();
+    m_deps.notifications.post(WyrleAgentsDidChange{});
+}
+
+QCoro::Task<Role> RoleService::fetchRole(QString roleId, std::optional<QString> expectedUserId,
+    CancellationToken token)
+{
+    co_return co_await RolesAPI::fetchRole(std::move(roleId), std::move(expectedUserId), m_deps.api,
+        std::move(token));
+}
+
+} // namespace quorell

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "models/workspace/Role.h"
+#include "services/cache/KeyedFreshRequestCache.h"
+
+#include <QtCore/QHashFunctions>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+class Clock;
+class NotificationBus;
+class SignedInAccount;
+
+// The agents (roles) of a wyrle. A wyrle's list is kept per signed-in user for
+// 30 seconds, so the many views that show a wyrle's agents share one request;
+// a second user never sees the first one's lists. Not per account: the root
+// makes one. Main thread only.
+class RoleService final
+{
+public:
+    struct Dependencies
+    {
+        APIClient &api;
+        // The cache's clock.
+        Clock &clock;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
+        // Where a deletion is announced (WyrleAgentsDidChange).
+        NotificationBus &notifications;
+    };
+
+    explicit RoleService(Dependencies dependencies);
+    RoleService(const RoleService &) = delete;
+    RoleService &operator=(const RoleService &) = delete;
+    // Cancels the loads in flight; their callers get Cancelled.
+    ~RoleService();
+
+    // The wyrle's agents in reply order: a list younger than 30 seconds is
+    // served again unless forced, and a running load is joined (a forced load
+    // replaces an unforced one). Bound to the user signed in at the call.
+    // APIError noAuthToken while nobody is signed in; the endpoint's failures
+    // and Cancelled (replaced or invalidated meanwhile) otherwise.
+    QCoro::Task<QList<Role>> loadRoles(QString wyrleId, bool forceRefresh, CancellationToken token = {});
+    // Drops the signed-in user's list of the wyrle and cancels its load in
+    // flight; nothing while nobody is signed in.
+    void invalidateRoles(const QString &wyrleId);
+    // Deletes the agent, then drops every cached list and posts
+    // WyrleAgentsDidChange. A failure drops and posts nothing.
+    QCoro::Task<void> deleteRole(QString roleId, CancellationToken token = {});
+    // One agent, never cached; bound to expectedUserId when given.
+    QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserId, CancellationToken token = {});
+
+private:
+    struct ListKey
+    {
+        QString userId;
+        QString wyrleId;
+
+        friend bool operator==(const ListKey &, const ListKey &) = default;
+        friend size_t qHash(const ListKey &key, size_t seed = 0) { return qHashMulti(seed, key.userId, key.wyrleId); }
+    };
+
+    Dependencies m_deps;
+    KeyedFreshRequestCache<ListKey, QList<Role>> m_roleCache;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+};
+
+} // namespace quorell

@@ -1,0 +1,54 @@
+#include "tools/fakebackend/demo/AIConnectionRoutes.h"
+
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
+#include "tools/fakebackend/demo/SignedIn.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+
+#include <optional>
+
+namespace quorell::fake::demo {
+
+namespace {
+
+std::optional<QJsonObject> demoConnection(const DemoStore &store, const QString &accountId)
+{
+    const qsizetype index = indexOfId(store.providerAccounts(), accountId);
+    return index < 0 ? std::nullopt : std::optional<QJsonObject>(store.providerAccounts()[index].toObject());
+}
+
+Reply connectionNotFound()
+{
+    return detail(QStringLiteral("Provider account not found"), 404);
+}
+
+} // namespace
+
+void serveAIConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+{
+    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
+        .always(signedIn(store, [store](const Request &request) {
+            if (!store->hasWyrle(request.pathParams.value(QStringLiteral("wyrle_id"))))
+                return detail(QStringLiteral("Wyrle not found"), 404);
+            if (!demoConnection(*store, request.pathParams.value(QStringLiteral("account_id"))))
+                return connectionNotFound();
+            return Reply::empty();
+        }));
+    backend.on("GET", "/api/v1/provider-accounts/{id}/initialization")
+        .always(signedIn(store, [store](const Request &request) {
+            const QString accountId = request.pathParams.value(QStringLiteral("id"));
+            const std::optional<QJsonObject> account = demoConnection(*store, accountId);
+            if (!account)
+                return connectionNotFound();
+            const QString model = (*account)[QStringLiteral("default_model")].toString();
+            return Reply::json(QJsonObject{{QStringLiteral("provider_account_id"), accountId},
+                {QStringLiteral("status"), QStringLiteral("ready")},
+                {QStringLiteral("model_metadata"), QJsonArray{QJsonObject{{QStringLiteral("id"), model}}}},
+                {QStringLiteral("recommended_model"), model}});
+        }));
+}
+
+} // namespace quorell::fake::demo
