@@ -14,6 +14,11 @@ Reply detail(const QString &text, int status)
     return Reply::json(QJsonObject{{QStringLiteral("detail"), text}}, status);
 }
 
+Reply wyrleNotFound()
+{
+    return detail(QStringLiteral("Wyrle not found"), 404);
+}
+
 Handler signedIn(const std::shared_ptr<const DemoStore> &store, Handler handler)
 {
     return [store, handler = std::move(handler)](const Request &request) {

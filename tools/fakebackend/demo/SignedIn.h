@@ -10,6 +10,8 @@ namespace quorell::fake::demo {
 
 // A JSON error body: {"detail": text}.
 Reply detail(const QString &text, int status);
+// The 404 of a wyrle the store does not hold.
+Reply wyrleNotFound();
 
 class DemoStore;
 

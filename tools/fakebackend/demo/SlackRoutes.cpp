@@ -42,11 +42,6 @@ QString wyrleOf(const Request &request)
     return request.pathParams.value(QStringLiteral("wyrle_id"));
 }
 
-Reply wyrleNotFound()
-{
-    return detail(QStringLiteral("Wyrle not found"), 404);
-}
-
 QJsonObject answersOf(const DemoSlack &slack, const QString &wyrleId)
 {
     const QJsonValue state = slack.answers.value(wyrleId);

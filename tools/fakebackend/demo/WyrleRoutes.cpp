@@ -22,11 +22,6 @@ const std::initializer_list<QLatin1StringView> kWyrleMembers{QLatin1StringView("
     QLatin1StringView("avatar"), QLatin1StringView("settings"), QLatin1StringView("icon_symbol"),
     QLatin1StringView("icon_tint"), QLatin1StringView("model_context")};
 
-Reply wyrleNotFound()
-{
-    return detail(QStringLiteral("Wyrle not found"), 404);
-}
-
 Reply createWyrle(DemoStore &store, const Request &request)
 {
     const QJsonObject body = request.json().object();
