@@ -32,11 +32,13 @@ QCoro::Task<Reply> sendTaskBody(APIRequestSpec spec, Body body, std::optional<QS
     co_return co_await client.request<Reply>(std::move(spec), body, std::move(options), std::move(token));
 }
 
-QCoro::Task<void> sendTaskRemoval(APIRequestSpec spec, std::optional<QString> accountId, APIClient &client,
-    CancellationToken token)
+// Sends spec, with the body when there is one, and discards the reply.
+template<typename... Body>
+QCoro::Task<void> sendDiscardingReply(APIRequestSpec spec, std::optional<QString> accountId, APIClient &client,
+    CancellationToken token, Body... body)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
-    co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
+    co_await client.request<EmptyResponse>(std::move(spec), body..., std::move(options), std::move(token));
 }
 
 } // namespace
@@ -50,8 +52,7 @@ APIRequestSpec taskListSpec(const QString &wyrleId)
 QCoro::Task<QList<TaskItem>> fetchWyrleTasks(QString wyrleId, std::optional<QString> accountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = taskListSpec(wyrleId);
-    co_return co_await client.requestArray<TaskItem>(std::move(spec), std::move(accountId), std::move(token));
+    return client.requestArray<TaskItem>(taskListSpec(wyrleId), std::move(accountId), std::move(token));
 }
 
 APIRequestSpec myTasksSpec()
@@ -61,8 +62,7 @@ APIRequestSpec myTasksSpec()
 
 QCoro::Task<QList<TaskItem>> fetchMyTasks(std::optional<QString> accountId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = myTasksSpec();
-    co_return co_await client.requestArray<TaskItem>(std::move(spec), std::move(accountId), std::move(token));
+    return client.requestArray<TaskItem>(myTasksSpec(), std::move(accountId), std::move(token));
 }
 
 APIRequestSpec taskCreateSpec(const QString &idempotencyKey)
@@ -75,8 +75,7 @@ APIRequestSpec taskCreateSpec(const QString &idempotencyKey)
 QCoro::Task<TaskItem> createTask(NewTask task, QString idempotencyKey, std::optional<QString> accountId,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = taskCreateSpec(idempotencyKey);
-    co_return co_await sendTaskBody<TaskItem>(std::move(spec), std::move(task), std::move(accountId), client,
+    return sendTaskBody<TaskItem>(taskCreateSpec(idempotencyKey), std::move(task), std::move(accountId), client,
         std::move(token));
 }
 
@@ -88,16 +87,14 @@ APIRequestSpec taskUpdateSpec(const QString &taskId)
 QCoro::Task<TaskItem> updateTask(QString taskId, TaskChange change, std::optional<QString> accountId,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = taskUpdateSpec(taskId);
-    co_return co_await sendTaskBody<TaskItem>(std::move(spec), std::move(change), std::move(accountId), client,
+    return sendTaskBody<TaskItem>(taskUpdateSpec(taskId), std::move(change), std::move(accountId), client,
         std::move(token));
 }
 
 QCoro::Task<TaskItem> setTaskDue(QString taskId, TaskDueChange change, std::optional<QString> accountId,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = taskUpdateSpec(taskId);
-    co_return co_await sendTaskBody<TaskItem>(std::move(spec), std::move(change), std::move(accountId), client,
+    return sendTaskBody<TaskItem>(taskUpdateSpec(taskId), std::move(change), std::move(accountId), client,
         std::move(token));
 }
 
@@ -109,9 +106,7 @@ APIRequestSpec taskPinSpec(const QString &taskId)
 QCoro::Task<TaskPin> pinTask(QString taskId, TaskPinRequest pin, std::optional<QString> accountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = taskPinSpec(taskId);
-    co_return co_await sendTaskBody<TaskPin>(std::move(spec), std::move(pin), std::move(accountId), client,
-        std::move(token));
+    return sendTaskBody<TaskPin>(taskPinSpec(taskId), std::move(pin), std::move(accountId), client, std::move(token));
 }
 
 APIRequestSpec taskUnpinSpec(const QString &taskId)
@@ -123,8 +118,7 @@ APIRequestSpec taskUnpinSpec(const QString &taskId)
 QCoro::Task<void> deleteTaskPin(QString taskId, std::optional<QString> accountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = taskUnpinSpec(taskId);
-    co_await sendTaskRemoval(std::move(spec), std::move(accountId), client, std::move(token));
+    return sendDiscardingReply(taskUnpinSpec(taskId), std::move(accountId), client, std::move(token));
 }
 
 APIRequestSpec taskReminderSpec(const QString &taskId, HTTPMethod method)
@@ -136,16 +130,15 @@ APIRequestSpec taskReminderSpec(const QString &taskId, HTTPMethod method)
 QCoro::Task<TaskReminder> setTaskReminder(QString taskId, TaskReminderRequest reminder,
     std::optional<QString> accountId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = taskReminderSpec(taskId, HTTPMethod::put);
-    co_return co_await sendTaskBody<TaskReminder>(std::move(spec), std::move(reminder), std::move(accountId), client,
-        std::move(token));
+    return sendTaskBody<TaskReminder>(taskReminderSpec(taskId, HTTPMethod::put), std::move(reminder),
+        std::move(accountId), client, std::move(token));
 }
 
 QCoro::Task<void> deleteTaskReminder(QString taskId, std::optional<QString> accountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = taskReminderSpec(taskId, HTTPMethod::delete_);
-    co_await sendTaskRemoval(std::move(spec), std::move(accountId), client, std::move(token));
+    return sendDiscardingReply(taskReminderSpec(taskId, HTTPMethod::delete_), std::move(accountId), client,
+        std::move(token));
 }
 
 APIRequestSpec taskGatheringSpec()
@@ -156,10 +149,8 @@ APIRequestSpec taskGatheringSpec()
 QCoro::Task<void> requestTaskGathering(std::optional<QString> wyrleId, std::optional<QString> accountId,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = taskGatheringSpec();
-    GatherTasks body{.wyrleId = std::move(wyrleId)};
-    co_await sendTaskBody<EmptyResponse>(std::move(spec), std::move(body), std::move(accountId), client,
-        std::move(token));
+    return sendDiscardingReply(taskGatheringSpec(), std::move(accountId), client, std::move(token),
+        GatherTasks{.wyrleId = std::move(wyrleId)});
 }
 
 APIRequestSpec taskPinReviewSpec()
@@ -170,9 +161,8 @@ APIRequestSpec taskPinReviewSpec()
 QCoro::Task<TaskPinReviewResponse> reviewTaskPins(TaskPinReviewRequest review, std::optional<QString> accountId,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = taskPinReviewSpec();
-    co_return co_await sendTaskBody<TaskPinReviewResponse>(std::move(spec), std::move(review), std::move(accountId),
-        client, std::move(token));
+    return sendTaskBody<TaskPinReviewResponse>(taskPinReviewSpec(), std::move(review), std::move(accountId), client,
+        std::move(token));
 }
 
 } // namespace quorell
