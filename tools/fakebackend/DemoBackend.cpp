@@ -18,6 +18,7 @@
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
+#include "tools/fakebackend/demo/TaskRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
@@ -39,6 +40,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveWyrleRoutes(backend, store);
     demo::serveRoleRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
+    demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
