@@ -30,7 +30,7 @@ const QByteArray pinReplyJson =
 const QByteArray reminderReplyJson =
     R"({"task_id":"t/1","preset":"at_due","remind_at":"2025-03-07T09:30:00Z","time_zone":"Europe/Paris","sent":false})";
 
-const QDateTime tomorrow(QDate(2025, 3, 8), QTime(0, 0), QTimeZone::utc());
+const QDateTime taskPinExpiry(QDate(2025, 3, 8), QTime(0, 0), QTimeZone::utc());
 
 EndpointPolicy taskPolicy(APIDecodeMode mode)
 {
@@ -138,8 +138,8 @@ TEST_F(TaskEndpointsWire, PinsAndRemindersAreSetAndRemoved)
     backend.on("DELETE", "/api/v1/tasks/{id}/reminder").always(fake::Reply::text("", "application/json"));
 
     const TaskPin pin =
-        runTask(pinTask(u8("t/1"), TaskPinRequest{.period = TaskPinPeriod::today, .expiresAt = tomorrow}, u8("uid-1"), *client));
-    EXPECT_EQ(pin.expiresAt, tomorrow);
+        runTask(pinTask(u8("t/1"), TaskPinRequest{.period = TaskPinPeriod::today, .expiresAt = taskPinExpiry}, u8("uid-1"), *client));
+    EXPECT_EQ(pin.expiresAt, taskPinExpiry);
     EXPECT_EQ(sentJson(sent()), object(R"({"period":"today","expires_at":"2025-03-08T00:00:00Z"})"));
     const TaskReminder reminder = runTask(setTaskReminder(u8("t/1"),
         TaskReminderRequest{.preset = TaskReminderPreset::atDue, .timeZone = u8("Europe/Paris")}, u8("uid-1"), *client));
@@ -166,9 +166,9 @@ TEST_F(TaskEndpointsWire, AStrictReplyThatIsEmptyNullOrIncompleteFails)
     const std::optional<APIError> emptyReminder = apiErrorOf(setTaskReminder(u8("t1"),
         TaskReminderRequest{.timeZone = u8("UTC")}, u8("uid-1"), *client));
     const std::optional<APIError> nullPin =
-        apiErrorOf(pinTask(u8("t1"), TaskPinRequest{.expiresAt = tomorrow}, u8("uid-1"), *client));
+        apiErrorOf(pinTask(u8("t1"), TaskPinRequest{.expiresAt = taskPinExpiry}, u8("uid-1"), *client));
     const std::optional<APIError> noIds = apiErrorOf(
-        reviewTaskPins(TaskPinReviewRequest{.taskIds = {u8("t1")}, .expiresAt = tomorrow}, u8("uid-1"), *client));
+        reviewTaskPins(TaskPinReviewRequest{.taskIds = {u8("t1")}, .expiresAt = taskPinExpiry}, u8("uid-1"), *client));
     for (const std::optional<APIError> &error : {emptyReminder, nullPin, noIds}) {
         ASSERT_TRUE(error);
         EXPECT_NE(error->caseAs<apierror::DecodingError>(), nullptr);
@@ -187,7 +187,7 @@ TEST_F(TaskEndpointsWire, GatheringAndPinReviews)
     EXPECT_EQ(sentJson(backend.requests()[1]), object(R"({"wyrle_id":"w1"})"));
 
     const TaskPinReviewResponse reviewed = runTask(reviewTaskPins(
-        TaskPinReviewRequest{.action = TaskPinReviewAction::clear, .taskIds = {u8("t1"), u8("t2")}, .offeredThrough = tomorrow},
+        TaskPinReviewRequest{.action = TaskPinReviewAction::clear, .taskIds = {u8("t1"), u8("t2")}, .offeredThrough = taskPinExpiry},
         u8("uid-1"), *client));
     EXPECT_EQ(reviewed.affectedTaskIds, (QStringList{u8("t1"), u8("t2")}));
     EXPECT_EQ(sentJson(backend.requests().last()),

@@ -35,7 +35,7 @@ struct DisplayCase
     std::optional<QString> linkApp;
 };
 
-std::optional<QString> text(const char *value)
+std::optional<QString> displayText(const char *value)
 {
     return u8(value);
 }
@@ -46,37 +46,37 @@ TEST(TaskDisplayText, SourceLabelsKindsAndLinks)
 {
     const auto none = std::nullopt;
     const DisplayCase cases[] = {
-        {"github pull request", displayedTask(githubPullRequest), text("web#12"), text("GitHub pull request web#12"),
-            text("web#12"), text("GitHub")},
+        {"github pull request", displayedTask(githubPullRequest), displayText("web#12"), displayText("GitHub pull request web#12"),
+            displayText("web#12"), displayText("GitHub")},
         {"github issue without kind", displayedTask(R"({"source":"github","github":{"repo":"web","number":3,"url":"https://x"}})"),
-            text("web#3"), text("GitHub issue web#3"), text("web#3"), text("GitHub")},
+            displayText("web#3"), displayText("GitHub issue web#3"), displayText("web#3"), displayText("GitHub")},
         {"github without number", displayedTask(R"({"source":"github","github":{"repo":"web","url":"https://x"}})"), none,
-            none, none, text("GitHub")},
+            none, none, displayText("GitHub")},
         {"linear", displayedTask(R"({"source":"linear","linear":{"identifier":"ENG-4","url":"https://x"}})"),
-            text("ENG-4"), text("Linear issue ENG-4"), text("ENG-4"), text("Linear")},
+            displayText("ENG-4"), displayText("Linear issue ENG-4"), displayText("ENG-4"), displayText("Linear")},
         {"notion task", displayedTask(R"({"source":"notion","notion":{"database":"Roadmap","url":"https://x"}})"),
-            text("Roadmap"), text("Notion task in Roadmap"), text("Roadmap"), text("Notion")},
-        {"slack without channel", displayedTask(R"({"source":"slack","slack":{"url":"https://x"}})"), text("Slack"),
-            text("Slack message in Slack"), text("Slack"), text("Slack")},
+            displayText("Roadmap"), displayText("Notion task in Roadmap"), displayText("Roadmap"), displayText("Notion")},
+        {"slack without channel", displayedTask(R"({"source":"slack","slack":{"url":"https://x"}})"), displayText("Slack"),
+            displayText("Slack message in Slack"), displayText("Slack"), displayText("Slack")},
         {"slack direct message", displayedTask(R"({"source":"slack","slack":{"channel_label":"a direct message","url":"https://x"}})"),
-            text("Slack direct message"), text("Slack message in a direct message"), text("Slack direct message"),
-            text("Slack")},
+            displayText("Slack direct message"), displayText("Slack message in a direct message"), displayText("Slack direct message"),
+            displayText("Slack")},
         {"slack channel", displayedTask(R"({"source":"slack","slack":{"channel_label":"#design","url":"https://x"}})"),
-            text("Slack #design"), text("Slack message in #design"), text("Slack #design"), text("Slack")},
+            displayText("Slack #design"), displayText("Slack message in #design"), displayText("Slack #design"), displayText("Slack")},
         {"google drive task", displayedTask(R"({"source":"google_drive","google_drive":{"file_name":"Plan","url":"https://x"}})"),
-            none, none, none, text("Google Drive")},
+            none, none, none, displayText("Google Drive")},
         {"github mention", displayedTask(R"({"source":"mention","mention":{"app":"github","repo":"web","number":7,"url":"https://x"}})"),
-            text("web#7"), text("Mention in GitHub issue web#7"), text("Mentioned in web#7"), text("GitHub")},
+            displayText("web#7"), displayText("Mention in GitHub issue web#7"), displayText("Mentioned in web#7"), displayText("GitHub")},
         {"drive comment", displayedTask(R"({"source":"mention","mention":{"app":"google_drive","file_name":"Plan","url":"https://x"}})"),
-            text("Plan"), text("Google Drive comment in Plan"), text("Comment in Plan"), text("Google Drive")},
+            displayText("Plan"), displayText("Google Drive comment in Plan"), displayText("Comment in Plan"), displayText("Google Drive")},
         {"notion comment", displayedTask(R"({"source":"mention","mention":{"app":"notion","page_title":"Spec","url":"https://x"}})"),
-            text("Spec"), text("Notion comment on Spec"), text("Comment in Spec"), text("Notion")},
+            displayText("Spec"), displayText("Notion comment on Spec"), displayText("Comment in Spec"), displayText("Notion")},
         {"notion comment without page", displayedTask(R"({"source":"mention","mention":{"app":"notion","url":"https://x"}})"),
-            none, none, none, text("Notion")},
+            none, none, none, displayText("Notion")},
         {"slack mention", displayedTask(R"({"source":"mention","mention":{"app":"slack","url":"https://x"}})"), none,
-            none, none, text("Slack")},
+            none, none, displayText("Slack")},
         {"linear mention", displayedTask(R"({"source":"mention","mention":{"app":"linear","identifier":"ENG-1","url":"https://x"}})"),
-            none, none, none, text("Linear")},
+            none, none, none, displayText("Linear")},
         {"mention without app", displayedTask(R"({"source":"mention","mention":{"url":"https://x"}})"), none, none,
             none, none},
         {"manual", displayedTask(R"({"source":"manual"})"), none, none, none, none},

@@ -20,7 +20,7 @@ namespace {
 const QTimeZone fiveHoursBehind(-5 * 3600);
 const QTimeZone newYork("America/New_York");
 
-QDateTime utc(int year, int month, int day, int hour, int minute)
+QDateTime dueUtc(int year, int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc());
 }
@@ -43,40 +43,40 @@ TEST(TaskDueDate, TakesOnlyRealDaysWrittenInFull)
 TEST(TaskDueDate, TheDayOfAMomentIsTheDayInTheGivenZone)
 {
     // 23:30 on 7 March five hours behind UTC is already 8 March in UTC.
-    const QDateTime lateEvening = utc(2025, 3, 8, 4, 30);
+    const QDateTime lateEvening = dueUtc(2025, 3, 8, 4, 30);
     EXPECT_EQ(TaskDueDate::fromDate(lateEvening, fiveHoursBehind)->rawValue(), u8("2025-03-07"));
     EXPECT_EQ(TaskDueDate::fromDate(lateEvening, QTimeZone::utc())->rawValue(), u8("2025-03-08"));
     // New York is five hours behind in winter and four in summer.
-    EXPECT_EQ(TaskDueDate::fromDate(utc(2025, 3, 9, 4, 59), newYork)->rawValue(), u8("2025-03-08"));
-    EXPECT_EQ(TaskDueDate::fromDate(utc(2025, 3, 9, 5, 0), newYork)->rawValue(), u8("2025-03-09"));
-    EXPECT_EQ(TaskDueDate::fromDate(utc(2025, 7, 1, 4, 30), newYork)->rawValue(), u8("2025-07-01"));
-    EXPECT_EQ(TaskDueDate::fromDate(utc(2025, 7, 1, 4, 30), fiveHoursBehind)->rawValue(), u8("2025-06-30"));
-    EXPECT_EQ(TaskDueDate::fromDate(utc(2025, 11, 3, 4, 59), newYork)->rawValue(), u8("2025-11-02"));
+    EXPECT_EQ(TaskDueDate::fromDate(dueUtc(2025, 3, 9, 4, 59), newYork)->rawValue(), u8("2025-03-08"));
+    EXPECT_EQ(TaskDueDate::fromDate(dueUtc(2025, 3, 9, 5, 0), newYork)->rawValue(), u8("2025-03-09"));
+    EXPECT_EQ(TaskDueDate::fromDate(dueUtc(2025, 7, 1, 4, 30), newYork)->rawValue(), u8("2025-07-01"));
+    EXPECT_EQ(TaskDueDate::fromDate(dueUtc(2025, 7, 1, 4, 30), fiveHoursBehind)->rawValue(), u8("2025-06-30"));
+    EXPECT_EQ(TaskDueDate::fromDate(dueUtc(2025, 11, 3, 4, 59), newYork)->rawValue(), u8("2025-11-02"));
     EXPECT_FALSE(TaskDueDate::fromDate(QDateTime(), newYork));
 }
 
 TEST(TaskDueDate, StartsAtMidnightInTheZone)
 {
     const TaskDueDate springForward = *TaskDueDate::fromText(u8("2025-03-09"));
-    EXPECT_EQ(springForward.date(newYork), utc(2025, 3, 9, 5, 0));
-    EXPECT_EQ(springForward.date(fiveHoursBehind), utc(2025, 3, 9, 5, 0));
-    EXPECT_EQ(TaskDueDate::fromText(u8("2025-07-01"))->date(newYork), utc(2025, 7, 1, 4, 0));
-    EXPECT_EQ(TaskDueDate::fromText(u8("2025-07-01"))->date(QTimeZone::utc()), utc(2025, 7, 1, 0, 0));
+    EXPECT_EQ(springForward.date(newYork), dueUtc(2025, 3, 9, 5, 0));
+    EXPECT_EQ(springForward.date(fiveHoursBehind), dueUtc(2025, 3, 9, 5, 0));
+    EXPECT_EQ(TaskDueDate::fromText(u8("2025-07-01"))->date(newYork), dueUtc(2025, 7, 1, 4, 0));
+    EXPECT_EQ(TaskDueDate::fromText(u8("2025-07-01"))->date(QTimeZone::utc()), dueUtc(2025, 7, 1, 0, 0));
 }
 
 TEST(TaskDueDate, IsOverdueOnlyOnceItsDayHasPassedInTheZone)
 {
     const TaskDueDate seventh = *TaskDueDate::fromText(u8("2025-03-07"));
     // 02:00 UTC on 8 March is still 7 March five hours behind: due today.
-    EXPECT_FALSE(seventh.isOverdue(utc(2025, 3, 8, 2, 0), fiveHoursBehind));
-    EXPECT_TRUE(seventh.isOverdue(utc(2025, 3, 8, 2, 0), QTimeZone::utc()));
-    EXPECT_TRUE(seventh.isOverdue(utc(2025, 3, 8, 5, 0), fiveHoursBehind));
-    EXPECT_FALSE(seventh.isOverdue(utc(2025, 3, 6, 12, 0), fiveHoursBehind));
+    EXPECT_FALSE(seventh.isOverdue(dueUtc(2025, 3, 8, 2, 0), fiveHoursBehind));
+    EXPECT_TRUE(seventh.isOverdue(dueUtc(2025, 3, 8, 2, 0), QTimeZone::utc()));
+    EXPECT_TRUE(seventh.isOverdue(dueUtc(2025, 3, 8, 5, 0), fiveHoursBehind));
+    EXPECT_FALSE(seventh.isOverdue(dueUtc(2025, 3, 6, 12, 0), fiveHoursBehind));
     // In summer New York's day turns an hour sooner than the fixed zone's.
     const TaskDueDate juneThirtieth = *TaskDueDate::fromText(u8("2025-06-30"));
-    EXPECT_FALSE(juneThirtieth.isOverdue(utc(2025, 7, 1, 3, 59), newYork));
-    EXPECT_TRUE(juneThirtieth.isOverdue(utc(2025, 7, 1, 4, 0), newYork));
-    EXPECT_FALSE(juneThirtieth.isOverdue(utc(2025, 7, 1, 4, 0), fiveHoursBehind));
+    EXPECT_FALSE(juneThirtieth.isOverdue(dueUtc(2025, 7, 1, 3, 59), newYork));
+    EXPECT_TRUE(juneThirtieth.isOverdue(dueUtc(2025, 7, 1, 4, 0), newYork));
+    EXPECT_FALSE(juneThirtieth.isOverdue(dueUtc(2025, 7, 1, 4, 0), fiveHoursBehind));
 }
 
 TEST(TaskDueDate, OrdersChronologically)

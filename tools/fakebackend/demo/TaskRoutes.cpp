@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimeZone>
 #include <QtCore/QUuid>
@@ -28,8 +29,8 @@ struct DemoTasks
     QHash<QByteArray, QString> created;
 };
 
-const QString kTaskId = QStringLiteral("task_id");
-const QString kWyrleId = QStringLiteral("wyrle_id");
+const QString kDemoTaskId = QStringLiteral("task_id");
+const QString kTaskWyrleId = QStringLiteral("wyrle_id");
 
 QString demoStamp(const QDateTime &time)
 {
@@ -50,7 +51,7 @@ qsizetype demoTaskIndex(const DemoTasks &book, const QString &taskId)
 template<typename Change>
 Reply withDemoTask(DemoTasks &book, const Request &request, Change change)
 {
-    const qsizetype index = demoTaskIndex(book, request.pathParams.value(kTaskId));
+    const qsizetype index = demoTaskIndex(book, request.pathParams.value(kDemoTaskId));
     if (index < 0)
         return detail(QStringLiteral("Task not found"), 404);
     QJsonObject task = book.tasks[index].toObject();
@@ -86,7 +87,7 @@ std::optional<QDateTime> demoPresetTime(const QJsonObject &payload, const QStrin
 
 QJsonObject demoPin(const QString &taskId, const QString &period, const QString &expiresAt)
 {
-    return {{kTaskId, taskId}, {QStringLiteral("period"), period}, {QStringLiteral("expires_at"), expiresAt},
+    return {{kDemoTaskId, taskId}, {QStringLiteral("period"), period}, {QStringLiteral("expires_at"), expiresAt},
         {QStringLiteral("state"), QStringLiteral("active")}, {QStringLiteral("updated_at"), nowStamp()}};
 }
 
@@ -105,7 +106,7 @@ std::variant<QJsonObject, QString> demoReminder(const QJsonObject &task, const Q
         at = demoPresetTime(task[QStringLiteral("payload")].toObject(), preset.toString(), zone);
     if (!at || !at->isValid())
         return QStringLiteral("Set a due date before a reminder");
-    QJsonObject reminder{{kTaskId, task[QStringLiteral("id")]}, {QStringLiteral("remind_at"), demoStamp(*at)},
+    QJsonObject reminder{{kDemoTaskId, task[QStringLiteral("id")]}, {QStringLiteral("remind_at"), demoStamp(*at)},
         {QStringLiteral("time_zone"), zoneName}, {QStringLiteral("sent"), false}};
     if (preset.isString())
         reminder.insert(QStringLiteral("preset"), preset);
@@ -150,11 +151,11 @@ Reply demoCreateTask(DemoTasks &book, const DemoStore &store, const Request &req
     const QString title = body[QStringLiteral("title")].toString().trimmed();
     if (title.isEmpty())
         return detail(QStringLiteral("A task needs a title"), 422);
-    if (!store.hasWyrle(body[kWyrleId].toString()))
+    if (!store.hasWyrle(body[kTaskWyrleId].toString()))
         return detail(QStringLiteral("Wyrle not found"), 404);
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString now = nowStamp();
-    const QJsonObject task{{QStringLiteral("id"), id}, {kWyrleId, body[kWyrleId]}, {QStringLiteral("title"), title},
+    const QJsonObject task{{QStringLiteral("id"), id}, {kTaskWyrleId, body[kTaskWyrleId]}, {QStringLiteral("title"), title},
         {QStringLiteral("status"), QStringLiteral("open")},
         {QStringLiteral("payload"), QJsonObject{{QStringLiteral("stage"), QStringLiteral("backlog")},
                                         {QStringLiteral("source"), QStringLiteral("manual")},
@@ -259,10 +260,10 @@ Reply demoReviewPins(DemoTasks &book, const Request &request)
 Reply demoAnswerMention(DemoTasks &book, const DemoStore &store, const Request &request)
 {
     const QJsonObject body = request.json().object();
-    const QString wyrleId = request.pathParams.value(kWyrleId);
+    const QString wyrleId = request.pathParams.value(kTaskWyrleId);
     for (qsizetype i = 0; i < book.mentions.size(); ++i) {
         const QJsonObject mention = book.mentions[i].toObject();
-        if (mention[kWyrleId].toString() != wyrleId || mention[QStringLiteral("app")] != body[QStringLiteral("app")]
+        if (mention[kTaskWyrleId].toString() != wyrleId || mention[QStringLiteral("app")] != body[QStringLiteral("app")]
             || mention[QStringLiteral("key")] != body[QStringLiteral("key")])
             continue;
         book.mentions.removeAt(i);
@@ -273,14 +274,14 @@ Reply demoAnswerMention(DemoTasks &book, const DemoStore &store, const Request &
         QJsonObject item{{QStringLiteral("app"), mention[QStringLiteral("app")]},
             {QStringLiteral("kind"), mention[QStringLiteral("kind")]}, {QStringLiteral("url"), mention[QStringLiteral("url")]},
             {QStringLiteral("created_at"), mention[QStringLiteral("at")]}};
-        book.tasks.append(QJsonObject{{QStringLiteral("id"), id}, {kWyrleId, wyrleId},
+        book.tasks.append(QJsonObject{{QStringLiteral("id"), id}, {kTaskWyrleId, wyrleId},
             {QStringLiteral("title"), mention[QStringLiteral("title")]}, {QStringLiteral("status"), QStringLiteral("open")},
             {QStringLiteral("payload"), QJsonObject{{QStringLiteral("stage"), QStringLiteral("backlog")},
                                             {QStringLiteral("source"), QStringLiteral("mention")},
                                             {QStringLiteral("created_by"), store.userId()},
                                             {QStringLiteral("mention"), item}}},
             {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now}});
-        return Reply::json(QJsonObject{{kTaskId, id}});
+        return Reply::json(QJsonObject{{kDemoTaskId, id}});
     }
     return detail(QStringLiteral("This mention is no longer open"), 409);
 }
@@ -329,13 +330,13 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
         return demoRemoveFromTask(*book, request, QStringLiteral("reminder"));
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/tasks").always(signedIn(store, [store, book](const Request &request) {
-        const QString wyrleId = request.pathParams.value(kWyrleId);
+        const QString wyrleId = request.pathParams.value(kTaskWyrleId);
         if (!store->hasWyrle(wyrleId))
             return detail(QStringLiteral("Wyrle not found"), 404);
         return Reply::json(ofWyrle(book->tasks, wyrleId));
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/tasks/mentions").always(signedIn(store, [book](const Request &request) {
-        return Reply::json(demoMentionList(ofWyrle(book->mentions, request.pathParams.value(kWyrleId))));
+        return Reply::json(demoMentionList(ofWyrle(book->mentions, request.pathParams.value(kTaskWyrleId))));
     }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/tasks/mentions")
         .always(signedIn(store, [store, book](const Request &request) {
