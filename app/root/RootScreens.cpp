@@ -456,8 +456,10 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .notificationAskLine = [this](QWidget *parent) -> QWidget * {
             return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, session.push, *platform.userDefaults, platform.clock, parent);
         },
-        .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
-            return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), session.api);
+        .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request,
+                                     std::optional<QString> accountId) {
+            return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
+                std::move(accountId), session.api);
         },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .draftSync = chats.drafts,

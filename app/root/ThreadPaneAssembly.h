@@ -59,8 +59,9 @@ struct ThreadScreenServices
     // service; none leaves the screen's placeholder.
     std::function<QWidget *(QWidget *parent)> notificationAskLine;
     // Sends a message's reviewed task drafts to its thread's create-tasks
-    // action.
-    std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
+    // action, for the account the screen shows.
+    std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
+        std::optional<QString> accountId)>
         createTasksFromSource;
     // The provider readiness: agent sends wait for an AI connection.
     std::function<bool()> agentSendsBlocked = [] { return false; };

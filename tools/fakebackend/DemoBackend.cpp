@@ -22,6 +22,7 @@
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
 #include "tools/fakebackend/demo/SlackRoutes.h"
+#include "tools/fakebackend/demo/TaskRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
@@ -45,6 +46,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveMemoryRoutes(backend, store);
     demo::serveAIConnectionRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
+    demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
     demo::serveScheduledTaskRoutes(backend, store);

@@ -108,7 +108,7 @@ public:
             // bubble waiting.
             .onCreateTasks = [timeline, message](QList<CreateTaskDraft> drafts) {
                 return timeline ? timeline->createTasks(message, std::move(drafts))
-                                : EnhancedChatTimeline::createTasksUnavailable(message.threadId, {});
+                                : EnhancedChatTimeline::createTasksUnavailable(message.threadId, {}, std::nullopt);
             },
             .isRetryEnabled = m_timeline->isRetryEnabled(),
             .onOpenTrace = showWorkTrace(),

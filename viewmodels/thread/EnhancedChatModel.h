@@ -137,7 +137,8 @@ public:
         };
         // Sends a message's reviewed task drafts to its thread; by default
         // nothing can.
-        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
+        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
+            std::optional<QString> accountId)>
             createTasksFromSource = EnhancedChatTimeline::createTasksUnavailable;
         // Threads already closed as deleted in this run of the program; the
         // root keeps it, so that every screen shares it.

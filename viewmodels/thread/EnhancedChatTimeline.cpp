@@ -146,7 +146,7 @@ void EnhancedChatTimeline::reply(const QString &messageId)
 }
 
 QCoro::Task<CreateTasksFromSourceResponse> EnhancedChatTimeline::createTasksUnavailable(QString,
-    CreateTasksFromSourceRequest)
+    CreateTasksFromSourceRequest, std::optional<QString>)
 {
     throw std::runtime_error("Creating tasks is not available here.");
     co_return CreateTasksFromSourceResponse();
@@ -158,7 +158,8 @@ QCoro::Task<CreateTasksFromSourceResponse> EnhancedChatTimeline::createTasks(con
     // Not a coroutine: the callable is called now, so nothing of this part is
     // touched once the request is on its way.
     return m_dependencies.createTasksFromSource(message.threadId,
-        CreateTasksFromSourceRequest{.sourceMessageId = message.messageId, .tasks = std::move(drafts)});
+        CreateTasksFromSourceRequest{.sourceMessageId = message.messageId, .tasks = std::move(drafts)},
+        m_chat.currentUserId());
 }
 
 std::optional<FailedTurnRetryIdentity> EnhancedChatTimeline::retryIdentity(const MessageBubbleViewModel &message) const

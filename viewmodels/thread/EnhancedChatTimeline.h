@@ -54,8 +54,10 @@ public:
         std::function<void()> dismissCurrentError;
         // Loads the wyrle's connected apps for the asset cards.
         std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps;
-        // Sends a thread's reviewed task drafts; by default nothing can.
-        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
+        // Sends a thread's reviewed task drafts for the account the screen
+        // shows; by default nothing can.
+        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
+            std::optional<QString> accountId)>
             createTasksFromSource = createTasksUnavailable;
         // When the screen opened: asset cards older than an hour then start folded.
         QDateTime openedAt{};
@@ -66,7 +68,7 @@ public:
     // The stand-in of createTasksFromSource where the screen cannot send:
     // fails with an error saying so.
     static QCoro::Task<CreateTasksFromSourceResponse> createTasksUnavailable(QString threadId,
-        CreateTasksFromSourceRequest request);
+        CreateTasksFromSourceRequest request, std::optional<QString> accountId);
 
     // The view an asset entry shows.
     enum class AssetRow { deleted, collapsed, proposalCard, discussionCard };

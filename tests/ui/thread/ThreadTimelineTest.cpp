@@ -62,7 +62,8 @@ protected:
                 .isTimelineVisible = [] { return true; },
                 .dismissCurrentError = [] {},
                 .loadConnectedApps = [](QString) -> QCoro::Task<void> { co_return; },
-                .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
+                .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request,
+                                             std::optional<QString>) {
                     taskRequests << threadId + u' ' + request.sourceMessageId.value_or(QString());
                     return createdTasks(request.tasks.size());
                 },

@@ -312,16 +312,20 @@ TEST_F(EnhancedChatTimelineTest, CreatingTasksSendsTheMessagesDraftsToItsThread)
 
     std::optional<QString> sentThread;
     std::optional<CreateTasksFromSourceRequest> sent;
+    std::optional<QString> sentFor;
     EnhancedChatTimeline::Dependencies dependencies;
-    dependencies.createTasksFromSource = [&](QString threadId,
-                                             CreateTasksFromSourceRequest request) -> QCoro::Task<CreateTasksFromSourceResponse> {
+    dependencies.createTasksFromSource = [&](QString threadId, CreateTasksFromSourceRequest request,
+                                             std::optional<QString> accountId) -> QCoro::Task<CreateTasksFromSourceResponse> {
         sentThread = threadId;
         sent = request;
+        sentFor = accountId;
         return answered(CreateTasksFromSourceResponse{.tasks = {}, .createdCount = 1, .existingCount = 0});
     };
+    collaborators.currentUser = QStringLiteral("uid-7");
     part = std::make_unique<EnhancedChatTimeline>(model, std::move(dependencies));
     EXPECT_EQ(runTask(part->createTasks(message, drafts)).createdCount, 1);
     EXPECT_EQ(sentThread, QStringLiteral("t1"));
+    EXPECT_EQ(sentFor, QStringLiteral("uid-7")) << "bound to the account the screen shows";
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->sourceMessageId, QStringLiteral("m1"));
     EXPECT_EQ(sent->sourceArtifactId, std::nullopt);
