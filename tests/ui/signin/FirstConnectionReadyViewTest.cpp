@@ -1,7 +1,6 @@
 #include "ui/signin/FirstConnectionReadyView.h"
 
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/RecordingAnnouncer.h"
+#include "tests/viewmodels/signin/FirstConnectionReadyFixture.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/Gate.h"
@@ -11,9 +10,6 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
-#include "base/notify/NotificationBus.h"
-#include "services/provideraccounts/ProviderAccountService.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <gtest/gtest.h>
 
@@ -35,23 +31,9 @@ QJsonObject firstConnectionOmbry(std::optional<QString> provider)
     return role;
 }
 
-class FirstConnectionReadyViewTest : public test::APIClientFixture
+class FirstConnectionReadyViewTest : public test::FirstConnectionReadyFixture
 {
 protected:
-    // The app's account service over the client, as the same user.
-    FirstConnectionReadyModel::Dependencies dependencies()
-    {
-        identity.user = IdentityUser{.uid = signedIn.value_or(QString())};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
-        return {.api = *client, .announcer = announcer,
-            .initializeAccount = FirstConnectionReadyModel::initializingThrough(*accounts)};
-    }
-
-    test::FakeIdentityClient identity;
-    NotificationBus bus;
-    std::unique_ptr<ProviderAccountService> accounts;
-
     FirstConnectionReadyView &show()
     {
         view = std::make_unique<FirstConnectionReadyView>(
@@ -71,7 +53,6 @@ protected:
     bool shown(const char *name) const { return child(name)->isVisibleTo(view.get()); }
     QString text(const char *name) const { return view->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
 
-    test::RecordingAnnouncer announcer;
     int starts = 0;
     int choices = 0;
     test::AppTheme appTheme;

@@ -1,18 +1,12 @@
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
 #include "models/workspace/Role.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/RecordingAnnouncer.h"
+#include "tests/viewmodels/signin/FirstConnectionReadyFixture.h"
 #include "tools/fakebackend/Gate.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
-
-#include "base/notify/NotificationBus.h"
-#include "services/provideraccounts/ProviderAccountService.h"
-#include "tests/support/FakeIdentityClient.h"
-
-#include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -50,23 +44,9 @@ QJsonObject firstConnectionRecord(
     return role;
 }
 
-class FirstConnectionReadyModelTest : public test::APIClientFixture
+class FirstConnectionReadyModelTest : public test::FirstConnectionReadyFixture
 {
 protected:
-    // The app's account service over the client, as the same user.
-    FirstConnectionReadyModel::Dependencies dependencies()
-    {
-        identity.user = IdentityUser{.uid = signedIn.value_or(QString())};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
-        return {.api = *client, .announcer = announcer,
-            .initializeAccount = FirstConnectionReadyModel::initializingThrough(*accounts)};
-    }
-
-    test::FakeIdentityClient identity;
-    NotificationBus bus;
-    std::unique_ptr<ProviderAccountService> accounts;
-
     std::unique_ptr<FirstConnectionReadyModel> makeModel(std::optional<QString> accountId = std::nullopt)
     {
         return std::make_unique<FirstConnectionReadyModel>(
@@ -81,7 +61,6 @@ protected:
         return model.state();
     }
 
-    test::RecordingAnnouncer announcer;
 };
 
 struct FirstConnectionReplyCase
