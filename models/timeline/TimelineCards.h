@@ -10,7 +10,7 @@
 
 namespace quorell {
 
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct GeneratedFile;
 struct RunArtifact;
 

@@ -5,7 +5,7 @@
 
 namespace quorell {
 
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct ChatTimelineTurnInput;
 struct EnhancedChatMessage;
 struct GeneratedFile;

@@ -11,7 +11,7 @@ class QTimeZone;
 
 namespace quorell {
 
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct EnhancedChatMessage;
 struct MessageBubbleViewModel;
 

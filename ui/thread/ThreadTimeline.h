@@ -28,7 +28,7 @@ class SmallSpinner;
 class ThreadTimelineRow;
 class TimelineCoverProbe;
 class TimelineVisibilityRelay;
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct MessageBubbleServices;
 struct SystemStatusCardViewModel;
 

@@ -15,7 +15,7 @@ class EnhancedChatTimeline;
 struct MessageBubbleServices;
 class ThreadTimelineRow;
 class TimelinePlaceholder;
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct QueuedMessage;
 
 // What every row of one rendering is wired to.

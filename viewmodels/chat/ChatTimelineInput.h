@@ -8,7 +8,7 @@
 
 namespace quorell {
 
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct EnhancedChatMessage;
 struct LocalAgentPresence;
 struct SystemStatusCardViewModel;

@@ -45,7 +45,7 @@ class RunLoopObservers;
 class SendQueue;
 class UserDefaults;
 class VoiceSubmissionRegistry;
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct SystemStatusCardViewModel;
 
 // How a reload of a thread's newest page ended.

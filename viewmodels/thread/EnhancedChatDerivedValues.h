@@ -10,7 +10,7 @@
 namespace quorell {
 
 class StreamingSession;
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 
 // The thread screen's small derived values as pure rules over what they
 // read; EnhancedChatModel feeds them its state and its view model's. A text

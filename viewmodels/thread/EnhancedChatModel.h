@@ -43,7 +43,7 @@ class NotificationBus;
 class ThreadService;
 class VoiceCaptureService;
 class WorkTraceModel;
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 // timeline
 class EnhancedChatJumpToTurn;
 class EnhancedChatScrolling;

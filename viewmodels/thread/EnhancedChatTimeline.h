@@ -23,7 +23,7 @@ namespace quorell {
 class ChatViewModel;
 class WorkspaceTab;
 struct AssetTimelineCardViewModel;
-struct ChatTimelineEntry;
+class ChatTimelineEntry;
 struct MessageBubbleViewModel;
 struct SystemStatusCardViewModel;
 
