@@ -69,8 +69,9 @@ TEST(TaskDisplayText, SourceLabelsKindsAndLinks)
             displayText("web#7"), displayText("Mention in GitHub issue web#7"), displayText("Mentioned in web#7"), displayText("GitHub")},
         {"drive comment", displayedTask(R"({"source":"mention","mention":{"app":"google_drive","file_name":"Plan","url":"https://x"}})"),
             displayText("Plan"), displayText("Google Drive comment in Plan"), displayText("Comment in Plan"), displayText("Google Drive")},
-        {"notion comment", displayedTask(R"({"source":"mention","mention":{"app":"notion","page_title":"Spec","url":"https://x"}})"),
-            displayText("Spec"), displayText("Notion comment on Spec"), displayText("Comment in Spec"), displayText("Notion")},
+        {"notion comment", displayedTask(R"({"source":"mention","mention":{"app":"notion","page_title":"Roadmap","url":"https://x"}})"),
+            displayText("Roadmap"), displayText("Notion comment on Roadmap"), displayText("Comment in Roadmap"),
+            displayText("Notion")},
         {"notion comment without page", displayedTask(R"({"source":"mention","mention":{"app":"notion","url":"https://x"}})"),
             none, none, none, displayText("Notion")},
         {"slack mention", displayedTask(R"({"source":"mention","mention":{"app":"slack","url":"https://x"}})"), none,
@@ -177,9 +178,9 @@ TEST(TaskDisplayText, PromptsForAgents)
 
     const TaskItem mention = json::decode<TaskItem>(
         R"({"id":"t2","created_at":"2025-03-01T10:00:00Z","payload":{"source":"mention","mention":)"
-        R"({"app":"notion","page_title":"Spec","url":"https://notion.so/p"}}})");
+        R"({"app":"notion","page_title":"Roadmap","url":"https://notion.so/p"}}})");
     EXPECT_EQ(mention.handoffPrompt(), u8("Please tell me what this asks of me and draft a reply I could send: "
-                                          "Untitled task (Notion comment on Spec, https://notion.so/p)"));
+                                          "Untitled task (Notion comment on Roadmap, https://notion.so/p)"));
     EXPECT_EQ(displayedTask("{}").handoffPrompt(), u8("Please do this for me: Fix login"));
 }
 
