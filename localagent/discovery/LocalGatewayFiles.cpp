@@ -2,9 +2,7 @@
 
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/files/FileAccessPaths.h"
-
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
+#include "localagent/files/GrantedFileReading.h"
 
 namespace quorell {
 
@@ -34,19 +32,8 @@ QString LocalGatewayFiles::homePath(const char *environmentKey, const QString &d
 
 std::optional<QByteArray> LocalGatewayFiles::readGrantedFile(const QString &path) const
 {
-    if (!folderContaining(path))
-        return std::nullopt;
-    // Only a regular file: reading a pipe or a device would hold the main thread.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumFileBytes)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(maximumFileBytes + 1);
-    if (bytes.size() > maximumFileBytes)
-        return std::nullopt;
-    return bytes;
+    return fileaccess::readGrantedBytes(
+        [this](const QString &realPath) { return folderContaining(realPath).has_value(); }, path, maximumFileBytes);
 }
 
 } // namespace quorell

@@ -32,7 +32,8 @@ struct LocalGatewayFiles
     // The variable's value when it is set, else the real home + suffix.
     QString homePath(const char *environmentKey, const QString &defaultSuffix) const;
     // The bytes of a regular file of at most maximumFileBytes that a granted
-    // folder holds; nothing otherwise.
+    // folder holds, read as fileaccess::readGrantedBytes reads; nothing
+    // otherwise.
     std::optional<QByteArray> readGrantedFile(const QString &path) const;
 };
 

@@ -18,8 +18,19 @@ namespace quorell::fileaccess {
 
 std::optional<QString> readGrantedText(const FileAccessManager &files, const QString &path, qint64 maximumBytes)
 {
+    const std::optional<QByteArray> bytes = readGrantedBytes(
+        [&files](const QString &realPath) { return files.folderContaining(realPath).has_value(); }, path,
+        maximumBytes);
+    if (!bytes)
+        return std::nullopt;
+    return text::strictUtf8(*bytes, text::InitialBom::dropped);
+}
+
+std::optional<QByteArray> readGrantedBytes(const std::function<bool(const QString &realPath)> &isGranted,
+    const QString &path, qint64 maximumBytes)
+{
     const RealPathResolution real = resolveRealPath(path);
-    if (real.linkLeft || !isUsablePath(real.path) || !files.folderContaining(real.path))
+    if (real.linkLeft || !isUsablePath(real.path) || !isGranted(real.path))
         return std::nullopt;
     const UniqueFileDescriptor file(openRealPath(real.path, O_RDONLY | O_NONBLOCK));
     struct stat status{};
@@ -43,7 +54,7 @@ std::optional<QString> readGrantedText(const FileAccessManager &files, const QSt
     if (filled > maximumBytes)
         return std::nullopt;
     bytes.truncate(filled);
-    return text::strictUtf8(bytes, text::InitialBom::dropped);
+    return bytes;
 }
 
 } // namespace quorell::fileaccess

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+
+#include <functional>
 
 #include <optional>
 
@@ -23,6 +26,10 @@ inline constexpr qint64 maximumGrantedFileBytes = 1'048'576;
 // well-formed UTF-8. Main thread, like the grants.
 std::optional<QString> readGrantedText(const FileAccessManager &files, const QString &path,
                                        qint64 maximumBytes = maximumGrantedFileBytes);
+// The same read as bytes, with the grant asked of isGranted (of the file's
+// real path).
+std::optional<QByteArray> readGrantedBytes(const std::function<bool(const QString &realPath)> &isGranted,
+                                           const QString &path, qint64 maximumBytes = maximumGrantedFileBytes);
 
 } // namespace fileaccess
 } // namespace quorell
