@@ -2,9 +2,9 @@
 
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -13,16 +13,6 @@
 namespace quorell::fake::demo {
 
 namespace {
-
-qsizetype scheduledTaskIndex(const DemoStore &store, const QString &taskId)
-{
-    const QJsonArray &tasks = store.scheduledTasks();
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        if (tasks.at(i)[QStringLiteral("id")].toString() == taskId)
-            return i;
-    }
-    return -1;
-}
 
 Reply scheduledTaskMissing()
 {
@@ -44,7 +34,7 @@ Reply scheduledTaskList(const DemoStore &store, const Request &request)
 // Only the keys an update may carry are taken over.
 Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
 {
-    const qsizetype index = scheduledTaskIndex(store, request.pathParams.value(QStringLiteral("id")));
+    const qsizetype index = indexOfId(store.scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
     if (index < 0)
         return scheduledTaskMissing();
     const QJsonObject changes = QJsonDocument::fromJson(request.body).object();
@@ -55,14 +45,14 @@ Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
         if (changes.contains(name))
             task.insert(name, changes.value(name));
     }
-    task.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    task.insert(QStringLiteral("updated_at"), nowStamp());
     store.scheduledTasks().replace(index, task);
     return Reply::json(task);
 }
 
 Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
 {
-    const qsizetype index = scheduledTaskIndex(store, request.pathParams.value(QStringLiteral("id")));
+    const qsizetype index = indexOfId(store.scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
     if (index < 0)
         return scheduledTaskMissing();
     QJsonObject detailed = store.scheduledTasks().at(index).toObject();
@@ -87,7 +77,7 @@ void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
         return scheduledTaskDetail(*store, request);
     }));
     backend.on("DELETE", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
-        const qsizetype index = scheduledTaskIndex(*store, request.pathParams.value(QStringLiteral("id")));
+        const qsizetype index = indexOfId(store->scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
         if (index < 0)
             return scheduledTaskMissing();
         store->scheduledTasks().removeAt(index);

@@ -37,21 +37,12 @@ QString demoStamp(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODate);
 }
 
-qsizetype demoTaskIndex(const DemoTasks &book, const QString &taskId)
-{
-    for (qsizetype i = 0; i < book.tasks.size(); ++i) {
-        if (book.tasks[i][QStringLiteral("id")].toString() == taskId)
-            return i;
-    }
-    return -1;
-}
-
 // The task the path names, changed by change and kept when it succeeds;
 // 404 for an unknown one.
 template<typename Change>
 Reply withDemoTask(DemoTasks &book, const Request &request, Change change)
 {
-    const qsizetype index = demoTaskIndex(book, request.pathParams.value(kDemoTaskId));
+    const qsizetype index = indexOfId(book.tasks, request.pathParams.value(kDemoTaskId));
     if (index < 0)
         return detail(QStringLiteral("Task not found"), 404);
     QJsonObject task = book.tasks[index].toObject();
@@ -146,7 +137,7 @@ Reply demoCreateTask(DemoTasks &book, const DemoStore &store, const Request &req
 {
     const QByteArray key = request.header("Idempotency-Key");
     if (const auto known = book.created.constFind(key); !key.isEmpty() && known != book.created.cend())
-        return Reply::json(book.tasks[demoTaskIndex(book, *known)].toObject());
+        return Reply::json(book.tasks[indexOfId(book.tasks, *known)].toObject());
     const QJsonObject body = request.json().object();
     const QString title = body[QStringLiteral("title")].toString().trimmed();
     if (title.isEmpty())
@@ -236,7 +227,7 @@ Reply demoReviewPins(DemoTasks &book, const Request &request)
         return detail(QStringLiteral("Unknown review action"), 422);
     QJsonArray affected;
     for (const QJsonValue id : body[QStringLiteral("task_ids")].toArray()) {
-        const qsizetype index = demoTaskIndex(book, id.toString());
+        const qsizetype index = indexOfId(book.tasks, id.toString());
         if (index < 0 || !book.tasks[index][QStringLiteral("pin")].isObject())
             continue;
         QJsonObject task = book.tasks[index].toObject();
