@@ -72,4 +72,31 @@ void DesktopNotificationCenter::setCategories(const QList<NotificationCategory> 
     m_categories = categories;
 }
 
+void DesktopNotificationCenter::setDelegate(NotificationCenterDelegate *delegate)
+{
+    m_delegate = delegate;
+}
+
+void DesktopNotificationCenter::deliver(const NotificationContent &content)
+{
+    if (!m_delegate || !m_delegate->willPresent(content))
+        return;
+    m_delivered.append(content);
+}
+
+QCoro::Task<QList<NotificationContent>> DesktopNotificationCenter::deliveredNotifications()
+{
+    co_return m_delivered;
+}
+
+void DesktopNotificationCenter::removeDeliveredNotifications(const QStringList &identifiers)
+{
+    m_delivered.removeIf([&](const NotificationContent &content) { return identifiers.contains(content.identifier); });
+}
+
+void DesktopNotificationCenter::removeAllDeliveredNotifications()
+{
+    m_delivered.clear();
+}
+
 } // namespace quorell

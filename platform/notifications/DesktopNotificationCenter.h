@@ -29,6 +29,11 @@ public:
     QCoro::Task<NotificationAuthorizationStatus> readAuthorizationStatus() override;
     QCoro::Task<bool> requestAuthorization() override;
     void setCategories(const QList<NotificationCategory> &categories) override;
+    void setDelegate(NotificationCenterDelegate *delegate) override;
+    void deliver(const NotificationContent &content) override;
+    QCoro::Task<QList<NotificationContent>> deliveredNotifications() override;
+    void removeDeliveredNotifications(const QStringList &identifiers) override;
+    void removeAllDeliveredNotifications() override;
 
     const QList<NotificationCategory> &categories() const { return m_categories; }
 
@@ -36,6 +41,8 @@ private:
     UserDefaults &m_defaults;
     std::function<bool()> m_hasNotificationServer;
     QList<NotificationCategory> m_categories;
+    NotificationCenterDelegate *m_delegate = nullptr;
+    QList<NotificationContent> m_delivered;
 };
 
 } // namespace quorell

@@ -37,6 +37,41 @@ public:
         ++categoryInstalls;
     }
 
+    void setDelegate(NotificationCenterDelegate *newDelegate) override { delegate = newDelegate; }
+
+    // Asks the delegate as the desktop would; what it shows is delivered.
+    void deliver(const NotificationContent &content) override
+    {
+        const NotificationPresentationOptions options = delegate ? delegate->willPresent(content) : NotificationPresentationOptions();
+        presented.append({content, options});
+        if (options)
+            delivered.append(content);
+    }
+
+    QCoro::Task<QList<NotificationContent>> deliveredNotifications() override
+    {
+        ++deliveredReads;
+        co_return delivered;
+    }
+
+    void removeDeliveredNotifications(const QStringList &identifiers) override
+    {
+        removals.append(identifiers);
+        delivered.removeIf([&](const NotificationContent &content) { return identifiers.contains(content.identifier); });
+    }
+
+    void removeAllDeliveredNotifications() override
+    {
+        ++removeAllCalls;
+        delivered.clear();
+    }
+
+    struct Presented
+    {
+        NotificationContent content;
+        NotificationPresentationOptions options;
+    };
+
     NotificationAuthorizationStatus status = NotificationAuthorizationStatus::notDetermined;
     std::optional<bool> requestAnswer = true;
     // Runs inside each status read, before it answers.
@@ -45,6 +80,12 @@ public:
     int requests = 0;
     int categoryInstalls = 0;
     QList<NotificationCategory> categories;
+    NotificationCenterDelegate *delegate = nullptr;
+    QList<Presented> presented;
+    QList<NotificationContent> delivered;
+    QList<QStringList> removals;
+    int deliveredReads = 0;
+    int removeAllCalls = 0;
 };
 
 } // namespace quorell::test
