@@ -100,13 +100,15 @@ public:
 
     void setThreads(const QList<Thread> &threads) { shell.home.setWyrleThreads(threads); }
 
-    // Events processed and the window painted, as a person would see it.
+    // Events processed and what they left to lay out and paint done, as a
+    // person would see it. Repainting the whole window here would time a
+    // paint of what nothing changed.
     void painted()
     {
         QCoreApplication::processEvents();
         QTest::qWait(0);
-        if (window)
-            window->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
 
     QLineEdit &searchField() const { return sidebar->threadList()->searchField().field(); }
