@@ -245,6 +245,13 @@ void ShellSidebarThreadList::refreshRows()
     m_archivedHeader->setChecked(expanded);
     m_archived->setVisible(anyArchived && expanded);
     refreshSelection();
+    // The rows and the column take their new places and height now, before
+    // anything paints: else the rows are painted once where they were and
+    // again where they end up.
+    for (ShellSidebarThreadRowsView *section : {m_active, m_archived})
+        section->layOutChangedRows();
+    QCoreApplication::sendPostedEvents(m_scroll->widget(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(m_scroll->viewport(), QEvent::LayoutRequest);
 }
 
 void ShellSidebarThreadList::fillSection(ShellSidebarThreadRowsView &section, QList<ShellSidebarThreadRow> rows)

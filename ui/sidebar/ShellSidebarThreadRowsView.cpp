@@ -35,7 +35,6 @@ ShellSidebarThreadRowsView::ShellSidebarThreadRowsView(const Clock &clock, QWidg
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     // A click chooses a row without taking the focus from where the user works.
     setFocusPolicy(Qt::TabFocus);
@@ -187,6 +186,11 @@ void ShellSidebarThreadRowsView::resizeEvent(QResizeEvent *event)
     // Before the list's own layout, which reads the kept heights.
     m_rows->setMeasuredWidth(viewport()->width());
     QListView::resizeEvent(event);
+    // Only the width moves rows: the height follows them. Laid out before
+    // the next paint, where the list's own adjusting would wait a tenth of a
+    // second and paint the rows twice.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
     rowsChanged();
 }
 

@@ -34,6 +34,9 @@ public:
     QRect rowRect(int row) const;
     // As a click on the row does.
     void chooseRow(int row);
+    // Lays out the rows the model changed now, not after the next paint, so
+    // that they are painted once, in their places.
+    void layOutChangedRows() { executeDelayedItemsLayout(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
