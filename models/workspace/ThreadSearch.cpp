@@ -77,9 +77,11 @@ HighlightedText ThreadSearchQuery::highlighted(QStringView text) const
 
 bool ThreadSearchQuery::allTermsOccurIn(QStringView text) const
 {
-    if (m_foldedTerms.isEmpty())
-        return true;
-    const FoldedText folded(text);
+    return m_foldedTerms.isEmpty() || allTermsOccurIn(FoldedText(text));
+}
+
+bool ThreadSearchQuery::allTermsOccurIn(const FoldedText &folded) const
+{
     return std::all_of(m_foldedTerms.cbegin(), m_foldedTerms.cend(),
                        [&](const QString &term) { return folded.containsFolded(term); });
 }

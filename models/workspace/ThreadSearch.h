@@ -46,6 +46,8 @@ public:
     // Whether every term occurs in text, ignoring letter case, diacritics
     // and width as highlighted() does. A query without terms holds for any text.
     bool allTermsOccurIn(QStringView text) const;
+    // The same for a text already folded.
+    bool allTermsOccurIn(const FoldedText &folded) const;
 
     friend bool operator==(const ThreadSearchQuery &a, const ThreadSearchQuery &b) { return a.m_terms == b.m_terms; }
 

@@ -12,8 +12,10 @@ namespace quorell {
 
 bool ShellSidebarSearch::Filter::accepts(const Thread &thread) const
 {
-    return foundThreadIds.contains(thread.id)
-        || query.allTermsOccurIn(thread.title.value_or(QStringLiteral("Untitled")));
+    if (foundThreadIds.contains(thread.id))
+        return true;
+    const QString title = thread.title.value_or(QStringLiteral("Untitled"));
+    return foldedTitles ? query.allTermsOccurIn(foldedTitles->of(thread.id, title)) : query.allTermsOccurIn(title);
 }
 
 QList<Thread> ShellSidebarSearch::Filter::filtered(const QList<Thread> &threads) const
@@ -96,7 +98,7 @@ std::optional<ShellSidebarSearch::Filter> ShellSidebarSearch::threadSearchFilter
     QSet<QString> found;
     for (const ThreadSearchResult &result : m_summarySearch.results())
         found.insert(result.threadId);
-    return Filter{.query = m_textQuery, .foundThreadIds = std::move(found)};
+    return Filter{.query = m_textQuery, .foundThreadIds = std::move(found), .foldedTitles = m_foldedTitles};
 }
 
 std::optional<HighlightedText> ShellSidebarSearch::excerpt(const QString &threadId) const

@@ -2,6 +2,7 @@
 
 #include "base/notify/FieldNotifier.h"
 #include "models/workspace/ThreadSearch.h"
+#include "viewmodels/sidebar/ShellSidebarFoldedTitles.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
 #include <QtCore/QHash>
@@ -11,6 +12,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -57,11 +59,17 @@ public:
     {
         ThreadSearchQuery query{};
         QSet<QString> foundThreadIds{};
+        // The search's folded titles, shared by its filters; folded on the
+        // spot without.
+        std::shared_ptr<ShellSidebarFoldedTitles> foldedTitles{};
 
         bool accepts(const Thread &thread) const;
         QList<Thread> filtered(const QList<Thread> &threads) const;
 
-        bool operator==(const Filter &) const = default;
+        friend bool operator==(const Filter &a, const Filter &b)
+        {
+            return a.query == b.query && a.foundThreadIds == b.foundThreadIds;
+        }
     };
 
     // changed(field) follows each real change; summarySearch whenever the
@@ -125,6 +133,7 @@ private:
     QString m_searchText;
     // The field's own text parsed, so titles filter at each keystroke.
     ThreadSearchQuery m_textQuery;
+    std::shared_ptr<ShellSidebarFoldedTitles> m_foldedTitles = std::make_shared<ShellSidebarFoldedTitles>();
     // Thread id to excerpt of the summary search's results.
     QHash<QString, QString> m_excerpts;
     bool m_isSearchFocused = false;

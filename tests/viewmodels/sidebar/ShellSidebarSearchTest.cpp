@@ -87,6 +87,18 @@ TEST_F(ShellSidebarSearchTest, TermsOfTheFieldDecideTheTitleMatch)
     EXPECT_TRUE(backend.calls.isEmpty()) << "each keystroke cancelled the previous pause";
 }
 
+TEST_F(ShellSidebarSearchTest, ARenamedThreadIsMatchedByItsNewTitle)
+{
+    openAndType(QStringLiteral("plans"));
+    EXPECT_EQ(shownIds(activeThreads), QStringList{QStringLiteral("cafe")});
+
+    activeThreads[0].title = QStringLiteral("Lunch menu");
+    search->setSearchText(QStringLiteral("plan"));
+    EXPECT_EQ(shownIds(activeThreads), QStringList()) << "the old title's fold is not kept";
+    search->setSearchText(QStringLiteral("menu"));
+    EXPECT_EQ(shownIds(activeThreads), (QStringList{QStringLiteral("cafe"), QStringLiteral("wide")}));
+}
+
 TEST_F(ShellSidebarSearchTest, TooLongTextStillFiltersTitles)
 {
     openAndType(QStringLiteral("budget ") + QString(200, u'x').replace(100, 1, u' '));
