@@ -41,6 +41,7 @@ class AuthService;
 class ChangeFeedClient;
 class ChatService;
 class KeyQuestionStore;
+class LocalAgentService;
 class MemoryProposalStore;
 class ProviderReadinessStore;
 class SharedProposalStore;
@@ -178,15 +179,15 @@ public:
         ProviderReadinessStore &readiness;
         // Its open-thread registrations are the thread screens shown now.
         const ChangeFeedClient &changeFeed;
+        // This computer's agent switch, for the turn cards' hint.
+        LocalAgentService &localAgent;
         // The identity client's current user id.
         std::function<std::optional<QString>()> currentUserID;
         // The signed-in account's thread service's fetch, for that user.
         std::function<QCoro::Task<Thread>(QString threadId, QString userId)> fetchThread;
     };
 
-    // Every dependency bound to those services. This Mac's agent switch and
-    // its changes keep their defaults (agents on, nothing followed) for the
-    // caller to set once the local agent is built.
+    // Every dependency bound to those services.
     static Dependencies liveDependencies(const LiveServices &services);
 
     // The streaming operations bound to the manager, loading turn states

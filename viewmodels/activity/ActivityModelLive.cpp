@@ -8,8 +8,10 @@
 #include "services/chat/ChatService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/activity/ActivityLocalAgent.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 namespace {
@@ -42,6 +44,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
     AuthService &auth = services.auth;
     ProviderReadinessStore &readiness = services.readiness;
     const ChangeFeedClient &changeFeed = services.changeFeed;
+    LocalAgentService &localAgent = services.localAgent;
     const std::function<std::optional<QString>()> currentUserID = services.currentUserID;
 
     return Dependencies{
@@ -77,8 +80,10 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
             return chat.loadMessages(std::move(threadId), limit, std::move(before));
         },
-        .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
-        .observeLocalAgent = [](QObject *, std::function<void()>) { return QMetaObject::Connection(); },
+        .switchedOffLocalAgentId = [&localAgent] { return activityLocalAgentHint(localAgent); },
+        .observeLocalAgent = [&localAgent](QObject *receiver, std::function<void()> handler) {
+            return observeActivityLocalAgent(localAgent, receiver, std::move(handler));
+        },
         .isOmbryMoveSettled = [&readiness](const QDateTime &movedAt) { return readiness.isOmbryMoveSettled(movedAt); },
         .isThreadOpen = [&changeFeed](const QString &threadId) {
             const auto &open = changeFeed.openThreads();

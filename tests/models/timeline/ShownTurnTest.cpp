@@ -93,3 +93,38 @@ TEST(ShownTurn, CardsDifferingInAnyFieldDiffer)
     EXPECT_NE(card, later);
     EXPECT_EQ(card, quietCard(10));
 }
+
+TEST(ShownTurn, StillWorkingLineWithoutStatusLineFollowsTheDisplayedStatus)
+{
+    struct Case
+    {
+        const char *name;
+        const char *status;
+        bool approvalRequested;
+        bool macAsleep;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"queued is pending", "queued", false, false, true},
+        {"a blank status is pending", "  ", false, false, true},
+        {"connecting is starting", "Connecting", false, false, true},
+        {"finalizing", "finalizing", false, false, true},
+        {"running", "running", false, false, true},
+        {"an open approval request", "running", true, false, false},
+        {"an asleep computer", "running", false, true, false},
+        {"stopping", "stopping", false, false, false},
+        {"paused", "paused", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownTurn card = quietCard(150);
+        card.turn.status = QString::fromLatin1(c.status);
+        card.turn.macAsleep = c.macAsleep;
+        if (c.approvalRequested)
+            card.turn.approval = HermesApprovalRequest{.id = u8("approval-1")};
+        card.runningConfirmedAt = secondsBeforeNow(60);
+        card.runningTool = u8("web_search");
+        EXPECT_EQ(card.stillWorkingLine(shownTurnNow, 0),
+            c.shown ? std::optional(u8("Still working · running web search · checked 1 min ago")) : std::nullopt);
+    }
+}

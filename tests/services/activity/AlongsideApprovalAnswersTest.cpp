@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -227,6 +228,44 @@ TEST_F(AlongsideApprovalAnswersTest, AnAcceptedTurnAnswerIsRecordedOnceAndConfir
     manager->recordApprovalAnswer(records[0], sessionThread);
     EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1) << "the backend's record is already there";
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(AlongsideApprovalAnswersTest, ANamedDenialIsRecordedAsDeniedWithoutAFeatureAttempt)
+{
+    answerableSession();
+    resolveApproval = [](ApprovalCardAction) -> QCoro::Task<void> { co_return; };
+    const AlongsideApproval card = turnApprovals().value(0);
+    const auto *source = std::get_if<AlongsideApprovalTurnSource>(&card.source);
+    ASSERT_TRUE(source && source->deny);
+    const auto attemptEvents = [this] {
+        return std::count_if(client.events().cbegin(), client.events().cend(),
+            [](const RecordingAnalyticsClient::Event &event) { return event.name.startsWith(QStringLiteral("action_")); });
+    };
+    const auto attemptsBefore = attemptEvents();
+
+    EXPECT_EQ(runTask(answers->answerAlongsideAction(card, *source->deny)), ApprovalAnswerOutcome::accepted);
+    const QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_FALSE(records[0].approved);
+    EXPECT_EQ(records[0].turnId, sessionTurnA);
+    EXPECT_EQ(records[0].evidenceVersion, source->deny->expectedVersion);
+    EXPECT_EQ(attemptEvents(), attemptsBefore);
+}
+
+TEST_F(AlongsideApprovalAnswersTest, AFailedTurnAnswerIsLeftToTheManagerAndRecordsNothing)
+{
+    answerableSession();
+    resolveApproval = [](ApprovalCardAction) -> QCoro::Task<void> {
+        throw std::runtime_error("backend down");
+        co_return;
+    };
+    const AlongsideApproval card = turnApprovals().value(0);
+
+    EXPECT_EQ(runTask(answers->answerAlongside(card, true, AnalyticsEntryPoint::inlineContent)),
+        ApprovalAnswerOutcome::failedRecorded);
+    EXPECT_EQ(lastResult("outcome"), QStringLiteral("failure"));
+    EXPECT_EQ(lastResult("failure_category"), QStringLiteral("unknown"));
+    EXPECT_TRUE(manager->records().approvalRecordsForThread(sessionThread).isEmpty());
 }
 
 TEST_F(AlongsideApprovalAnswersTest, ApprovingWithoutAPlainApprovalIsRefusedWithoutTheBackend)

@@ -4,8 +4,9 @@
 #include "ui/design/SymbolDisc.h"
 #include "ui/design/Symbols.h"
 
-#include "tests/ui/SavedGrab.h"
+#include "tests/ui/design/DesignTestSupport.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -187,6 +188,51 @@ TEST(ProviderLogoBadge, drawsTheKeyWithoutALogo)
     EXPECT_EQ(none, key);
     EXPECT_NE(badge(QStringLiteral("provider_openai_compatible")), none);
     EXPECT_NE(badge(QStringLiteral("provider_cohere")), none);
+}
+
+TEST(AgentFace, theViewsPaintWithTheAppsPaletteAndHideTheirPicturesFromScreenReaders)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme theme(scheme);
+        QWidget host;
+        host.setAutoFillBackground(true);
+        host.resize(150, 60);
+        auto *disc = new SymbolDisc(QStringLiteral("bell"), IconTint::sky, 40, QStringLiteral("cpu"), &host);
+        disc->move(10, 10);
+        auto *face = new AgentFace({.symbol = QStringLiteral("sparkles"), .tint = IconTint::plum,
+                                       .provider = QStringLiteral("cohere")},
+            40, &host);
+        face->move(60, 10);
+        auto *badge = new ProviderLogoBadge(QString(), 24, &host);
+        badge->move(112, 18);
+        host.show();
+
+        const QImage image = test::grabAndSave(host,
+            scheme == ColorScheme::dark ? QStringLiteral("AgentFaceViews-dark") : QStringLiteral("AgentFaceViews-light"));
+        const qreal ratio = image.devicePixelRatio();
+        const auto at = [&](const QWidget &widget, qreal x, qreal y) {
+            return image.pixelColor((widget.pos() + QPointF(x, y).toPoint()) * ratio);
+        };
+        // Above the symbol each disc shows its tint's fill for the window's appearance.
+        EXPECT_TRUE(test::nearColor(at(*disc, 20, 4), iconTintColors(IconTint::sky).fill.resolved(scheme)));
+        EXPECT_TRUE(test::nearColor(at(*face, 16, 4), iconTintColors(IconTint::plum).fill.resolved(scheme)));
+        // The gap ring around the badge lets the window show through.
+        EXPECT_TRUE(test::nearColor(at(*face, 32, 17.8), theme.color(StoneColor::background)));
+        // The key stands in for a missing logo, in the faint text colour.
+        bool keyDrawn = false;
+        for (int y = 0; y < badge->height() && !keyDrawn; ++y)
+            for (int x = 0; x < badge->width() && !keyDrawn; ++x)
+                keyDrawn = test::nearColor(at(*badge, x, y), theme.color(StoneColor::textTertiary), 8);
+        EXPECT_TRUE(keyDrawn);
+    }
+
+    AgentFace face({}, 40);
+    ProviderLogoBadge badge(QString(), 24);
+    for (QWidget *hidden : {static_cast<QWidget *>(&face), static_cast<QWidget *>(&badge)}) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(hidden);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().invisible) << hidden->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -22,6 +22,10 @@ TEST(StonePalette, readsHexStringsByTheLengthOfTheTrimmedText)
         {u"#A1c", QColor(0xAA, 0x11, 0xCC, 255)},
         {u"#80FF0000", QColor(255, 0, 0, 128)},
         {u"#E8E2D6", QColor(0xE8, 0xE2, 0xD6, 255)},
+        // Three digits double each: the same orange with or without "#" and blanks.
+        {u"#FF8800", QColor(0xFF, 0x88, 0x00, 255)},
+        {u"FF8800", QColor(0xFF, 0x88, 0x00, 255)},
+        {u" #f80 ", QColor(0xFF, 0x88, 0x00, 255)},
         // Wrong lengths, the empty text included, are opaque black.
         {u"#12345", QColor(0, 0, 0, 255)},
         {u"", QColor(0, 0, 0, 255)},
