@@ -87,7 +87,7 @@ public:
         if (m_generation != generation || m_deps.currentAccount() != account)
             co_return Loaded{};
         if (!loaded.value)
-            co_return Loaded{.failed = !isCancellationError(loaded.failure)};
+            co_return Loaded{.list = std::nullopt, .failed = !isCancellationError(loaded.failure)};
         loaded.value->mentions.removeIf([this](const Mention &mention) { return isAnswered(identity(mention)); });
         co_return Loaded{.list = std::move(loaded.value)};
     }
