@@ -2,6 +2,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "base/notify/FieldNotifier.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 
 #include <QtCore/QList>
@@ -11,6 +12,8 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -56,6 +59,14 @@ public:
         // The load failed (not cancelled) and nothing newer overtook it.
         bool failed = false;
     };
+
+    // Tells each change as the owner's field of the same meaning, given in
+    // the order of Change.
+    template <typename Owner, typename Field>
+    static std::function<void(Change)> notifying(FieldNotifier<Owner, Field> &notifier, std::array<Field, 4> fields)
+    {
+        return [&notifier, fields](Change change) { notifier.notify(fields[static_cast<std::size_t>(change)]); };
+    }
 
     // The owner is the store this core belongs to: its going ends every
     // operation in flight silently.

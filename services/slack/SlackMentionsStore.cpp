@@ -20,14 +20,8 @@ SlackMentionsStore::Answerer SlackMentionsStore::apiAnswerer(APIClient &client)
 
 SlackMentionsStore::SlackMentionsStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
-    , m_core(std::move(dependencies), *this, [this](Core::Change change) {
-        switch (change) {
-        case Core::Change::mentions: return m_notifier.notify(Field::mentions);
-        case Core::Change::loadFailed: return m_notifier.notify(Field::loadFailed);
-        case Core::Change::answering: return m_notifier.notify(Field::answeringKeys);
-        case Core::Change::answerFailed: return m_notifier.notify(Field::answerFailedKey);
-        }
-    })
+    , m_core(std::move(dependencies), *this,
+          Core::notifying(m_notifier, {Field::mentions, Field::loadFailed, Field::answeringKeys, Field::answerFailedKey}))
 {
 }
 

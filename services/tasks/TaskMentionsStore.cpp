@@ -36,14 +36,8 @@ QString TaskMentionsStore::incompleteNotice(const QString &app, const QString &r
 
 TaskMentionsStore::TaskMentionsStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
-    , m_core(std::move(dependencies), *this, [this](Core::Change change) {
-        switch (change) {
-        case Core::Change::mentions: return m_notifier.notify(Field::mentions);
-        case Core::Change::loadFailed: return m_notifier.notify(Field::loadFailed);
-        case Core::Change::answering: return m_notifier.notify(Field::answeringIds);
-        case Core::Change::answerFailed: return m_notifier.notify(Field::answerFailedId);
-        }
-    })
+    , m_core(std::move(dependencies), *this,
+          Core::notifying(m_notifier, {Field::mentions, Field::loadFailed, Field::answeringIds, Field::answerFailedId}))
 {
 }
 

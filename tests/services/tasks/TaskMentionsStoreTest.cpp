@@ -30,7 +30,7 @@ TaskMentions::Incomplete incompleteApp(const char *app, const char *reason,
     return {.app = u8(app), .reason = u8(reason), .unchecked = std::move(unchecked)};
 }
 
-std::exception_ptr httpFailure(int status)
+std::exception_ptr taskAnswerStatus(int status)
 {
     return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = status, .message = std::nullopt}));
 }
@@ -224,10 +224,10 @@ TEST_F(TaskMentionsStoreTest, AnAnsweredMentionNeverComesBack)
 TEST_F(TaskMentionsStoreTest, AnItemNoLongerOpenLeavesTheListForGood)
 {
     load({taskMention("github:1"), taskMention("github:2")});
-    EXPECT_FALSE(answer("github:1", true, httpFailure(500)));
+    EXPECT_FALSE(answer("github:1", true, taskAnswerStatus(500)));
     EXPECT_EQ(store->answerFailedId(), u8("github:1"));
 
-    EXPECT_FALSE(answer("github:1", false, httpFailure(409)));
+    EXPECT_FALSE(answer("github:1", false, taskAnswerStatus(409)));
     EXPECT_EQ(ids(), u8("github:2"));
     EXPECT_EQ(store->answerFailedId(), std::nullopt) << "the marker it named is cleared";
     EXPECT_TRUE(store->answeringIds().isEmpty());
@@ -235,13 +235,15 @@ TEST_F(TaskMentionsStoreTest, AnItemNoLongerOpenLeavesTheListForGood)
     load({taskMention("github:1"), taskMention("github:2")});
     EXPECT_EQ(ids(), u8("github:2")) << "remembered as answered";
 
-    EXPECT_FALSE(answer("github:2", true, httpFailure(409)));
+    EXPECT_FALSE(answer("github:2", true, taskAnswerStatus(409)));
     EXPECT_EQ(store->answerFailedId(), std::nullopt) << "a 409 never sets the marker";
 }
 
 TEST_F(TaskMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
 {
     load({taskMention("github:1"), taskMention("github:2"), taskMention("github:3")});
+    QList<TaskMentionsStore::Field> told;
+    QObject::connect(store.get(), &TaskMentionsStore::changed, [&told](TaskMentionsStore::Field field) { told.append(field); });
     QCoro::Task<bool> first = store->answer(taskMention("github:1"), true);
     EXPECT_EQ(store->answeringIds(), QSet<QString>{u8("github:1")});
     EXPECT_FALSE(runTask(store->answer(taskMention("github:1"), false))) << "one answer per mention";
@@ -249,6 +251,9 @@ TEST_F(TaskMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
     answers.fail(0);
     EXPECT_FALSE(runTask(std::move(first)));
     EXPECT_EQ(store->answerFailedId(), u8("github:1"));
+    using Field = TaskMentionsStore::Field;
+    EXPECT_EQ(told, (QList<Field>{Field::answeringIds, Field::answerFailedId, Field::answeringIds}))
+        << "the marker is set while the answer still counts as in flight";
     EXPECT_EQ(announcer.texts(), QStringList{u8("Couldn't answer that. Try again.")});
     EXPECT_EQ(ids(), u8("github:1 github:2 github:3"));
     EXPECT_TRUE(store->answeringIds().isEmpty());
@@ -264,7 +269,7 @@ TEST_F(TaskMentionsStoreTest, AnswersInFlightFailuresAndAccountChanges)
     const qsizetype said = announcer.texts().size();
     QCoro::Task<bool> switched = store->answer(taskMention("github:4"), true);
     account = u8("user-b");
-    answers.fail(answers.count() - 1, httpFailure(409));
+    answers.fail(answers.count() - 1, taskAnswerStatus(409));
     EXPECT_FALSE(runTask(std::move(switched)));
     EXPECT_EQ(ids(), u8("github:4")) << "an answer that ends for another account changes nothing";
     EXPECT_TRUE(store->answeringIds().isEmpty());
