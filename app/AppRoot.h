@@ -39,6 +39,7 @@ class KeyQuestionStore;
 class LastVisits;
 class LiveActivityService;
 class MainWindow;
+class MemoryService;
 class NotificationBus;
 class PlaceStore;
 class ProviderAccountService;
@@ -49,6 +50,7 @@ class RunLoopObservers;
 class SendQueue;
 class SettingsWindow;
 class SharedProposalStore;
+class SlackAnswersStore;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class TaskOpenRequests;
@@ -140,6 +142,9 @@ public:
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
     SharedProposalStore &sharedProposals();
+    // Whether each wyrle answers Slack for the user; the memory pages' service.
+    SlackAnswersStore &slackAnswers();
+    MemoryService &memory();
     // Each wyrle's connected apps, for where an asset can be sent.
     WyrleSendApps &wyrleSendApps();
     // The asset tiles' thumbnails and the asset library's on-device search.

@@ -8,7 +8,6 @@
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
 #include "localagent/files/FileAccessManager.h"
-#include "platform/logging/LoggingCategory.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -59,8 +58,6 @@
 namespace quorell {
 
 namespace {
-
-QUORELL_LOGGING_CATEGORY(lcRoot, "root")
 
 // A thread's participants through the signed-in account's thread service;
 // fails while nobody is signed in.
@@ -270,8 +267,8 @@ void RootScreens::makeRootReactions()
         .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
                                     const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
         .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return chats.drafts.flushAll(); }); },
-        // Stand-in until the Slack answers store exists: nothing to renew.
-        .renewSlackAnswersIfDue = [] { qCDebug(lcRoot, "Slack answers renewal: not built yet"); },
+        .renewSlackAnswersIfDue =
+            [this] { reactionTasks.startLater([this](CancellationToken) { return session.slackAnswers.renewAllIfDue(); }); },
         .installChangeFeedEligibilityMonitor = [this] { session.changeFeed.activate(); },
         .executor = [this] { return chats.lifecycleActions.executor(); },
         .clock = platform.clock,

@@ -222,6 +222,13 @@ RootSession::RootSession(RootObjects &objects)
         .transport = sharedProposalsTransport,
         .analytics = platform.analytics,
     }}
+    , slackAnswers{{
+        .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
+        .transport = SlackAnswersStore::apiTransport(api),
+        .clock = platform.clock,
+        .announcer = platform.announcer,
+    }}
+    , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
     , activityService{{
         .clock = platform.clock,
         .currentUserId = [this] { return signedIn.currentFirebaseUserID(); },
@@ -247,6 +254,7 @@ RootSession::RootSession(RootObjects &objects)
                     .reset = [this] { root.chats.memoryProposals.reset(); }},
                 .slackDrafts = {.refresh = [this] { return root.chats.slackDrafts.refresh(); },
                     .reset = [this] { root.chats.slackDrafts.reset(); }},
+                .resetSlackAnswers = [this] { slackAnswers.reset(); },
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
                 .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },

@@ -33,6 +33,7 @@
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransfer.h"
+#include "services/memory/MemoryService.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
@@ -43,6 +44,7 @@
 #include "services/ombry/OmbryAccountSwitch.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleService.h"
+#include "services/slack/SlackAnswersStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -189,6 +191,11 @@ struct RootSession final
     // for the signed-in account; every request names that account.
     LiveSharedProposalsTransport sharedProposalsTransport;
     SharedProposalStore sharedProposals;
+    // Whether each wyrle answers Slack for the user, renewed at most once a
+    // day while the app is in front; the badge's reset forgets it.
+    SlackAnswersStore slackAnswers;
+    // The memory pages' road to memory entries.
+    MemoryService memory;
     // The signed-in user's activity summary, and the Activity badge over it,
     // which keeps the feature stores in step with the summary's fingerprints.
     ActivityService activityService;

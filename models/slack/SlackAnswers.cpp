@@ -11,7 +11,7 @@ SlackAnswers SlackAnswers::fromJson(const json::Reader &r)
     return SlackAnswers{
         .on = r.required<bool>("on"),
         .expiresAt = r.optional<QDateTime>("expires_at"),
-        .holds = r.optional<QJsonObject>("holds"),
+        .holds = r.optional<GrantHoldings>("holds"),
     };
 }
 

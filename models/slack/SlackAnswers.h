@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/tasks/AutomationGrant.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -17,9 +19,9 @@ struct SlackAnswers
     bool on = false;
     // When answering stops unless it is renewed.
     std::optional<QDateTime> expiresAt{};
-    // What the answers may use and what the user removed, as the backend
-    // sent it; stored and compared whole.
-    std::optional<QJsonObject> holds{};
+    // What the answers may use and what the user removed; an item removed
+    // stays out across renewals until it is held again.
+    std::optional<GrantHoldings> holds{};
 
     static SlackAnswers fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -1,9 +1,6 @@
 #include "services/slack/SlackMentionsStore.h"
 
 #include "api/slack/SlackMentionsAPI.h"
-#include "base/async/CancellationError.h"
-#include "base/async/GuardedAwait.h"
-#include "platform/accessibility/AccessibilityAnnouncer.h"
 
 namespace quorell {
 
@@ -23,85 +20,44 @@ SlackMentionsStore::Answerer SlackMentionsStore::apiAnswerer(APIClient &client)
 
 SlackMentionsStore::SlackMentionsStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
-    , m_deps(std::move(dependencies))
+    , m_core(std::move(dependencies), *this,
+          Core::notifying(m_notifier, {Field::mentions, Field::loadFailed, Field::answeringKeys, Field::answerFailedKey}))
 {
 }
 
 QCoro::Task<void> SlackMentionsStore::refresh()
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return;
-    const qint64 generation = ++m_generation;
-    const Settled<SlackMentions> loaded =
-        co_await guarded(this, settled([&] { return m_deps.loader(m_deps.wyrleId, *account); }));
-    if (m_generation != generation || m_deps.currentAccount() != account)
-        co_return;
-    if (loaded.value)
-        apply(*loaded.value);
-    else if (!isCancellationError(loaded.failure))
-        m_notifier.assign(m_loadFailed, true, Field::loadFailed);
+    Core::Loaded loaded = co_await m_core.load();
+    if (loaded.list)
+        apply(std::move(*loaded.list));
+    else if (loaded.failed)
+        m_core.setLoadFailed(true);
 }
 
-void SlackMentionsStore::apply(const SlackMentions &loaded)
+void SlackMentionsStore::apply(SlackMentions loaded)
 {
-    QList<SlackMention> shown;
-    QSet<QString> shownKeys;
-    for (const SlackMention &mention : loaded.mentions) {
-        if (!m_answered.contains(mention.key)) {
-            shown.append(mention);
-            shownKeys.insert(mention.key);
-        }
-    }
+    QList<SlackMention> shown = std::move(loaded.mentions);
     // A partial list may miss mentions that still wait: keep those shown.
     if (!loaded.complete) {
-        for (const SlackMention &mention : std::as_const(m_mentions)) {
-            if (!shownKeys.contains(mention.key) && !m_answered.contains(mention.key))
+        QSet<QString> shownKeys;
+        for (const SlackMention &mention : std::as_const(shown))
+            shownKeys.insert(mention.key);
+        for (const SlackMention &mention : m_core.mentions()) {
+            if (!shownKeys.contains(mention.key) && !m_core.isAnswered(mention.key))
                 shown.append(mention);
         }
     }
-    m_notifier.assign(m_mentions, std::move(shown), Field::mentions);
+    m_core.setMentions(std::move(shown));
     m_notifier.assign(m_partial, !loaded.complete, Field::partial);
-    m_notifier.assign(m_loadFailed, false, Field::loadFailed);
+    m_core.setLoadFailed(false);
 }
 
 QCoro::Task<bool> SlackMentionsStore::answer(SlackMention mention, bool mine)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    const QString key = mention.key;
-    if (!account || m_answeringKeys.contains(key))
-        co_return false;
-    setAnswering(key, true);
-    const Settled<std::optional<QString>> answered =
-        co_await guarded(this, settled([&] { return m_deps.answerer(std::move(mention), mine, *account); }));
-    if (m_deps.currentAccount() != account) {
-        setAnswering(key, false);
-        co_return false;
-    }
-    if (!answered.value) {
-        m_notifier.assign(m_answerFailedKey, key, Field::answerFailedKey);
-        m_deps.announcer.announce(QStringLiteral("Couldn't answer that mention. Try again."));
-        setAnswering(key, false);
-        co_return false;
-    }
-    m_answered.insert(key);
-    QList<SlackMention> remaining = m_mentions;
-    remaining.removeIf([&key](const SlackMention &shown) { return shown.key == key; });
-    m_notifier.assign(m_mentions, std::move(remaining), Field::mentions);
-    if (m_answerFailedKey == key)
-        m_notifier.assign(m_answerFailedKey, std::nullopt, Field::answerFailedKey);
-    m_deps.announcer.announce(mine ? QStringLiteral("Added to tasks") : QStringLiteral("Dismissed"));
-    setAnswering(key, false);
-    co_return true;
-}
-
-void SlackMentionsStore::setAnswering(const QString &key, bool answering)
-{
-    if (answering)
-        m_answeringKeys.insert(key);
-    else
-        m_answeringKeys.remove(key);
-    m_notifier.notify(Field::answeringKeys);
+    co_return co_await m_core.answer(std::move(mention), mine, [this](const QString &key, const std::exception_ptr &) {
+        m_core.setAnswerFailed(key);
+        m_core.announcer().announce(QStringLiteral("Couldn't answer that mention. Try again."));
+    });
 }
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "base/notify/FieldNotifier.h"
 #include "models/slack/SlackMention.h"
+#include "services/mentions/MentionsStoreCore.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -9,12 +10,10 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <optional>
 
 namespace quorell {
 
-class AccessibilityAnnouncer;
 class APIClient;
 
 // The Slack mentions of the signed-in user that wait for "Mine" or "Not
@@ -26,21 +25,12 @@ class SlackMentionsStore final : public QObject
 {
     Q_OBJECT
 
-public:
-    using Loader = std::function<QCoro::Task<SlackMentions>(std::optional<QString> wyrleId, QString accountId)>;
-    // Gives the id of the task a "Mine" answer made, if any.
-    using Answerer =
-        std::function<QCoro::Task<std::optional<QString>>(SlackMention mention, bool mine, QString accountId)>;
+    using Core = MentionsStoreCore<SlackMention, SlackMentions, &SlackMention::key>;
 
-    struct Dependencies
-    {
-        // None lists the mentions of every wyrle.
-        std::optional<QString> wyrleId;
-        std::function<std::optional<QString>()> currentAccount;
-        Loader loader;
-        Answerer answerer;
-        AccessibilityAnnouncer &announcer;
-    };
+public:
+    using Loader = Core::Loader;
+    using Answerer = Core::Answerer;
+    using Dependencies = Core::Dependencies;
 
     // The Slack mentions endpoints over client.
     static Loader apiLoader(APIClient &client);
@@ -50,14 +40,14 @@ public:
 
     explicit SlackMentionsStore(Dependencies dependencies, QObject *parent = nullptr);
 
-    const QList<SlackMention> &mentions() const { return m_mentions; }
+    const QList<SlackMention> &mentions() const { return m_core.mentions(); }
     // The last applied load may have missed mentions.
     bool partial() const { return m_partial; }
     // A load failed and none applied since.
-    bool loadFailed() const { return m_loadFailed; }
-    const QSet<QString> &answeringKeys() const { return m_answeringKeys; }
+    bool loadFailed() const { return m_core.loadFailed(); }
+    const QSet<QString> &answeringKeys() const { return m_core.answering(); }
     // The mention whose last answer failed.
-    const std::optional<QString> &answerFailedKey() const { return m_answerFailedKey; }
+    const std::optional<QString> &answerFailedKey() const { return m_core.answerFailed(); }
 
     // Loads the mentions. A complete list replaces those shown; a partial one
     // comes first, followed by the earlier mentions it lacks.
@@ -70,19 +60,11 @@ Q_SIGNALS:
     void changed(quorell::SlackMentionsStore::Field field);
 
 private:
-    void apply(const SlackMentions &loaded);
-    void setAnswering(const QString &key, bool answering);
+    void apply(SlackMentions loaded);
 
-    Dependencies m_deps;
-    QList<SlackMention> m_mentions;
-    bool m_partial = false;
-    bool m_loadFailed = false;
-    QSet<QString> m_answeringKeys;
-    std::optional<QString> m_answerFailedKey;
-    // Answered during the store's life; never cleared.
-    QSet<QString> m_answered;
-    qint64 m_generation = 0;
     FieldNotifier<SlackMentionsStore, Field> m_notifier{*this, &SlackMentionsStore::changed};
+    Core m_core;
+    bool m_partial = false;
 };
 
 } // namespace quorell

@@ -19,9 +19,14 @@ TEST(SlackAnswers, OnlyOnIsRequiredAndAbsentFieldsStayOut)
         SlackAnswers{.on = true});
 
     const QByteArray full = R"({"on":true,"expires_at":"2026-03-01T10:00:00.250Z",)"
-                            R"("holds":{"connected_apps":[{"id":"a 1","name":"Linear"}],"tools":[]}})";
+                            R"("holds":{"provider_accounts":[],"connected_apps":[{"id":"a 1","name":"Linear"}],)"
+                            R"("mcp_servers":[],"tools":[],"removed":{"provider_accounts":[],"connected_apps":[],)"
+                            R"("mcp_servers":[{"id":"m1","name":"Files","tools":["read"]}]}}})";
     const SlackAnswers on = json::decode<SlackAnswers>(full);
     EXPECT_EQ(on.expiresAt, QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0, 250), Qt::UTC));
+    ASSERT_TRUE(on.holds);
+    EXPECT_EQ(on.holds->connectedApps.first().name, QStringLiteral("Linear"));
+    EXPECT_EQ(on.holds->removed.mcpServers.first().tools, QStringList{QStringLiteral("read")});
     EXPECT_EQ(json::decode<SlackAnswers>(json::encode(on)), on);
     EXPECT_EQ(json::decode<SlackAnswers>(R"({"on":true,"expires_at":"2026-03-01T10:00:00Z"})").expiresAt,
         QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC))
@@ -29,7 +34,8 @@ TEST(SlackAnswers, OnlyOnIsRequiredAndAbsentFieldsStayOut)
 
     for (const QByteArray bad : {QByteArray(R"({"expires_at":"2026-03-01T10:00:00Z","holds":{}})"),
              QByteArray(R"({"on":null})"), QByteArray(R"({"on":1})"), QByteArray(R"({"on":"true"})"),
-             QByteArray(R"({"on":true,"expires_at":"tomorrow"})"), QByteArray(R"({"on":true,"holds":[]})")}) {
+             QByteArray(R"({"on":true,"expires_at":"tomorrow"})"), QByteArray(R"({"on":true,"holds":[]})"),
+             QByteArray(R"({"on":true,"holds":{"connected_apps":[],"tools":[]}})")}) {
         EXPECT_FALSE(reads<SlackAnswers>(bad)) << bad.constData();
     }
 }

@@ -86,8 +86,10 @@ TEST_F(SlackDemoTest, TheSeededAnsweringWyrleIsSwitchedRenewedAndItsHoldsChanged
 
     const SlackAnswersStore::HoldItem linear{.kind = u8("connected_app"), .id = u8("demo-linear"), .name = u8("Linear")};
     EXPECT_TRUE(runTask(store->changeHold(kStudio, linear, false)));
-    const QJsonObject removed = store->answers().value(kStudio).holds->value(u8("removed")).toObject();
-    EXPECT_EQ(removed.value(u8("connected_apps")).toArray().size(), 1);
+    const GrantHoldings holds = *store->answers().value(kStudio).holds;
+    EXPECT_TRUE(holds.connectedApps.isEmpty());
+    ASSERT_EQ(holds.removed.connectedApps.size(), 1);
+    EXPECT_EQ(holds.removed.connectedApps.first().provider, u8("linear"));
     EXPECT_TRUE(runTask(store->setAnswering(kPersonal, true)));
     EXPECT_EQ(store->answeringWyrles()->size(), 2) << "the wyrle joins the list shown";
     EXPECT_EQ(announcer.texts(), QStringList{u8("Removed Linear")});

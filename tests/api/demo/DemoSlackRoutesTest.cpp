@@ -1,0 +1,65 @@
+// The demo's Slack answering state read through the app's own records: the
+// holds of a real reply, before and after an item was removed, are written
+// back exactly as the backend sent them.
+
+#include "api/slack/SlackAnswersAPI.h"
+
+#include "base/json/Document.h"
+#include "models/slack/SlackAnswers.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/TestText.h"
+#include "tools/fakebackend/DemoBackend.h"
+
+#include <QtCore/QJsonDocument>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+const QString demoSlackStudioWyrle = u8("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+
+class DemoSlackRoutesTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        fake::serveDemo(backend);
+        signInSeededDemoUser();
+    }
+
+    // The holds of the Studio wyrle's state as the backend's bytes carry them.
+    QByteArray sentHolds()
+    {
+        net::HTTPRequest request;
+        request.method = "GET";
+        request.url = backend.baseUrl().resolved(
+            QUrl(u8("/api/v1/wyrles/") + demoSlackStudioWyrle + u8("/slack/answers")));
+        request.headers.set("Authorization", "Bearer " + tokens.value(*signedIn).toUtf8());
+        const net::HTTPResponse response = runTask(transport.send(request));
+        EXPECT_EQ(response.status, 200);
+        const QJsonValue holds = QJsonDocument::fromJson(response.body)[u8("holds")];
+        EXPECT_TRUE(holds.isObject());
+        return json::encodeValue(holds);
+    }
+};
+
+} // namespace
+
+TEST_F(DemoSlackRoutesTest, TheHoldsOfARealReplyWriteBackByteForByte)
+{
+    const SlackAnswers seeded = runTask(SlackAnswersAPI::readSlackAnswers(demoSlackStudioWyrle, *signedIn, *client));
+    ASSERT_TRUE(seeded.holds);
+    ASSERT_EQ(seeded.holds->connectedApps.size(), 1);
+    EXPECT_EQ(seeded.holds->connectedApps.first().provider, u8("linear"));
+    EXPECT_EQ(seeded.holds->tools, QStringList{u8("web_search")});
+    EXPECT_EQ(json::encode(*seeded.holds), sentHolds());
+
+    const SlackAnswers removed = runTask(
+        SlackAnswersAPI::changeSlackAnswerHold(demoSlackStudioWyrle, u8("connected_app"), u8("demo-linear"), false, *signedIn, *client));
+    ASSERT_TRUE(removed.holds);
+    EXPECT_TRUE(removed.holds->connectedApps.isEmpty());
+    EXPECT_EQ(removed.holds->removed.items(GrantItemKind::connectedApp), seeded.holds->connectedApps);
+    EXPECT_EQ(json::encode(*removed.holds), sentHolds());
+}

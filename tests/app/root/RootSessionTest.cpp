@@ -1,0 +1,57 @@
+#include "app/AppRoot.h"
+
+#include "services/appstate/AppState.h"
+#include "services/auth/AuthService.h"
+#include "services/encryption/KeyVerificationStatus.h"
+#include "services/memory/MemoryService.h"
+#include "services/slack/SlackAnswersStore.h"
+#include "tests/app/DemoRoot.h"
+#include "tests/support/Async.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+const QString rootSessionStudioWyrle = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+
+// The demo user's Slack answering is renewed when the app comes back to the
+// front with a verified key, and forgotten at sign-out; the memory pages'
+// service reaches the demo's entries through the root's client.
+TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return root->appState().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+    }));
+
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    backend.clearRequests();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    SlackAnswersStore &slack = root->slackAnswers();
+    ASSERT_TRUE(test::pumpUntil([&] { return slack.answers().contains(rootSessionStudioWyrle); }));
+    EXPECT_TRUE(slack.answers().value(rootSessionStudioWyrle).on);
+    EXPECT_EQ(backend.requests("POST", "/api/v1/wyrles/" + rootSessionStudioWyrle.toLatin1() + "/slack/answers/renew")
+                  .size(),
+        1);
+    Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
+
+    EXPECT_FALSE(test::runTask(root->memory().search(std::nullopt, 20, 0)).isEmpty());
+
+    test::runTask(root->auth().signOut());
+    EXPECT_TRUE(test::pumpUntil([&] { return slack.answers().isEmpty(); }));
+    EXPECT_FALSE(slack.answeringWyrles());
+}
+
+} // namespace
+} // namespace quorell
