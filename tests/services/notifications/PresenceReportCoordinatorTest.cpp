@@ -56,26 +56,32 @@ protected:
         pumpEvents();
     }
 
-    FakeClock clock;
-    HeldReplies<bool> replies;
-    QList<PresenceReportState> sent;
-    QList<PresenceReportState> asked;
-    bool gateOpen = true;
-    std::deque<TaskOutcome<void>> outcomes;
-    std::unique_ptr<PresenceReportCoordinator> coordinator =
-        std::make_unique<PresenceReportCoordinator>(PresenceReportCoordinator::Dependencies{
+    // gated: foreground reports ask the test's gate.
+    std::unique_ptr<PresenceReportCoordinator> makeCoordinator(bool gated)
+    {
+        PresenceReportCoordinator::Dependencies dependencies{
             .repeatInterval = 15s,
             .clock = clock,
             .send = [this](PresenceReportState state) -> QCoro::Task<void> {
                 sent.append(state);
                 co_await replies.next();
             },
-            .mayDispatch =
-                [this](const PresenceReportState &state) {
-                    asked.append(state);
-                    return gateOpen;
-                },
-        });
+        };
+        if (gated)
+            dependencies.mayDispatch = [this](const PresenceReportState &state) {
+                asked.append(state);
+                return gateOpen;
+            };
+        return std::make_unique<PresenceReportCoordinator>(std::move(dependencies));
+    }
+
+    FakeClock clock;
+    HeldReplies<bool> replies;
+    QList<PresenceReportState> sent;
+    QList<PresenceReportState> asked;
+    bool gateOpen = true;
+    std::deque<TaskOutcome<void>> outcomes;
+    std::unique_ptr<PresenceReportCoordinator> coordinator = makeCoordinator(true);
 };
 
 } // namespace
@@ -136,14 +142,7 @@ TEST_F(PresenceReportCoordinatorTest, AnIdenticalReportWaitsForTheRepeatInterval
         SCOPED_TRACE(c.name);
         coordinator.reset();
         sent.clear();
-        coordinator = std::make_unique<PresenceReportCoordinator>(PresenceReportCoordinator::Dependencies{
-            .repeatInterval = 15s,
-            .clock = clock,
-            .send = [this](PresenceReportState state) -> QCoro::Task<void> {
-                sent.append(state);
-                co_await replies.next();
-            },
-        });
+        coordinator = makeCoordinator(false);
         const qsizetype firstReply = replies.count();
         submit(shown);
         answer(firstReply, c.firstSucceeds);
