@@ -244,8 +244,7 @@ RootSession::RootSession(RootObjects &objects)
         .place = placeStore,
         .currentAccountId = [this] { return signedIn.currentFirebaseUserID(); },
         .isAuthenticated = [this] { return auth.isAuthenticated(); },
-        // Stand-in until the push service reports presence.
-        .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
+        .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
         // The change feed and the stores below are reached only later, once made.
         .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
         .clock = platform.clock,
