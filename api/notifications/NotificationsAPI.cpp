@@ -163,6 +163,15 @@ APIRequestSpec requestActionSpec(const QString &requestId)
         HTTPMethod::post);
 }
 
+QCoro::Task<PushPresenceResponse> reportPresence(PushPresenceRequest request, std::optional<QString> expectedUserID,
+    std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
+    options.shouldProceed = std::move(shouldProceed);
+    co_return co_await client.request<PushPresenceResponse>(reportPresenceSpec(), request, std::move(options),
+        std::move(token));
+}
+
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
     std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {

@@ -9,6 +9,7 @@
 #include <QtCore/QtGlobal>
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quorell::json {
@@ -112,6 +113,12 @@ APIRequestSpec unregisterDeviceSpec(const QString &deviceId);
 APIRequestSpec reportPresenceSpec();
 // POST "/notifications/requests/" + request id + "/action", strict.
 APIRequestSpec requestActionSpec(const QString &requestId);
+
+// Reports this device's presence for expectedUserID (none: whoever is
+// signed in); shouldProceed is asked just before it leaves, and no, like
+// another signed-in account, fails it with noAuthToken.
+QCoro::Task<PushPresenceResponse> reportPresence(PushPresenceRequest request, std::optional<QString> expectedUserID,
+    std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token = {});
 
 // Sends the answer for the account the notification came to; another
 // signed-in account refuses it.

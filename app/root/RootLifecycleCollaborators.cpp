@@ -45,8 +45,8 @@ void RootLifecycleCollaborators::pushRequestPermissionAndRegister(bool prompt)
 }
 
 void RootLifecycleCollaborators::pushNoteAppReturned(const QDateTime &now) { m_push.noteAppReturned(now); }
-void RootLifecycleCollaborators::pushSetForegroundPresence(bool) { lifecycleStepWithoutOwner("push presence"); }
-void RootLifecycleCollaborators::pushReportBackgroundPresence() { lifecycleStepWithoutOwner("push presence"); }
+void RootLifecycleCollaborators::pushSetForegroundPresence(bool foreground) { m_push.startPresenceReport(foreground); }
+void RootLifecycleCollaborators::pushReportBackgroundPresence() { m_push.reportBackgroundPresence(); }
 void RootLifecycleCollaborators::pushNoteAppLeftForeground() { m_push.noteAppLeftForeground(); }
 void RootLifecycleCollaborators::activityBadgeStartPolling() { m_activityBadges.startPolling(); }
 

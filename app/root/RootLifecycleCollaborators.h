@@ -13,12 +13,11 @@ class WorkspaceStore;
 
 // The root's side of the lifecycle actions: the streaming step goes to the
 // streaming manager, the activity badge's steps to the badge store, the
-// push service's permission and away steps to the push service, the
-// bootstrap refresh to the workspace store, the asset steps to the two
+// push service's permission, away and presence steps to the push service,
+// the bootstrap refresh to the workspace store, the asset steps to the two
 // reconciliation coordinators, and the local agent's sync to the local
-// agent service. The provider accounts refresh, the push presence and the
-// application badge have no owner here: they do nothing (logged at debug
-// level).
+// agent service. The provider accounts refresh and the application badge
+// have no owner here: they do nothing (logged at debug level).
 class RootLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:

@@ -98,6 +98,15 @@ RootSession::RootSession(RootObjects &objects)
         .analytics = platform.analytics,
         .notificationCenter = notificationCenter,
         .remotePush = remotePush,
+        .api = api,
+        .signedInUserID = [this] { return signedIn.currentFirebaseUserID(); },
+        .isSignedIn = [this] { return auth.isAuthenticated(); },
+        .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        .changeFeedIsEligible = [this] { return activityBadges.isEligible(); },
+        .presenceThreadId = [this] { return root.chats.appState.presenceThreadId(); },
+        .notifications = platform.notifications,
+        .activity = platform.activity,
+        .devSlot = DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)).devSlot,
     }}
     , claudeHelperFile{.containerFolder = ClaudeHelperFile::standardContainerFolder(platform.folders.runtime),
           .devSlot = DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)).devSlot}
@@ -242,8 +251,7 @@ RootSession::RootSession(RootObjects &objects)
         .place = placeStore,
         .currentAccountId = [this] { return signedIn.currentFirebaseUserID(); },
         .isAuthenticated = [this] { return auth.isAuthenticated(); },
-        // Stand-in until the push service reports presence.
-        .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
+        .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
         // The change feed and the stores below are reached only later, once made.
         .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
         .clock = platform.clock,

@@ -141,8 +141,9 @@ struct RootSession final
     // Push, the helper app and the local agent as the application delegate
     // sees them.
     InProcessRemotePush remotePush;
-    // The user's permission for notifications and the offer to turn them
-    // on after an agent finished while the user looked elsewhere.
+    // The user's permission for notifications, the offer to turn them on
+    // after an agent finished while the user looked elsewhere, and this
+    // computer's presence reports.
     DesktopNotificationCenter notificationCenter;
     PushNotificationService push;
     // Where the Claude helper app says how to reach it, for the launcher and

@@ -74,10 +74,10 @@ void RootSessionCollaborators::setHasCompletedOnboarding(bool completed)
 void RootSessionCollaborators::pushBeginDeregistering() { m_push.setDeregistering(true); }
 void RootSessionCollaborators::pushResetForAccountChange() { m_push.resetAccountState(); }
 
-QCoro::Task<void> RootSessionCollaborators::pushReportPresence(bool, QString, CancellationToken)
+QCoro::Task<void> RootSessionCollaborators::pushReportPresence(bool foreground, QString accountId, CancellationToken)
 {
-    sessionStepWithoutOwner("presence report");
-    co_return;
+    // The caller's bound ends its wait; the report itself is not cut short.
+    return m_push.reportPresence(foreground, std::move(accountId));
 }
 
 QCoro::Task<void> RootSessionCollaborators::pushDisableDevice(QString)

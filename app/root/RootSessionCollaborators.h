@@ -26,11 +26,11 @@ class WorkspaceStore;
 // reset to the app state (the reset also clears the in-app banners), the
 // activity badge's reset to the badge store (which resets the feature
 // stores it keeps in step), the send cache's clearing to that cache; the
-// push service closes its offer on an account change and knows when a
-// sign-out takes the device off; the local agent's steps go to the local
-// agent service. The presence report, the push device's disabling and the
-// helper app's session end have no owner here: they do nothing (logged at
-// debug level).
+// push service closes its offer on an account change, knows when a
+// sign-out takes the device off and sends its presence report; the local
+// agent's steps go to the local agent service. The push device's disabling
+// and the helper app's session end have no owner here: they do nothing
+// (logged at debug level).
 class RootSessionCollaborators final : public SessionCollaborators
 {
 public:

@@ -31,7 +31,12 @@ std::optional<QDateTime> PushNotificationService::askNotNowDate(const UserDefaul
 PushNotificationService::PushNotificationService(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_presenceCoordinator({.repeatInterval = presenceRepeatInterval,
+          .clock = m_deps.clock,
+          .send = [this](PresenceReportState state) { return sendPresence(std::move(state)); },
+          .mayDispatch = [this](const PresenceReportState &state) { return mayDispatchPresence(state); }})
 {
+    observePresenceTriggers();
 }
 
 PushNotificationService::~PushNotificationService() = default;

@@ -5,6 +5,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/notifications/PresenceReportCoordinator.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -12,13 +13,17 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class APIClient;
+class ApplicationActivity;
 class Clock;
+class NotificationBus;
 class RemotePushChannel;
 class UserDefaults;
 enum class AnalyticsEntryPoint;
@@ -58,6 +63,25 @@ public:
         NotificationCenter &notificationCenter;
         // Asked for the device's push token once notifications are allowed.
         RemotePushChannel &remotePush;
+
+        // --- presence
+        // Presence reports go out through it, bound to the account they name.
+        APIClient &api;
+        // The signed-in user at the identity service; none when nobody is.
+        std::function<std::optional<QString>()> signedInUserID;
+        std::function<bool()> isSignedIn;
+        // Whether the app is the active application.
+        std::function<bool()> applicationIsActive;
+        // Whether the change feed lets the activity badge poll.
+        std::function<bool()> changeFeedIsEligible;
+        // The thread shown to the user, as the app state last published it.
+        std::function<std::optional<QString>()> presenceThreadId;
+        // Where the app state posts each change of the shown thread.
+        NotificationBus &notifications;
+        // The application becoming active.
+        ApplicationActivity &activity;
+        // The development slot that marks this computer's push device id.
+        std::optional<int> devSlot{};
     };
 
     // How long an offer lasts while no line shows it and the app is in front.
@@ -126,6 +150,31 @@ public:
     // work for the previous account is voided.
     void resetAccountState();
 
+    // --- presence
+
+    // How long one presence report may take.
+    static constexpr std::chrono::seconds presenceReportLimit{3};
+    // An identical report goes again only this long after it went through.
+    static constexpr std::chrono::seconds presenceRepeatInterval{15};
+    // The platform every report names.
+    static QString presencePlatform();
+
+    // Reports whether this computer is in use, for accountId (none: the
+    // signed-in user). A foreground report names the shown thread and goes
+    // only while the app is active and the change feed eligible. Returns
+    // once no report waits or is on its way; never fails.
+    QCoro::Task<void> reportPresence(bool foreground, std::optional<QString> accountId);
+    // The same for the signed-in user in a new task, without waiting; nothing
+    // when the foreground gate held the report back.
+    std::optional<TaskHandle> startPresenceReport(bool foreground);
+    // The app left the foreground: shown-thread changes are no longer
+    // followed, and a background report goes in a new task.
+    void reportBackgroundPresence();
+    // Whether the last report asked for was a foreground one.
+    bool reportsForegroundPresence() const { return m_reportsForegroundPresence; }
+    // No presence report waits or is on its way.
+    bool isPresenceIdle() const { return m_presenceCoordinator.isIdle(); }
+
 Q_SIGNALS:
     void changed(quorell::PushNotificationService::Field field);
 
@@ -138,6 +187,15 @@ private:
     void setAuthorized(bool authorized);
     void closeOfferForDecision();
     void permissionGranted();
+
+    // --- presence
+    void observePresenceTriggers();
+    bool foregroundPresenceAllowed() const;
+    bool mayDispatchPresence(const PresenceReportState &state) const;
+    PresenceReportState presenceState(bool foreground, std::optional<QString> accountId) const;
+    QString presenceDeviceId() const;
+    QCoro::Task<void> sendPresence(PresenceReportState state);
+    QCoro::Task<void> postPresence(PresenceReportState state, CancellationToken token);
 
     Dependencies m_deps;
 
@@ -158,6 +216,11 @@ private:
     TaskHandle m_offerTask;
     TaskHandle m_permissionTask;
     TaskHandle m_statusRefreshTask;
+
+    // --- presence
+    bool m_reportsForegroundPresence = false;
+    PresenceReportCoordinator m_presenceCoordinator;
+
     // Last: its tasks end before the state they use.
     TaskGroup m_tasks;
 };

@@ -91,3 +91,40 @@ TEST_F(NotificationsAPIWire, UnregisterAndAnswerThroughTheClient)
     EXPECT_TRUE(apiErrorOf(NotificationsAPI::performRequestAction(QStringLiteral("r/1"), deny, QStringLiteral("uid-2"), *client)));
     EXPECT_EQ(backend.requests().size(), 2);
 }
+
+TEST_F(NotificationsAPIWire, PresenceGoesOutForItsAccountAndOnlyWhenStillWanted)
+{
+    backend.on("POST", "/api/v1/notifications/presence").always(fake::Reply::json(object(R"({"acknowledged":true})")));
+    const NotificationsAPI::PushPresenceRequest shown{.deviceId = QStringLiteral("studio.dev3"),
+        .platform = QStringLiteral("macos"), .foreground = true, .visibleThreadId = QStringLiteral("t/1")};
+    const auto proceed = [](bool answer) {
+        return [answer]() -> QCoro::Task<bool> { co_return answer; };
+    };
+
+    EXPECT_TRUE(runTask(NotificationsAPI::reportPresence(shown, QStringLiteral("uid-1"), proceed(true), *client))
+                    .acknowledged);
+    const fake::Request &post = sent();
+    EXPECT_EQ(post.target, "/api/v1/notifications/presence");
+    EXPECT_EQ(object(post.body), object(R"({"device_id":"studio.dev3","platform":"macos","foreground":true,
+        "visible_thread_id":"t/1"})"));
+    EXPECT_EQ(post.header("Authorization"), "Bearer id-token-1");
+    EXPECT_FALSE(post.hasHeader("X-Wyrle-Key"));
+
+    // No account named: whoever is signed in.
+    runTask(NotificationsAPI::reportPresence(shown, std::nullopt, {}, *client));
+    EXPECT_EQ(backend.requests().size(), 2);
+
+    // Another account signed in, or the check saying no just before it leaves: nothing goes out.
+    const auto refused = [&](std::optional<QString> account, bool answer) {
+        const std::optional<APIError> error =
+            apiErrorOf(NotificationsAPI::reportPresence(shown, std::move(account), proceed(answer), *client));
+        return error && error->caseAs<apierror::NoAuthToken>();
+    };
+    EXPECT_TRUE(refused(QStringLiteral("uid-2"), true));
+    EXPECT_TRUE(refused(QStringLiteral("uid-1"), false));
+    EXPECT_EQ(backend.requests().size(), 2);
+
+    // A reply without its acknowledgement is a failed report.
+    backend.on("POST", "/api/v1/notifications/presence").always(fake::Reply::json(object("{}")));
+    EXPECT_TRUE(apiErrorOf(NotificationsAPI::reportPresence(shown, std::nullopt, {}, *client)));
+}

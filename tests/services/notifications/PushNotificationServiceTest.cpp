@@ -3,6 +3,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/NotificationCategories.h"
 #include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/notifications/QuietPresence.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -40,14 +41,8 @@ protected:
     std::unique_ptr<PushNotificationService> serviceOver(NotificationCenter &notificationCenter,
         UserDefaults &userDefaults, RemotePushChannel &push)
     {
-        return std::make_unique<PushNotificationService>(PushNotificationService::Dependencies{
-            .clock = clock,
-            .defaults = userDefaults,
-            .announcer = announcer,
-            .analytics = service(),
-            .notificationCenter = notificationCenter,
-            .remotePush = push,
-        });
+        return std::make_unique<PushNotificationService>(
+            presence.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity));
     }
 
     // Offers for Ada and lets the offer task run.
@@ -72,6 +67,7 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
+    QuietPresence presence{clock};
 
 private:
     std::unique_ptr<PushNotificationService> m_push;

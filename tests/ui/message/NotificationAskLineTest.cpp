@@ -3,6 +3,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/PushNotificationService.h"
 #include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/notifications/QuietPresence.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -74,8 +75,9 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
-    PushNotificationService push{{.clock = clock, .defaults = defaults, .announcer = announcer, .analytics = service(),
-        .notificationCenter = center, .remotePush = remotePush}};
+    QuietPresence presence{clock};
+    PushNotificationService push{
+        presence.dependencies(clock, defaults, announcer, service(), center, remotePush, activity)};
     test::AppTheme appTheme;
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
