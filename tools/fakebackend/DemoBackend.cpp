@@ -17,6 +17,7 @@
 #include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
+#include "tools/fakebackend/demo/PushDeviceRoutes.h"
 #include "tools/fakebackend/demo/MemoryRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
@@ -60,6 +61,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
+    demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
     demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
