@@ -5,6 +5,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/notifications/PushKeyFile.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -12,21 +13,25 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class APIClient;
 class Clock;
+class PushMessagingClient;
 class RemotePushChannel;
 class UserDefaults;
 enum class AnalyticsEntryPoint;
 
 // The app's one push-notification object: the user's permission for
-// notifications, setting the notification centre up once it is given, and
-// the offer to turn notifications on after an agent finished while the user
-// was away or looking elsewhere. The root makes one. Main thread only.
+// notifications, setting the notification centre up once it is given, the
+// offer to turn notifications on after an agent finished while the user
+// was away or looking elsewhere, and this device's messaging token and its
+// registration with the backend. The root makes one. Main thread only.
 class PushNotificationService final : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,7 @@ public:
         authorizationStatus,
         offer,
         linesOnScreen,
+        messagingToken,
     };
 
     // The offer to turn notifications on, made for one agent.
@@ -58,6 +64,19 @@ public:
         NotificationCenter &notificationCenter;
         // Asked for the device's push token once notifications are allowed.
         RemotePushChannel &remotePush;
+
+        // --- registration
+        // Turns the platform's push token into the messaging token.
+        PushMessagingClient &messaging;
+        // Registrations and their removal at sign-out.
+        APIClient &api;
+        // The identity client's signed-in user; none when nobody is.
+        std::function<std::optional<QString>()> signedInUserID;
+        // Where this computer's push key lives.
+        PushKeyFile::Location pushKey;
+        // This computer's host name and the development slot: the push device id.
+        QString hostName;
+        std::optional<int> devSlot;
     };
 
     // How long an offer lasts while no line shows it and the app is in front.
@@ -122,9 +141,52 @@ public:
     void askLineAppeared();
     void askLineDisappeared();
 
-    // The signed-in account changed or signs out: the offer closes and
-    // work for the previous account is voided.
+    // The signed-in account changed or signs out: the offer closes, a
+    // refused token may be replaced once more and work for the previous
+    // account is voided.
     void resetAccountState();
+
+    // --- registration
+
+    // The last registration the backend accepted.
+    struct Registration
+    {
+        QString userId;
+        QString token;
+        // The push public key it carried (Base64), if any.
+        std::optional<QString> pushPublicKey;
+
+        friend bool operator==(const Registration &, const Registration &) = default;
+    };
+
+    // Published.
+    const std::optional<QString> &messagingToken() const { return m_messagingToken; }
+    const std::optional<Registration> &lastRegistration() const { return m_lastRegistration; }
+    // Sign-out forgets it, so the next account registers afresh.
+    void clearLastRegistration() { m_lastRegistration.reset(); }
+    // The account whose refused token was replaced already.
+    const std::optional<QString> &tokenReplacedForAccount() const { return m_tokenReplacedForAccount; }
+    // The newest registration and the explicit token fetch.
+    const TaskHandle &registrationTask() const { return m_registrationTask; }
+    const TaskHandle &tokenFetchTask() const { return m_tokenFetchTask; }
+
+    // This computer's id towards the backend, the same at every call.
+    QString pushDeviceId() const;
+
+    // The platform's push token: handed to the messaging layer, whose token
+    // is then fetched.
+    void receiveAPNsToken(const QByteArray &token);
+    // The messaging layer has a new token (none: ignored).
+    void receiveMessagingToken(const std::optional<QString> &token);
+    // Registers the messaging token for the signed-in account in a new task,
+    // unless that registration was accepted already.
+    void registerDeviceIfNeeded();
+    // Whether a registration of token for userId, begun in generation,
+    // still stands for this account session.
+    bool isRegistrationCurrent(const QString &token, const QString &userId, qint64 generation) const;
+    // Takes this device off the backend for the account, within three
+    // seconds; never fails.
+    QCoro::Task<void> disablePushDevice(QString accountId);
 
 Q_SIGNALS:
     void changed(quorell::PushNotificationService::Field field);
@@ -138,6 +200,14 @@ private:
     void setAuthorized(bool authorized);
     void closeOfferForDecision();
     void permissionGranted();
+
+    // --- registration
+    QCoro::Task<void> fetchMessagingTokenExplicitly();
+    QCoro::Task<void> performDeviceRegistration(TaskHandle previous, QString token, QString userId, qint64 generation,
+        std::optional<QString> publicKey, CancellationToken cancel);
+    QCoro::Task<void> replaceRefusedToken(QString token, QString userId, qint64 generation);
+    QCoro::Task<void> unregisterDeviceTokens(QString accountId, TaskHandle registration, CancellationToken cancel);
+    void setMessagingToken(const QString &token);
 
     Dependencies m_deps;
 
@@ -158,6 +228,14 @@ private:
     TaskHandle m_offerTask;
     TaskHandle m_permissionTask;
     TaskHandle m_statusRefreshTask;
+
+    // --- registration
+    std::optional<QString> m_messagingToken;
+    std::optional<Registration> m_lastRegistration;
+    std::optional<QString> m_tokenReplacedForAccount;
+    TaskHandle m_registrationTask;
+    TaskHandle m_tokenFetchTask;
+
     // Last: its tasks end before the state they use.
     TaskGroup m_tasks;
 };

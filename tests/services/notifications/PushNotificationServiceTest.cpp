@@ -2,9 +2,11 @@
 
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/NotificationCategories.h"
+#include "tests/api/client/SignedOutAPIClient.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
+#include "tests/support/FakePushMessaging.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnnouncer.h"
 
@@ -47,6 +49,12 @@ protected:
             .analytics = service(),
             .notificationCenter = notificationCenter,
             .remotePush = push,
+            .messaging = messaging,
+            .api = api.client(),
+            .signedInUserID = [] { return std::optional<QString>(); },
+            .pushKey = {},
+            .hostName = QStringLiteral("Studio"),
+            .devSlot = std::nullopt,
         });
     }
 
@@ -72,6 +80,8 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
+    FakePushMessaging messaging;
+    SignedOutAPIClient api{clock};
 
 private:
     std::unique_ptr<PushNotificationService> m_push;

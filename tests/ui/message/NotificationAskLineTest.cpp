@@ -1,7 +1,9 @@
 #include "ui/message/NotificationAskLine.h"
 
+#include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/PushNotificationService.h"
+#include "tests/api/client/SignedOutAPIClient.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
@@ -74,8 +76,12 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
+    DesktopPushMessaging messaging;
+    test::SignedOutAPIClient api{clock};
     PushNotificationService push{{.clock = clock, .defaults = defaults, .announcer = announcer, .analytics = service(),
-        .notificationCenter = center, .remotePush = remotePush}};
+        .notificationCenter = center, .remotePush = remotePush, .messaging = messaging, .api = api.client(),
+        .signedInUserID = [] { return std::optional<QString>(); }, .pushKey = {}, .hostName = QStringLiteral("Studio"),
+        .devSlot = std::nullopt}};
     test::AppTheme appTheme;
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
