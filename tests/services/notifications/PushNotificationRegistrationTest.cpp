@@ -149,6 +149,26 @@ TEST_F(PushNotificationRegistrationTest, ThePlatformTokenLeadsToOneRegistrationO
         (Registration{.userId = QStringLiteral("uid-1"), .token = QStringLiteral("tok:1"), .pushPublicKey = currentKey()}));
 }
 
+TEST_F(PushNotificationRegistrationTest, ATokenTheMessagingLayerAnnouncesIsRegisteredWhileSomeoneIsSignedIn)
+{
+    backend.on("POST", registerPath).always(registrationReply(QStringLiteral("tok:9")));
+    push();
+    messaging.announce(std::nullopt);
+    settle();
+    EXPECT_FALSE(push().messagingToken());
+
+    signedIn.reset();
+    messaging.announce(QStringLiteral("tok:9"));
+    settle();
+    EXPECT_EQ(push().messagingToken(), QStringLiteral("tok:9"));
+    EXPECT_TRUE(registrations().isEmpty()) << "nobody to register it for";
+
+    signedIn = QStringLiteral("uid-1");
+    messaging.announce(QStringLiteral("tok:9"));
+    settle();
+    EXPECT_EQ(registeredTokens(), QStringList{QStringLiteral("tok:9")});
+}
+
 TEST_F(PushNotificationRegistrationTest, TheSameTokenRegistersAgainOnlyForAKeyItDidNotCarry)
 {
     backend.on("POST", registerPath).always(registrationReply());
