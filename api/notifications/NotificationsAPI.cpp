@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "api/client/EmptyResponse.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -145,9 +146,10 @@ APIRequestSpec registerDeviceSpec()
     return notificationSpec(QStringLiteral("/notifications/devices"), HTTPMethod::post);
 }
 
-APIRequestSpec unregisterDeviceSpec(const QString &deviceId)
+APIRequestSpec deleteDeviceSpec(const QString &messagingToken)
 {
-    return notificationSpec(QStringLiteral("/notifications/devices/") + apiPathSegment(deviceId), HTTPMethod::delete_,
+    return notificationSpec(QStringLiteral("/notifications/devices/") + apiPathSegment(messagingToken),
+        HTTPMethod::delete_,
         APIDecodeMode::allowEmptyBody);
 }
 
@@ -172,6 +174,21 @@ QCoro::Task<PushPresenceResponse> reportPresence(PushPresenceRequest request, st
         std::move(token));
 }
 
+QCoro::Task<DeviceRegistrationResponse> registerDevice(RegisterDeviceRequest request, QString expectedUserID,
+    std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
+    options.shouldProceed = std::move(shouldProceed);
+    co_return co_await client.request<DeviceRegistrationResponse>(registerDeviceSpec(), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<void> deleteDevice(QString messagingToken, QString expectedUserID, APIClient &client,
+    CancellationToken token)
+{
+    co_await client.request<EmptyResponse>(deleteDeviceSpec(messagingToken),
+        APIClient::RequestOptions::boundTo(std::move(expectedUserID)), std::move(token));
+}
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
     std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {

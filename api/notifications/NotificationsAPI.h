@@ -105,9 +105,9 @@ struct NotificationActionResponse
 // POST "/notifications/devices" with a RegisterDeviceRequest, strict,
 // replying DeviceRegistrationResponse.
 APIRequestSpec registerDeviceSpec();
-// DELETE "/notifications/devices/" + device id; an empty reply is an
+// DELETE "/notifications/devices/" + messaging token; an empty reply is an
 // EmptyResponse. The caller names the account it sends it for.
-APIRequestSpec unregisterDeviceSpec(const QString &deviceId);
+APIRequestSpec deleteDeviceSpec(const QString &messagingToken);
 // POST "/notifications/presence" with a PushPresenceRequest, strict,
 // replying PushPresenceResponse.
 APIRequestSpec reportPresenceSpec();
@@ -119,6 +119,14 @@ APIRequestSpec requestActionSpec(const QString &requestId);
 // another signed-in account, fails it with noAuthToken.
 QCoro::Task<PushPresenceResponse> reportPresence(PushPresenceRequest request, std::optional<QString> expectedUserID,
     std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token = {});
+// Registers this device's messaging token for expectedUserID; shouldProceed
+// is asked just before sending, and a no fails the call with noAuthToken.
+// A reply that does not decode fails it too.
+QCoro::Task<DeviceRegistrationResponse> registerDevice(RegisterDeviceRequest request, QString expectedUserID,
+    std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token = {});
+// Takes the messaging token off the backend for expectedUserID.
+QCoro::Task<void> deleteDevice(QString messagingToken, QString expectedUserID, APIClient &client,
+    CancellationToken token = {});
 
 // Sends the answer for the account the notification came to; another
 // signed-in account refuses it.

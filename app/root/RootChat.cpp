@@ -4,7 +4,6 @@
 #include "base/cache/ContentCacheRegistry.h"
 #include "base/time/Clock.h"
 #include "services/analytics/AnalyticsVocabulary.h"
-#include "services/attention/PushDeviceId.h"
 #include "services/auth/AuthService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/SourceLabelLookup.h"
@@ -173,7 +172,7 @@ RootChat::RootChat(RootObjects &objects)
             return session.fetchAccountThread(std::move(threadId), std::move(accountId));
         },
         .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
-        .deviceId = [this] { return pushDeviceId(QSysInfo::machineHostName(), deepLinkEnvironment.devSlot); },
+        .deviceId = [this] { return session.push.pushDeviceId(); },
         // No delivered notification is kept per request, so none is cleared.
         .clearDeliveredNotifications = [](QString, QString) {},
         .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },

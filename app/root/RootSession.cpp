@@ -17,6 +17,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QSysInfo>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
@@ -34,6 +35,11 @@ QString bundledClaudeHelperPath()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/quorell/")
         + ClaudeHelperLauncher::helperProgramName);
+}
+
+std::optional<int> rootSessionDevSlot(const InfoDictionary &info)
+{
+    return DeepLinkEnvironment::fromDevSlotText(info.value(InfoKey::devSlot)).devSlot;
 }
 
 // The store waits for the refresh, not for its verdict.
@@ -100,16 +106,19 @@ RootSession::RootSession(RootObjects &objects)
         .remotePush = remotePush,
         .api = api,
         .signedInUserID = [this] { return signedIn.currentFirebaseUserID(); },
+        .hostName = QSysInfo::machineHostName(),
+        .devSlot = rootSessionDevSlot(*platform.info),
+        .messaging = pushMessaging,
+        .pushKey = {.appDataFolder = platform.folders.appData, .devSlot = rootSessionDevSlot(*platform.info)},
         .isSignedIn = [this] { return auth.isAuthenticated(); },
         .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         .changeFeedIsEligible = [this] { return activityBadges.isEligible(); },
         .presenceThreadId = [this] { return root.chats.appState.presenceThreadId(); },
         .notifications = platform.notifications,
         .activity = platform.activity,
-        .devSlot = DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)).devSlot,
     }}
     , claudeHelperFile{.containerFolder = ClaudeHelperFile::standardContainerFolder(platform.folders.runtime),
-          .devSlot = DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)).devSlot}
+          .devSlot = rootSessionDevSlot(*platform.info)}
     , claudeHelperLauncher{{
         .clock = platform.clock,
         .helperFile = claudeHelperFile,
@@ -134,10 +143,10 @@ RootSession::RootSession(RootObjects &objects)
         .helper = claudeHelper,
         .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
         .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
-        // Nothing here takes them: the desktop's notification center needs no
-        // delegate, and remote notifications come in process, without a token.
+        // The desktop's notification center needs no delegate, and remote
+        // notifications come in process.
         .installNotificationCenterDelegate = [] {},
-        .handleAPNsToken = [](const QByteArray &) {},
+        .handleAPNsToken = [this](const QByteArray &token) { push.receiveAPNsToken(token); },
         .handleRemotePushPayload = [this](const QVariantMap &userInfo) {
             handleRemoteNotificationPayload(userInfo, root.screens.remoteNotificationRefreshes());
         },

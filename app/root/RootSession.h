@@ -17,6 +17,7 @@
 #include "localagent/service/LocalAgentService.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
+#include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "platform/secrets/KeychainSecretStore.h"
 #include "platform/session/DBusSessionEvents.h"
@@ -141,6 +142,8 @@ struct RootSession final
     // Push, the helper app and the local agent as the application delegate
     // sees them.
     InProcessRemotePush remotePush;
+    // No push-messaging service on the desktop: no messaging token is made.
+    DesktopPushMessaging pushMessaging;
     // The user's permission for notifications, the offer to turn them on
     // after an agent finished while the user looked elsewhere, and this
     // computer's presence reports.

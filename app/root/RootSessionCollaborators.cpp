@@ -80,13 +80,17 @@ QCoro::Task<void> RootSessionCollaborators::pushReportPresence(bool foreground, 
     return m_push.reportPresence(foreground, std::move(accountId));
 }
 
-QCoro::Task<void> RootSessionCollaborators::pushDisableDevice(QString)
+QCoro::Task<void> RootSessionCollaborators::pushDisableDevice(QString accountId)
 {
-    sessionStepWithoutOwner("push device disable");
-    co_return;
+    return m_push.disablePushDevice(std::move(accountId));
 }
 
-void RootSessionCollaborators::pushEndDeregistering() { m_push.setDeregistering(false); }
+void RootSessionCollaborators::pushEndDeregistering()
+{
+    m_push.setDeregistering(false);
+    m_push.clearLastRegistration();
+    m_push.registerDeviceIfNeeded();
+}
 void RootSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
 void RootSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void RootSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }

@@ -1,6 +1,6 @@
 #include "services/attention/PushDeviceId.h"
 
-#include "base/text/UUID.h"
+#include "api/client/InstallationId.h"
 
 namespace quorell {
 
@@ -9,9 +9,15 @@ QString appendingDevSlot(const QString &base, std::optional<int> devSlot)
     return devSlot ? base + QStringLiteral(".dev") + QString::number(*devSlot) : base;
 }
 
-QString pushDeviceId(const QString &hostName, std::optional<int> devSlot)
+QString pushDeviceIdKey()
 {
-    const QString base = hostName.isEmpty() ? text::newUuid(text::LetterCase::upper) : hostName;
+    return QStringLiteral("quorell.pushDeviceId");
+}
+
+QString pushDeviceId(const QString &hostName, std::optional<int> devSlot, UserDefaults &defaults)
+{
+    // One id for every request of this installation, so the backend sees one device.
+    const QString base = hostName.isEmpty() ? readOrCreateInstallationId(defaults, pushDeviceIdKey()) : hostName;
     return appendingDevSlot(base, devSlot);
 }
 

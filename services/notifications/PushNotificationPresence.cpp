@@ -4,12 +4,10 @@
 #include "base/notify/NotificationBus.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/appstate/AppState.h"
-#include "services/attention/PushDeviceId.h"
 #include "services/notifications/PresenceReportTimeout.h"
 #include "services/notifications/PushNotificationLog.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QSysInfo>
 
 #include <utility>
 
@@ -59,16 +57,11 @@ bool PushNotificationService::mayDispatchPresence(const PresenceReportState &sta
     return !state.foreground || foregroundPresenceAllowed();
 }
 
-QString PushNotificationService::presenceDeviceId() const
-{
-    return pushDeviceId(QSysInfo::machineHostName(), m_deps.devSlot);
-}
-
 PresenceReportState PushNotificationService::presenceState(bool foreground, std::optional<QString> accountId) const
 {
     return PresenceReportState{
         .identityUserId = accountId ? std::move(accountId) : m_deps.signedInUserID(),
-        .deviceId = presenceDeviceId(),
+        .deviceId = pushDeviceId(),
         .platform = presencePlatform(),
         .foreground = foreground,
         .visibleThreadId = foreground ? m_deps.presenceThreadId() : std::nullopt,

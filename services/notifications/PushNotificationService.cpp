@@ -4,6 +4,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/logging/LoggingCategory.h"
+#include "platform/push/PushMessagingClient.h"
 #include "services/notifications/PushNotificationLog.h"
 
 #include <algorithm>
@@ -37,6 +38,8 @@ PushNotificationService::PushNotificationService(Dependencies dependencies, QObj
           .mayDispatch = [this](const PresenceReportState &state) { return mayDispatchPresence(state); }})
 {
     observePresenceTriggers();
+    connect(&m_deps.messaging, &PushMessagingClient::messagingTokenReceived, this,
+        &PushNotificationService::receiveMessagingToken);
 }
 
 PushNotificationService::~PushNotificationService() = default;
@@ -70,6 +73,7 @@ void PushNotificationService::resetAccountState()
 {
     closeOfferForDecision();
     ++m_offerGeneration;
+    m_tokenReplacedForAccount.reset();
     m_appIsAway = false;
     m_leftAt.reset();
     m_returnedAt.reset();

@@ -6,6 +6,7 @@
 #include "platform/notifications/NotificationCenter.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "services/notifications/PresenceReportCoordinator.h"
+#include "services/notifications/PushKeyFile.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -24,14 +25,16 @@ class APIClient;
 class ApplicationActivity;
 class Clock;
 class NotificationBus;
+class PushMessagingClient;
 class RemotePushChannel;
 class UserDefaults;
 enum class AnalyticsEntryPoint;
 
 // The app's one push-notification object: the user's permission for
-// notifications, setting the notification centre up once it is given, and
-// the offer to turn notifications on after an agent finished while the user
-// was away or looking elsewhere. The root makes one. Main thread only.
+// notifications, setting the notification centre up once it is given, the
+// offer to turn notifications on after an agent finished while the user
+// was away or looking elsewhere, and this device's messaging token and its
+// registration with the backend. The root makes one. Main thread only.
 class PushNotificationService final : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ public:
         authorizationStatus,
         offer,
         linesOnScreen,
+        messagingToken,
     };
 
     // The offer to turn notifications on, made for one agent.
@@ -64,11 +68,23 @@ public:
         // Asked for the device's push token once notifications are allowed.
         RemotePushChannel &remotePush;
 
-        // --- presence
-        // Presence reports go out through it, bound to the account they name.
+        // --- registration and presence
+        // Registrations, their removal at sign-out and presence reports go
+        // out through it, bound to the account they name.
         APIClient &api;
-        // The signed-in user at the identity service; none when nobody is.
+        // The identity client's signed-in user; none when nobody is.
         std::function<std::optional<QString>()> signedInUserID;
+        // This computer's host name and the development slot: the push device id.
+        QString hostName;
+        std::optional<int> devSlot;
+
+        // --- registration
+        // Turns the platform's push token into the messaging token.
+        PushMessagingClient &messaging;
+        // Where this computer's push key lives.
+        PushKeyFile::Location pushKey;
+
+        // --- presence
         std::function<bool()> isSignedIn;
         // Whether the app is the active application.
         std::function<bool()> applicationIsActive;
@@ -80,8 +96,6 @@ public:
         NotificationBus &notifications;
         // The application becoming active.
         ApplicationActivity &activity;
-        // The development slot that marks this computer's push device id.
-        std::optional<int> devSlot{};
     };
 
     // How long an offer lasts while no line shows it and the app is in front.
@@ -146,8 +160,9 @@ public:
     void askLineAppeared();
     void askLineDisappeared();
 
-    // The signed-in account changed or signs out: the offer closes and
-    // work for the previous account is voided.
+    // The signed-in account changed or signs out: the offer closes, a
+    // refused token may be replaced once more and work for the previous
+    // account is voided.
     void resetAccountState();
 
     // --- presence
@@ -175,6 +190,48 @@ public:
     // No presence report waits or is on its way.
     bool isPresenceIdle() const { return m_presenceCoordinator.isIdle(); }
 
+    // --- registration
+
+    // The last registration the backend accepted.
+    struct Registration
+    {
+        QString userId;
+        QString token;
+        // The push public key it carried (Base64), if any.
+        std::optional<QString> pushPublicKey;
+
+        friend bool operator==(const Registration &, const Registration &) = default;
+    };
+
+    // Published.
+    const std::optional<QString> &messagingToken() const { return m_messagingToken; }
+    const std::optional<Registration> &lastRegistration() const { return m_lastRegistration; }
+    // Sign-out forgets it, so the next account registers afresh.
+    void clearLastRegistration() { m_lastRegistration.reset(); }
+    // The account whose refused token was replaced already.
+    const std::optional<QString> &tokenReplacedForAccount() const { return m_tokenReplacedForAccount; }
+    // The newest registration and the explicit token fetch.
+    const TaskHandle &registrationTask() const { return m_registrationTask; }
+    const TaskHandle &tokenFetchTask() const { return m_tokenFetchTask; }
+
+    // This computer's id towards the backend, the same at every call.
+    QString pushDeviceId() const;
+
+    // The platform's push token: handed to the messaging layer, whose token
+    // is then fetched.
+    void receiveAPNsToken(const QByteArray &token);
+    // The messaging layer has a new token (none: ignored).
+    void receiveMessagingToken(const std::optional<QString> &token);
+    // Registers the messaging token for the signed-in account in a new task,
+    // unless that registration was accepted already.
+    void registerDeviceIfNeeded();
+    // Whether a registration of token for userId, begun in generation,
+    // still stands for this account session.
+    bool isRegistrationCurrent(const QString &token, const QString &userId, qint64 generation) const;
+    // Takes this device off the backend for the account, within three
+    // seconds; never fails.
+    QCoro::Task<void> disablePushDevice(QString accountId);
+
 Q_SIGNALS:
     void changed(quorell::PushNotificationService::Field field);
 
@@ -193,9 +250,15 @@ private:
     bool foregroundPresenceAllowed() const;
     bool mayDispatchPresence(const PresenceReportState &state) const;
     PresenceReportState presenceState(bool foreground, std::optional<QString> accountId) const;
-    QString presenceDeviceId() const;
     QCoro::Task<void> sendPresence(PresenceReportState state);
     QCoro::Task<void> postPresence(PresenceReportState state, CancellationToken token);
+    // --- registration
+    QCoro::Task<void> fetchMessagingTokenExplicitly();
+    QCoro::Task<void> performDeviceRegistration(TaskHandle previous, QString token, QString userId, qint64 generation,
+        std::optional<QString> publicKey, CancellationToken cancel);
+    QCoro::Task<void> replaceRefusedToken(QString token, QString userId, qint64 generation);
+    QCoro::Task<void> unregisterDeviceTokens(QString accountId, TaskHandle registration, CancellationToken cancel);
+    void setMessagingToken(const QString &token);
 
     Dependencies m_deps;
 
@@ -217,6 +280,12 @@ private:
     TaskHandle m_permissionTask;
     TaskHandle m_statusRefreshTask;
 
+    // --- registration
+    std::optional<QString> m_messagingToken;
+    std::optional<Registration> m_lastRegistration;
+    std::optional<QString> m_tokenReplacedForAccount;
+    TaskHandle m_registrationTask;
+    TaskHandle m_tokenFetchTask;
     // --- presence
     bool m_reportsForegroundPresence = false;
     PresenceReportCoordinator m_presenceCoordinator;

@@ -45,6 +45,7 @@
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/chat/ChatService.h"
 #include "services/drafts/DraftSync.h"
+#include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/journeys/Journeys.h"
@@ -66,6 +67,7 @@
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeUserDefaults.h"
+#include "tests/support/LogCapture.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -1031,6 +1033,33 @@ TEST_F(AppRootSignedInTest, ARemoteNotificationRefreshesTheThreadItNames)
     }));
     EXPECT_EQ(messageRefreshes.first().threadId, threadId);
     EXPECT_FALSE(messageRefreshes.first().wyrleId);
+}
+
+TEST_F(AppRootSignedInTest, ThePlatformPushTokenReachesThePushServiceWhichRegistersNothingHere)
+{
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
+    test::LogCapture log("quorell.PushNotificationService");
+    const auto deviceRequests = [this] {
+        qsizetype count = 0;
+        for (const fake::Request &request : backend.requests())
+            count += request.path().startsWith("/api/v1/notifications/devices") ? 1 : 0;
+        return count;
+    };
+
+    root->remotePush().deliverToken(QByteArray::fromHex("abcd"));
+    ASSERT_TRUE(test::pumpUntil([&] { return root->pushNotifications().tokenFetchTask().isFinished(); }));
+    test::pumpEvents();
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("APNs token received prefix=abcd"),
+                               QStringLiteral("Fetching the messaging token failed: "
+                                              "Push messaging is not available on this computer.")}));
+    EXPECT_FALSE(root->pushNotifications().messagingToken());
+
+    // No token is known or can be had, so sign-out takes nothing off and goes on.
+    test::runTask(auth.signOut());
+    EXPECT_FALSE(auth.isAuthenticated());
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Failed to disable push device")));
+    EXPECT_EQ(deviceRequests(), 0);
 }
 
 TEST_F(AppRootSignedInTest, ScenePhasesReachTheLifecyclePlanner)

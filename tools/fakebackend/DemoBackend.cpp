@@ -18,6 +18,7 @@
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/PushPresenceRoutes.h"
+#include "tools/fakebackend/demo/PushDeviceRoutes.h"
 #include "tools/fakebackend/demo/MemoryRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
@@ -62,6 +63,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
     demo::servePushPresenceRoutes(backend, store);
+    demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
     demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});

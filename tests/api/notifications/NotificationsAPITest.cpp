@@ -1,4 +1,4 @@
-#include "api/client/EmptyResponse.h"
+#include "api/client/APIError.h"
 #include "api/notifications/NotificationsAPI.h"
 #include "base/json/Document.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -14,8 +14,8 @@ TEST(NotificationsAPI, RequestBuilders)
     expectSpecCases({
         {NotificationsAPI::registerDeviceSpec(), QStringLiteral("/notifications/devices"), HTTPMethod::post,
             policy(APIDecodeMode::strict)},
-        {NotificationsAPI::unregisterDeviceSpec(QStringLiteral("d/1 x")),
-            QStringLiteral("/notifications/devices/d%2F1%20x"), HTTPMethod::delete_,
+        {NotificationsAPI::deleteDeviceSpec(QStringLiteral("tok:1/x y")),
+            QStringLiteral("/notifications/devices/tok%3A1%2Fx%20y"), HTTPMethod::delete_,
             policy(APIDecodeMode::allowEmptyBody)},
         {NotificationsAPI::reportPresenceSpec(), QStringLiteral("/notifications/presence"), HTTPMethod::post,
             policy(APIDecodeMode::strict)},
@@ -65,16 +65,55 @@ TEST(NotificationsAPI, RecordsCodeBothWays)
 
 using NotificationsAPIWire = APIClientFixture;
 
-TEST_F(NotificationsAPIWire, UnregisterAndAnswerThroughTheClient)
+TEST_F(NotificationsAPIWire, RegistrationIsSentForItsAccountOnlyWhileItsCheckHolds)
+{
+    const QByteArray reply = R"({"id":7,"user_id":"uid-1","device_id":"d","platform":"macos","apns_token":"tok:1",
+        "enabled":true,"created_at":"c","updated_at":"u"})";
+    backend.on("POST", "/api/v1/notifications/devices").always(fake::Reply::json(object(reply)));
+    const NotificationsAPI::RegisterDeviceRequest request{.deviceId = QStringLiteral("d"),
+        .platform = QStringLiteral("macos"), .apnsToken = QStringLiteral("tok:1"), .enabled = true};
+    int asked = 0;
+    bool proceed = true;
+    const auto check = [&]() -> QCoro::Task<bool> {
+        ++asked;
+        co_return proceed;
+    };
+
+    const auto registered = runTask(NotificationsAPI::registerDevice(request, QStringLiteral("uid-1"), check, *client));
+    EXPECT_EQ(registered.id, 7);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(object(sent().body), request.toJson());
+    EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
+    EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
+
+    proceed = false;
+    const auto refused = apiErrorOf(NotificationsAPI::registerDevice(request, QStringLiteral("uid-1"), check, *client));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
+    proceed = true;
+    EXPECT_TRUE(apiErrorOf(NotificationsAPI::registerDevice(request, QStringLiteral("uid-2"), check, *client)))
+        << "another account is signed in";
+    EXPECT_EQ(backend.requests().size(), 1);
+
+    backend.on("POST", "/api/v1/notifications/devices").once(fake::Reply::json(object(R"({"id":7})")));
+    const auto undecodable = apiErrorOf(NotificationsAPI::registerDevice(request, QStringLiteral("uid-1"), check, *client));
+    ASSERT_TRUE(undecodable);
+    EXPECT_TRUE(undecodable->caseAs<apierror::DecodingError>());
+}
+
+TEST_F(NotificationsAPIWire, DeleteAndAnswerThroughTheClient)
 {
     backend.on("DELETE", "/api/v1/notifications/devices/{id}").always(fake::Reply::empty(204));
     backend.on("POST", "/api/v1/notifications/requests/{id}/action")
         .always(fake::Reply::json(object(R"({"request_id":"r/1","request_kind":"tool","status":"denied",
             "action":"deny","already_handled":false})")));
 
-    runTask(client->request<EmptyResponse>(NotificationsAPI::unregisterDeviceSpec(QStringLiteral("d/1"))));
-    EXPECT_EQ(backend.requests().last().target, "/api/v1/notifications/devices/d%2F1");
+    runTask(NotificationsAPI::deleteDevice(QStringLiteral("tok:1/2"), QStringLiteral("uid-1"), *client));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/notifications/devices/tok%3A1%2F2");
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-1");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
+    EXPECT_TRUE(apiErrorOf(NotificationsAPI::deleteDevice(QStringLiteral("tok"), QStringLiteral("uid-2"), *client)));
+    EXPECT_EQ(backend.requests().size(), 1);
 
     const NotificationsAPI::NotificationActionRequest deny{.action = NotificationRequestAction::deny,
         .actionTokenId = QStringLiteral("tok"), .deviceId = QStringLiteral("d")};

@@ -19,7 +19,7 @@ namespace {
 
 using ScheduledTasksAPIWire = APIClientFixture;
 
-QJsonDocument sentJson(const fake::Request &request)
+QJsonDocument scheduledTaskSentJson(const fake::Request &request)
 {
     return QJsonDocument::fromJson(request.body);
 }
@@ -58,7 +58,7 @@ TEST_F(ScheduledTasksAPIWire, EachCallSendsOnlyWhatItSetsForItsUser)
     off.isActive = false;
     EXPECT_EQ(runTask(updateScheduledTask(u8("a/b c"), off, u8("uid-1"), *client)).title, u8("Digest"));
     EXPECT_EQ(sent().target, "/api/v1/scheduled-tasks/a%2Fb%20c");
-    EXPECT_EQ(sentJson(sent()), QJsonDocument::fromJson(R"({"is_active":false})"));
+    EXPECT_EQ(scheduledTaskSentJson(sent()), QJsonDocument::fromJson(R"({"is_active":false})"));
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
 
     const ScheduledTaskDetail detail = runTask(fetchScheduledTaskDetail(u8("t1"), u8("uid-1"), *client));
@@ -68,12 +68,12 @@ TEST_F(ScheduledTasksAPIWire, EachCallSendsOnlyWhatItSetsForItsUser)
     runTask(reauthorizeScheduledTaskAutomation(u8("t1"), std::nullopt, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().body, "{}");
     runTask(reauthorizeScheduledTaskAutomation(u8("t1"), 30, u8("uid-1"), *client));
-    EXPECT_EQ(sentJson(backend.requests().last()), QJsonDocument::fromJson(R"({"ttl_days":30})"));
+    EXPECT_EQ(scheduledTaskSentJson(backend.requests().last()), QJsonDocument::fromJson(R"({"ttl_days":30})"));
 
     SetExecutionSpecRequest plan;
     plan.objective = u8("Sum up");
     runTask(setScheduledTaskExecutionSpec(u8("t1"), plan, u8("uid-1"), *client));
-    EXPECT_EQ(sentJson(backend.requests().last()), QJsonDocument::fromJson(R"({"objective":"Sum up"})"));
+    EXPECT_EQ(scheduledTaskSentJson(backend.requests().last()), QJsonDocument::fromJson(R"({"objective":"Sum up"})"));
     const qsizetype sentSoFar = backend.requests().size();
 
     // Begun for one account, sent after another signed in: never sent.

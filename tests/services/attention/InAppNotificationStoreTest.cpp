@@ -247,13 +247,19 @@ TEST_F(InAppNotificationStoreTest, NothingIsSentOrLoadedForNobody)
             QStringLiteral("❌ Failed to load notification thread t1: No authentication token available")}));
 }
 
-TEST(PushDeviceId, HostNameOrAFreshUuidWithTheDevelopmentSlot)
+TEST(PushDeviceId, HostNameOrOneIdOfThisInstallationWithTheDevelopmentSlot)
 {
-    EXPECT_EQ(pushDeviceId(QStringLiteral("studio"), std::nullopt), QStringLiteral("studio"));
-    EXPECT_EQ(pushDeviceId(QStringLiteral("studio"), 3), QStringLiteral("studio.dev3"));
-    const QString first = pushDeviceId(QString(), 2);
-    const QString second = pushDeviceId(QString(), 2);
-    EXPECT_NE(first, second);
+    FakeUserDefaults defaults;
+    EXPECT_EQ(pushDeviceId(QStringLiteral("Studio"), std::nullopt, defaults), QStringLiteral("Studio"));
+    EXPECT_EQ(pushDeviceId(QStringLiteral("Studio"), 3, defaults), QStringLiteral("Studio.dev3"));
+    EXPECT_FALSE(defaults.string(pushDeviceIdKey())) << "a named host keeps no id";
+
+    const QString first = pushDeviceId(QString(), 2, defaults);
     EXPECT_TRUE(first.endsWith(QStringLiteral(".dev2")));
     EXPECT_EQ(first.size(), 36 + 5);
+    EXPECT_EQ(pushDeviceId(QString(), 2, defaults), first) << "registration, presence and answers name one device";
+    EXPECT_EQ(pushDeviceId(QString(), std::nullopt, defaults) + QStringLiteral(".dev2"), first);
+
+    FakeUserDefaults otherInstallation;
+    EXPECT_NE(pushDeviceId(QString(), 2, otherInstallation), first);
 }

@@ -1,11 +1,11 @@
 #include "services/notifications/PushNotificationService.h"
 
 #include "base/notify/NotificationBus.h"
+#include "platform/push/DesktopPushMessaging.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
-#include "services/attention/PushDeviceId.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/LogCapture.h"
@@ -16,7 +16,6 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonDocument>
-#include <QtCore/QSysInfo>
 
 #include <memory>
 
@@ -47,13 +46,16 @@ protected:
             .remotePush = remotePush,
             .api = *client,
             .signedInUserID = [this] { return signedIn; },
+            .hostName = QStringLiteral("Studio"),
+            .devSlot = 3,
+            .messaging = messaging,
+            .pushKey = {},
             .isSignedIn = [this] { return signedIn.has_value(); },
             .applicationIsActive = [this] { return appActive; },
             .changeFeedIsEligible = [this] { return feedEligible; },
             .presenceThreadId = [this] { return shownThread; },
             .notifications = bus,
             .activity = activity,
-            .devSlot = 3,
         });
     }
 
@@ -95,7 +97,7 @@ protected:
 
     static QJsonObject presenceBody(bool foreground, const char *threadId = nullptr)
     {
-        QJsonObject body{{QStringLiteral("device_id"), pushDeviceId(QSysInfo::machineHostName(), 3)},
+        QJsonObject body{{QStringLiteral("device_id"), QStringLiteral("Studio.dev3")},
             {QStringLiteral("platform"), QStringLiteral("macos")}, {QStringLiteral("foreground"), foreground}};
         if (threadId)
             body.insert(QStringLiteral("visible_thread_id"), QString::fromUtf8(threadId));
@@ -108,6 +110,7 @@ protected:
     std::optional<QString> shownThread = QStringLiteral("thread-1");
     NotificationBus bus;
     ApplicationActivity activity;
+    DesktopPushMessaging messaging;
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;

@@ -3,7 +3,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/NotificationCategories.h"
 #include "tests/services/AnalyticsTestFixture.h"
-#include "tests/services/notifications/QuietPresence.h"
+#include "tests/services/notifications/QuietPush.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -42,7 +42,7 @@ protected:
         UserDefaults &userDefaults, RemotePushChannel &push)
     {
         return std::make_unique<PushNotificationService>(
-            presence.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity));
+            quiet.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity));
     }
 
     // Offers for Ada and lets the offer task run.
@@ -67,7 +67,7 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
-    QuietPresence presence{clock};
+    QuietPush quiet{clock};
 
 private:
     std::unique_ptr<PushNotificationService> m_push;

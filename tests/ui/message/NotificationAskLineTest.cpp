@@ -3,7 +3,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/PushNotificationService.h"
 #include "tests/services/AnalyticsTestFixture.h"
-#include "tests/services/notifications/QuietPresence.h"
+#include "tests/services/notifications/QuietPush.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -75,9 +75,9 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
-    QuietPresence presence{clock};
+    QuietPush quiet{clock};
     PushNotificationService push{
-        presence.dependencies(clock, defaults, announcer, service(), center, remotePush, activity)};
+        quiet.dependencies(clock, defaults, announcer, service(), center, remotePush, activity)};
     test::AppTheme appTheme;
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
