@@ -62,6 +62,7 @@ RootChat::RootChat(RootObjects &objects)
                 },
             .journeys = platform.journeys,
         })}
+    , localNotifications{{.streaming = streaming, .center = session.notificationCenter}}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
     , defaultWyrleReseal{

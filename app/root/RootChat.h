@@ -15,6 +15,7 @@
 #include "services/diagnostics/QADiagnosticsCopy.h"
 #include "services/drafts/DraftSync.h"
 #include "services/memory/MemoryProposalStore.h"
+#include "services/notifications/LocalNotificationSource.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
@@ -51,6 +52,9 @@ struct RootChat final
     RootStreamingCollaborators streamingCollaborators;
     // Every running turn of the app.
     ChatStreamingManager streaming;
+    // The desktop has no remote push: the turns' completions and approvals
+    // are delivered to the notification centre from here.
+    LocalNotificationSource localNotifications;
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
     // The two reconciliation actions over the signed-in user's assets.

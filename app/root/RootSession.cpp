@@ -96,7 +96,7 @@ RootSession::RootSession(RootObjects &objects)
         .clock = platform.clock,
         .defaults = *platform.userDefaults,
     }}
-    , notificationCenter{*platform.userDefaults, &DesktopNotificationCenter::sessionHasNotificationServer}
+    , notificationCenter{*platform.userDefaults, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName()}
     , push{{
         .clock = platform.clock,
         .defaults = *platform.userDefaults,

@@ -2,29 +2,47 @@
 
 #include "platform/notifications/NotificationCenter.h"
 
-#include <functional>
+#include <QtCore/QObject>
+#include <QtDBus/QDBusConnection>
+
+#include <optional>
+
+class QDBusPendingCallWatcher;
 
 namespace quorell {
 
 class UserDefaults;
 
+// The desktop's notification server ("org.freedesktop.Notifications") on a
+// D-Bus connection, the session bus in the app. A notification is posted
+// with Notify, its category's buttons as actions and "default" for a click
+// on it, and withdrawn with CloseNotification; the server's ActionInvoked
+// becomes the delegate's didReceive, and NotificationClosed takes it out of
+// those delivered. The server ids of what was delivered are known only
+// here: the server offers no list of them.
+//
 // The Linux desktop has no permission store for notifications: any app may
-// post to the session's notification server. The answer the user gave here
-// is kept in the user defaults, and asking is granted while a notification
-// server is there to show them (without one, asking fails and nothing is
-// stored). Main thread only.
-class DesktopNotificationCenter final : public NotificationCenter
+// post. The answer the user gave here is kept in the user defaults, and
+// asking is granted while a notification server is there to show them
+// (without one, asking fails and nothing is stored).
+//
+// Calls on the bus are bounded and never block: a missing server or a
+// refused call is logged and the notification is not delivered. Main thread
+// only.
+class DesktopNotificationCenter final : public QObject, public NotificationCenter
 {
+    Q_OBJECT
+
 public:
-    // Tells whether the session has a notification server;
-    // `sessionHasNotificationServer` in the app.
-    DesktopNotificationCenter(UserDefaults &defaults, std::function<bool()> hasNotificationServer);
+    // desktopEntry names the app's desktop file (without ".desktop") for the
+    // server to find its name and icon; empty for none.
+    DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry);
 
     // The user-defaults key that keeps "authorized" once asking was granted.
     static QString authorizationKey();
-    // Whether "org.freedesktop.Notifications" has an owner on the session
-    // bus or can be started there; asks with a short time limit.
-    static bool sessionHasNotificationServer();
+    // Whether the notification server has an owner on the bus or can be
+    // started there; asks with a short time limit.
+    bool hasNotificationServer() const;
 
     QCoro::Task<NotificationAuthorizationStatus> readAuthorizationStatus() override;
     QCoro::Task<bool> requestAuthorization() override;
@@ -37,12 +55,42 @@ public:
 
     const QList<NotificationCategory> &categories() const { return m_categories; }
 
+private Q_SLOTS:
+    void onActionInvoked(uint serverId, const QString &actionKey);
+    void onNotificationClosed(uint serverId, uint reason);
+
 private:
+    // One delivered notification; the server id is absent until Notify
+    // answered.
+    struct Posted
+    {
+        quint64 postId = 0;
+        NotificationContent content;
+        std::optional<uint> serverId;
+        // The server id of the one it replaces on screen.
+        std::optional<uint> replacesId;
+        bool answered = false;
+    };
+
+    void post(const NotificationContent &content);
+    void sendNotify(quint64 postId);
+    void notifyAnswered(quint64 postId, QDBusPendingCallWatcher *watcher);
+    void withdraw(const Posted &posted);
+    void closeOnServer(uint serverId);
+    void capabilitiesAnswered(QDBusPendingCallWatcher *watcher);
+    QList<Posted>::iterator findByServerId(uint serverId);
+
     UserDefaults &m_defaults;
-    std::function<bool()> m_hasNotificationServer;
+    QDBusConnection m_bus;
+    QString m_desktopEntry;
     QList<NotificationCategory> m_categories;
     NotificationCenterDelegate *m_delegate = nullptr;
-    QList<NotificationContent> m_delivered;
+    QList<Posted> m_delivered;
+    // Notifications posted before the server said whether it reads markup.
+    QList<quint64> m_awaitingCapabilities;
+    std::optional<bool> m_bodyIsMarkup;
+    bool m_capabilitiesAsked = false;
+    quint64 m_lastPostId = 0;
 };
 
 } // namespace quorell

@@ -64,6 +64,7 @@ struct NotificationContent
 // How a notification that arrives while the app runs is shown.
 enum class NotificationPresentationOption { badge = 1, sound = 2, banner = 16 };
 using NotificationPresentationOptions = QFlags<NotificationPresentationOption>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(NotificationPresentationOptions)
 
 // The user tapped a notification or picked one of its buttons.
 struct NotificationResponse

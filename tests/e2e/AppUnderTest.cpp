@@ -37,6 +37,13 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     fake::serveDemo(*m_backend, agentPause, m_agentPieces);
     if (!m_backend->listen())
         ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
+    // The session's bus is its own (run-in-session.sh): the app's
+    // notifications go to the fake server there, never to a desktop's.
+    if (!qEnvironmentVariableIsSet("QUORELL_E2E_PRIVATE_BUS")
+        || qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS") != qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"))
+        ADD_FAILURE() << "the session bus is not the test session's own: run through tests/e2e/run-in-session.sh";
+    else if (!m_notificationServer.start(qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS")))
+        ADD_FAILURE() << "the fake notification server did not start on the session bus";
     // The app's settings and folders live under its own names, as in the program.
     QCoreApplication::setOrganizationName(QStringLiteral("Quorell"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorell"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/Person.h"
+#include "tests/support/FakeNotificationServer.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -36,6 +37,9 @@ public:
     ~AppUnderTest();
 
     fake::FakeBackend &backend() { return *m_backend; }
+    // The desktop's notification server on the session's private bus: what
+    // the app posted, and the person's clicks on it.
+    test::FakeNotificationServer &notificationServer() { return m_notificationServer; }
     // Open unless the test holds it.
     fake::demo::PieceGate &agentPieces() { return *m_agentPieces; }
 
@@ -57,6 +61,7 @@ private:
     QString m_shotsFolder;
     std::shared_ptr<fake::demo::PieceGate> m_agentPieces;
     std::unique_ptr<fake::FakeBackend> m_backend;
+    test::FakeNotificationServer m_notificationServer;
     std::unique_ptr<LaunchedApp> m_app;
     std::unique_ptr<Person> m_person;
     bool m_ended = false;

@@ -48,6 +48,8 @@ run_one() {
         done
         DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$session/bus.address")
         export DBUS_SESSION_BUS_ADDRESS
+        # Tells the tests that the session bus is this session's own.
+        export QUORELL_E2E_PRIVATE_BUS=$DBUS_SESSION_BUS_ADDRESS
         # Random for every session; the test may lock the keyring and unlock
         # it again with it, as the person would with theirs.
         QUORELL_E2E_KEYRING_PASSWORD=$(head -c 24 /dev/urandom | base64)

@@ -1,0 +1,92 @@
+#include "services/notifications/LocalNotificationSource.h"
+
+#include "models/chat/RunRecords.h"
+#include "models/workspace/Thread.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingSession.h"
+
+namespace quorell {
+
+LocalNotificationSource::LocalNotificationSource(Dependencies dependencies)
+    : m_dependencies(dependencies)
+{
+    connect(&m_dependencies.streaming, &ChatStreamingManager::changed, this, [this](ChatStreamingManager::Field field) {
+        if (field == ChatStreamingManager::Field::sessions || field == ChatStreamingManager::Field::sessionState)
+            scanSessions();
+    });
+    scanSessions();
+}
+
+void LocalNotificationSource::scanSessions()
+{
+    // A copy: the centre's delegate may change the sessions while it decides.
+    const ChatStreamingManager::Sessions sessions = m_dependencies.streaming.sessions();
+    m_seenSessions.removeIf([&](const auto &seen) { return !sessions.contains(seen.key()); });
+    for (auto entry = sessions.cbegin(); entry != sessions.cend(); ++entry) {
+        StreamingSession *session = entry.value().get();
+        if (!session)
+            continue;
+        QPointer<StreamingSession> &seen = m_seenSessions[entry.key()];
+        const bool firstSight = seen != session;
+        seen = session;
+        for (const NotificationContent &content : raisedBy(*session)) {
+            if (m_raised.contains(content.identifier))
+                continue;
+            m_raised.insert(content.identifier);
+            if (!firstSight)
+                m_dependencies.center.deliver(content);
+        }
+    }
+}
+
+QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSession &session) const
+{
+    const StreamingCollaborators &collaborators = m_dependencies.streaming.collaborators();
+    const std::optional<Thread> thread = collaborators.storedThread(session.threadId);
+    const std::optional<QString> wyrleId = thread && thread->wyrleId ? thread->wyrleId : collaborators.wyrleIdForThread(session.threadId);
+    QVariantMap common{{QStringLiteral("thread_id"), session.threadId}};
+    if (wyrleId)
+        common.insert(QStringLiteral("wyrle_id"), *wyrleId);
+    const QString agentName = session.answeringAgentName(thread);
+
+    QList<NotificationContent> raised;
+    const auto &end = session.turnSessionStore().terminalState();
+    if (end && end->kind == TurnSessionStore::TerminalState::Kind::completed && !end->turnId.isEmpty()) {
+        QVariantMap payload = common;
+        payload.insert(QStringLiteral("type"), QStringLiteral("agent_completion"));
+        payload.insert(QStringLiteral("turn_id"), end->turnId);
+        const QString threadTitle = thread ? thread->title.value_or(QString()).trimmed() : QString();
+        raised.append({
+            .identifier = QStringLiteral("agent_completion:") + end->turnId,
+            .title = agentName,
+            .body = threadTitle.isEmpty() ? QStringLiteral("Finished its reply.")
+                                          : QStringLiteral("Replied in \u201c%1\u201d.").arg(threadTitle),
+            .categoryIdentifier = QString(),
+            .userInfo = payload,
+        });
+    }
+    const std::optional<HermesApprovalRequest> approval = session.currentApprovalRequest();
+    if (!end && approval && !approval->isConsumed && approval->evidenceVersion.value_or(0) > session.consumedVersion()
+        && session.turnId()) {
+        // The approval records carry no mark that an answer from the
+        // notification is safe: the payload leaves it out, which reads as not safe.
+        QVariantMap payload = common;
+        payload.insert(QStringLiteral("type"), QStringLiteral("turn_approval"));
+        payload.insert(QStringLiteral("turn_id"), *session.turnId());
+        payload.insert(QStringLiteral("approval_id"), approval->id);
+        if (approval->evidenceVersion)
+            payload.insert(QStringLiteral("evidence_version"), *approval->evidenceVersion);
+        raised.append({
+            .identifier = QStringLiteral("turn_approval:%1:%2")
+                              .arg(approval->id, QString::number(approval->evidenceVersion.value_or(0))),
+            .title = agentName,
+            .body = approval->title.trimmed().isEmpty() ? QStringLiteral("Asks for your approval.") : approval->title,
+            .categoryIdentifier = QStringLiteral("QUORELL_TURN_APPROVAL"),
+            .userInfo = payload,
+        });
+    }
+    return raised;
+}
+
+} // namespace quorell

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/notifications/NotificationCenter.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+namespace quorell {
+
+class ChatStreamingManager;
+class StreamingSession;
+
+// What the backend would push while the app runs, from the app's own turns:
+// Linux has no remote push. A turn that completes becomes an
+// "agent_completion" notification and an approval its agent asks for a
+// "turn_approval" one, each delivered once through the notification centre,
+// whose delegate decides whether it is shown. What a session already showed
+// when it was first seen (a turn restored at start) raises nothing. Main
+// thread only.
+class LocalNotificationSource final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Dependencies
+    {
+        // Both outlive the source.
+        ChatStreamingManager &streaming;
+        NotificationCenter &center;
+    };
+
+    explicit LocalNotificationSource(Dependencies dependencies);
+
+private:
+    void scanSessions();
+    // The notifications the session's state would raise now.
+    QList<NotificationContent> raisedBy(const StreamingSession &session) const;
+
+    Dependencies m_dependencies;
+    // Each thread's session as last seen: a new one is read before it raises.
+    QHash<QString, QPointer<StreamingSession>> m_seenSessions;
+    // The identifiers raised, each once.
+    QSet<QString> m_raised;
+};
+
+} // namespace quorell
