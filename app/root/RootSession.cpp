@@ -96,7 +96,8 @@ RootSession::RootSession(RootObjects &objects)
         .clock = platform.clock,
         .defaults = *platform.userDefaults,
     }}
-    , notificationCenter{*platform.userDefaults, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName()}
+    , notificationCenter{*platform.userDefaults, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName(),
+          [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }}
     , push{{
         .clock = platform.clock,
         .defaults = *platform.userDefaults,

@@ -51,10 +51,12 @@ QStringList notificationsActionList(const QList<NotificationCategory> &categorie
 
 } // namespace
 
-DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry)
+DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry,
+    std::function<bool()> applicationIsActive)
     : m_defaults(defaults)
     , m_bus(std::move(bus))
     , m_desktopEntry(std::move(desktopEntry))
+    , m_applicationIsActive(std::move(applicationIsActive))
 {
     // Naming the service makes the bus deliver only the signals of its
     // owner: another client cannot answer our notifications.
@@ -115,11 +117,12 @@ void DesktopNotificationCenter::setDelegate(NotificationCenterDelegate *delegate
 
 void DesktopNotificationCenter::deliver(const NotificationContent &content)
 {
-    if (!m_delegate)
+    if (m_defaults.string(authorizationKey()) != QStringLiteral("authorized"))
         return;
-    // Only a banner is posted: Linux has no badge on the app's icon, and a
-    // sound alone would be a notification the user cannot see.
-    if (!m_delegate->willPresent(content).testFlag(NotificationPresentationOption::banner))
+    // In front, only a banner is posted: Linux has no badge on the app's
+    // icon, and a sound alone would be a notification the user cannot see.
+    if (m_applicationIsActive()
+        && (!m_delegate || !m_delegate->willPresent(content).testFlag(NotificationPresentationOption::banner)))
         return;
     if (!m_bus.isConnected()) {
         qCWarning(lcDesktopNotifications) << "A notification was not shown: no session bus";

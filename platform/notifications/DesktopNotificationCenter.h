@@ -5,6 +5,7 @@
 #include <QtCore/QObject>
 #include <QtDBus/QDBusConnection>
 
+#include <functional>
 #include <optional>
 
 class QDBusPendingCallWatcher;
@@ -24,7 +25,9 @@ class UserDefaults;
 // The Linux desktop has no permission store for notifications: any app may
 // post. The answer the user gave here is kept in the user defaults, and
 // asking is granted while a notification server is there to show them
-// (without one, asking fails and nothing is stored).
+// (without one, asking fails and nothing is stored). A notification is shown
+// only once it was granted: while the app is in front as its delegate's
+// willPresent answers, else as a banner, as the desktop shows any app's.
 //
 // Calls on the bus are bounded and never block: a missing server or a
 // refused call is logged and the notification is not delivered. Main thread
@@ -35,8 +38,10 @@ class DesktopNotificationCenter final : public QObject, public NotificationCente
 
 public:
     // desktopEntry names the app's desktop file (without ".desktop") for the
-    // server to find its name and icon; empty for none.
-    DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry);
+    // server to find its name and icon; empty for none. applicationIsActive
+    // tells whether the app is in front.
+    DesktopNotificationCenter(UserDefaults &defaults, QDBusConnection bus, QString desktopEntry,
+        std::function<bool()> applicationIsActive);
 
     // The user-defaults key that keeps "authorized" once asking was granted.
     static QString authorizationKey();
@@ -83,6 +88,7 @@ private:
     UserDefaults &m_defaults;
     QDBusConnection m_bus;
     QString m_desktopEntry;
+    std::function<bool()> m_applicationIsActive;
     QList<NotificationCategory> m_categories;
     NotificationCenterDelegate *m_delegate = nullptr;
     QList<Posted> m_delivered;

@@ -72,7 +72,9 @@ protected:
             GTEST_SKIP() << "needs dbus-daemon";
         m_connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("desktop-notes-client"));
         ASSERT_TRUE(m_connection.isConnected());
-        m_center = std::make_unique<DesktopNotificationCenter>(m_defaults, m_connection, QStringLiteral("quorell"));
+        m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
+        m_center = std::make_unique<DesktopNotificationCenter>(m_defaults, m_connection, QStringLiteral("quorell"),
+            [this] { return m_appActive; });
         m_center->setCategories(approvalCategories);
         m_center->setDelegate(&m_delegate);
     }
@@ -109,6 +111,7 @@ protected:
     }
 
     PrivateBus m_bus;
+    bool m_appActive = true;
     QDBusConnection m_connection{QString()};
     FakeUserDefaults m_defaults;
     RecordingPresentationDelegate m_delegate;
@@ -183,6 +186,26 @@ TEST_F(DesktopNotificationCenterTest, PostsOnlyWhatTheDelegateShowsAsABanner)
     m_center->deliver(plainContent(QStringLiteral("marker"), QStringLiteral("marker")));
     ASSERT_TRUE(m_server.waitForNotifications(expected.size() + 1));
     EXPECT_EQ(m_server.notifications().constLast().summary, QStringLiteral("marker"));
+}
+
+TEST_F(DesktopNotificationCenterTest, OnlyAGrantedNotificationShowsAndABackgroundOneAsABanner)
+{
+    startServer();
+    m_delegate.options = {};
+    m_appActive = false;
+    m_center->deliver(plainContent(QStringLiteral("behind"), QStringLiteral("behind")));
+    ASSERT_TRUE(m_server.waitForNotifications(1));
+    EXPECT_TRUE(m_delegate.asked.isEmpty()) << "the desktop shows what arrives while the app is behind";
+
+    m_defaults.remove(DesktopNotificationCenter::authorizationKey());
+    m_center->deliver(plainContent(QStringLiteral("unasked"), QStringLiteral("unasked")));
+    m_appActive = true;
+    m_delegate.options = Option::banner;
+    m_center->deliver(plainContent(QStringLiteral("unasked too"), QStringLiteral("unasked too")));
+    m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
+    m_center->deliver(plainContent(QStringLiteral("marker"), QStringLiteral("marker")));
+    ASSERT_TRUE(m_server.waitForNotifications(2));
+    EXPECT_EQ(m_server.notifications().constLast().summary, QStringLiteral("marker")) << "nothing before it was granted";
 }
 
 TEST_F(DesktopNotificationCenterTest, AButtonReachesTheDelegateOnceWithItsNotification)
@@ -304,7 +327,7 @@ TEST_F(DesktopNotificationCenterTest, TheBodyStaysPlainTextOnAServerThatReadsMar
         FakeNotificationServer server;
         ASSERT_TRUE(server.start(m_bus.address(), {.bodyMarkup = markup}));
         // A centre of its own asks the server it meets.
-        DesktopNotificationCenter center(m_defaults, m_connection, QString());
+        DesktopNotificationCenter center(m_defaults, m_connection, QString(), [] { return true; });
         center.setDelegate(&m_delegate);
         center.deliver(plainContent(QStringLiteral("m"), QStringLiteral("<b>t</b>"), body));
         ASSERT_TRUE(server.waitForNotifications(1)) << markup;
@@ -316,11 +339,13 @@ TEST_F(DesktopNotificationCenterTest, TheBodyStaysPlainTextOnAServerThatReadsMar
 
 TEST_F(DesktopNotificationCenterTest, WithoutAServerNothingIsPostedAndNothingWaits)
 {
+    m_defaults.remove(DesktopNotificationCenter::authorizationKey());
     // No server: the calls fail at once.
-    m_center->deliver(turnApprovalContent(QStringLiteral("lost")));
-    ASSERT_TRUE(pumpUntil([&] { return delivered().isEmpty(); }));
     EXPECT_THROW(runTask(m_center->requestAuthorization()), NotificationPermissionError);
     EXPECT_FALSE(m_defaults.contains(DesktopNotificationCenter::authorizationKey())) << "a failed ask stores nothing";
+    m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
+    m_center->deliver(turnApprovalContent(QStringLiteral("lost")));
+    ASSERT_TRUE(pumpUntil([&] { return delivered().isEmpty(); }));
 
     // A server that refuses: nothing is delivered either.
     FakeNotificationServer refusing;
@@ -333,6 +358,7 @@ TEST_F(DesktopNotificationCenterTest, WithoutAServerNothingIsPostedAndNothingWai
 
 TEST_F(DesktopNotificationCenterTest, AskingIsGrantedOnlyWithANotificationServer)
 {
+    m_defaults.remove(DesktopNotificationCenter::authorizationKey());
     EXPECT_EQ(runTask(m_center->readAuthorizationStatus()), NotificationAuthorizationStatus::notDetermined);
     EXPECT_THROW(runTask(m_center->requestAuthorization()), NotificationPermissionError);
     EXPECT_EQ(runTask(m_center->readAuthorizationStatus()), NotificationAuthorizationStatus::notDetermined);
@@ -349,7 +375,9 @@ TEST_F(DesktopNotificationCenterTest, AskingIsGrantedOnlyWithANotificationServer
 TEST(DesktopNotificationCenter, WithoutABusNothingIsPostedOrAsked)
 {
     FakeUserDefaults defaults;
-    DesktopNotificationCenter center(defaults, QDBusConnection(QStringLiteral("desktop-notes-none")), QString());
+    defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
+    DesktopNotificationCenter center(defaults, QDBusConnection(QStringLiteral("desktop-notes-none")), QString(),
+        [] { return true; });
     RecordingPresentationDelegate delegate;
     center.setDelegate(&delegate);
     center.deliver(turnApprovalContent(QStringLiteral("n")));
