@@ -5,19 +5,25 @@
 #include "base/notify/FieldNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/notifications/NotificationFollowUps.h"
+#include "services/notifications/PushNotificationPresentationPlanner.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class APIClient;
+class AppState;
 class Clock;
 class RemotePushChannel;
 class UserDefaults;
@@ -26,8 +32,10 @@ enum class AnalyticsEntryPoint;
 // The app's one push-notification object: the user's permission for
 // notifications, setting the notification centre up once it is given, and
 // the offer to turn notifications on after an agent finished while the user
-// was away or looking elsewhere. The root makes one. Main thread only.
-class PushNotificationService final : public QObject
+// was away or looking elsewhere; the notification centre's delegate, which
+// presents arriving notifications and answers their buttons and taps. The
+// root makes one. Main thread only.
+class PushNotificationService final : public QObject, public NotificationCenterDelegate
 {
     Q_OBJECT
 
@@ -58,6 +66,17 @@ public:
         NotificationCenter &notificationCenter;
         // Asked for the device's push token once notifications are allowed.
         RemotePushChannel &remotePush;
+
+        // --- delivery and actions
+        // Where a notification's thread opens, and the thread on screen.
+        AppState &appState;
+        // Sends the answers of the notifications' buttons.
+        APIClient &api;
+        // The identity client's signed-in user; none while nobody is.
+        std::function<std::optional<QString>()> signedInUserID;
+        // The development slot this copy of the app runs in, for the device id.
+        std::optional<int> devSlot;
+        NotificationFollowUps followUps;
     };
 
     // How long an offer lasts while no line shows it and the app is in front.
@@ -126,6 +145,44 @@ public:
     // work for the previous account is voided.
     void resetAccountState();
 
+    // --- delivery and actions
+
+    // What an answer refers to: a turn's approval version, read from a
+    // payload value; only a positive integer counts.
+    static std::optional<qint64> evidenceVersion(const QVariant &value);
+    // Whether the backend marked a request answerable without opening the
+    // app: true, "1", "true", "yes" (any case) or a non-zero number.
+    static bool notificationActionSafe(const QVariant &value);
+
+    // From now on the centre shows arriving notifications as this service
+    // plans and hands it the user's answers.
+    void becomeNotificationCenterDelegate();
+    NotificationPresentationOptions willPresent(const NotificationContent &content) override;
+    void didReceive(const NotificationResponse &response, std::function<void()> completion) override;
+
+    // Starts the plan's follow-up work; the list and the banner at once.
+    void applyPresentationPlan(const PushNotificationPresentationPlanner::Plan &plan);
+    // Sends the answer to a backend request for accountId; never fails: a
+    // failed answer opens the thread instead.
+    QCoro::Task<void> answerRequestAction(QString requestId, bool deny, QString actionTokenId,
+        std::optional<QString> threadId, std::optional<QString> accountId, std::optional<QString> wyrleId);
+    // Answers a turn's approval for accountId; without a version the turn's
+    // state says what can still be answered. Never fails: a turn no longer
+    // waiting, or a failed answer, opens the thread instead.
+    QCoro::Task<void> answerTurnApproval(QString turnId, bool approve, std::optional<qint64> evidenceVersion,
+        std::optional<QString> approvalId, std::optional<QString> threadId, std::optional<QString> wyrleId,
+        std::optional<QString> accountId, AnalyticsEntryPoint entryPoint);
+    // After an answer: while accountId is still signed in, the thread's
+    // notifications go; the activity badge is refreshed in every case.
+    QCoro::Task<void> finishNotificationAction(std::optional<QString> threadId, std::optional<QString> accountId);
+    // Loads the thread and opens it, unless a newer navigation or another
+    // account came first. The ticket is taken before anything is awaited.
+    QCoro::Task<void> openNotificationThread(QString threadId, std::optional<QString> wyrleId,
+        AnalyticsEntryPoint entryPoint);
+    // While accountId is signed in, withdraws the thread's delivered
+    // notifications.
+    void clearDeliveredNotifications(const QString &threadId, const QString &accountId);
+
 Q_SIGNALS:
     void changed(quorell::PushNotificationService::Field field);
 
@@ -138,6 +195,28 @@ private:
     void setAuthorized(bool authorized);
     void closeOfferForDecision();
     void permissionGranted();
+
+    // --- delivery and actions
+    struct TurnApprovalAnswer;
+    // The answer the turn's pending approval still takes; none once the
+    // turn ended or waits for another approval.
+    QCoro::Task<std::optional<TurnApprovalAnswer>> answerableApproval(QString turnId, bool approve,
+        std::optional<QString> approvalId, std::optional<QString> accountId);
+    // Withdraws the thread's delivered notifications; with an account, only
+    // while it is still the signed-in one once the centre answered.
+    void withdrawDeliveredNotifications(const QString &threadId, const std::optional<QString> &accountId);
+    // The previous account's notifications must not stay answerable.
+    void withdrawAllDeliveredNotifications();
+    bool isSignedIn(const std::optional<QString> &accountId) const;
+    // This machine's id in the answers it sends.
+    QString actionDeviceId() const;
+
+    // --- taps
+    // A plain tap: a task reminder's task, or the thread, refreshed as its
+    // type needs; every task it starts runs on after the completion.
+    void routeTap(const NotificationContent &content);
+    bool openTaskReminder(const QVariantMap &payload);
+    QCoro::Task<void> openTappedThread(QString type, QString threadId, std::optional<QString> wyrleId);
 
     Dependencies m_deps;
 
@@ -153,6 +232,9 @@ private:
     qint64 m_offerGeneration = 0;
     bool m_isDeregistering = false;
     FieldNotifier<PushNotificationService, Field> m_notifier{*this, &PushNotificationService::changed};
+
+    // --- delivery and actions
+    bool m_isCenterDelegate = false;
 
     TaskHandle m_offerExpiryTask;
     TaskHandle m_offerTask;

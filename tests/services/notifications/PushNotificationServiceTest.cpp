@@ -3,6 +3,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/NotificationCategories.h"
 #include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/notifications/QuietPushNotificationPeers.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -47,6 +48,11 @@ protected:
             .analytics = service(),
             .notificationCenter = notificationCenter,
             .remotePush = push,
+            .appState = *peers.appState,
+            .api = peers.api,
+            .signedInUserID = [this] { return account; },
+            .devSlot = std::nullopt,
+            .followUps = {},
         });
     }
 
@@ -72,6 +78,7 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
+    QuietPushNotificationPeers peers;
 
 private:
     std::unique_ptr<PushNotificationService> m_push;
@@ -132,6 +139,7 @@ TEST_F(PushNotificationServiceTest, PermissionFlowSetsUpOnlyWithPermission)
         runTask(flowService.runPermissionFlow(c.prompt));
 
         EXPECT_EQ(flowCenter.categoryInstalls, c.installs ? 1 : 0);
+        EXPECT_EQ(flowCenter.delegate == &flowService, c.installs) << "the service takes the centre's callbacks";
         if (c.installs) {
             EXPECT_EQ(flowCenter.categories, notificationCategories());
         }

@@ -6,6 +6,8 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingAnnouncer.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/notifications/PushNotificationService.h"
 #include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/notifications/QuietPushNotificationPeers.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -74,8 +75,10 @@ protected:
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
+    test::QuietPushNotificationPeers peers;
     PushNotificationService push{{.clock = clock, .defaults = defaults, .announcer = announcer, .analytics = service(),
-        .notificationCenter = center, .remotePush = remotePush}};
+        .notificationCenter = center, .remotePush = remotePush, .appState = *peers.appState, .api = peers.api,
+        .signedInUserID = [] { return std::optional<QString>(); }, .devSlot = std::nullopt, .followUps = {}}};
     test::AppTheme appTheme;
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
