@@ -23,12 +23,19 @@ namespace quorell {
 // What a turn's approval is answered with.
 struct PushNotificationService::TurnApprovalAnswer
 {
-    QString choice;
+    QString choice{};
     qint64 expectedVersion = 0;
-    std::optional<QString> runId;
+    std::optional<QString> runId{};
 };
 
 namespace {
+
+// Nobody was signed in when the button was pressed: no answer may go out
+// for whoever signs in later.
+std::exception_ptr missingNotificationAccount(const std::optional<QString> &accountId)
+{
+    return accountId ? std::exception_ptr() : std::make_exception_ptr(APIError(apierror::NoAuthToken{}));
+}
 
 QString notificationApprovalChoice(bool approve)
 {
@@ -52,8 +59,12 @@ QCoro::Task<void> PushNotificationService::answerRequestAction(QString requestId
 
     // Bound to the account the button was pressed for: another signed in
     // meanwhile refuses it before it is sent.
-    const auto [reply, failure] = co_await guarded(this,
-        settled(NotificationsAPI::performRequestAction(requestId, request, accountId, m_deps.api)));
+    Settled<NotificationsAPI::NotificationActionResponse> sent;
+    sent.failure = missingNotificationAccount(accountId);
+    if (!sent.failure)
+        sent = co_await guarded(this,
+            settled(NotificationsAPI::performRequestAction(requestId, request, accountId, m_deps.api)));
+    const auto &[reply, failure] = sent;
     if (failure) {
         m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
             analyticsFailureCategory(failure));
@@ -83,11 +94,11 @@ QCoro::Task<void> PushNotificationService::answerTurnApproval(QString turnId, bo
         return m_deps.appState.openThreadWithTicket(ticket, *threadId, wyrleId, AnalyticsEntryPoint::notification);
     };
 
-    std::exception_ptr failure;
+    std::exception_ptr failure = missingNotificationAccount(accountId);
     std::optional<TurnApprovalAnswer> answer;
-    if (evidenceVersion) {
+    if (!failure && evidenceVersion) {
         answer = TurnApprovalAnswer{.choice = notificationApprovalChoice(approve), .expectedVersion = *evidenceVersion};
-    } else {
+    } else if (!failure) {
         Settled<std::optional<TurnApprovalAnswer>> read =
             co_await guarded(this, settled(answerableApproval(turnId, approve, approvalId, accountId)));
         failure = read.failure;

@@ -86,10 +86,15 @@ Thread loadedThread(const QString &id)
     return thread;
 }
 
-NotificationContent delivered(const QString &identifier, const QString &threadId)
+NotificationContent arriving(const QString &identifier, const QVariantMap &payload, const QString &category = {})
 {
     return {.identifier = identifier, .title = QStringLiteral("Ada"), .body = QStringLiteral("Done"),
-        .userInfo = {{QStringLiteral("thread_id"), threadId}}};
+        .categoryIdentifier = category, .userInfo = payload};
+}
+
+NotificationContent delivered(const QString &identifier, const QString &threadId)
+{
+    return arriving(identifier, {{QStringLiteral("thread_id"), threadId}});
 }
 
 QVariantMap requestPayload()
@@ -185,9 +190,8 @@ protected:
     void respond(const QString &action, const QVariantMap &payload, const QString &category = {})
     {
         ASSERT_EQ(center.delegate, push.get());
-        center.delegate->didReceive({.actionIdentifier = action,
-                                        .content = {.identifier = QStringLiteral("n-new"), .title = QStringLiteral("Ada"),
-                                            .categoryIdentifier = category, .userInfo = payload}},
+        center.delegate->didReceive(
+            {.actionIdentifier = action, .content = arriving(QStringLiteral("n-new"), payload, category)},
             [this] { ++completions; });
     }
 
@@ -381,6 +385,19 @@ TEST_F(PushNotificationActionsTest, AnAnswerGoesOutOnlyForTheAccountTheButtonWas
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_EQ(analytics.outcomes(), (QStringList{QStringLiteral("failure"), QStringLiteral("failure")}));
     EXPECT_EQ(center.delivered.size(), 1);
+
+    // Pressed while nobody was signed in: nothing goes out for whoever
+    // signs in next.
+    signedIn = std::nullopt;
+    QVariantMap threadless = requestPayload();
+    threadless.remove(QStringLiteral("thread_id"));
+    respond(QStringLiteral("QUORELL_REQUEST_APPROVE"), threadless);
+    QVariantMap threadlessTurn = turnPayload(7);
+    threadlessTurn.remove(QStringLiteral("thread_id"));
+    respond(QStringLiteral("QUORELL_TURN_APPROVE"), threadlessTurn);
+    signedIn = QStringLiteral("uid-1");
+    ASSERT_TRUE(pumpUntil([&] { return completions == 4; }));
+    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 TEST_F(PushNotificationActionsTest, ATurnApprovalWithAVersionIsSentWithoutReadingTheTurn)
@@ -619,25 +636,25 @@ TEST_F(PushNotificationActionsTest, AnArrivingNotificationIsShownAsPlannedAndSta
     appState->publishPresenceThread();
     using Option = NotificationPresentationOption;
 
-    center.deliver({.identifier = QStringLiteral("n-1"),
-        .userInfo = {{QStringLiteral("type"), QStringLiteral("human_message")}, {QStringLiteral("thread_id"), actionThread},
-            {QStringLiteral("wyrle_id"), actionWyrle}}});
+    center.deliver(arriving(QStringLiteral("n-1"), {{QStringLiteral("type"), QStringLiteral("human_message")},
+                                                       {QStringLiteral("thread_id"), actionThread},
+                                                       {QStringLiteral("wyrle_id"), actionWyrle}}));
     EXPECT_FALSE(center.presented.last().options) << "the thread is on screen";
     ASSERT_TRUE(pumpUntil([&] { return followUps.size() == 3; }));
     EXPECT_EQ(followUps, (QStringList{QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("messages wyrle-1 thread-1"),
                              QStringLiteral("badge forced")}));
 
     followUps.clear();
-    center.deliver({.identifier = QStringLiteral("n-2"),
-        .userInfo = {{QStringLiteral("type"), QStringLiteral("turn_failed")}, {QStringLiteral("thread_id"), QStringLiteral("t2")}}});
-    EXPECT_EQ(center.presented.last().options, NotificationPresentationOptions(Option::banner) | Option::sound | Option::badge);
+    center.deliver(arriving(QStringLiteral("n-2"), {{QStringLiteral("type"), QStringLiteral("turn_failed")},
+                                                       {QStringLiteral("thread_id"), QStringLiteral("t2")}}));
+    EXPECT_EQ(center.presented.last().options,
+        NotificationPresentationOptions(Option::banner) | Option::sound | Option::badge);
     ASSERT_TRUE(pumpUntil([&] { return followUps.size() == 4; }));
     EXPECT_EQ(followUps, (QStringList{QStringLiteral("list - t2"), QStringLiteral("reconcile t2"), QStringLiteral("record - t2"),
                              QStringLiteral("badge forced")}));
 
     followUps.clear();
-    center.deliver({.identifier = QStringLiteral("n-3"), .categoryIdentifier = QStringLiteral("QUORELL_REQUEST_ACTION"),
-        .userInfo = requestPayload()});
+    center.deliver(arriving(QStringLiteral("n-3"), requestPayload(), QStringLiteral("QUORELL_REQUEST_ACTION")));
     EXPECT_EQ(center.presented.last().options, NotificationPresentationOptions(Option::badge));
     ASSERT_TRUE(pumpUntil([&] { return !banners.isEmpty(); }));
     EXPECT_EQ(banners.last().actionMetadata.requestId, QStringLiteral("req:1"));
@@ -645,9 +662,9 @@ TEST_F(PushNotificationActionsTest, AnArrivingNotificationIsShownAsPlannedAndSta
     // A wyrle's updated thread also refreshes its asset library; without a
     // wyrle nothing is posted.
     followUps.clear();
-    center.deliver({.identifier = QStringLiteral("n-4"),
-        .userInfo = {{QStringLiteral("type"), QStringLiteral("thread_updated")}, {QStringLiteral("wyrle_id"), actionWyrle}}});
-    center.deliver({.identifier = QStringLiteral("n-5"), .userInfo = {{QStringLiteral("type"), QStringLiteral("thread_updated")}}});
+    center.deliver(arriving(QStringLiteral("n-4"), {{QStringLiteral("type"), QStringLiteral("thread_updated")},
+                                                       {QStringLiteral("wyrle_id"), actionWyrle}}));
+    center.deliver(arriving(QStringLiteral("n-5"), {{QStringLiteral("type"), QStringLiteral("thread_updated")}}));
     ASSERT_TRUE(pumpUntil([&] { return followUps.size() == 3; }));
     EXPECT_EQ(followUps, (QStringList{QStringLiteral("list wyrle-1 -"), QStringLiteral("assets wyrle-1"),
                              QStringLiteral("list - -")}));
