@@ -143,8 +143,14 @@ QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, APICli
 QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
     APIClient &client, CancellationToken token)
 {
+    return resolveApproval(std::move(turnId), std::move(request), std::nullopt, client, std::move(token));
+}
+
+QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+{
     APIRequestSpec spec = turnPost(turnId, QStringLiteral("/approval"));
-    APIClient::RequestOptions options;
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<HermesApprovalResolutionResponse>(std::move(spec), request, std::move(options),
         std::move(token));
 }

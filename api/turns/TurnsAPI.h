@@ -98,6 +98,9 @@ QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, APICli
 // POST turn path + "/approval" with the request.
 QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
     APIClient &client, CancellationToken token = {});
+// The same for expectedUserId: another signed-in account refuses it.
+QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 // GET "/turns/waiting", for expectedUserId when given; the listed turns.
 QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});

@@ -174,8 +174,8 @@ RootChat::RootChat(RootObjects &objects)
         },
         .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
         .deviceId = [this] { return session.push.pushDeviceId(); },
-        // No delivered notification is kept per request, so none is cleared.
-        .clearDeliveredNotifications = [](QString, QString) {},
+        .clearDeliveredNotifications =
+            [this](QString threadId, QString accountId) { session.push.clearDeliveredNotifications(threadId, accountId); },
         .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },
     }}
     , qaDiagnostics{{

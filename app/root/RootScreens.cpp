@@ -13,7 +13,6 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/assets/AssetFileLoading.h"
-#include "services/assets/AssetLibraryNotifications.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/notifications/PushNotificationService.h"
@@ -522,32 +521,19 @@ void RootScreens::handleFirebaseSessionChange(const std::optional<QString> &sess
 
 RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
 {
+    // The same refreshes a notification the push service presents starts.
+    NotificationFollowUps followUps = session.notificationFollowUps();
     return {
-        .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
-            if (const OptionalRef<ThreadService> threads = session.accountThreads)
-                threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
-        },
-        .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-            if (const OptionalRef<ThreadService> threads = session.accountThreads)
-                threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
-        },
-        .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-            if (const OptionalRef<ThreadService> threads = session.accountThreads)
-                threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
-        },
-        .reconcileThread = [this](QString threadId) { return reconcileStreamingThread(std::move(threadId)); },
-        .refreshActivityBadges = [this] { return refreshActivityBadge(session.activityBadges, true); },
-        .postAssetLibraryShouldRefresh =
-            [this](const QString &wyrleId) { quorell::postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
+        .requestThreadListRefresh = std::move(followUps.requestThreadListRefresh),
+        .requestThreadMetadataRefresh = std::move(followUps.requestThreadMetadataRefresh),
+        .requestThreadMessagesRefresh = std::move(followUps.requestThreadMessagesRefresh),
+        .reconcileThread = std::move(followUps.reconcileThread),
+        .refreshActivityBadges = [refresh = std::move(followUps.refreshActivityBadge)] { return refresh(true); },
+        .postAssetLibraryShouldRefresh = std::move(followUps.postAssetLibraryShouldRefresh),
         .startTask = [this](std::function<QCoro::Task<void>()> work) {
             reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
         },
     };
-}
-
-QCoro::Task<void> RootScreens::reconcileStreamingThread(QString threadId)
-{
-    co_await chats.streaming.reconcileThread(std::move(threadId));
 }
 
 void RootScreens::handleDeepLink(const QString &link)

@@ -102,7 +102,6 @@ struct RootScreens final
     // (nothing while signed out), the streaming sessions, the activity
     // badge, and the asset library, told over the bus.
     RemoteNotificationRefreshes remoteNotificationRefreshes();
-    QCoro::Task<void> reconcileStreamingThread(QString threadId);
     // A link opened from outside the app.
     void handleDeepLink(const QString &link);
     // The Settings window's inputs: the app's build, the root route and the session.

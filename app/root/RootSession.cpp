@@ -9,6 +9,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
+#include "services/assets/AssetLibraryNotifications.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/streaming/StreamingSessionsRecord.h"
@@ -117,6 +118,8 @@ RootSession::RootSession(RootObjects &objects)
         .presenceThreadId = [this] { return root.chats.appState.presenceThreadId(); },
         .notifications = platform.notifications,
         .activity = platform.activity,
+        .appState = root.chats.appState,
+        .followUps = notificationFollowUps(),
     }}
     , claudeHelperFile{.containerFolder = ClaudeHelperFile::standardContainerFolder(platform.folders.runtime),
           .devSlot = rootSessionDevSlot(*platform.info)}
@@ -144,9 +147,7 @@ RootSession::RootSession(RootObjects &objects)
         .helper = claudeHelper,
         .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
         .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
-        // The desktop's notification center needs no delegate, and remote
-        // notifications come in process.
-        .installNotificationCenterDelegate = [] {},
+        .installNotificationCenterDelegate = [this] { push.becomeNotificationCenterDelegate(); },
         .handleAPNsToken = [this](const QByteArray &token) { push.receiveAPNsToken(token); },
         .handleRemotePushPayload = [this](const QVariantMap &userInfo) {
             handleRemoteNotificationPayload(userInfo, root.screens.remoteNotificationRefreshes());
@@ -363,6 +364,40 @@ QCoro::Task<Thread> RootSession::createAccountThread(QString wyrleId, std::optio
         std::nullopt, account.token());
 }
 
+NotificationFollowUps RootSession::notificationFollowUps()
+{
+    return {
+        .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+            if (const OptionalRef<ThreadService> threads = accountThreads)
+                threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
+        },
+        .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
+            if (const OptionalRef<ThreadService> threads = accountThreads)
+                threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
+        },
+        .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
+            if (const OptionalRef<ThreadService> threads = accountThreads)
+                threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
+        },
+        .reconcileThread = [this](QString threadId) -> QCoro::Task<void> {
+            co_await root.chats.streaming.reconcileThread(std::move(threadId));
+        },
+        .refreshActivityBadge = [this](bool force) { return refreshActivityBadge(activityBadges, force); },
+        .postAssetLibraryShouldRefresh =
+            [this](const QString &wyrleId) { postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
+        .showInAppNotification =
+            [this](const InAppNotificationPayload &payload) { root.chats.inAppNotifications.show(payload); },
+        .streamingAccountGeneration = [this] { return root.chats.streaming.accountGeneration; },
+        .recordApprovalRefusal =
+            [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
+                const QString &text) {
+                root.chats.streaming.recordApprovalRefusal(threadId, turnId, evidenceVersion, text);
+            },
+        // The desktop shows no count on the app's icon: nothing to clear.
+        .clearBadgeLabel = [] {},
+    };
+}
+
 LocalAgentService::Dependencies RootSession::localAgentDependencies()
 {
     LocalAgentService::Dependencies deps = LocalAgentService::live(api, *platform.info, platform.identity, signedIn, auth, *platform.userDefaults,
@@ -474,8 +509,11 @@ void RootSession::makeAccountObjects(AccountScope &scope)
                 [this](QString threadId, QString firebaseUserID) {
                     return activityService.markThreadRead(std::move(threadId), std::move(firebaseUserID));
                 },
-            // No delivered notification is kept per thread, so none is cleared.
-            .clearDeliveredNotifications = [](const QString &) {},
+            .clearDeliveredNotifications =
+                [this](const QString &threadId) {
+                    if (const std::optional<QString> account = signedIn.currentFirebaseUserID())
+                        push.clearDeliveredNotifications(threadId, *account);
+                },
             .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
         },
         ChatViewModel::Services{

@@ -97,6 +97,9 @@ struct RootSession final
     QCoro::Task<Thread> createAccountThread(QString wyrleId, std::optional<QString> agentId);
     // The session is read only once the agent syncs, after every member was made.
     LocalAgentService::Dependencies localAgentDependencies();
+    // What the push service's notifications start in the account's
+    // services; each is reached only when a notification arrives.
+    NotificationFollowUps notificationFollowUps();
     // A bootstrap's accounts and the setup-required replies of the turns its
     // user started, in the order of the readiness store's reads.
     void offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read);

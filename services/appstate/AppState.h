@@ -297,6 +297,9 @@ public:
     // Loads the thread and makes it the pending link; false when it could not
     // be loaded or a later navigation or a sign-out came first.
     QCoro::Task<bool> openThreadById(QString threadId, std::optional<QString> wyrleId, AnalyticsEntryPoint entryPoint);
+    // The same with a ticket the caller took when its navigation began.
+    QCoro::Task<bool> openThreadWithTicket(NotificationNavigation ticket, QString threadId,
+        std::optional<QString> wyrleId, AnalyticsEntryPoint entryPoint);
     using CurrentUserReader = std::function<std::optional<QString>()>;
     // The identity client's user id now; none while signed out.
     std::optional<QString> signedInUserId() const { return currentFirebaseUserID({}); }

@@ -119,7 +119,12 @@ void AppState::declineLinkAwaitingConfirmation()
 QCoro::Task<bool> AppState::openThreadById(QString threadId, std::optional<QString> wyrleId,
     AnalyticsEntryPoint entryPoint)
 {
-    const NotificationNavigation ticket = beginNotificationNavigation();
+    return openThreadWithTicket(beginNotificationNavigation(), std::move(threadId), std::move(wyrleId), entryPoint);
+}
+
+QCoro::Task<bool> AppState::openThreadWithTicket(NotificationNavigation ticket, QString threadId,
+    std::optional<QString> wyrleId, AnalyticsEntryPoint entryPoint)
+{
     Settled<Thread> fetched = co_await guarded(this, settled(m_dependencies.links.fetchThread(threadId)));
     if (const std::exception_ptr error = fetched.failure) {
         if (isCancelled(error))

@@ -33,6 +33,7 @@ QCoro::Task<void> PushNotificationService::runPermissionFlow(bool prompt)
     if (step == NotificationRegistrationStep::skip)
         co_return;
     m_deps.notificationCenter.setCategories(notificationCategories());
+    becomeNotificationCenterDelegate();
 
     if (step == NotificationRegistrationStep::install) {
         // Provisional permission counts as given.

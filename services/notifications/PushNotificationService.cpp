@@ -42,7 +42,12 @@ PushNotificationService::PushNotificationService(Dependencies dependencies, QObj
         &PushNotificationService::receiveMessagingToken);
 }
 
-PushNotificationService::~PushNotificationService() = default;
+PushNotificationService::~PushNotificationService()
+{
+    // The centre must not call a delegate that went.
+    if (m_isCenterDelegate)
+        m_deps.notificationCenter.setDelegate(nullptr);
+}
 
 void PushNotificationService::noteAppLeftForeground()
 {
@@ -77,6 +82,7 @@ void PushNotificationService::resetAccountState()
     m_appIsAway = false;
     m_leftAt.reset();
     m_returnedAt.reset();
+    withdrawAllDeliveredNotifications();
 }
 
 void PushNotificationService::closeOfferForDecision()

@@ -7,10 +7,13 @@
 #include "services/analytics/AttemptVocabulary.h"
 #include "services/notifications/PresenceReportCoordinator.h"
 #include "services/notifications/PushKeyFile.h"
+#include "services/notifications/NotificationFollowUps.h"
+#include "services/notifications/PushNotificationPresentationPlanner.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QCoro/QCoroTask>
 
 #include <chrono>
@@ -23,6 +26,7 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class APIClient;
 class ApplicationActivity;
+class AppState;
 class Clock;
 class NotificationBus;
 class PushMessagingClient;
@@ -33,9 +37,11 @@ enum class AnalyticsEntryPoint;
 // The app's one push-notification object: the user's permission for
 // notifications, setting the notification centre up once it is given, the
 // offer to turn notifications on after an agent finished while the user
-// was away or looking elsewhere, and this device's messaging token and its
-// registration with the backend. The root makes one. Main thread only.
-class PushNotificationService final : public QObject
+// was away or looking elsewhere, this device's messaging token and its
+// registration with the backend, its presence reports, and the notification
+// centre's delegate, which presents arriving notifications and answers their
+// buttons and taps. The root makes one. Main thread only.
+class PushNotificationService final : public QObject, public NotificationCenterDelegate
 {
     Q_OBJECT
 
@@ -96,6 +102,11 @@ public:
         NotificationBus &notifications;
         // The application becoming active.
         ApplicationActivity &activity;
+
+        // --- delivery and actions
+        // Where a notification's thread opens, and the thread on screen.
+        AppState &appState;
+        NotificationFollowUps followUps;
     };
 
     // How long an offer lasts while no line shows it and the app is in front.
@@ -232,6 +243,44 @@ public:
     // seconds; never fails.
     QCoro::Task<void> disablePushDevice(QString accountId);
 
+    // --- delivery and actions
+
+    // What an answer refers to: a turn's approval version, read from a
+    // payload value; only a positive integer counts.
+    static std::optional<qint64> evidenceVersion(const QVariant &value);
+    // Whether the backend marked a request answerable without opening the
+    // app: true, "1", "true", "yes" (any case) or a non-zero number.
+    static bool notificationActionSafe(const QVariant &value);
+
+    // From now on the centre shows arriving notifications as this service
+    // plans and hands it the user's answers.
+    void becomeNotificationCenterDelegate();
+    NotificationPresentationOptions willPresent(const NotificationContent &content) override;
+    void didReceive(const NotificationResponse &response, std::function<void()> completion) override;
+
+    // Starts the plan's follow-up work; the list and the banner at once.
+    void applyPresentationPlan(const PushNotificationPresentationPlanner::Plan &plan);
+    // Sends the answer to a backend request for accountId; never fails: a
+    // failed answer opens the thread instead.
+    QCoro::Task<void> answerRequestAction(QString requestId, bool deny, QString actionTokenId,
+        std::optional<QString> threadId, std::optional<QString> accountId, std::optional<QString> wyrleId);
+    // Answers a turn's approval for accountId; without a version the turn's
+    // state says what can still be answered. Never fails: a turn no longer
+    // waiting, or a failed answer, opens the thread instead.
+    QCoro::Task<void> answerTurnApproval(QString turnId, bool approve, std::optional<qint64> evidenceVersion,
+        std::optional<QString> approvalId, std::optional<QString> threadId, std::optional<QString> wyrleId,
+        std::optional<QString> accountId, AnalyticsEntryPoint entryPoint);
+    // After an answer: while accountId is still signed in, the thread's
+    // notifications go; the activity badge is refreshed in every case.
+    QCoro::Task<void> finishNotificationAction(std::optional<QString> threadId, std::optional<QString> accountId);
+    // Loads the thread and opens it, unless a newer navigation or another
+    // account came first. The ticket is taken before anything is awaited.
+    QCoro::Task<void> openNotificationThread(QString threadId, std::optional<QString> wyrleId,
+        AnalyticsEntryPoint entryPoint);
+    // While accountId is signed in, withdraws the thread's delivered
+    // notifications.
+    void clearDeliveredNotifications(const QString &threadId, const QString &accountId);
+
 Q_SIGNALS:
     void changed(quorell::PushNotificationService::Field field);
 
@@ -259,6 +308,25 @@ private:
     QCoro::Task<void> replaceRefusedToken(QString token, QString userId, qint64 generation);
     QCoro::Task<void> unregisterDeviceTokens(QString accountId, TaskHandle registration, CancellationToken cancel);
     void setMessagingToken(const QString &token);
+    // --- delivery and actions
+    struct TurnApprovalAnswer;
+    // The answer the turn's pending approval still takes; none once the
+    // turn ended or waits for another approval.
+    QCoro::Task<std::optional<TurnApprovalAnswer>> answerableApproval(QString turnId, bool approve,
+        std::optional<QString> approvalId, std::optional<QString> accountId);
+    // Withdraws the thread's delivered notifications; with an account, only
+    // while it is still the signed-in one once the centre answered.
+    void withdrawDeliveredNotifications(const QString &threadId, const std::optional<QString> &accountId);
+    // The previous account's notifications must not stay answerable.
+    void withdrawAllDeliveredNotifications();
+    bool isSignedIn(const std::optional<QString> &accountId) const;
+
+    // --- taps
+    // A plain tap: a task reminder's task, or the thread, refreshed as its
+    // type needs; every task it starts runs on after the completion.
+    void routeTap(const NotificationContent &content);
+    bool openTaskReminder(const QVariantMap &payload);
+    QCoro::Task<void> openTappedThread(QString type, QString threadId, std::optional<QString> wyrleId);
 
     Dependencies m_deps;
 
@@ -274,6 +342,9 @@ private:
     qint64 m_offerGeneration = 0;
     bool m_isDeregistering = false;
     FieldNotifier<PushNotificationService, Field> m_notifier{*this, &PushNotificationService::changed};
+
+    // --- delivery and actions
+    bool m_isCenterDelegate = false;
 
     TaskHandle m_offerExpiryTask;
     TaskHandle m_offerTask;

@@ -51,7 +51,9 @@ public:
     QCoro::Task<QList<NotificationContent>> deliveredNotifications() override
     {
         ++deliveredReads;
-        co_return delivered;
+        // A copy: QCoro moves from an lvalue handed to co_return.
+        const QList<NotificationContent> answer = delivered;
+        co_return answer;
     }
 
     void removeDeliveredNotifications(const QStringList &identifiers) override

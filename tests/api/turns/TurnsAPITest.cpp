@@ -127,7 +127,12 @@ TEST_F(TurnsAPIWire, TurnOperationsOnTheWire)
     const auto refused = apiErrorOf(TurnsAPI::fetchTurnState(u8("u"), u8("uid-2"), *client));
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->caseAs<apierror::NoAuthToken>(), nullptr);
+    const auto approvalRefused = apiErrorOf(TurnsAPI::resolveApproval(u8("u"), approval, u8("uid-2"), *client));
+    ASSERT_TRUE(approvalRefused);
+    EXPECT_NE(approvalRefused->caseAs<apierror::NoAuthToken>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 5);
+    runTask(TurnsAPI::resolveApproval(u8("u"), approval, u8("uid-1"), *client));
+    EXPECT_EQ(backend.requests().size(), 6);
 }
 
 TEST_F(TurnsAPIWire, WaitingTurnsAndTheKeyRule)

@@ -8,13 +8,10 @@
 namespace quorell::test {
 
 // An app state for screens that only read it: no drafts kept elsewhere, and
-// the account key verified; signedInUser says who is signed in (none: no one).
+// the account key verified; links holds what its links may load.
 inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, NotificationBus &notifications,
-    UserDefaults &defaults, AppState::CurrentUserReader signedInUser = {})
+    UserDefaults &defaults, AppStateLinkDependencies links)
 {
-    // Named and then filled, so the link hooks it leaves out stay empty.
-    AppStateLinkDependencies links;
-    links.currentFirebaseUserID = std::move(signedInUser);
     auto state = std::make_unique<AppState>(AppState::Dependencies{
         .journeys = journeys,
         .notifications = notifications,
@@ -27,6 +24,17 @@ inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, Notificat
     });
     state->setKeyVerificationStatus(keyverification::Verified{});
     return state;
+}
+
+// The same whose links load nothing; signedInUser says who is signed in
+// (none: no one).
+inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, NotificationBus &notifications,
+    UserDefaults &defaults, AppState::CurrentUserReader signedInUser = {})
+{
+    // Named and then filled, so the link hooks it leaves out stay empty.
+    AppStateLinkDependencies links;
+    links.currentFirebaseUserID = std::move(signedInUser);
+    return makeQuietAppState(journeys, notifications, defaults, std::move(links));
 }
 
 } // namespace quorell::test

@@ -41,8 +41,10 @@ protected:
     std::unique_ptr<PushNotificationService> serviceOver(NotificationCenter &notificationCenter,
         UserDefaults &userDefaults, RemotePushChannel &push)
     {
-        return std::make_unique<PushNotificationService>(
-            quiet.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity));
+        PushNotificationService::Dependencies dependencies =
+            quiet.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity);
+        dependencies.signedInUserID = [this] { return account; };
+        return std::make_unique<PushNotificationService>(std::move(dependencies));
     }
 
     // Offers for Ada and lets the offer task run.
@@ -128,6 +130,7 @@ TEST_F(PushNotificationServiceTest, PermissionFlowSetsUpOnlyWithPermission)
         runTask(flowService.runPermissionFlow(c.prompt));
 
         EXPECT_EQ(flowCenter.categoryInstalls, c.installs ? 1 : 0);
+        EXPECT_EQ(flowCenter.delegate == &flowService, c.installs) << "the service takes the centre's callbacks";
         if (c.installs) {
             EXPECT_EQ(flowCenter.categories, notificationCategories());
         }

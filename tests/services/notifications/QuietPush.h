@@ -2,15 +2,23 @@
 
 #include "base/notify/NotificationBus.h"
 #include "platform/push/DesktopPushMessaging.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/appstate/AppState.h"
+#include "services/journeys/Journeys.h"
 #include "services/notifications/PushNotificationService.h"
 #include "tests/api/client/SignedOutAPIClient.h"
+#include "tests/services/appstate/QuietAppState.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/support/RecordingSignposter.h"
+
+#include <memory>
 
 namespace quorell::test {
 
-// What the push service's registration and presence reports take, for tests
-// of its other jobs: nobody signed in, the app not active, no messaging
-// token, a bus nobody posts presence changes on, and a client that reaches
-// no backend.
+// What the push service's registration, presence reports and notification
+// answers take, for tests of its other jobs: nobody signed in, the app not
+// active, no messaging token, a bus nobody posts presence changes on, an app
+// state nothing opens in, and a client that reaches no backend.
 struct QuietPush
 {
     explicit QuietPush(Clock &clock)
@@ -42,12 +50,19 @@ struct QuietPush
             .presenceThreadId = [] { return std::optional<QString>(); },
             .notifications = bus,
             .activity = activity,
+            .appState = *appState,
+            .followUps = {},
         };
     }
 
     NotificationBus bus;
     DesktopPushMessaging messaging;
     SignedOutAPIClient api;
+    RecordingSignposter signposts;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposts, runLoop};
+    FakeUserDefaults appStateDefaults;
+    std::unique_ptr<AppState> appState = makeQuietAppState(journeys, bus, appStateDefaults);
 };
 
 } // namespace quorell::test
