@@ -70,7 +70,9 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
     if (!end && approval && !approval->isConsumed && approval->evidenceVersion.value_or(0) > session.consumedVersion()
         && session.turnId()) {
         // The approval records carry no mark that an answer from the
-        // notification is safe: the payload leaves it out, which reads as not safe.
+        // notification is safe: the payload leaves it out, which reads as not
+        // safe, and the notification offers no buttons; a click opens the
+        // thread, where the person sees what they approve.
         QVariantMap payload = common;
         payload.insert(QStringLiteral("type"), QStringLiteral("turn_approval"));
         payload.insert(QStringLiteral("turn_id"), *session.turnId());
@@ -82,7 +84,7 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
                               .arg(approval->id, QString::number(approval->evidenceVersion.value_or(0))),
             .title = agentName,
             .body = approval->title.trimmed().isEmpty() ? QStringLiteral("Asks for your approval.") : approval->title,
-            .categoryIdentifier = QStringLiteral("QUORELL_TURN_APPROVAL"),
+            .categoryIdentifier = QString(),
             .userInfo = payload,
         });
     }

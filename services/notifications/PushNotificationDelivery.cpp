@@ -206,14 +206,16 @@ void PushNotificationService::didReceive(const NotificationResponse &response, s
     }
 
     auto done = std::make_shared<NotificationResponseCompletion>(std::move(completion));
+    // Only what the backend marked safe is answered without the app; a
+    // button of anything else goes to its thread, like a tap, where the
+    // person sees what they answer.
+    const bool answerable = notificationActionSafe(payload.value(QStringLiteral("notification_action_safe")));
     if (requestButton) {
         const std::optional<QString> requestId = text("request_id");
         const std::optional<QString> actionTokenId = text("action_token_id");
         if (!requestId || !actionTokenId)
             return done->complete();
-        // Only a request the backend marked safe is answered without the
-        // app; a button of any other goes to its thread, like a tap.
-        if (!notificationActionSafe(payload.value(QStringLiteral("notification_action_safe")))) {
+        if (!answerable) {
             routeTap(response.content);
             return done->complete();
         }
@@ -230,6 +232,10 @@ void PushNotificationService::didReceive(const NotificationResponse &response, s
     const std::optional<QString> turnId = text("turn_id");
     if (!turnId)
         return done->complete();
+    if (!answerable) {
+        routeTap(response.content);
+        return done->complete();
+    }
     const bool approve = action == QLatin1StringView("QUORELL_TURN_APPROVE");
     const std::optional<QString> accountId = m_deps.signedInUserID();
     m_tasks.startLater([this, done, turnId, approve,

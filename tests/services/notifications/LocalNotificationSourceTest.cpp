@@ -112,7 +112,7 @@ TEST_F(LocalNotificationSourceTest, WhatASessionShowedWhenFirstSeenRaisesNothing
     EXPECT_EQ(center.presented[0].content.userInfo.value(QStringLiteral("turn_id")), sessionUuid(3));
 }
 
-TEST_F(LocalNotificationSourceTest, AnApprovalIsDeliveredOncePerVersionWithItsButtons)
+TEST_F(LocalNotificationSourceTest, AnApprovalIsDeliveredOncePerVersionWithoutButtons)
 {
     collaborators.threads.clear();
     collaborators.wyrleByThread[sessionThread] = QStringLiteral("wyrle-2");
@@ -124,7 +124,7 @@ TEST_F(LocalNotificationSourceTest, AnApprovalIsDeliveredOncePerVersionWithItsBu
 
     ASSERT_EQ(center.presented.size(), 2);
     const NotificationContent &content = center.presented[0].content;
-    EXPECT_EQ(content.categoryIdentifier, QStringLiteral("QUORELL_TURN_APPROVAL"));
+    EXPECT_EQ(content.categoryIdentifier, QString()) << "answered in its thread, where the person sees it";
     EXPECT_EQ(content.body, QStringLiteral("Run the deploy"));
     // The records carry no mark that answering from the notification is safe.
     EXPECT_EQ(content.userInfo, (QVariantMap{{QStringLiteral("type"), QStringLiteral("turn_approval")},

@@ -1,10 +1,11 @@
 #include "services/notifications/PushNotificationService.h"
 
 #include "base/notify/NotificationBus.h"
+#include "platform/analytics/ApplicationActivity.h"
+#include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/appstate/AppState.h"
-#include "services/attention/PushDeviceId.h"
 #include "services/journeys/Journeys.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/appstate/QuietAppState.h"
@@ -17,7 +18,6 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonDocument>
-#include <QtCore/QSysInfo>
 
 #include <memory>
 
@@ -112,6 +112,7 @@ QVariantMap turnPayload(const QVariant &evidenceVersion)
     QVariantMap payload{{QStringLiteral("type"), QStringLiteral("turn_approval")},
         {QStringLiteral("turn_id"), QStringLiteral("turn-1")},
         {QStringLiteral("approval_id"), QStringLiteral("ap-1")},
+        {QStringLiteral("notification_action_safe"), QStringLiteral("yes")},
         {QStringLiteral("thread_id"), actionThread},
         {QStringLiteral("wyrle_id"), actionWyrle}};
     if (evidenceVersion.isValid())
@@ -141,10 +142,19 @@ protected:
             .analytics = analytics.service,
             .notificationCenter = center,
             .remotePush = remotePush,
-            .appState = *appState,
             .api = *client,
             .signedInUserID = [this] { return signedIn; },
+            .hostName = QStringLiteral("Studio"),
             .devSlot = std::nullopt,
+            .messaging = messaging,
+            .pushKey = {},
+            .isSignedIn = [this] { return signedIn.has_value(); },
+            .applicationIsActive = [] { return false; },
+            .changeFeedIsEligible = [] { return false; },
+            .presenceThreadId = [] { return std::optional<QString>(); },
+            .notifications = bus,
+            .activity = activity,
+            .appState = *appState,
             .followUps = recordingFollowUps(),
         });
         push->becomeNotificationCenterDelegate();
@@ -235,6 +245,8 @@ protected:
         QString text;
     };
 
+    DesktopPushMessaging messaging;
+    ApplicationActivity activity;
     RecordingSignposter signposts;
     RunLoopObservers runLoop;
     Journeys journeys{signposts, runLoop};
@@ -290,7 +302,7 @@ TEST_F(PushNotificationActionsTest, ARequestAnswerGoesOutAndClearsTheThreadsNoti
         EXPECT_EQ(lastBody("POST")[QStringLiteral("action")].toString(), QString::fromUtf8(c.action));
         EXPECT_EQ(lastBody("POST")[QStringLiteral("action_token_id")].toString(), QStringLiteral("token-1"));
         EXPECT_EQ(lastBody("POST")[QStringLiteral("device_id")].toString(),
-            pushDeviceId(QSysInfo::machineHostName(), std::nullopt));
+            QStringLiteral("Studio"));
         EXPECT_EQ(lastResult("outcome"), QString::fromUtf8(c.outcome));
         EXPECT_EQ(lastResult("failure_category"), QString::fromUtf8(c.category));
         EXPECT_EQ(center.delivered.first().identifier, QStringLiteral("n-2")) << "only the thread's notification goes";
@@ -320,24 +332,31 @@ TEST_F(PushNotificationActionsTest, AButtonWithoutItsIdsCompletesAtOnceWithoutAC
     EXPECT_TRUE(fetchedThreads.isEmpty());
 }
 
-TEST_F(PushNotificationActionsTest, ARequestNotMarkedSafeOpensItsThreadInsteadOfBeingAnswered)
+TEST_F(PushNotificationActionsTest, AnAnswerNotMarkedSafeOpensItsThreadInsteadOfBeingSent)
 {
-    for (const QVariant &unsafe : {QVariant(false), QVariant(QStringLiteral("no")), QVariant(0), QVariant()}) {
-        SCOPED_TRACE(unsafe.toString().toStdString());
-        QVariantMap payload = requestPayload();
-        if (unsafe.isValid())
-            payload.insert(QStringLiteral("notification_action_safe"), unsafe);
-        else
-            payload.remove(QStringLiteral("notification_action_safe"));
-        completions = 0;
-        const qsizetype loads = fetchedThreads.size();
+    const struct
+    {
+        const char *button;
+        QVariantMap payload;
+    } answers[] = {{"QUORELL_REQUEST_APPROVE", requestPayload()}, {"QUORELL_TURN_DENY", turnPayload(7)}};
+    for (const auto &answer : answers) {
+        for (const QVariant &unsafe : {QVariant(false), QVariant(QStringLiteral("no")), QVariant(0), QVariant()}) {
+            SCOPED_TRACE(answer.button + (" " + unsafe.toString().toStdString()));
+            QVariantMap payload = answer.payload;
+            if (unsafe.isValid())
+                payload.insert(QStringLiteral("notification_action_safe"), unsafe);
+            else
+                payload.remove(QStringLiteral("notification_action_safe"));
+            completions = 0;
+            const qsizetype loads = fetchedThreads.size();
 
-        respond(QStringLiteral("QUORELL_REQUEST_APPROVE"), payload);
-        EXPECT_EQ(completions, 1);
-        ASSERT_TRUE(pumpUntil([&] { return fetchedThreads.size() == loads + 1; }));
-        threadLoads.succeed(loads, loadedThread(actionThread));
-        EXPECT_EQ(pendingThreadId(), actionThread);
-        EXPECT_TRUE(backend.requests().isEmpty());
+            respond(QString::fromLatin1(answer.button), payload);
+            EXPECT_EQ(completions, 1);
+            ASSERT_TRUE(pumpUntil([&] { return fetchedThreads.size() == loads + 1; }));
+            threadLoads.succeed(loads, loadedThread(actionThread));
+            EXPECT_EQ(pendingThreadId(), actionThread);
+            EXPECT_TRUE(backend.requests().isEmpty());
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
+#include "tests/services/notifications/QuietPush.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/LogCapture.h"
@@ -56,6 +57,8 @@ protected:
             .presenceThreadId = [this] { return shownThread; },
             .notifications = bus,
             .activity = activity,
+            .appState = *quiet.appState,
+            .followUps = {},
         });
     }
 
@@ -111,6 +114,8 @@ protected:
     NotificationBus bus;
     ApplicationActivity activity;
     DesktopPushMessaging messaging;
+    // Only its app state: nothing here opens a notification.
+    QuietPush quiet{clock};
     RecordingAnnouncer announcer;
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;

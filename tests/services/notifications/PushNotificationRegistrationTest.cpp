@@ -6,6 +6,7 @@
 #include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "services/analytics/AnalyticsService.h"
+#include "tests/services/notifications/QuietPush.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakePushMessaging.h"
@@ -75,6 +76,8 @@ protected:
             .presenceThreadId = [] { return std::optional<QString>(); },
             .notifications = bus,
             .activity = activity,
+            .appState = *quiet.appState,
+            .followUps = {},
         });
     }
 
@@ -119,6 +122,8 @@ protected:
     RecordingCrashReportClient crashReports;
     ApplicationActivity activity;
     NotificationBus bus;
+    // Only its app state: nothing here opens a notification.
+    QuietPush quiet{clock};
     AnalyticsService analytics{{
         .client = analyticsClient,
         .crashReports = crashReports,
