@@ -1,0 +1,28 @@
+#include "viewmodels/mobilechats/MobileChatsRoute.h"
+
+namespace quorell {
+
+QString sheetId(MobileChatsSheetRoute sheet)
+{
+    switch (sheet) {
+    case MobileChatsSheetRoute::createWyrle:
+        break;
+    }
+    return QStringLiteral("createWyrle");
+}
+
+std::optional<AnalyticsSurface> MobileChatsSurface::analyticsSurface() const
+{
+    if (const auto *surface = std::get_if<AnalyticsSurface>(&m_value))
+        return *surface;
+    return std::nullopt;
+}
+
+std::optional<SettingsPane> MobileChatsSurface::pane() const
+{
+    if (const auto *pane = std::get_if<SettingsPane>(&m_value))
+        return *pane;
+    return std::nullopt;
+}
+
+} // namespace quorell
