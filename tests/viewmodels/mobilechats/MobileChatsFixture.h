@@ -24,6 +24,10 @@
 
 namespace quorell::test {
 
+inline const QString chatsW1 = QStringLiteral("w1");
+inline const QString chatsW2 = QStringLiteral("w2");
+inline const QString chatsW3 = QStringLiteral("w3");
+
 inline Wyrle chatsWyrle(const QString &id, bool isDefault = false)
 {
     Wyrle wyrle;
