@@ -5,6 +5,7 @@
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/TaskOpenRequests.h"
+#include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/auth/SignedInAs.h"
@@ -172,6 +173,8 @@ protected:
             .info = info,
             .appState = workspaceAppState,
             .listWyrleThreads = [this](QString wyrleId, CancellationToken token) {
+                if (threadService)
+                    return threadService->listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
                 return lists.take(wyrleId + QStringLiteral(" store"), std::move(token));
             },
         });
@@ -190,6 +193,8 @@ protected:
     void TearDown() override
     {
         model.reset();
+        liveManager.reset();
+        threadService.reset();
         analytics.reset();
         searches.releaseAll();
         workspace->waitForPendingWrites();
@@ -202,7 +207,7 @@ protected:
         model = std::make_unique<MobileChatsViewModel>(
             MobileChatsViewModel::Dependencies{
                 .store = *workspace,
-                .manager = manager,
+                .manager = liveManager ? *liveManager : static_cast<MobileChatsManaging &>(manager),
                 .appState = *appState,
                 .visits = *visits,
                 .placeStore = *store,
@@ -219,6 +224,9 @@ protected:
                 .currentSignIn = [this] { return signInEpoch; },
                 .listWyrleThreads =
                     [this](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
+                        if (threadService)
+                            return threadService->listWyrleThreads(std::move(wyrleId), includeArchived, force,
+                                std::move(token));
                         return lists.take(QStringLiteral("%1%2%3").arg(wyrleId,
                                               includeArchived ? QStringLiteral(" archived") : QString(),
                                               force ? QStringLiteral(" forced") : QString()),
@@ -226,6 +234,8 @@ protected:
                     },
                 .deleteThread =
                     [this](QString threadId, QString wyrleId, CancellationToken token) {
+                        if (threadService)
+                            return threadService->deleteThread(std::move(threadId), wyrleId, std::move(token));
                         return deletes.take(threadId + QLatin1Char(' ') + wyrleId, std::move(token));
                     },
                 .restoreAndRefreshWyrles =
@@ -335,6 +345,10 @@ protected:
     TaskOpenRequests taskOpenRequests;
     ScriptedThreadSearch searches;
     DeferredChatsManager manager;
+    // When made, the model and the store go through these instead of the
+    // deferred fakes: the real thread service against the fake backend.
+    std::unique_ptr<ThreadService> threadService;
+    std::unique_ptr<MobileChatsManaging> liveManager;
     quint64 signInEpoch = 0;
 
     DeferredCalls<QList<Thread>> lists;
