@@ -2,15 +2,6 @@
 
 namespace quorell {
 
-QString sheetId(MobileChatsSheetRoute sheet)
-{
-    switch (sheet) {
-    case MobileChatsSheetRoute::createWyrle:
-        break;
-    }
-    return QStringLiteral("createWyrle");
-}
-
 std::optional<AnalyticsSurface> MobileChatsSurface::analyticsSurface() const
 {
     if (const auto *surface = std::get_if<AnalyticsSurface>(&m_value))

@@ -16,9 +16,8 @@ namespace quorell {
 // The wyrle pages that can open in the chats tab of the narrow layout.
 enum class MobileWyrlePlace { tasks, people, assets, connectedApps, automations, providerKeys };
 
-// The sheets of the chats tab; a sheet's id is its case name.
+// The sheets of the chats tab.
 enum class MobileChatsSheetRoute { createWyrle };
-QString sheetId(MobileChatsSheetRoute sheet);
 
 // The chats tab's navigation state as one value.
 struct MobileChatsRoute
