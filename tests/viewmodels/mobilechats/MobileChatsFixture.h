@@ -2,7 +2,6 @@
 
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
-#include "platform/analytics/ApplicationActivity.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/threads/ThreadService.h"
@@ -10,9 +9,8 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/auth/SignedInAs.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
-#include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingAnnouncer.h"
-#include "tests/support/RecordingCrashReportClient.h"
+#include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 #include "tests/viewmodels/threadsearch/ScriptedThreadSearch.h"
 #include "viewmodels/mobilechats/MobileChatsManaging.h"
@@ -153,16 +151,16 @@ public:
 };
 
 // The chats tab over the real session objects (last visits, place store,
-// app state, journeys), a real workspace store whose snapshot lives in a
+// app state, journeys; the fixture's navigator stays unused), a real workspace store whose snapshot lives in a
 // temporary folder, and deferred fakes for the thread service, the wyrle
 // reads, the AI connections and the manager. Analytics events,
 // announcements and printed lines are recorded.
-class MobileChatsFixture : public ShellSessionFixture
+class MobileChatsFixture : public ShellNavigatorFixture
 {
 protected:
     void SetUp() override
     {
-        ShellSessionFixture::SetUp();
+        ShellNavigatorFixture::SetUp();
         ASSERT_TRUE(dataFolder.isValid());
         workspace = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
             .signedIn = signedInAs.account(),
@@ -179,14 +177,6 @@ protected:
             },
         });
         workspace->switchAccount(QStringLiteral("uid-1"));
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = analyticsClient,
-            .crashReports = crashReports,
-            .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
-            .info = info,
-            .clock = clock,
-            .activity = activity,
-        });
         providerAccounts.autoReply = [](const QString &) { return std::optional(QList<ProviderAccount>()); };
     }
 
@@ -195,11 +185,10 @@ protected:
         model.reset();
         liveManager.reset();
         threadService.reset();
-        analytics.reset();
         searches.releaseAll();
         workspace->waitForPendingWrites();
         workspace.reset();
-        ShellSessionFixture::TearDown();
+        ShellNavigatorFixture::TearDown();
     }
 
     MobileChatsViewModel &makeModel(std::optional<CarriedPlace> carried = std::nullopt, int maxCachedScopes = 6)
@@ -212,7 +201,7 @@ protected:
                 .visits = *visits,
                 .placeStore = *store,
                 .journeys = journeys,
-                .analytics = *analytics,
+                .analytics = analytics.service(),
                 .announcer = announcer,
                 .taskOpenRequests = taskOpenRequests,
                 .clock = clock,
@@ -221,7 +210,7 @@ protected:
                     .search = searches.operation(),
                     .account = [this] { return signedIn; }},
                 .currentFirebaseUserId = [this] { return signedIn; },
-                .currentSignIn = [this] { return signInEpoch; },
+                .currentSignIn = [this] { return static_cast<quint64>(signInEpoch); },
                 .listWyrleThreads =
                     [this](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
                         if (threadService)
@@ -279,68 +268,21 @@ protected:
         return pumpUntil([&] { return calls.calls.size() >= count; });
     }
 
-    // The place store has read the account's place, where w1 was last
-    // visited at 50 s.
-    void readPlace()
-    {
-        QJsonObject place = placeReplyJson();
-        place.insert(QStringLiteral("wyrles"),
-            QJsonArray{QJsonObject{{QStringLiteral("wyrle_id"), QStringLiteral("w1")},
-                {QStringLiteral("last_visit_at"), QStringLiteral("2024-01-01T00:00:50Z")}}});
-        reads().once(fake::Reply::json(place));
-        ASSERT_TRUE(runTask(store->refresh()));
-    }
+    QStringList resultsOf(const FeatureAttempt &attempt) const { return analytics.attemptResults(attempt); }
 
-    QStringList resultsOf(const FeatureAttempt &attempt) const
-    {
-        QStringList outcomes;
-        for (const RecordingAnalyticsClient::Event &event : analyticsClient.named(QStringLiteral("action_result"))) {
-            if (event[QStringLiteral("attempt_id")].toPlainText() != attempt.id)
-                continue;
-            QString outcome = event[QStringLiteral("outcome")].toPlainText();
-            if (event.parameters.contains(QStringLiteral("failure_category"))
-                && event[QStringLiteral("failure_category")].toPlainText() != QStringLiteral("none"))
-                outcome += QLatin1Char(' ') + event[QStringLiteral("failure_category")].toPlainText();
-            outcomes.append(outcome);
-        }
-        return outcomes;
-    }
-
-    QStringList surfaceViews() const
-    {
-        QStringList views;
-        for (const RecordingAnalyticsClient::Event &event : analyticsClient.named(QStringLiteral("surface_view")))
-            views.append(event[QStringLiteral("surface")].toPlainText() + QLatin1Char('@')
-                + event[QStringLiteral("entry_point")].toPlainText());
-        return views;
-    }
+    // Each "surface_view" sent, as "surface entry_point".
+    QStringList surfaceViews() const { return analytics.lines(); }
 
     FeatureAttempt attempt(FeatureAction action)
     {
-        return analytics->startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    }
-
-    // Ids of the "OpenWyrle" intervals begun, and the messages they ended with.
-    QStringList openWyrleSignposts() const
-    {
-        QStringList seen;
-        for (const RecordingSignposter::Call &call : signposts.calls()) {
-            if (call.name != QStringLiteral("OpenWyrle"))
-                continue;
-            seen.append(call.kind == RecordingSignposter::Kind::begin ? QStringLiteral("begin")
-                                                                       : QStringLiteral("end ") + call.message);
-        }
-        return seen;
+        return analytics.service().startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
     }
 
     QTemporaryDir dataFolder;
     RecordingWorkspaceAppState workspaceAppState;
     SignedInAs signedInAs{signedIn};
     std::unique_ptr<WorkspaceStore> workspace;
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    ApplicationActivity activity;
-    std::unique_ptr<AnalyticsService> analytics;
+    RecordedSurfaceViews analytics;
     RecordingAnnouncer announcer;
     TaskOpenRequests taskOpenRequests;
     ScriptedThreadSearch searches;
@@ -349,7 +291,6 @@ protected:
     // deferred fakes: the real thread service against the fake backend.
     std::unique_ptr<ThreadService> threadService;
     std::unique_ptr<MobileChatsManaging> liveManager;
-    quint64 signInEpoch = 0;
 
     DeferredCalls<QList<Thread>> lists;
     DeferredCalls<void> deletes;

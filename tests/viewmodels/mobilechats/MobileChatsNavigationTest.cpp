@@ -155,7 +155,7 @@ TEST_F(MobileChatsNavigationTest, ThePathTracksPushesAndAsksForAReportOnPops)
 {
     EXPECT_FALSE(model->setPath({PathRoute::settingsPane(SettingsPane::usage)}));
     EXPECT_FALSE(model->setPath({PathRoute::settingsPane(SettingsPane::usage), PathRoute::agents()}));
-    EXPECT_EQ(surfaceViews(), texts({"settings_usage@inline", "agents@inline"}));
+    EXPECT_EQ(surfaceViews(), texts({"settings_usage inline", "agents inline"}));
     EXPECT_TRUE(model->setPath({PathRoute::settingsPane(SettingsPane::usage)}));
     EXPECT_EQ(model->currentSurface(std::nullopt, false).pane(), SettingsPane::usage);
 
