@@ -80,13 +80,8 @@ void MobileChatsViewModel::openMemory()
 
 void MobileChatsViewModel::openPlace(MobileWyrlePlace place)
 {
-    beginWyrleNavigation();
-    clearOpenThread();
-    setDraftWyrle(std::nullopt);
-    m_notifier.assign(m_draftParticipantUserIds, QSet<QString>(), Field::draftParticipantUserIds);
-    setShowMemory(false);
-    dismissSheet();
-    m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+    // The list's reset first, then the place over it.
+    returnToList();
     setPlace(place);
 }
 
