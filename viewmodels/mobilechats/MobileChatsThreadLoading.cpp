@@ -10,6 +10,8 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {

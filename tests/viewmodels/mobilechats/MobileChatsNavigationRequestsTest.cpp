@@ -7,7 +7,7 @@
 namespace quorell::test {
 namespace {
 
-using Request = AppState::WyrleNavigationRequest;
+using ChatsNavigationDestination = AppState::WyrleNavigationRequest;
 
 // Requests to show a wyrle, a thread, a task or the settings, with the loads
 // after the switch answered by the test: w1 chosen and listing t1.
@@ -126,7 +126,7 @@ TEST_F(MobileChatsNavigationRequestsTest, AWyrleRequestDropsTheDraftOnlyOfAnothe
 TEST_F(MobileChatsNavigationRequestsTest, TasksAndSettingsOpenAfterTheLoads)
 {
     MobileChatsViewModel::NavigationRequest tasks = request(chatsW2, chatsThread(QStringLiteral("t1"), chatsW1, 1));
-    tasks.destination = Request::Tasks{.taskId = QStringLiteral("k1")};
+    tasks.destination = ChatsNavigationDestination::Tasks{.taskId = QStringLiteral("k1")};
     wyrleReads.autoReply = {};
     QCoro::Task<void> task = model->handleNavigationRequest(tasks);
     EXPECT_EQ(model->place(), std::nullopt);
@@ -139,7 +139,7 @@ TEST_F(MobileChatsNavigationRequestsTest, TasksAndSettingsOpenAfterTheLoads)
 
     wyrleReads.autoReply = [](const QString &) { return std::optional(QList<Wyrle>()); };
     MobileChatsViewModel::NavigationRequest settings = request(chatsW1);
-    settings.destination = Request::Settings{};
+    settings.destination = ChatsNavigationDestination::Settings{};
     runTask(model->handleNavigationRequest(settings));
     EXPECT_EQ(model->wyrleSettingsWyrle()->id, chatsW1);
 }
