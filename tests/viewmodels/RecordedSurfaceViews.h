@@ -33,6 +33,23 @@ public:
         return lines;
     }
 
+    // The outcomes of the "action_result" events sent for the attempt, a
+    // failure with its category ("failure not_ready").
+    QStringList attemptResults(const FeatureAttempt &attempt) const
+    {
+        QStringList outcomes;
+        for (const RecordingAnalyticsClient::Event &event : client.named(QStringLiteral("action_result"))) {
+            if (event[QStringLiteral("attempt_id")].toPlainText() != attempt.id)
+                continue;
+            QString outcome = event[QStringLiteral("outcome")].toPlainText();
+            if (event.parameters.contains(QStringLiteral("failure_category"))
+                && event[QStringLiteral("failure_category")].toPlainText() != QStringLiteral("none"))
+                outcome += QLatin1Char(' ') + event[QStringLiteral("failure_category")].toPlainText();
+            outcomes.append(outcome);
+        }
+        return outcomes;
+    }
+
     // The lines sent since the last call.
     QStringList take()
     {

@@ -1,0 +1,94 @@
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+
+#include "models/workspace/ThreadRules.h"
+#include "models/workspace/WorkspaceCollections.h"
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+qsizetype mobileChatsIndexOf(const QList<Thread> &threads, const QString &threadId)
+{
+    const auto found =
+        std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &thread) { return thread.id == threadId; });
+    return found == threads.cend() ? -1 : std::distance(threads.cbegin(), found);
+}
+
+} // namespace
+
+void MobileChatsViewModel::clearSelection(const QString &threadId)
+{
+    if (m_selectedThread && m_selectedThread->id == threadId)
+        setSelectedThread(std::nullopt);
+    if (m_threadToOpenOnScopeChange && m_threadToOpenOnScopeChange->id == threadId)
+        m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+}
+
+void MobileChatsViewModel::removeThreadLocally(const QString &threadId)
+{
+    const qsizetype index = mobileChatsIndexOf(m_threads, threadId);
+    if (index < 0)
+        return;
+    QList<Thread> threads = m_threads;
+    threads.removeAt(index);
+    setThreads(std::move(threads));
+    // Dropped, not rewritten: the next visit of the wyrle loads it again.
+    if (m_selectedWyrleId)
+        m_threadsByScopeKey.remove(*m_selectedWyrleId);
+}
+
+void MobileChatsViewModel::replaceThreadLocally(const Thread &thread)
+{
+    const qsizetype index = mobileChatsIndexOf(m_threads, thread.id);
+    if (index >= 0 && m_selectedWyrleId) {
+        QList<Thread> threads = m_threads;
+        threads[index] = thread;
+        setThreads(std::move(threads));
+        recordScope(*m_selectedWyrleId, m_threads);
+    }
+    if (m_selectedThread && m_selectedThread->id == thread.id)
+        setSelectedThread(thread);
+    if (m_threadToOpenOnScopeChange && m_threadToOpenOnScopeChange->id == thread.id)
+        m_notifier.assign(m_threadToOpenOnScopeChange, thread, Field::threadToOpenOnScopeChange);
+    const std::optional<Thread> &shared = m_deps.appState.selectedThread();
+    if (shared && shared->id == thread.id)
+        m_deps.appState.setSelectedThread(thread);
+}
+
+void MobileChatsViewModel::placeThreadByArchiveState(const Thread &thread)
+{
+    if (thread.wyrleId != m_selectedWyrleId || m_deletingThreadIds.contains(thread.id))
+        return;
+    QList<Thread> archived = m_archivedThreads;
+    archived.removeIf([&](const Thread &held) { return held.id == thread.id; });
+    if (thread.isArchived) {
+        archived.append(thread);
+        sortThreadsByRecency(archived);
+        setArchivedThreads(std::move(archived));
+        removeThreadLocally(thread.id);
+        return;
+    }
+    setArchivedThreads(std::move(archived));
+    // A listed copy is replaced in place by replaceThreadLocally.
+    if (mobileChatsIndexOf(m_threads, thread.id) >= 0 || !m_selectedWyrleId)
+        return;
+    QList<Thread> threads = m_threads;
+    threads.append(thread);
+    sortThreadsByRecency(threads);
+    setThreads(std::move(threads));
+    recordScope(*m_selectedWyrleId, m_threads);
+}
+
+bool MobileChatsViewModel::adoptThread(const Thread &thread)
+{
+    const std::optional<Thread> held = latestCopy(thread.id, m_threads + m_archivedThreads);
+    if (held && wasUpdatedBefore(thread, *held))
+        return false;
+    placeThreadByArchiveState(thread);
+    replaceThreadLocally(thread);
+    return true;
+}
+
+} // namespace quorell

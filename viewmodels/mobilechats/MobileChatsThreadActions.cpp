@@ -1,0 +1,166 @@
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+
+#include "base/async/GuardedAwait.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/FailureCategory.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/mobilechats/MobileChatsManaging.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+MobileChatsViewModel::ActionStart MobileChatsViewModel::captureAction() const
+{
+    return ActionStart{.userId = m_deps.currentFirebaseUserId(), .bootstrapGeneration = m_deps.store.bootstrapGeneration()};
+}
+
+bool MobileChatsViewModel::isStillCurrent(const ActionStart &start, const QString &threadId) const
+{
+    return m_deps.currentFirebaseUserId() == start.userId
+        && m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
+        && !m_deps.store.deletedMessageThreadIds().contains(threadId);
+}
+
+void MobileChatsViewModel::refuse(const std::optional<FeatureAttempt> &attempt)
+{
+    if (attempt)
+        m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
+            AnalyticsFailureCategory::notReady);
+}
+
+void MobileChatsViewModel::commitAttempt(const std::optional<FeatureAttempt> &attempt)
+{
+    if (attempt)
+        m_deps.analytics.markFeatureAttemptCommitted(*attempt);
+}
+
+void MobileChatsViewModel::finishAttempt(const std::optional<FeatureAttempt> &attempt,
+    const std::exception_ptr &failure)
+{
+    if (!attempt)
+        return;
+    m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action,
+        failure ? FeatureAttemptOutcome::failure : FeatureAttemptOutcome::success,
+        failure ? std::optional(analyticsFailureCategory(failure)) : std::nullopt);
+}
+
+QCoro::Task<void> MobileChatsViewModel::deleteThread(QString threadId, std::optional<FeatureAttempt> attempt,
+    CancellationToken token)
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    if (m_deletingThreadIds.contains(threadId) || !m_selectedWyrleId) {
+        refuse(attempt);
+        co_return;
+    }
+    const QString wyrleId = *m_selectedWyrleId;
+    commitAttempt(attempt);
+    invalidateThreadLoads();
+    m_deletingThreadIds.insert(threadId);
+    clearSelection(threadId);
+    const auto listed = std::find_if(m_threads.cbegin(), m_threads.cend(),
+        [&](const Thread &thread) { return thread.id == threadId; });
+    const qsizetype position = listed == m_threads.cend() ? -1 : std::distance(m_threads.cbegin(), listed);
+    const std::optional<Thread> removed = listed == m_threads.cend() ? std::nullopt : std::optional(*listed);
+    removeThreadLocally(threadId);
+
+    const auto send = [this, &threadId, &wyrleId, &token] { return m_deps.deleteThread(threadId, wyrleId, token); };
+    const Settled<void> outcome = co_await guarded(self, settled(send));
+    finishAttempt(attempt, outcome.failure);
+    const bool sameWyrle = m_selectedWyrleId == wyrleId;
+    // A list loaded during the request still held the thread.
+    if (sameWyrle)
+        invalidateThreadLoads();
+    m_deletingThreadIds.remove(threadId);
+
+    if (!outcome.failure) {
+        // Only now: a failed delete keeps the thread's queued messages and drafts.
+        m_deps.discardThreadState(threadId);
+        m_deps.store.removeThread(threadId, wyrleId);
+        co_return;
+    }
+    if (sameWyrle && removed) {
+        QList<Thread> threads = m_threads;
+        threads.insert(std::min(position, threads.size()), *removed);
+        setThreads(std::move(threads));
+        recordScope(wyrleId, m_threads);
+    } else if (sameWyrle) {
+        co_await guarded(self, loadThreads(false, false, token));
+    } else {
+        m_threadsByScopeKey.remove(wyrleId);
+    }
+    m_deps.printLine(QStringLiteral("❌ Failed to delete thread"));
+    m_notifier.assign(m_deleteFailed, true, Field::deleteFailed);
+}
+
+QCoro::Task<void> MobileChatsViewModel::renameThread(Thread thread, QString title, std::optional<FeatureAttempt> attempt,
+    CancellationToken token)
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty() || m_renameRequestIds.contains(thread.id)) {
+        refuse(attempt);
+        co_return;
+    }
+    m_renameRequestIds.insert(thread.id);
+    commitAttempt(attempt);
+    // The new title shows at once.
+    replaceThreadLocally(thread.withWyrleIdAndTitle(thread.wyrleId, trimmed));
+    const ActionStart start = captureAction();
+
+    const auto send = [this, &thread, &trimmed, &token] { return m_deps.manager.rename(thread.id, trimmed, token); };
+    const Settled<Thread> outcome = co_await guarded(self, settled(send));
+    finishAttempt(attempt, outcome.failure);
+    if (isStillCurrent(start, thread.id)) {
+        if (outcome.value) {
+            adoptThread(*outcome.value);
+        } else {
+            // The thread as it was; a newer copy that arrived meanwhile wins.
+            adoptThread(thread);
+            m_notifier.assign(m_threadActionFailureTitle, QStringLiteral("Couldn't rename the thread"),
+                Field::threadActionFailureTitle);
+            m_deps.printLine(QStringLiteral("❌ Failed to rename thread"));
+        }
+    }
+    m_renameRequestIds.remove(thread.id);
+}
+
+QCoro::Task<void> MobileChatsViewModel::setThreadArchived(Thread thread, bool archived,
+    std::optional<FeatureAttempt> attempt, CancellationToken token)
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    if (m_archiveRequestIds.contains(thread.id)) {
+        refuse(attempt);
+        co_return;
+    }
+    m_archiveRequestIds.insert(thread.id);
+    commitAttempt(attempt);
+    // An archived thread does not stay open; it stays listed until the answer.
+    if (archived)
+        clearSelection(thread.id);
+    const ActionStart start = captureAction();
+
+    const auto send = [this, &thread, archived, &token] {
+        return m_deps.manager.setArchived(thread.id, archived, token);
+    };
+    const Settled<Thread> outcome = co_await guarded(self, settled(send));
+    finishAttempt(attempt, outcome.failure);
+    if (isStillCurrent(start, thread.id)) {
+        if (outcome.value) {
+            if (adoptThread(*outcome.value) && outcome.value->isArchived == archived)
+                m_deps.announcer.announce((archived ? QStringLiteral("Archived ") : QStringLiteral("Unarchived "))
+                    + thread.title.value_or(QStringLiteral("Untitled")));
+        } else {
+            const QString verb = archived ? QStringLiteral("archive") : QStringLiteral("unarchive");
+            m_notifier.assign(m_threadActionFailureTitle, QStringLiteral("Couldn't ") + verb + QStringLiteral(" the thread"),
+                Field::threadActionFailureTitle);
+            m_deps.printLine(QStringLiteral("❌ Failed to ") + verb + QStringLiteral(" thread"));
+        }
+    }
+    m_archiveRequestIds.remove(thread.id);
+}
+
+} // namespace quorell

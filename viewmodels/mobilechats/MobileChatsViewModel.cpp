@@ -1,0 +1,231 @@
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+
+#include "base/time/Clock.h"
+#include "models/workspace/LatestTurn.h"
+#include "services/place/LastVisits.h"
+#include "services/workspace/WorkspaceStore.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+// Records count as the same record by id for the observers.
+template <typename Record>
+std::optional<QString> mobileChatsRecordId(const std::optional<Record> &record)
+{
+    return record ? std::optional<QString>(record->id) : std::nullopt;
+}
+
+} // namespace
+
+MobileChatsViewModel::MobileChatsViewModel(Dependencies dependencies, std::optional<CarriedPlace> carried,
+    QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_threadSearch(new ThreadSearchModel(ThreadSearchFallback::titlesAndAgents, m_deps.search, this))
+    , m_maxCachedScopes(std::max(2, m_deps.maxCachedScopes))
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    m_deps.visits.registerPlaceReadOwner(this, [self] {
+        if (!self)
+            return;
+        if (const auto arrival = self->m_deps.visits.reArriveAtPresentWyrle(self->m_deps.clock.now()))
+            self->m_notifier.assign(self->m_previousWyrleVisit, arrival->lastVisit, Field::previousWyrleVisit);
+    });
+    connect(m_threadSearch, &ThreadSearchModel::changed, this, [this] { m_notifier.notify(Field::threadSearch); });
+
+    if (carried) {
+        setWyrles(cachedStoreWyrles(m_deps.store).value_or(QList<Wyrle>()));
+        setSelectedWyrleId(carried->wyrleId);
+        m_notifier.assign(m_previousWyrleVisit, carried->previousVisit, Field::previousWyrleVisit);
+        setSelectedThread(carried->thread);
+    }
+}
+
+MobileChatsViewModel::~MobileChatsViewModel() = default;
+
+// --- Observed fields ---------------------------------------------------------------
+
+void MobileChatsViewModel::setSelectedWyrleId(std::optional<QString> wyrleId)
+{
+    if (!m_notifier.assign(m_selectedWyrleId, std::move(wyrleId), Field::selectedWyrleId))
+        return;
+    if (!m_threadSearchText.isEmpty())
+        m_threadSearch->search(m_threadSearchText, m_selectedWyrleId, true);
+    if (m_selectedWyrleId) {
+        const LastVisits::DeferredArrival arrival = m_deps.visits.arriveAtWyrle(*m_selectedWyrleId, m_deps.clock.now());
+        m_notifier.assign(m_previousWyrleVisit, arrival.lastVisit, Field::previousWyrleVisit);
+    }
+}
+
+void MobileChatsViewModel::setWyrleSettingsWyrle(std::optional<Wyrle> wyrle)
+{
+    const bool otherWyrle = mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_wyrleSettingsWyrle);
+    m_notifier.assign(m_wyrleSettingsWyrle, std::move(wyrle), Field::wyrleSettingsWyrle);
+    if (otherWyrle)
+        resetPushes();
+}
+
+void MobileChatsViewModel::setSelectedThread(std::optional<Thread> thread)
+{
+    const bool otherThread = mobileChatsRecordId(thread) != mobileChatsRecordId(m_selectedThread);
+    m_notifier.assign(m_selectedThread, std::move(thread), Field::selectedThread);
+    if (otherThread) {
+        m_opensTyping = false;
+        resetPushes();
+    }
+}
+
+void MobileChatsViewModel::setDraftWyrle(std::optional<Wyrle> wyrle)
+{
+    const bool otherWyrle = mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_draftWyrle);
+    m_notifier.assign(m_draftWyrle, std::move(wyrle), Field::draftWyrle);
+    if (otherWyrle) {
+        m_notifier.assign(m_draftCreatedThread, std::nullopt, Field::draftCreatedThread);
+        resetPushes();
+    }
+}
+
+void MobileChatsViewModel::setShowMemory(bool show)
+{
+    if (m_notifier.assign(m_showMemory, show, Field::showMemory))
+        resetPushes();
+}
+
+void MobileChatsViewModel::setPlace(std::optional<MobileWyrlePlace> place)
+{
+    if (m_notifier.assign(m_place, place, Field::place))
+        resetPushes();
+}
+
+void MobileChatsViewModel::assignPath(QList<PathRoute> path)
+{
+    if (m_notifier.assign(m_path, std::move(path), Field::path))
+        resetPushes();
+}
+
+void MobileChatsViewModel::setThreadSearchText(const QString &text)
+{
+    if (m_notifier.assign(m_threadSearchText, text, Field::threadSearchText))
+        m_threadSearch->search(m_threadSearchText, m_selectedWyrleId, true);
+}
+
+void MobileChatsViewModel::resetPushes()
+{
+    ++m_pushedGeneration;
+    m_notifier.assign(m_pushed, Pushed{}, Field::pushed);
+    m_uncataloguedPushes.reset();
+    m_agentFormSaved = false;
+}
+
+void MobileChatsViewModel::setPushed(const Pushed &pushed, quint64 bindingGeneration)
+{
+    // A page of an earlier screen writes no more.
+    if (bindingGeneration == m_pushedGeneration)
+        m_notifier.assign(m_pushed, pushed, Field::pushed);
+}
+
+void MobileChatsViewModel::dismissDeleteFailure()
+{
+    m_notifier.assign(m_deleteFailed, false, Field::deleteFailed);
+}
+
+void MobileChatsViewModel::dismissThreadActionFailure()
+{
+    m_notifier.assign(m_threadActionFailureTitle, std::nullopt, Field::threadActionFailureTitle);
+}
+
+void MobileChatsViewModel::dismissSheet()
+{
+    m_notifier.assign(m_sheetRoute, std::nullopt, Field::sheetRoute);
+}
+
+// --- Plain fields --------------------------------------------------------------------
+
+void MobileChatsViewModel::setThreads(QList<Thread> threads)
+{
+    m_notifier.assign(m_threads, std::move(threads), Field::threads);
+}
+
+void MobileChatsViewModel::setArchivedThreads(QList<Thread> threads)
+{
+    m_notifier.assign(m_archivedThreads, std::move(threads), Field::archivedThreads);
+}
+
+void MobileChatsViewModel::setWyrles(QList<Wyrle> wyrles)
+{
+    m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles);
+}
+
+void MobileChatsViewModel::setIsLoading(bool loading)
+{
+    m_notifier.assign(m_isLoading, loading, Field::isLoading);
+}
+
+// --- Derived -------------------------------------------------------------------------
+
+std::optional<Wyrle> MobileChatsViewModel::selectedWyrle() const
+{
+    if (!m_selectedWyrleId)
+        return std::nullopt;
+    const auto found = std::find_if(m_wyrles.cbegin(), m_wyrles.cend(),
+        [&](const Wyrle &wyrle) { return wyrle.id == *m_selectedWyrleId; });
+    return found == m_wyrles.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<CarriedPlace> MobileChatsViewModel::carriedPlace() const
+{
+    if (!m_selectedWyrleId)
+        return std::nullopt;
+    return CarriedPlace{.wyrleId = *m_selectedWyrleId,
+        .thread = m_selectedThread ? m_selectedThread : m_draftCreatedThread,
+        .previousVisit = m_previousWyrleVisit};
+}
+
+int MobileChatsViewModel::asleepThreadCount() const
+{
+    return static_cast<int>(std::count_if(m_threads.cbegin(), m_threads.cend(), [](const Thread &thread) {
+        return thread.latestTurn && thread.latestTurn->localAgent
+            && thread.latestTurn->localAgent->state == QLatin1StringView("asleep");
+    }));
+}
+
+std::optional<std::function<bool(const Thread &)>> MobileChatsViewModel::threadSearchMatcher() const
+{
+    const ThreadSearchQuery query = m_threadSearch->query();
+    if (query.terms().isEmpty())
+        return std::nullopt;
+    QSet<QString> resultIds;
+    for (const ThreadSearchResult &result : m_threadSearch->results())
+        resultIds.insert(result.threadId);
+    return [query, resultIds](const Thread &thread) {
+        // All terms in one field: the title, else the agent's name.
+        return query.allTermsOccurIn(thread.title.value_or(QString()))
+            || query.allTermsOccurIn(thread.agentName.value_or(QString())) || resultIds.contains(thread.id);
+    };
+}
+
+void MobileChatsViewModel::resumeThreadSearchIfIdle()
+{
+    if (m_threadSearch->phase() == ThreadSearchModel::Phase::idle()
+        && !ThreadSearchQuery(m_threadSearchText).terms().isEmpty())
+        m_threadSearch->search(m_threadSearchText, m_selectedWyrleId, true);
+}
+
+MobileChatsViewModel::Route MobileChatsViewModel::route() const
+{
+    return Route{.wyrleId = m_selectedWyrleId,
+        .threadId = mobileChatsRecordId(m_selectedThread),
+        .draftWyrleId = mobileChatsRecordId(m_draftWyrle),
+        .showsMemory = m_showMemory,
+        .place = m_place,
+        .path = m_path,
+        .wyrleSettingsId = mobileChatsRecordId(m_wyrleSettingsWyrle),
+        .sheet = m_sheetRoute};
+}
+
+} // namespace quorell

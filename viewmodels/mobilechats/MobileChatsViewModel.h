@@ -1,0 +1,407 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AttemptVocabulary.h"
+#include "services/appstate/AppState.h"
+#include "viewmodels/mobilechats/MobileChatsRoute.h"
+#include "viewmodels/mobilechats/MobileChatsStoreAccess.h"
+#include "viewmodels/shell/CarriedPlace.h"
+#include "viewmodels/shell/UncataloguedPushes.h"
+#include "viewmodels/threadsearch/ThreadSearchModel.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class Clock;
+class Journeys;
+class LastVisits;
+class MobileChatsManaging;
+class PlaceStore;
+class TaskOpenRequests;
+class WorkspaceStore;
+
+// The chats tab of the narrow layout: its wyrle list, the chosen wyrle's
+// active and archived threads (shown from a per-wyrle cache at once, then
+// fetched through the workspace store's fence), the AI connections of its
+// empty state, its navigation state (thread, draft, memory, wyrle page,
+// settings, sheet, pushed pages) and its thread search, with the thread
+// actions and the navigation requests of the rest of the app.
+//
+// Overlapping work is never cancelled but fenced: thread-list loads by a
+// generation, navigation by the wyrle navigation generation and the sign-in
+// epoch, thread actions by the account and the store's bootstrap
+// generation; a result of superseded work is dropped. Main thread only; the
+// tab's root view owns one.
+class MobileChatsViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Route = MobileChatsRoute;
+    using Pushed = MobileChatsPushed;
+    using OverviewAsk = MobileChatsOverviewAsk;
+    using NavigationGuard = MobileChatsNavigationGuard;
+    using Destination = AppState::WyrleNavigationRequest::Destination;
+
+    struct Dependencies
+    {
+        WorkspaceStore &store;
+        // The thread updates (LiveMobileChatsManager in the app).
+        MobileChatsManaging &manager;
+        AppState &appState;
+        LastVisits &visits;
+        PlaceStore &placeStore;
+        Journeys &journeys;
+        AnalyticsService &analytics;
+        AccessibilityAnnouncer &announcer;
+        TaskOpenRequests &taskOpenRequests;
+        // Dates of the visits.
+        Clock &clock;
+        // The tab's thread search.
+        ThreadSearchModel::Dependencies search;
+        // The identity service's signed-in user, read at each call.
+        std::function<std::optional<QString>()> currentFirebaseUserId;
+        // The app state's sign-in epoch.
+        std::function<quint64()> currentSignIn;
+        // The thread service's list read and delete.
+        MobileChatsThreadListing listWyrleThreads;
+        std::function<QCoro::Task<void>(QString threadId, QString wyrleId, CancellationToken token)> deleteThread;
+        // The store's wyrle reads: restoreAndRefresh, and refreshWyrles
+        // with the wyrle service's list.
+        std::function<QCoro::Task<QList<Wyrle>>(CancellationToken token)> restoreAndRefreshWyrles;
+        std::function<QCoro::Task<QList<Wyrle>>(bool force, CancellationToken token)> refreshWyrles;
+        // The user's AI connections.
+        std::function<QCoro::Task<QList<ProviderAccount>>(CancellationToken token)> listProviderAccounts;
+        // Forgets the thread's live streaming state, queued messages and drafts.
+        std::function<void(const QString &threadId)> discardThreadState;
+        // One line of standard output (the failure lines).
+        std::function<void(const QString &line)> printLine;
+        // How many wyrles' thread lists the tab keeps; below 3 keeps 2.
+        int maxCachedScopes = 6;
+    };
+
+    enum class Field {
+        wyrles,
+        selectedWyrleId,
+        previousWyrleVisit,
+        threads,
+        archivedThreads,
+        providerAccounts,
+        isLoading,
+        threadsLoadFailed,
+        wyrlesLoadFailed,
+        errorMessage,
+        deleteFailed,
+        threadActionFailureTitle,
+        sheetRoute,
+        wyrleSettingsWyrle,
+        selectedThread,
+        draftWyrle,
+        draftCreatedThread,
+        draftParticipantUserIds,
+        showMemory,
+        threadToOpenOnScopeChange,
+        threadSearchText,
+        place,
+        path,
+        pushed,
+        wyrleNavigationGeneration,
+        // Any change of the thread search.
+        threadSearch,
+    };
+    Q_ENUM(Field)
+
+    // Built from the place the other layout had open, when it hands one.
+    MobileChatsViewModel(Dependencies dependencies, std::optional<CarriedPlace> carried, QObject *parent = nullptr);
+    ~MobileChatsViewModel() override;
+
+    // --- State (the views read these at every changed(field)) --------------------
+
+    const QList<Wyrle> &wyrles() const { return m_wyrles; }
+    const std::optional<QString> &selectedWyrleId() const { return m_selectedWyrleId; }
+    // When the user last visited the chosen wyrle before this visit.
+    const std::optional<QDateTime> &previousWyrleVisit() const { return m_previousWyrleVisit; }
+    const QList<Thread> &threads() const { return m_threads; }
+    const QList<Thread> &archivedThreads() const { return m_archivedThreads; }
+    // None until a first load succeeded.
+    const std::optional<QList<ProviderAccount>> &providerAccounts() const { return m_providerAccounts; }
+    bool isLoading() const { return m_isLoading; }
+    bool threadsLoadFailed() const { return m_threadsLoadFailed; }
+    // The last wyrle-list load failed while no wyrle was known.
+    bool wyrlesLoadFailed() const { return m_wyrlesLoadFailed; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    // A thread deletion failed; the alert's dismissal clears it.
+    bool deleteFailed() const { return m_deleteFailed; }
+    void dismissDeleteFailure();
+    const std::optional<QString> &threadActionFailureTitle() const { return m_threadActionFailureTitle; }
+    void dismissThreadActionFailure();
+    const std::optional<MobileChatsSheetRoute> &sheetRoute() const { return m_sheetRoute; }
+    void dismissSheet();
+    const std::optional<Wyrle> &wyrleSettingsWyrle() const { return m_wyrleSettingsWyrle; }
+    const std::optional<Thread> &selectedThread() const { return m_selectedThread; }
+    // The open thread starts with its composer focused.
+    bool opensTyping() const { return m_opensTyping; }
+    const std::optional<Wyrle> &draftWyrle() const { return m_draftWyrle; }
+    const std::optional<Thread> &draftCreatedThread() const { return m_draftCreatedThread; }
+    const QSet<QString> &draftParticipantUserIds() const { return m_draftParticipantUserIds; }
+    bool showMemory() const { return m_showMemory; }
+    const std::optional<Thread> &threadToOpenOnScopeChange() const { return m_threadToOpenOnScopeChange; }
+    const QString &threadSearchText() const { return m_threadSearchText; }
+    void setThreadSearchText(const QString &text);
+    ThreadSearchModel &threadSearch() { return *m_threadSearch; }
+    const std::optional<MobileWyrlePlace> &place() const { return m_place; }
+    const QList<PathRoute> &path() const { return m_path; }
+    const Pushed &pushed() const { return m_pushed; }
+    // A view's binding to pushed remembers this when it is made, and its
+    // writes count only while it is unchanged.
+    quint64 pushedGeneration() const { return m_pushedGeneration; }
+    void setPushed(const Pushed &pushed, quint64 bindingGeneration);
+    UncataloguedPushes &uncataloguedPushes() { return m_uncataloguedPushes; }
+    // An agent form pushed from the tab was saved.
+    void setAgentFormSaved(bool saved) { m_agentFormSaved = saved; }
+    quint64 wyrleNavigationGeneration() const { return m_wyrleNavigationGeneration; }
+    int maxCachedScopes() const { return m_maxCachedScopes; }
+    const std::optional<OverviewAsk> &overviewAsk() const { return m_overviewAsk; }
+    // launch is running; the root view starts no second one meanwhile.
+    bool isLaunching() const { return m_isLaunching; }
+    // The background loads started and not ended yet.
+    int runningTasks() const { return m_tasks.runningCount(); }
+
+    // --- Derived -----------------------------------------------------------------
+
+    std::optional<Wyrle> selectedWyrle() const;
+    // What the other layout opens when the window switches layouts.
+    std::optional<CarriedPlace> carriedPlace() const;
+    // Threads whose latest turn waits on an asleep local agent.
+    int asleepThreadCount() const;
+    // The overview's filter while the search has terms.
+    std::optional<std::function<bool(const Thread &)>> threadSearchMatcher() const;
+    // The root view calls this each time the tab comes on screen (and
+    // cancels the search each time it leaves).
+    void resumeThreadSearchIfIdle();
+    Route route() const;
+
+    // --- Launch and wyrles -------------------------------------------------------
+
+    QCoro::Task<void> launch(CancellationToken token = {});
+    // The refreshed list; none when the refresh failed. Never fails.
+    QCoro::Task<std::optional<QList<Wyrle>>> loadWyrles(bool selectDefault, CancellationToken token = {});
+    QCoro::Task<void> refreshPlaceStore();
+
+    // --- Thread lists --------------------------------------------------------------
+
+    // force: past the cache, committed to the store; quiet: no loading state
+    // over a list, and the list kept on failure. Never fails.
+    QCoro::Task<void> loadThreads(bool force, bool quiet, CancellationToken token = {});
+    bool showCachedThreads();
+    void refreshSelectedThread(const QList<Thread> &from);
+    void startThreadRevalidation(const QString &wyrleId);
+    QCoro::Task<void> loadProviderAccounts(CancellationToken token = {});
+    QCoro::Task<void> providerAccountsDidChange(CancellationToken token = {});
+    // The scene left the active phase; sceneDidBecomeActive reloads after it.
+    void sceneDidBecomeInactive() { m_wasInactive = true; }
+    void sceneDidBecomeActive();
+
+    // --- Navigation ------------------------------------------------------------------
+
+    quint64 beginWyrleNavigation();
+    void returnToList();
+    void openThread(const Thread &thread);
+    void openDraftThread(const QSet<QString> &participants);
+    void openMemory();
+    void openPlace(MobileWyrlePlace place);
+    void openWyrleSettings(const Wyrle &wyrle);
+    void requestCreateWyrle();
+    void closeThread();
+    void insertWyrleIfMissing(const Wyrle &wyrle);
+    void insertThreadIfMissing(const Thread &thread);
+    // The navigation stack's path setter: true when the root view should
+    // track the screen now on top.
+    bool setPath(const QList<PathRoute> &path);
+    // assetSurface: an asset page open through the tab's asset navigation.
+    MobileChatsSurface currentSurface(std::optional<AnalyticsSurface> assetSurface, bool settingsShowsMemory) const;
+    MobileChatsSurface threadSurface(AnalyticsSurface base) const;
+
+    // --- Wyrle selection and events ----------------------------------------------------
+
+    QCoro::Task<void> selectWyrle(QString wyrleId, CancellationToken token = {});
+    void openThreadInWyrle(const Thread &thread, const Wyrle &wyrle);
+    QCoro::Task<void> wyrleCreated(Wyrle wyrle, CancellationToken token = {});
+    QCoro::Task<void> wyrleRemoved(QString wyrleId, CancellationToken token = {});
+    // Fails with the store's error, keeping the list.
+    QCoro::Task<void> reloadWyrles(bool useCachedStore, CancellationToken token = {});
+    QCoro::Task<void> threadCreated(Thread thread, std::optional<quint64> draftGeneration,
+        CancellationToken token = {});
+    OverviewAsk beginOverviewAsk();
+    QCoro::Task<void> overviewAskCreatedThread(Thread thread, OverviewAsk ask, CancellationToken token = {});
+
+    // --- Navigation requests --------------------------------------------------------------
+
+    struct NavigationRequest
+    {
+        Wyrle wyrle{};
+        std::optional<Thread> thread{};
+        Destination destination = AppState::WyrleNavigationRequest::Workspace{};
+        std::optional<NavigationGuard> guard{};
+        // Open the thread even when the wyrle's fresh list lacks it.
+        bool forceOpen = false;
+        // Called once, when the thread opens.
+        std::function<void()> completion{};
+    };
+    QCoro::Task<void> handleNavigationRequest(NavigationRequest request, CancellationToken token = {});
+
+    // --- Local thread upkeep --------------------------------------------------------------
+
+    void clearSelection(const QString &threadId);
+    void removeThreadLocally(const QString &threadId);
+    void replaceThreadLocally(const Thread &thread);
+    void placeThreadByArchiveState(const Thread &thread);
+    // Takes the thread in unless a newer copy is listed; whether it did.
+    bool adoptThread(const Thread &thread);
+
+    // --- Thread actions (never fail; failures end in the failure fields) --------------------
+
+    QCoro::Task<void> deleteThread(QString threadId, std::optional<FeatureAttempt> attempt,
+        CancellationToken token = {});
+    QCoro::Task<void> renameThread(Thread thread, QString title, std::optional<FeatureAttempt> attempt,
+        CancellationToken token = {});
+    QCoro::Task<void> setThreadArchived(Thread thread, bool archived, std::optional<FeatureAttempt> attempt,
+        CancellationToken token = {});
+    const QSet<QString> &deletingThreadIds() const { return m_deletingThreadIds; }
+    const QSet<QString> &renameRequestIds() const { return m_renameRequestIds; }
+    const QSet<QString> &archiveRequestIds() const { return m_archiveRequestIds; }
+
+    // --- Archived threads and the store's lists ----------------------------------------------
+
+    QCoro::Task<void> loadArchivedThreads(CancellationToken token = {});
+    // The store already holds the wyrle's new list.
+    void applyStoreThreads(const QString &wyrleId);
+    // The store's list of the wyrle is stale.
+    void threadListDidChange(const QString &wyrleId);
+    // The store's recent threads changed.
+    void revalidateAgainstStore();
+    std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
+
+Q_SIGNALS:
+    void changed(MobileChatsViewModel::Field field);
+
+private:
+    // Setters of the observed fields: each writes only a real change, then
+    // runs the field's observer.
+    void setSelectedWyrleId(std::optional<QString> wyrleId);
+    void setWyrleSettingsWyrle(std::optional<Wyrle> wyrle);
+    void setSelectedThread(std::optional<Thread> thread);
+    void setDraftWyrle(std::optional<Wyrle> wyrle);
+    void setShowMemory(bool show);
+    void setPlace(std::optional<MobileWyrlePlace> place);
+    void assignPath(QList<PathRoute> path);
+    void resetPushes();
+    // selectedThread = none, and the app state's selection with it.
+    void clearOpenThread();
+    void selectInAppState(const Thread &thread);
+    void bumpAppNavigation();
+
+    void setThreads(QList<Thread> threads);
+    void setArchivedThreads(QList<Thread> threads);
+    void setWyrles(QList<Wyrle> wyrles);
+    void setIsLoading(bool loading);
+    // Thread-list loads started before this one drop their results.
+    void invalidateThreadLoads();
+    bool isCurrentLoad(quint64 generation) const { return generation == m_threadLoadGeneration; }
+    QCoro::Task<void> runThreadLoad(bool force, bool quiet, bool retryOnCancel, CancellationToken token);
+    void endPendingOpenWyrle(const QString &wyrleId);
+    void touchScope(const QString &key);
+    void evictScopes();
+    // The current list as the wyrle's entry of the scope cache.
+    void recordScope(const QString &wyrleId, const QList<Thread> &threads);
+    void chooseInitialWyrle(bool &choseStoredWyrle);
+    // Starts a forced reload of the chosen wyrle's threads; when it runs,
+    // quietWhenWanted gives its quiet flag, or none to load nothing.
+    TaskHandle startReload(std::function<std::optional<bool>()> quietWhenWanted);
+    QCoro::Task<void> reloadWhenRun(std::function<std::optional<bool>()> quietWhenWanted, CancellationToken token);
+    void startQuietReload();
+
+    bool isStillCurrentRequest(quint64 generation, quint64 signIn) const;
+
+    struct ActionStart
+    {
+        std::optional<QString> userId;
+        qint64 bootstrapGeneration = 0;
+    };
+    ActionStart captureAction() const;
+    bool isStillCurrent(const ActionStart &start, const QString &threadId) const;
+    void refuse(const std::optional<FeatureAttempt> &attempt);
+    void commitAttempt(const std::optional<FeatureAttempt> &attempt);
+    void finishAttempt(const std::optional<FeatureAttempt> &attempt, const std::exception_ptr &failure);
+
+    Dependencies m_deps;
+    FieldNotifier<MobileChatsViewModel, Field> m_notifier{*this, &MobileChatsViewModel::changed};
+
+    QList<Wyrle> m_wyrles;
+    std::optional<QString> m_selectedWyrleId;
+    std::optional<QDateTime> m_previousWyrleVisit;
+    QList<Thread> m_threads;
+    QList<Thread> m_archivedThreads;
+    std::optional<QList<ProviderAccount>> m_providerAccounts;
+    bool m_isLoading = true;
+    bool m_threadsLoadFailed = false;
+    bool m_wyrlesLoadFailed = false;
+    std::optional<QString> m_errorMessage;
+    bool m_deleteFailed = false;
+    std::optional<QString> m_threadActionFailureTitle;
+    std::optional<MobileChatsSheetRoute> m_sheetRoute;
+    std::optional<Wyrle> m_wyrleSettingsWyrle;
+    std::optional<Thread> m_selectedThread;
+    bool m_opensTyping = false;
+    std::optional<Wyrle> m_draftWyrle;
+    std::optional<Thread> m_draftCreatedThread;
+    QSet<QString> m_draftParticipantUserIds;
+    bool m_showMemory = false;
+    std::optional<Thread> m_threadToOpenOnScopeChange;
+    QString m_threadSearchText;
+    ThreadSearchModel *m_threadSearch = nullptr;
+    std::optional<MobileWyrlePlace> m_place;
+    QList<PathRoute> m_path;
+    bool m_agentFormSaved = false;
+    Pushed m_pushed;
+    UncataloguedPushes m_uncataloguedPushes;
+    quint64 m_pushedGeneration = 0;
+    int m_maxCachedScopes = 2;
+    quint64 m_threadLoadGeneration = 0;
+    quint64 m_providerKeysLoadGeneration = 0;
+    quint64 m_newestThreadLoadGeneration = 0;
+    quint64 m_wyrleNavigationGeneration = 0;
+    QSet<QString> m_deletingThreadIds;
+    QSet<QString> m_archiveRequestIds;
+    QSet<QString> m_renameRequestIds;
+    QHash<QString, QList<Thread>> m_threadsByScopeKey;
+    QStringList m_scopeAccessOrder;
+    std::optional<OverviewAsk> m_overviewAsk;
+    bool m_wasInactive = false;
+    bool m_isLaunching = false;
+
+    // The revalidations, reloads and place reads the model starts; they end with it.
+    TaskGroup m_tasks;
+    TaskHandle m_threadRevalidation;
+};
+
+} // namespace quorell

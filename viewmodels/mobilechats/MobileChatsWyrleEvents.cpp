@@ -1,0 +1,128 @@
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+
+#include "base/async/GuardedAwait.h"
+#include "models/workspace/WorkspaceCollections.h"
+#include "services/journeys/Journeys.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+void MobileChatsViewModel::invalidateThreadLoads()
+{
+    ++m_threadLoadGeneration;
+    setIsLoading(false);
+}
+
+QCoro::Task<void> MobileChatsViewModel::selectWyrle(QString wyrleId, CancellationToken token)
+{
+    bumpAppNavigation();
+    setSelectedWyrleId(wyrleId);
+    returnToList();
+    // Begun after returnToList superseded any pending one.
+    m_deps.journeys.beginOpenWyrle(wyrleId);
+    co_await loadThreads(false, false, std::move(token));
+}
+
+void MobileChatsViewModel::openThreadInWyrle(const Thread &thread, const Wyrle &wyrle)
+{
+    insertWyrleIfMissing(wyrle);
+    invalidateThreadLoads();
+    if (m_selectedWyrleId != wyrle.id) {
+        setSelectedWyrleId(wyrle.id);
+        setThreads({});
+    }
+    setDraftWyrle(std::nullopt);
+    m_notifier.assign(m_draftParticipantUserIds, QSet<QString>(), Field::draftParticipantUserIds);
+    insertThreadIfMissing(thread);
+    openThread(thread);
+    startQuietReload();
+}
+
+QCoro::Task<void> MobileChatsViewModel::wyrleCreated(Wyrle wyrle, CancellationToken token)
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    returnToList();
+    insertWyrleIfMissing(wyrle);
+    setSelectedWyrleId(wyrle.id);
+    // The new wyrle opens on its settings page.
+    setWyrleSettingsWyrle(wyrle);
+    co_await guarded(self, loadWyrles(true, token));
+    setWyrles(upsertWyrle(wyrle, m_wyrles));
+    co_await guarded(self, loadThreads(true, false, token));
+}
+
+QCoro::Task<void> MobileChatsViewModel::wyrleRemoved(QString wyrleId, CancellationToken token)
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    QList<Wyrle> wyrles = m_wyrles;
+    wyrles.removeIf([&](const Wyrle &wyrle) { return wyrle.id == wyrleId; });
+    setWyrles(std::move(wyrles));
+    m_threadsByScopeKey.remove(wyrleId);
+    if (m_selectedWyrleId == wyrleId) {
+        returnToList();
+        const auto fallback =
+            std::find_if(m_wyrles.cbegin(), m_wyrles.cend(), [](const Wyrle &wyrle) { return wyrle.isDefault; });
+        setSelectedWyrleId(fallback == m_wyrles.cend() ? std::nullopt : std::optional(fallback->id));
+        setThreads({});
+    }
+    co_await guarded(self, loadWyrles(true, token));
+    co_await guarded(self, loadThreads(true, false, token));
+}
+
+QCoro::Task<void> MobileChatsViewModel::reloadWyrles(bool useCachedStore, CancellationToken token)
+{
+    const QPointer<MobileChatsViewModel> self(this);
+    if (useCachedStore) {
+        if (std::optional<QList<Wyrle>> cached = cachedStoreWyrles(m_deps.store)) {
+            setWyrles(std::move(*cached));
+            co_return;
+        }
+    }
+    const auto refresh = m_deps.refreshWyrles;
+    QList<Wyrle> refreshed = co_await guarded(self, refresh(true, std::move(token)));
+    setWyrles(std::move(refreshed));
+}
+
+QCoro::Task<void> MobileChatsViewModel::threadCreated(Thread thread, std::optional<quint64> draftGeneration,
+    CancellationToken token)
+{
+    if (thread.wyrleId != m_selectedWyrleId)
+        co_return;
+    const std::optional<QString> draftWyrleId = m_draftWyrle ? std::optional(m_draftWyrle->id) : std::nullopt;
+    if (draftGeneration && *draftGeneration == m_wyrleNavigationGeneration && draftWyrleId == thread.wyrleId)
+        m_notifier.assign(m_draftCreatedThread, thread, Field::draftCreatedThread);
+    insertThreadIfMissing(thread);
+    co_await loadThreads(true, false, std::move(token));
+}
+
+MobileChatsViewModel::OverviewAsk MobileChatsViewModel::beginOverviewAsk()
+{
+    m_notifier.assign(m_wyrleNavigationGeneration, m_wyrleNavigationGeneration + 1, Field::wyrleNavigationGeneration);
+    m_deps.journeys.supersedeOpenWyrle();
+    const OverviewAsk ask{.id = QUuid::createUuid(),
+        .wyrleId = m_selectedWyrleId,
+        .generation = m_wyrleNavigationGeneration,
+        .signIn = m_deps.currentSignIn()};
+    m_overviewAsk = ask;
+    return ask;
+}
+
+QCoro::Task<void> MobileChatsViewModel::overviewAskCreatedThread(Thread thread, OverviewAsk ask,
+    CancellationToken token)
+{
+    if (ask.signIn != m_deps.currentSignIn())
+        co_return;
+    // Only the newest ask, while nothing else moved the tab, takes over the screen.
+    if (m_overviewAsk == ask && ask.wyrleId == thread.wyrleId && ask.generation == m_wyrleNavigationGeneration) {
+        m_overviewAsk.reset();
+        insertThreadIfMissing(thread);
+        openThread(thread);
+        m_opensTyping = true;
+    }
+    co_await threadCreated(std::move(thread), std::nullopt, std::move(token));
+}
+
+} // namespace quorell
