@@ -34,46 +34,6 @@ struct StreamWatch
     QList<int> rowTops;
 };
 
-// The demo agent's reply, and the words it opens with.
-QString demoReply()
-{
-    return fake::demo::DemoAgent::replyText();
-}
-
-QString demoReplyOpening()
-{
-    return demoReply().left(36);
-}
-
-// A message the person sent: whether its bubble was seen at once, and how
-// many of the agent's replies the conversation held before it.
-struct Sent
-{
-    bool seen = false;
-    int repliesBefore = 0;
-    explicit operator bool() const { return seen; }
-};
-
-// Sends text from the composer as a person does.
-Sent sendMessage(Person &person, const QString &text)
-{
-    Sent sent{.repliesBefore = person.countShowing(demoReplyOpening())};
-    if (!person.click(QStringLiteral("Message")))
-        return sent;
-    person.type(text);
-    person.press(Qt::Key_Return);
-    const auto seen = person.waitUntil(
-        [&] {
-            const QWidget *lowest = person.lowestSeenContaining(text);
-            // Not the composer, which still held it a moment ago.
-            return lowest && lowest->accessibleName() != QStringLiteral("Message");
-        },
-        QStringLiteral("the bubble of \"") + text + QStringLiteral("\" at once"), 1s);
-    EXPECT_TRUE(seen);
-    sent.seen = bool(seen);
-    return sent;
-}
-
 // Whether the app shows this much of a reply while its turn runs; it keeps
 // back one too short to read until more has come.
 bool shownWhileRunning(const QString &answer)

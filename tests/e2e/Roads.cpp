@@ -1,6 +1,12 @@
 #include "tests/e2e/Roads.h"
 
+#include "tools/fakebackend/demo/DemoAgent.h"
+
+#include <chrono>
+
 namespace quorell::e2e {
+
+using namespace std::chrono_literals;
 
 std::string windowSizeName(const testing::TestParamInfo<QSize> &info)
 {
@@ -48,6 +54,35 @@ QPointer<QWidget> openWeeklyPlanning(Person &person)
     if (!person.click(QStringLiteral("Weekly planning")))
         return nullptr;
     return person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+}
+
+QString demoReply()
+{
+    return fake::demo::DemoAgent::replyText();
+}
+
+QString demoReplyOpening()
+{
+    return demoReply().left(36);
+}
+
+Sent sendMessage(Person &person, const QString &text)
+{
+    Sent sent{.repliesBefore = person.countShowing(demoReplyOpening())};
+    if (!person.click(QStringLiteral("Message")))
+        return sent;
+    person.type(text);
+    person.press(Qt::Key_Return);
+    const auto seen = person.waitUntil(
+        [&] {
+            const QWidget *lowest = person.lowestSeenContaining(text);
+            // Not the composer, which still held it a moment ago.
+            return lowest && lowest->accessibleName() != QStringLiteral("Message");
+        },
+        QStringLiteral("the bubble of \"") + text + QStringLiteral("\" at once"), 1s);
+    EXPECT_TRUE(seen);
+    sent.seen = bool(seen);
+    return sent;
 }
 
 } // namespace quorell::e2e

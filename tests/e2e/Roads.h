@@ -37,4 +37,20 @@ testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app);
 // newest message, a long plan; that message's text.
 QPointer<QWidget> openWeeklyPlanning(Person &person);
 
+// The demo agent's reply, and the words it opens with.
+QString demoReply();
+QString demoReplyOpening();
+
+// A message the person sent: whether its bubble was seen at once, and how
+// many of the agent's replies the conversation held before it.
+struct Sent
+{
+    bool seen = false;
+    int repliesBefore = 0;
+    explicit operator bool() const { return seen; }
+};
+
+// Sends text from the composer as a person does.
+Sent sendMessage(Person &person, const QString &text);
+
 } // namespace quorell::e2e

@@ -306,11 +306,10 @@ TEST_F(PushNotificationRegistrationTest, AReplacementStopsWhenTheAccountChangesM
     backend.on("POST", registerPath).always(fake::Reply::empty(409));
     messaging.token = QStringLiteral("a");
     messaging.nextTokens = {QStringLiteral("b")};
-    push().receiveMessagingToken(QStringLiteral("a"));
-    ASSERT_TRUE(pumpUntil([this] { return registrations().size() == 1; }));
-
     // The replacement's fetch waits; the account changes meanwhile.
     messaging.fetchGate = SharedCompletion<>();
+    push().receiveMessagingToken(QStringLiteral("a"));
+    ASSERT_TRUE(pumpUntil([this] { return registrations().size() == 1; }));
     ASSERT_TRUE(pumpUntil([this] { return messaging.fetchGate->waiters() == 1; }));
     signedIn = QStringLiteral("uid-2");
     messaging.fetchGate->finish();

@@ -1,0 +1,82 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tests/support/FakeNotificationServer.h"
+#include "tools/fakebackend/demo/PieceGate.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class NotificationRoad : public testing::TestWithParam<QSize>
+{
+};
+
+const QString notificationOffer = QStringLiteral("Get a notification when ");
+
+// Sends text in the planning thread and opens another one before the agent
+// answers; the reply comes once the person looks at the reading list.
+testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &text)
+{
+    Person &person = app.person();
+    app.agentPieces().hold();
+    if (!sendMessage(person, text))
+        return testing::AssertionFailure() << "\"" << text.toStdString() << "\" was not sent";
+    if (auto opened = person.click(QStringLiteral("Reading list")); !opened)
+        return opened;
+    if (!person.waitUntil([&] { return !person.seesTextContaining(text); }, QStringLiteral("the reading list on screen")))
+        return testing::AssertionFailure() << "the planning thread stayed on screen";
+    app.agentPieces().open();
+    return testing::AssertionSuccess();
+}
+
+// A person turns notifications on when the app offers them. While they work
+// in another thread, an agent that finishes there only marks its thread (in
+// front, the desktop is not interrupted for that), but one that asks for an
+// approval is told on the desktop, and the notification takes them to it.
+TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpensTheThread)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("notification-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+
+    // The first reply ends out of sight, and the app offers to tell them.
+    ASSERT_TRUE(askThenLookElsewhere(app, QStringLiteral("What matters most this week?")));
+    ASSERT_TRUE(person.waitToSeeContaining(notificationOffer, 10s));
+    person.look(QStringLiteral("offer"));
+    ASSERT_TRUE(person.click(QStringLiteral("Turn on")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesTextContaining(notificationOffer); },
+        QStringLiteral("the offer gone once taken")));
+
+    // An approval the agent asks for there is told on the desktop, by the
+    // agent, with what it asks.
+    ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("What matters most this week?")));
+    ASSERT_TRUE(askThenLookElsewhere(app, QStringLiteral("Please approve a search of my notes")));
+    ASSERT_TRUE(app.notificationServer().waitForNotifications(1));
+    const test::ServerNotification shown = app.notificationServer().notifications().constLast();
+    EXPECT_EQ(shown.appName, QStringLiteral("Quorell"));
+    EXPECT_FALSE(shown.summary.isEmpty()) << "the agent's name";
+    EXPECT_TRUE(shown.body.contains(QStringLiteral("Search your notes"))) << shown.body.toStdString();
+    EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open")}))
+        << "an approval not marked safe is answered in its thread";
+    person.look(QStringLiteral("notified"));
+
+    // Clicking it brings the thread back, where the approval waits.
+    app.notificationServer().invokeAction(shown.id, QStringLiteral("default"));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Please approve a search of my notes"), 10s));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("1 more waiting"), 10s)));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s));
+    person.look(QStringLiteral("opened-from-notification"));
+    EXPECT_EQ(app.notificationServer().notifications().size(), 1) << "the finished replies raised no desktop notification";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, NotificationRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e
