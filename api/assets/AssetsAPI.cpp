@@ -3,12 +3,16 @@
 #include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetAppExport.h"
+#include "models/assets/AssetExternalShare.h"
 #include "models/assets/AssetFile.h"
+#include "models/assets/AssetRelation.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -62,6 +66,18 @@ APIRequestSpec assetFileListSpec(const QString &assetId)
         APIDecodeMode::strictArray);
 }
 
+APIRequestSpec assetRelationListSpec(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/relations"), AssetKeyUse::sent,
+        APIDecodeMode::strictArray);
+}
+
+APIRequestSpec assetAppExportListSpec(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/app-exports"),
+        AssetKeyUse::notSent, APIDecodeMode::strictArray);
+}
+
 APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId)
 {
     QString path = assetPath(assetId) + QStringLiteral("/download");
@@ -102,6 +118,28 @@ QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client,
     APIRequestSpec spec = assetFileListSpec(assetId);
     std::optional<QString> anyUser;
     co_return co_await client.requestArray<AssetFile>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = assetRelationListSpec(assetId);
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<AssetRelation>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = shareListSpec(assetId);
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<AssetExternalShare>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = assetAppExportListSpec(assetId);
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<AssetAppExport>(std::move(spec), std::move(anyUser), std::move(token));
 }
 
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)

@@ -14,6 +14,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TaskOutcome.h"
+#include "tests/viewmodels/assets/HeldLibraryService.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 
 #include <QtCore/QDateTime>
@@ -38,67 +39,6 @@ inline Asset libraryAsset(const QString &id, const QString &title = {}, AssetSta
     asset.fileCount = 0;
     return asset;
 }
-
-// The asset service with each listing and status action held until the test
-// answers it; the other operations are not used by the library.
-class HeldLibraryService final : public AssetLibraryLoading
-{
-public:
-    struct Listing
-    {
-        QString wyrleId;
-        AssetListFilter filter;
-        SharedCompletion<QList<Asset>> reply;
-    };
-    struct StatusAction
-    {
-        QString assetId;
-        AssetAction action;
-        SharedCompletion<Asset> reply;
-    };
-
-    QList<Listing> listings;
-    QList<StatusAction> actions;
-
-    QCoro::Task<QList<Asset>> listAssets(QString wyrleId, AssetListFilter filter, CancellationToken token) override
-    {
-        const SharedCompletion<QList<Asset>> reply;
-        listings.append({wyrleId, filter, reply});
-        co_return co_await reply.wait(token);
-    }
-    QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, CancellationToken token) override
-    {
-        const SharedCompletion<Asset> reply;
-        actions.append({assetId, action, reply});
-        co_return co_await reply.wait(token);
-    }
-    QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken) override { throw SampleError(); }
-    QCoro::Task<QList<AssetFile>> listFiles(QString, CancellationToken) override { throw SampleError(); }
-    QCoro::Task<QByteArray> downloadData(QString, std::optional<QString>, CancellationToken) override
-    {
-        throw SampleError();
-    }
-    QCoro::Task<void> downloadFile(QString, QString, std::optional<QString>, CancellationToken) override
-    {
-        throw SampleError();
-    }
-    QCoro::Task<QString> downloadToPrivateFolder(QString, std::optional<QString>, CancellationToken) override
-    {
-        throw SampleError();
-    }
-    QCoro::Task<AssetsAPI::ExternalShareRevocation> revokeExternalShare(QString, QString, CancellationToken) override
-    {
-        throw SampleError();
-    }
-
-    // Answers the listing at index and lets the load run on.
-    void answer(qsizetype index, const QList<Asset> &assets)
-    {
-        listings[index].reply.finish(assets);
-        pumpEvents();
-    }
-    void answerLast(const QList<Asset> &assets) { answer(listings.size() - 1, assets); }
-};
 
 class AssetLibraryTest : public ::testing::Test
 {
@@ -140,10 +80,7 @@ protected:
     void TearDown() override
     {
         model.reset();
-        for (auto &listing : service.listings)
-            listing.reply.fail(std::make_exception_ptr(Cancelled()));
-        for (auto &action : service.actions)
-            action.reply.fail(std::make_exception_ptr(Cancelled()));
+        service.failAllHeld();
         for (HeldFetch &fetch : fetches)
             fetch.reply.fail(std::make_exception_ptr(Cancelled()));
         for (HeldListing &listing : heldFileListings)
