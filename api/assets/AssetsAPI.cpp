@@ -31,6 +31,14 @@ QString assetsEndpointQueryPart(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "-._~"));
 }
 
+// A strict array from the asset endpoints, for whoever is signed in.
+template <typename T>
+QCoro::Task<QList<T>> assetListForAnyUser(APIRequestSpec spec, APIClient &client, CancellationToken token)
+{
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<T>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
 } // namespace
 
 QString assetPath(const QString &assetId)
@@ -115,31 +123,23 @@ std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const 
 
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetFileListSpec(assetId);
-    std::optional<QString> anyUser;
-    co_return co_await client.requestArray<AssetFile>(std::move(spec), std::move(anyUser), std::move(token));
+    return assetListForAnyUser<AssetFile>(assetFileListSpec(assetId), client, std::move(token));
 }
 
 QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetRelationListSpec(assetId);
-    std::optional<QString> anyUser;
-    co_return co_await client.requestArray<AssetRelation>(std::move(spec), std::move(anyUser), std::move(token));
+    return assetListForAnyUser<AssetRelation>(assetRelationListSpec(assetId), client, std::move(token));
 }
 
 QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = shareListSpec(assetId);
-    std::optional<QString> anyUser;
-    co_return co_await client.requestArray<AssetExternalShare>(std::move(spec), std::move(anyUser), std::move(token));
+    return assetListForAnyUser<AssetExternalShare>(shareListSpec(assetId), client, std::move(token));
 }
 
 QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetAppExportListSpec(assetId);
-    std::optional<QString> anyUser;
-    co_return co_await client.requestArray<AssetAppExport>(std::move(spec), std::move(anyUser), std::move(token));
+    return assetListForAnyUser<AssetAppExport>(assetAppExportListSpec(assetId), client, std::move(token));
 }
 
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)

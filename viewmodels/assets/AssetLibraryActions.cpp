@@ -1,5 +1,6 @@
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 
+#include "api/assets/AssetsAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "models/assets/AssetSendDestinations.h"
@@ -14,23 +15,6 @@
 #include <algorithm>
 
 namespace quorell {
-
-namespace {
-
-bool isStatusAction(const AssetAction &action)
-{
-    using K = AssetAction::Kind;
-    switch (action.kind) {
-    case K::propose:
-    case K::approve:
-    case K::sendBack:
-    case K::archive:
-    case K::unarchive: return true;
-    default: return false;
-    }
-}
-
-} // namespace
 
 bool AssetLibraryViewModel::onlyOwnerCanRead(const Asset &asset) const
 {
@@ -73,7 +57,8 @@ void AssetLibraryViewModel::endAction(const QString &assetId)
 
 QCoro::Task<bool> AssetLibraryViewModel::perform(AssetAction action, Asset asset)
 {
-    if (!isStatusAction(action) || m_pendingActionAssetIds.contains(asset.id))
+    // Only the five status transitions have a request of their own.
+    if (!AssetsAPI::statusActionSpec(action, asset.id) || m_pendingActionAssetIds.contains(asset.id))
         co_return false;
     const QPointer<AssetLibraryViewModel> self(this);
     const std::optional<QUuid> loadId = m_currentLoadId;
