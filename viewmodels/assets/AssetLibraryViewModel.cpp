@@ -265,4 +265,12 @@ AssetAvailability AssetLibraryViewModel::availability(const Asset &asset) const
     return AssetAvailabilityResolver::availability(asset, asset.custody == AssetCustody::serverReadable);
 }
 
+std::optional<QString> assetLibraryAccountStamp(const std::optional<QString> &signedInUserId,
+    qint64 bootstrapGeneration)
+{
+    if (!signedInUserId)
+        return std::nullopt;
+    return *signedInUserId + QLatin1Char('|') + QString::number(bootstrapGeneration);
+}
+
 } // namespace quorell

@@ -232,4 +232,10 @@ private:
     AssetSearchTexts m_searchTexts;
 };
 
+// The account stamp the running system gives the library: the signed-in
+// user's id, "|", the workspace store's bootstrap generation; none while
+// nobody is signed in.
+std::optional<QString> assetLibraryAccountStamp(const std::optional<QString> &signedInUserId,
+    qint64 bootstrapGeneration);
+
 } // namespace quorell

@@ -44,7 +44,7 @@ protected:
                 .availabilityResolver = resolver,
                 .searchIndex = *index,
                 .announcer = announcer,
-                .accountSession = [this] { return signedIn ? std::optional<QString>(*signedIn + u"|1"_qs) : std::nullopt; },
+                .accountSession = [this] { return assetLibraryAccountStamp(signedIn, bootstrapGeneration); },
                 .fetchAsset = [this](QString assetId, CancellationToken token) {
                     return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
                 },
@@ -71,6 +71,7 @@ protected:
     std::unique_ptr<AssetSearchIndex> index;
     AssetAvailabilityResolver resolver{[]() -> QCoro::Task<bool> { co_return true; }};
     RecordingAnnouncer announcer;
+    qint64 bootstrapGeneration = 1;
     std::unique_ptr<AssetLibraryViewModel> model;
 };
 
@@ -95,11 +96,28 @@ TEST_F(AssetLibraryLiveTest, FindsAnAssetByAWordInItsFileAndRevealsOneOutsideThe
     ASSERT_EQ(model->visibleAssets().size(), 1);
     EXPECT_EQ(model->visibleAssets().first().id, u"a1"_qs);
     EXPECT_EQ(announcer.texts(), QStringList{u"Searched all 2 assets on this device."_qs});
+    EXPECT_EQ(index->account(), u"uid-1|1"_qs);
 
     EXPECT_TRUE(runTask(model->reveal(u"far/1"_qs)));
     EXPECT_EQ(model->libraryAssets().first().id, u"far/1"_qs);
     EXPECT_EQ(model->selectedAssetId(), u"far/1"_qs);
     EXPECT_EQ(model->searchText(), QString());
+    // A new workspace bootstrap is another account stamp: nothing read before is kept.
+    bootstrapGeneration = 2;
+    model->setSearchText(u"Zebra"_qs);
+    ASSERT_TRUE(runTask(model->load()));
+    EXPECT_TRUE(model->searchEntries().isEmpty());
+    runTask(model->searchReadTask()->finished());
+    EXPECT_EQ(index->account(), u"uid-1|2"_qs);
+    // The revealed asset stays in front while it is selected, beside the match.
+    QStringList visible;
+    for (const Asset &asset : model->visibleAssets())
+        visible.append(asset.id);
+    EXPECT_EQ(visible, (QStringList{u"far/1"_qs, u"a1"_qs}));
+
+    signedIn.reset();
+    EXPECT_EQ(assetLibraryAccountStamp(signedIn, 2), std::nullopt);
+
     const bool fetchedEncoded = std::any_of(backend.requests().cbegin(), backend.requests().cend(),
         [](const fake::Request &request) { return request.target == "/api/v1/assets/far%2F1"; });
     EXPECT_TRUE(fetchedEncoded);
