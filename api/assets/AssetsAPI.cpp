@@ -3,12 +3,16 @@
 #include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetAppExport.h"
+#include "models/assets/AssetExternalShare.h"
 #include "models/assets/AssetFile.h"
+#include "models/assets/AssetRelation.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -25,6 +29,14 @@ QString assetsEndpointWyrleAssets(const QString &wyrleId)
 QString assetsEndpointQueryPart(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "-._~"));
+}
+
+// A strict array from the asset endpoints, for whoever is signed in.
+template <typename T>
+QCoro::Task<QList<T>> assetListForAnyUser(APIRequestSpec spec, APIClient &client, CancellationToken token)
+{
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<T>(std::move(spec), std::move(anyUser), std::move(token));
 }
 
 } // namespace
@@ -60,6 +72,18 @@ APIRequestSpec assetFileListSpec(const QString &assetId)
 {
     return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/files"), AssetKeyUse::sent,
         APIDecodeMode::strictArray);
+}
+
+APIRequestSpec assetRelationListSpec(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/relations"), AssetKeyUse::sent,
+        APIDecodeMode::strictArray);
+}
+
+APIRequestSpec assetAppExportListSpec(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/app-exports"),
+        AssetKeyUse::notSent, APIDecodeMode::strictArray);
 }
 
 APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId)
@@ -99,9 +123,23 @@ std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const 
 
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetFileListSpec(assetId);
-    std::optional<QString> anyUser;
-    co_return co_await client.requestArray<AssetFile>(std::move(spec), std::move(anyUser), std::move(token));
+    return assetListForAnyUser<AssetFile>(assetFileListSpec(assetId), client, std::move(token));
+}
+
+QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient &client, CancellationToken token)
+{
+    return assetListForAnyUser<AssetRelation>(assetRelationListSpec(assetId), client, std::move(token));
+}
+
+QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client,
+    CancellationToken token)
+{
+    return assetListForAnyUser<AssetExternalShare>(shareListSpec(assetId), client, std::move(token));
+}
+
+QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &client, CancellationToken token)
+{
+    return assetListForAnyUser<AssetAppExport>(assetAppExportListSpec(assetId), client, std::move(token));
 }
 
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)

@@ -19,8 +19,11 @@ class APIClient;
 class APIDownloader;
 struct Asset;
 struct AssetAction;
+struct AssetAppExport;
+struct AssetExternalShare;
 struct AssetFile;
 struct AssetListFilter;
+struct AssetRelation;
 struct CreateAssetRequest;
 
 // The backend's asset endpoints and their records.
@@ -39,6 +42,11 @@ APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter 
 APIRequestSpec assetCreationSpec(const QString &wyrleId);
 // GET an asset's files, a strict array of AssetFile.
 APIRequestSpec assetFileListSpec(const QString &assetId);
+// GET an asset's relations, a strict array of AssetRelation, with the key.
+APIRequestSpec assetRelationListSpec(const QString &assetId);
+// GET where an asset was sent in connected apps, a strict array of
+// AssetAppExport, without the key.
+APIRequestSpec assetAppExportListSpec(const QString &assetId);
 // GET one file's stored bytes ("file_id" in the query when given, even empty).
 APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId);
 // POST ".../actions/<verb>" for the five status transitions; none for any other action.
@@ -46,6 +54,15 @@ std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const 
 
 // An asset's files, for whoever is signed in; one that does not read fails the list.
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token = {});
+// An asset's relations, for whoever is signed in.
+QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient &client,
+    CancellationToken token = {});
+// An asset's external share links (shareListSpec), for whoever is signed in.
+QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client,
+    CancellationToken token = {});
+// An asset's app exports, for whoever is signed in.
+QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &client,
+    CancellationToken token = {});
 // One asset, read with the account key when it can be had.
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
 // Creates an asset in the request's wyrle; the wyrle id goes in the path only.

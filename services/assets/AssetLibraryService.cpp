@@ -8,7 +8,10 @@
 #include "api/client/APIClient.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetAppExport.h"
+#include "models/assets/AssetExternalShare.h"
 #include "models/assets/AssetFile.h"
+#include "models/assets/AssetRelation.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/ProtectedFiles.h"
@@ -50,6 +53,22 @@ QCoro::Task<AssetUploadCapabilities> AssetLibraryService::uploadCapabilities(Can
 QCoro::Task<QList<AssetFile>> AssetLibraryService::listFiles(QString assetId, CancellationToken token)
 {
     co_return co_await AssetsAPI::listAssetFiles(std::move(assetId), m_client, std::move(token));
+}
+
+QCoro::Task<QList<AssetRelation>> AssetLibraryService::listRelations(QString assetId, CancellationToken token)
+{
+    co_return co_await AssetsAPI::listAssetRelations(std::move(assetId), m_client, std::move(token));
+}
+
+QCoro::Task<QList<AssetExternalShare>> AssetLibraryService::listExternalShares(QString assetId,
+                                                                              CancellationToken token)
+{
+    co_return co_await AssetsAPI::listExternalShares(std::move(assetId), m_client, std::move(token));
+}
+
+QCoro::Task<QList<AssetAppExport>> AssetLibraryService::listAppExports(QString assetId, CancellationToken token)
+{
+    co_return co_await AssetsAPI::listAppExports(std::move(assetId), m_client, std::move(token));
 }
 
 QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,

@@ -15,8 +15,11 @@ class APIClient;
 class APIDownloader;
 struct Asset;
 struct AssetAction;
+struct AssetAppExport;
+struct AssetExternalShare;
 struct AssetFile;
 struct AssetListFilter;
+struct AssetRelation;
 struct AssetUploadCapabilities;
 namespace AssetsAPI { struct ExternalShareRevocation; }
 
@@ -35,6 +38,12 @@ public:
     virtual QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken token = {}) = 0;
     // The asset's files in the server's order; one that does not read fails the list.
     virtual QCoro::Task<QList<AssetFile>> listFiles(QString assetId, CancellationToken token = {}) = 0;
+    virtual QCoro::Task<QList<AssetRelation>> listRelations(QString assetId, CancellationToken token = {}) = 0;
+    // The asset's external share links and its exports to connected apps,
+    // both without the account key.
+    virtual QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId,
+                                                                     CancellationToken token = {}) = 0;
+    virtual QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, CancellationToken token = {}) = 0;
     // One file's stored bytes, as the server sends them.
     virtual QCoro::Task<QByteArray> downloadData(QString assetId, std::optional<QString> fileId,
                                                  CancellationToken token = {}) = 0;
@@ -66,6 +75,9 @@ public:
                                            CancellationToken token = {}) override;
     QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken token = {}) override;
     QCoro::Task<QList<AssetFile>> listFiles(QString assetId, CancellationToken token = {}) override;
+    QCoro::Task<QList<AssetRelation>> listRelations(QString assetId, CancellationToken token = {}) override;
+    QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, CancellationToken token = {}) override;
+    QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, CancellationToken token = {}) override;
     QCoro::Task<QByteArray> downloadData(QString assetId, std::optional<QString> fileId,
                                          CancellationToken token = {}) override;
     QCoro::Task<void> downloadFile(QString location, QString assetId, std::optional<QString> fileId,

@@ -1122,7 +1122,7 @@ TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndTheSearchIndex)
     Asset asset;
     asset.id = QStringLiteral("a1");
     AssetSearchIndex &index = root->assetSearchIndex();
-    test::runTask(index.update({{asset, false}}, {}, auth.firebaseSessionID(), {}));
+    test::runTask(index.refresh({{asset, false}}, {}, auth.firebaseSessionID(), {}));
     ASSERT_EQ(index.entries().size(), 1);
     const qint64 thumbnailGeneration = root->assetThumbnails().generation();
 

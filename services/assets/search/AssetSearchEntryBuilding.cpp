@@ -11,7 +11,7 @@
 namespace quorell {
 
 QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bool includeContent,
-    qint64 generation, QString account, CancellationToken token)
+    qint64 generation, QString downloadUser, CancellationToken token)
 {
     Entry entry;
     entry.revision = revision(asset, includeContent);
@@ -43,7 +43,7 @@ QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bo
         entry.contentBytes += size;
 
         const auto [body, failure] =
-            co_await guarded(this, settled(m_loading.downloadFile(asset.id, file.id, account, token)));
+            co_await guarded(this, settled(m_loading.downloadFile(asset.id, file.id, downloadUser, token)));
         if (failure) {
             // Everything this asset reserved, unless a reset already gave it back.
             if (m_generation == generation)

@@ -22,7 +22,7 @@ class TaskHandle;
 
 // The on-device text of the listed assets that the asset library searches:
 // per asset its file names and, where asked, the decoded content of its
-// text-like files. It belongs to one account at a time (an update for
+// text-like files. It belongs to one account at a time (a refresh for
 // another, or a reset at sign-out, empties it) and holds at most
 // contentBudgetBytes of content, counted by the files' declared sizes and
 // reserved before each download, so that builds running together never
@@ -65,18 +65,22 @@ public:
     static constexpr int maxConcurrentBuilds = 4;
 
     // The file list for whoever is signed in, the bodies for the account the
-    // update names (AssetFileLoading::live).
+    // refresh names (AssetFileLoading::live).
     explicit AssetSearchIndex(AssetFileLoading loading, QObject *parent = nullptr);
     ~AssetSearchIndex() override;
 
-    // Builds the requested entries, at most maxConcurrentBuilds at a time,
-    // storing each as it arrives (in completion order). Entries not among
-    // idsToKeep, and those requested, go first. Without an account nothing
-    // happens; under another account the index is emptied first. Never
-    // fails: an asset whose build fails just gets no entry now. Work of an
-    // earlier generation or another account, or after token fired, is
-    // dropped and its reserved bytes given back.
-    QCoro::Task<void> update(QList<Request> requests, QSet<QString> idsToKeep, std::optional<QString> accountUserID,
+    // Brings the index up to date for the requested assets: builds their
+    // entries, at most maxConcurrentBuilds at a time, storing and reporting
+    // each as it arrives (in completion order), and returns once every build
+    // has ended. Entries not among idsToKeep (all of them when it is empty),
+    // and those requested, go first. The account is whose assets these are:
+    // a user id, or the asset library's stamp of one ("uid|3"), whose user
+    // the downloads are sent for. Without an account nothing happens; under
+    // another account the index is emptied first. Never fails: an asset
+    // whose build fails just gets no entry now and gives its reserved bytes
+    // back. Work of an earlier generation or another account, or after token
+    // fired, is dropped and its reserved bytes given back.
+    QCoro::Task<void> refresh(QList<Request> requests, QSet<QString> idsToKeep, std::optional<QString> account,
         EntryCallback onEntry, CancellationToken token = {});
 
     // Forgets the account and every entry; outdates the builds running.
@@ -108,13 +112,13 @@ private:
     struct BuildQueue;
 
     void prune(const QSet<QString> &idsToKeep, const QSet<QString> &requested);
-    // AssetSearchIndexUpdate.cpp
+    // AssetSearchIndexRefresh.cpp
     TaskHandle startBuild(TaskGroup &builds, const Request &request, qint64 generation, const QString &account,
         const std::shared_ptr<BuildQueue> &queue);
     QCoro::Task<void> runBuild(Request request, qint64 generation, QString account, std::shared_ptr<BuildQueue> queue,
         CancellationToken token);
     // AssetSearchEntryBuilding.cpp
-    QCoro::Task<Entry> makeEntry(Asset asset, bool includeContent, qint64 generation, QString account,
+    QCoro::Task<Entry> makeEntry(Asset asset, bool includeContent, qint64 generation, QString downloadUser,
         CancellationToken token);
 
     AssetFileLoading m_loading;

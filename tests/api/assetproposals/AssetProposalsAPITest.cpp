@@ -59,6 +59,8 @@ TEST(AssetProposalsAPI, EachCallHasItsPathMethodAndPolicy)
             policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::deleteProposalSpec(u8("p1")), "/asset-proposals/p1", HTTPMethod::delete_,
             policy(APIDecodeMode::allowEmptyBody)},
+        {AssetProposalsAPI::deleteProposalSpec(u8("p/1?x")), "/asset-proposals/p%2F1%3Fx", HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
     });
 
     const APIRequestSpec propose = AssetProposalsAPI::proposeInThreadSpec(u8("a 1"), u8("9F0C-Key"));

@@ -43,5 +43,40 @@ TEST_F(AssetDemoSeedTest, WeeklyPlanningShowsADraftAssetTheAssetRoutesServe)
     EXPECT_EQ(QJsonDocument::fromJson(proposed.body)[QStringLiteral("status")].toString(), QStringLiteral("proposed"));
 }
 
+TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
+{
+    serveSignedIn();
+    const QString wyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
+    const QString assetId = QStringLiteral("a55e7c0d-0001-4e00-8000-000000000001");
+    const auto listedIds = [this, &wyrleId](const QString &query) {
+        const net::HTTPResponse listing =
+            call("GET", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets") + query);
+        EXPECT_EQ(listing.status, 200);
+        QStringList ids;
+        for (const QJsonValue &asset : QJsonDocument::fromJson(listing.body).array())
+            ids << asset[QStringLiteral("id")].toString();
+        return ids;
+    };
+    EXPECT_EQ(listedIds(QString()), QStringList{assetId});
+    EXPECT_TRUE(listedIds(QStringLiteral("?status=approved")).isEmpty());
+    EXPECT_TRUE(call("GET", QStringLiteral("/api/v1/wyrles/other/assets")).body.startsWith("["));
+
+    const net::HTTPResponse files = call("GET", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/files"));
+    ASSERT_EQ(files.status, 200);
+    const QJsonArray listed = QJsonDocument::fromJson(files.body).array();
+    ASSERT_EQ(listed.size(), 3);
+    const QString notesId = listed.first()[QStringLiteral("id")].toString();
+    const net::HTTPResponse notes = call("GET",
+        QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/download?file_id=") + notesId);
+    ASSERT_EQ(notes.status, 200);
+    EXPECT_TRUE(notes.body.contains("swimlane"));
+    EXPECT_EQ(notes.body.size(), listed.first()[QStringLiteral("size_bytes")].toInteger());
+
+    // Archived, it leaves the listing unless archived assets are asked for.
+    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/actions/archive")).status, 200);
+    EXPECT_TRUE(listedIds(QString()).isEmpty());
+    EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")), QStringList{assetId});
+}
+
 } // namespace
 } // namespace quorell::fake

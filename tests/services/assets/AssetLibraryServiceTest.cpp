@@ -10,7 +10,10 @@
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetAppExport.h"
+#include "models/assets/AssetExternalShare.h"
 #include "models/assets/AssetFile.h"
+#include "models/assets/AssetRelation.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "tests/api/client/APIClientFixture.h"
 
@@ -171,4 +174,44 @@ TEST_F(AssetLibraryServiceTest, RevokingIsBoundToTheGivenAccount)
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
     EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(AssetLibraryServiceTest, RelationsGoWithTheKeyLinksAndExportsWithout)
+{
+    backend.on("GET", "/api/v1/assets/{id}/relations")
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("r1")},
+            {QStringLiteral("relation"), QStringLiteral("derived_from")}}}));
+    backend.on("GET", "/api/v1/assets/{id}/external-shares")
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("s1")},
+            {QStringLiteral("allow_download"), false}, {QStringLiteral("file_count"), 1},
+            {QStringLiteral("expires_at"), QStringLiteral("2026-05-01T00:00:00Z")},
+            {QStringLiteral("created_by_you"), true}, {QStringLiteral("can_revoke"), true}}}));
+    backend.on("GET", "/api/v1/assets/{id}/app-exports")
+        .once(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("e1")},
+            {QStringLiteral("app"), QStringLiteral("notion")},
+            {QStringLiteral("external_url"), QStringLiteral("https://notion.example/p")},
+            {QStringLiteral("created_at"), QStringLiteral("2026-05-01T00:00:00Z")},
+            {QStringLiteral("created_by_you"), true}, {QStringLiteral("source_changed"), false},
+            {QStringLiteral("disconnected"), false}}}))
+        .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no such asset")}}, 404));
+
+    EXPECT_EQ(runTask(service->listRelations(QStringLiteral("a/1"))).first().id, u"r1");
+    EXPECT_EQ(sent().method, "GET");
+    EXPECT_EQ(sent().target, "/api/v1/assets/a%2F1/relations");
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
+
+    backend.clearRequests();
+    EXPECT_EQ(runTask(service->listExternalShares(QStringLiteral("a 1"))).first().id, u"s1");
+    EXPECT_EQ(sent().target, "/api/v1/assets/a%201/external-shares");
+    EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
+    EXPECT_FALSE(sent().header("Authorization").isEmpty());
+
+    backend.clearRequests();
+    EXPECT_EQ(runTask(service->listAppExports(QStringLiteral("a?1"))).first().id, u"e1");
+    EXPECT_EQ(sent().target, "/api/v1/assets/a%3F1/app-exports");
+    EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
+
+    const std::optional<APIError> missing = apiErrorOf(service->listAppExports(QStringLiteral("gone")));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->httpStatus(), 404);
 }

@@ -7,7 +7,10 @@
 #include "base/notify/NotificationBus.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetAppExport.h"
+#include "models/assets/AssetExternalShare.h"
 #include "models/assets/AssetFile.h"
+#include "models/assets/AssetRelation.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "models/workspace/Wyrle.h"
 #include "services/assets/AssetAvailabilityResolver.h"
@@ -94,6 +97,18 @@ public:
         return none<AssetUploadCapabilities>();
     }
     QCoro::Task<QList<AssetFile>> listFiles(QString, CancellationToken) override { return none<QList<AssetFile>>(); }
+    QCoro::Task<QList<AssetRelation>> listRelations(QString, CancellationToken) override
+    {
+        return none<QList<AssetRelation>>();
+    }
+    QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString, CancellationToken) override
+    {
+        return none<QList<AssetExternalShare>>();
+    }
+    QCoro::Task<QList<AssetAppExport>> listAppExports(QString, CancellationToken) override
+    {
+        return none<QList<AssetAppExport>>();
+    }
     QCoro::Task<QByteArray> downloadData(QString, std::optional<QString>, CancellationToken) override
     {
         return none<QByteArray>();

@@ -3,6 +3,7 @@
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
 namespace quorell::fake::demo {
@@ -29,6 +30,23 @@ void seedDemoAsset(DemoStore &store, DemoAssets &assets, const QDateTime &now)
             {QStringLiteral("created_at"), at},
             {QStringLiteral("updated_at"), at},
         });
+    // Its files: the board's notes, which the library's search reads, a
+    // rendering and its thumbnail.
+    const QByteArray notes = "# Planning board\n\nColumns: backlog, this week, done. Each owner keeps one "
+                             "swimlane; blocked cards turn amber.\n";
+    const auto file = [&assetId, &at](const char *id, const char *name, const char *mimeType, const char *role,
+                          qint64 size) {
+        return QJsonObject{{QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("asset_id"), assetId},
+            {QStringLiteral("file_name"), QLatin1String(name)}, {QStringLiteral("mime_type"), QLatin1String(mimeType)},
+            {QStringLiteral("role"), QLatin1String(role)}, {QStringLiteral("size_bytes"), size},
+            {QStringLiteral("created_at"), at}};
+    };
+    assets.filesByAssetId.insert(assetId,
+        QJsonArray{file("a55e7c0d-f001-4e00-8000-000000000001", "board-notes.md", "text/markdown", "source",
+                       notes.size()),
+            file("a55e7c0d-f002-4e00-8000-000000000002", "board.png", "image/png", "preview", 48'213),
+            file("a55e7c0d-f003-4e00-8000-000000000003", "board-thumb.png", "image/png", "thumbnail", 6'114)});
+    assets.bodyByFileId.insert(QStringLiteral("a55e7c0d-f001-4e00-8000-000000000001"), notes);
     // After the thread's messages so far: the asset was made today.
     store.appendThreadEvent(QJsonObject{
         {QStringLiteral("event_id"), QStringLiteral("f1a2b3c4-9001-4d00-8000-000000009001")},

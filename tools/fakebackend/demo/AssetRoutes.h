@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -18,10 +20,16 @@ class DemoStore;
 struct DemoAssets
 {
     QHash<QString, QJsonObject> byId;
+    // Each asset's file records, and each file's body by file id.
+    QHash<QString, QJsonArray> filesByAssetId;
+    QHash<QString, QByteArray> bodyByFileId;
 };
 
 // GET "/assets/{id}" and POST "/assets/{id}/actions/{verb}" (propose,
-// approve, reopen, archive, unarchive), each answering the asset.
+// approve, reopen, archive, unarchive), each answering the asset; GET
+// "/wyrles/{id}/assets" (the wyrle's assets, newest first; archived ones
+// only with "include_archived=true" or "status=archived"; "status" and
+// "type" filter), "/assets/{id}/files" and "/assets/{id}/download?file_id=".
 void serveAssetRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
                       const std::shared_ptr<DemoAssets> &assets);
 

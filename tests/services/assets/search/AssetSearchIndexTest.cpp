@@ -107,12 +107,12 @@ protected:
         co_return bodies.value(fileId);
     }
 
-    // Runs an update to its end; the entries it reported, in order.
-    QStringList update(QList<AssetIndexRequest> requests, QSet<QString> keep,
+    // Runs a refresh to its end; the entries it reported, in order.
+    QStringList refresh(QList<AssetIndexRequest> requests, QSet<QString> keep,
         std::optional<QString> account = QStringLiteral("uid-1"))
     {
         QStringList reported;
-        runTask(index->update(std::move(requests), std::move(keep), std::move(account),
+        runTask(index->refresh(std::move(requests), std::move(keep), std::move(account),
             [&reported](const QString &assetId, const AssetIndexEntry &) { reported.append(assetId); }));
         return reported;
     }
@@ -181,23 +181,23 @@ TEST(AssetSearchIndexRules, OnlyTextLikeTypesAreRead)
     }
 }
 
-TEST_F(AssetSearchIndexTest, AnUpdateBelongsToOneAccount)
+TEST_F(AssetSearchIndexTest, ARefreshBelongsToOneAccount)
 {
     files[QStringLiteral("a")] = {searchFile(QStringLiteral("fa"), QStringLiteral("a.txt"))};
     bodies[QStringLiteral("fa")] = "alpha";
-    update({{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b"), 0), false}}, {});
+    refresh({{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b"), 0), false}}, {});
     ASSERT_EQ(index->entries().size(), 2);
     EXPECT_EQ(index->heldBytes(), 10);
     EXPECT_EQ(bodyAccounts, QStringList{QStringLiteral("uid-1")});
 
     // Without an account nothing happens, whatever is asked.
-    EXPECT_TRUE(update({{searchAsset(QStringLiteral("c"), 0), false}}, {}, std::nullopt).isEmpty());
+    EXPECT_TRUE(refresh({{searchAsset(QStringLiteral("c"), 0), false}}, {}, std::nullopt).isEmpty());
     EXPECT_EQ(index->entries().size(), 2);
     EXPECT_EQ(index->account(), QStringLiteral("uid-1"));
 
     // Another account starts from nothing, though its ids to keep name the old entries.
     const qint64 generation = index->generation();
-    const QStringList reported = update({{searchAsset(QStringLiteral("c"), 0), false}},
+    const QStringList reported = refresh({{searchAsset(QStringLiteral("c"), 0), false}},
         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, QStringLiteral("uid-2"));
     EXPECT_EQ(reported, QStringList{QStringLiteral("c")});
     EXPECT_EQ(index->entries().keys(), QList<QString>{QStringLiteral("c")});
@@ -213,19 +213,19 @@ TEST_F(AssetSearchIndexTest, EntriesNotKeptOrRequestedAgainGoFirst)
         bodies[QStringLiteral("f") + QLatin1String(id)] = id;
     }
     const QSet<QString> all{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-    update({{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b")), true},
+    refresh({{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b")), true},
                {searchAsset(QStringLiteral("c")), true}},
         all);
     EXPECT_EQ(index->heldBytes(), 30);
 
     // "b" is no longer listed; "c" is asked again and its build fails: it has no entry now.
     files.remove(QStringLiteral("c"));
-    update({{searchAsset(QStringLiteral("c")), true}}, {QStringLiteral("a"), QStringLiteral("c")});
+    refresh({{searchAsset(QStringLiteral("c")), true}}, {QStringLiteral("a"), QStringLiteral("c")});
     EXPECT_EQ(index->entries().keys(), QList<QString>{QStringLiteral("a")});
     EXPECT_EQ(index->heldBytes(), 10);
 
     // Nothing to keep removes everything.
-    update({}, {});
+    refresh({}, {});
     EXPECT_TRUE(index->entries().isEmpty());
     EXPECT_EQ(index->heldBytes(), 0);
 }
@@ -235,14 +235,14 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
     // Without files nothing is asked.
     for (const bool content : {true, false}) {
         for (const std::optional<qint64> count : {std::optional<qint64>(), std::optional<qint64>(0)}) {
-            update({{searchAsset(QStringLiteral("empty"), count), content}}, {});
+            refresh({{searchAsset(QStringLiteral("empty"), count), content}}, {});
             EXPECT_EQ(entryOf(QStringLiteral("empty")),
                 (AssetIndexEntry{.revision = AssetSearchIndex::revision(searchAsset(QStringLiteral("empty"), count), content),
                     .text = {}, .includesContent = content}));
         }
     }
     files[QStringLiteral("listed-empty")] = {};
-    update({{searchAsset(QStringLiteral("listed-empty"), 2), true}}, {});
+    refresh({{searchAsset(QStringLiteral("listed-empty"), 2), true}}, {});
     EXPECT_EQ(entryOf(QStringLiteral("listed-empty")).text, QString());
     EXPECT_TRUE(entryOf(QStringLiteral("listed-empty")).includesContent);
     EXPECT_EQ(listings, QStringList{QStringLiteral("listed-empty")});
@@ -255,12 +255,12 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
     bodies[QStringLiteral("f1")] = "# Hi";
     bodies[QStringLiteral("f4")] = "{\"a\":1}";
 
-    update({{searchAsset(QStringLiteral("a"), 4), false}}, {});
+    refresh({{searchAsset(QStringLiteral("a"), 4), false}}, {});
     EXPECT_EQ(entryOf(QStringLiteral("a")).text, QStringLiteral("notes.md\nphoto.png\nbig.json\ndata.json"));
     EXPECT_FALSE(entryOf(QStringLiteral("a")).includesContent);
     EXPECT_TRUE(bodyRequests.isEmpty());
 
-    update({{searchAsset(QStringLiteral("a"), 4), true}}, {});
+    refresh({{searchAsset(QStringLiteral("a"), 4), true}}, {});
     EXPECT_EQ(entryOf(QStringLiteral("a")),
         (AssetIndexEntry{.revision = QStringLiteral("4|0.0|true"),
             .text = QStringLiteral("notes.md\nphoto.png\nbig.json\ndata.json\n# Hi\n{\"a\":1}"),
@@ -271,7 +271,7 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
     // All read: content complete. Invalid UTF-8 reads as U+FFFD.
     files[QStringLiteral("b")] = {searchFile(QStringLiteral("f5"), QStringLiteral("raw.txt"))};
     bodies[QStringLiteral("f5")] = QByteArray("ok\xFFok\xC3", 6);
-    update({{searchAsset(QStringLiteral("b")), true}}, {QStringLiteral("a")});
+    refresh({{searchAsset(QStringLiteral("b")), true}}, {QStringLiteral("a")});
     EXPECT_EQ(entryOf(QStringLiteral("b")).text, QStringLiteral("raw.txt\nok\uFFFDok\uFFFD"));
     EXPECT_TRUE(entryOf(QStringLiteral("b")).includesContent);
 }
@@ -280,7 +280,7 @@ TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
 {
     files[QStringLiteral("big")] = {searchFile(QStringLiteral("f0"), QStringLiteral("big.txt"), QStringLiteral("text/plain"), 33'554'000)};
     bodies[QStringLiteral("f0")] = "big";
-    update({{searchAsset(QStringLiteral("big")), true}}, {});
+    refresh({{searchAsset(QStringLiteral("big")), true}}, {});
     ASSERT_EQ(index->heldBytes(), 33'554'000);
 
     // 433 does not fit; 100 and 332 after it still do, up to the budget exactly.
@@ -289,7 +289,7 @@ TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
         searchFile(QStringLiteral("f3"), QStringLiteral("3.txt"), QStringLiteral("text/plain"), 332)};
     bodies[QStringLiteral("f2")] = "two";
     bodies[QStringLiteral("f3")] = "three";
-    update({{searchAsset(QStringLiteral("b"), 3), true}}, {QStringLiteral("big")});
+    refresh({{searchAsset(QStringLiteral("b"), 3), true}}, {QStringLiteral("big")});
     const AssetIndexEntry b = entryOf(QStringLiteral("b"));
     EXPECT_EQ(b.text, QStringLiteral("1.txt\n2.txt\n3.txt\ntwo\nthree"));
     EXPECT_EQ(b.contentBytes, 432);
@@ -302,7 +302,7 @@ TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
     files[QStringLiteral("c")] = {searchFile(QStringLiteral("f4"), QStringLiteral("4.txt"), QStringLiteral("text/plain"), 1),
         searchFile(QStringLiteral("f5"), QStringLiteral("5.txt"), QStringLiteral("text/plain"), -5)};
     bodies[QStringLiteral("f5")] = "five";
-    update({{searchAsset(QStringLiteral("c"), 2), true}}, {QStringLiteral("big"), QStringLiteral("b")});
+    refresh({{searchAsset(QStringLiteral("c"), 2), true}}, {QStringLiteral("big"), QStringLiteral("b")});
     EXPECT_EQ(entryOf(QStringLiteral("c")).text, QStringLiteral("4.txt\n5.txt\nfive"));
     EXPECT_EQ(entryOf(QStringLiteral("c")).contentBytes, 0);
     EXPECT_TRUE(entryOf(QStringLiteral("c")).skippedForBudget);
@@ -317,7 +317,7 @@ TEST_F(AssetSearchIndexTest, AFailedDownloadGivesBackWhatItsAssetReserved)
     holdBodies = true;
     TaskOutcome<void> done;
     QStringList reported;
-    const QCoro::Task<void> running = collect(index->update({{searchAsset(QStringLiteral("a"), 2), true},
+    const QCoro::Task<void> running = collect(index->refresh({{searchAsset(QStringLiteral("a"), 2), true},
                                                      {searchAsset(QStringLiteral("b")), true}},
                                                   {}, QStringLiteral("uid-1"),
                                                   [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
@@ -344,7 +344,7 @@ TEST_F(AssetSearchIndexTest, AResetWhileBuildsRunKeepsNothingOfThem)
     holdBodies = true;
     TaskOutcome<void> done;
     int reported = 0;
-    const QCoro::Task<void> running = collect(index->update({{searchAsset(QStringLiteral("a")), true},
+    const QCoro::Task<void> running = collect(index->refresh({{searchAsset(QStringLiteral("a")), true},
                                                      {searchAsset(QStringLiteral("b")), true}},
                                                   {}, QStringLiteral("uid-1"),
                                                   [&](const QString &, const AssetIndexEntry &) { ++reported; }),
@@ -372,7 +372,7 @@ TEST_F(AssetSearchIndexTest, AtMostFourBuildsRunAndResultsArriveAsTheyFinish)
         requests.append({searchAsset(QStringLiteral("a%1").arg(i)), false});
     TaskOutcome<void> done;
     QStringList reported;
-    const QCoro::Task<void> running = collect(index->update(requests, keep, QStringLiteral("uid-1"),
+    const QCoro::Task<void> running = collect(index->refresh(requests, keep, QStringLiteral("uid-1"),
                                                   [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
         done);
     pumpEvents();
@@ -404,7 +404,7 @@ TEST_F(AssetSearchIndexTest, AtMostFourBuildsRunAndResultsArriveAsTheyFinish)
     EXPECT_EQ(entryOf(QStringLiteral("a7")).text, QStringLiteral("a7.txt"));
 }
 
-TEST_F(AssetSearchIndexTest, CancellingTheUpdateEndsItsBuildsAndGivesTheirBytesBack)
+TEST_F(AssetSearchIndexTest, CancellingTheRefreshEndsItsBuildsAndGivesTheirBytesBack)
 {
     for (const char *id : {"a", "b", "c"})
         files[QLatin1String(id)] = {searchFile(QStringLiteral("f") + QLatin1String(id), QStringLiteral("x.txt"))};
@@ -412,7 +412,7 @@ TEST_F(AssetSearchIndexTest, CancellingTheUpdateEndsItsBuildsAndGivesTheirBytesB
     CancellationSource cancel;
     TaskOutcome<void> done;
     int reported = 0;
-    const QCoro::Task<void> running = collect(index->update({{searchAsset(QStringLiteral("a")), true},
+    const QCoro::Task<void> running = collect(index->refresh({{searchAsset(QStringLiteral("a")), true},
                                                      {searchAsset(QStringLiteral("b")), true},
                                                      {searchAsset(QStringLiteral("c")), true}},
                                                   {}, QStringLiteral("uid-1"),
@@ -446,7 +446,7 @@ protected:
 
 } // namespace
 
-TEST_F(AssetSearchIndexLiveTest, ListsAndReadsBodiesForTheUpdatesAccountOnly)
+TEST_F(AssetSearchIndexLiveTest, ListsAndReadsBodiesForTheAccountRefreshedOnly)
 {
     const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f&1")}, {QStringLiteral("asset_id"), QStringLiteral("a 1")},
         {QStringLiteral("file_name"), QStringLiteral("notes.md")}, {QStringLiteral("mime_type"), QStringLiteral("text/markdown")},
@@ -457,7 +457,7 @@ TEST_F(AssetSearchIndexLiveTest, ListsAndReadsBodiesForTheUpdatesAccountOnly)
     asset.id = QStringLiteral("a 1");
     asset.fileCount = 1;
 
-    runTask(index->update({{asset, true}}, {}, QStringLiteral("uid-1"), {}));
+    runTask(index->refresh({{asset, true}}, {}, QStringLiteral("uid-1"), {}));
     EXPECT_EQ(index->entries().value(QStringLiteral("a 1")).text, QStringLiteral("notes.md\nhello"));
     ASSERT_EQ(backend.requests().size(), 2);
     EXPECT_EQ(backend.requests().at(0).target, "/api/v1/assets/a%201/files");
@@ -466,9 +466,28 @@ TEST_F(AssetSearchIndexLiveTest, ListsAndReadsBodiesForTheUpdatesAccountOnly)
 
     // Under an account not signed in, no body is asked for.
     backend.clearRequests();
-    runTask(index->update({{asset, true}}, {}, QStringLiteral("uid-2"), {}));
+    runTask(index->refresh({{asset, true}}, {}, QStringLiteral("uid-2"), {}));
     EXPECT_TRUE(index->entries().isEmpty());
     EXPECT_EQ(index->heldBytes(), 0);
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(backend.requests().first().target, "/api/v1/assets/a%201/files");
+}
+
+TEST_F(AssetSearchIndexLiveTest, UnderTheLibrarysAccountStampBodiesGoForItsUser)
+{
+    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f1")}, {QStringLiteral("asset_id"), QStringLiteral("a1")},
+        {QStringLiteral("file_name"), QStringLiteral("notes.txt")}, {QStringLiteral("mime_type"), QStringLiteral("text/plain")},
+        {QStringLiteral("size_bytes"), 5}};
+    backend.on("GET", "/api/v1/assets/{id}/files").always(fake::Reply::json(QJsonArray{file}));
+    backend.on("GET", "/api/v1/assets/{id}/download").always(fake::Reply::text("hello", "text/plain"));
+    Asset asset;
+    asset.id = QStringLiteral("a1");
+    asset.fileCount = 1;
+
+    runTask(index->refresh({{asset, true}}, {}, QStringLiteral("uid-1|3"), {}));
+
+    EXPECT_EQ(index->account(), QStringLiteral("uid-1|3"));
+    EXPECT_EQ(index->entries().value(QStringLiteral("a1")).text, QStringLiteral("notes.txt\nhello"));
+    EXPECT_TRUE(index->entries().value(QStringLiteral("a1")).includesContent);
+    EXPECT_EQ(index->heldBytes(), 5);
 }

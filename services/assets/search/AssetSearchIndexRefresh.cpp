@@ -8,8 +8,8 @@
 
 namespace quorell {
 
-// The results of one update's builds in the order they finish, and the
-// update's wait for the next one.
+// The results of one refresh's builds in the order they finish, and the
+// refresh's wait for the next one.
 struct AssetSearchIndex::BuildQueue
 {
     QList<BuildResult> ready;
@@ -25,14 +25,14 @@ struct AssetSearchIndex::BuildQueue
     }
 };
 
-QCoro::Task<void> AssetSearchIndex::update(QList<Request> requests, QSet<QString> idsToKeep,
-    std::optional<QString> accountUserID, EntryCallback onEntry, CancellationToken token)
+QCoro::Task<void> AssetSearchIndex::refresh(QList<Request> requests, QSet<QString> idsToKeep,
+    std::optional<QString> account, EntryCallback onEntry, CancellationToken token)
 {
-    if (!accountUserID)
+    if (!account)
         co_return;
-    if (m_account != accountUserID) {
+    if (m_account != account) {
         reset();
-        m_account = accountUserID;
+        m_account = account;
     }
     QSet<QString> requested;
     for (const Request &request : requests)
@@ -41,16 +41,18 @@ QCoro::Task<void> AssetSearchIndex::update(QList<Request> requests, QSet<QString
 
     const QPointer<AssetSearchIndex> self(this);
     const qint64 generation = m_generation;
-    const QString account = *accountUserID;
+    const QString stamp = *account;
+    // The stamp's user, whose key the downloads are sent with.
+    const QString downloadUser = stamp.section(QLatin1Char('|'), 0, 0);
     const auto queue = std::make_shared<BuildQueue>();
     TaskGroup builds;
-    // Cancelling the update cancels its builds; their reservations come back as they end.
+    // Cancelling the refresh cancels its builds; their reservations come back as they end.
     const CancellationRegistration cancelsBuilds = token.onCancel([&builds] { builds.cancelAll(); });
 
     qsizetype started = 0;
     int running = 0;
     for (; started < requests.size() && running < maxConcurrentBuilds; ++started, ++running)
-        startBuild(builds, requests.at(started), generation, account, queue);
+        startBuild(builds, requests.at(started), generation, downloadUser, queue);
 
     bool stale = false;
     while (running > 0) {
@@ -63,9 +65,9 @@ QCoro::Task<void> AssetSearchIndex::update(QList<Request> requests, QSet<QString
             co_return;
         const BuildResult result = queue->ready.takeFirst();
         --running;
-        stale = stale || token.isCancelled() || m_generation != generation || m_account != account;
+        stale = stale || token.isCancelled() || m_generation != generation || m_account != stamp;
         if (stale) {
-            // Nothing of this update is stored any more; what it reserved under this generation goes back.
+            // Nothing of this refresh is stored any more; what it reserved under this generation goes back.
             builds.cancelAll();
             if (m_generation == generation)
                 m_heldBytes -= result.entry ? result.entry->contentBytes : 0;
@@ -81,7 +83,7 @@ QCoro::Task<void> AssetSearchIndex::update(QList<Request> requests, QSet<QString
                 co_return;
         }
         if (started < requests.size()) {
-            startBuild(builds, requests.at(started), generation, account, queue);
+            startBuild(builds, requests.at(started), generation, downloadUser, queue);
             ++started;
             ++running;
         }
@@ -89,21 +91,21 @@ QCoro::Task<void> AssetSearchIndex::update(QList<Request> requests, QSet<QString
 }
 
 TaskHandle AssetSearchIndex::startBuild(TaskGroup &builds, const Request &request, qint64 generation,
-    const QString &account, const std::shared_ptr<BuildQueue> &queue)
+    const QString &downloadUser, const std::shared_ptr<BuildQueue> &queue)
 {
-    return builds.startNow([this, request, generation, account, queue](CancellationToken token) {
-        return runBuild(request, generation, account, queue, std::move(token));
+    return builds.startNow([this, request, generation, downloadUser, queue](CancellationToken token) {
+        return runBuild(request, generation, downloadUser, queue, std::move(token));
     });
 }
 
-QCoro::Task<void> AssetSearchIndex::runBuild(Request request, qint64 generation, QString account,
+QCoro::Task<void> AssetSearchIndex::runBuild(Request request, qint64 generation, QString downloadUser,
     std::shared_ptr<BuildQueue> queue, CancellationToken token)
 {
     BuildResult result;
     result.assetId = request.asset.id;
     try {
         result.entry = co_await makeEntry(std::move(request.asset), request.includeContent, generation,
-            std::move(account), std::move(token));
+            std::move(downloadUser), std::move(token));
     } catch (...) {
         // This asset gets no entry now; the caller may ask again.
     }

@@ -1,0 +1,155 @@
+#include "viewmodels/assets/AssetLibraryViewModel.h"
+
+#include "api/assets/AssetsAPI.h"
+#include "base/async/GuardedAwait.h"
+#include "base/error/Error.h"
+#include "models/assets/AssetSendDestinations.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "services/analytics/FailureCategory.h"
+#include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetLibraryService.h"
+#include "services/assets/AssetProposalChange.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+bool AssetLibraryViewModel::onlyOwnerCanRead(const Asset &asset) const
+{
+    return asset.wyrleId && !asset.threadId && m_isSharedWyrle.value_or(true);
+}
+
+QList<AssetAction> AssetLibraryViewModel::primaryActions(const Asset &asset) const
+{
+    using K = AssetAction::Kind;
+    QList<AssetAction> actions;
+    if (!asset.inOpenProposal) {
+        switch (asset.status) {
+        case AssetStatus::draft: actions = {AssetAction::of(K::propose)}; break;
+        case AssetStatus::proposed: actions = {AssetAction::of(K::approve), AssetAction::of(K::sendBack)}; break;
+        case AssetStatus::archived: actions = {AssetAction::of(K::unarchive)}; break;
+        default: break;
+        }
+    }
+    const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset, availability(asset),
+        m_isSharedWyrle, m_deps.connectedApps(asset), m_deps.currentUserId());
+    for (const AssetSendDestination destination : destinations)
+        actions.append(AssetAction::sendTo(destination));
+    return actions;
+}
+
+QList<AssetAction> AssetLibraryViewModel::overflowActions(const Asset &asset) const
+{
+    QList<AssetAction> actions = AssetAction::secondaryActions(asset.status, availability(asset),
+        asset.inOpenProposal, asset.proposalId.has_value() && asset.canDeleteProposal);
+    if (asset.type.rawValue == QLatin1String("external_link") || asset.fileCount == 0)
+        actions.removeAll(AssetAction::of(AssetAction::Kind::download));
+    return actions;
+}
+
+void AssetLibraryViewModel::endAction(const QString &assetId)
+{
+    if (m_pendingActionAssetIds.remove(assetId))
+        m_notifier.notify(Field::pendingActionAssetIds);
+}
+
+QCoro::Task<bool> AssetLibraryViewModel::perform(AssetAction action, Asset asset)
+{
+    // Only the five status transitions have a request of their own.
+    if (!AssetsAPI::statusActionSpec(action, asset.id) || m_pendingActionAssetIds.contains(asset.id))
+        co_return false;
+    const QPointer<AssetLibraryViewModel> self(this);
+    const std::optional<QUuid> loadId = m_currentLoadId;
+    const std::optional<QString> account = m_deps.accountSession();
+    m_pendingActionAssetIds.insert(asset.id);
+    m_notifier.notify(Field::pendingActionAssetIds);
+    m_notifier.assign(m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);
+
+    AssetLibraryLoading &service = m_deps.service;
+    const auto [updated, failure] = co_await guarded(self, settled(service.performStatusAction(asset.id, action)));
+    if (failure) {
+        if (accountIs(account))
+            m_notifier.assign(m_actionErrorMessage,
+                QStringLiteral("Couldn't %1 %2. %3").arg(action.title().toLower(), asset.title, quorell::errorMessage(failure)),
+                Field::actionErrorMessage);
+        endAction(asset.id);
+        co_return false;
+    }
+    if (!accountIs(account)) {
+        endAction(asset.id);
+        co_return true;
+    }
+    if (m_currentLoadId != loadId || m_isLoading) {
+        // A newer listing is on its way: reload rather than patch an older one.
+        co_await guarded(self, load());
+        endAction(asset.id);
+        co_return true;
+    }
+    AssetAvailabilityResolving &resolver = m_deps.availabilityResolver;
+    const AssetAvailability availability = co_await guarded(self, resolver.resolve(*updated));
+    if (m_currentLoadId == loadId && accountIs(account)) {
+        const auto listed = std::find_if(m_libraryAssets.cbegin(), m_libraryAssets.cend(),
+            [&updated](const Asset &listedAsset) { return listedAsset.id == updated->id; });
+        if (listed != m_libraryAssets.cend()) {
+            QList<Asset> assets = m_libraryAssets;
+            assets[listed - m_libraryAssets.cbegin()] = *updated;
+            setLibraryAssets(std::move(assets));
+            m_availabilityByAssetId.insert(updated->id, availability);
+        }
+    }
+    endAction(asset.id);
+    co_return true;
+}
+
+QCoro::Task<std::optional<bool>> AssetLibraryViewModel::deleteProposal(Asset asset,
+    std::optional<FeatureAttempt> attempt)
+{
+    const auto finishAttempt = [this, &attempt](FeatureAttemptOutcome outcome,
+                                   std::optional<AnalyticsFailureCategory> category) {
+        if (attempt)
+            m_deps.finishAttempt(*attempt, outcome, category);
+    };
+    const std::optional<QString> userId = m_deps.identityUserId();
+    if (!asset.proposalId || m_pendingActionAssetIds.contains(asset.id) || !userId) {
+        finishAttempt(FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
+        co_return false;
+    }
+    const QPointer<AssetLibraryViewModel> self(this);
+    const std::optional<QString> account = m_deps.accountSession();
+    m_pendingActionAssetIds.insert(asset.id);
+    m_notifier.notify(Field::pendingActionAssetIds);
+    m_notifier.assign(m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);
+
+    const Settled<void> deleted =
+        co_await guarded(self, settled(m_deps.deleteProposal(*asset.proposalId, *userId, CancellationToken{})));
+    if (const std::exception_ptr &failure = deleted.failure) {
+        finishAttempt(FeatureAttemptOutcome::failure, analyticsFailureCategory(failure));
+        endAction(asset.id);
+        if (!accountIs(account))
+            co_return std::nullopt;
+        m_notifier.assign(m_actionErrorMessage,
+            QStringLiteral("Couldn't delete the proposal. ") + proposalErrorText(failure), Field::actionErrorMessage);
+        co_return false;
+    }
+    finishAttempt(FeatureAttemptOutcome::success, std::nullopt);
+    if (!accountIs(account)) {
+        endAction(asset.id);
+        co_return std::nullopt;
+    }
+    m_deps.announceProposalChange(asset.threadId, asset.wyrleId, asset.id);
+    co_await guarded(self, load());
+    endAction(asset.id);
+    co_return accountIs(account) ? std::optional<bool>(true) : std::nullopt;
+}
+
+std::optional<QString> AssetLibraryViewModel::referenceText(const Asset &asset)
+{
+    const std::optional<QUrl> url = DeepLinkTarget::assetURL(asset.id);
+    if (!url)
+        return std::nullopt;
+    return url->toString() + QLatin1Char(' ') + asset.title;
+}
+
+} // namespace quorell
