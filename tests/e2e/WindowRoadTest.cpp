@@ -304,6 +304,10 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     ASSERT_TRUE(signInAsDemoUser(person));
     const QPointer<QWidget> plan = openWeeklyPlanning(person);
     ASSERT_TRUE(plan);
+    // Once the thread's cards have come, the person scrolls back to the plan.
+    const QPointer<QWidget> card = person.waitToSeeContaining(QStringLiteral("Planning board layout"), 10s);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(person.scrollUntil(card, 1, [&] { return person.seesEndOf(*plan); }, QStringLiteral("the plan's end")));
     person.look(QStringLiteral("thread-open"));
     ASSERT_FALSE(messageTextsSeen(person).isEmpty());
     ASSERT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
@@ -316,7 +320,8 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
         ASSERT_TRUE(inspector && thread);
         EXPECT_EQ(person.seenRect(*inspector).size(), inspector->size()) << "the inspector is cut";
         EXPECT_FALSE(person.seenRect(*inspector).intersects(person.seenRect(*thread))) << "the inspector lies over the thread";
-        EXPECT_TRUE(person.sees(*plan)) << "the plan went out of sight";
+        // Once the timeline has flowed to the new width.
+        EXPECT_TRUE(person.waitUntil([&] { return person.sees(*plan); }, QStringLiteral("the plan in sight")));
         EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
         EXPECT_EQ(brokenWordsSeen(person), QStringList());
     };

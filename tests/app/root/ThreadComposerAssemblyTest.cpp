@@ -186,14 +186,18 @@ TEST_F(ThreadComposerAssemblyTest, ARemoveButtonBesideTheInspectorIsWhollyClicka
         remove = composer->findChild<QWidget *>(QStringLiteral("attachment-remove-") + id);
         return remove && remove->isVisible() && composer->height() >= composer->minimumSizeHint().height();
     }));
+    const auto area = [&] { return QRect(remove->mapTo(&window, QPoint()), remove->size()); };
+    const auto whollyClickable = [&] {
+        const QRect shown = area();
+        const QList<QPoint> points{shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight(), shown.center()};
+        return std::all_of(points.cbegin(), points.cend(), [&](const QPoint &point) { return window.childAt(point) == remove; });
+    };
+    // Once the window's layout has settled, as a person sees it.
+    EXPECT_TRUE(test::runLoopUntil(whollyClickable));
     test::saveGrab(window, QStringLiteral("ThreadComposer-attachment-beside-inspector"));
-
     const QRect card(remove->parentWidget()->mapTo(&window, QPoint()), remove->parentWidget()->size());
-    const QRect area(remove->mapTo(&window, QPoint()), remove->size());
-    EXPECT_TRUE(card.contains(area));
-    for (const QPoint point : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight(), area.center()})
-        EXPECT_EQ(window.childAt(point), remove) << point.x() << "," << point.y();
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, area.center());
+    EXPECT_TRUE(card.contains(area()));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, area().center());
     EXPECT_TRUE(test::runLoopUntil([&] { return attachments.attachments().isEmpty(); }));
 }
 
