@@ -145,7 +145,6 @@ void ShellSidebarThreadActions::commitDelete(const ThreadActionTarget &target)
     }
     m.setRequestIds(m.m_deleteRequestIds, std::move(ids));
     m.m_deps.analytics.markFeatureAttemptCommitted(target.attempt);
-    m.m_deps.discardThreadState(target.thread.id);
     m.m_tasks.startLater(
         [this, thread = target.thread, wyrleId = *wyrleId, attempt = target.attempt](CancellationToken token) {
             return sendDelete(thread, wyrleId, attempt, std::move(token));
@@ -259,6 +258,9 @@ QCoro::Task<void> ShellSidebarThreadActions::sendDelete(Thread thread, QString w
         m.printLine(QStringLiteral("❌ Failed to delete conversation"));
         m.m_deps.home.setThreadActionFailureTitle(QStringLiteral("Couldn't delete the thread"));
     } else {
+        // Only now: a thread whose delete failed keeps its queued messages
+        // and drafts.
+        m.m_deps.discardThreadState(thread.id);
         m.m_deps.navigator.closeThread(thread.id);
         const auto without = [&](QList<Thread> list) {
             list.removeIf([&](const Thread &held) { return held.id == thread.id; });

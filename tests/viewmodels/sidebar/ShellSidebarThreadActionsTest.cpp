@@ -217,7 +217,7 @@ TEST_F(ShellSidebarThreadActionsTest, AFailedArchiveKeepsItsLocalEffectsAndSaysW
     ASSERT_TRUE(released(model->archiveRequestIds()));
 }
 
-TEST_F(ShellSidebarThreadActionsTest, DeletingForgetsStreamingAtOnceAndClearsEverythingAfterSuccess)
+TEST_F(ShellSidebarThreadActionsTest, DeletingClearsEverythingOnlyAfterSuccess)
 {
     Thread other = sidebarThread(QStringLiteral("t2"), navW1, 2);
     home.setWyrleThreads({thread, other});
@@ -229,7 +229,7 @@ TEST_F(ShellSidebarThreadActionsTest, DeletingForgetsStreamingAtOnceAndClearsEve
     model->setDeletingThread(ThreadActionTarget{thread, first});
     model->commitDelete(ThreadActionTarget{thread, first});
     EXPECT_FALSE(model->deletingThread());
-    EXPECT_EQ(streaming, test::lines({"discard t/1"}));
+    EXPECT_TRUE(streaming.isEmpty()) << "its queued messages stay until the delete went through";
     const FeatureAttempt second = attempt(FeatureAction::threadDelete);
     model->commitDelete(ThreadActionTarget{thread, second});
     EXPECT_EQ(resultsOf(second), test::lines({"failure not_ready"}));
@@ -243,13 +243,14 @@ TEST_F(ShellSidebarThreadActionsTest, DeletingForgetsStreamingAtOnceAndClearsEve
     EXPECT_FALSE(appState->selectedThread());
     EXPECT_FALSE(navigator->currentPlace());
     EXPECT_EQ(resultsOf(first), test::lines({"success"}));
+    EXPECT_EQ(streaming, test::lines({"discard t/1"}));
 
     deletes().once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}}, 500));
     model->commitDelete(ThreadActionTarget{other, attempt(FeatureAction::threadDelete)});
     ASSERT_TRUE(test::pumpUntil([&] { return home.threadActionFailureTitle().has_value(); }));
     EXPECT_EQ(home.threadActionFailureTitle(), QStringLiteral("Couldn't delete the thread"));
     EXPECT_EQ(printed, test::lines({"❌ Failed to delete conversation"}));
-    EXPECT_EQ(streaming.last(), QStringLiteral("discard t2"));
+    EXPECT_EQ(streaming, test::lines({"discard t/1"})) << "a failed delete keeps the thread's queued messages";
 }
 
 TEST_F(ShellSidebarThreadActionsTest, AHandedOverActionRunsOnceWithoutConfirmationAfterItsBindingEmptied)
@@ -262,8 +263,8 @@ TEST_F(ShellSidebarThreadActionsTest, AHandedOverActionRunsOnceWithoutConfirmati
     model->performThreadAction();
     EXPECT_FALSE(home.sidebarThreadAction());
     EXPECT_FALSE(model->deletingThread());
-    EXPECT_EQ(streaming, test::lines({"discard t/1"}));
     ASSERT_TRUE(test::pumpUntil([&] { return resultsOf(remove) == test::lines({"success"}); }));
+    EXPECT_EQ(streaming, test::lines({"discard t/1"}));
 
     updates().always([&](const fake::Request &request) { return echoUpdate(request, thread); });
     home.setSidebarThreadAction(ShellThreadAction::rename(thread, QStringLiteral("Handed"),
