@@ -2,17 +2,21 @@
 
 #include "base/notify/NotificationBus.h"
 #include "platform/analytics/ApplicationActivity.h"
+#include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
+#include "services/notifications/NotificationCategories.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/services/appstate/QuietAppState.h"
+#include "tests/platform/PrivateBus.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/services/RecordedAnalytics.h"
+#include "tests/services/appstate/QuietAppState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeNotificationCenter.h"
+#include "tests/support/FakeNotificationServer.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingSignposter.h"
 #include "tools/fakebackend/Gate.h"
@@ -140,7 +144,7 @@ protected:
             .defaults = defaults,
             .announcer = announcer,
             .analytics = analytics.service,
-            .notificationCenter = center,
+            .notificationCenter = notificationCenter(),
             .remotePush = remotePush,
             .api = *client,
             .signedInUserID = [this] { return signedIn; },
@@ -194,6 +198,9 @@ protected:
             .clearBadgeLabel = [this] { ++badgeLabelClears; },
         };
     }
+
+    // The centre the service is the delegate of.
+    virtual NotificationCenter &notificationCenter() { return center; }
 
     // The user picks the button on a notification with this payload; the
     // centre counts the completions.
@@ -311,6 +318,58 @@ TEST_F(PushNotificationActionsTest, ARequestAnswerGoesOutAndClearsTheThreadsNoti
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(fetchedThreads.isEmpty());
     }
+}
+
+// The same service as the delegate of the desktop's notification centre,
+// over a private bus with the fake notification server, the app behind.
+class PushNotificationActionsOverTheBusTest : public PushNotificationActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_bus.start())
+            GTEST_SKIP() << "needs dbus-daemon";
+        m_connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("answers-over-the-bus"));
+        ASSERT_TRUE(m_connection.isConnected());
+        ASSERT_TRUE(m_server.start(m_bus.address()));
+        defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
+        m_desktop = std::make_unique<DesktopNotificationCenter>(defaults, m_connection, QString(), [] { return false; });
+        m_desktop->setCategories(notificationCategories());
+        PushNotificationActionsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        // The service lets go of the centre as it ends.
+        push.reset();
+        m_desktop.reset();
+        m_connection = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(QStringLiteral("answers-over-the-bus"));
+    }
+
+    NotificationCenter &notificationCenter() override { return *m_desktop; }
+
+    PrivateBus m_bus;
+    QDBusConnection m_connection{QString()};
+    FakeNotificationServer m_server;
+    std::unique_ptr<DesktopNotificationCenter> m_desktop;
+};
+
+TEST_F(PushNotificationActionsOverTheBusTest, ASafeRequestIsAnsweredFromItsButtonAndItsNotificationWithdrawn)
+{
+    backend.on("POST", requestActionPath.toUtf8()).always(requestAnswered(false));
+    m_desktop->deliver(arriving(QStringLiteral("n-1"), requestPayload(), QStringLiteral("QUORELL_REQUEST_ACTION")));
+    ASSERT_TRUE(m_server.waitForNotifications(1));
+    const ServerNotification shown = m_server.notifications().constFirst();
+    EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open"),
+                                 QStringLiteral("QUORELL_REQUEST_APPROVE"), QStringLiteral("Approve"),
+                                 QStringLiteral("QUORELL_REQUEST_DENY"), QStringLiteral("Deny")}));
+
+    m_server.invokeAction(shown.id, QStringLiteral("QUORELL_REQUEST_APPROVE"));
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo("POST") == 1; }));
+    EXPECT_EQ(lastBody("POST")[QStringLiteral("action")].toString(), QStringLiteral("approve"));
+    EXPECT_EQ(lastBody("POST")[QStringLiteral("action_token_id")].toString(), QStringLiteral("token-1"));
+    ASSERT_TRUE(m_server.waitForCloseRequests(1)) << "withdrawn once answered";
+    EXPECT_EQ(m_server.closeRequests().constFirst(), shown.id);
 }
 
 TEST_F(PushNotificationActionsTest, AButtonWithoutItsIdsCompletesAtOnceWithoutACall)
