@@ -90,8 +90,10 @@ QCoro::Task<bool> AssetLibraryViewModel::perform(AssetAction action, Asset asset
     AssetAvailabilityResolving &resolver = m_deps.availabilityResolver;
     const AssetAvailability availability = co_await guarded(self, resolver.resolve(*updated));
     if (m_currentLoadId == loadId && accountIs(account)) {
+        // Clang 14 cannot capture a structured binding.
+        const QString updatedId = updated->id;
         const auto listed = std::find_if(m_libraryAssets.cbegin(), m_libraryAssets.cend(),
-            [&updated](const Asset &listedAsset) { return listedAsset.id == updated->id; });
+            [&updatedId](const Asset &listedAsset) { return listedAsset.id == updatedId; });
         if (listed != m_libraryAssets.cend()) {
             QList<Asset> assets = m_libraryAssets;
             assets[listed - m_libraryAssets.cbegin()] = *updated;
