@@ -114,36 +114,32 @@ QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QStr
     co_return co_await client.request<TurnStateSnapshot>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, DevicePlatform platform, APIClient &client,
-    CancellationToken token)
+QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, DevicePlatform platform,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = turnPost(turnId, QStringLiteral("/cancel"));
     CancelTurnRequest body;
     body.platform = platform;
-    APIClient::RequestOptions options;
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<TurnStateSnapshot>(std::move(spec), body, std::move(options), std::move(token));
 }
 
-QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId, APIClient &client, CancellationToken token)
+QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     APIRequestSpec spec = turnPost(turnId, QStringLiteral("/resume"));
-    APIClient::RequestOptions options;
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<TurnStateSnapshot>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, APIClient &client, CancellationToken token)
+QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = turnPost(turnId, QStringLiteral("/answer"));
     AnswerTurnRequest body;
     body.answer = std::move(answer);
-    APIClient::RequestOptions options;
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<TurnStateSnapshot>(std::move(spec), body, std::move(options), std::move(token));
-}
-
-QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
-    APIClient &client, CancellationToken token)
-{
-    return resolveApproval(std::move(turnId), std::move(request), std::nullopt, client, std::move(token));
 }
 
 QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,

@@ -87,18 +87,18 @@ QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray fa
 // GET turn path + "/state", for expectedUserId when given.
 QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});
+// The person's answers to a turn go out for expectedUserId, the account
+// they acted in when given: another signed-in account refuses them.
 // POST turn path + "/cancel" with the platform.
-QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, DevicePlatform platform, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, DevicePlatform platform,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 // POST turn path + "/resume" without a body.
-QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId, APIClient &client, CancellationToken token = {});
-// POST turn path + "/answer" with the answer.
-QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, APIClient &client,
+QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId, std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
-// POST turn path + "/approval" with the request.
-QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
+// POST turn path + "/answer" with the answer.
+QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});
-// The same for expectedUserId: another signed-in account refuses it.
+// POST turn path + "/approval" with the request.
 QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 // GET "/turns/waiting", for expectedUserId when given; the listed turns.

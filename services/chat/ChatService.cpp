@@ -178,9 +178,11 @@ QCoro::Task<StartTurnResponse> ChatService::startSteeredTurn(TurnsAPI::SteeredTu
         std::move(expectedUserId), m_deps.api, std::move(token));
 }
 
-QCoro::Task<TurnStateSnapshot> ChatService::cancelTurn(QString turnId, CancellationToken token)
+QCoro::Task<TurnStateSnapshot> ChatService::cancelTurn(QString turnId, std::optional<QString> expectedUserId,
+    CancellationToken token)
 {
-    co_return co_await TurnsAPI::cancelTurn(std::move(turnId), DevicePlatform::mac, m_deps.api, std::move(token));
+    co_return co_await TurnsAPI::cancelTurn(std::move(turnId), DevicePlatform::mac, std::move(expectedUserId),
+        m_deps.api, std::move(token));
 }
 
 QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qint64 limit,

@@ -130,7 +130,8 @@ public:
     // Stops one turn as this device ("mac"), for whoever is signed in; the
     // turn's state after that. The streaming manager's stop and the fan-out
     // status screen's stop of one agent both go through here.
-    QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, CancellationToken token = {});
+    QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, std::optional<QString> expectedUserId,
+        CancellationToken token = {});
 
 private:
     // Keys tell an absent optional from every present value, "" included.

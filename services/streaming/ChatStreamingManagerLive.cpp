@@ -69,7 +69,7 @@ QCoro::Task<StartTurnResponse> liveStartSteeredTurn(ChatService &chat, std::opti
         std::move(token));
 }
 
-QCoro::Task<void> liveResolveApproval(APIClient &api, ApprovalCardAction action)
+QCoro::Task<void> liveResolveApproval(APIClient &api, std::optional<QString> signedInUser, ApprovalCardAction action)
 {
     TurnsAPI::TurnApprovalRequest request;
     request.choice = action.choice;
@@ -78,7 +78,7 @@ QCoro::Task<void> liveResolveApproval(APIClient &api, ApprovalCardAction action)
     request.expectedVersion = action.expectedVersion;
     request.runId = action.runId;
     request.platform = DevicePlatform::mac;
-    co_await TurnsAPI::resolveApproval(action.turnId, std::move(request), api);
+    co_await TurnsAPI::resolveApproval(action.turnId, std::move(request), std::move(signedInUser), api);
 }
 
 QCoro::Task<ChatMessage> liveLoadMessage(ChatService &chat, std::optional<QString> signedInUser, QString messageId)
@@ -114,15 +114,17 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
             std::move(roleId), std::move(attachmentIds), std::move(parentMessageId), std::move(clientMessageId),
             fromComposer, traceId, std::move(sentStamp));
     };
-    live.cancelTurnOperation = [&chat](QString turnId) { return chat.cancelTurn(std::move(turnId)); };
+    live.cancelTurnOperation = [&chat, signedInUser](QString turnId) {
+        return chat.cancelTurn(std::move(turnId), signedInUser());
+    };
     live.loadTurnStateOperation = [&api](QString turnId) {
         return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
     };
     live.listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
         return chat.loadActiveTurns(std::move(threadId));
     };
-    live.resolveApprovalOperation = [&api](ApprovalCardAction action) {
-        return liveResolveApproval(api, std::move(action));
+    live.resolveApprovalOperation = [&api, signedInUser](ApprovalCardAction action) {
+        return liveResolveApproval(api, signedInUser(), std::move(action));
     };
     live.loadMessageOperation = [&chat, signedInUser](QString messageId) {
         return liveLoadMessage(chat, signedInUser(), std::move(messageId));
@@ -170,10 +172,12 @@ ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const 
         .defaultTurnStateLoader = [&api](QString turnId) {
             return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
         },
-        .answerTurn = [&api](QString turnId, QString answer) {
-            return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), api);
+        .answerTurn = [&api, signedInUser](QString turnId, QString answer) {
+            return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), signedInUser(), api);
         },
-        .resumeTurn = [&api](QString turnId) { return TurnsAPI::resumeTurn(std::move(turnId), api); },
+        .resumeTurn = [&api, signedInUser](QString turnId) {
+            return TurnsAPI::resumeTurn(std::move(turnId), signedInUser(), api);
+        },
         .startSteeredTurn = [&chat, signedInUser](TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
                                 QUuid traceId, CancellationToken token) {
             return liveStartSteeredTurn(chat, signedInUser(), std::move(request), std::move(clientMessageId), traceId,

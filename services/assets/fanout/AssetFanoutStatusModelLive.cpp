@@ -10,9 +10,11 @@ namespace quorell {
 namespace {
 
 // The turn's state after the stop is not needed; the status read follows.
-QCoro::Task<void> liveStopTurn(ChatService &chat, QString turnId, CancellationToken token)
+QCoro::Task<void> liveStopTurn(ChatService &chat, std::optional<QString> accountUserID, QString turnId,
+    CancellationToken token)
 {
-    QCoro::Task<TurnStateSnapshot> cancelling = chat.cancelTurn(std::move(turnId), std::move(token));
+    QCoro::Task<TurnStateSnapshot> cancelling =
+        chat.cancelTurn(std::move(turnId), std::move(accountUserID), std::move(token));
     co_await std::move(cancelling);
 }
 
@@ -33,8 +35,8 @@ AssetFanoutStatusModel::Dependencies AssetFanoutStatusModel::Dependencies::live(
                     std::move(token));
             },
         .stopTurn =
-            [&chat](QString turnId, CancellationToken token) {
-                return liveStopTurn(chat, std::move(turnId), std::move(token));
+            [&chat, &signedIn](QString turnId, CancellationToken token) {
+                return liveStopTurn(chat, signedIn.currentFirebaseUserID(), std::move(turnId), std::move(token));
             },
     };
 }

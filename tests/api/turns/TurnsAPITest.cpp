@@ -102,22 +102,22 @@ TEST_F(TurnsAPIWire, TurnOperationsOnTheWire)
     EXPECT_EQ(backend.requests().last().target, "/api/v1/turns/u%2F1/state");
     EXPECT_EQ(backend.requests().last().method, "GET");
 
-    runTask(TurnsAPI::cancelTurn(u8("u/1"), DevicePlatform::mac, *client));
+    runTask(TurnsAPI::cancelTurn(u8("u/1"), DevicePlatform::mac, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/turns/u%2F1/cancel");
     EXPECT_EQ(object(backend.requests().last().body), object(R"({"platform":"mac"})"));
 
-    runTask(TurnsAPI::resumeTurn(u8("u"), *client));
+    runTask(TurnsAPI::resumeTurn(u8("u"), u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/turns/u/resume");
     EXPECT_EQ(backend.requests().last().method, "POST");
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 
-    runTask(TurnsAPI::answerTurn(u8("u"), u8("42"), *client));
+    runTask(TurnsAPI::answerTurn(u8("u"), u8("42"), u8("uid-1"), *client));
     EXPECT_EQ(object(backend.requests().last().body), object(R"({"answer":"42"})"));
 
     TurnsAPI::TurnApprovalRequest approval;
     approval.choice = u8("allow");
     approval.expectedVersion = 2;
-    const auto resolution = runTask(TurnsAPI::resolveApproval(u8("u"), approval, *client));
+    const auto resolution = runTask(TurnsAPI::resolveApproval(u8("u"), approval, std::nullopt, *client));
     EXPECT_EQ(resolution.resolvedCount, 1);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/turns/u/approval");
     EXPECT_EQ(object(backend.requests().last().body),
@@ -130,6 +130,14 @@ TEST_F(TurnsAPIWire, TurnOperationsOnTheWire)
     const auto approvalRefused = apiErrorOf(TurnsAPI::resolveApproval(u8("u"), approval, u8("uid-2"), *client));
     ASSERT_TRUE(approvalRefused);
     EXPECT_NE(approvalRefused->caseAs<apierror::NoAuthToken>(), nullptr);
+    // The person's other answers to a turn too.
+    for (const auto &[name, refusal] : std::initializer_list<std::pair<const char *, std::optional<APIError>>>{
+             {"cancel", apiErrorOf(TurnsAPI::cancelTurn(u8("u"), DevicePlatform::mac, u8("uid-2"), *client))},
+             {"resume", apiErrorOf(TurnsAPI::resumeTurn(u8("u"), u8("uid-2"), *client))},
+             {"answer", apiErrorOf(TurnsAPI::answerTurn(u8("u"), u8("42"), u8("uid-2"), *client))}}) {
+        ASSERT_TRUE(refusal) << name;
+        EXPECT_NE(refusal->caseAs<apierror::NoAuthToken>(), nullptr) << name;
+    }
     EXPECT_EQ(backend.requests().size(), 5);
     runTask(TurnsAPI::resolveApproval(u8("u"), approval, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().size(), 6);

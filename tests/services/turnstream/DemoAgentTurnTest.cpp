@@ -140,14 +140,14 @@ TEST_F(DemoAgentTurnTest, AWaitingTurnReachesTheRunnerAndGoesOnOnceAnswered)
                         TurnsAPI::TurnApprovalRequest{.choice = QStringLiteral("once"),
                             .expectedVersion = request.evidenceVersion.value_or(0),
                             .runId = request.runId},
-                        *client));
+                        std::nullopt, *client));
             });
         };
         callbacks.onClarification = [&, record = callbacks.onClarification](QString question, bool fromSnapshot) {
             record(question, fromSnapshot);
             QTimer::singleShot(0, &context, [&] {
                 if (!answering)
-                    answering.emplace(TurnsAPI::answerTurn(started.turnId, QStringLiteral("the March notes"), *client));
+                    answering.emplace(TurnsAPI::answerTurn(started.turnId, QStringLiteral("the March notes"), std::nullopt, *client));
             });
         };
         callbacks.onFinished = [&, record = callbacks.onFinished](std::optional<ChatMessage> reply,

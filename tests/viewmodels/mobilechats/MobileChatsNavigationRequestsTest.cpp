@@ -47,7 +47,8 @@ protected:
 TEST_F(MobileChatsNavigationRequestsTest, ARequestWhoseGuardIsBehindDoesNothing)
 {
     MobileChatsViewModel::NavigationRequest stale = request(chatsW2);
-    stale.guard = MobileChatsNavigationGuard{.generation = model->wyrleNavigationGeneration() - 1, .signIn = signInEpoch};
+    stale.guard = MobileChatsNavigationGuard{
+        .generation = model->wyrleNavigationGeneration() - 1, .signIn = static_cast<quint64>(signInEpoch)};
     runTask(model->handleNavigationRequest(stale));
     EXPECT_EQ(model->selectedWyrleId(), chatsW1);
     EXPECT_TRUE(wyrleReads.calls.isEmpty());
