@@ -409,9 +409,10 @@ TEST_F(ShellSidebarThreadListTest, DeleteAsksFirstInPlainTextAndOnlyTheConfirmat
     test::pumpEvents();
     EXPECT_FALSE(model->deletingThread());
     EXPECT_EQ(shownDialog<QMessageBox>(), nullptr);
-    EXPECT_EQ(streaming, test::lines({"discard t9"}));
     ASSERT_TRUE(arrived(removal));
+    EXPECT_TRUE(streaming.isEmpty()) << "its queued messages stay until the delete went through";
     removal->release(fake::Reply::empty(204));
+    EXPECT_TRUE(test::pumpUntil([&] { return streaming == test::lines({"discard t9"}); }));
 }
 
 TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShowsExcerptsAndStatus)
