@@ -304,12 +304,17 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     ASSERT_TRUE(signInAsDemoUser(person));
     const QPointer<QWidget> plan = openWeeklyPlanning(person);
     ASSERT_TRUE(plan);
-    // Once the thread's cards have come, the person scrolls back to the plan.
-    const QPointer<QWidget> card = person.waitToSeeContaining(QStringLiteral("Planning board layout"), 10s);
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(person.scrollUntil(card, 1, [&] { return person.seesEndOf(*plan); }, QStringLiteral("the plan's end")));
+    // Once the thread's cards have come, the person scrolls back to the plan,
+    // again if a late reload took the thread to its end meanwhile.
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Planning board layout"), 10s));
+    const auto backToThePlan = [&] {
+        const QList<QWidget *> column = person.seenNamed(QStringLiteral("TimelineStack"));
+        if (!person.seesEndOf(*plan) && column.size() == 1)
+            person.scrollUntil(column.first(), 1, [&] { return person.seesEndOf(*plan); }, QStringLiteral("the plan's end"));
+        return person.seesEndOf(*plan) && !messageTextsSeen(person).isEmpty();
+    };
+    ASSERT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan's end in view")));
     person.look(QStringLiteral("thread-open"));
-    ASSERT_FALSE(messageTextsSeen(person).isEmpty());
     ASSERT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
     ASSERT_EQ(brokenWordsSeen(person), QStringList()) << "before the inspector opened";
 
@@ -320,8 +325,9 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
         ASSERT_TRUE(inspector && thread);
         EXPECT_EQ(person.seenRect(*inspector).size(), inspector->size()) << "the inspector is cut";
         EXPECT_FALSE(person.seenRect(*inspector).intersects(person.seenRect(*thread))) << "the inspector lies over the thread";
-        // Once the timeline has flowed to the new width.
-        EXPECT_TRUE(person.waitUntil([&] { return person.sees(*plan); }, QStringLiteral("the plan in sight")));
+        // Once the timeline has flowed to the new width; the person brings
+        // the plan back if a late reload took the thread to its end.
+        EXPECT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan in sight")));
         EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
         EXPECT_EQ(brokenWordsSeen(person), QStringList());
     };

@@ -190,10 +190,18 @@ void ThreadTimeline::anchorAtTheEnd()
     // changes its height (a card resolving, a reply laid out anew) keeps it
     // in view; a reader who scrolled away stays where they are.
     const QScrollBar *bar = verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_showsEnd = value >= bar->maximum(); });
-    connect(bar, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (std::exchange(m_rangeMovesReader, false))
+            return;
+        m_showsEnd = value >= bar->maximum();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
         if (m_showsEnd)
             verticalScrollBar()->setValue(maximum);
+        else if (bar->value() > maximum)
+            // The range shrank past the reader: the bar moves them to its new
+            // end right after this, which is no move of theirs.
+            m_rangeMovesReader = true;
     });
 }
 

@@ -125,6 +125,7 @@ private:
     bool m_renderScheduled{false};
     // The end of the content is in view.
     bool m_showsEnd{true};
+    bool m_rangeMovesReader{false};
 };
 
 } // namespace quorell

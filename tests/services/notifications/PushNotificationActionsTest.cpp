@@ -496,7 +496,8 @@ TEST_F(PushNotificationActionsTest, ATurnApprovalWithAVersionIsSentWithoutReadin
         EXPECT_EQ(lastResult("outcome"), QStringLiteral("success"));
         EXPECT_EQ(analytics.client.last(QStringLiteral("action_intent"))[QStringLiteral("entry_point")].toPlainText(),
             QStringLiteral("notification"));
-        EXPECT_TRUE(followUps.contains(QStringLiteral("messages wyrle-1 thread-1")));
+        // The messages' refresh is a task of its own, not awaited by the answer.
+        EXPECT_TRUE(pumpUntil([&] { return followUps.contains(QStringLiteral("messages wyrle-1 thread-1")); }));
         EXPECT_TRUE(followUps.contains(QStringLiteral("badge")));
     }
 }

@@ -148,6 +148,25 @@ TEST_F(ThreadTimelineTest, OpensAtTheBottomWithOneRowPerEntryAndTheSentinelOnTop
     EXPECT_EQ(image.size(), QSize(700, 500));
 }
 
+TEST_F(ThreadTimelineTest, AReaderWhoScrolledAwayIsNotTakenToTheEndWhenTheViewGrowsAndShrinks)
+{
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    QScrollBar *bar = shownView.verticalScrollBar();
+    const int end = bar->maximum();
+    ASSERT_GT(end, 300);
+    bar->setValue(end - 150);
+    pumpEvents();
+
+    // Taller by more than the reader scrolled up: the range shrinks past
+    // where they were, which moves them but is no move of theirs.
+    shownView.resize(shownView.width(), shownView.height() + 200);
+    pumpEvents();
+    shownView.resize(shownView.width(), shownView.height() - 200);
+    pumpEvents();
+    EXPECT_EQ(bar->maximum(), end);
+    EXPECT_LT(bar->value(), end) << "taken to the end";
+}
+
 TEST_F(ThreadTimelineTest, RowsAreKeptByEntryIdAcrossRenderings)
 {
     ChatViewModel &model = openedWithMessages();
