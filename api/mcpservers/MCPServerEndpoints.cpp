@@ -37,4 +37,17 @@ QCoro::Task<void> deleteMCPServer(QString serverId, APIClient &client, Cancellat
     co_await client.request<EmptyResponse>(spec, {}, std::move(token));
 }
 
+APIRequestSpec testMCPServerSpec(const QString &serverId)
+{
+    return {.path = mcpServerPath(serverId) + QStringLiteral("/test"),
+        .method = HTTPMethod::post,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<MCPTestResult> testMCPServer(QString serverId, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = testMCPServerSpec(serverId);
+    co_return co_await client.request<MCPTestResult>(spec, {}, std::move(token));
+}
+
 } // namespace quorell

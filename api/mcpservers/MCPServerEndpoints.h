@@ -11,11 +11,11 @@ namespace quorell {
 
 class APIClient;
 struct MCPServer;
+struct MCPTestResult;
 
 // The user's MCP servers. Every request needs the ID token and never sends
-// the account key. The connection test (POST mcpServerPath(id) + "/test",
-// strict, an MCPTestResult) and the create (POST "/mcp-servers", strict, an
-// MCPServer) are built by their callers.
+// the account key. The create (POST "/mcp-servers", strict, an MCPServer) is
+// built by its caller.
 
 // "/mcp-servers/" + the id as one encoded segment; an id that cannot stand
 // as one (empty, "." or "..") throws invalidPathSegment rather than
@@ -29,5 +29,10 @@ QCoro::Task<QList<MCPServer>> listMCPServers(APIClient &client, CancellationToke
 // DELETE mcpServerPath(serverId); an empty reply is success.
 APIRequestSpec deleteMCPServerSpec(const QString &serverId);
 QCoro::Task<void> deleteMCPServer(QString serverId, APIClient &client, CancellationToken token = {});
+
+// POST mcpServerPath(serverId) + "/test" without a body; the server checks
+// the connection and answers with its outcome, strictly decoded.
+APIRequestSpec testMCPServerSpec(const QString &serverId);
+QCoro::Task<MCPTestResult> testMCPServer(QString serverId, APIClient &client, CancellationToken token = {});
 
 } // namespace quorell

@@ -25,11 +25,14 @@ TEST(MCPServerEndpoints, RequestBuilders)
         {listMCPServersSpec(), "/mcp-servers", HTTPMethod::get, policy(APIDecodeMode::strictArray)},
         {deleteMCPServerSpec(u8("a b/c")), "/mcp-servers/a%20b%2Fc", HTTPMethod::delete_,
             policy(APIDecodeMode::allowEmptyBody)},
+        {testMCPServerSpec(u8("a b/c")), "/mcp-servers/a%20b%2Fc/test", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
     });
     EXPECT_EQ(mcpServerPath(u8("s-1._~")), u8("/mcp-servers/s-1._~"));
     // An empty id would address the whole collection: it never goes in raw.
     EXPECT_THROW(mcpServerPath(QString()), APIError);
     EXPECT_THROW(deleteMCPServerSpec(u8("..")), APIError);
+    EXPECT_THROW(testMCPServerSpec(QString()), APIError);
 }
 
 TEST_F(MCPServerEndpointsWire, ListsInTheServersOrderAndDeletesWithAnEmptyReply)
