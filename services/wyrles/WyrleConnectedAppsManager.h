@@ -1,40 +1,44 @@
 #pragma once
 
 #include "api/connectedapps/ConnectedAppsNotifications.h"
-#include "base/async/Cancellation.h"
+#include "services/wyrles/WyrleConnectedAppsManaging.h"
 
-#include <QtCore/QString>
-#include <QCoro/QCoroTask>
-
+#include <functional>
 #include <memory>
 
 namespace quorell {
 
 class APIClient;
 class NotificationBus;
-struct WyrleAppChoice;
 
-// Binds and unbinds a wyrle's apps, and announces each change that the
-// backend took with WyrleConnectedAppsDidChange; a failed change posts
-// nothing and its APIError reaches the caller unchanged. Main thread only.
-class WyrleConnectedAppsManager
+// The live connections of a wyrle over the wyrle endpoints. Announces each
+// app change the backend took with WyrleConnectedAppsDidChange, and each AI
+// connection turned on or off with AIConnectionUseChanged after the provider
+// accounts' cache was emptied; a failed change posts nothing and its
+// APIError reaches the caller unchanged. Main thread only.
+class WyrleConnectedAppsManager final : public WyrleConnectedAppsManaging
 {
 public:
     struct Dependencies
     {
         APIClient &api;
         NotificationBus &notifications;
+        // Drops the provider account service's cached and in-flight lists.
+        std::function<void()> invalidateProviderAccounts;
     };
 
     explicit WyrleConnectedAppsManager(Dependencies dependencies);
     WyrleConnectedAppsManager(const WyrleConnectedAppsManager &) = delete;
     WyrleConnectedAppsManager &operator=(const WyrleConnectedAppsManager &) = delete;
-    ~WyrleConnectedAppsManager();
+    ~WyrleConnectedAppsManager() override;
 
-    // Binds the app, or changes the account, access mode or resources of its
-    // binding, to exactly what choice says.
-    QCoro::Task<void> saveApp(QString wyrleId, QString provider, WyrleAppChoice choice, CancellationToken token = {});
-    QCoro::Task<void> removeApp(QString wyrleId, QString provider, CancellationToken token = {});
+    QCoro::Task<WyrleConnectedApps> connectedApps(QString wyrleId, CancellationToken token) override;
+    QCoro::Task<WyrleProviderAccounts> providerAccounts(QString wyrleId, CancellationToken token) override;
+    QCoro::Task<void> addProviderAccount(QString wyrleId, QString accountId, CancellationToken token) override;
+    QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, CancellationToken token) override;
+    QCoro::Task<void> saveApp(QString wyrleId, QString provider, WyrleAppChoice choice,
+        CancellationToken token) override;
+    QCoro::Task<void> removeApp(QString wyrleId, QString provider, CancellationToken token) override;
 
 private:
     Dependencies m_deps;
