@@ -10,6 +10,7 @@
 #include "tests/services/auth/SignedInAs.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 #include "tests/viewmodels/threadsearch/ScriptedThreadSearch.h"
@@ -87,52 +88,6 @@ inline std::exception_ptr chatsCancellation()
 {
     return std::make_exception_ptr(Cancelled());
 }
-
-// Calls of one injected operation, each answered when the test says so, in
-// any order; or at once, by `autoReply`, when it gives an answer.
-template <typename T>
-class DeferredCalls
-{
-public:
-    struct Call
-    {
-        QString args;
-        SharedCompletion<T> reply;
-    };
-
-    QCoro::Task<T> take(QString args, CancellationToken token)
-    {
-        Call call{std::move(args), {}};
-        calls.append(call);
-        if (autoReply) {
-            if constexpr (std::is_void_v<T>) {
-                if (const std::optional<std::exception_ptr> failure = autoReply(call.args)) {
-                    if (*failure)
-                        call.reply.fail(*failure);
-                    else
-                        call.reply.finish();
-                }
-            } else {
-                if (std::optional<T> answer = autoReply(call.args))
-                    call.reply.finish(std::move(*answer));
-            }
-        }
-        return call.reply.wait(std::move(token));
-    }
-
-    QStringList argsSent() const
-    {
-        QStringList sent;
-        for (const Call &call : calls)
-            sent.append(call.args);
-        return sent;
-    }
-
-    // The answer for void calls: a failure, or a null pointer for success.
-    using Answer = std::conditional_t<std::is_void_v<T>, std::exception_ptr, T>;
-    std::function<std::optional<Answer>(const QString &args)> autoReply;
-    QList<Call> calls;
-};
 
 // A manager whose renames and archive changes wait for the test.
 class DeferredChatsManager final : public MobileChatsManaging
