@@ -137,6 +137,7 @@ private:
 
     QCoro::Task<bool> applyAllowanceChange(QList<ClaudeFolder> folders, bool dontAsk,
         std::optional<bool> developerTools, std::optional<QStringList> networkHosts);
+    QCoro::Task<bool> changeHosts(QStringList hosts);
     QCoro::Task<bool> sendAllowanceChange(ClaudeToolsChange change, CancellationToken token);
     QCoro::Task<bool> sendRemoval(ClaudeStandingPermission permission, CancellationToken token);
     QCoro::Task<DontAskOffResult> sendDontAskOff(QString threadId, CancellationToken token);

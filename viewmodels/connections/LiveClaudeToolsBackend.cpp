@@ -11,7 +11,7 @@
 
 namespace quorell {
 
-// Specs are named locals: GCC 12 destroys temporaries converted inside a
+// Specs and arguments are named locals: GCC 12 destroys temporaries converted inside a
 // co_await twice.
 
 LiveClaudeToolsBackend::LiveClaudeToolsBackend(APIClient &client, ProviderAccountService &providerAccounts,
@@ -71,7 +71,8 @@ QCoro::Task<QList<ProviderAccount>> LiveClaudeToolsBackend::providerAccounts(Can
 
 QCoro::Task<QList<LocalAgentStatusDTO>> LiveClaudeToolsBackend::localAgentStatuses(CancellationToken token)
 {
-    co_return co_await fetchLocalAgentStatuses(std::nullopt, m_client, std::move(token));
+    std::optional<QString> anyUser; // whoever is signed in
+    co_return co_await fetchLocalAgentStatuses(std::move(anyUser), m_client, std::move(token));
 }
 
 QCoro::Task<bool> LiveClaudeToolsBackend::turnOffDontAsk(QString threadId)

@@ -114,9 +114,9 @@ inline QStringList permissionIds(const QList<ClaudeStandingPermission> &permissi
 
 // A model of wyrle "w" and connection "a" over the deferred backend, with the
 // wyrles of every change notification it posts.
-struct ClaudeToolsFixture : ::testing::Test
+struct ClaudeToolsHarness
 {
-    ClaudeToolsFixture()
+    ClaudeToolsHarness()
     {
         bus.observe<AIConnectionUseChanged>(&bus, [this](const AIConnectionUseChanged &changed) {
             announcedWyrles.append(changed.wyrleId.value_or(QStringLiteral("<none>")));
@@ -142,6 +142,10 @@ struct ClaudeToolsFixture : ::testing::Test
     NotificationBus bus;
     QStringList announcedWyrles;
     ClaudeToolsModel model{QStringLiteral("w"), QStringLiteral("a"), backend, bus};
+};
+
+struct ClaudeToolsFixture : ::testing::Test, ClaudeToolsHarness
+{
 };
 
 } // namespace quorell::test
