@@ -96,20 +96,24 @@ inline ClaudeStandingPermission standingPermission(const char *id, const char *f
         .command = QStringLiteral("make")};
 }
 
-inline QStringList dontAskThreadIds(const QList<ClaudeDontAskThread> &threads)
+// The ids of a list of threads or permissions, in order.
+template <typename Item>
+QStringList claudeToolsIds(const QList<Item> &items, QString Item::*id)
 {
     QStringList ids;
-    for (const ClaudeDontAskThread &thread : threads)
-        ids.append(thread.threadId);
+    for (const Item &item : items)
+        ids.append(item.*id);
     return ids;
+}
+
+inline QStringList dontAskThreadIds(const QList<ClaudeDontAskThread> &threads)
+{
+    return claudeToolsIds(threads, &ClaudeDontAskThread::threadId);
 }
 
 inline QStringList permissionIds(const QList<ClaudeStandingPermission> &permissions)
 {
-    QStringList ids;
-    for (const ClaudeStandingPermission &permission : permissions)
-        ids.append(permission.id);
-    return ids;
+    return claudeToolsIds(permissions, &ClaudeStandingPermission::id);
 }
 
 // A model of wyrle "w" and connection "a" over the deferred backend, with the
