@@ -32,6 +32,10 @@ struct ClaudeToolsAllowance
     // Nothing allowed: what callers use when the wyrle has no allowance (404).
     static const ClaudeToolsAllowance &none();
 
+    // The line a connection row adds after its name: " · 2 folders · Don’t
+    // Ask offered", or that nothing may be used without a folder.
+    QString summary() const;
+
     bool operator==(const ClaudeToolsAllowance &) const = default;
 };
 

@@ -62,6 +62,9 @@ TEST(WyrleConnectedAppsAPI, RequestBuilders)
         {removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("p/1#")),
             "/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%23", HTTPMethod::delete_,
             policy(false, APIDecodeMode::allowEmptyBody)},
+        {removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("p/1?x")),
+            "/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%3Fx", HTTPMethod::delete_,
+            policy(false, APIDecodeMode::allowEmptyBody)},
     });
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("..")), APIError);

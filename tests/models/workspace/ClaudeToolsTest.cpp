@@ -74,3 +74,25 @@ TEST(ClaudeTools, ListsDecodeTheirElementsStrictly)
     EXPECT_THROW(json::decode<ClaudeStandingPermissions>(R"({"permissions":[{"id":"p","kind":"command"}]})"),
         json::JSONError);
 }
+
+TEST(ClaudeTools, SummaryCountsFoldersAndOffersDontAskOnlyWithOne)
+{
+    const ClaudeFolder folder{.id = u8("f1"), .name = u8("F1")};
+    struct Case
+    {
+        qsizetype folders;
+        bool dontAsk;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {0, true, " · no folders, so no file or command tools"},
+        {0, false, " · no folders, so no file or command tools"},
+        {1, false, " · 1 folder"},
+        {1, true, " · 1 folder · Don’t Ask offered"},
+        {3, true, " · 3 folders · Don’t Ask offered"},
+    };
+    for (const Case &c : cases) {
+        const ClaudeToolsAllowance allowance{.folders = QList<ClaudeFolder>(c.folders, folder), .dontAsk = c.dontAsk};
+        EXPECT_EQ(allowance.summary(), u8(c.summary));
+    }
+}

@@ -21,13 +21,7 @@ protected:
     void SetUp() override
     {
         MobileChatsFixture::SetUp();
-        threadService = std::make_unique<ThreadService>(ThreadService::Dependencies{
-            .api = *client,
-            .store = *workspace,
-            .notifications = notifications,
-            .clock = clock,
-            .signedIn = signedInAs.account(),
-        });
+        makeLiveThreadService();
         liveManager = std::make_unique<LiveMobileChatsManager>(LiveMobileChatsManager::Dependencies{
             .api = *client,
             .threads = *threadService,

@@ -199,6 +199,18 @@ protected:
         return *model;
     }
 
+    // The real thread service against the fake backend, in place of the fakes.
+    void makeLiveThreadService()
+    {
+        threadService = std::make_unique<ThreadService>(ThreadService::Dependencies{
+            .api = *client,
+            .store = *workspace,
+            .notifications = notifications,
+            .clock = clock,
+            .signedIn = signedInAs.account(),
+        });
+    }
+
     // The store ready for "uid-1" with these wyrles and cached lists.
     void readyWorkspace(const QList<Wyrle> &wyrles, const QMap<QString, QList<Thread>> &threadsByWyrleId = {})
     {

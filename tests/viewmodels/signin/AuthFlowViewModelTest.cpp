@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AuthFlowPasswordRulesTable,
     ::testing::Values(
         PasswordCase{"empty", QString(), {false, false, false, false, false}},
         PasswordCase{"letters and digits only", QStringLiteral("Abcdefgh1"), {true, true, true, true, false}},
+        PasswordCase{"no uppercase letter", QStringLiteral("abcdef1!"), {true, false, true, true, true}},
         PasswordCase{"a space is special", QStringLiteral("Abcdefgh1 "), {true, true, true, true, true}},
         PasswordCase{"seven characters", QStringLiteral("Abc12!x"), {false, true, true, true, true}},
         // A family joined by ZWJ is one character, though it is eight code units.
