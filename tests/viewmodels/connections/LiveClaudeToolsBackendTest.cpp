@@ -2,6 +2,7 @@
 
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "tests/support/FakeIdentityClient.h"
+#include "tests/viewmodels/connections/ClaudeToolsFixture.h"
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 #include "viewmodels/connections/ClaudeToolsModel.h"
 
@@ -63,7 +64,7 @@ TEST_F(LiveClaudeToolsBackendTest, ReadsMapTheBackendsAnswers)
     EXPECT_EQ(tools->allowance(), ClaudeToolsAllowance::none());
     EXPECT_FALSE(tools->loadFailed());
     EXPECT_EQ(tools->macFolders().state, ClaudeToolsModel::MacFolders::State::notConnected);
-    EXPECT_EQ(dontAskThreadIds(tools->threads()), QStringList{QStringLiteral("t1")});
+    EXPECT_EQ(test::dontAskThreadIds(tools->threads()), QStringList{QStringLiteral("t1")});
     ASSERT_EQ(tools->always().size(), 1);
     const fake::Request *always = sentTo("GET", toolsPath("/always"));
     ASSERT_TRUE(always);
