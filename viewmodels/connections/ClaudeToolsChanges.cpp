@@ -148,11 +148,11 @@ QCoro::Task<bool> ClaudeToolsModel::sendAllowanceChange(ClaudeToolsChange change
 {
     const std::optional<ClaudeToolsAllowance> previous = m_allowance;
     // An allowance read in flight is stale from here on.
-    const quint64 read = nextRead(Part::allowance);
+    const quint64 read = nextRead(ReadList::allowance);
     const ReadMarks marks = readMarks();
     auto request = m_backend.changeAllowance(m_wyrleId, m_accountId, std::move(change), token);
     Settled<ClaudeToolsAllowance> answer = co_await guarded(this, settled(std::move(request)));
-    if (!answer.value || !isCurrent(Part::allowance, read)) {
+    if (!answer.value || !isCurrent(ReadList::allowance, read)) {
         // Unknown what the backend holds now, or a newer read knows better.
         m_notifier.assign(m_allowance, std::nullopt, Field::allowance);
         co_await readAllowance(token);
@@ -168,13 +168,13 @@ QCoro::Task<bool> ClaudeToolsModel::sendAllowanceChange(ClaudeToolsChange change
         if (!kept.contains(folder.id))
             removed.insert(folder.id);
     }
-    if (!removed.isEmpty() && isUnread(Part::always, marks)) {
-        nextRead(Part::always);
+    if (!removed.isEmpty() && isUnread(ReadList::always, marks)) {
+        nextRead(ReadList::always);
         if (m_always.removeIf([&removed](const ClaudeStandingPermission &p) { return removed.contains(p.folderId); }))
             m_notifier.notify(Field::always);
     }
-    if (!answer.value->dontAsk && isUnread(Part::threads, marks)) {
-        nextRead(Part::threads);
+    if (!answer.value->dontAsk && isUnread(ReadList::threads, marks)) {
+        nextRead(ReadList::threads);
         m_notifier.assign(m_threads, QList<ClaudeDontAskThread>{}, Field::threads);
     }
     co_await refreshAfterChange();
@@ -198,8 +198,8 @@ QCoro::Task<bool> ClaudeToolsModel::sendRemoval(ClaudeStandingPermission permiss
     // Gone already is what was asked for.
     if (answer.failure && !isHttpStatus(answer.failure, 404))
         co_return false;
-    if (isUnread(Part::always, marks)) {
-        nextRead(Part::always);
+    if (isUnread(ReadList::always, marks)) {
+        nextRead(ReadList::always);
         if (m_always.removeIf([&permission](const ClaudeStandingPermission &p) { return p.id == permission.id; }))
             m_notifier.notify(Field::always);
     }
@@ -228,8 +228,8 @@ QCoro::Task<ClaudeToolsModel::DontAskOffResult> ClaudeToolsModel::sendDontAskOff
         co_return DontAskOffResult::failed;
     }
     const bool saved = *answer.value;
-    if (saved && isUnread(Part::threads, marks)) {
-        nextRead(Part::threads);
+    if (saved && isUnread(ReadList::threads, marks)) {
+        nextRead(ReadList::threads);
         if (m_threads.removeIf([&threadId](const ClaudeDontAskThread &t) { return t.threadId == threadId; }))
             m_notifier.notify(Field::threads);
     }

@@ -47,19 +47,19 @@ QCoro::Task<void> ClaudeToolsModel::together(QList<Work> works)
         co_await guarded(this, task.finished());
 }
 
-quint64 ClaudeToolsModel::nextRead(Part part)
+quint64 ClaudeToolsModel::nextRead(ReadList list)
 {
-    return ++m_reads[std::size_t(part)];
+    return ++m_reads[std::size_t(list)];
 }
 
 ClaudeToolsModel::ReadMarks ClaudeToolsModel::readMarks() const
 {
-    return {.threads = m_reads[std::size_t(Part::threads)], .always = m_reads[std::size_t(Part::always)]};
+    return {.threads = m_reads[std::size_t(ReadList::threads)], .always = m_reads[std::size_t(ReadList::always)]};
 }
 
-bool ClaudeToolsModel::isUnread(Part part, const ReadMarks &marks) const
+bool ClaudeToolsModel::isUnread(ReadList list, const ReadMarks &marks) const
 {
-    return m_reads[std::size_t(part)] == (part == Part::threads ? marks.threads : marks.always);
+    return m_reads[std::size_t(list)] == (list == ReadList::threads ? marks.threads : marks.always);
 }
 
 QCoro::Task<void> ClaudeToolsModel::load()
@@ -116,10 +116,10 @@ QCoro::Task<void> ClaudeToolsModel::refreshAfterChange()
 
 QCoro::Task<void> ClaudeToolsModel::readAllowance(CancellationToken token)
 {
-    const quint64 read = nextRead(Part::allowance);
+    const quint64 read = nextRead(ReadList::allowance);
     auto request = m_backend.allowance(m_wyrleId, m_accountId, std::move(token));
     Settled<ClaudeToolsAllowance> answer = co_await guarded(this, settled(std::move(request)));
-    if (!isCurrent(Part::allowance, read))
+    if (!isCurrent(ReadList::allowance, read))
         co_return;
     // A wyrle that never set this connection's tools has nothing allowed.
     if (answer.failure && isHttpStatus(answer.failure, 404))
@@ -134,11 +134,11 @@ QCoro::Task<void> ClaudeToolsModel::readAllowance(CancellationToken token)
 
 QCoro::Task<void> ClaudeToolsModel::readMacFolders(CancellationToken token)
 {
-    const quint64 read = nextRead(Part::macFolders);
+    const quint64 read = nextRead(ReadList::macFolders);
     m_notifier.assign(m_macFolders, MacFolders{}, Field::macFolders);
     auto request = m_backend.macFolders(m_wyrleId, m_accountId, std::move(token));
     Settled<ClaudeMacFolders> answer = co_await guarded(this, settled(std::move(request)));
-    if (!isCurrent(Part::macFolders, read) || (answer.failure && isCancellationError(answer.failure)))
+    if (!isCurrent(ReadList::macFolders, read) || (answer.failure && isCancellationError(answer.failure)))
         co_return;
     MacFolders folders;
     if (answer.value)
@@ -179,10 +179,10 @@ QCoro::Task<void> ClaudeToolsModel::readMacName(CancellationToken token)
 
 QCoro::Task<void> ClaudeToolsModel::readThreads(CancellationToken token)
 {
-    const quint64 read = nextRead(Part::threads);
+    const quint64 read = nextRead(ReadList::threads);
     auto request = m_backend.dontAskThreads(m_wyrleId, m_accountId, std::move(token));
     Settled<ClaudeDontAskThreads> answer = co_await guarded(this, settled(std::move(request)));
-    if (!isCurrent(Part::threads, read))
+    if (!isCurrent(ReadList::threads, read))
         co_return;
     if (answer.value) {
         m_notifier.assign(m_threads, std::move(answer.value->threads), Field::threads);
@@ -194,10 +194,10 @@ QCoro::Task<void> ClaudeToolsModel::readThreads(CancellationToken token)
 
 QCoro::Task<void> ClaudeToolsModel::readAlways(CancellationToken token)
 {
-    const quint64 read = nextRead(Part::always);
+    const quint64 read = nextRead(ReadList::always);
     auto request = m_backend.standingPermissions(m_wyrleId, m_accountId, std::move(token));
     Settled<ClaudeStandingPermissions> answer = co_await guarded(this, settled(std::move(request)));
-    if (!isCurrent(Part::always, read))
+    if (!isCurrent(ReadList::always, read))
         co_return;
     if (answer.value) {
         m_notifier.assign(m_always, std::move(answer.value->permissions), Field::always);

@@ -112,7 +112,7 @@ Q_SIGNALS:
     void changed(ClaudeToolsModel::Field field);
 
 private:
-    enum class Part { allowance, macFolders, threads, always };
+    enum class ReadList { allowance, macFolders, threads, always };
     // The counters of the threads and the standing permissions before a change.
     struct ReadMarks
     {
@@ -124,10 +124,10 @@ private:
     // Runs the works at once as children of the model; returns when all ended.
     QCoro::Task<void> together(QList<Work> works);
     static bool isHttpStatus(const std::exception_ptr &failure, int status);
-    quint64 nextRead(Part part);
-    bool isCurrent(Part part, quint64 token) const { return m_reads[std::size_t(part)] == token; }
+    quint64 nextRead(ReadList list);
+    bool isCurrent(ReadList list, quint64 token) const { return m_reads[std::size_t(list)] == token; }
     ReadMarks readMarks() const;
-    bool isUnread(Part part, const ReadMarks &marks) const;
+    bool isUnread(ReadList list, const ReadMarks &marks) const;
 
     QCoro::Task<void> readAllowance(CancellationToken token);
     QCoro::Task<void> readMacFolders(CancellationToken token);
@@ -160,7 +160,7 @@ private:
     bool m_threadsLoadFailed = false;
     bool m_alwaysLoadFailed = false;
     QSet<QString> m_changing;
-    std::array<quint64, 4> m_reads{}; // by Part
+    std::array<quint64, 4> m_reads{}; // by ReadList
     TaskGroup m_tasks;
 };
 
