@@ -305,7 +305,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     const QPointer<QWidget> plan = openWeeklyPlanning(person);
     ASSERT_TRUE(plan);
     // Once the thread's cards have come, the person scrolls back to the plan,
-    // again if a late reload took the thread to its end meanwhile.
+    // again if a card that came late was brought into view meanwhile.
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Planning board layout"), 10s));
     const auto backToThePlan = [&] {
         const QList<QWidget *> column = person.seenNamed(QStringLiteral("TimelineStack"));
@@ -326,7 +326,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
         EXPECT_EQ(person.seenRect(*inspector).size(), inspector->size()) << "the inspector is cut";
         EXPECT_FALSE(person.seenRect(*inspector).intersects(person.seenRect(*thread))) << "the inspector lies over the thread";
         // Once the timeline has flowed to the new width; the person brings
-        // the plan back if a late reload took the thread to its end.
+        // the plan back if a card that came late was brought into view.
         EXPECT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan in sight")));
         EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
         EXPECT_EQ(brokenWordsSeen(person), QStringList());
