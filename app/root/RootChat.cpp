@@ -100,7 +100,7 @@ RootChat::RootChat(RootObjects &objects)
     }}
     , alongsideSlot{
         AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, session.keyQuestions)}
-    , deepLinkEnvironment(DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)))
+    , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
     , appState{{
         .journeys = platform.journeys,

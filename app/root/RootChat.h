@@ -70,8 +70,8 @@ struct RootChat final
     // card says of a failed answer.
     AlongsideApprovalAnswers alongsideAnswers;
     AlongsideApprovalsSlotModel alongsideSlot;
-    // Which schemes this build's links use; read once from the Info keys.
-    const DeepLinkEnvironment deepLinkEnvironment;
+    // The session's: which schemes this build's links use.
+    const DeepLinkEnvironment &deepLinkEnvironment;
     // An invitation link's token, kept until it is accepted or dismissed.
     std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens;
     // The task each wyrle's task page should open.

@@ -38,11 +38,6 @@ QString bundledClaudeHelperPath()
         + ClaudeHelperLauncher::helperProgramName);
 }
 
-std::optional<int> rootSessionDevSlot(const InfoDictionary &info)
-{
-    return DeepLinkEnvironment::fromDevSlotText(info.value(InfoKey::devSlot)).devSlot;
-}
-
 // The store waits for the refresh, not for its verdict.
 QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToken token)
 {
@@ -54,6 +49,7 @@ QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToke
 RootSession::RootSession(RootObjects &objects)
     : root(objects)
     , platform(objects.platform)
+    , deepLinkEnvironment(DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)))
     , signedIn{platform.identity}
     , currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }}
     , handledDeletedThreadIds(std::make_shared<QSet<QString>>())
@@ -109,9 +105,9 @@ RootSession::RootSession(RootObjects &objects)
         .api = api,
         .signedInUserID = [this] { return signedIn.currentFirebaseUserID(); },
         .hostName = QSysInfo::machineHostName(),
-        .devSlot = rootSessionDevSlot(*platform.info),
+        .devSlot = deepLinkEnvironment.devSlot,
         .messaging = pushMessaging,
-        .pushKey = {.appDataFolder = platform.folders.appData, .devSlot = rootSessionDevSlot(*platform.info)},
+        .pushKey = {.appDataFolder = platform.folders.appData, .devSlot = deepLinkEnvironment.devSlot},
         .isSignedIn = [this] { return auth.isAuthenticated(); },
         .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         .changeFeedIsEligible = [this] { return activityBadges.isEligible(); },
@@ -122,7 +118,7 @@ RootSession::RootSession(RootObjects &objects)
         .followUps = notificationFollowUps(),
     }}
     , claudeHelperFile{.containerFolder = ClaudeHelperFile::standardContainerFolder(platform.folders.runtime),
-          .devSlot = rootSessionDevSlot(*platform.info)}
+          .devSlot = deepLinkEnvironment.devSlot}
     , claudeHelperLauncher{{
         .clock = platform.clock,
         .helperFile = claudeHelperFile,

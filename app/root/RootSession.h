@@ -15,6 +15,7 @@
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/runtimes/LocalRuntimes.h"
 #include "localagent/service/LocalAgentService.h"
+#include "models/navigation/DeepLinkTarget.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "platform/push/DesktopPushMessaging.h"
@@ -113,6 +114,9 @@ struct RootSession final
     // was made, and the groups made before this one.
     RootObjects &root;
     RootPlatform &platform;
+    // Which schemes this build's links use and its development slot; read
+    // once from the Info keys.
+    const DeepLinkEnvironment deepLinkEnvironment;
     // Who is signed in: everything below asks it, never the identity client.
     SignedInAccount signedIn;
     CurrentAccount currentAccount;
