@@ -42,6 +42,21 @@ void LocalNotificationSource::scanSessions()
 
 QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSession &session) const
 {
+    // Asked at every streaming change: what was raised already, or nothing
+    // to raise, costs no look at the thread.
+    const auto &end = session.turnSessionStore().terminalState();
+    const bool completed =
+        end && end->kind == TurnSessionStore::TerminalState::Kind::completed && !end->turnId.isEmpty();
+    const QString completionId = completed ? QStringLiteral("agent_completion:") + end->turnId : QString();
+    const std::optional<HermesApprovalRequest> approval = session.currentApprovalRequest();
+    const bool asks = !end && approval && !approval->isConsumed
+        && approval->evidenceVersion.value_or(0) > session.consumedVersion() && session.turnId();
+    const QString approvalId = asks ? QStringLiteral("turn_approval:%1:%2")
+                                          .arg(approval->id, QString::number(approval->evidenceVersion.value_or(0)))
+                                    : QString();
+    if ((!completed || m_raised.contains(completionId)) && (!asks || m_raised.contains(approvalId)))
+        return {};
+
     const StreamingCollaborators &collaborators = m_dependencies.streaming.collaborators();
     const std::optional<Thread> thread = collaborators.storedThread(session.threadId);
     const std::optional<QString> wyrleId = thread && thread->wyrleId ? thread->wyrleId : collaborators.wyrleIdForThread(session.threadId);
@@ -51,14 +66,13 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
     const QString agentName = session.answeringAgentName(thread);
 
     QList<NotificationContent> raised;
-    const auto &end = session.turnSessionStore().terminalState();
-    if (end && end->kind == TurnSessionStore::TerminalState::Kind::completed && !end->turnId.isEmpty()) {
+    if (completed) {
         QVariantMap payload = common;
         payload.insert(QStringLiteral("type"), QStringLiteral("agent_completion"));
         payload.insert(QStringLiteral("turn_id"), end->turnId);
         const QString threadTitle = thread ? thread->title.value_or(QString()).trimmed() : QString();
         raised.append({
-            .identifier = QStringLiteral("agent_completion:") + end->turnId,
+            .identifier = completionId,
             .title = agentName,
             .body = threadTitle.isEmpty() ? QStringLiteral("Finished its reply.")
                                           : QStringLiteral("Replied in \u201c%1\u201d.").arg(threadTitle),
@@ -66,9 +80,7 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
             .userInfo = payload,
         });
     }
-    const std::optional<HermesApprovalRequest> approval = session.currentApprovalRequest();
-    if (!end && approval && !approval->isConsumed && approval->evidenceVersion.value_or(0) > session.consumedVersion()
-        && session.turnId()) {
+    if (asks) {
         // The approval records carry no mark that an answer from the
         // notification is safe: the payload leaves it out, which reads as not
         // safe, and the notification offers no buttons; a click opens the
@@ -80,8 +92,7 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
         if (approval->evidenceVersion)
             payload.insert(QStringLiteral("evidence_version"), *approval->evidenceVersion);
         raised.append({
-            .identifier = QStringLiteral("turn_approval:%1:%2")
-                              .arg(approval->id, QString::number(approval->evidenceVersion.value_or(0))),
+            .identifier = approvalId,
             .title = agentName,
             .body = approval->title.trimmed().isEmpty() ? QStringLiteral("Asks for your approval.") : approval->title,
             .categoryIdentifier = QString(),

@@ -35,7 +35,8 @@ public:
 
 private:
     void scanSessions();
-    // The notifications the session's state would raise now.
+    // The notifications the session's state would raise now; nothing when
+    // those were all raised before.
     QList<NotificationContent> raisedBy(const StreamingSession &session) const;
 
     Dependencies m_dependencies;
