@@ -29,6 +29,9 @@ constexpr int threadRowVerticalInset = 5;
 constexpr int threadRowGlyphSpacing = 8;
 constexpr int threadRowTitleDateGap = 8;
 constexpr int threadRowLineSpacing = 2;
+// More title lines than a sidebar shows at once; past it the kept lines are
+// forgotten rather than grow with every thread ever painted.
+constexpr qsizetype keptTitleLines = 4096;
 
 // The text column's width in a row of the width.
 int threadRowTextWidth(int rowWidth)
@@ -61,6 +64,33 @@ void ShellSidebarThreadRowDelegate::updateFonts()
     m_titleLineHeight = m_titleBaseline + std::max(title.descent(), date.descent());
     m_captionHeight = int(std::ceil(QFontMetricsF(m_captionFont).height()));
     m_leastRowHeight = SidebarPlaceList::rowHeight(&m_view);
+    m_titleAscent = QFontMetricsF(m_titleFont).ascent();
+    m_captionAscent = QFontMetricsF(m_captionFont).ascent();
+    m_titleLines.clear();
+}
+
+const ShellSidebarThreadRowDelegate::TitleLine &ShellSidebarThreadRowDelegate::titleLine(
+    const QString &threadId, const QString &title, const QString &date, int width) const
+{
+    auto kept = m_titleLines.find(threadId);
+    if (kept != m_titleLines.end() && kept->width == width && kept->title == title && kept->date == date)
+        return *kept;
+    if (kept == m_titleLines.end() && m_titleLines.size() >= keptTitleLines)
+        m_titleLines.clear();
+    TitleLine line;
+    line.title = title;
+    line.date = date;
+    line.width = width;
+    line.dateWidth = date.isEmpty() ? 0 : QFontMetrics(m_captionFont).horizontalAdvance(date);
+    const int titleRoom = std::max(0, width - (date.isEmpty() ? 0 : line.dateWidth + threadRowTitleDateGap));
+    const auto prepared = [](QStaticText &text, const QString &shown, const QFont &font) {
+        text.setTextFormat(Qt::PlainText);
+        text.setText(shown);
+        text.prepare({}, font);
+    };
+    prepared(line.titleText, QFontMetrics(m_titleFont).elidedText(title, Qt::ElideRight, titleRoom), m_titleFont);
+    prepared(line.dateText, date, m_captionFont);
+    return *m_titleLines.insert(threadId, std::move(line));
 }
 
 ShellSidebarThreadRowDelegate::Geometry ShellSidebarThreadRowDelegate::geometry(
@@ -169,17 +199,18 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
     if (prominent)
         dateInk.setAlphaF(0.75f);
     const QRect line = parts.titleLine;
-    const int dateWidth = QFontMetrics(m_captionFont).horizontalAdvance(date);
+    const TitleLine &texts = titleLine(values.thread.id, values.title, date, line.width());
+    const qreal titleWidth = texts.titleText.size().width();
     painter->setFont(m_captionFont);
     painter->setPen(dateInk);
-    painter->drawText(rightToLeft ? line.left() : line.right() + 1 - dateWidth, parts.baseline, date);
-    const int titleRoom = std::max(0, line.width() - (date.isEmpty() ? 0 : dateWidth + threadRowTitleDateGap));
-    const QFontMetrics titleMetrics(m_titleFont);
-    const QString title = titleMetrics.elidedText(values.title, Qt::ElideRight, titleRoom);
+    painter->drawStaticText(QPointF(rightToLeft ? line.left() : line.right() + 1 - texts.dateWidth,
+                                parts.baseline - m_captionAscent),
+        texts.dateText);
     painter->setFont(m_titleFont);
     painter->setPen(titleInk);
-    painter->drawText(rightToLeft ? line.right() + 1 - titleMetrics.horizontalAdvance(title) : line.left(),
-        parts.baseline, title);
+    painter->drawStaticText(
+        QPointF(rightToLeft ? line.right() + 1 - titleWidth : line.left(), parts.baseline - m_titleAscent),
+        texts.titleText);
 
     if (values.activity) {
         QFont font = m_captionFont;

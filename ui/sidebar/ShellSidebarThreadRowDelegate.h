@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QRect>
+#include <QtCore/QString>
 #include <QtGui/QFont>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QAbstractItemDelegate>
 
 namespace quorell {
@@ -47,6 +50,19 @@ public:
     void updateFonts();
 
 private:
+    // A row's title line as last painted: shaping and eliding the texts is
+    // most of a row's paint, and rows are painted again unchanged on every
+    // scroll, keystroke and turn of a moving ring.
+    struct TitleLine
+    {
+        QString title;
+        QString date;
+        int width = 0;
+        int dateWidth = 0;
+        QStaticText titleText;
+        QStaticText dateText;
+    };
+    const TitleLine &titleLine(const QString &threadId, const QString &title, const QString &date, int width) const;
     int contentHeight(const ShellSidebarThreadRowValues &values, int width) const;
 
     const Clock &m_clock;
@@ -58,6 +74,10 @@ private:
     int m_titleBaseline = 0;
     int m_captionHeight = 0;
     int m_leastRowHeight = 0;
+    qreal m_titleAscent = 0;
+    qreal m_captionAscent = 0;
+    // By thread id; made with the fonts above.
+    mutable QHash<QString, TitleLine> m_titleLines;
 };
 
 } // namespace quorell

@@ -218,6 +218,38 @@ TEST_F(ShellSidebarThreadRowsViewTest, PaintsTheTitlesAndTheSelectedRowsFill)
     EXPECT_GT(ink, 20) << "no title painted";
 }
 
+// A row painted before is painted again as a new view paints it once its
+// title or the column's width changed.
+TEST_F(ShellSidebarThreadRowsViewTest, RepaintsARowsChangedTitleAndWidthAsNew)
+{
+    view->rows().setRows(threadRowsOf(QStringLiteral("a b")));
+    const QImage before = rowImage(0);
+    const auto paintedAsNew = [this](const char *after) {
+        SCOPED_TRACE(after);
+        QWidget other;
+        ShellSidebarThreadRowsView *fresh = addRowsView(other);
+        QList<ShellSidebarThreadRowValues> rows;
+        for (int row = 0; row < view->rows().rowCount(); ++row)
+            rows.append(view->rows().rowValues(row));
+        fresh->rows().setRows(rows);
+        other.resize(column.size());
+        other.show();
+        QCoreApplication::processEvents();
+        const QImage shown = rowImage(0);
+        EXPECT_EQ(shown, fresh->viewport()->grab(fresh->rowRect(0)).toImage().convertToFormat(QImage::Format_ARGB32));
+        return shown;
+    };
+
+    QList<ShellSidebarThreadRowValues> renamed = threadRowsOf(QStringLiteral("a~ b"));
+    renamed[0].title = QStringLiteral("A title long enough to be cut short at this width");
+    view->rows().setRows(renamed);
+    const QImage afterRename = paintedAsNew("renamed");
+    EXPECT_NE(afterRename, before);
+
+    column.resize(200, 300);
+    EXPECT_NE(paintedAsNew("narrowed").size(), afterRename.size());
+}
+
 // The words a search matched are painted bold: the same excerpt without
 // them paints differently, and its row is as tall.
 TEST_F(ShellSidebarThreadRowsViewTest, PaintsTheSearchMatchOfAnExcerptInBold)
