@@ -2,11 +2,13 @@
 #include "app/LaunchHandOver.h"
 #include "app/LaunchedApp.h"
 #include "platform/logging/MessageHandler.h"
+#include "platform/memory/HeapReuse.h"
 
 #include <QtWidgets/QApplication>
 
 int main(int argc, char **argv)
 {
+    quorell::keepFreedHeapForReuse();
     quorell::installLogMessageHandler();
     QApplication app(argc, argv);
     // Settings and per-user folders live under these names.

@@ -1,0 +1,20 @@
+#include "platform/memory/HeapReuse.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace quorell {
+
+void keepFreedHeapForReuse()
+{
+#if defined(__GLIBC__)
+    // Setting either turns off the library's own adjustment of both, so
+    // both are set: blocks under 16 MiB come from the heap, and the heap's
+    // top is given back only past 32 MiB free.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
+} // namespace quorell
