@@ -8,7 +8,9 @@
 #include "models/tasks/TaskRequests.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
+#include "models/tasks/TaskSort.h"
 #include "viewmodels/tasks/TaskCalendar.h"
+#include "viewmodels/tasks/TaskGrouping.h"
 #include "viewmodels/tasks/TaskHandoff.h"
 #include "viewmodels/tasks/TaskPinClassification.h"
 
@@ -56,6 +58,8 @@ public:
     using Handoff = TaskHandoff;
     using Calendar = TaskCalendar;
     using PinClassification = TaskPinClassification;
+    using Group = TaskListGroup;
+    using GroupedTasks = TaskListGroupedTasks;
 
     // Which tasks an instance shows, fixed at construction.
     class Scope
@@ -227,6 +231,17 @@ public:
     void startRefreshLoop();
     void stopRefreshLoop();
 
+    // TasksLists.cpp: what the list and the board show, computed afresh
+    // from tasks, the label filter and the hand-off states at each call.
+    QList<TaskItem> labelFilteredTasks() const;
+    QList<TaskItem> sortedTasks(QList<TaskItem> tasks, TaskSort order) const;
+    QList<GroupedTasks> groupedTasks(TaskSort order) const;
+    QList<TaskItem> pinnedToday(TaskSort order) const;
+    QList<TaskItem> pinnedThisWeek(TaskSort order) const;
+    QList<TaskItem> pinsToReview(TaskSort order) const;
+    QList<TaskItem> openTasks(TaskStage stage, TaskSort order) const;
+    QList<TaskItem> doneTasks(TaskSort order) const;
+
     // TasksPins.cpp: pins for today or this week, and the review of day
     // pins that ran out. At (by default now) decides how a pin shows.
     PinClassification pinClassification(const TaskItem &task, std::optional<QDateTime> at = std::nullopt) const;
@@ -260,6 +275,8 @@ private:
     void postTasksDidChange();
     // Starts a revalidation when a pin review left one pending.
     void triggerRevalidation();
+    // TasksLists.cpp
+    TaskListSource listSource() const;
     // TasksPins.cpp: stores pin on the task with that id, if listed, so that
     // a load in flight does not overwrite it.
     void applyPin(std::optional<TaskPin> pin, const QString &taskId);
