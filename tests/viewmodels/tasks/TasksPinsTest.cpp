@@ -2,6 +2,9 @@
 
 #include "base/time/Iso8601.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+
 using namespace quorell;
 using namespace quorell::test;
 
