@@ -258,3 +258,27 @@ TEST_F(TasksLoading, TheRefreshLoopRefreshesEveryThirtySecondsUntilStopped)
     pumpEvents();
     EXPECT_EQ(loads.calls.size(), 2);
 }
+
+TEST_F(TasksLoading, AReloadCancelledWhileQueuedNeverLoadsAndKeepsTheOrder)
+{
+    TaskOutcome<void> first;
+    auto runningFirst = collect(model->reload(), first);
+    CancellationSource cancelled;
+    const bool secondEndedCancelled = [&] {
+        auto second = model->reload(cancelled.token());
+        cancelled.cancel();
+        return endsCancelled(std::move(second));
+    }();
+    EXPECT_TRUE(secondEndedCancelled);
+
+    TaskOutcome<void> third;
+    auto runningThird = collect(model->reload(), third);
+    pumpEvents();
+    ASSERT_EQ(loads.calls.size(), 1);
+    loads.calls[0].reply.finish(tasksNamed({"a"}));
+    ASSERT_TRUE(pumpUntil([&] { return loads.calls.size() == 2; }));
+    loads.calls[1].reply.finish(tasksNamed({"c"}));
+    ASSERT_TRUE(pumpUntil([&] { return third.done; }));
+    EXPECT_TRUE(first.done);
+    EXPECT_EQ(taskIds(model->tasks()), QStringList{u"c"_qs});
+}
