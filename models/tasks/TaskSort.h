@@ -1,8 +1,19 @@
 #pragma once
 
+#include "base/json/RawValue.h"
+
+#include <array>
+
 namespace quorell {
 
-// The orders of the task list.
+// The orders of the task list; views keep the chosen one by its raw value.
 enum class TaskSort { recentlyUpdated, dueDate, newest, oldest };
+
+constexpr auto rawValues(TaskSort)
+{
+    using S = TaskSort;
+    return std::to_array<json::RawValue<S>>(
+        {{S::recentlyUpdated, "recently_updated"}, {S::dueDate, "due_date"}, {S::newest, "newest"}, {S::oldest, "oldest"}});
+}
 
 } // namespace quorell
