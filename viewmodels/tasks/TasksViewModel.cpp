@@ -1,8 +1,20 @@
 #include "viewmodels/tasks/TasksViewModel.h"
 
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 
 namespace quorell {
+
+namespace {
+
+const QString &tasksLoadFailedText()
+{
+    static const QString text = QStringLiteral("Couldn't load tasks.");
+    return text;
+}
+
+} // namespace
 
 TasksViewModel::TasksViewModel(Scope scope, Dependencies dependencies, NotificationBus &bus, QObject *parent)
     : QObject(parent), m_bus(bus), m_scope(std::move(scope)), m_dependencies(std::move(dependencies))
@@ -14,6 +26,184 @@ TasksViewModel::~TasksViewModel() = default;
 void TasksViewModel::setLabelFilter(const std::optional<QString> &label)
 {
     m_notifier.assign(m_labelFilter, label, Field::labelFilter);
+}
+
+QCoro::Task<void> TasksViewModel::load(std::optional<QString> expectedAccount, SharedFlag applied,
+    CancellationToken token)
+{
+    if (!expectedAccount || !isSignedInAs(expectedAccount))
+        co_return;
+    const qint64 listGeneration = ++m_listRequestGeneration;
+    const qint64 localGeneration = m_localMutationGeneration;
+    const qint64 errorGeneration = m_errorCount;
+
+    Settled<QList<TaskItem>> loaded =
+        co_await guarded(this, settled(m_dependencies.loadTasks(m_scope, *expectedAccount, token)));
+    if (loaded.failure) {
+        if (isCancellationError(loaded.failure))
+            co_return;
+        if (!m_preservesReviewError && isSignedInAs(expectedAccount) && m_errorCount == errorGeneration)
+            reportError(tasksLoadFailedText());
+        co_return;
+    }
+    if (!isSignedInAs(expectedAccount))
+        co_return;
+    // A newer load, or a local change made meanwhile, wins over this list.
+    if (m_listRequestGeneration != listGeneration || m_localMutationGeneration != localGeneration)
+        co_return;
+    applyLoadedTasks(std::move(*loaded.value));
+    m_notifier.assign(m_hasLoaded, true, Field::hasLoaded);
+    *applied = true;
+    if (!m_preservesReviewError && m_errorCount == errorGeneration)
+        m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+}
+
+QCoro::Task<void> TasksViewModel::enqueue(Operation operation, CancellationToken token)
+{
+    // Lambdas made inside this coroutine are named first: GCC 12 destroys
+    // twice some made inside a call here.
+    const std::optional<TaskHandle> previous = m_lastOperation;
+    auto run = [previous, operation = std::move(operation)](CancellationToken own) -> QCoro::Task<void> {
+        // Order holds even for a cancelled operation: it ends only after the
+        // one before it did.
+        if (previous)
+            co_await previous->finished();
+        if (!own.isCancelled())
+            co_await operation(own);
+    };
+    const TaskHandle current = m_work.startNow(std::move(run));
+    m_lastOperation = current;
+    // The caller's cancellation ends its operation too, not only its wait.
+    std::function<void()> cancelCurrent = [current] { current.cancel(); };
+    const CancellationRegistration forward = token.onCancel(std::move(cancelCurrent));
+    co_await current.finished(token);
+}
+
+QCoro::Task<void> TasksViewModel::reload(CancellationToken token)
+{
+    const std::optional<QString> account = m_dependencies.account();
+    const SharedFlag applied = makeFlag();
+    Operation loading = [this, account, applied](CancellationToken own) { return load(account, applied, own); };
+    co_await enqueue(std::move(loading), token);
+    if (!*applied)
+        co_return;
+    refreshLiveHandoffs();
+    co_await refreshServerHandoffs(token);
+}
+
+QCoro::Task<void> TasksViewModel::performSave(QString taskId, Operation operation, CancellationToken token)
+{
+    if (m_savingTaskIds.contains(taskId))
+        co_return;
+    m_preservesReviewError = false;
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+    m_savingTaskIds.insert(taskId);
+    m_notifier.notify(Field::savingTaskIds);
+
+    const Settled<void> saved = co_await guarded(this, settled(operation(token)));
+
+    m_savingTaskIds.remove(taskId);
+    m_notifier.notify(Field::savingTaskIds);
+    triggerRevalidation();
+    if (saved.failure)
+        std::rethrow_exception(saved.failure);
+}
+
+QCoro::Task<void> TasksViewModel::periodicRefresh(std::optional<QString> expectedAccount, CancellationToken token)
+{
+    if (m_periodicRefreshInFlight || !m_savingTaskIds.isEmpty() || m_isAdding)
+        co_return;
+    const std::optional<QString> account = m_dependencies.account();
+    if (!account || (expectedAccount && expectedAccount != account))
+        co_return;
+
+    m_periodicRefreshInFlight = true;
+    const qint64 listGeneration = ++m_listRequestGeneration;
+    const qint64 localGeneration = m_localMutationGeneration;
+    const qint64 errorGeneration = m_errorCount;
+
+    if (!token.isCancelled()) {
+        Settled<QList<TaskItem>> loaded =
+            co_await guarded(this, settled(m_dependencies.loadTasks(m_scope, *account, token)));
+        const bool current = !token.isCancelled() && isSignedInAs(account);
+        if (loaded.failure) {
+            if (!isCancellationError(loaded.failure) && current && !m_preservesReviewError
+                && m_errorCount == errorGeneration)
+                reportError(tasksLoadFailedText());
+        } else if (current && m_listRequestGeneration == listGeneration
+            && m_localMutationGeneration == localGeneration) {
+            applyLoadedTasks(std::move(*loaded.value));
+            m_notifier.assign(m_hasLoaded, true, Field::hasLoaded);
+            if (!m_preservesReviewError && m_errorCount == errorGeneration)
+                m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+        }
+    }
+
+    m_periodicRefreshInFlight = false;
+    triggerRevalidation();
+}
+
+QCoro::Task<void> TasksViewModel::revalidateReviewsIfIdle(CancellationToken token)
+{
+    if (!m_reviewRevalidationAccount)
+        co_return;
+    const std::optional<QString> account = m_dependencies.account();
+    if (!account || account != m_reviewRevalidationAccount) {
+        m_reviewRevalidationAccount.reset();
+        co_return;
+    }
+    if (m_periodicRefreshInFlight || !m_savingTaskIds.isEmpty() || m_isAdding)
+        co_return;
+    m_reviewRevalidationAccount.reset();
+    co_await periodicRefresh(account, std::move(token));
+}
+
+QCoro::Task<void> TasksViewModel::gatherFromConnectedApps(CancellationToken token)
+{
+    const std::optional<QString> account = m_dependencies.account();
+    if (!account)
+        co_return;
+    m_preservesReviewError = false;
+
+    const Settled<void> gathered = co_await guarded(this, settled(m_dependencies.gatherTasks(m_scope, *account, token)));
+    if (gathered.failure && isCancellationError(gathered.failure))
+        co_return;
+    if (!isSignedInAs(account))
+        co_return;
+
+    co_await reload(token);
+
+    // After the reload, so that its clearing of the message cannot hide this.
+    if (gathered.failure && isSignedInAs(account))
+        reportError(QStringLiteral("Couldn't check your connected apps for new tasks."));
+}
+
+void TasksViewModel::startRefreshLoop()
+{
+    m_refreshLoop.cancel();
+    m_refreshLoop = m_work.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+        for (;;) {
+            co_await m_dependencies.sleep(refreshInterval, token);
+            if (m_reviewRevalidationAccount)
+                co_await revalidateReviewsIfIdle(token);
+            else
+                co_await periodicRefresh(std::nullopt, token);
+        }
+    });
+}
+
+void TasksViewModel::stopRefreshLoop()
+{
+    m_refreshLoop.cancel();
+}
+
+void TasksViewModel::applyLoadedTasks(QList<TaskItem> loaded)
+{
+    for (TaskItem &task : loaded) {
+        if (m_pendingTerminalTaskIds.contains(task.id))
+            task.pin.reset();
+    }
+    m_notifier.assign(m_tasks, std::move(loaded), Field::tasks);
 }
 
 void TasksViewModel::reportError(QString message)
@@ -30,6 +220,13 @@ bool TasksViewModel::isSignedInAs(const std::optional<QString> &account) const
 void TasksViewModel::postTasksDidChange()
 {
     m_bus.post(TasksDidChange{.object = this});
+}
+
+void TasksViewModel::triggerRevalidation()
+{
+    if (!m_reviewRevalidationAccount)
+        return;
+    m_work.startNow([this](CancellationToken token) { return revalidateReviewsIfIdle(std::move(token)); });
 }
 
 } // namespace quorell

@@ -10,6 +10,7 @@
 #include "models/workspace/Thread.h"
 #include "viewmodels/tasks/TaskCalendar.h"
 #include "viewmodels/tasks/TaskHandoff.h"
+#include "viewmodels/tasks/TaskPinClassification.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -20,6 +21,7 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +55,7 @@ class TasksViewModel final : public QObject
 public:
     using Handoff = TaskHandoff;
     using Calendar = TaskCalendar;
+    using PinClassification = TaskPinClassification;
 
     // Which tasks an instance shows, fixed at construction.
     class Scope
@@ -143,6 +146,8 @@ public:
         std::function<QCoro::Task<std::optional<QString>>(Thread thread, QString text, std::optional<Role> agent,
             CancellationToken token)>
             startTurn;
+        // Waits on the injected clock: the page's loops sleep through it.
+        std::function<QCoro::Task<void>(std::chrono::milliseconds duration, CancellationToken token)> sleep;
     };
 
     // The title and idempotency key of the last add.
@@ -216,6 +221,26 @@ public:
     // Asks the backend to gather new tasks from the connected apps, then
     // reloads.
     QCoro::Task<void> gatherFromConnectedApps(CancellationToken token = {});
+    // While the tasks page shows: every interval, the revalidation a pin
+    // review left pending, or else a periodic refresh. Sleeps first.
+    static constexpr std::chrono::seconds refreshInterval{30};
+    void startRefreshLoop();
+    void stopRefreshLoop();
+
+    // TasksPins.cpp: pins for today or this week, and the review of day
+    // pins that ran out. At (by default now) decides how a pin shows.
+    PinClassification pinClassification(const TaskItem &task, std::optional<QDateTime> at = std::nullopt) const;
+    // True when the pin was set and applied; false at once for a finished
+    // task or one already saving.
+    QCoro::Task<bool> pin(TaskItem task, TaskPinPeriod period, CancellationToken token = {});
+    // True when the pin was removed and applied; false at once without a pin.
+    QCoro::Task<bool> unpin(TaskItem task, CancellationToken token = {});
+    // Keeps (until the end of today) or clears the day pins of tasks that
+    // still wait for review; the ids whose pin the backend changed and this
+    // list applied.
+    QCoro::Task<QSet<QString>> reviewPinnedTasks(QList<TaskItem> tasks, TaskPinReviewAction action,
+        CancellationToken token = {});
+    static constexpr int reviewBatchSize = 200;
 
     // TasksHandoffs.cpp.
     void refreshLiveHandoffs();
@@ -235,6 +260,15 @@ private:
     void postTasksDidChange();
     // Starts a revalidation when a pin review left one pending.
     void triggerRevalidation();
+    // TasksPins.cpp: stores pin on the task with that id, if listed, so that
+    // a load in flight does not overwrite it.
+    void applyPin(std::optional<TaskPin> pin, const QString &taskId);
+    QCoro::Task<void> sendPin(TaskItem task, TaskPinPeriod period, std::optional<QString> account,
+        SharedFlag pinned, CancellationToken token);
+    QCoro::Task<void> sendUnpin(TaskItem task, std::optional<QString> account, SharedFlag unpinned,
+        CancellationToken token);
+    struct PinReview;
+    QCoro::Task<void> sendReview(std::shared_ptr<PinReview> review, CancellationToken token);
 
     FieldNotifier<TasksViewModel, Field> m_notifier{*this, &TasksViewModel::changed};
     NotificationBus &m_bus;
@@ -277,6 +311,7 @@ private:
     // Queued operations and the work started and not awaited; they end with
     // the list.
     TaskGroup m_work;
+    TaskHandle m_refreshLoop;
 };
 
 } // namespace quorell

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/notify/NotificationBus.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TaskOutcome.h"
+#include "tests/viewmodels/DeferredCalls.h"
+#include "viewmodels/tasks/TasksViewModel.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell::test {
+
+inline QString compactJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+inline std::exception_ptr tasksHttpFailure(int status)
+{
+    return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = status, .message = std::nullopt}));
+}
+
+inline std::exception_ptr tasksCancellation()
+{
+    return std::make_exception_ptr(Cancelled());
+}
+
+inline TaskItem sampleTask(const QString &id, std::optional<QString> title = std::nullopt)
+{
+    TaskItem task;
+    task.id = id;
+    task.title = title ? title : std::optional<QString>(QStringLiteral("Task ") + id);
+    task.wyrleId = QStringLiteral("w1");
+    task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    return task;
+}
+
+inline QStringList taskIds(const QList<TaskItem> &tasks)
+{
+    QStringList ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.id);
+    return ids;
+}
+
+// A task list over deferred backend calls that the test answers in any
+// order. Calls read "<what> <account>" with the body where there is one.
+// The signed-in user, the time and the calendar are plain fields the test
+// changes; the posts of "tasksDidChange" are counted.
+class TasksFixture : public ::testing::Test
+{
+protected:
+    explicit TasksFixture(TasksViewModel::Scope scope = TasksViewModel::Scope::wyrle(QStringLiteral("w1")))
+    {
+        bus.observe<TasksDidChange>(&observer, [this](const TasksDidChange &posted) {
+            if (posted.object == model.get())
+                ++changePosts;
+        });
+        model = std::make_unique<TasksViewModel>(std::move(scope), dependencies(), bus);
+    }
+
+    TasksViewModel::Dependencies dependencies()
+    {
+        return {
+            .loadTasks =
+                [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
+                    return loads.take(scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account,
+                        std::move(token));
+                },
+            .gatherTasks =
+                [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
+                    return gathers.take(scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account,
+                        std::move(token));
+                },
+            .putPin =
+                [this](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
+                    return pinPuts.take(taskId + u' ' + compactJson(pin.toJson()) + u' ' + account,
+                        std::move(token));
+                },
+            .deletePin =
+                [this](QString taskId, QString account, CancellationToken token) {
+                    return pinDeletes.take(taskId + u' ' + account, std::move(token));
+                },
+            .reviewPins =
+                [this](TaskPinReviewRequest review, QString account, CancellationToken token) {
+                    return reviews.take(compactJson(review.toJson()) + u' ' + account, std::move(token));
+                },
+            .now = [this] { return now; },
+            .calendar = [this] { return calendar; },
+            .account = [this] { return signedIn; },
+            .sleep = [this](std::chrono::milliseconds duration,
+                         CancellationToken token) { return clock.sleep(duration, std::move(token)); },
+        };
+    }
+
+    // Reloads and answers the load with tasks.
+    void loadWith(QList<TaskItem> tasks)
+    {
+        TaskOutcome<void> reloaded;
+        auto running = collect(model->reload(), reloaded);
+        ASSERT_TRUE(pumpUntil([&] { return !loads.calls.isEmpty() && !loads.calls.last().reply.isFinished(); }));
+        loads.calls.last().reply.finish(std::move(tasks));
+        ASSERT_TRUE(pumpUntil([&] { return reloaded.done; }));
+    }
+
+    FakeClock clock;
+    std::optional<QString> signedIn = QStringLiteral("u1");
+    QDateTime now{QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc()};
+    TaskCalendar calendar{};
+    DeferredCalls<QList<TaskItem>> loads;
+    DeferredCalls<void> gathers;
+    DeferredCalls<TaskPin> pinPuts;
+    DeferredCalls<void> pinDeletes;
+    DeferredCalls<TaskPinReviewResponse> reviews;
+    NotificationBus bus;
+    QObject observer;
+    int changePosts = 0;
+    std::unique_ptr<TasksViewModel> model;
+};
+
+} // namespace quorell::test
