@@ -1,6 +1,5 @@
 #include "viewmodels/tasks/TaskEditRules.h"
 
-#include "base/json/Document.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "api/tasks/TaskEndpoints.h"
 #include "base/notify/NotificationBus.h"
+#include "base/text/UUID.h"
 #include "models/tasks/TaskItem.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TaskOutcome.h"
