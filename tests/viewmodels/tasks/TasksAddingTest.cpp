@@ -140,6 +140,27 @@ TEST_F(TasksViewModelAdding, EditingIntoAnotherTitleDropsTheKey)
     EXPECT_NE(keyOf(3), keyOf(2));
 }
 
+TEST_F(TasksViewModelAdding, AnAddItsCallerCancelsEndsAndLeavesAddingFree)
+{
+    CancellationSource caller;
+    TaskOutcome<bool> added;
+    auto running = collect(model->addTask(u8("Buy milk"), caller.token()), added);
+    awaitCalls(creates, 1);
+    caller.cancel();
+    finishedBy(added);
+    EXPECT_EQ(added.errorType, u8("CancellationError"));
+    ASSERT_FALSE(model->isAdding()) << "a cancelled add must not block the next one";
+
+    // The attempt survives: the next add of the title sends the same key.
+    TaskOutcome<bool> again;
+    auto adding = collect(model->addTask(u8("Buy milk")), again);
+    awaitCalls(creates, 2);
+    EXPECT_EQ(keyOf(1), keyOf(0));
+    creates.calls[1].reply.finish(sampleTask(u8("t2"), u8("Buy milk")));
+    finishedBy(again);
+    EXPECT_EQ(again.value, true);
+}
+
 TEST_F(TasksViewModelAdding, AnAddThatNeverLeftKeepsItsKey)
 {
     loadWith({sampleTask(u8("t1"))});
