@@ -178,6 +178,25 @@ TEST_F(TasksViewModelEdits, AFailedStatusChangeNamesTheTaskAndIgnoresAFailedRelo
     EXPECT_EQ(model->errorMessage(), u8("Couldn't save the change to “Task t1”. Try again."));
 }
 
+TEST_F(TasksViewModelEdits, AStatusChangeItsCallerCancelsLetsThePinComeBackLater)
+{
+    const TaskItem pinned = pinnedWithReminder(sampleTask(u8("t1")));
+    loadWith({pinned});
+
+    CancellationSource caller;
+    TaskOutcome<bool> done;
+    auto running = collect(model->markDone(pinned, caller.token()), done);
+    awaitCalls(updates, 1);
+    caller.cancel();
+    finishedBy(done);
+    EXPECT_EQ(done.errorType, u8("CancellationError"));
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    EXPECT_TRUE(model->savingTaskIds().isEmpty());
+
+    loadWith({pinned});
+    EXPECT_EQ(model->tasks().first().pin, pinned.pin) << "the task no longer counts as finishing here";
+}
+
 TEST_F(TasksViewModelEdits, AnAnswerForAnotherAccountIsDropped)
 {
     const TaskItem pinned = pinnedWithReminder(sampleTask(u8("t1")));
