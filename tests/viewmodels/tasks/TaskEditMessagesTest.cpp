@@ -72,8 +72,8 @@ TEST(TaskEditMessages, ConnectedAppMessageNamesTheAppInBothPlaces)
         {u8("Fix login"), u8("github"),
             u8("GitHub didn't confirm the change to “Fix login”, so it wasn't changed here. Check it in GitHub, then "
                "try again.")},
-        {u8("Spec"), u8("google_drive"),
-            u8("Google Drive didn't confirm the change to “Spec”, so it wasn't changed here. Check it in Google "
+        {u8("Roadmap"), u8("google_drive"),
+            u8("Google Drive didn't confirm the change to “Roadmap”, so it wasn't changed here. Check it in Google "
                "Drive, then try again.")},
         {std::nullopt, std::nullopt,
             u8("The connected app didn't confirm the change to “Untitled task”, so it wasn't changed here. Check it "
