@@ -261,6 +261,53 @@ public:
     void refreshLiveHandoffs();
     QCoro::Task<void> refreshServerHandoffs(CancellationToken token = {});
 
+    // Changes of single tasks: edits, due dates, reminders and adding. Each
+    // request waits its turn in the queue and is sent only while the user it
+    // began for is still signed in; a save of a task is refused while
+    // another one of it runs. The list keeps its own pins and reminders: an
+    // answer's are taken only where the change is about them.
+
+    // TasksEdits.cpp. Whether the task was changed. A finished task loses
+    // its pin at once, before the backend answers; a refusal puts the
+    // backend's copy back.
+    QCoro::Task<bool> markDone(TaskItem task, CancellationToken token = {});
+    QCoro::Task<bool> close(TaskItem task, CancellationToken token = {});
+    // status is "done" or "closed".
+    QCoro::Task<bool> setStatus(TaskItem task, QString status, CancellationToken token = {});
+    // Whether the backend returned the task changed.
+    QCoro::Task<bool> reopen(TaskItem task, CancellationToken token = {});
+    // A finished task moved to a column is reopened there; a move to the
+    // column an unfinished task stands in sends nothing and gives false.
+    QCoro::Task<bool> move(TaskItem task, TaskStage target, CancellationToken token = {});
+    // title is sent as given, untrimmed.
+    QCoro::Task<bool> rename(TaskItem task, QString title, CancellationToken token = {});
+    // Sends change and shows the backend's answer; none when it was not
+    // sent or failed. Holds no save of the task: its callers do.
+    QCoro::Task<std::optional<TaskItem>> applyChange(TaskItem task, TaskChange change, CancellationToken token = {});
+
+    // TasksDue.cpp. Whether the change was applied. No day clears the due
+    // date, and the reminder with it.
+    QCoro::Task<bool> changeDueDate(TaskItem task, std::optional<TaskDueDate> dueDate,
+        std::optional<QString> dueTime, CancellationToken token = {});
+    // A preset or a moment sets the reminder in the calendar's zone; neither
+    // removes it.
+    QCoro::Task<bool> setReminder(TaskItem task, std::optional<TaskReminderPreset> preset,
+        std::optional<QDateTime> at, CancellationToken token = {});
+    // The tasks page asks the panel of one task to open its due-date sheet.
+    void requestDueSheet(const QString &taskId);
+    // Whether the panel of taskId is asked to open its sheet; the request
+    // is used up by the first panel that takes it.
+    bool takeDueSheetRequest(const QString &taskId);
+
+    // TasksAdding.cpp. Adds the typed title, cleaned up, to the front of the
+    // wyrle's list; false for the user's own tasks, a blank title or while
+    // another add runs. A retry of the same title sends the same
+    // idempotency key.
+    QCoro::Task<bool> addTask(QString typedTitle, CancellationToken token = {});
+    // Every change of the new-task field: a different title drops the key
+    // of the failed add.
+    void newTaskTitleChanged(const QString &text);
+
 Q_SIGNALS:
     void changed(TasksViewModel::Field field);
 
@@ -286,6 +333,36 @@ private:
         CancellationToken token);
     struct PinReview;
     QCoro::Task<void> sendReview(std::shared_ptr<PinReview> review, CancellationToken token);
+
+    // Of the edits, due dates, reminders and adding: each request step runs
+    // in the queue and fills the cell its operation reads afterwards.
+    // A save of taskId that sends step through the queue.
+    QCoro::Task<void> saveInQueue(QString taskId, Operation step, CancellationToken token);
+    // The save of a status change: the pin goes at once, and no load brings
+    // it back while the change is under way.
+    QCoro::Task<void> statusSave(TaskItem task, QString status, SharedFlag changed, CancellationToken token);
+    QCoro::Task<void> statusStep(TaskItem task, QString status, QString account, SharedFlag changed,
+        CancellationToken token);
+    // Puts back the backend's copy of one task after a failed status change.
+    QCoro::Task<void> reconcileTask(QString taskId, QString account, CancellationToken token);
+    QCoro::Task<void> patchStep(TaskItem task, TaskChange change, std::optional<QString> account,
+        std::shared_ptr<std::optional<TaskItem>> updated, CancellationToken token);
+    // A save of task that sends change; whether the backend returned it.
+    QCoro::Task<bool> saveChange(TaskItem task, TaskChange change, CancellationToken token);
+    QCoro::Task<void> patchSave(TaskItem task, TaskChange change, SharedFlag returned, CancellationToken token);
+    QCoro::Task<void> dueStep(TaskItem task, TaskDueChange change, std::optional<QString> account,
+        SharedFlag changed, CancellationToken token);
+    QCoro::Task<void> reminderStep(TaskItem task, std::optional<TaskReminderPreset> preset,
+        std::optional<QDateTime> at, std::optional<QString> account, SharedFlag changed, CancellationToken token);
+    QCoro::Task<void> addStep(NewTask task, QString key, std::optional<QString> account, SharedFlag changed,
+        CancellationToken token);
+    // The first task with taskId.
+    std::optional<TaskItem> listedTask(const QString &taskId) const;
+    // Puts updated in the place of the first task with its id; whether
+    // there was one.
+    bool replaceListedTask(TaskItem updated);
+    // Whether an account is given and is still the one signed in.
+    bool isStillSignedIn(const std::optional<QString> &account) const;
 
     FieldNotifier<TasksViewModel, Field> m_notifier{*this, &TasksViewModel::changed};
     NotificationBus &m_bus;

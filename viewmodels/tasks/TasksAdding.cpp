@@ -1,0 +1,83 @@
+#include "viewmodels/tasks/TasksViewModel.h"
+
+#include "base/async/GuardedAwait.h"
+#include "viewmodels/tasks/NewTaskTitle.h"
+#include "viewmodels/tasks/TaskEditMessages.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+QCoro::Task<bool> TasksViewModel::addTask(QString typedTitle, CancellationToken token)
+{
+    const QPointer<TasksViewModel> self(this);
+    if (m_scope.isOnMe())
+        co_return false;
+    const QString title = normalizedTaskTitle(typedTitle);
+    if (title.isEmpty() || m_isAdding)
+        co_return false;
+    // A retry of the title that did not go through is the same creation to
+    // the backend.
+    const QString key = m_addAttempt && isSameTaskTitle(m_addAttempt->title, title) ? m_addAttempt->key
+                                                                                     : newTaskIdempotencyKey();
+    AddAttempt attempt;
+    attempt.title = title;
+    attempt.key = key;
+    m_addAttempt = std::move(attempt);
+    m_preservesReviewError = false;
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+    m_notifier.assign(m_isAdding, true, Field::isAdding);
+
+    const SharedFlag changed = makeFlag();
+    NewTask task;
+    task.title = title;
+    task.wyrleId = *m_scope.wyrleId();
+    Operation step = [this, task, key, account = m_dependencies.account(), changed](CancellationToken t) {
+        return addStep(task, key, account, changed, std::move(t));
+    };
+    const Settled<void> queued = co_await guarded(self, settled(enqueue(std::move(step), std::move(token))));
+    if (*changed)
+        postTasksDidChange();
+    m_notifier.assign(m_isAdding, false, Field::isAdding);
+    triggerRevalidation();
+    if (queued.failure)
+        std::rethrow_exception(queued.failure);
+    co_return bool(*changed);
+}
+
+QCoro::Task<void> TasksViewModel::addStep(NewTask task, QString key, std::optional<QString> account,
+    SharedFlag changed, CancellationToken token)
+{
+    const QPointer<TasksViewModel> self(this);
+    if (!isStillSignedIn(account))
+        co_return;
+    auto send = [&] { return m_dependencies.createTask(task, key, *account, token); };
+    const Settled<TaskItem> created = co_await guarded(self, settled(send));
+    if (created.failure) {
+        // The attempt stays: a retry of the same title sends the same key.
+        reportError(taskAddFailedMessage());
+        co_return;
+    }
+    m_addAttempt.reset();
+    if (!isSignedInAs(account))
+        co_return;
+    const QString &createdId = created.value->id;
+    const bool listed = std::any_of(m_tasks.cbegin(), m_tasks.cend(),
+        [&createdId](const TaskItem &candidate) { return candidate.id == createdId; });
+    if (!listed) {
+        m_tasks.prepend(*created.value);
+        m_notifier.notify(Field::tasks);
+    }
+    ++m_localMutationGeneration;
+    *changed = true;
+}
+
+void TasksViewModel::newTaskTitleChanged(const QString &text)
+{
+    if (m_addAttempt && !isSameTaskTitle(m_addAttempt->title, normalizedTaskTitle(text)))
+        m_addAttempt.reset();
+}
+
+} // namespace quorell
