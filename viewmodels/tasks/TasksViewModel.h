@@ -1,0 +1,282 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
+#include "models/tasks/TaskItem.h"
+#include "models/tasks/TaskRequests.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "viewmodels/tasks/TaskCalendar.h"
+#include "viewmodels/tasks/TaskHandoff.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class NotificationBus;
+class TasksViewModel;
+
+// Posted after every change of a task that the backend confirmed; object is
+// the list that made it, so that it can ignore its own post.
+struct TasksDidChange
+{
+    static constexpr QLatin1StringView name{"tasksDidChange"};
+    const TasksViewModel *object = nullptr;
+};
+
+// The tasks of one wyrle, or the signed-in user's tasks across wyrles, behind
+// the tasks page and the task views it shows. Everything outside (the
+// backend, the clock, the calendar, who is signed in, agents and turns) comes
+// through Dependencies. Mutations run one after another through the operation
+// queue; every result is applied only for the account it was asked for, and a
+// load only while no newer load started and nothing changed the list locally.
+// One message shows at a time: each reported error counts itself first, and
+// work that began before that count neither clears nor replaces it. Main
+// thread only.
+class TasksViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handoff = TaskHandoff;
+    using Calendar = TaskCalendar;
+
+    // Which tasks an instance shows, fixed at construction.
+    class Scope
+    {
+    public:
+        static Scope wyrle(QString wyrleId) { return Scope{std::move(wyrleId)}; }
+        static Scope onMe() { return Scope{std::nullopt}; }
+
+        bool isOnMe() const { return !m_wyrleId.has_value(); }
+        // The wyrle's id; none for the user's own tasks.
+        const std::optional<QString> &wyrleId() const { return m_wyrleId; }
+
+        friend bool operator==(const Scope &, const Scope &) = default;
+
+    private:
+        explicit Scope(std::optional<QString> wyrleId) : m_wyrleId(std::move(wyrleId)) {}
+
+        std::optional<QString> m_wyrleId;
+    };
+
+    // The agents that can lead a task: one shown first with its reason, then
+    // the wyrle's others in the wyrle's order.
+    struct LeadChoices
+    {
+        struct Marked
+        {
+            enum class Reason { lead, lastUsed };
+
+            Role agent{};
+            Reason reason{Reason::lead};
+
+            friend bool operator==(const Marked &, const Marked &) = default;
+        };
+
+        std::optional<Marked> marked{};
+        QList<Role> others{};
+
+        bool isEmpty() const { return !marked && others.isEmpty(); }
+
+        friend bool operator==(const LeadChoices &, const LeadChoices &) = default;
+    };
+
+    // Everything the list reaches outside itself. "account" is the user id
+    // the operation began for; a backend call is refused before sending when
+    // another user, or nobody, is signed in.
+    struct Dependencies
+    {
+        std::function<QCoro::Task<QList<TaskItem>>(Scope scope, QString account, CancellationToken token)>
+            loadTasks;
+        std::function<QCoro::Task<void>(Scope scope, QString account, CancellationToken token)> gatherTasks;
+        std::function<QCoro::Task<TaskItem>(NewTask task, QString idempotencyKey, QString account,
+            CancellationToken token)>
+            createTask;
+        std::function<QCoro::Task<TaskItem>(QString taskId, TaskChange change, QString account,
+            CancellationToken token)>
+            updateTask;
+        std::function<QCoro::Task<TaskPin>(QString taskId, TaskPinRequest pin, QString account,
+            CancellationToken token)>
+            putPin;
+        std::function<QCoro::Task<TaskItem>(QString taskId, TaskDueChange change, QString account,
+            CancellationToken token)>
+            setDue;
+        std::function<QCoro::Task<TaskReminder>(QString taskId, TaskReminderRequest reminder, QString account,
+            CancellationToken token)>
+            putReminder;
+        std::function<QCoro::Task<void>(QString taskId, QString account, CancellationToken token)> deleteReminder;
+        std::function<QCoro::Task<void>(QString taskId, QString account, CancellationToken token)> deletePin;
+        std::function<QCoro::Task<TaskPinReviewResponse>(TaskPinReviewRequest review, QString account,
+            CancellationToken token)>
+            reviewPins;
+        std::function<QDateTime()> now;
+        std::function<Calendar()> calendar;
+        // The backend's state of a turn, followed to the turn that continues
+        // it; none when it failed or was cancelled.
+        std::function<QCoro::Task<std::optional<Handoff>>(QString turnId, CancellationToken token)> turnHandoff;
+        // The state of a turn streaming in this app; none when it is not.
+        std::function<std::optional<Handoff>(const QString &turnId, const QString &threadId)> liveHandoff;
+        // The signed-in user's id; none while nobody is signed in.
+        std::function<std::optional<QString>()> account;
+        std::function<QCoro::Task<Thread>(QString threadId, std::optional<QString> account,
+            CancellationToken token)>
+            getThread;
+        std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadAgents;
+        std::function<QCoro::Task<Thread>(QString text, QString wyrleId, std::optional<QString> agentId,
+            std::optional<QString> account, CancellationToken token)>
+            createThread;
+        // The id of the turn the send started; none when it started none.
+        std::function<QCoro::Task<std::optional<QString>>(Thread thread, QString text, std::optional<Role> agent,
+            CancellationToken token)>
+            startTurn;
+    };
+
+    // The title and idempotency key of the last add.
+    struct AddAttempt
+    {
+        QString title{};
+        QString key{};
+
+        friend bool operator==(const AddAttempt &, const AddAttempt &) = default;
+    };
+
+    // A cell an operation sets when its result was applied; its caller reads
+    // it after awaiting the operation.
+    using SharedFlag = std::shared_ptr<bool>;
+    static SharedFlag makeFlag() { return std::make_shared<bool>(false); }
+
+    // One step of the operation queue or of a save.
+    using Operation = std::function<QCoro::Task<void>(CancellationToken token)>;
+
+    // Nothing is loaded until a view asks.
+    TasksViewModel(Scope scope, Dependencies dependencies, NotificationBus &bus, QObject *parent = nullptr);
+    ~TasksViewModel() override;
+
+    enum class Field {
+        tasks,
+        hasLoaded,
+        savingTaskIds,
+        isAdding,
+        labelFilter,
+        errorMessage,
+        serverHandoffs,
+        liveHandoffs,
+        agentsByWyrle,
+        agentLoadFailedWyrleIds,
+        dueSheetTaskId,
+    };
+
+    const Scope &scope() const { return m_scope; }
+    const QList<TaskItem> &tasks() const { return m_tasks; }
+    bool hasLoaded() const { return m_hasLoaded; }
+    const QSet<QString> &savingTaskIds() const { return m_savingTaskIds; }
+    bool isAdding() const { return m_isAdding; }
+    const std::optional<QString> &labelFilter() const { return m_labelFilter; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const QHash<QString, Handoff> &serverHandoffs() const { return m_serverHandoffs; }
+    const QHash<QString, Handoff> &liveHandoffs() const { return m_liveHandoffs; }
+    const QHash<QString, QList<Role>> &agentsByWyrle() const { return m_agentsByWyrle; }
+    const QSet<QString> &agentLoadFailedWyrleIds() const { return m_agentLoadFailedWyrleIds; }
+    const std::optional<QString> &dueSheetTaskId() const { return m_dueSheetTaskId; }
+    const Dependencies &dependencies() const { return m_dependencies; }
+
+    // What the views set.
+    void setLabelFilter(const std::optional<QString> &label);
+
+    // TasksViewModel.cpp: the list, its queue and how it stays fresh.
+    // Loads the list for expectedAccount while that user is signed in; sets
+    // applied when the loaded list replaced the old one.
+    QCoro::Task<void> load(std::optional<QString> expectedAccount, SharedFlag applied, CancellationToken token = {});
+    // Runs operation once everything enqueued before it has finished, and
+    // returns when it has finished.
+    QCoro::Task<void> enqueue(Operation operation, CancellationToken token = {});
+    // Loads the list for whoever is signed in through the queue, then the
+    // hand-off states of the loaded tasks.
+    QCoro::Task<void> reload(CancellationToken token = {});
+    // One save of one task, none while another save of it runs.
+    QCoro::Task<void> performSave(QString taskId, Operation operation, CancellationToken token = {});
+    // A silent reload that steps aside while anything else goes on.
+    QCoro::Task<void> periodicRefresh(std::optional<QString> expectedAccount, CancellationToken token = {});
+    // Reloads for the account a pin review left unconfirmed, once idle.
+    QCoro::Task<void> revalidateReviewsIfIdle(CancellationToken token = {});
+    // Asks the backend to gather new tasks from the connected apps, then
+    // reloads.
+    QCoro::Task<void> gatherFromConnectedApps(CancellationToken token = {});
+
+    // TasksHandoffs.cpp.
+    void refreshLiveHandoffs();
+    QCoro::Task<void> refreshServerHandoffs(CancellationToken token = {});
+
+Q_SIGNALS:
+    void changed(TasksViewModel::Field field);
+
+private:
+    // The loaded list replaces the old one; tasks finished here meanwhile
+    // keep no pin.
+    void applyLoadedTasks(QList<TaskItem> loaded);
+    // Counts the error first, then shows its message.
+    void reportError(QString message);
+    // Whether the signed-in user is still account; two absent ones match.
+    bool isSignedInAs(const std::optional<QString> &account) const;
+    void postTasksDidChange();
+    // Starts a revalidation when a pin review left one pending.
+    void triggerRevalidation();
+
+    FieldNotifier<TasksViewModel, Field> m_notifier{*this, &TasksViewModel::changed};
+    NotificationBus &m_bus;
+
+    const Scope m_scope;
+    QList<TaskItem> m_tasks;
+    bool m_hasLoaded = false;
+    QSet<QString> m_savingTaskIds;
+    bool m_isAdding = false;
+    std::optional<AddAttempt> m_addAttempt;
+    std::optional<QString> m_labelFilter;
+    std::optional<QString> m_errorMessage;
+    QHash<QString, Handoff> m_serverHandoffs;
+    // Turns whose state lookup came back empty; never polled again.
+    QSet<QString> m_endedHandoffTurnIds;
+    QHash<QString, Handoff> m_liveHandoffs;
+    QHash<QString, QList<Role>> m_agentsByWyrle;
+    QSet<QString> m_agentLoadFailedWyrleIds;
+    const Dependencies m_dependencies;
+    // The tail of the operation queue.
+    std::optional<TaskHandle> m_lastOperation;
+    // Moves with every local change of tasks that a load in flight must not
+    // overwrite.
+    qint64 m_localMutationGeneration = 0;
+    // Moves at the start of every list load.
+    qint64 m_listRequestGeneration = 0;
+    bool m_periodicRefreshInFlight = false;
+    // The account a pin review left unconfirmed tasks for.
+    std::optional<QString> m_reviewRevalidationAccount;
+    // Tasks finished here whose pin must not come back from a load.
+    QSet<QString> m_pendingTerminalTaskIds;
+    // Errors reported so far: the generation of errorMessage.
+    qint64 m_errorCount = 0;
+    // A pin review's message shows; loads neither clear nor replace it.
+    bool m_preservesReviewError = false;
+    qint64 m_handoffRefreshCount = 0;
+    // A one-shot request to open the due sheet of this task.
+    std::optional<QString> m_dueSheetTaskId;
+
+    // Queued operations and the work started and not awaited; they end with
+    // the list.
+    TaskGroup m_work;
+};
+
+} // namespace quorell
