@@ -50,14 +50,17 @@ QCoro::Task<Thread> createTaskThread(ThreadCreation services, QString text, QStr
     const OptionalRef<ThreadService> threads = services.threads();
     if (!account || !threads)
         throw APIError(apierror::NoAuthToken{});
-    co_return co_await threads->createThread(suggestedTitle(text), std::move(wyrleId), std::move(agentId), {},
+    std::optional<QString> title = suggestedTitle(text);
+    co_return co_await threads->createThread(std::move(title), std::move(wyrleId), std::move(agentId), QStringList(),
         std::move(account), std::move(token));
 }
 
 QCoro::Task<std::optional<QString>> startTaskTurn(ChatStreamingManager &streaming, Clock &clock, Thread thread,
     QString text, std::optional<Role> agent, CancellationToken token)
 {
-    TurnSend send{.threadId = thread.id, .content = std::move(text)};
+    TurnSend send;
+    send.threadId = thread.id;
+    send.content = std::move(text);
     if (agent) {
         send.roleId = agent->id;
         send.roles = {*agent};

@@ -103,8 +103,10 @@ QCoro::Task<void> TasksViewModel::refreshServerHandoffs(CancellationToken token)
     }
 
     for (const QString &turnId : std::as_const(toPoll)) {
-        const auto [state, failure] =
-            co_await guarded(self, settled([&] { return m_dependencies.turnHandoff(turnId, account, token); }));
+        const auto ask = [this, &turnId, &account, &token] {
+            return m_dependencies.turnHandoff(turnId, account, token);
+        };
+        const auto [state, failure] = co_await guarded(self, settled(ask));
         // A state learnt for another account is not this list's.
         if (!isSignedInAs(account))
             co_return;
@@ -214,8 +216,8 @@ QCoro::Task<void> TasksViewModel::loadLeadAgents(bool force, CancellationToken t
     for (const QString &wyrleId : openTaskWyrleIds()) {
         if (!force && m_agentsByWyrle.contains(wyrleId))
             continue;
-        const auto [agents, failure] =
-            co_await guarded(self, settled([&] { return m_dependencies.loadAgents(wyrleId, token); }));
+        const auto load = [this, &wyrleId, &token] { return m_dependencies.loadAgents(wyrleId, token); };
+        const auto [agents, failure] = co_await guarded(self, settled(load));
         if (failure && isCancellationError(failure))
             co_return;
         if (!isSignedInAs(account))

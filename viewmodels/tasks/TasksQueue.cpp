@@ -43,8 +43,10 @@ QCoro::Task<void> TasksViewModel::load(std::optional<QString> expectedAccount, S
     const qint64 listGeneration = ++m_listRequestGeneration;
     const qint64 localGeneration = m_localMutationGeneration;
     const qint64 errorGeneration = m_errorCount;
-    const auto [loaded, failure] = co_await guarded(self,
-        settled([&] { return m_dependencies.loadTasks(m_scope, *expectedAccount, token); }));
+    const auto fetch = [this, &expectedAccount, &token] {
+        return m_dependencies.loadTasks(m_scope, *expectedAccount, token);
+    };
+    const auto [loaded, failure] = co_await guarded(self, settled(fetch));
     if (failure) {
         if (!isCancellationError(failure) && !m_preservesReviewError && isSignedInAs(expectedAccount)
             && m_errorCount == errorGeneration)
@@ -111,9 +113,10 @@ QCoro::Task<std::optional<TaskItem>> TasksViewModel::applyChange(TaskItem task, 
     const QPointer<TasksViewModel> self(this);
     const std::optional<QString> account = m_dependencies.account();
     const auto updated = std::make_shared<std::optional<TaskItem>>();
-    co_await guarded(self, enqueue([this, task, change, account, updated](CancellationToken stepToken) {
+    const Operation step = [this, task, change, account, updated](CancellationToken stepToken) {
         return patchStep(task, change, account, updated, std::move(stepToken));
-    }, token));
+    };
+    co_await guarded(self, enqueue(step, token));
     if (*updated)
         postTasksDidChange();
     co_return *updated;
@@ -125,8 +128,10 @@ QCoro::Task<void> TasksViewModel::patchStep(TaskItem task, TaskChange change, st
     const QPointer<TasksViewModel> self(this);
     if (!account || !isSignedInAs(account))
         co_return;
-    const auto [answer, failure] = co_await guarded(self,
-        settled([&] { return m_dependencies.updateTask(task.id, change, *account, token); }));
+    const auto send = [this, &task, &change, &account, &token] {
+        return m_dependencies.updateTask(task.id, change, *account, token);
+    };
+    const auto [answer, failure] = co_await guarded(self, settled(send));
     if (failure) {
         reportError(patchFailedMessage(task, failure));
         co_return;

@@ -170,8 +170,9 @@ TEST_F(TasksDependenciesLiveTest, TheWalkFailsWithItsFirstFailedFetchOrForAnothe
             ADD_FAILURE() << c.turnId.toStdString() << " did not fail";
         } catch (const APIError &error) {
             EXPECT_EQ(error.httpStatus(), c.status) << c.turnId.toStdString();
-            if (!c.status)
+            if (!c.status) {
                 EXPECT_TRUE(std::holds_alternative<apierror::NoAuthToken>(error.errorCase()));
+            }
         }
         EXPECT_EQ(backend.requests().size(), c.sent) << c.turnId.toStdString();
     }

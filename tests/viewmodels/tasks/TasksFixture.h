@@ -74,11 +74,20 @@ protected:
             .loadTasks = [this](TasksViewModel::Scope, QString, CancellationToken) -> QCoro::Task<QList<TaskItem>> {
                 co_return QList<TaskItem>(listed);
             },
+            .gatherTasks = {},
+            .createTask = {},
             .updateTask = [this](QString taskId, TaskChange change, QString account, CancellationToken token) {
                 changesSent.append(change);
                 return taskChanges.take(taskId + u' ' + account, std::move(token));
             },
+            .putPin = {},
+            .setDue = {},
+            .putReminder = {},
+            .deleteReminder = {},
+            .deletePin = {},
+            .reviewPins = {},
             .now = [this] { return clock.now(); },
+            .calendar = {},
             .turnHandoff = [this](QString turnId, std::optional<QString> account, CancellationToken token) {
                 return turnStates.take(turnId + u' ' + account.value_or(QStringLiteral("-")), std::move(token));
             },
