@@ -7,7 +7,6 @@
 #include "models/tasks/TaskRequests.h"
 #include "models/workspace/ThreadRules.h"
 #include "services/auth/SignedInAccount.h"
-#include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
@@ -106,7 +105,6 @@ TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices
     const SignedInAccount &signedIn = services.signedIn;
     RoleService &roles = services.roles;
     ChatStreamingManager &streaming = services.streaming;
-    const ProviderReadinessStore &readiness = services.readiness;
     Clock &clock = services.clock;
     const taskslive::ThreadCreation creation{
         .roles = roles, .threads = services.accountThreads, .defaults = services.defaults};
@@ -172,7 +170,7 @@ TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices
             return taskslive::startTaskTurn(streaming, clock, std::move(thread), std::move(text), std::move(agent),
                 std::move(token));
         },
-        .agentSendsBlocked = [&readiness] { return readiness.agentSendsBlocked(); },
+        .agentSendsBlocked = services.agentSendsBlocked,
         .sleep = [&clock](std::chrono::milliseconds duration, CancellationToken token) {
             return clock.sleep(duration, std::move(token));
         },

@@ -32,7 +32,6 @@ class APIClient;
 class ChatStreamingManager;
 class Clock;
 class NotificationBus;
-class ProviderReadinessStore;
 class RoleService;
 class SignedInAccount;
 class TasksViewModel;
@@ -247,7 +246,8 @@ public:
         // The signed-in account's thread service; none while signed out.
         std::function<OptionalRef<ThreadService>()> accountThreads;
         ChatStreamingManager &streaming;
-        const ProviderReadinessStore &readiness;
+        // The readiness store's answer: whether agents can answer the user.
+        std::function<bool()> agentSendsBlocked;
         // Where the agent last used for a new thread of a wyrle is kept.
         const UserDefaults &defaults;
         Clock &clock;
