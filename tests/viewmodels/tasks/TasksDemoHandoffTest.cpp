@@ -4,27 +4,11 @@
 
 #include "viewmodels/tasks/TasksViewModel.h"
 
-#include "base/notify/NotificationBus.h"
-#include "services/analytics/AnalyticsService.h"
-#include "services/journeys/Journeys.h"
-#include "services/roles/RoleService.h"
-#include "services/streaming/ChatStreamingManager.h"
-#include "services/threads/ThreadService.h"
-#include "services/workspace/WorkspaceStore.h"
-#include "tests/services/LiveChatFixture.h"
-#include "tests/services/streaming/StreamingManagerFixture.h"
-#include "tests/services/workspace/RecordingWorkspaceAppState.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
-#include "tests/support/RecordingSignposter.h"
-#include "tests/support/RunLoopPasses.h"
 #include "tests/support/TaskOutcome.h"
-#include "tests/support/TempSettings.h"
 #include "tests/support/TestText.h"
+#include "tests/viewmodels/tasks/TasksLiveFixture.h"
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,55 +25,20 @@ using test::u8;
 const QString demoLaunchWyrle = u8("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
 const QString demoLaunchNotesTask = u8("7d1e0c3a-0003-4b00-9000-000000000003");
 
-class TasksDemoHandoffTest : public test::LiveChatFixture
+class TasksDemoHandoffTest : public test::TasksLiveFixture
 {
 protected:
     void SetUp() override
     {
-        LiveChatFixture::SetUp();
+        TasksLiveFixture::SetUp();
         serveDemoSignedIn(10ms);
-        ASSERT_TRUE(dataFolder.isValid());
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .signedIn = signedInAs.account(),
-            .snapshotDirectoryOverride = std::nullopt,
-            .appDataFolder = dataFolder.path(),
-            .clock = clock,
-            .api = *client,
-            .info = info,
-            .appState = appState,
-        });
-        store->switchAccount(*signedIn);
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
-        threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
-            .api = *client, .store = *store, .notifications = bus, .clock = clock, .signedIn = signedInAs.account()});
-        const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators, journeys);
-        manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(streaming, analytics,
-            StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
-        manager->operations.makeTurnRunner = [this] { return liveRunner(); };
-        model = std::make_unique<TasksViewModel>(TasksViewModel::Scope::wyrle(demoLaunchWyrle),
-            TasksViewModel::liveDependencies({
-                .api = *client,
-                .signedIn = signedInAs.account(),
-                .roles = *roles,
-                .accountThreads = [this] { return OptionalRef<ThreadService>(*threads); },
-                .streaming = *manager,
-                .agentSendsBlocked = [] { return false; },
-                .defaults = *defaults,
-                .clock = clock,
-            }),
-            bus);
+        model = std::make_unique<TasksViewModel>(TasksViewModel::Scope::wyrle(demoLaunchWyrle), live(), bus);
     }
 
     void TearDown() override
     {
         model.reset();
-        manager.reset();
-        threads.reset();
-        roles.reset();
-        test::pumpEvents();
-        store->waitForPendingWrites();
-        store.reset();
+        TasksLiveFixture::TearDown();
     }
 
     const TaskItem &listed(const QString &taskId) const
@@ -108,17 +57,6 @@ protected:
         }, 10s);
     }
 
-    // What the backend received by method and path prefix, in order.
-    QList<fake::Request> sent(const QByteArray &method, const QByteArray &pathPrefix) const
-    {
-        QList<fake::Request> found;
-        for (const fake::Request &request : backend.requests()) {
-            if (request.method == method && request.path().startsWith(pathPrefix))
-                found.append(request);
-        }
-        return found;
-    }
-
     QStringList patchesSent() const
     {
         QStringList bodies;
@@ -129,28 +67,6 @@ protected:
         return bodies;
     }
 
-    QTemporaryDir dataFolder;
-    test::RecordingWorkspaceAppState appState;
-    test::TempSettings settings;
-    std::unique_ptr<SettingsUserDefaults> defaults = settings.open();
-    NotificationBus bus;
-    test::RecordingSignposter signposter;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposter, runLoop};
-    test::RecordingAnalyticsClient analyticsClient;
-    test::RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{
-        .client = analyticsClient,
-        .crashReports = crashReports,
-        .currentAccount = [] { return std::optional<QString>(); },
-        .info = info,
-        .clock = clock,
-    }};
-    test::RecordingStreamingCollaborators collaborators;
-    std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<RoleService> roles;
-    std::unique_ptr<ThreadService> threads;
-    std::unique_ptr<ChatStreamingManager> manager;
     std::unique_ptr<TasksViewModel> model;
 };
 

@@ -1,17 +1,17 @@
 #include "viewmodels/tasks/TasksDependenciesLive.h"
 
 #include "api/client/APIError.h"
+#include "models/tasks/TaskRequests.h"
 #include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
 #include "services/roles/RoleService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threads/ThreadService.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
-#include "tests/services/workspace/SignedInStoreFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
-#include "tests/support/TempSettings.h"
 #include "tests/support/TestText.h"
+#include "tests/viewmodels/tasks/TasksLiveFixture.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -58,24 +59,13 @@ QJsonObject liveRoleJson(const QString &id, bool isDefault = false)
     return role;
 }
 
-class TasksDependenciesLiveTest : public test::SignedInStoreFixture
+class TasksDependenciesLiveTest : public test::TasksLiveFixture
 {
 protected:
     void SetUp() override
     {
-        SignedInStoreFixture::SetUp();
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
-        threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
-            .api = *client, .store = *store, .notifications = bus, .clock = clock, .signedIn = signedInAs.account()});
+        TasksLiveFixture::SetUp();
         backend.on("POST", "/api/v1/wyrles/{wyrle_id}/threads").always(fake::Reply::json(liveThreadJson(u8("th9"))));
-    }
-
-    void TearDown() override
-    {
-        threads.reset();
-        roles.reset();
-        SignedInStoreFixture::TearDown();
     }
 
     // Serves each turn's state from states, by the decoded id.
@@ -99,26 +89,144 @@ protected:
     {
         return {.roles = *roles,
             .threads = [this] { return signedIn ? OptionalRef<ThreadService>(*threads) : OptionalRef<ThreadService>(); },
-            .defaults = *defaultsFile};
+            .defaults = *defaults};
     }
 
     // The body of the one thread creation sent.
     QJsonObject creationSent() const
     {
-        for (const fake::Request &request : backend.requests()) {
-            if (request.method == "POST")
-                return request.json().object();
+        const QList<fake::Request> created = sent("POST", "/api/v1/wyrles/");
+        if (created.size() != 1) {
+            ADD_FAILURE() << created.size() << " threads were created";
+            return {};
         }
-        ADD_FAILURE() << "no thread was created";
-        return {};
+        return created.first().json().object();
+    }
+};
+
+QJsonObject liveTaskJson(const QString &id)
+{
+    return QJsonObject{{u8("id"), id}, {u8("payload"), QJsonObject{}}, {u8("created_at"), u8("2026-01-01T00:00:00Z")}};
+}
+
+TEST_F(TasksDependenciesLiveTest, TheTaskCallsGoToTheirEndpointsWithTheirBodiesAndOnlyForTheirAccount)
+{
+    const TasksViewModel::Dependencies deps = live();
+    const QString task = u8("t/1");
+    const QDateTime expires = QDateTime::fromSecsSinceEpoch(1767916800, QTimeZone::utc());
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/tasks").always(fake::Reply::json(QJsonArray{liveTaskJson(u8("a"))}));
+    backend.on("GET", "/api/v1/tasks").always(fake::Reply::json(QJsonArray{}));
+    backend.on("POST", "/api/v1/tasks/gather").always(fake::Reply::empty(202));
+    backend.on("POST", "/api/v1/tasks").always(fake::Reply::json(liveTaskJson(u8("new"))));
+    backend.on("PATCH", "/api/v1/tasks/{task_id}").always(fake::Reply::json(liveTaskJson(task)));
+    backend.on("PUT", "/api/v1/tasks/{task_id}/pin")
+        .always(fake::Reply::json(QJsonObject{{u8("task_id"), task}, {u8("period"), u8("week")},
+            {u8("expires_at"), u8("2026-01-09T00:00:00Z")}, {u8("state"), u8("active")},
+            {u8("updated_at"), u8("2026-01-02T00:00:00Z")}}));
+    backend.on("PUT", "/api/v1/tasks/{task_id}/reminder")
+        .always(fake::Reply::json(QJsonObject{{u8("task_id"), task}, {u8("remind_at"), u8("2026-01-05T08:00:00Z")},
+            {u8("time_zone"), u8("Europe/Berlin")}, {u8("sent"), false}}));
+    backend.on("DELETE", "/api/v1/tasks/{task_id}/pin").always(fake::Reply::empty());
+    backend.on("DELETE", "/api/v1/tasks/{task_id}/reminder").always(fake::Reply::empty());
+    backend.on("POST", "/api/v1/tasks/pins/review")
+        .always(fake::Reply::json(QJsonObject{{u8("affected_task_ids"), QJsonArray{task}}}));
+
+    TaskChange lead;
+    lead.leadAgentId = u8("r1");
+    TaskDueChange due;
+    due.dueDate = TaskDueDate::fromText(u8("2026-01-05"));
+    due.dueTime = u8("09:30");
+    TaskReminderRequest reminder;
+    reminder.preset = TaskReminderPreset::atDue;
+    reminder.timeZone = u8("Europe/Berlin");
+    TaskPinReviewRequest review;
+    review.action = TaskPinReviewAction::clear;
+    review.taskIds = {task};
+    const struct
+    {
+        const char *method;
+        const char *target;
+        std::optional<const char *> body;
+        std::function<void(QString account)> call;
+    } cases[] = {
+        {"GET", "/api/v1/wyrles/w%2F1/tasks", std::nullopt,
+            [&](QString a) { test::runTask(deps.loadTasks(TasksViewModel::Scope::wyrle(u8("w/1")), a, {})); }},
+        {"GET", "/api/v1/tasks", std::nullopt,
+            [&](QString a) { test::runTask(deps.loadTasks(TasksViewModel::Scope::onMe(), a, {})); }},
+        {"POST", "/api/v1/tasks/gather", R"({"wyrle_id": "w/1"})",
+            [&](QString a) { test::runTask(deps.gatherTasks(TasksViewModel::Scope::wyrle(u8("w/1")), a, {})); }},
+        {"POST", "/api/v1/tasks/gather", "{}",
+            [&](QString a) { test::runTask(deps.gatherTasks(TasksViewModel::Scope::onMe(), a, {})); }},
+        {"POST", "/api/v1/tasks", R"({"title": "Ship", "wyrle_id": "w/1"})",
+            [&](QString a) {
+                test::runTask(deps.createTask(NewTask{.title = u8("Ship"), .wyrleId = u8("w/1")}, u8("key-1"), a, {}));
+            }},
+        {"PATCH", "/api/v1/tasks/t%2F1", R"({"lead_agent_id": "r1"})",
+            [&](QString a) { test::runTask(deps.updateTask(task, lead, a, {})); }},
+        {"PUT", "/api/v1/tasks/t%2F1/pin", R"({"period": "week", "expires_at": "2026-01-09T00:00:00Z"})",
+            [&](QString a) {
+                test::runTask(deps.putPin(task, TaskPinRequest{.period = TaskPinPeriod::week, .expiresAt = expires}, a, {}));
+            }},
+        {"PATCH", "/api/v1/tasks/t%2F1", R"({"due_date": "2026-01-05", "due_time": "09:30"})",
+            [&](QString a) { test::runTask(deps.setDue(task, due, a, {})); }},
+        {"PUT", "/api/v1/tasks/t%2F1/reminder", R"({"preset": "at_due", "time_zone": "Europe/Berlin"})",
+            [&](QString a) { test::runTask(deps.putReminder(task, reminder, a, {})); }},
+        {"DELETE", "/api/v1/tasks/t%2F1/reminder", std::nullopt,
+            [&](QString a) { test::runTask(deps.deleteReminder(task, a, {})); }},
+        {"DELETE", "/api/v1/tasks/t%2F1/pin", std::nullopt, [&](QString a) { test::runTask(deps.deletePin(task, a, {})); }},
+        {"POST", "/api/v1/tasks/pins/review", R"({"action": "clear", "task_ids": ["t/1"]})",
+            [&](QString a) { test::runTask(deps.reviewPins(review, a, {})); }},
+    };
+    for (const auto &c : cases) {
+        backend.clearRequests();
+        c.call(u8("uid-1"));
+        ASSERT_EQ(backend.requests().size(), 1) << c.target;
+        const fake::Request &request = backend.requests().first();
+        EXPECT_EQ(request.method, c.method) << c.target;
+        EXPECT_EQ(request.target, c.target);
+        EXPECT_EQ(request.header("Authorization"), "Bearer id-token-1") << c.target;
+        if (c.body)
+            EXPECT_EQ(request.json().object(), QJsonDocument::fromJson(*c.body).object()) << c.target;
+        else
+            EXPECT_TRUE(request.body.isEmpty()) << c.target;
+
+        backend.clearRequests();
+        try {
+            c.call(u8("uid-2"));
+            ADD_FAILURE() << c.target << " went out for another account";
+        } catch (const APIError &error) {
+            EXPECT_TRUE(std::holds_alternative<apierror::NoAuthToken>(error.errorCase())) << c.target;
+        }
+        EXPECT_TRUE(backend.requests().isEmpty()) << c.target;
     }
 
-    NotificationBus bus;
-    test::TempSettings settings;
-    std::unique_ptr<SettingsUserDefaults> defaultsFile = settings.open();
-    std::unique_ptr<RoleService> roles;
-    std::unique_ptr<ThreadService> threads;
-};
+    backend.clearRequests();
+    test::runTask(deps.createTask(NewTask{.title = u8("Ship"), .wyrleId = u8("w/1")}, u8("key-1"), u8("uid-1"), {}));
+    test::runTask(deps.createTask(NewTask{.title = u8("Ship"), .wyrleId = u8("w/1")}, u8("key-1"), u8("uid-1"), {}));
+    ASSERT_EQ(backend.requests().size(), 2);
+    EXPECT_EQ(backend.requests()[0].header("Idempotency-Key"), "key-1");
+    EXPECT_EQ(backend.requests()[1].header("Idempotency-Key"), "key-1") << "a retry sends the same key";
+}
+
+TEST_F(TasksDependenciesLiveTest, ATaskCallsFailureReachesTheListUnchanged)
+{
+    const TasksViewModel::Dependencies deps = live();
+    TaskChange lead;
+    lead.leadAgentId = u8("r1");
+    for (const int status : {400, 401, 404, 409, 422, 424, 500}) {
+        backend.on("PATCH", "/api/v1/tasks/{task_id}")
+            .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("Nope")}}, status));
+        try {
+            test::runTask(deps.updateTask(u8("t1"), lead, u8("uid-1"), {}));
+            ADD_FAILURE() << status << " was taken for success";
+        } catch (const APIError &error) {
+            if (status == 401)
+                EXPECT_TRUE(std::holds_alternative<apierror::Unauthorized>(error.errorCase()));
+            else
+                EXPECT_EQ(error.httpStatus(), status);
+        }
+    }
+}
 
 TEST_F(TasksDependenciesLiveTest, TheWalkFetchesEachContinuingTurnEncodedAndTheLastOneDecides)
 {
@@ -185,8 +293,8 @@ TEST_F(TasksDependenciesLiveTest, ANewThreadStartsWithTheAgentANewThreadOfTheWyr
             return fake::Reply::json(QJsonArray{});
         return fake::Reply::json(QJsonArray{liveRoleJson(u8("r1")), liveRoleJson(u8("r2"), true), liveRoleJson(u8("r3"))});
     });
-    defaultsFile->setString(u8("quorell_last_used_thread_role_w/1"), u8("r3"));
-    defaultsFile->setString(u8("quorell_last_used_thread_role_w/2"), u8("gone"));
+    defaults->setString(u8("quorell_last_used_thread_role_w/1"), u8("r3"));
+    defaults->setString(u8("quorell_last_used_thread_role_w/2"), u8("gone"));
     const struct
     {
         QString wyrleId;
