@@ -20,10 +20,9 @@ bool isOpenTask(const TaskItem &task)
 }
 
 // The hand-off turn of an open task; none for a finished one.
-const std::optional<QString> &openHandoffTurnId(const TaskItem &task)
+std::optional<QString> openHandoffTurnId(const TaskItem &task)
 {
-    static const std::optional<QString> none;
-    return isOpenTask(task) ? task.payload.handoffTurnId : none;
+    return isOpenTask(task) ? task.payload.handoffTurnId : std::nullopt;
 }
 
 } // namespace
@@ -48,7 +47,7 @@ QString TasksViewModel::handoffWords(Handoff handoff, const std::optional<QStrin
 
 std::optional<TasksViewModel::Handoff> TasksViewModel::handoff(const TaskItem &task) const
 {
-    const std::optional<QString> &turnId = openHandoffTurnId(task);
+    const std::optional<QString> turnId = openHandoffTurnId(task);
     if (!turnId)
         return std::nullopt;
     if (const auto live = m_liveHandoffs.constFind(*turnId); live != m_liveHandoffs.cend())
@@ -62,7 +61,7 @@ void TasksViewModel::refreshLiveHandoffs()
 {
     QHash<QString, Handoff> live;
     for (const TaskItem &task : std::as_const(m_tasks)) {
-        const std::optional<QString> &turnId = openHandoffTurnId(task);
+        const std::optional<QString> turnId = openHandoffTurnId(task);
         if (!turnId || !task.threadId)
             continue;
         if (const std::optional<Handoff> state = m_dependencies.liveHandoff(*turnId, *task.threadId))
@@ -87,7 +86,7 @@ QCoro::Task<void> TasksViewModel::refreshServerHandoffs(CancellationToken token)
 
     QSet<QString> openTurnIds;
     for (const TaskItem &task : std::as_const(m_tasks)) {
-        if (const std::optional<QString> &turnId = openHandoffTurnId(task))
+        if (const std::optional<QString> turnId = openHandoffTurnId(task))
             openTurnIds.insert(*turnId);
     }
     QHash<QString, Handoff> server;
@@ -131,7 +130,7 @@ QCoro::Task<void> TasksViewModel::refreshServerHandoffs(CancellationToken token)
 bool TasksViewModel::hasPollableHandoffs() const
 {
     return std::ranges::any_of(m_tasks, [this](const TaskItem &task) {
-        const std::optional<QString> &turnId = openHandoffTurnId(task);
+        const std::optional<QString> turnId = openHandoffTurnId(task);
         return turnId && !m_liveHandoffs.contains(*turnId)
             && m_serverHandoffs.value(*turnId, Handoff::working) != Handoff::finished
             && !m_endedHandoffTurnIds.contains(*turnId);

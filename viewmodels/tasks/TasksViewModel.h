@@ -254,11 +254,10 @@ public:
     };
     static Dependencies liveDependencies(const LiveServices &services);
 
+    // TasksHandoffs.cpp.
     // How an agent's turn for a task stands, in words; agentName is the
     // task's handoffAgentName.
     static QString handoffWords(Handoff handoff, const std::optional<QString> &agentName);
-
-    // TasksHandoffs.cpp.
     // The hand-off state to show for task; none for a finished task or one
     // never handed off.
     std::optional<Handoff> handoff(const TaskItem &task) const;
