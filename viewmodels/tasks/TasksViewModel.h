@@ -4,6 +4,7 @@
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/OptionalRef.h"
 #include "models/tasks/TaskItem.h"
 #include "models/tasks/TaskRequests.h"
 #include "models/workspace/Role.h"
@@ -30,8 +31,15 @@
 
 namespace quorell {
 
+class APIClient;
+class ChatStreamingManager;
+class Clock;
 class NotificationBus;
+class RoleService;
+class SignedInAccount;
 class TasksViewModel;
+class ThreadService;
+class UserDefaults;
 
 // Posted after every change of a task that the backend confirmed; object is
 // the list that made it, so that it can ignore its own post.
@@ -133,8 +141,11 @@ public:
         std::function<QDateTime()> now;
         std::function<Calendar()> calendar;
         // The backend's state of a turn, followed to the turn that continues
-        // it; none when it failed or was cancelled.
-        std::function<QCoro::Task<std::optional<Handoff>>(QString turnId, CancellationToken token)> turnHandoff;
+        // it, for the account the refresh began for; none when it failed or
+        // was cancelled.
+        std::function<QCoro::Task<std::optional<Handoff>>(QString turnId, std::optional<QString> account,
+            CancellationToken token)>
+            turnHandoff;
         // The state of a turn streaming in this app; none when it is not.
         std::function<std::optional<Handoff>(const QString &turnId, const QString &threadId)> liveHandoff;
         // The signed-in user's id; none while nobody is signed in.
@@ -150,6 +161,8 @@ public:
         std::function<QCoro::Task<std::optional<QString>>(Thread thread, QString text, std::optional<Role> agent,
             CancellationToken token)>
             startTurn;
+        // Whether the user has no AI connection through which agents answer.
+        std::function<bool()> agentSendsBlocked;
         // Waits on the injected clock: the page's loops sleep through it.
         std::function<QCoro::Task<void>(std::chrono::milliseconds duration, CancellationToken token)> sleep;
     };
@@ -257,9 +270,68 @@ public:
         CancellationToken token = {});
     static constexpr int reviewBatchSize = 200;
 
+    // Agents and hand-offs. A hand-off turn of an open task is followed
+    // until the backend reports it finished or ended; a live session on this
+    // computer wins over the backend's last word while it streams.
+
+    // TasksDependenciesLive.cpp: the record over the app's services.
+    struct LiveServices
+    {
+        APIClient &api;
+        const SignedInAccount &signedIn;
+        RoleService &roles;
+        // The signed-in account's thread service; none while signed out.
+        std::function<OptionalRef<ThreadService>()> accountThreads;
+        ChatStreamingManager &streaming;
+        // The readiness store's answer: whether agents can answer the user.
+        std::function<bool()> agentSendsBlocked;
+        // Where the agent last used for a new thread of a wyrle is kept.
+        const UserDefaults &defaults;
+        Clock &clock;
+    };
+    static Dependencies liveDependencies(const LiveServices &services);
+
     // TasksHandoffs.cpp.
+    // How an agent's turn for a task stands, in words; agentName is the
+    // task's handoffAgentName.
+    static QString handoffWords(Handoff handoff, const std::optional<QString> &agentName);
+    // The hand-off state to show for task; none for a finished task or one
+    // never handed off.
+    std::optional<Handoff> handoff(const TaskItem &task) const;
     void refreshLiveHandoffs();
+    // Asks the backend about the hand-off turns that can still change; only
+    // the newest refresh publishes, and only for the account it began for.
     QCoro::Task<void> refreshServerHandoffs(CancellationToken token = {});
+    // Whether some open task's hand-off can only be learnt from the backend
+    // and can still change.
+    bool hasPollableHandoffs() const;
+    // Every 15 seconds, the first after 15, a server refresh while
+    // hasPollableHandoffs; until stopped or the list goes.
+    void startHandoffPoll();
+    void stopHandoffPoll();
+    // None while the task's wyrle's agents are not loaded; empty choices
+    // for a task without a wyrle.
+    std::optional<LeadChoices> leadChoices(const TaskItem &task) const;
+    // The agent most recently handed work in the wyrle, by the backend's
+    // hand-off time text; the earlier task wins a tie.
+    std::optional<QString> lastUsedAgentId(const QString &wyrleId) const;
+    // Sorted, without repeats.
+    QStringList openTaskWyrleIds() const;
+    // Loads the agents of the open tasks' wyrles one after another: those
+    // not loaded yet, or all with force. A failure marks its wyrle.
+    QCoro::Task<void> loadLeadAgents(bool force, CancellationToken token = {});
+
+    // TasksAgents.cpp. Nothing happens for a task whose thread is another
+    // member's, or while a save of the task runs.
+    enum class DoItOutcome { none, leadSet, started };
+    // The thread the page opens: the task's, or a new one that starts with
+    // a message asking to talk the task through.
+    QCoro::Task<std::optional<Thread>> talkThrough(TaskItem task, CancellationToken token = {});
+    // Whether the task now has agent as its lead.
+    QCoro::Task<bool> setLead(TaskItem task, Role agent, CancellationToken token = {});
+    // Makes agent the lead, starts its turn in the task's thread and
+    // records the turn as the task's hand-off.
+    QCoro::Task<DoItOutcome> doIt(TaskItem task, Role agent, CancellationToken token = {});
 
     // Changes of single tasks: edits, due dates, reminders and adding. Each
     // request waits its turn in the queue and is sent only while the user it
@@ -364,6 +436,17 @@ private:
     // Whether an account is given and is still the one signed in.
     bool isStillSignedIn(const std::optional<QString> &account) const;
 
+    // Of the agents and hand-offs.
+    // The task's thread, or a new one linked to it; none, with a message
+    // where the user must know, when it cannot be had.
+    QCoro::Task<std::optional<Thread>> openTaskThread(TaskItem task, std::optional<QString> agentId,
+        std::optional<QString> account, CancellationToken token);
+    QCoro::Task<void> talkThroughSteps(TaskItem task, std::optional<QString> account,
+        std::shared_ptr<std::optional<Thread>> opened, CancellationToken token);
+    QCoro::Task<void> setLeadStep(TaskItem task, QString agentId, std::shared_ptr<bool> led, CancellationToken token);
+    QCoro::Task<void> doItSteps(TaskItem task, Role agent, std::optional<QString> account,
+        std::shared_ptr<DoItOutcome> outcome, CancellationToken token);
+
     FieldNotifier<TasksViewModel, Field> m_notifier{*this, &TasksViewModel::changed};
     NotificationBus &m_bus;
 
@@ -401,6 +484,9 @@ private:
     qint64 m_handoffRefreshCount = 0;
     // A one-shot request to open the due sheet of this task.
     std::optional<QString> m_dueSheetTaskId;
+
+    // The hand-off poll while it runs.
+    std::optional<TaskHandle> m_handoffPoll;
 
     // Queued operations and the work started and not awaited; they end with
     // the list.

@@ -75,7 +75,7 @@ protected:
                 },
             .now = [] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc()); },
             .calendar = [] { return TaskCalendar{.zone = QTimeZone("Europe/Berlin")}; },
-            .turnHandoff = [](QString, CancellationToken) -> QCoro::Task<std::optional<TaskHandoff>> {
+            .turnHandoff = [](QString, std::optional<QString>, CancellationToken) -> QCoro::Task<std::optional<TaskHandoff>> {
                 co_return std::nullopt;
             },
             .liveHandoff = [](const QString &, const QString &) { return std::optional<TaskHandoff>(); },
