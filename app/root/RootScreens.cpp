@@ -336,6 +336,9 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
         .loadMemoryPages = &PendingShellServices::loadMemoryPages,
         .openSettingsWindow = [this] { showSettingsWindow(); },
+        .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
+            return session.wyrles.createWyrle(std::move(creation), std::move(context));
+        },
     };
 }
 
