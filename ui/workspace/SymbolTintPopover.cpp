@@ -3,8 +3,11 @@
 #include "ui/design/StonePalette.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorell {
 
@@ -24,7 +27,16 @@ SymbolTintPopover::SymbolTintPopover(SymbolTintPicker::Fields fields, QWidget *p
 void SymbolTintPopover::showUnder(const QWidget &anchor)
 {
     adjustSize();
-    move(anchor.mapToGlobal(QPoint(0, anchor.height() + 4)));
+    constexpr int gap = 4;
+    QPoint at = anchor.mapToGlobal(QPoint(0, anchor.height() + gap));
+    // Above the anchor where the screen ends under it, and never past its sides.
+    if (const QScreen *screen = anchor.screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + height() > room.bottom())
+            at.setY(std::max(room.top(), anchor.mapToGlobal(QPoint(0, 0)).y() - gap - height()));
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+    }
+    move(at);
     show();
     m_picker->searchField()->setFocus();
 }
