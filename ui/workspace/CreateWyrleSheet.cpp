@@ -1,5 +1,6 @@
 #include "ui/workspace/CreateWyrleSheet.h"
 
+#include "base/json/RawValue.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SheetButtonBar.h"
 #include "ui/design/SmallSpinner.h"
@@ -9,8 +10,8 @@
 #include "ui/signin/ScreenLabel.h"
 #include "ui/workspace/SymbolTintPopover.h"
 #include "ui/workspace/WyrleIconButton.h"
-#include "ui/workspace/WyrleNameField.h"
-#include "ui/workspace/WyrleTypePicker.h"
+#include "ui/workspace/RoundedLineEdit.h"
+#include "ui/workspace/SegmentedPicker.h"
 #include "viewmodels/workspace/WyrleIconSuggestion.h"
 
 #include <QtGui/QCloseEvent>
@@ -79,7 +80,7 @@ CreateWyrleSheet::CreateWyrleSheet(CreateWyrleModel::Dependencies dependencies, 
         StoneColor::textSecondary, Qt::AlignLeft, this);
     caption->setAccessibleName(QString());
     nameBlock->addWidget(caption);
-    m_name = new WyrleNameField(this);
+    m_name = new RoundedLineEdit(this);
     m_name->setPlaceholderText(QStringLiteral("Name"));
     m_name->setAccessibleName(QStringLiteral("Name"));
     m_name->setFont(appBody(this));
@@ -91,13 +92,18 @@ CreateWyrleSheet::CreateWyrleSheet(CreateWyrleModel::Dependencies dependencies, 
 
     auto *typeBlock = new QVBoxLayout;
     typeBlock->setSpacing(8);
-    m_type = new WyrleTypePicker(this);
+    m_type = new SegmentedPicker(QStringLiteral("Type"),
+        {{QStringLiteral("Personal"), json::rawValue(WyrleType::personal)},
+            {QStringLiteral("Shared"), json::rawValue(WyrleType::shared)}},
+        this);
     typeBlock->addWidget(m_type);
     m_typeDescription =
         screenLabel(QString(), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, this);
     typeBlock->addWidget(m_typeDescription);
     body->addLayout(typeBlock);
-    connect(m_type, &WyrleTypePicker::typePicked, m_model, &CreateWyrleModel::setWyrleType);
+    connect(m_type, &SegmentedPicker::picked, m_model, [this](const QString &type) {
+        m_model->setWyrleType(json::fromRawValue<WyrleType>(type).value_or(WyrleType::personal));
+    });
 
     m_error = screenLabel(QString(), appFootnote(this), StoneColor::error, Qt::AlignLeft, this);
     m_error->setObjectName(QStringLiteral("create-wyrle-error"));
@@ -127,7 +133,7 @@ void CreateWyrleSheet::refresh()
     const CreateWyrleModel &model = *m_model;
     const bool creating = model.isCreating();
     m_iconButton->setIcon(model.symbol(), model.tint());
-    m_type->setType(model.wyrleType());
+    m_type->setValue(json::rawValue(model.wyrleType()));
     m_typeDescription->setText(model.typeDescription());
     m_error->setText(model.errorMessage().value_or(QString()));
     m_error->setVisible(model.errorMessage().has_value());

@@ -13,8 +13,8 @@ namespace quorell {
 
 class SmallSpinner;
 class WyrleIconButton;
-class WyrleNameField;
-class WyrleTypePicker;
+class RoundedLineEdit;
+class SegmentedPicker;
 
 // The window-modal sheet in which a person creates a wyrle: its icon (a
 // symbol on a tint, picked in a popover), its name and its kind. Create (or
@@ -32,8 +32,8 @@ public:
 
     CreateWyrleModel &model() const { return *m_model; }
     WyrleIconButton *iconButton() const { return m_iconButton; }
-    WyrleNameField *nameField() const { return m_name; }
-    WyrleTypePicker *typePicker() const { return m_type; }
+    RoundedLineEdit *nameField() const { return m_name; }
+    SegmentedPicker *typePicker() const { return m_type; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *createButton() const { return m_create; }
     // The icon picker while it is open, else null.
@@ -52,8 +52,8 @@ private:
 
     CreateWyrleModel *m_model;
     WyrleIconButton *m_iconButton;
-    WyrleNameField *m_name;
-    WyrleTypePicker *m_type;
+    RoundedLineEdit *m_name;
+    SegmentedPicker *m_type;
     QLabel *m_typeDescription;
     QLabel *m_error;
     SmallSpinner *m_progress;

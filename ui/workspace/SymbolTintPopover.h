@@ -2,13 +2,13 @@
 
 #include "ui/workspace/SymbolTintPicker.h"
 
-#include <QtWidgets/QFrame>
+#include "ui/design/StonePopup.h"
 
 namespace quorell {
 
-// A symbol and tint picker in a popup under the control it opens from.
-// Clicking outside it or Escape closes it, and every close says dismissed().
-class SymbolTintPopover final : public QFrame
+// A symbol and tint picker in a popup under the control it opens from
+// (above it where the screen ends under it).
+class SymbolTintPopover final : public StonePopup
 {
     Q_OBJECT
 
@@ -18,13 +18,6 @@ public:
     SymbolTintPicker *picker() const { return m_picker; }
     // Shows the popup just under the anchor, its search field taking the keys.
     void showUnder(const QWidget &anchor);
-
-Q_SIGNALS:
-    void dismissed();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     SymbolTintPicker *m_picker;

@@ -4,7 +4,7 @@
 #include "base/async/TaskHandle.h"
 #include "base/error/Error.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/FailureCategory.h"
+#include "viewmodels/workspace/FinishedAttempt.h"
 #include "viewmodels/workspace/WyrleIconSuggestion.h"
 
 #include <QtCore/QPointer>
@@ -81,12 +81,7 @@ QCoro::Task<void> CreateWyrleModel::runCreation(QPointer<CreateWyrleModel> self,
     QUuid operationId)
 {
     const Settled<Wyrle> outcome = co_await settled(deps.createWyrle(std::move(creation), context));
-    if (outcome.value) {
-        deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
-    } else {
-        deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
-            analyticsFailureCategory(outcome.failure));
-    }
+    finishAttempt(deps.analytics, attempt, outcome.failure);
     if (!self || !self->awaits(operationId, context))
         co_return;
     self->m_creationOperationId.reset();

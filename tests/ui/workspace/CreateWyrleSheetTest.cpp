@@ -12,8 +12,8 @@
 #include "ui/workspace/SymbolTintPopover.h"
 #include "ui/workspace/TintSwatch.h"
 #include "ui/workspace/WyrleIconButton.h"
-#include "ui/workspace/WyrleNameField.h"
-#include "ui/workspace/WyrleTypePicker.h"
+#include "ui/workspace/RoundedLineEdit.h"
+#include "ui/workspace/SegmentedPicker.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -80,7 +80,7 @@ TEST_F(CreateWyrleSheetTest, PicksAnIconInThePopoverAndCreatesWithReturnOnceName
     test::grabAndSave(*sheet->iconPicker(), QStringLiteral("CreateWyrleSheetPicker"));
     sheet->iconPicker()->close();
 
-    test::clickThroughWindow(*sheet->typePicker()->segment(WyrleType::shared));
+    test::clickThroughWindow(*sheet->typePicker()->segment(u8("shared")));
     EXPECT_EQ(sheet->model().wyrleType(), WyrleType::shared);
     sheet->nameField()->setFocus();
     QTest::keyClicks(sheet->nameField(), u8(" Garden "));

@@ -1,4 +1,4 @@
-#include "ui/workspace/WyrleNameField.h"
+#include "ui/workspace/RoundedLineEdit.h"
 
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -9,30 +9,30 @@ namespace quorell {
 
 namespace {
 
-constexpr qreal kNameFieldRadius = 8;
-constexpr int kNameFieldMinimumHeight = 36;
+constexpr qreal kRoundedFieldRadius = 8;
+constexpr int kRoundedFieldMinimumHeight = 36;
 
 } // namespace
 
-WyrleNameField::WyrleNameField(QWidget *parent)
+RoundedLineEdit::RoundedLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setFrame(false);
     setTextMargins(12, 0, 12, 0);
-    setMinimumHeight(kNameFieldMinimumHeight);
+    setMinimumHeight(kRoundedFieldMinimumHeight);
     // The rounded fill below is the field's whole background.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
 }
 
-QSize WyrleNameField::sizeHint() const
+QSize RoundedLineEdit::sizeHint() const
 {
     const QSize hint = QLineEdit::sizeHint();
-    return {hint.width(), std::max(hint.height(), kNameFieldMinimumHeight)};
+    return {hint.width(), std::max(hint.height(), kRoundedFieldMinimumHeight)};
 }
 
-void WyrleNameField::paintEvent(QPaintEvent *event)
+void RoundedLineEdit::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
@@ -40,8 +40,8 @@ void WyrleNameField::paintEvent(QPaintEvent *event)
         if (!isEnabled())
             painter.setOpacity(0.5);
         const QRectF bounds(rect());
-        painter.fillPath(roundedShape(bounds, kNameFieldRadius), stoneColor(StoneColor::background, *this));
-        strokeInsideEdge(painter, bounds, kNameFieldRadius, stoneColor(StoneColor::border, *this));
+        painter.fillPath(roundedShape(bounds, kRoundedFieldRadius), stoneColor(StoneColor::background, *this));
+        strokeInsideEdge(painter, bounds, kRoundedFieldRadius, stoneColor(StoneColor::border, *this));
     }
     QLineEdit::paintEvent(event);
 }
