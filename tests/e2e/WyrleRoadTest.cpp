@@ -70,6 +70,37 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
     person.press(Qt::Key_Escape);
 }
 
+// In a shared wyrle a person opens its people page, sees who is in it and
+// invites an address, which is listed as pending once sent.
+TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("people-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Studio"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("People")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Members"), 10s));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Owner")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Pending invites")));
+    person.look(QStringLiteral("people"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("name@example.com")));
+    person.type(QStringLiteral("  Friend@Example.com "));
+    ASSERT_TRUE(person.click(QStringLiteral("Admin")));
+    person.look(QStringLiteral("invite-filled"));
+    ASSERT_TRUE(person.click(QStringLiteral("Send invite")));
+
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Pending invites"), 10s));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("friend@example.com")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Role: Admin")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("name@example.com"))) << "the field is empty again";
+    person.look(QStringLiteral("invited"));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, WyrleRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace
