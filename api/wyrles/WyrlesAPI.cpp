@@ -119,6 +119,15 @@ QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIC
     }
 }
 
+QCoro::Task<Wyrle> createWyrle(CreateWyrleRequest body, QString expectedUserId,
+    std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = createWyrleSpec();
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    options.shouldProceed = std::move(shouldProceed);
+    co_return co_await client.request<Wyrle>(std::move(spec), body, std::move(options), std::move(token));
+}
+
 QCoro::Task<void> deleteWyrle(QString wyrleId, QString expectedUserId, std::function<QCoro::Task<bool>()> shouldProceed,
     APIClient &client, CancellationToken token)
 {

@@ -69,6 +69,10 @@ QString wyrlePath(const QString &wyrleId);
 APIRequestSpec readWyrleSpec(const QString &wyrleId);
 // POST "/wyrles" with a CreateWyrleRequest; the created Wyrle.
 APIRequestSpec createWyrleSpec();
+// Sent only while expectedUserId is signed in and shouldProceed, asked just
+// before sending, says yes; the created wyrle, read strictly.
+QCoro::Task<Wyrle> createWyrle(CreateWyrleRequest body, QString expectedUserId,
+    std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token = {});
 // PUT the wyrle path with an UpdateWyrleRequest; the Wyrle after the change.
 APIRequestSpec updateWyrleSpec(const QString &wyrleId);
 // DELETE the wyrle path; an empty reply body is success.

@@ -10,6 +10,7 @@
 #include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
+#include "viewmodels/shell/ShellPaneChoice.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -93,6 +94,13 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     if (collaborators.activity.page.makeModel)
         factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);
+    if (collaborators.makePeoplePage) {
+        const ShellPaneFactory::Make placeholder = factory.panes.wyrlePeople;
+        factory.panes.wyrlePeople = [make = collaborators.makePeoplePage, placeholder](const ShellPaneChoice &choice,
+                                        ShellContentModel &content, QWidget *parent) {
+            return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
+        };
+    }
     auto *layout = new DesktopLayout(
         {
             .model = *model,

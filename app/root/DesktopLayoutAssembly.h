@@ -37,6 +37,8 @@ struct DesktopLayoutCollaborators
     SidebarServices sidebar;
     // The Activity page; without a model maker its placeholder stays.
     ActivityPaneServices activity;
+    // A wyrle's people page; without it its placeholder stays.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
 };
 
 // The desktop layout of one session: its model over the controller's state

@@ -4,7 +4,9 @@
 #include "models/workspace/PlatformCapabilities.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
+#include "services/workspace/WorkspaceStore.h"
 #include "ui/shell/VisitWhenShown.h"
+#include "ui/workspace/CreateWyrleSheet.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/LinkConfirmation.h"
 
@@ -121,9 +123,17 @@ void HomeView::presentCreateWyrle()
     HomeController &home = *m_controller;
     const bool shows = home.state().showCreateWyrle();
     present(m_createWyrle, shows ? std::optional(QStringLiteral("create")) : std::nullopt, [this, &home] {
-        QDialog *sheet = makeSheetPlaceholder("CreateWyrleSheet", window());
-        sheet->setProperty("onCreated",
-            QVariant::fromValue(std::function<void(const Wyrle &)>([&home](const Wyrle &w) { home.wyrleCreated(w); })));
+        const HomeController::Dependencies &deps = home.dependencies();
+        WorkspaceStore &store = deps.workspace;
+        auto *sheet = new CreateWyrleSheet({
+            .analytics = deps.analytics,
+            .accountContext = [&store] { return store.accountMutationContext(); },
+            .isContextCurrent = [&store](const WorkspaceAccountMutationContext &context) {
+                return store.isAccountMutationContextValid(context);
+            },
+            .createWyrle = deps.createWyrle,
+            .onCreated = [&home](const Wyrle &wyrle) { home.wyrleCreated(wyrle); },
+        }, store.wyrles(), window());
         visitWhenShown(*sheet, [&home] { home.noteCreateWyrleSheetShown(); });
         return sheet;
     }, [&home] { home.state().setShowCreateWyrle(false); });

@@ -35,6 +35,7 @@
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
+#include "ui/workspace/WyrlePeopleView.h"
 #include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
@@ -336,6 +337,9 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
         .loadMemoryPages = &PendingShellServices::loadMemoryPages,
         .openSettingsWindow = [this] { showSettingsWindow(); },
+        .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
+            return session.wyrles.createWyrle(std::move(creation), std::move(context));
+        },
     };
 }
 
@@ -363,6 +367,27 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
+        .makePeoplePage = [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
+            WyrleCollaborationService &people = session.collaboration;
+            return new WyrlePeopleView({
+                .members = [&people](QString wyrleId, bool force, CancellationToken token) {
+                    return people.members(std::move(wyrleId), force, std::move(token));
+                },
+                .invites = [&people](QString wyrleId, bool force, CancellationToken token) {
+                    return people.invites(std::move(wyrleId), force, std::move(token));
+                },
+                .sendInvite = [&people](QString wyrleId, QString email, QString role, CancellationToken token) {
+                    return people.sendInvite(std::move(wyrleId), std::move(email), std::move(role), std::move(token));
+                },
+                .revokeInvite = [&people](QString wyrleId, QString inviteId, CancellationToken token) {
+                    return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
+                },
+                .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                .analytics = platform.analytics,
+                .notifications = platform.notifications,
+                .devSlot = session.deepLinkEnvironment.devSlot,
+            }, wyrle, parent);
+        },
     };
 }
 

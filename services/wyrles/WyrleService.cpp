@@ -4,6 +4,7 @@
 #include "api/client/APIError.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/GuardedAwait.h"
+#include "base/json/RawValue.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
@@ -55,6 +56,31 @@ QCoro::Task<QList<Wyrle>> WyrleService::fetchWyrles(bool forceRefresh, Cancellat
     const auto fetched = co_await m_wyrleCache.value(*uid, {.maxAge = kWyrleListMaxAge, .forceRefresh = forceRefresh},
         std::move(load), std::move(token));
     co_return fetched.value;
+}
+
+QCoro::Task<Wyrle> WyrleService::createWyrle(Creation creation, WorkspaceAccountMutationContext context,
+    CancellationToken token)
+{
+    const QString type = json::rawValue(creation.type);
+    qCInfo(lcWyrleService).noquote() << QStringLiteral("🏰 Creating wyrle (%1)").arg(type);
+    WyrlesAPI::CreateWyrleRequest body;
+    body.name = creation.name;
+    body.wyrleType = type;
+    body.iconSymbol = creation.iconSymbol;
+    body.iconTint = creation.iconTint;
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
+    std::function<QCoro::Task<bool>()> shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
+        co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
+    };
+    QString expectedUserId = context.firebaseUserID;
+    const Wyrle created = co_await guarded(alive, WyrlesAPI::createWyrle(std::move(body), std::move(expectedUserId),
+        std::move(shouldProceed), m_deps.api, std::move(token)));
+    m_wyrleCache.invalidateAll();
+    if (!m_deps.store.insertCreatedWyrle(created, context))
+        throw APIError(apierror::NoAuthToken{});
+    qCInfo(lcWyrleService).noquote() << QStringLiteral("✅ Created wyrle");
+    co_return created;
 }
 
 QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMutationContext context,

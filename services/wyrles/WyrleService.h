@@ -38,6 +38,16 @@ public:
         const SignedInAccount &signedIn;
     };
 
+    // What a new wyrle is made with.
+    struct Creation
+    {
+        QString name{};
+        WyrleType type{WyrleType::personal};
+        QString iconSymbol{};
+        // An IconTint's raw name.
+        QString iconTint{};
+    };
+
     explicit WyrleService(Dependencies dependencies);
     WyrleService(const WyrleService &) = delete;
     WyrleService &operator=(const WyrleService &) = delete;
@@ -53,6 +63,12 @@ public:
     // noAuthToken when the account changed before the request (nothing is
     // sent) or after it (the store keeps the wyrle; the deletion stands).
     QCoro::Task<void> deleteWyrle(QString wyrleId, WorkspaceAccountMutationContext context,
+        CancellationToken token = {});
+    // Creates the wyrle on the backend for the context's account, then drops
+    // every cached list and records the wyrle in the store. APIError
+    // noAuthToken when the account changed before the request (nothing is
+    // sent) or after it (the wyrle exists on the server but not in the store).
+    QCoro::Task<Wyrle> createWyrle(Creation creation, WorkspaceAccountMutationContext context,
         CancellationToken token = {});
     // Whether the store still holds userId's workspace in the session of
     // generation, with userId signed in.

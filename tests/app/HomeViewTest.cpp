@@ -5,6 +5,7 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "tests/ui/SavedGrab.h"
+#include "ui/workspace/CreateWyrleSheet.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
 
 #include <QtCore/QVariant>
@@ -107,29 +108,34 @@ TEST_F(HomeViewTest, TheCreateWyrleSheetReportsItsVisitOpensTheNewWyrleAndClosin
 {
     shownView();
     view->controller().requestCreateWyrle(AnalyticsEntryPoint::sidebar);
-    QDialog *sheet = view->createWyrleSheet();
+    auto *sheet = qobject_cast<CreateWyrleSheet *>(view->createWyrleSheet());
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->objectName(), u8("CreateWyrleSheet"));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     ASSERT_TRUE(test::pumpUntil([&] { return !analyticsClient.named(QStringLiteral("surface_view")).isEmpty(); }));
     const auto visit = analyticsClient.last(QStringLiteral("surface_view"));
     EXPECT_EQ(visit[QStringLiteral("surface")], AnalyticsValue(u8("create_wyrle")));
     EXPECT_EQ(visit[QStringLiteral("entry_point")], AnalyticsValue(u8("sidebar")));
 
-    callableProperty<std::function<void(const Wyrle &)>>(*sheet, "onCreated")(test::homeWyrle("w9"));
+    createdWyrles.answer(test::homeWyrle("w9"));
+    sheet->model().setName(u8("Nine"));
+    sheet->model().create();
+    ASSERT_TRUE(test::pumpUntil([&] { return !state().showCreateWyrle(); })) << "the sheet closes once created";
+    EXPECT_EQ(createdNames, QStringList{u8("Nine")});
     EXPECT_EQ(test::listIds(state().wyrles()), (QStringList{u8("w1"), u8("w9")}));
     ASSERT_TRUE(view->controller().navigator().currentPlace());
     EXPECT_EQ(view->controller().navigator().currentPlace()->id(), u8("wyrle-settings-w9"));
+    test::pumpEvents();
+    EXPECT_FALSE(view->createWyrleSheet());
 
-    const QPointer<QDialog> shown = sheet;
-    sheet->reject();
+    // Shown once more when asked once more; Cancel closes it.
+    view->controller().requestCreateWyrle(AnalyticsEntryPoint::menuCommand);
+    const QPointer<QDialog> shown = view->createWyrleSheet();
+    ASSERT_TRUE(shown);
+    shown->reject();
     EXPECT_FALSE(state().showCreateWyrle());
     test::pumpEvents();
     EXPECT_FALSE(shown);
     EXPECT_FALSE(view->createWyrleSheet());
-    // Shown once more when asked once more.
-    view->controller().requestCreateWyrle(AnalyticsEntryPoint::menuCommand);
-    EXPECT_TRUE(view->createWyrleSheet());
 }
 
 TEST_F(HomeViewTest, TheAddConnectionSheetIntroducesConnectingOnlyWithoutAProvider)

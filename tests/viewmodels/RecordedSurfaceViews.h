@@ -50,6 +50,26 @@ public:
         return outcomes;
     }
 
+    // Every attempt event in order: "intent <feature> <action> <entry_point>"
+    // and "result <outcome>", a failure with its category.
+    QStringList attemptLines() const
+    {
+        QStringList lines;
+        for (const RecordingAnalyticsClient::Event &event : client.events()) {
+            const auto text = [&event](const char *key) { return event[QLatin1StringView(key)].toPlainText(); };
+            if (event.name == QStringLiteral("action_intent")) {
+                lines.append(QStringLiteral("intent ") + text("feature") + QLatin1Char(' ') + text("action")
+                    + QLatin1Char(' ') + text("entry_point"));
+            } else if (event.name == QStringLiteral("action_result")) {
+                QString line = QStringLiteral("result ") + text("outcome");
+                if (text("failure_category") != QStringLiteral("none"))
+                    line += QLatin1Char(' ') + text("failure_category");
+                lines.append(line);
+            }
+        }
+        return lines;
+    }
+
     // The lines sent since the last call.
     QStringList take()
     {

@@ -1,25 +1,20 @@
 #include "ui/sidebar/WyrleIconPlaceholder.h"
 
 #include "models/workspace/Wyrle.h"
-
-#include <QtCore/QVariant>
-#include <QtWidgets/QWidget>
+#include "ui/workspace/WyrleIcon.h"
+#include "viewmodels/workspace/WyrleAvatarSource.h"
 
 namespace quorell {
 
 QWidget *makeWyrleIcon(const std::optional<Wyrle> &wyrle, int side, QWidget *parent)
 {
-    auto *icon = new QWidget(parent);
-    icon->setObjectName(QStringLiteral("WyrleIcon"));
-    icon->setFixedSize(side, side);
-    icon->setProperty("size", side);
-    describeWyrleIcon(*icon, wyrle);
-    return icon;
+    return new WyrleIcon(wyrle, side, {}, parent);
 }
 
 void describeWyrleIcon(QWidget &icon, const std::optional<Wyrle> &wyrle)
 {
-    icon.setProperty("wyrleId", wyrle ? wyrle->id : QString());
+    if (auto *wyrleIcon = qobject_cast<WyrleIcon *>(&icon))
+        wyrleIcon->setWyrle(wyrle);
 }
 
 } // namespace quorell

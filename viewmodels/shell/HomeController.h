@@ -5,6 +5,8 @@
 #include "base/async/TaskHandle.h"
 #include "services/appstate/AppState.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "services/workspace/WorkspaceAccountMutationContext.h"
+#include "services/wyrles/WyrleService.h"
 #include "viewmodels/shell/LayoutHandoff.h"
 
 #include <QtCore/QList>
@@ -89,6 +91,10 @@ public:
         std::function<QCoro::Task<void>(std::optional<QString> wyrleId, CancellationToken token)> loadMemoryPages;
         // Brings up the Settings window.
         std::function<void()> openSettingsWindow;
+        // Creates a wyrle for the context's account and records it in the
+        // store; runs to its end when the sheet that asked goes.
+        std::function<QCoro::Task<Wyrle>(WyrleService::Creation creation, WorkspaceAccountMutationContext context)>
+            createWyrle;
     };
 
     explicit HomeController(Dependencies dependencies, QObject *parent = nullptr);

@@ -174,6 +174,27 @@ TEST_F(WyrleCollaborationTest, FailedWritesTouchNeitherCacheNorAnalytics)
     EXPECT_EQ(membershipChanges, 0);
 }
 
+TEST_F(WyrleCollaborationTest, WritesGoForTheUserWhoAskedOrNotAtAll)
+{
+    inviteSends().always(fake::Reply::json(peopleInviteJson(u8("i2"), u8("w1"))));
+    inviteRevokes().always(fake::Reply::empty(204));
+    auto sending = collaboration->sendInvite(u8("w1"), u8("a@b.c"), u8("member"));
+    auto revoking = collaboration->revokeInvite(u8("w1"), u8("i1"));
+    // Another account signs in before the requests go.
+    signedIn = u8("uid-2");
+    for (auto refused : {test::apiErrorOf(std::move(sending)), test::apiErrorOf(std::move(revoking))}) {
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
+    }
+    for (const fake::Request &request : backend.requests())
+        EXPECT_EQ(request.header("Authorization"), "Bearer id-token-1") << "neither went as uid-2";
+
+    signedIn.reset();
+    const auto none = test::apiErrorOf(collaboration->sendInvite(u8("w1"), u8("a@b.c"), u8("member")));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->caseAs<apierror::NoAuthToken>());
+}
+
 TEST_F(WyrleCollaborationTest, RevokeDropsTheInvitationListsOnly)
 {
     serveLists();

@@ -10,6 +10,7 @@
 #include "tests/services/wyrles/WyrleListJson.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
@@ -54,6 +55,7 @@ protected:
 
     fake::Route &lists() { return backend.on("GET", "/api/v1/wyrles"); }
     fake::Route &deletes() { return backend.on("DELETE", "/api/v1/wyrles/{id}"); }
+    fake::Route &creates() { return backend.on("POST", "/api/v1/wyrles"); }
 
     // The store's list, loaded through the service as the root wires it.
     void loadStoreWyrles()
@@ -205,6 +207,57 @@ TEST_F(WyrleServiceTest, AccountContextIsCurrentOnlyForTheLoadedSignedInUserAndS
     store->resetForSignOut();
     EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), store->accountMutationGeneration()))
         << "no workspace loaded";
+}
+
+TEST_F(WyrleServiceTest, CreateSendsTheFourFieldsRecordsTheWyrleAndDropsTheCachedLists)
+{
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
+    creates().always(fake::Reply::json(test::wyrleListJson({u8("w1")}).first().toObject(), 201));
+    loadStoreWyrles();
+    // w1 again: the created wyrle replaces the listed one rather than doubling it.
+    const Wyrle created = test::runTask(service->createWyrle(
+        {.name = u8("Garden"), .type = WyrleType::shared, .iconSymbol = u8("leaf"), .iconTint = u8("moss")},
+        currentContext()));
+    EXPECT_EQ(created.id, u8("w1"));
+
+    const fake::Request &sent = backend.requests().last();
+    EXPECT_EQ(sent.target, "/api/v1/wyrles");
+    EXPECT_EQ(sent.header("X-Wyrle-Key"), key.toUtf8());
+    EXPECT_EQ(QJsonDocument::fromJson(sent.body).object(),
+        (QJsonObject{{u8("name"), u8("Garden")}, {u8("wyrle_type"), u8("shared")}, {u8("icon_symbol"), u8("leaf")},
+            {u8("icon_tint"), u8("moss")}}));
+    EXPECT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w1")});
+
+    creates().always(fake::Reply::json(test::wyrleListJson({u8("w2")}).first().toObject(), 201));
+    test::runTask(service->createWyrle({.name = u8("Second")}, currentContext()));
+    EXPECT_EQ(serviceWyrleIds(store->wyrles()), (QStringList{u8("w1"), u8("w2")})) << "appended at the end";
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object().value(u8("wyrle_type")),
+        u8("personal"));
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 2) << "the cached list went";
+}
+
+TEST_F(WyrleServiceTest, CreateForAnAccountNoLongerCurrentIsNotSentAndOneThatChangesMeanwhileIsNotRecorded)
+{
+    creates().always(fake::Reply::json(test::wyrleListJson({u8("w9")}).first().toObject(), 201));
+    const WorkspaceAccountMutationContext stale = currentContext();
+    store->resetForSignOut();
+    store->switchAccount(u8("uid-1"));
+    const auto refused = test::apiErrorOf(service->createWyrle({.name = u8("Late")}, stale));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(creates().calls(), 0);
+
+    const auto held = creates().hold();
+    auto creating = service->createWyrle({.name = u8("Late")}, currentContext());
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    store->resetForSignOut();
+    store->switchAccount(u8("uid-1"));
+    held->release(fake::Reply::json(test::wyrleListJson({u8("w9")}).first().toObject(), 201));
+    const auto dropped = test::apiErrorOf(std::move(creating));
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(dropped->caseAs<apierror::NoAuthToken>());
+    EXPECT_TRUE(store->wyrles().isEmpty()) << "created on the server, not recorded for the new session";
 }
 
 TEST_F(WyrleServiceTest, InvalidatedCacheLoadsAgain)

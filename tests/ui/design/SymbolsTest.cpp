@@ -45,6 +45,10 @@ const char *const everySymbolName[] = {
     // Thread link cards.
     "bubble.left.and.bubble.right",
 
+    // The symbols a new wyrle's icon is suggested from.
+    "briefcase", "book.closed", "flask", "graduationcap", "hammer", "leaf", "heart", "airplane", "cart", "banknote",
+    "camera", "music.note", "dumbbell", "building.2",
+
     // Artifact cards and their CI checks.
     "checkmark.seal.fill", "xmark.octagon.fill", "arrow.triangle.branch", "doc.text", "doc.text.magnifyingglass",
     "arrow.up.right.square", "square.and.arrow.up", "arrow.down.circle",

@@ -160,6 +160,10 @@ protected:
                 co_return;
             },
             .openSettingsWindow = [this] { ++settingsWindowOpenings; },
+            .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext) {
+                createdNames.append(creation.name);
+                return createdWyrles.next({});
+            },
         };
     }
 
@@ -208,6 +212,8 @@ protected:
     ScriptedReplies<Role> fetchedRoles;
     ScriptedReplies<std::optional<QString>> assets;
     ScriptedReplies<bool> ombryMoves;
+    ScriptedReplies<Wyrle> createdWyrles;
+    QStringList createdNames;
     int activityOpenings = 0;
     QStringList memoryCalls;
     int settingsWindowOpenings = 0;
