@@ -2,7 +2,6 @@
 
 #include "api/provideraccounts/ProviderAccountRecords.h"
 #include "api/provideraccounts/ProviderSignInRecords.h"
-#include "base/json/RawValue.h"
 #include "base/notify/FieldNotifier.h"
 #include "models/providers/OpenAICompatibleServerPreset.h"
 #include "models/workspace/ProviderAccount.h"
@@ -15,7 +14,6 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
-#include <array>
 #include <exception>
 #include <optional>
 #include <variant>
@@ -77,8 +75,8 @@ public:
         friend bool operator==(const ProbeInput &, const ProbeInput &) = default;
     };
 
-    // How a setup attempt ended ("outcome").
-    enum class SetupOutcome { success, noneFound, failure, cancelled };
+    // How a setup attempt ended; the form never records noneFound.
+    using SetupOutcome = ProviderSetupOutcome;
 
     struct Dependencies
     {
@@ -337,9 +335,9 @@ public:
 
     // The configuration the provider sends; none for a provider without one.
     std::optional<ProviderAccountsAPI::TextMap> buildAccountConfig() const;
-    // The credential sent as api_key; throws when it cannot be encoded.
+    // SECRET: the credential sent as api_key; the AWS key pair as a JSON
+    // object text.
     QString credentialText() const;
-    // Throws when the credential cannot be encoded.
     ProviderAccountsAPI::CreateProviderAccountRequest buildCreateRequest() const;
 
     // Checks the candidate credential; whether the save may go on.
@@ -371,8 +369,10 @@ private:
     QString provider() const;
     // An error as the form shows it, with the typed secrets redacted.
     QString userFacingErrorText(const std::exception_ptr &error) const;
-    // The probe's input now; none when the credential cannot be encoded.
-    std::optional<ProbeInput> currentProbeInput() const;
+    // text with every secret of redactionSecrets replaced by "[redacted]".
+    QString redacted(QString text) const;
+    // What a probe started now would check.
+    ProbeInput currentProbeInput() const;
     void fillFromEditedAccount(const ProviderAccount &account);
 
     void openSaveAttempt();
@@ -466,16 +466,5 @@ private:
 
     std::optional<ProviderSetupAttempt> m_saveAttempt;
 };
-
-constexpr auto rawValues(ProviderKeyFormViewModel::SetupOutcome)
-{
-    using O = ProviderKeyFormViewModel::SetupOutcome;
-    return std::to_array<json::RawValue<O>>({
-        {O::success, "success"},
-        {O::noneFound, "none_found"},
-        {O::failure, "failure"},
-        {O::cancelled, "cancelled"},
-    });
-}
 
 } // namespace quorell
