@@ -13,7 +13,7 @@ namespace quorell {
 namespace {
 
 // The message of an HTTP 400 reply, when it carried one.
-std::optional<QString> badRequestServerMessage(const std::exception_ptr &error)
+std::optional<QString> providerKeyFormBadRequestMessage(const std::exception_ptr &error)
 {
     return readError(
         error,
@@ -47,7 +47,7 @@ QString ProviderKeyFormViewModel::userFacingErrorText(const std::exception_ptr &
     // A compatible server's own words on a refused request are the most
     // useful thing to show; other providers' 400 bodies are not for people.
     if (provider() == QLatin1String("openai_compatible")) {
-        if (std::optional<QString> serverMessage = badRequestServerMessage(error))
+        if (std::optional<QString> serverMessage = providerKeyFormBadRequestMessage(error))
             text = std::move(*serverMessage);
     }
     return redacted(std::move(text));

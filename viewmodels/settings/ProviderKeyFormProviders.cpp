@@ -6,6 +6,7 @@
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
+#include "models/providers/ProviderCatalog.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QUrl>
@@ -36,33 +37,29 @@ constexpr std::array<std::pair<QLatin1StringView, QLatin1StringView>, 12> provid
 
 bool isProviderKeyFormLocalServer(const QString &provider)
 {
-    return provider == "openclaw"_L1 || provider == "hermes"_L1 || provider == "openai_compatible"_L1;
+    const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(provider);
+    return entry && entry->isLocalServer;
 }
 
-QString trimmedField(const QString &text)
-{
-    return text::trimWhitespaceAndNewlines(text);
-}
-
-bool isHttpScheme(const QString &scheme)
+bool isProviderKeyFormWebScheme(const QString &scheme)
 {
     return scheme == "http"_L1 || scheme == "https"_L1;
 }
 
 // A server address typed without a scheme is taken for http.
-bool isWebAddress(const QString &address)
+bool isProviderKeyFormWebAddress(const QString &address)
 {
     if (address.isEmpty())
         return false;
     QString candidate = address;
     if (address.contains("://"_L1)) {
-        if (!isHttpScheme(QUrl(address).scheme().toLower()))
+        if (!isProviderKeyFormWebScheme(QUrl(address).scheme().toLower()))
             return false;
     } else {
         candidate.prepend("http://"_L1);
     }
     const QUrl url(candidate);
-    return url.isValid() && !url.host().isEmpty() && isHttpScheme(url.scheme().toLower());
+    return url.isValid() && !url.host().isEmpty() && isProviderKeyFormWebScheme(url.scheme().toLower());
 }
 
 } // namespace
@@ -110,7 +107,7 @@ bool ProviderKeyFormViewModel::azureEntraSignInActive() const
 
 bool ProviderKeyFormViewModel::usesFoundryEndpoint() const
 {
-    return trimmedField(m_azureResourceEndpoint).toLower().contains(QLatin1StringView(foundryEndpointSuffix));
+    return text::trimWhitespaceAndNewlines(m_azureResourceEndpoint).toLower().contains(QLatin1StringView(foundryEndpointSuffix));
 }
 
 bool ProviderKeyFormViewModel::skipsPreflightProbe() const
@@ -149,7 +146,7 @@ bool ProviderKeyFormViewModel::hasRequiredFields() const
         if (!deploymentOptional && text::isBlank(m_azureDeploymentName))
             return false;
         if (usesAzureEntra()) {
-            return text::isUuid(trimmedField(m_azureTenantId)) && text::isUuid(trimmedField(m_azureClientId))
+            return text::isUuid(text::trimWhitespaceAndNewlines(m_azureTenantId)) && text::isUuid(text::trimWhitespaceAndNewlines(m_azureClientId))
                 && m_azureAuthPhase == AzureAuthCase::success;
         }
         return hasKey;
@@ -163,10 +160,10 @@ bool ProviderKeyFormViewModel::hasRequiredFields() const
             return false;
         if (slug == "openai_compatible"_L1)
             return !text::isBlank(m_localBaseUrl);
-        const QString gateway = trimmedField(m_localGatewayUrl);
+        const QString gateway = text::trimWhitespaceAndNewlines(m_localGatewayUrl);
         if (slug == "openclaw"_L1 && !gateway.isEmpty() && !OpenClawGatewayRPCClient::validatedGatewayURL(gateway))
             return false;
-        return isWebAddress(trimmedField(m_localBaseUrl));
+        return isProviderKeyFormWebAddress(text::trimWhitespaceAndNewlines(m_localBaseUrl));
     }
     if (slug == "codex"_L1)
         return m_codexAuthPhase == CodexAuthCase::success;
@@ -202,7 +199,7 @@ std::optional<QString> ProviderKeyFormViewModel::validationMessage() const
     if (slug == "openclaw"_L1 || slug == "hermes"_L1) {
         if (keyMissing)
             return providerDisplayName() + " at this address requires an API key. Paste the key that server expects."_L1;
-        const QString gateway = trimmedField(m_localGatewayUrl);
+        const QString gateway = text::trimWhitespaceAndNewlines(m_localGatewayUrl);
         if (slug == "openclaw"_L1 && !gateway.isEmpty() && !OpenClawGatewayRPCClient::validatedGatewayURL(gateway))
             return QStringLiteral("Enter a loopback ws:// Gateway address or a secure wss:// address.");
         if (slug == "hermes"_L1)
@@ -228,7 +225,7 @@ void ProviderKeyFormViewModel::applyServerPreset(const std::optional<OpenAICompa
     setLocalEndpointRequiresKey(preset && preset->needsKey);
     if (!preset)
         return;
-    const QString name = trimmedField(m_displayName);
+    const QString name = text::trimWhitespaceAndNewlines(m_displayName);
     if (name.isEmpty() || name == providerDisplayName() || (previous && name == previous->name))
         setDisplayName(preset->name);
 }

@@ -5,6 +5,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "base/text/StandardOutput.h"
+#include "models/providers/ProviderCatalog.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
 
@@ -14,16 +15,7 @@
 
 namespace quorell {
 
-namespace {
-
 using namespace Qt::StringLiterals;
-
-bool isLocalServerProvider(const QString &provider)
-{
-    return provider == "openclaw"_L1 || provider == "hermes"_L1 || provider == "openai_compatible"_L1;
-}
-
-} // namespace
 
 QCoro::Task<bool> ProviderKeyFormViewModel::preflightProbe(bool confirmingWarning)
 {
@@ -76,7 +68,8 @@ QCoro::Task<bool> ProviderKeyFormViewModel::preflightProbe(bool confirmingWarnin
     }
 
     const ProviderAccountsAPI::TextMap details = response->details.value_or(ProviderAccountsAPI::TextMap{});
-    if (status == "invalid"_L1 && isLocalServerProvider(input.provider))
+    const std::optional<ProviderCatalog::Entry> catalogued = ProviderCatalog::entry(input.provider);
+    if (status == "invalid"_L1 && catalogued && catalogued->isLocalServer)
         setLocalEndpointRequiresKey(true);
     // The server's own words, with the typed secrets kept off the screen.
     setPreflightProbeMessage(details.contains(u"message"_s)

@@ -1,10 +1,7 @@
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
+#include "base/text/UUID.h"
 #include "models/workspace/AccountConfigText.h"
-#include "services/analytics/AnalyticsService.h"
-#include "services/provideraccounts/ProviderKeyFormManaging.h"
-
-#include <QtCore/QUuid>
 
 #include <utility>
 
@@ -12,20 +9,15 @@ namespace quorell {
 
 namespace {
 
-QString providerOfMode(const ProviderKeyFormViewModel::Mode &mode)
+QString providerKeyFormModeProvider(const ProviderKeyFormViewModel::Mode &mode)
 {
     if (const auto *add = std::get_if<ProviderKeyFormViewModel::AddMode>(&mode))
         return add->provider;
     return std::get<ProviderKeyFormViewModel::EditMode>(mode).account.provider;
 }
 
-QString newSetupFlowId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-}
-
 // The configuration's text for key, or fallback when that is empty.
-QString configTextOr(const ProviderAccount &account, const QString &key, const char *fallback)
+QString providerKeyFormConfigTextOr(const ProviderAccount &account, const QString &key, const char *fallback)
 {
     const QString text = configText(account.accountConfig, key);
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
@@ -40,9 +32,9 @@ ProviderKeyFormViewModel::ProviderKeyFormViewModel(Mode mode, Dependencies depen
     , m_manager(dependencies.manager)
     , m_analytics(dependencies.analytics)
     , m_setupAnalytics(dependencies.setupAnalytics)
-    , m_setupFlowID(setupFlowID ? std::move(*setupFlowID) : newSetupFlowId())
+    , m_setupFlowID(setupFlowID ? std::move(*setupFlowID) : text::newUuid(text::LetterCase::lower))
     , m_setupOrigin(setupOrigin)
-    , m_selectedProvider(providerOfMode(m_mode).toLower())
+    , m_selectedProvider(providerKeyFormModeProvider(m_mode).toLower())
 {
     if (const ProviderAccount *account = editedAccount())
         fillFromEditedAccount(*account);
@@ -65,7 +57,7 @@ void ProviderKeyFormViewModel::fillFromEditedAccount(const ProviderAccount &acco
     setDisplayName(account.displayName);
     setAzureResourceEndpoint(text("resource_endpoint"));
     setAzureDeploymentName(text("deployment_name"));
-    setAzureApiVersion(configTextOr(account, QStringLiteral("api_version"), defaultAzureApiVersion));
+    setAzureApiVersion(providerKeyFormConfigTextOr(account, QStringLiteral("api_version"), defaultAzureApiVersion));
     m_storedAzureDeploymentType = text("deployment_type");
     setAzureDeploymentType(m_storedAzureDeploymentType);
     setAzureAuthMode(text("auth_mode") == QLatin1String("entra") ? QStringLiteral("entra") : QStringLiteral("api_key"));
@@ -73,12 +65,12 @@ void ProviderKeyFormViewModel::fillFromEditedAccount(const ProviderAccount &acco
     if (const QString clientId = text("client_id"); !clientId.isEmpty())
         setAzureClientId(clientId);
     setVertexProjectId(text("project_id"));
-    setVertexLocation(configTextOr(account, QStringLiteral("location"), defaultVertexLocation));
-    setBedrockRegion(configTextOr(account, QStringLiteral("region"), defaultBedrockRegion));
+    setVertexLocation(providerKeyFormConfigTextOr(account, QStringLiteral("location"), defaultVertexLocation));
+    setBedrockRegion(providerKeyFormConfigTextOr(account, QStringLiteral("region"), defaultBedrockRegion));
     setLocalBaseUrl(text("base_url"));
     setLocalGatewayUrl(text("gateway_url"));
-    setHermesTransport(configTextOr(account, QStringLiteral("transport"), "auto"));
-    setHermesDurableRuns(configTextOr(account, QStringLiteral("durable_runs"), "auto"));
+    setHermesTransport(providerKeyFormConfigTextOr(account, QStringLiteral("transport"), "auto"));
+    setHermesDurableRuns(providerKeyFormConfigTextOr(account, QStringLiteral("durable_runs"), "auto"));
     setCompatibleSendsTools(text("send_tools") != QLatin1String("false"));
 }
 
