@@ -18,6 +18,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
+#include <algorithm>
+
 using namespace quorell;
 using namespace quorell::test;
 
