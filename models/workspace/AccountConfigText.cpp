@@ -10,7 +10,8 @@ QString configText(const std::optional<QMap<QString, AnyCodable>> &config, const
     if (entry == config->cend())
         return {};
     const AnyCodable::Value &value = entry->value;
-    if (std::holds_alternative<AnyCodable::Object>(value) || std::holds_alternative<AnyCodable::Array>(value))
+    if (std::holds_alternative<JSONNull>(value) || std::holds_alternative<AnyCodable::Object>(value)
+        || std::holds_alternative<AnyCodable::Array>(value))
         return {};
     return entry->canonicalText();
 }

@@ -15,6 +15,7 @@
 #include "tools/fakebackend/demo/LocalModelServerRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
+#include "tools/fakebackend/demo/ProviderAccountCreationRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/PushPresenceRoutes.h"
@@ -50,6 +51,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveSharedProposalRoutes(backend, store);
     demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
+    demo::serveProviderAccountCreationRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
     demo::serveScheduledTaskRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "services/provideraccounts/ProviderKeyFormManaging.h"
+
+namespace quorell {
+
+class ProviderAccountService;
+
+// The AI connection form's calls through the provider-account service, which
+// keeps its caches and announces the changes.
+class ProviderKeyFormManager final : public ProviderKeyFormManaging
+{
+public:
+    explicit ProviderKeyFormManager(ProviderAccountService &service) : m_service(service) {}
+
+    QCoro::Task<ProviderAccount> createAccount(ProviderAccountsAPI::CreateProviderAccountRequest request,
+        CancellationToken token) override;
+    QCoro::Task<ProviderAccount> updateAccount(QString id, ProviderAccountsAPI::UpdateProviderAccountRequest request,
+        CancellationToken token) override;
+    QCoro::Task<void> initializeAccount(QString id, CancellationToken token) override;
+    QCoro::Task<void> deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
+        CancellationToken token) override;
+    QCoro::Task<ProviderAccountsAPI::ServerTypeSwitch> switchServerType(QString accountId, QString provider,
+        CancellationToken token) override;
+    QCoro::Task<ProviderAccountsAPI::KeyProbeResponse> testKey(ProviderAccountsAPI::KeyProbeRequest request,
+        CancellationToken token) override;
+    QCoro::Task<ProviderAccountsAPI::CodexDeviceCodeResponse> startCodexDeviceLogin(CancellationToken token) override;
+    QCoro::Task<ProviderAccountsAPI::CodexPollResponse> pollCodexDeviceLogin(
+        ProviderAccountsAPI::CodexPollRequest request, CancellationToken token) override;
+    QCoro::Task<ProviderAccount> exchangeOpenRouterCode(ProviderAccountsAPI::OpenRouterOAuthExchangeRequest request,
+        std::optional<QString> expectedIdentityUserId, CancellationToken token) override;
+    QCoro::Task<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> startAzureEntraDeviceLogin(
+        ProviderAccountsAPI::AzureEntraDeviceCodeRequest request, CancellationToken token) override;
+    QCoro::Task<ProviderAccountsAPI::AzureEntraPollResponse> pollAzureEntraDeviceLogin(QString flowId,
+        CancellationToken token) override;
+    QCoro::Task<void> cancelAzureEntraLogin(QString flowId, CancellationToken token) override;
+    QCoro::Task<QList<ProviderAccountsAPI::AzureSubscription>> listAzureSubscriptions(QString flowId,
+        CancellationToken token) override;
+    QCoro::Task<QList<ProviderAccountsAPI::AzureResource>> listAzureResources(QString flowId, QString subscriptionId,
+        CancellationToken token) override;
+    QCoro::Task<QList<ProviderAccountsAPI::AzureDeployment>> listAzureDeployments(QString flowId, QString resourceId,
+        CancellationToken token) override;
+
+private:
+    ProviderAccountService &m_service;
+};
+
+} // namespace quorell
