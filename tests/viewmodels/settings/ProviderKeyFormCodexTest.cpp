@@ -257,5 +257,54 @@ TEST_F(ProviderKeyFormCodexTest, ANewCodeDuringAPollServesOnlyTheNextPoll)
     EXPECT_TRUE(manager.codexPolls.calls.last().args.contains(QStringLiteral("\"device_auth_id\":\"dev-2\"")));
 }
 
+using ProviderKeyFormCodexWire = test::ProviderKeyFormWireTest;
+
+TEST_F(ProviderKeyFormCodexWire, TheAuthorizationOnTheWire)
+{
+    backend.on("POST", "/api/v1/provider-accounts/codex/device-code")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("user_code"), QStringLiteral("ABCD-1234")},
+            {QStringLiteral("verification_url"), QStringLiteral("https://chatgpt.example/device")},
+            {QStringLiteral("device_auth_id"), QStringLiteral("dev-1")}, {QStringLiteral("interval"), 2},
+            {QStringLiteral("expires_in"), 900}}));
+    backend.on("POST", "/api/v1/provider-accounts/codex/poll")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
+            {QStringLiteral("account_id"), QStringLiteral("acct/7")}}));
+    backend.on("POST", "/api/v1/provider-accounts/acct%2F7/initialize")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("provider_account_id"), QStringLiteral("acct/7")},
+            {QStringLiteral("status"), QStringLiteral("ready")}}));
+    auto form = makeForm(Form::AddMode{QStringLiteral("codex")});
+
+    test::runTask(form->startCodexAuthorization());
+    EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/codex/device-code").constFirst().body, "{}");
+    EXPECT_EQ(form->codexPollIntervalSeconds(), 3);
+    EXPECT_TRUE(test::runTask(form->pollCodexAuthorizationOnce()));
+    EXPECT_EQ(bodySentTo("/api/v1/provider-accounts/codex/poll"),
+        (QJsonObject{{QStringLiteral("device_auth_id"), QStringLiteral("dev-1")},
+            {QStringLiteral("user_code"), QStringLiteral("ABCD-1234")},
+            {QStringLiteral("display_name"), QStringLiteral("OpenAI Codex")},
+            {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}}}));
+    EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/acct%2F7/initialize").size(), 1);
+    EXPECT_EQ(form->createdAccountId(), QStringLiteral("acct/7"));
+    EXPECT_EQ(form->codexAuthPhase(), CodexCase::success);
+}
+
+TEST_F(ProviderKeyFormCodexWire, AStartTheBackendRefusesShowsWhy)
+{
+    const std::pair<int, const char *> refusals[] = {
+        {401, "Unauthorized - please sign in again"},
+        {404, "HTTP 404: Codex is not enabled"},
+        {500, "HTTP 500: Codex is not enabled"},
+    };
+    for (const auto &[status, shown] : refusals) {
+        SCOPED_TRACE(status);
+        backend.on("POST", "/api/v1/provider-accounts/codex/device-code")
+            .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Codex is not enabled")}}, status));
+        auto form = makeForm(Form::AddMode{QStringLiteral("codex")});
+        test::runTask(form->startCodexAuthorization());
+        EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));
+        EXPECT_EQ(form->codexAuthPhase(), Form::CodexAuthPhase::error(QString::fromUtf8(shown)));
+    }
+}
+
 } // namespace
 } // namespace quorell

@@ -545,5 +545,110 @@ TEST_F(ProviderKeyFormEntraTest, CancellingClearsTheSignInAndClosesItsFlow)
     EXPECT_EQ(announcements.size(), 1);
 }
 
+class ProviderKeyFormEntraWire : public test::ProviderKeyFormWireTest
+{
+protected:
+    void SetUp() override
+    {
+        ProviderKeyFormWireTest::SetUp();
+        form = makeForm(Form::AddMode{QStringLiteral("azure_openai")});
+        form->setAzureAuthMode(QStringLiteral("entra"));
+        form->setDisplayName(QStringLiteral("Azure Work"));
+        form->setAcceptedPrivacy(true);
+        form->setAzureTenantId(tenant);
+        form->setAzureDiscoverResources(true);
+        backend.on("POST", "/api/v1/provider-accounts/azure/entra/device-code")
+            .always(fake::Reply::json(QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")},
+                {QStringLiteral("user_code"), QStringLiteral("MS-1")},
+                {QStringLiteral("verification_url"), QStringLiteral("https://microsoft.example/devicelogin")},
+                {QStringLiteral("expires_in"), 900}, {QStringLiteral("interval"), 5}}));
+        backend.on("POST", "/api/v1/provider-accounts/azure/entra/cancel").always(fake::Reply::empty(204));
+    }
+
+    QJsonObject lastBodySentTo(const char *path) const
+    {
+        const QList<fake::Request> sentThere = backend.requests("POST", path);
+        return sentThere.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sentThere.last().body).object();
+    }
+
+    std::unique_ptr<Form> form;
+};
+
+TEST_F(ProviderKeyFormEntraWire, SignInAndDiscoveryOnTheWire)
+{
+    backend.on("POST", "/api/v1/provider-accounts/azure/entra/poll")
+        .once(fake::Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("authorized")}}))
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
+            {QStringLiteral("account_id"), QStringLiteral("az-9")}}));
+    backend.on("POST", "/api/v1/provider-accounts/azure/entra/subscriptions")
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("sub/1")},
+            {QStringLiteral("name"), QStringLiteral("Work")}}}));
+    backend.on("POST", "/api/v1/provider-accounts/azure/entra/resources")
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("res/1")},
+            {QStringLiteral("name"), QStringLiteral("work-ai")},
+            {QStringLiteral("endpoint"), QStringLiteral("https://work-ai.openai.azure.com")}}}));
+    backend.on("POST", "/api/v1/provider-accounts/azure/entra/deployments")
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("dep/1")},
+            {QStringLiteral("name"), QStringLiteral("gpt-4o-prod")}, {QStringLiteral("model"), QStringLiteral("gpt-4o")},
+            {QStringLiteral("format"), QStringLiteral("OpenAI")}}}));
+
+    test::runTask(form->startAzureSignIn());
+    // Nothing the form leaves out is written: no account id in add mode, no default model.
+    const QJsonObject start = lastBodySentTo("/api/v1/provider-accounts/azure/entra/device-code");
+    EXPECT_FALSE(start.contains(QStringLiteral("account_id")));
+    EXPECT_FALSE(start.contains(QStringLiteral("default_model")));
+    EXPECT_EQ(start[QStringLiteral("discover_resources")], QJsonValue(true));
+
+    EXPECT_FALSE(test::runTask(form->pollAzureSignIn()));
+    EXPECT_EQ(lastBodySentTo("/api/v1/provider-accounts/azure/entra/poll"),
+        (QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")}}));
+    EXPECT_EQ(form->azureSubscriptions().size(), 1);
+    test::runTask(form->selectAzureSubscription(QStringLiteral("sub/1")));
+    EXPECT_EQ(lastBodySentTo("/api/v1/provider-accounts/azure/entra/resources"),
+        (QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")},
+            {QStringLiteral("subscription_id"), QStringLiteral("sub/1")}}));
+    test::runTask(form->selectAzureResource(QStringLiteral("res/1")));
+    EXPECT_EQ(lastBodySentTo("/api/v1/provider-accounts/azure/entra/deployments"),
+        (QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")}, {QStringLiteral("resource_id"), QStringLiteral("res/1")}}));
+    form->setAzureSelectedDeploymentId(QStringLiteral("dep/1"));
+
+    test::runTask(form->completeAzureSelection());
+    EXPECT_EQ(lastBodySentTo("/api/v1/provider-accounts/azure/entra/cancel"),
+        (QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")}}));
+    const QJsonObject second = lastBodySentTo("/api/v1/provider-accounts/azure/entra/device-code");
+    EXPECT_EQ(second[QStringLiteral("discover_resources")], QJsonValue(false));
+    EXPECT_EQ(second[QStringLiteral("account_config")][QStringLiteral("deployment_name")].toString(),
+        QStringLiteral("gpt-4o-prod"));
+    EXPECT_EQ(second[QStringLiteral("account_config")][QStringLiteral("resource_endpoint")].toString(),
+        QStringLiteral("https://work-ai.openai.azure.com"));
+    EXPECT_EQ(form->azureAuthPhase(), EntraCase::showingCode);
+
+    EXPECT_TRUE(test::runTask(form->pollAzureSignIn()));
+    EXPECT_EQ(form->createdAccountId(), QStringLiteral("az-9"));
+}
+
+TEST_F(ProviderKeyFormEntraWire, RefusedStepsShowWhy)
+{
+    const std::pair<int, const char *> refusals[] = {
+        {401, "Unauthorized - please sign in again"},
+        {404, "HTTP 404: The sign-in is no longer known."},
+        {500, "HTTP 500: The sign-in is no longer known."},
+    };
+    const QJsonObject detail{{QStringLiteral("detail"), QStringLiteral("The sign-in is no longer known.")}};
+    for (const auto &[status, shown] : refusals) {
+        SCOPED_TRACE(status);
+        // A poll refused: the code stays on screen with the reason.
+        backend.on("POST", "/api/v1/provider-accounts/azure/entra/poll").once(fake::Reply::json(detail, status));
+        test::runTask(form->startAzureSignIn());
+        EXPECT_FALSE(test::runTask(form->pollAzureSignIn()));
+        EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));
+        EXPECT_EQ(form->azureAuthPhase(), EntraCase::showingCode);
+        // A start refused: the reason in the message and the phase.
+        backend.on("POST", "/api/v1/provider-accounts/azure/entra/device-code").once(fake::Reply::json(detail, status));
+        test::runTask(form->startAzureSignIn());
+        EXPECT_EQ(form->azureAuthPhase(), EntraPhase::error(QString::fromUtf8(shown)));
+    }
+}
+
 } // namespace
 } // namespace quorell

@@ -371,5 +371,82 @@ TEST_F(ProviderKeyFormOpenRouterTest, NothingStartsUntilTheFormMayStartASignIn)
     EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::idle);
 }
 
+class ProviderKeyFormOpenRouterWire : public test::ProviderKeyFormWireTest
+{
+protected:
+    void SetUp() override
+    {
+        ProviderKeyFormWireTest::SetUp();
+        form = makeForm(Form::AddMode{QStringLiteral("openrouter")});
+        form->setDisplayName(QStringLiteral("My OpenRouter"));
+        form->setAcceptedPrivacy(true);
+        backend.on("POST", "/api/v1/provider-accounts/or%2F1/initialize")
+            .always(fake::Reply::json(QJsonObject{{QStringLiteral("provider_account_id"), QStringLiteral("or/1")},
+                {QStringLiteral("status"), QStringLiteral("ready")}}));
+    }
+
+    fake::Route &exchange() { return backend.on("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange"); }
+
+    // Signs in through a browser step that comes back at once with a code.
+    void signIn()
+    {
+        Form::OpenRouterSignInRoute route;
+        route.authorizeEndpoint = QStringLiteral("https://openrouter.example/auth");
+        route.apiBaseURL = backend.baseUrl().toString() + QStringLiteral("api/v1");
+        route.currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        route.authenticate = [](QUrl page) -> QCoro::Task<QUrl> {
+            co_return QUrl(QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=")
+                + queryItem(page, "state") + QStringLiteral("&code=the-code"));
+        };
+        test::runTask(form->signInWithOpenRouter(std::move(route)));
+    }
+
+    std::unique_ptr<Form> form;
+};
+
+TEST_F(ProviderKeyFormOpenRouterWire, TheExchangeAndTheInitializationOnTheWire)
+{
+    exchange().always(fake::Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("or/1")},
+        {QStringLiteral("provider"), QStringLiteral("openrouter")}, {QStringLiteral("display_name"), QStringLiteral("My OpenRouter")},
+        {QStringLiteral("status"), QStringLiteral("healthy")}, {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat")}}}));
+    signIn();
+    const QJsonObject body = bodySentTo("/api/v1/provider-accounts/openrouter/oauth/exchange");
+    EXPECT_EQ(body.keys(), (QStringList{QStringLiteral("code"), QStringLiteral("code_verifier"),
+                               QStringLiteral("display_name"), QStringLiteral("scopes")}));
+    EXPECT_EQ(body[QStringLiteral("code")].toString(), QStringLiteral("the-code"));
+    EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/or%2F1/initialize").size(), 1);
+    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::success);
+}
+
+TEST_F(ProviderKeyFormOpenRouterWire, AnExchangeForAnotherUserIsNeverSent)
+{
+    signedIn = QStringLiteral("uid-2");
+    signIn();
+    EXPECT_TRUE(backend.requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange").isEmpty());
+    EXPECT_EQ(form->errorMessage(), QStringLiteral("No authentication token available"));
+    EXPECT_EQ(form->openRouterSignInPhase().value(), RouterCase::error);
+}
+
+TEST_F(ProviderKeyFormOpenRouterWire, ARefusedExchangeShowsTheServersSentenceOnlyForA400)
+{
+    const std::pair<int, const char *> refusals[] = {
+        {400, "This OpenRouter key is already connected."},
+        {409, "HTTP 409: This OpenRouter key is already connected."},
+        {422, "HTTP 422: This OpenRouter key is already connected."},
+        {401, "Unauthorized - please sign in again"},
+    };
+    for (const auto &[status, shown] : refusals) {
+        SCOPED_TRACE(status);
+        form = makeForm(Form::AddMode{QStringLiteral("openrouter")});
+        form->setDisplayName(QStringLiteral("My OpenRouter"));
+        form->setAcceptedPrivacy(true);
+        exchange().once(fake::Reply::json(
+            QJsonObject{{QStringLiteral("detail"), QStringLiteral("This OpenRouter key is already connected.")}}, status));
+        signIn();
+        EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));
+        EXPECT_EQ(form->openRouterSignInPhase(), Form::OpenRouterSignInPhase::error(QString::fromUtf8(shown)));
+    }
+}
+
 } // namespace
 } // namespace quorell
