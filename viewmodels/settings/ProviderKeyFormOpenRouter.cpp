@@ -36,8 +36,9 @@ bool isOpenRouterPageCancel(const std::exception_ptr &error)
             false);
 }
 
-// The backend's own sentence for a refused exchange, shown as it is.
-std::optional<QString> openRouterRefusal(const std::exception_ptr &error)
+} // namespace
+
+std::optional<QString> ProviderKeyFormViewModel::badRequestMessage(const std::exception_ptr &error)
 {
     return readError<std::optional<QString>>(
         error,
@@ -50,8 +51,6 @@ std::optional<QString> openRouterRefusal(const std::exception_ptr &error)
         },
         std::nullopt);
 }
-
-} // namespace
 
 bool ProviderKeyFormViewModel::openRouterFormCurrent(const OpenRouterSignInRoute &route,
     const std::optional<QString> &userAtStart) const
@@ -110,7 +109,7 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
             setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
             co_return;
         }
-        const QString text = openRouterRefusal(account.failure).value_or(userFacingErrorText(account.failure));
+        const QString text = badRequestMessage(account.failure).value_or(userFacingErrorText(account.failure));
         setErrorMessage(text);
         setOpenRouterSignInPhase(OpenRouterSignInPhase::error(text));
         m_analytics.trackError(QStringLiteral("openrouter_sign_in"), account.failure, openRouterSheetContext);

@@ -4,7 +4,6 @@
 
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
-#include "api/client/APIError.h"
 #include "base/error/Error.h"
 #include "base/text/UUID.h"
 
@@ -52,16 +51,7 @@ QString ProviderKeyFormViewModel::userFacingErrorText(const std::exception_ptr &
 {
     QString text = quorell::errorMessage(error);
     if (provider() == QLatin1String("openai_compatible")) {
-        const std::optional<QString> serverText = readError<std::optional<QString>>(
-            error,
-            [](const Error &e) -> std::optional<QString> {
-                const auto *api = dynamic_cast<const APIError *>(&e);
-                const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
-                if (http && http->statusCode == 400 && http->message && !http->message->isEmpty())
-                    return http->message;
-                return std::nullopt;
-            },
-            std::nullopt);
+        const std::optional<QString> serverText = badRequestMessage(error);
         if (serverText)
             text = *serverText;
     }

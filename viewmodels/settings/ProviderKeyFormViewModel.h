@@ -412,6 +412,8 @@ public:
     QCoro::Task<void> cancelAzureSignIn();
 
 private:
+    // The server's own sentence of an HTTP 400 refusal, when it sent one.
+    static std::optional<QString> badRequestMessage(const std::exception_ptr &error);
     // "provider_account_add" for the connection a sign-in made.
     void logProviderAccountAdded();
     // The sheet is on screen and the user the sign-in began for is signed in.
