@@ -93,7 +93,8 @@ QCoro::Task<bool> ProviderKeyFormViewModel::pollCodexAuthorizationOnce()
         co_return false;
     }
 
-    if (response.accountId) {
+    // An empty id names no connection: there is nothing to initialize.
+    if (response.accountId && !response.accountId->isEmpty()) {
         const QString accountId = *response.accountId;
         m_createdAccountId = accountId;
         // The connection exists either way; a failed first model load only

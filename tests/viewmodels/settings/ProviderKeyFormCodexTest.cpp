@@ -158,6 +158,8 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
         {"refused with a message", codexStatus(QStringLiteral("denied"), std::nullopt, QStringLiteral("Access was denied.")),
             Form::CodexAuthPhase::error(QStringLiteral("Access was denied.")), false, earlier},
         {"complete without an account", codexStatus(QStringLiteral("complete")), CodexCase::success, true, earlier},
+        {"complete with an empty account id", codexStatus(QStringLiteral("complete"), QString()), CodexCase::success, true,
+            earlier},
     };
     for (const Reply &reply : replies) {
         SCOPED_TRACE(reply.name);
