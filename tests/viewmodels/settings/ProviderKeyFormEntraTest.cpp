@@ -125,6 +125,7 @@ protected:
 
 TEST_F(ProviderKeyFormEntraTest, AStartAsksForADeviceCodeForTheConnectionAsTyped)
 {
+    EXPECT_EQ(form->azureAuthStatusText(), QStringLiteral("Start sign-in to get a device code."));
     test::TaskOutcome<void> started;
     auto running = test::collect(form->startAzureSignIn(), started);
     EXPECT_TRUE(form->saving());
