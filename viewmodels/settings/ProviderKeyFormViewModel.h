@@ -12,9 +12,11 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -360,6 +362,68 @@ public:
     // The probe failure or the save failure is on screen now.
     void reportPreflightFailureShown();
     void reportSaveFailureShown();
+
+    // --- sign-ins that make a connection without a pasted key
+
+    // Codex: a device code the user confirms in ChatGPT. A start is taken in
+    // every phase and replaces the code, the flow and the interval.
+    QCoro::Task<void> startCodexAuthorization();
+    // One poll; true once the connection exists and polling should stop.
+    QCoro::Task<bool> pollCodexAuthorizationOnce();
+    // The seconds the add flow waits before each poll; never under 3.
+    int codexPollIntervalSeconds() const { return m_codexPollIntervalSeconds; }
+
+    // What the OpenRouter sign-in needs of the add flow.
+    struct OpenRouterSignInRoute
+    {
+        // OpenRouter's authorization page (configuration) and the backend's
+        // API base, where the page sends the browser back.
+        QString authorizeEndpoint{};
+        QString apiBaseURL{};
+        // Who is signed in now (none: nobody); asked again after each wait.
+        std::function<std::optional<QString>()> currentUserId{};
+        // Shows the page in a web authentication session and gives the
+        // address it ended at under the "quorell" scheme. The user closing
+        // it fails with WebAuthenticationSessionError canceledLogin.
+        std::function<QCoro::Task<QUrl>(QUrl page)> authenticate{};
+    };
+    // The browser sign-in, the code exchange and the new account's
+    // initialization. An account made for a form that has left the screen
+    // meanwhile is deleted again for the same user.
+    QCoro::Task<void> signInWithOpenRouter(OpenRouterSignInRoute route);
+
+    // Microsoft Entra: a device code for an Azure OpenAI connection, with
+    // the subscription, resource and deployment found after the sign-in when
+    // azureDiscoverResources is set (add mode only).
+    QCoro::Task<void> startAzureSignIn();
+    // One poll; true once the connection is complete.
+    QCoro::Task<bool> pollAzureSignIn();
+    // The seconds the views wait before each poll; never under 1.
+    int azurePollIntervalSeconds() const { return m_azurePollIntervalSeconds; }
+    QCoro::Task<void> loadAzureSubscriptions();
+    // Ids not in the current list are ignored.
+    QCoro::Task<void> selectAzureSubscription(QString subscriptionId);
+    QCoro::Task<void> selectAzureResource(QString resourceId);
+    // Closes the discovery flow and signs in for the chosen deployment.
+    QCoro::Task<void> completeAzureSelection();
+    // Abandons the sign-in and the discovery and closes the flow on the server.
+    QCoro::Task<void> cancelAzureSignIn();
+
+private:
+    // The server's own sentence of an HTTP 400 refusal, when it sent one.
+    static std::optional<QString> badRequestMessage(const std::exception_ptr &error);
+    // "provider_account_add" for the connection a sign-in made.
+    void logProviderAccountAdded();
+    // The sheet is on screen and the user the sign-in began for is signed in.
+    bool openRouterFormCurrent(const OpenRouterSignInRoute &route, const std::optional<QString> &userAtStart) const;
+    QCoro::Task<void> discardOffScreenOpenRouterAccount(QString accountId, std::optional<QString> userAtStart,
+        std::function<std::optional<QString>()> currentUserId);
+    bool azureSignInMayStart(bool discover) const;
+    bool azureDiscoveryAvailable() const;
+    void clearAzureDiscovery();
+    template <typename Item>
+    QCoro::Task<void> finishAzureDiscoveryStep(QCoro::Task<QList<Item>> request, int generation,
+        void (ProviderKeyFormViewModel::*store)(QList<Item>), const char *readyText, const char *emptyText);
 
 Q_SIGNALS:
     void changed(quorell::ProviderKeyFormViewModel::Field field);
