@@ -19,6 +19,9 @@ inline QString u8(const char *text)
 // The object the JSON text holds; empty when it holds none.
 QJsonObject object(const QByteArray &json);
 
+// The object as compact JSON text, as a request body reads in a test.
+QString compactJson(const QJsonObject &object);
+
 // Whether the JSON text decodes as a T; only a JSON error counts as "no".
 template<typename T>
 bool reads(const QByteArray &json)

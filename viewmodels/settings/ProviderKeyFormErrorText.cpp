@@ -10,24 +10,19 @@
 
 namespace quorell {
 
-namespace {
-
-// The message of an HTTP 400 reply, when it carried one.
-std::optional<QString> providerKeyFormBadRequestMessage(const std::exception_ptr &error)
+std::optional<QString> ProviderKeyFormViewModel::badRequestMessage(const std::exception_ptr &error)
 {
-    return readError(
+    return readError<std::optional<QString>>(
         error,
         [](const Error &e) -> std::optional<QString> {
             const auto *api = dynamic_cast<const APIError *>(&e);
             const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
-            if (!http || http->statusCode != 400 || !http->message || http->message->isEmpty())
-                return std::nullopt;
-            return http->message;
+            if (http && http->statusCode == 400 && http->message && !http->message->isEmpty())
+                return http->message;
+            return std::nullopt;
         },
-        std::optional<QString>{});
+        std::nullopt);
 }
-
-} // namespace
 
 QStringList ProviderKeyFormViewModel::redactionSecrets() const
 {
@@ -47,7 +42,7 @@ QString ProviderKeyFormViewModel::userFacingErrorText(const std::exception_ptr &
     // A compatible server's own words on a refused request are the most
     // useful thing to show; other providers' 400 bodies are not for people.
     if (provider() == QLatin1String("openai_compatible")) {
-        if (std::optional<QString> serverMessage = providerKeyFormBadRequestMessage(error))
+        if (std::optional<QString> serverMessage = badRequestMessage(error))
             text = std::move(*serverMessage);
     }
     return redacted(std::move(text));

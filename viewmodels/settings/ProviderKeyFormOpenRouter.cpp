@@ -38,20 +38,6 @@ bool isOpenRouterPageCancel(const std::exception_ptr &error)
 
 } // namespace
 
-std::optional<QString> ProviderKeyFormViewModel::badRequestMessage(const std::exception_ptr &error)
-{
-    return readError<std::optional<QString>>(
-        error,
-        [](const Error &e) -> std::optional<QString> {
-            const auto *api = dynamic_cast<const APIError *>(&e);
-            const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
-            if (http && http->statusCode == 400 && http->message && !http->message->isEmpty())
-                return http->message;
-            return std::nullopt;
-        },
-        std::nullopt);
-}
-
 bool ProviderKeyFormViewModel::openRouterFormCurrent(const OpenRouterSignInRoute &route,
     const std::optional<QString> &userAtStart) const
 {

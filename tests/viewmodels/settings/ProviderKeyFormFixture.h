@@ -121,7 +121,7 @@ inline ProviderAccountsAPI::KeyProbeResponse probeReply(const char *status,
     return ProviderAccountsAPI::KeyProbeResponse{.status = u8(status), .details = std::move(details)};
 }
 
-inline std::exception_ptr httpFailure(int status, std::optional<QString> message)
+inline std::exception_ptr httpFailure(int status, std::optional<QString> message = std::nullopt)
 {
     return std::make_exception_ptr(APIError(apierror::HTTPError{status, std::move(message)}));
 }

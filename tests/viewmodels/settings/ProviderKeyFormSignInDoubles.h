@@ -4,14 +4,17 @@
 #include "api/provideraccounts/ProviderAccountRecords.h"
 #include "api/provideraccounts/ProviderSignInRecords.h"
 #include "base/error/Error.h"
-#include "services/analytics/AnalyticsTracking.h"
-#include "services/provideraccounts/ProviderKeyFormManaging.h"
 #include "base/notify/NotificationBus.h"
+#include "services/analytics/AnalyticsTracking.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/ProviderKeyFormManager.h"
+#include "services/provideraccounts/ProviderKeyFormManaging.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/AnalyticsTestFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeIdentityClient.h"
+#include "tests/support/TestText.h"
+#include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
@@ -22,16 +25,6 @@
 #include <memory>
 
 namespace quorell::test {
-
-inline QString compactJson(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-inline std::exception_ptr httpFailure(int status, std::optional<QString> message = std::nullopt)
-{
-    return std::make_exception_ptr(APIError(apierror::HTTPError{status, std::move(message)}));
-}
 
 // The form's provider-account calls, each answered when the test says so.
 // The args of a call are its body as compact JSON, then any further
@@ -184,90 +177,6 @@ protected:
     QStringList announcements;
 };
 
-// The form's calls through the app's provider-account service, for the
-// tests that watch the form's requests on the wire.
-class ServiceFormManager final : public ProviderKeyFormManaging
-{
-public:
-    explicit ServiceFormManager(ProviderAccountService &accounts) : m_accounts(accounts) {}
-
-    QCoro::Task<ProviderAccount> createAccount(ProviderAccountsAPI::CreateProviderAccountRequest request,
-        CancellationToken token) override
-    {
-        return m_accounts.createAccount(std::move(request), std::move(token));
-    }
-    QCoro::Task<ProviderAccount> updateAccount(QString id, ProviderAccountsAPI::UpdateProviderAccountRequest request,
-        CancellationToken token) override
-    {
-        return m_accounts.updateAccount(std::move(id), std::move(request), std::move(token));
-    }
-    QCoro::Task<void> initializeAccount(QString id, CancellationToken token) override
-    {
-        co_await m_accounts.initializeAccount(std::move(id), std::move(token));
-    }
-    QCoro::Task<void> deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
-        CancellationToken token) override
-    {
-        return m_accounts.deleteAccount(std::move(id), std::move(expectedIdentityUserId), std::move(token));
-    }
-    QCoro::Task<ProviderAccountsAPI::ServerTypeSwitch> switchServerType(QString accountId, QString provider,
-        CancellationToken token) override
-    {
-        return m_accounts.switchServerType(std::move(accountId), std::move(provider), std::move(token));
-    }
-    QCoro::Task<ProviderAccountsAPI::KeyProbeResponse> testKey(ProviderAccountsAPI::KeyProbeRequest request,
-        CancellationToken token) override
-    {
-        return m_accounts.testKey(std::move(request), std::move(token));
-    }
-    QCoro::Task<ProviderAccountsAPI::CodexDeviceCodeResponse> startCodexDeviceLogin(CancellationToken token) override
-    {
-        return m_accounts.startCodexDeviceLogin(std::move(token));
-    }
-    QCoro::Task<ProviderAccountsAPI::CodexPollResponse> pollCodexDeviceLogin(
-        ProviderAccountsAPI::CodexPollRequest request, CancellationToken token) override
-    {
-        return m_accounts.pollCodexDeviceLogin(std::move(request), std::move(token));
-    }
-    QCoro::Task<ProviderAccount> exchangeOpenRouterCode(ProviderAccountsAPI::OpenRouterOAuthExchangeRequest request,
-        std::optional<QString> expectedIdentityUserId, CancellationToken token) override
-    {
-        return m_accounts.exchangeOpenRouterCode(std::move(request), std::move(expectedIdentityUserId), std::move(token));
-    }
-    QCoro::Task<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> startAzureEntraDeviceLogin(
-        ProviderAccountsAPI::AzureEntraDeviceCodeRequest request, CancellationToken token) override
-    {
-        return m_accounts.startAzureEntraDeviceLogin(std::move(request), std::move(token));
-    }
-    QCoro::Task<ProviderAccountsAPI::AzureEntraPollResponse> pollAzureEntraDeviceLogin(QString flowId,
-        CancellationToken token) override
-    {
-        return m_accounts.pollAzureEntraDeviceLogin(std::move(flowId), std::move(token));
-    }
-    QCoro::Task<void> cancelAzureEntraLogin(QString flowId, CancellationToken token) override
-    {
-        return m_accounts.cancelAzureEntraLogin(std::move(flowId), std::move(token));
-    }
-    QCoro::Task<QList<ProviderAccountsAPI::AzureSubscription>> listAzureSubscriptions(QString flowId,
-        CancellationToken token) override
-    {
-        return m_accounts.listAzureSubscriptions(std::move(flowId), std::move(token));
-    }
-    QCoro::Task<QList<ProviderAccountsAPI::AzureResource>> listAzureResources(QString flowId, QString subscriptionId,
-        CancellationToken token) override
-    {
-        return m_accounts.listAzureResources(std::move(flowId), std::move(subscriptionId), std::move(token));
-    }
-    QCoro::Task<QList<ProviderAccountsAPI::AzureDeployment>> listAzureDeployments(QString flowId, QString resourceId,
-        CancellationToken token) override
-    {
-        return m_accounts.listAzureDeployments(std::move(flowId), std::move(resourceId), std::move(token));
-    }
-
-private:
-    ProviderAccountService &m_accounts;
-};
-
 // A form over the app's provider-account service and a real API client
 // against the fake backend on loopback; "uid-1" is signed in.
 class ProviderKeyFormWireTest : public APIClientFixture
@@ -279,7 +188,7 @@ protected:
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
             .api = *client, .identity = identity, .notifications = bus, .clock = clock});
-        live = std::make_unique<ServiceFormManager>(*accounts);
+        live = std::make_unique<ProviderKeyFormManager>(*accounts);
         setupAnalytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
             .crashReports = crashReports,
@@ -310,7 +219,7 @@ protected:
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
     std::unique_ptr<ProviderAccountService> accounts;
-    std::unique_ptr<ServiceFormManager> live;
+    std::unique_ptr<ProviderKeyFormManager> live;
     std::unique_ptr<AnalyticsService> setupAnalytics;
     RecordingFormAnalytics formAnalytics;
 };

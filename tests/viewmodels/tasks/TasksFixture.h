@@ -6,6 +6,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TaskOutcome.h"
+#include "tests/support/TestText.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace quorell::test {
-
-inline QString compactJson(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 inline std::exception_ptr tasksHttpFailure(int status)
 {
