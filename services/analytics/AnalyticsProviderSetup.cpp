@@ -52,4 +52,21 @@ void AnalyticsService::logProviderSetupEvent(const QString &name, const Provider
     logAttemptEvent(name, attempt.id, parameters);
 }
 
+void AnalyticsService::logProviderSetupResult(const ProviderSetupAttempt &attempt, ProviderSetupOutcome outcome,
+    std::optional<AnalyticsFailureCategory> failureCategory, std::pair<ProviderSetupRoute, ProviderRelayState> resolution)
+{
+    const auto open = m_openAttempts.constFind(attempt.id);
+    if (open == m_openAttempts.cend())
+        return;
+    logProviderSetupEvent(QStringLiteral("provider_setup_result"), attempt,
+        {
+            {QStringLiteral("outcome"), json::rawValue(outcome)},
+            {QStringLiteral("failure_category"),
+                failureCategory ? json::rawValue(*failureCategory) : QStringLiteral("none")},
+            {QStringLiteral("resolved_route"), json::rawValue(resolution.first)},
+            {QStringLiteral("relay_state"), json::rawValue(resolution.second)},
+            {QStringLiteral("duration_ms"), durationMs(*open)},
+        });
+}
+
 } // namespace quorell

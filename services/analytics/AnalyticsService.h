@@ -111,6 +111,10 @@ public:
         const std::optional<QString> &flowId, const std::optional<QString> &retryOf, ProviderSetupConnection selectedConnection);
     void trackProviderSetupStarted(const ProviderSetupAttempt &attempt);
     void logProviderSetupEvent(const QString &name, const ProviderSetupAttempt &attempt, const AnalyticsParameters &extra);
+    // "provider_setup_result" of an open attempt, timed from its intent; a
+    // category only for a failure's cause ("none" without one).
+    void logProviderSetupResult(const ProviderSetupAttempt &attempt, ProviderSetupOutcome outcome,
+        std::optional<AnalyticsFailureCategory> failureCategory, std::pair<ProviderSetupRoute, ProviderRelayState> resolution);
 
     // Turn attempts stay open after their terminal event, so that the
     // rendering can follow; only an account change closes them.

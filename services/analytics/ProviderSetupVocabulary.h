@@ -85,6 +85,21 @@ constexpr auto rawValues(ProviderRelayState)
     });
 }
 
+// How a provider-setup attempt ended ("outcome"); noneFound: a detection
+// found nothing to set up.
+enum class ProviderSetupOutcome { success, noneFound, failure, cancelled };
+
+constexpr auto rawValues(ProviderSetupOutcome)
+{
+    using O = ProviderSetupOutcome;
+    return std::to_array<json::RawValue<O>>({
+        {O::success, "success"},
+        {O::noneFound, "none_found"},
+        {O::failure, "failure"},
+        {O::cancelled, "cancelled"},
+    });
+}
+
 // One provider-setup attempt: its id, what it does and the provider,
 // normalised to a catalog slug, "claude_agent" or "unknown".
 struct ProviderSetupAttempt

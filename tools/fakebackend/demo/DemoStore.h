@@ -53,6 +53,7 @@ public:
     const QJsonArray &members() const { return m_members; }
     QJsonArray &invites() { return m_invites; }
     const QJsonArray &invites() const { return m_invites; }
+    QJsonArray &providerAccounts() { return m_providerAccounts; }
     const QJsonArray &providerAccounts() const { return m_providerAccounts; }
     // Newest last.
     const QJsonArray &usageEntries() const { return m_usageEntries; }
