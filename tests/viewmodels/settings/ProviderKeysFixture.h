@@ -1,14 +1,11 @@
 #pragma once
 
 #include "api/client/APIError.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountManaging.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeInfoDictionary.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/connections/WyrleConnectedAppsFixture.h"
+#include "tests/viewmodels/settings/RecordedSetupAnalytics.h"
 #include "viewmodels/settings/ProviderKeysViewModel.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +54,7 @@ inline std::exception_ptr providerKeysHttpFailure(int status, std::optional<QStr
 class ProviderKeysFixture : public ::testing::Test
 {
 protected:
-    ProviderKeysFixture()
-    {
-        info.set(QStringLiteral("APP_ENV"), QStringLiteral("Staging"));
-        info.setBuildNumber(QStringLiteral("42"));
-        remake();
-    }
+    ProviderKeysFixture() { remake(); }
 
     void remake()
     {
@@ -71,8 +63,8 @@ protected:
             ProviderKeysViewModel::Dependencies{
                 .accounts = accounts,
                 .wyrleApps = wyrleApps,
-                .analytics = analytics,
-                .setupAnalytics = analytics,
+                .analytics = analytics.service(),
+                .setupAnalytics = analytics.service(),
                 .clock = clock,
                 .identityUserId = [this] { return identityUser; },
                 .hasClaudeAccountBoundHere =
@@ -88,24 +80,10 @@ protected:
             std::chrono::seconds(2));
     }
 
-    // The events sent under the name, in order.
-    QList<RecordingAnalyticsClient::Event> sent(const char *name) const
-    {
-        return client.named(QString::fromUtf8(name));
-    }
+    QList<RecordingAnalyticsClient::Event> sent(const char *name) const { return analytics.sent(name); }
 
     FakeClock clock;
-    FakeInfoDictionary info;
-    RecordingAnalyticsClient client;
-    RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{
-        .client = client,
-        .crashReports = crashReports,
-        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
-        .info = info,
-        .clock = clock,
-        .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
-    }};
+    RecordedSetupAnalytics analytics{clock};
     DeferredProviderAccounts accounts;
     DeferredConnectionsManager wyrleApps;
     std::optional<QString> identityUser = QStringLiteral("uid-1");

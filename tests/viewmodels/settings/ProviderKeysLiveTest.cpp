@@ -5,13 +5,11 @@
 #include "viewmodels/settings/ProviderKeysViewModel.h"
 
 #include "base/notify/NotificationBus.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
+#include "tests/viewmodels/settings/RecordedSetupAnalytics.h"
 #include "tools/fakebackend/DemoBackend.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +49,8 @@ protected:
             ProviderKeysViewModel::Dependencies{
                 .accounts = *service,
                 .wyrleApps = *wyrleApps,
-                .analytics = analytics,
-                .setupAnalytics = analytics,
+                .analytics = analytics.service(),
+                .setupAnalytics = analytics.service(),
                 .clock = clock,
                 .identityUserId = [this] { return identity.user ? std::optional(identity.user->uid) : std::nullopt; },
                 .hasClaudeAccountBoundHere = [](const QList<ProviderAccount> &) { return false; },
@@ -79,16 +77,7 @@ protected:
 
     test::FakeIdentityClient identity;
     NotificationBus bus;
-    test::FakeInfoDictionary analyticsInfo;
-    test::RecordingAnalyticsClient analyticsClient;
-    test::RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{
-        .client = analyticsClient,
-        .crashReports = crashReports,
-        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
-        .info = analyticsInfo,
-        .clock = clock,
-    }};
+    test::RecordedSetupAnalytics analytics{clock};
     std::unique_ptr<ProviderAccountService> service;
     std::unique_ptr<WyrleConnectedAppsManager> wyrleApps;
     std::unique_ptr<ProviderKeysViewModel> model;
@@ -113,7 +102,7 @@ TEST_F(ProviderKeysLiveTest, AConnectionIsTestedAndDeletedFromTheList)
     EXPECT_EQ(backend.requests("DELETE", "/api/v1/provider-accounts/" + liveWorkAccount.toUtf8()).size(), 1);
     EXPECT_EQ(liveIdsOf(model->providerAccounts()), QStringList{liveDemoAccount});
     EXPECT_EQ(model->lastErrorMessage(), std::nullopt);
-    EXPECT_EQ(analyticsClient.named(QStringLiteral("provider_account_remove")).size(), 1);
+    EXPECT_EQ(analytics.sent("provider_account_remove").size(), 1);
 
     // Gone on the backend too: deleting it again is refused with its 404.
     runTask(model->deleteAccount(listed(liveDemoAccount)));

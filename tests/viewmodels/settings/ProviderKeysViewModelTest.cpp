@@ -237,7 +237,7 @@ TEST_F(ProviderKeysViewModelTest, AFailedHealthCheckIsAFailureWithoutReloadOrHea
     for (const Case c : {Case{"openai", "not_applicable"}, Case{"hermes", "unknown"}, Case{"Typo", "unknown"}}) {
         SCOPED_TRACE(c.provider);
         remake();
-        client.clear();
+        analytics.client.clear();
         const ProviderAccount account = keyAccount("a1", c.provider);
         QCoro::Task<void> test = model->testAccount(account);
         accounts.checks.calls.last().reply.fail(providerKeysHttpFailure(401, u8("nope")));
@@ -313,7 +313,7 @@ TEST_F(ProviderKeysViewModelTest, ARetryNamesOnlyAnAttemptTheServiceStillHoldsOp
 {
     const ProviderAccount account = keyAccount("a1");
     testWith(account, healthOf("invalid"));
-    analytics.resetAttemptsForAccountChange();
+    analytics.service().resetAttemptsForAccountChange();
     clock.advance(2s);
     ASSERT_TRUE(pumpUntil([&] { return model->testActionStates().isEmpty(); }));
     QCoro::Task<void> again = model->testAccount(account);
@@ -326,7 +326,7 @@ TEST_F(ProviderKeysViewModelTest, ARetryNamesOnlyAnAttemptTheServiceStillHoldsOp
 TEST_F(ProviderKeysViewModelTest, AnAttemptClosedWhileCheckingLogsNoResultButTheRowStillShowsIt)
 {
     QCoro::Task<void> test = model->testAccount(keyAccount("a1"));
-    analytics.resetAttemptsForAccountChange();
+    analytics.service().resetAttemptsForAccountChange();
     accounts.checks.calls[0].reply.finish(healthOf("invalid"));
     answerList({});
     runTask(std::move(test));
