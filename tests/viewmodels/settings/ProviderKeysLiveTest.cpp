@@ -5,6 +5,7 @@
 #include "viewmodels/settings/ProviderKeysViewModel.h"
 
 #include "base/notify/NotificationBus.h"
+#include "models/workspace/Wyrle.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "tests/api/client/APIClientFixture.h"
