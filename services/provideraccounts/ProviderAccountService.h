@@ -6,6 +6,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "services/cache/KeyedFreshRequestCache.h"
+#include "services/provideraccounts/ProviderAccountManaging.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHashFunctions>
@@ -34,7 +35,7 @@ class NotificationBus;
 // change drops what it made stale and then posts ProviderAccountsDidChange.
 // Endpoint errors reach the caller unchanged. The root's one instance
 // outlives every call it serves. Main thread only.
-class ProviderAccountService final
+class ProviderAccountService final : public ProviderAccountManaging
 {
 public:
     struct Dependencies
@@ -61,14 +62,14 @@ public:
 
     // The cached list. A wait cut short by a drop of the list starts again;
     // one ended by a change of user fails with Cancelled.
-    QCoro::Task<QList<ProviderAccount>> listAccounts(CancellationToken token = {});
+    QCoro::Task<QList<ProviderAccount>> listAccounts(CancellationToken token = {}) override;
     // forced: a new request, replacing one in flight.
     QCoro::Task<AccountList> listAccountsWithFetchDate(bool forced, CancellationToken token = {});
     // configuration: ProviderAccount::configurationKey, so a changed account
     // is checked anew. A failed check answers again until it expires. A
     // forced check that succeeds announces a change.
     QCoro::Task<ProviderAccountsAPI::HealthCheckResult> checkHealth(QString accountId, QString configuration,
-        bool forceRefresh, bool bypassCache, CancellationToken token = {});
+        bool forceRefresh, bool bypassCache, CancellationToken token = {}) override;
     // Whether that local agent (none: any of this user's) is connected.
     QCoro::Task<bool> isMacConnected(std::optional<QString> agentId, CancellationToken token = {});
 
@@ -80,7 +81,7 @@ public:
         CancellationToken token = {});
     // Sent only while expectedIdentityUserId (none: whoever) is signed in.
     QCoro::Task<void> deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
-        CancellationToken token = {});
+        CancellationToken token = {}) override;
     QCoro::Task<ProviderInitializationStatus> initializeAccount(QString id, CancellationToken token = {});
     QCoro::Task<ProviderAccountsAPI::ServerTypeSwitch> switchServerType(QString accountId, QString provider,
         CancellationToken token = {});

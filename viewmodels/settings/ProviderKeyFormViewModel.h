@@ -351,6 +351,26 @@ public:
     // Initialises the connection a Microsoft Entra sign-in created.
     QCoro::Task<bool> finishEntraSave();
 
+    // --- editing a saved connection (add mode: update and switch give
+    // false, serverTypeSwitchTarget none)
+
+    // Sends the new name, credential and configuration; true when the
+    // backend took them, also when the re-initialization after it failed.
+    QCoro::Task<bool> update();
+    // The credential an update sends: none keeps the stored one, "" removes it.
+    std::optional<QString> updateCredential() const;
+    // The address the update sends names another server than the stored one.
+    bool storedBaseUrlChanged() const;
+    // What two server addresses are compared by: scheme, host and port.
+    static QString endpointIdentity(const QString &address);
+    // The server type the edited account can switch to.
+    std::optional<QString> serverTypeSwitchTarget() const;
+    // Switches between a Hermes and an OpenAI-compatible server at the same
+    // address, once the user confirmed; true when it happened.
+    QCoro::Task<bool> switchServerType();
+    // What the sheet says after a switch, one line per agent.
+    static QString serverTypeSwitchSummary(const ProviderAccountsAPI::ServerTypeSwitch &result);
+
     // --- intents
 
     // A server preset chosen in the views, or none.

@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QJsonArray>
@@ -40,6 +41,13 @@ void serveProviderAccountRoutes(FakeBackend &backend, const std::shared_ptr<Demo
         .always(signedIn(store, [store](const Request &request) {
             return demoHealthCheck(*store, request.pathParams.value(QStringLiteral("id")));
         }));
+    backend.on("DELETE", "/api/v1/provider-accounts/{id}").always(signedIn(store, [store](const Request &request) {
+        const qsizetype index = indexOfId(store->providerAccounts(), request.pathParams.value(QStringLiteral("id")));
+        if (index < 0)
+            return detail(QStringLiteral("Provider account not found"), 404);
+        store->providerAccounts().removeAt(index);
+        return Reply::empty();
+    }));
 }
 
 } // namespace quorell::fake::demo
