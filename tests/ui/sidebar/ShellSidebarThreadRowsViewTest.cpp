@@ -156,10 +156,9 @@ protected:
 
     // Every row's rectangle and the view's height are those a new view
     // given the same rows and width lays out.
-    void expectLaidOutAsNew(const char *after)
+    // A new view in other, shown with the view's rows at the column's size.
+    ShellSidebarThreadRowsView *freshCopyIn(QWidget &other)
     {
-        SCOPED_TRACE(after);
-        QWidget other;
         ShellSidebarThreadRowsView *fresh = addRowsView(other);
         QList<ShellSidebarThreadRowValues> rows;
         for (int row = 0; row < view->rows().rowCount(); ++row)
@@ -168,9 +167,18 @@ protected:
         other.resize(column.size());
         other.show();
         QCoreApplication::processEvents();
+        return fresh;
+    }
+
+    void expectLaidOutAsNew(const char *after)
+    {
+        SCOPED_TRACE(after);
+        QWidget other;
+        ShellSidebarThreadRowsView *fresh = freshCopyIn(other);
+        const int rows = view->rows().rowCount();
         ASSERT_EQ(fresh->width(), view->width());
         EXPECT_EQ(fresh->sizeHint().height(), view->sizeHint().height());
-        for (int row = 0; row < rows.size(); ++row)
+        for (int row = 0; row < rows; ++row)
             EXPECT_EQ(fresh->rowRect(row), view->rowRect(row)) << "row " << row;
     }
 
@@ -227,14 +235,7 @@ TEST_F(ShellSidebarThreadRowsViewTest, RepaintsARowsChangedTitleAndWidthAsNew)
     const auto paintedAsNew = [this](const char *after) {
         SCOPED_TRACE(after);
         QWidget other;
-        ShellSidebarThreadRowsView *fresh = addRowsView(other);
-        QList<ShellSidebarThreadRowValues> rows;
-        for (int row = 0; row < view->rows().rowCount(); ++row)
-            rows.append(view->rows().rowValues(row));
-        fresh->rows().setRows(rows);
-        other.resize(column.size());
-        other.show();
-        QCoreApplication::processEvents();
+        ShellSidebarThreadRowsView *fresh = freshCopyIn(other);
         const QImage shown = rowImage(0);
         EXPECT_EQ(shown, fresh->viewport()->grab(fresh->rowRect(0)).toImage().convertToFormat(QImage::Format_ARGB32));
         return shown;
