@@ -35,7 +35,8 @@ QCoro::Task<std::optional<User>> SettingsSaveChains::run(QString uid, Save first
     Save step = std::move(first);
     std::optional<User> result;
     while (true) {
-        const Settled<User> sent = co_await guarded(alive, settled(m_deps.send(uid, step.values, m_requests.token())));
+        const Settled<User> sent =
+            co_await guarded(alive, settled([&] { return m_deps.send(uid, step.values, m_requests.token()); }));
         if (signedInUser() != uid) {
             // Another account is signed in now: what this account asked for
             // is neither applied nor sent.
