@@ -11,6 +11,14 @@ namespace {
 
 const QString keyFingerprintPath = QStringLiteral("/auth/key-fingerprint");
 
+// Every "/auth/me" change: the same request with its own body.
+template <typename Body>
+QCoro::Task<User> updateMeWith(Body request, QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<User>(updateMeSpec(), request, std::move(options), std::move(token));
+}
+
 } // namespace
 
 QJsonObject UpdateUserRequest::toJson() const
@@ -131,15 +139,19 @@ APIRequestSpec registerKeyFingerprintSpec(const QString &keyBase64)
 QCoro::Task<User> updateMe(UpdateUserRequest request, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<User>(updateMeSpec(), request, std::move(options), std::move(token));
+    return updateMeWith(std::move(request), std::move(expectedUserId), client, std::move(token));
 }
 
 QCoro::Task<User> updateMe(UpdateUserSettingsRequest request, QString expectedUserId, APIClient &client,
     CancellationToken token)
 {
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<User>(updateMeSpec(), request, std::move(options), std::move(token));
+    return updateMeWith(std::move(request), std::move(expectedUserId), client, std::move(token));
+}
+
+QCoro::Task<User> updateMe(UpdateSettingsRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    return updateMeWith(std::move(request), std::move(expectedUserId), client, std::move(token));
 }
 
 QCoro::Task<User> getMe(QString expectedUserId, APIClient &client, CancellationToken token)

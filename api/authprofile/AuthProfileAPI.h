@@ -94,6 +94,8 @@ QCoro::Task<User> updateMe(UpdateUserRequest request, QString expectedUserId, AP
     CancellationToken token = {});
 QCoro::Task<User> updateMe(UpdateUserSettingsRequest request, QString expectedUserId, APIClient &client,
     CancellationToken token = {});
+QCoro::Task<User> updateMe(UpdateSettingsRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // "GET" "/auth/me", strict, replying the User; the account key goes along
 // when it can be had.
 APIRequestSpec getMeSpec();

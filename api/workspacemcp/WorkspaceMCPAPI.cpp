@@ -123,6 +123,12 @@ APIRequestSpec decideToolCallSpec(const QString &toolCallId, bool approve)
         .policy = keyPolicy(APIDecodeMode::allowEmptyBody)};
 }
 
+QCoro::Task<void> decideToolCall(QString toolCallId, bool approve, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = decideToolCallSpec(toolCallId, approve);
+    co_await client.request<EmptyResponse>(spec, {}, std::move(token));
+}
+
 APIRequestSpec listPersonRequestsSpec()
 {
     return {.path = QStringLiteral("/mcp/workspace/person-requests"),

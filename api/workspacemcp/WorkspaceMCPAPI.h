@@ -87,6 +87,7 @@ QCoro::Task<QList<WorkspaceMCPToolCall>> listToolCalls(APIClient &client, Cancel
 // POST "/mcp/workspace/tool-calls/" + encoded id + "/approve" or "/reject";
 // sent without a body, an empty reply is success.
 APIRequestSpec decideToolCallSpec(const QString &toolCallId, bool approve);
+QCoro::Task<void> decideToolCall(QString toolCallId, bool approve, APIClient &client, CancellationToken token = {});
 
 // GET "/mcp/workspace/person-requests", strict array; sent only while
 // expectedUserId (when given) is signed in.

@@ -160,6 +160,7 @@ RootSession::RootSession(RootObjects &objects)
         .clock = platform.clock,
     }}
     , usage{api}
+    , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , readiness{{
         .loadAccounts = providerAccountsLoader(providerAccounts),
         .defaults = *platform.userDefaults,

@@ -56,6 +56,7 @@
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/tray/LocalAgentServiceState.h"
+#include "viewmodels/settings/SettingsSaveChains.h"
 
 #include <QtDBus/QDBusConnection>
 
@@ -179,6 +180,9 @@ struct RootSession final
     // through it alone, and their usage.
     ProviderAccountService providerAccounts;
     UsageService usage;
+    // The notification settings saves of every settings pane: one request
+    // per user on the wire.
+    SettingsSaveChains settingsSaves;
     // Whether agents can answer and sends to them must wait; its evidence
     // follows the identity the session adopts.
     ProviderReadinessStore readiness;

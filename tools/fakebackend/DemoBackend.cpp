@@ -29,6 +29,7 @@
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
+#include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
 #include <QtCore/QDateTime>
@@ -53,6 +54,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveProviderAccountCreationRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
+    demo::serveWorkspaceMCPRoutes(backend, store);
     demo::serveScheduledTaskRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
     demo::serveThreadSearchRoute(backend, store);

@@ -2,6 +2,8 @@
 
 #include "tests/support/QStringPrinter.h"
 
+#include <QtCore/QList>
+
 #include <gtest/gtest.h>
 
 using namespace quorell;
