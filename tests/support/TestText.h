@@ -20,7 +20,7 @@ inline QString u8(const char *text)
 QJsonObject object(const QByteArray &json);
 
 // The object as compact JSON text, as a request body reads in a test.
-QString compactJson(const QJsonObject &object);
+QString compactJsonText(const QJsonObject &object);
 
 // Whether the JSON text decodes as a T; only a JSON error counts as "no".
 template<typename T>

@@ -145,7 +145,7 @@ TEST_F(ProviderKeyFormEntraTest, AStartAsksForADeviceCodeForTheConnectionAsTyped
             {QStringLiteral("deployment_name"), QStringLiteral("gpt-4o")},
             {QStringLiteral("resource_endpoint"), QStringLiteral("https://work.openai.azure.com")},
             {QStringLiteral("tenant_id"), tenant}});
-    EXPECT_EQ(manager.entraCodes.calls.first().args, test::compactJson(expected));
+    EXPECT_EQ(manager.entraCodes.calls.first().args, test::compactJsonText(expected));
 
     manager.entraCodes.calls.first().reply.finish(entraCode(QStringLiteral("flow-1")));
     ASSERT_TRUE(test::pumpUntil([&] { return started.done; }));

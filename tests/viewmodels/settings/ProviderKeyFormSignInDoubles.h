@@ -35,12 +35,12 @@ public:
     QCoro::Task<ProviderAccount> createAccount(ProviderAccountsAPI::CreateProviderAccountRequest request,
         CancellationToken token) override
     {
-        return creates.take(compactJson(request.toJson()), std::move(token));
+        return creates.take(compactJsonText(request.toJson()), std::move(token));
     }
     QCoro::Task<ProviderAccount> updateAccount(QString id, ProviderAccountsAPI::UpdateProviderAccountRequest request,
         CancellationToken token) override
     {
-        return updates.take(compactJson(request.toJson()) + QStringLiteral(" | ") + id, std::move(token));
+        return updates.take(compactJsonText(request.toJson()) + QStringLiteral(" | ") + id, std::move(token));
     }
     QCoro::Task<void> initializeAccount(QString id, CancellationToken token) override
     {
@@ -60,7 +60,7 @@ public:
     QCoro::Task<ProviderAccountsAPI::KeyProbeResponse> testKey(ProviderAccountsAPI::KeyProbeRequest request,
         CancellationToken token) override
     {
-        return probes.take(compactJson(request.toJson()), std::move(token));
+        return probes.take(compactJsonText(request.toJson()), std::move(token));
     }
     QCoro::Task<ProviderAccountsAPI::CodexDeviceCodeResponse> startCodexDeviceLogin(CancellationToken token) override
     {
@@ -69,19 +69,19 @@ public:
     QCoro::Task<ProviderAccountsAPI::CodexPollResponse> pollCodexDeviceLogin(
         ProviderAccountsAPI::CodexPollRequest request, CancellationToken token) override
     {
-        return codexPolls.take(compactJson(request.toJson()), std::move(token));
+        return codexPolls.take(compactJsonText(request.toJson()), std::move(token));
     }
     QCoro::Task<ProviderAccount> exchangeOpenRouterCode(ProviderAccountsAPI::OpenRouterOAuthExchangeRequest request,
         std::optional<QString> expectedIdentityUserId, CancellationToken token) override
     {
-        return exchanges.take(compactJson(request.toJson()) + QStringLiteral(" | ")
+        return exchanges.take(compactJsonText(request.toJson()) + QStringLiteral(" | ")
                 + expectedIdentityUserId.value_or(QStringLiteral("nobody")),
             std::move(token));
     }
     QCoro::Task<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> startAzureEntraDeviceLogin(
         ProviderAccountsAPI::AzureEntraDeviceCodeRequest request, CancellationToken token) override
     {
-        return entraCodes.take(compactJson(request.toJson()), std::move(token));
+        return entraCodes.take(compactJsonText(request.toJson()), std::move(token));
     }
     QCoro::Task<ProviderAccountsAPI::AzureEntraPollResponse> pollAzureEntraDeviceLogin(QString flowId,
         CancellationToken token) override

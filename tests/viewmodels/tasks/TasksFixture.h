@@ -78,7 +78,7 @@ protected:
                 },
             .putPin =
                 [this](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
-                    return pinPuts.take(taskId + u' ' + compactJson(pin.toJson()) + u' ' + account,
+                    return pinPuts.take(taskId + u' ' + compactJsonText(pin.toJson()) + u' ' + account,
                         std::move(token));
                 },
             .deletePin =
@@ -87,7 +87,7 @@ protected:
                 },
             .reviewPins =
                 [this](TaskPinReviewRequest review, QString account, CancellationToken token) {
-                    return reviews.take(compactJson(review.toJson()) + u' ' + account, std::move(token));
+                    return reviews.take(compactJsonText(review.toJson()) + u' ' + account, std::move(token));
                 },
             .now = [this] { return now; },
             .calendar = [this] { return calendar; },
