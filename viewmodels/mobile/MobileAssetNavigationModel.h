@@ -62,7 +62,10 @@ public:
     // The presenter's navigation left the asset destination.
     void dismissTarget();
 
-    // The "Asset unavailable" alert: shown while a failure text is set.
+    // The capsule shown while resolving, over the chats root's top-trailing corner.
+    static QString progressLabel() { return QStringLiteral("Opening asset…"); }
+    // The alert shown while a failure text is set; dismissing it any way clears the text.
+    static QString errorAlertTitle() { return QStringLiteral("Asset unavailable"); }
     QString errorAlertMessage() const;
     void dismissError();
 
