@@ -35,6 +35,7 @@
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
+#include "ui/workspace/WyrleInviteDeepLinkHandling.h"
 #include "ui/workspace/WyrlePeopleView.h"
 #include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
@@ -162,6 +163,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         },
                         parent);
                     applyAlongsideApprovalsHost(*home);
+                    applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
                 },
             .makeKeySync = [this](const KeyVerificationStatus &status,

@@ -70,8 +70,9 @@ QCoro::Task<std::optional<QString>> AppState::stagedWyrleInviteToken(bool restor
         co_return pending->token;
 
     const int generation = m_stagedInviteGeneration;
-    const std::shared_ptr<StagedWyrleInviteTokenStoring> tokens = m_dependencies.links.stagedInviteTokens;
-    const std::optional<QString> loaded = co_await guarded(this, tokens->loadToken());
+    // The frame holds no share of the store: one waiting for its turn when
+    // the app goes ends with the store, before it reaches what is gone.
+    const std::optional<QString> loaded = co_await guarded(this, m_dependencies.links.stagedInviteTokens->loadToken());
     // Staged or cleared while the store was read: ask again.
     if (generation != m_stagedInviteGeneration)
         co_return co_await stagedWyrleInviteToken(restoresPendingLink);

@@ -134,6 +134,29 @@ TEST_F(ChatViewModelFactoryTest, AViewModelIsTheSignedInAccountsOverTheLiveServi
     EXPECT_EQ(root->chatViewModels(), nullptr);
 }
 
+TEST_F(ChatViewModelFactoryTest, TheSummaryIsTheFetchedThreadsAndFailuresComeThroughUnchanged)
+{
+    QJsonObject summarised = demoThreadRecord(seededThread);
+    summarised.insert(QStringLiteral("summary"), QStringLiteral("Plans for the week"));
+    backend.on("GET", "/api/v1/threads/{thread_id}").always([summarised](const fake::Request &request) {
+        if (request.pathParams.value(QStringLiteral("thread_id")) == seededThread)
+            return fake::Reply::json(summarised);
+        return fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Thread not found")}}, 404);
+    });
+    backend.on("GET", "/api/v1/threads/{thread_id}/messages")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("No access")}}, 403));
+    ChatViewModel *const vm = openDemoThread(*root, seededThread);
+    const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
+
+    EXPECT_EQ(test::runTask(live.loadThreadSummary(seededThread)), QStringLiteral("Plans for the week"));
+    const std::optional<APIError> missing = test::apiErrorOf(live.loadThreadSummary(QStringLiteral("gone")));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->httpStatus(), 404);
+    const std::optional<APIError> refused = test::apiErrorOf(live.loadMessages(seededThread, 20, std::nullopt));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->httpStatus(), 403);
+}
+
 TEST_F(ChatViewModelFactoryTest, SteeringPutsTheRunIdInAsOneEncodedSegmentAndRefusesAnEmptyOneBeforeSending)
 {
     backend.on("POST", "/api/v1/agent-runs/{run_id}/steer")

@@ -143,7 +143,10 @@ bool HomeRouting::routeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoin
         return false;
     if (std::holds_alternative<T::AcceptWyrleInvite>(value)) {
         // The acceptance clears the pending link itself when it takes the token.
-        home.tasks().startLater([&home](CancellationToken) -> QCoro::Task<void> { co_await home.acceptStagedInvite(); });
+        // A failed one sets it again for a later try: that is no new request.
+        if (!home.dependencies().appState.isAcceptingWyrleInvite())
+            home.tasks().startLater(
+                [&home](CancellationToken) -> QCoro::Task<void> { co_await home.acceptStagedInvite(); });
         return false;
     }
     // The app state loads such a thread and posts it as a thread link.

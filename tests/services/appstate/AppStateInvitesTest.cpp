@@ -6,11 +6,14 @@
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
+#include "services/appstate/StagedWyrleInviteTokenStoring.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 
 #include <QtCore/QUrl>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,37 @@ TEST_F(AppStateInvitesTest, ASecondAcceptanceWhileOneRunsReturnsFalse)
     answer.finish(WyrleInvite{.id = QStringLiteral("i"), .wyrleId = QStringLiteral("w")});
     ASSERT_TRUE(test::pumpUntil([&] { return first.done; }));
     EXPECT_EQ(first.value, true);
+}
+
+// A token store whose loads wait until the test answers them.
+class HeldTokenStore final : public StagedWyrleInviteTokenStoring
+{
+public:
+    SharedCompletion<std::optional<QString>> answer;
+
+    QCoro::Task<void> saveToken(QString) override { co_return; }
+    QCoro::Task<std::optional<QString>> loadToken() override { return answer.wait(); }
+    QCoro::Task<void> clearToken() override { co_return; }
+};
+
+TEST_F(AppStateInvitesTest, ALoadOnItsWayKeepsNoShareOfTheTokenStoreOnceTheAppGoes)
+{
+    auto store = std::make_shared<HeldTokenStore>();
+    const std::weak_ptr<HeldTokenStore> watched = store;
+    SharedCompletion<std::optional<QString>> answer = store->answer;
+    dependencies.links.stagedInviteTokens = std::move(store);
+    AppState &appState = makeState();
+    test::TaskOutcome<std::optional<QString>> loaded;
+    test::collect(appState.stagedWyrleInviteToken(false), loaded);
+    ASSERT_EQ(answer.waiters(), 1);
+
+    // The store goes with the app, so that what it reaches is never used after.
+    state.reset();
+    dependencies.links.stagedInviteTokens.reset();
+    EXPECT_TRUE(watched.expired());
+    answer.finish(std::optional(QStringLiteral("tok-1")));
+    ASSERT_TRUE(test::pumpUntil([&] { return loaded.done; }));
+    EXPECT_FALSE(loaded.value);
 }
 
 TEST(InvitationAcceptanceErrorText, ServerMessageElseStatusElseTheErrorsOwn)

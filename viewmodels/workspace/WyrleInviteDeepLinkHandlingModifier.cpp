@@ -1,0 +1,64 @@
+#include "viewmodels/workspace/WyrleInviteDeepLinkHandlingModifier.h"
+
+#include "base/async/GuardedAwait.h"
+#include "services/appstate/AppState.h"
+
+#include <utility>
+
+namespace quorell {
+
+WyrleInviteDeepLinkHandlingModifier::WyrleInviteDeepLinkHandlingModifier(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{
+    // Only changes trigger: the appearance covers the values the content starts with.
+    connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
+        switch (field) {
+        case AppState::Field::keyVerificationStatus:
+        case AppState::Field::hasCompletedOnboarding:
+            startChangeAttempt();
+            break;
+        case AppState::Field::linkAwaitingConfirmation:
+            // The person's answer to an outside link: a yes may let the invitation through.
+            if (!m_deps.appState.linkAwaitingConfirmation())
+                startChangeAttempt();
+            break;
+        case AppState::Field::pendingWyrleInviteError:
+            m_notifier.assign(m_showWyrleInviteErrorAlert, m_deps.appState.pendingWyrleInviteError().has_value(),
+                Field::showWyrleInviteErrorAlert);
+            break;
+        default:
+            break;
+        }
+    });
+    m_deps.observeAuthentication(this, [this] { startChangeAttempt(); });
+}
+
+WyrleInviteDeepLinkHandlingModifier::~WyrleInviteDeepLinkHandlingModifier() { m_appearanceAttempt.cancel(); }
+
+void WyrleInviteDeepLinkHandlingModifier::appeared()
+{
+    m_appearanceAttempt.cancel();
+    m_appearanceAttempt = startTaskLater([this](CancellationToken) { return attempt(); });
+}
+
+void WyrleInviteDeepLinkHandlingModifier::disappeared() { m_appearanceAttempt.cancel(); }
+
+void WyrleInviteDeepLinkHandlingModifier::startChangeAttempt()
+{
+    m_changeAttempts.startLater([this](CancellationToken) { return attempt(); });
+}
+
+QCoro::Task<void> WyrleInviteDeepLinkHandlingModifier::attempt()
+{
+    // The flag as it is now; the app state decides whether the moment has come.
+    co_await guarded(this, m_deps.appState.acceptStagedWyrleInvite(m_deps.isAuthenticated()));
+}
+
+QString WyrleInviteDeepLinkHandlingModifier::alertMessage() const
+{
+    return m_deps.appState.pendingWyrleInviteError().value_or(QString());
+}
+
+void WyrleInviteDeepLinkHandlingModifier::dismissAlert() { m_deps.appState.setPendingWyrleInviteError(std::nullopt); }
+
+} // namespace quorell
