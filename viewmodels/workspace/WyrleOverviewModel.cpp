@@ -4,9 +4,10 @@
 #include "base/time/Clock.h"
 #include "base/time/Iso8601.h"
 #include "base/time/RepeatEvery.h"
-#include "models/workspace/RoleVisibility.h"
 #include "models/workspace/ThreadRules.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/analytics/AnalyticsService.h"
+#include "viewmodels/shell/DeleteThreadTexts.h"
 
 #include <QtCore/QPointer>
 
@@ -24,13 +25,18 @@ bool overviewListsAsStillOpen(const std::optional<ConversationActivity> &activit
 } // namespace
 
 WyrleOverviewModel::WyrleOverviewModel(Dependencies dependencies, Inputs inputs, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_inputs(std::move(inputs)), m_now(m_deps.clock.now())
+    : QObject(parent),
+      m_deps(std::move(dependencies)),
+      m_inputs(std::move(inputs)),
+      m_now(m_deps.clock.now()),
+      m_deleteCanceller(m_deps.analytics)
 {
 }
 
 WyrleOverviewModel::~WyrleOverviewModel()
 {
     hidden();
+    m_deleteCanceller.disappear();
 }
 
 void WyrleOverviewModel::setInputs(Inputs inputs)
@@ -129,6 +135,42 @@ void WyrleOverviewModel::startProposalsRefresh()
     m_proposalsTask = startTaskLater([this, wyrleId = m_inputs.wyrle.id](CancellationToken token) {
         return m_deps.refreshProposals(wyrleId, std::move(token));
     });
+}
+
+// --- Deleting ---------------------------------------------------------------------------
+
+void WyrleOverviewModel::beginDelete(const Thread &thread)
+{
+    m_threadToDelete = ThreadActionTarget{
+        thread, m_deps.analytics.startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::overviewCard, std::nullopt)};
+    m_deleteCanceller.watch(m_threadToDelete->attempt);
+    m_notifier.notify(Field::threadToDelete);
+}
+
+std::optional<ThreadActionTarget> WyrleOverviewModel::confirmDelete()
+{
+    if (m_threadToDelete)
+        m_deps.analytics.markFeatureAttemptCommitted(m_threadToDelete->attempt);
+    return m_threadToDelete;
+}
+
+void WyrleOverviewModel::dismissDelete()
+{
+    if (!m_threadToDelete)
+        return;
+    m_threadToDelete.reset();
+    m_deleteCanceller.watch(std::nullopt);
+    m_notifier.notify(Field::threadToDelete);
+}
+
+QString WyrleOverviewModel::deleteConfirmationTitle() const
+{
+    return deleteThreadConfirmationTitle(m_threadToDelete ? m_threadToDelete->thread : Thread{});
+}
+
+QString WyrleOverviewModel::deleteConfirmationMessage() const
+{
+    return deleteThreadConfirmationMessage(m_inputs.wyrle.wyrleType);
 }
 
 // --- Loads -------------------------------------------------------------------------
@@ -323,11 +365,6 @@ QString WyrleOverviewModel::openTasksTitle() const
 {
     const qint64 count = m_openTaskCount.value_or(0);
     return count == 1 ? QStringLiteral("1 open task") : QString::number(count) + QStringLiteral(" open tasks");
-}
-
-QList<Role> WyrleOverviewModel::composerRoles() const
-{
-    return visibleRoles(m_inputs.roles, m_inputs.wyrle, m_deps.currentUserId());
 }
 
 } // namespace quorell

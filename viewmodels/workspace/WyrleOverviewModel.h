@@ -10,6 +10,8 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "viewmodels/shell/ReplacedAttemptCanceller.h"
+#include "viewmodels/shell/ThreadActionTarget.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
@@ -26,6 +28,7 @@
 
 namespace quorell {
 
+class AnalyticsService;
 class Clock;
 
 // The logic of a wyrle's overview: which threads it lists under "Still open"
@@ -60,6 +63,8 @@ public:
     {
         // The 30-second clock of the activities.
         Clock &clock;
+        // The delete attempt of a row's menu.
+        AnalyticsService &analytics;
         // The signed-in user's id; none while nobody is.
         std::function<std::optional<QString>()> currentUserId;
         // Moves at every sign-out and change of account.
@@ -106,7 +111,16 @@ public:
         nothing
     };
 
-    enum class Field { inputs, now, runningActivity, automationRuns, openTaskCount, tasksLoadFailed, sources };
+    enum class Field {
+        inputs,
+        now,
+        runningActivity,
+        automationRuns,
+        openTaskCount,
+        tasksLoadFailed,
+        sources,
+        threadToDelete
+    };
     Q_ENUM(Field)
 
     static constexpr std::chrono::seconds clockInterval{30};
@@ -136,6 +150,21 @@ public:
     // "Try again" of the Tasks section.
     void retryTasks();
 
+    // --- Deleting from a row's menu --------------------------------------------------
+
+    // The thread whose confirmation is up, with its open attempt.
+    const std::optional<ThreadActionTarget> &threadToDelete() const { return m_threadToDelete; }
+    // Opens the attempt and asks for the confirmation.
+    void beginDelete(const Thread &thread);
+    // "Delete" in the confirmation: the attempt is committed and the target
+    // goes to the owner, who deletes and reports the outcome; none when no
+    // confirmation is up.
+    std::optional<ThreadActionTarget> confirmDelete();
+    // The confirmation closed; an uncommitted attempt is reported as cancelled.
+    void dismissDelete();
+    QString deleteConfirmationTitle() const;
+    QString deleteConfirmationMessage() const;
+
     // --- State -------------------------------------------------------------------
 
     const QDateTime &now() const { return m_now; }
@@ -163,9 +192,6 @@ public:
     bool showsTasksSection() const;
     // "1 open task", "N open tasks".
     QString openTasksTitle() const;
-    // The roles the composer offers: all in a personal wyrle, the user's own
-    // in a shared one.
-    QList<Role> composerRoles() const;
 
 Q_SIGNALS:
     void changed(WyrleOverviewModel::Field field);
@@ -191,6 +217,9 @@ private:
     std::optional<qint64> m_openTaskCount;
     bool m_tasksLoadFailed = false;
     quint64 m_openTaskCountLoads = 0;
+
+    std::optional<ThreadActionTarget> m_threadToDelete;
+    ReplacedAttemptCanceller m_deleteCanceller;
 
     TaskHandle m_taskCountTask;
     TaskHandle m_runsTask;

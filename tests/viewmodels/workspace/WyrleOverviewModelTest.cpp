@@ -1,7 +1,12 @@
 #include "viewmodels/workspace/WyrleOverviewModel.h"
 
+#include "platform/analytics/ApplicationActivity.h"
+#include "services/analytics/AnalyticsService.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
 #include "tests/viewmodels/DeferredCalls.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +67,18 @@ class WyrleOverviewModelTest : public ::testing::Test
 {
 protected:
     test::FakeClock clock{overviewStart};
+    test::FakeInfoDictionary info;
+    test::RecordingAnalyticsClient analyticsClient;
+    test::RecordingCrashReportClient crashReports;
+    ApplicationActivity activity;
+    AnalyticsService analytics{AnalyticsService::Dependencies{
+        .client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .info = info,
+        .clock = clock,
+        .activity = activity,
+    }};
     std::optional<QString> userId = QStringLiteral("uid-1");
     qint64 epoch = 1;
     test::DeferredCalls<QList<TaskItem>> tasks;
@@ -78,6 +95,7 @@ protected:
     {
         return {
             .clock = clock,
+            .analytics = analytics,
             .currentUserId = [this] { return userId; },
             .signInEpoch = [this] { return epoch; },
             .fetchTasks = [this](QString wyrleId, QString user, CancellationToken token) {
@@ -401,23 +419,51 @@ TEST_F(WyrleOverviewModelTest, TheClockRefreshesActivitiesAndReloadsNothing)
     EXPECT_EQ(liveReads, 3) << "the clock stops with the page";
 }
 
-TEST_F(WyrleOverviewModelTest, ASharedWyrleRefreshesItsProposalsAndOffersTheUsersOwnAgents)
+TEST_F(WyrleOverviewModelTest, ASharedWyrleRefreshesItsProposals)
 {
     WyrleOverviewModel::Inputs in = inputs();
     in.wyrle.wyrleType = WyrleType::shared;
-    Role mine;
-    mine.id = QStringLiteral("r1");
-    mine.createdBy = QStringLiteral("uid-1");
-    Role theirs;
-    theirs.id = QStringLiteral("r2");
-    theirs.createdBy = QStringLiteral("uid-2");
-    in.roles = {mine, theirs};
     WyrleOverviewModel model(dependencies(), in);
     model.shown();
     ASSERT_TRUE(test::pumpUntil([&] { return proposalRefreshes.size() == 1; }));
     EXPECT_EQ(proposalRefreshes.at(0), QStringLiteral("w1"));
-    ASSERT_EQ(model.composerRoles().size(), 1);
-    EXPECT_EQ(model.composerRoles().at(0).id, QStringLiteral("r1"));
+}
+
+TEST_F(WyrleOverviewModelTest, ADeleteIsConfirmedForOneRowAndAnUnconfirmedOneIsCancelled)
+{
+    const Thread first = overviewThread(QStringLiteral("t1"), QStringLiteral("w1"), 1);
+    Thread second = overviewThread(QStringLiteral("t2"), QStringLiteral("w1"), 2);
+    second.title.reset();
+    WyrleOverviewModel model(dependencies(), inputs({first, second}));
+    const auto outcomes = [&](const char *outcome) {
+        int count = 0;
+        for (const auto &event : analyticsClient.named(QStringLiteral("action_result")))
+            count += event[QStringLiteral("outcome")].toPlainText() == QString::fromUtf8(outcome);
+        return count;
+    };
+    EXPECT_EQ(model.confirmDelete(), std::nullopt) << "nothing to confirm";
+
+    model.beginDelete(first);
+    ASSERT_TRUE(model.threadToDelete());
+    EXPECT_EQ(model.threadToDelete()->thread.id, QStringLiteral("t1"));
+    EXPECT_EQ(model.deleteConfirmationTitle(), QStringLiteral("Delete “t1”?"));
+    EXPECT_EQ(model.deleteConfirmationMessage(), QStringLiteral("The thread and its messages are removed."));
+    model.dismissDelete();
+    EXPECT_EQ(model.threadToDelete(), std::nullopt);
+    EXPECT_EQ(outcomes("cancelled"), 1);
+
+    model.beginDelete(second);
+    EXPECT_EQ(model.deleteConfirmationTitle(), QStringLiteral("Delete “Untitled”?"));
+    const std::optional<ThreadActionTarget> confirmed = model.confirmDelete();
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->thread.id, QStringLiteral("t2"));
+    model.dismissDelete();
+    EXPECT_EQ(outcomes("cancelled"), 1) << "a committed attempt is the owner's to finish";
+
+    WyrleOverviewModel::Inputs shared = inputs();
+    shared.wyrle.wyrleType = WyrleType::shared;
+    EXPECT_EQ(WyrleOverviewModel(dependencies(), shared).deleteConfirmationMessage(),
+        QStringLiteral("The thread and its messages are removed for everyone in this wyrle."));
 }
 
 } // namespace
