@@ -81,7 +81,8 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     m_composer = new NewThreadComposer(std::move(services.composer), *m_submission, composerInputs(),
         [this](const QSet<QString> &ids) {
             m_participantUserIds = ids;
-            m_composer->setInputs(composerInputs());
+            if (m_composer)
+                m_composer->setInputs(composerInputs());
         },
         [this]() -> std::function<void(const Thread &)> {
             if (m_callbacks.onAsk)
@@ -220,16 +221,7 @@ QWidget *WyrleOverviewView::makeSection(const QString &header, QWidget *parent)
 QWidget *WyrleOverviewView::makeThreadRow(const WyrleOverviewModel::ThreadEntry &entry, QWidget *parent)
 {
     const Thread &thread = entry.thread;
-    OverviewRowContent content;
-    content.glyph = entry.activity;
-    content.detailActivity = entry.activity;
-    const std::optional<QString> proposal = m_proposalTitle ? m_proposalTitle(thread.id) : std::nullopt;
-    content.title = proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled"));
-    content.trailing = threadRowDayLabel(thread.lastMessageAt.value_or(thread.createdAt), m_model->now(), locale(),
-        QTimeZone::systemTimeZone());
-    if (const auto &search = m_model->inputs().search; search && search->excerpts.contains(thread.id))
-        content.excerpt = search->query.highlighted(search->excerpts.value(thread.id));
-    auto *row = new OverviewRow(m_clock, std::move(content), parent);
+    auto *row = new OverviewRow(m_clock, threadRowContent(entry), parent);
     row->setObjectName(QStringLiteral("overview-thread-") + thread.id);
     connect(row, &QAbstractButton::clicked, this, [this, thread] {
         if (m_callbacks.onOpenThread)
@@ -241,9 +233,48 @@ QWidget *WyrleOverviewView::makeThreadRow(const WyrleOverviewModel::ThreadEntry 
     return row;
 }
 
+// Everything the sections show, to rebuild them only when it changed.
+QStringList WyrleOverviewView::shownSections() const
+{
+    QStringList shown{QString::number(int(m_model->earlierState())), QString::number(m_model->showsNoMatch()),
+        QString::number(m_model->hasAwayContent()), QString::number(m_model->tasksLoadFailed()),
+        m_model->showsTasksSection() ? m_model->openTasksTitle() : QString()};
+    const auto add = [&](const QList<WyrleOverviewModel::ThreadEntry> &entries) {
+        shown.append(QStringLiteral("|"));
+        for (const auto &entry : entries) {
+            const OverviewRowContent content = threadRowContent(entry);
+            shown << entry.thread.id << content.title << content.trailing.value_or(QString())
+                  << (content.glyph ? QString::number(int(content.glyph->kind)) + content.glyph->label() : QString())
+                  << (content.excerpt ? content.excerpt->text : QString());
+        }
+    };
+    add(m_model->stillOpen());
+    add(m_model->earlier());
+    return shown;
+}
+
+OverviewRowContent WyrleOverviewView::threadRowContent(const WyrleOverviewModel::ThreadEntry &entry) const
+{
+    const Thread &thread = entry.thread;
+    OverviewRowContent content;
+    content.glyph = entry.activity;
+    content.detailActivity = entry.activity;
+    const std::optional<QString> proposal = m_proposalTitle ? m_proposalTitle(thread.id) : std::nullopt;
+    content.title = proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled"));
+    content.trailing = threadRowDayLabel(thread.lastMessageAt.value_or(thread.createdAt), m_model->now(), locale(),
+        QTimeZone::systemTimeZone());
+    if (const auto &search = m_model->inputs().search; search && search->excerpts.contains(thread.id))
+        content.excerpt = search->query.highlighted(search->excerpts.value(thread.id));
+    return content;
+}
+
 void WyrleOverviewView::rebuildSections()
 {
     using State = WyrleOverviewModel::EarlierState;
+    QStringList shown = shownSections();
+    if (m_body && shown == m_shownSections)
+        return;
+    m_shownSections = std::move(shown);
     if (m_body) {
         // A row may be what is handling the event that changed the page.
         m_body->hide();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ui/shell/PresentedDialog.h"
+#include "ui/workspace/OverviewRow.h"
 #include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
 #include "viewmodels/workspace/WyrleOverviewModel.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -79,6 +81,8 @@ private:
     NewThreadComposer::Inputs composerInputs() const;
     void refresh();
     void rebuildSections();
+    QStringList shownSections() const;
+    OverviewRowContent threadRowContent(const WyrleOverviewModel::ThreadEntry &entry) const;
     QWidget *makeThreadRow(const WyrleOverviewModel::ThreadEntry &entry, QWidget *parent);
     QWidget *makeSection(const QString &header, QWidget *parent);
     void showThreadMenu(const Thread &thread, const QPoint &globalPosition);
@@ -92,13 +96,14 @@ private:
     Callbacks m_callbacks;
     WyrleOverviewModel *m_model;
     DraftThreadSubmission *m_submission;
-    NewThreadComposer *m_composer;
+    NewThreadComposer *m_composer = nullptr;
     QSet<QString> m_participantUserIds;
 
     QScrollArea *m_scroll;
     QVBoxLayout *m_columnLayout;
     QLabel *m_lastHere;
     QWidget *m_body = nullptr;
+    QStringList m_shownSections;
     QWidget *m_askArea;
     QWidget *m_starting;
     NewThreadComposerView *m_composerView;
