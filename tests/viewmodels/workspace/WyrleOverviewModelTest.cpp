@@ -452,13 +452,18 @@ TEST_F(WyrleOverviewModelTest, ADeleteIsConfirmedForOneRowAndAnUnconfirmedOneIsC
     EXPECT_EQ(model.threadToDelete(), std::nullopt);
     EXPECT_EQ(outcomes("cancelled"), 1);
 
+    Thread blank = first;
+    blank.title = QString();
+    model.beginDelete(blank);
+    EXPECT_EQ(model.deleteConfirmationTitle(), QStringLiteral("Delete “Untitled”?")) << "an empty title is none";
     model.beginDelete(second);
+    EXPECT_EQ(outcomes("cancelled"), 2) << "a replaced confirmation's attempt";
     EXPECT_EQ(model.deleteConfirmationTitle(), QStringLiteral("Delete “Untitled”?"));
     const std::optional<ThreadActionTarget> confirmed = model.confirmDelete();
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(confirmed->thread.id, QStringLiteral("t2"));
     model.dismissDelete();
-    EXPECT_EQ(outcomes("cancelled"), 1) << "a committed attempt is the owner's to finish";
+    EXPECT_EQ(outcomes("cancelled"), 2) << "a committed attempt is the owner's to finish";
 
     WyrleOverviewModel::Inputs shared = inputs();
     shared.wyrle.wyrleType = WyrleType::shared;
