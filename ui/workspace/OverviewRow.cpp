@@ -18,14 +18,18 @@ namespace quorell {
 
 namespace {
 
-QLabel *overviewRowLabel(const QFont &font, StoneColor color, QWidget *parent)
+void paintOverviewRowLabel(QLabel &label, StoneColor color)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, stoneColor(color, label));
+    label.setPalette(palette);
+}
+
+QLabel *overviewRowLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, *parent));
-    label->setPalette(palette);
     return label;
 }
 
@@ -46,7 +50,6 @@ OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget
     m_glyph->setGeometry(0, 0, 12, 12);
     m_triangle = new QLabel(glyphColumn);
     m_triangle->setGeometry(0, 0, 12, 12);
-    m_triangle->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this)).pixmap(12, 12));
     row->addWidget(glyphColumn, 0, Qt::AlignTop);
     // The glyph sits on the title's first line.
     row->setAlignment(glyphColumn, Qt::AlignTop);
@@ -56,14 +59,14 @@ OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget
     texts->setSpacing(2);
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(0);
-    m_title = overviewRowLabel(appSubheadlineMedium(this), StoneColor::text, this);
+    m_title = overviewRowLabel(appSubheadlineMedium(this), this);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_trailing = overviewRowLabel(appCaption(this), StoneColor::textSecondary, this);
+    m_trailing = overviewRowLabel(appCaption(this), this);
     titleLine->addWidget(m_title, 1);
     titleLine->addSpacing(8);
     titleLine->addWidget(m_trailing, 0, Qt::AlignRight | Qt::AlignBaseline);
     texts->addLayout(titleLine);
-    m_detail = overviewRowLabel(appCaption(this), StoneColor::textTertiary, this);
+    m_detail = overviewRowLabel(appCaption(this), this);
     m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_detail);
     m_caption = new ConversationActivityCaption(appCaption(this), this);
@@ -77,7 +80,24 @@ OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget
              static_cast<QWidget *>(m_detail), static_cast<QWidget *>(m_caption), static_cast<QWidget *>(m_excerpt),
              glyphColumn})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    applyColors();
     apply();
+}
+
+// Again when the colour scheme changes.
+void OverviewRow::applyColors()
+{
+    paintOverviewRowLabel(*m_title, StoneColor::text);
+    paintOverviewRowLabel(*m_trailing, StoneColor::textSecondary);
+    paintOverviewRowLabel(*m_detail, StoneColor::textTertiary);
+    m_triangle->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this)).pixmap(12, 12));
+}
+
+void OverviewRow::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
 }
 
 void OverviewRow::setContent(OverviewRowContent content)

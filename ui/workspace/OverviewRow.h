@@ -49,11 +49,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     void apply();
+    void applyColors();
 
     OverviewRowContent m_content;
     ConversationActivityGlyph *m_glyph;

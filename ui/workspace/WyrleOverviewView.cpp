@@ -189,6 +189,19 @@ void WyrleOverviewView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+// The sections' colours are the scheme's when they were made.
+void WyrleOverviewView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !m_body)
+        return;
+    QPalette palette = m_lastHere->palette();
+    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textTertiary, *this));
+    m_lastHere->setPalette(palette);
+    m_shownSections.clear();
+    rebuildSections();
+}
+
 void WyrleOverviewView::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), stoneColor(StoneColor::background, *this));

@@ -18,6 +18,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,27 @@ TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheCompos
     ASSERT_TRUE(labelShowing(QStringLiteral("Couldn't load threads.")));
     clickThroughWindow(*buttonShowing(QStringLiteral("Try again")));
     EXPECT_EQ(retries, 1);
+}
+
+TEST_F(WyrleOverviewViewTest, ARowsMenuOffersTheOwnersActionsInOrder)
+{
+    openTasks = 0;
+    showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
+    QAbstractButton *row = buttonShowing(QStringLiteral("Plans"));
+    ASSERT_TRUE(row);
+    const QPoint at = row->mapTo(view.get(), row->rect().center());
+    QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, at);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Copy Thread as Markdown (disabled)"), QStringLiteral("Rename…"),
+                         QStringLiteral("Archive"), QStringLiteral("Delete")}))
+        << "without canCopyMarkdown the copy is offered disabled";
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(archived, QStringList{QStringLiteral("t1")});
+    menu->close();
 }
 
 TEST_F(WyrleOverviewViewTest, DeletingFromARowAsksFirstAndHandsTheTargetOn)

@@ -41,7 +41,7 @@ ActivityAgentReply overviewReply(const QString &threadId, const QString &wyrleId
     return reply;
 }
 
-QStringList idsOf(const QList<WyrleOverviewModel::ThreadEntry> &entries)
+QStringList overviewEntryIds(const QList<WyrleOverviewModel::ThreadEntry> &entries)
 {
     QStringList ids;
     for (const auto &entry : entries)
@@ -161,7 +161,7 @@ TEST_F(WyrleOverviewModelTest, ListsOnlyTheWyrlesOwnUnarchivedThreadsNewestFirst
         overviewThread(QStringLiteral("tie"), QStringLiteral("w1"), 20, true, 10),
     };
     WyrleOverviewModel model(dependencies(), inputs(threads, archived));
-    EXPECT_EQ(idsOf(model.earlier()), overviewIds({"new", "tie", "old"}));
+    EXPECT_EQ(overviewEntryIds(model.earlier()), overviewIds({"new", "tie", "old"}));
     EXPECT_TRUE(model.stillOpen().isEmpty());
 }
 
@@ -183,10 +183,10 @@ TEST_F(WyrleOverviewModelTest, DraftsLiveTurnsAndUnreadRepliesDecideTheSection)
     WyrleOverviewModel model(dependencies(), inputs(threads));
 
     const QList<WyrleOverviewModel::ThreadEntry> open = model.stillOpen();
-    EXPECT_EQ(idsOf(open), overviewIds({"drafted", "working"}));
+    EXPECT_EQ(overviewEntryIds(open), overviewIds({"drafted", "working"}));
     EXPECT_EQ(open.at(0).activity, ConversationActivity::unsent());
     const QList<WyrleOverviewModel::ThreadEntry> earlier = model.earlier();
-    EXPECT_EQ(idsOf(earlier), overviewIds({"on-screen-draft", "replied", "quiet"}));
+    EXPECT_EQ(overviewEntryIds(earlier), overviewIds({"on-screen-draft", "replied", "quiet"}));
     EXPECT_EQ(earlier.at(0).activity, std::nullopt) << "the thread on screen is neither unsent nor unread";
     EXPECT_EQ(earlier.at(1).activity, ConversationActivity::unread());
     EXPECT_EQ(earlier.at(2).activity, std::nullopt) << "a reply of another wyrle";
