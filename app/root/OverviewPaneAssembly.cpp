@@ -11,6 +11,7 @@
 #include "services/proposals/SharedProposalStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "ui/message/NotificationAskLine.h"
+#include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -163,6 +164,22 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
         });
         QObject::connect(&services.localAgent, &LocalAgentService::changed, page, [page] { page->sourcesChanged(); });
         return view;
+    };
+}
+
+ShellPaneFactory::Make makeWyrleListPane(AccessibilityAnnouncer &announcer)
+{
+    return [&announcer](const ShellPaneChoice &, ShellContentModel &model, QWidget *parent) -> QWidget * {
+        const QPointer<ShellContentModel> owner(&model);
+        auto *placeholder = new WyrleListPlaceholder(announcer, model.inputs().wyrlesLoadFailed, [owner] {
+            if (owner && owner->actions().onRetryWyrles)
+                owner->actions().onRetryWyrles();
+        }, parent);
+        QObject::connect(&model, &ShellContentModel::changed, placeholder, [placeholder, &model](ShellContentModel::Field field) {
+            if (field == ShellContentModel::Field::inputs)
+                placeholder->setLoadFailed(model.inputs().wyrlesLoadFailed);
+        });
+        return placeholder;
     };
 }
 

@@ -6,6 +6,7 @@
 namespace quorell {
 
 class APIClient;
+class AccessibilityAnnouncer;
 class ActivityBadgeStore;
 class LocalAgentService;
 class PushNotificationService;
@@ -28,5 +29,9 @@ struct OverviewPaneServices
 // thread actions going to the content model.
 // The ask area's composer is the draft thread screen's.
 ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composer, OverviewPaneServices services);
+
+// What stands in a wyrle's place while the wyrle list loads or failed to,
+// following the content model.
+ShellPaneFactory::Make makeWyrleListPane(AccessibilityAnnouncer &announcer);
 
 } // namespace quorell
