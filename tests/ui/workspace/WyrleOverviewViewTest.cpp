@@ -1,16 +1,8 @@
 #include "ui/workspace/WyrleOverviewView.h"
 
-#include "platform/runloop/RunLoopObservers.h"
-#include "services/journeys/Journeys.h"
-#include "services/streaming/ThreadTurnRecords.h"
-#include "tests/services/appstate/QuietAppState.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeUserDefaults.h"
-#include "tests/support/RecordingAnnouncer.h"
-#include "tests/support/RecordingSignposter.h"
-#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
-#include "tests/viewmodels/thread/NewThreadComposerFixture.h"
+#include "tests/ui/thread/NewThreadScreenFixture.h"
 #include "ui/workspace/OverviewRow.h"
 
 #include <QtTest/QTest>
@@ -38,20 +30,13 @@ Thread overviewViewThread(const QString &id, const QString &title, const QDateTi
     return thread;
 }
 
-class WyrleOverviewViewTest : public test::NewThreadComposerFixture
+class WyrleOverviewViewTest : public test::NewThreadScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        NewThreadComposerFixture::SetUp();
-        appState = test::makeQuietAppState(journeys, bus, editorDefaults);
-    }
-
     void TearDown() override
     {
         view.reset();
-        appState.reset();
-        NewThreadComposerFixture::TearDown();
+        NewThreadScreenFixture::TearDown();
     }
 
     WyrleOverviewModel::Dependencies modelDependencies()
@@ -89,11 +74,7 @@ protected:
             WyrleOverviewView::Services{.model = modelDependencies(),
                 .composer = dependencies(),
                 .submission = submissionDependencies(),
-                .editor = {.appState = *appState,
-                    .announcer = announcer,
-                    .analytics = analytics,
-                    .clock = clock,
-                    .turnRecords = turnRecords},
+                .editor = editorDependencies(),
                 .proposalTitle = {},
                 .makeAskLine = {}},
             std::move(inputs),
@@ -149,14 +130,6 @@ protected:
             widget.mapTo(view.get(), widget.rect().center()));
     }
 
-    test::FakeUserDefaults editorDefaults;
-    test::RecordingAnnouncer announcer;
-    test::RecordingSignposter signposter;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposter, runLoop};
-    std::unique_ptr<AppState> appState;
-    ThreadTurnRecords turnRecords;
-    test::AppTheme appTheme;
     std::unique_ptr<WyrleOverviewView> view;
 
     int openTasks = 2;
