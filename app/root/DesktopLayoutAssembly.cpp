@@ -91,6 +91,8 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     };
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
+    factory.panes.overview = makeOverviewPane(collaborators.draftThread, collaborators.overview);
+    factory.panes.wyrleList = makeWyrleListPane(collaborators.draftThread.announcer);
     if (collaborators.activity.page.makeModel)
         factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);

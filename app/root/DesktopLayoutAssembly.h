@@ -4,6 +4,7 @@
 
 #include "app/root/ActivityPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/OverviewPaneAssembly.h"
 #include "app/root/SidebarAssembly.h"
 
 #include <QtCore/QString>
@@ -34,6 +35,7 @@ struct DesktopLayoutCollaborators
     ChatStreamingManager &workTraces;
 
     DraftThreadPaneServices draftThread;
+    OverviewPaneServices overview;
     SidebarServices sidebar;
     // The Activity page; without a model maker its placeholder stays.
     ActivityPaneServices activity;

@@ -54,7 +54,19 @@ QCoro::Task<void> draftPaneNoClaudeChoices(QString)
     co_return;
 }
 
-DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s, const MessageBubbleServices &bubbles)
+DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model)
+{
+    return {
+        .wyrle = wyrle,
+        .roles = model.inputs().roles,
+        .isLoadingRoles = model.inputs().isLoadingRoles,
+        .participantUserIds = model.navigator().draftParticipantUserIds().value(wyrle.id),
+    };
+}
+
+} // namespace
+
+DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServices &s, const MessageBubbleServices &bubbles)
 {
     return {
         .composer = {
@@ -139,18 +151,6 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
     };
 }
 
-DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model)
-{
-    return {
-        .wyrle = wyrle,
-        .roles = model.inputs().roles,
-        .isLoadingRoles = model.inputs().isLoadingRoles,
-        .participantUserIds = model.navigator().draftParticipantUserIds().value(wyrle.id),
-    };
-}
-
-} // namespace
-
 ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
 {
     return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &model,
@@ -162,7 +162,7 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
         // The pane's identity holds the wyrle, so a screen never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
         const QPointer<ShellContentModel> owner(&model);
-        auto *view = new DraftWyrleChatView(draftPaneServices(services, *bubbles), draftPaneInputs(wyrle, model),
+        auto *view = new DraftWyrleChatView(draftThreadScreenServices(services, *bubbles), draftPaneInputs(wyrle, model),
             {
                 .onParticipantUserIdsChange = [owner, wyrleId = wyrle.id](const QSet<QString> &ids) {
                     if (owner)

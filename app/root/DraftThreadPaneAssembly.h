@@ -2,6 +2,7 @@
 
 #include "base/ref/OptionalRef.h"
 #include "ui/shell/ShellPaneFactory.h"
+#include "ui/thread/DraftWyrleChatView.h"
 #include "viewmodels/composer/ComposerUploads.h"
 
 #include <QtCore/QString>
@@ -55,6 +56,11 @@ struct DraftThreadPaneServices
     // nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};
 };
+
+// What a new thread's composer reaches, for the draft thread screen and the
+// overview's ask area.
+DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServices &services,
+    const MessageBubbleServices &bubbles);
 
 // The shell's draft-thread pane: the draft thread screen of the place's wyrle,
 // following the content model's agents and the navigator's draft people, and

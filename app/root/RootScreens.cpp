@@ -365,6 +365,8 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
             .uploadFile = accountUploadFile()},
+        .overview = {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
+            .localAgent = session.localAgent, .push = session.push},
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},

@@ -4,7 +4,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/DrawnTextAccessible.h"
-#include "viewmodels/workspace/RelativeVisitPhrase.h"
+#include "viewmodels/workspace/LastHerePhrase.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>

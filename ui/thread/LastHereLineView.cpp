@@ -4,7 +4,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/DrawnTextAccessible.h"
-#include "viewmodels/workspace/RelativeVisitPhrase.h"
+#include "viewmodels/workspace/LastHerePhrase.h"
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QAccessible>
@@ -72,7 +72,7 @@ void LastHereLineView::setLine(ChatViewModel::LastHereLine line)
 QString LastHereLineView::sentence() const
 {
     return QStringLiteral("You were last here ")
-        + relativeVisitPhrase(m_line.lastVisit, m_clock.now(), locale(), QTimeZone::systemTimeZone())
+        + lastHerePhrase(m_line.lastVisit, m_clock.now(), locale(), QTimeZone::systemTimeZone())
         + QStringLiteral(".");
 }
 

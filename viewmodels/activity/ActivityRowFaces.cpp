@@ -4,7 +4,7 @@
 #include "base/time/LocaleDateFormat.h"
 #include "models/common/StatusWord.h"
 #include "models/turn/LeadingSentence.h"
-#include "viewmodels/workspace/RelativeVisitPhrase.h"
+#include "viewmodels/workspace/LastHerePhrase.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>

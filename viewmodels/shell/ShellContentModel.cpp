@@ -1,5 +1,6 @@
 #include "viewmodels/shell/ShellContentModel.h"
 
+#include "viewmodels/shell/DeleteThreadTexts.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/RoleVisibility.h"
 #include "models/workspace/SharedWyrles.h"
@@ -198,15 +199,12 @@ ThreadCommandActions ShellContentModel::threadCommandActions(const Thread &threa
 
 QString ShellContentModel::deleteConfirmationTitle() const
 {
-    const QString title = m_deleting ? m_deleting->thread.title.value_or(QString()) : QString();
-    return QStringLiteral("Delete “%1”?").arg(title.isEmpty() ? QStringLiteral("Untitled") : title);
+    return deleteThreadConfirmationTitle(m_deleting ? m_deleting->thread : Thread{});
 }
 
 QString ShellContentModel::deleteConfirmationMessage() const
 {
-    if (m_inputs.wyrle && m_inputs.wyrle->wyrleType == WyrleType::shared)
-        return QStringLiteral("The thread and its messages are removed for everyone in this wyrle.");
-    return QStringLiteral("The thread and its messages are removed.");
+    return deleteThreadConfirmationMessage(m_inputs.wyrle ? m_inputs.wyrle->wyrleType : WyrleType::personal);
 }
 
 // --- Places ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 
+#include "viewmodels/shell/DeleteThreadTexts.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/StandardOutput.h"
@@ -400,15 +401,13 @@ bool ShellSidebarModel::hasWaitingConversation() const
 
 QString ShellSidebarModel::deleteConfirmationTitle(const Thread &thread) const
 {
-    return QStringLiteral("Delete “") + thread.title.value_or(QStringLiteral("Untitled")) + QStringLiteral("”?");
+    return deleteThreadConfirmationTitle(thread);
 }
 
 QString ShellSidebarModel::deleteConfirmationMessage() const
 {
     const std::optional<Wyrle> wyrle = currentWyrle();
-    if (wyrle && wyrle->wyrleType == WyrleType::shared)
-        return QStringLiteral("The thread and its messages are removed for everyone in this wyrle.");
-    return QStringLiteral("The thread and its messages are removed.");
+    return deleteThreadConfirmationMessage(wyrle ? wyrle->wyrleType : WyrleType::personal);
 }
 
 // --- Selection --------------------------------------------------------------------

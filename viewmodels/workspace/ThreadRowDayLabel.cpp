@@ -1,7 +1,7 @@
 #include "viewmodels/workspace/ThreadRowDayLabel.h"
 
 #include "base/time/LocaleDateFormat.h"
-#include "viewmodels/workspace/RelativeVisitPhrase.h"
+#include "viewmodels/workspace/LastHerePhrase.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>

@@ -3,7 +3,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
-#include "tests/viewmodels/thread/NewThreadComposerFixture.h"
+#include "tests/ui/thread/NewThreadScreenFixture.h"
 #include "tools/fakebackend/Gate.h"
 #include "ui/design/StonePalette.h"
 #include "platform/runloop/RunLoopObservers.h"
@@ -37,13 +37,12 @@ using test::composerMember;
 using test::composerRole;
 using test::composerWyrle;
 
-class DraftWyrleChatViewTest : public test::NewThreadComposerFixture
+class DraftWyrleChatViewTest : public test::NewThreadScreenFixture
 {
 protected:
     void SetUp() override
     {
-        NewThreadComposerFixture::SetUp();
-        appState = test::makeQuietAppState(journeys, bus, editorDefaults);
+        NewThreadScreenFixture::SetUp();
         members = {composerMember(QStringLiteral("uid-1"), QStringLiteral("Me")),
             composerMember(QStringLiteral("u2"), QStringLiteral("<b>Ann</b>")),
             composerMember(QStringLiteral("u3"), QStringLiteral("Bob"))};
@@ -52,8 +51,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        appState.reset();
-        NewThreadComposerFixture::TearDown();
+        NewThreadScreenFixture::TearDown();
     }
 
     DraftWyrleChatView &showView(DraftWyrleChatView::Inputs inputs, ColorScheme scheme = ColorScheme::light)
@@ -64,11 +62,7 @@ protected:
                 .submitted = {.bubble = {.openDeepLink = {}, .services = bubbleServices.services()},
                     .clock = bubbleServices.clock,
                     .announcer = announcer},
-                .editor = {.appState = *appState,
-                    .announcer = announcer,
-                    .analytics = analytics,
-                    .clock = clock,
-                    .turnRecords = turnRecords}},
+                .editor = editorDependencies()},
             std::move(inputs),
             DraftWyrleChatView::Callbacks{
                 .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
@@ -116,14 +110,6 @@ protected:
     }
 
     test::MessageBubbleTestServices bubbleServices;
-    test::FakeUserDefaults editorDefaults;
-    test::RecordingAnnouncer announcer;
-    test::RecordingSignposter signposter;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposter, runLoop};
-    std::unique_ptr<AppState> appState;
-    ThreadTurnRecords turnRecords;
-    test::AppTheme appTheme;
     std::unique_ptr<DraftWyrleChatView> view;
     DraftWyrleChatView::Inputs lastInputs;
 };

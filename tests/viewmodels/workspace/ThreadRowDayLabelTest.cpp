@@ -33,6 +33,7 @@ TEST(ThreadRowDayLabel, ShowsTheTimeTodayTheWeekdayThisWeekAndTheDateBeyond)
         {"after now, as after a clock change", rowDayAt(2025, 3, 14), QStringLiteral("Fri")},
         {"seven days back", rowDayAt(2025, 3, 5), QStringLiteral("Mar 5")},
         {"another year", rowDayAt(2024, 12, 24), QStringLiteral("Dec 24, 2024")},
+        {"a future day", rowDayAt(2025, 3, 19), QStringLiteral("Wed")},
         {"no date", QDateTime(), QString()},
     };
     for (const auto &c : cases)
@@ -57,6 +58,30 @@ TEST(ThreadRowDayLabel, CountsDaysWhereTheZoneBeginsThem)
     EXPECT_EQ(threadRowDayLabel(date, rowDayNow, english, tokyo),
         english.toString(date.toTimeZone(tokyo).time(), QLocale::ShortFormat));
     EXPECT_EQ(threadRowDayLabel(date, rowDayNow, english, QTimeZone::utc()), QStringLiteral("Tue"));
+}
+
+TEST(ThreadRowDayLabel, TheYearShowsByTheCalendarYearNotByTheSpanOfDays)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QTimeZone utc = QTimeZone::utc();
+    EXPECT_EQ(threadRowDayLabel(rowDayAt(2024, 12, 20), rowDayAt(2025, 1, 5), english, utc), QStringLiteral("Dec 20, 2024"));
+    EXPECT_EQ(threadRowDayLabel(rowDayAt(2024, 12, 31), rowDayAt(2025, 1, 2), english, utc), QStringLiteral("Tue"));
+}
+
+TEST(ThreadRowDayLabel, CountsCalendarDaysOverAClockChange)
+{
+    // Berlin moved its clocks forward on 30 March 2025: from noon on the
+    // 24th to noon on the 31st are seven calendar days but only 167 hours.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime now(QDate(2025, 3, 31), QTime(12, 0), berlin);
+    EXPECT_EQ(threadRowDayLabel(QDateTime(QDate(2025, 3, 24), QTime(12, 0), berlin), now, english, berlin),
+        QStringLiteral("Mar 24"));
+    EXPECT_EQ(threadRowDayLabel(QDateTime(QDate(2025, 3, 25), QTime(12, 0), berlin), now, english, berlin),
+        QStringLiteral("Tue"));
+    // Summer time: 07:15 UTC is 09:15 in Berlin.
+    EXPECT_EQ(threadRowDayLabel(QDateTime(QDate(2025, 3, 31), QTime(7, 15), Qt::UTC), now, english, berlin),
+        QStringLiteral("9:15 AM"));
 }
 
 } // namespace

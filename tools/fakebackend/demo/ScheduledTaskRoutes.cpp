@@ -8,6 +8,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QDateTime>
+#include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 
 namespace quorell::fake::demo {
@@ -63,12 +65,42 @@ Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
     return Reply::json(detailed);
 }
 
+// The runs of the wyrle's automations after "since", from each one's last run;
+// the demo keeps no longer history.
+Reply automationRunsSince(const DemoStore &store, const Request &request)
+{
+    const QDateTime since = QDateTime::fromString(
+        QUrlQuery(QString::fromLatin1(request.query())).queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded),
+        Qt::ISODateWithMs);
+    if (!since.isValid())
+        return detail(QStringLiteral("since must be an ISO 8601 time"), 400);
+    const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
+    QJsonArray runs;
+    for (const QJsonValue &task : store.scheduledTasks()) {
+        const QString lastRun = task[QStringLiteral("last_run_at")].toString();
+        if (task[QStringLiteral("wyrle_id")].toString() != wyrleId || lastRun.isEmpty()
+            || QDateTime::fromString(lastRun, Qt::ISODateWithMs) <= since)
+            continue;
+        QJsonObject run{{QStringLiteral("task_id"), task[QStringLiteral("id")]},
+            {QStringLiteral("task_title"), task[QStringLiteral("title")]},
+            {QStringLiteral("status"), task[QStringLiteral("last_run_status")].toString(QStringLiteral("completed"))},
+            {QStringLiteral("time"), lastRun}};
+        if (task[QStringLiteral("last_run_thread_id")].isString())
+            run.insert(QStringLiteral("thread_id"), task[QStringLiteral("last_run_thread_id")]);
+        runs.append(run);
+    }
+    return Reply::json(runs);
+}
+
 } // namespace
 
 void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
     backend.on("GET", "/api/v1/scheduled-tasks").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskList(*store, request);
+    }));
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/automation-runs").always(signedIn(store, [store](const Request &request) {
+        return automationRunsSince(*store, request);
     }));
     backend.on("PATCH", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskUpdate(*store, request);

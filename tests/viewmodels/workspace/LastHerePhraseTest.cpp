@@ -1,4 +1,4 @@
-#include "viewmodels/workspace/RelativeVisitPhrase.h"
+#include "viewmodels/workspace/LastHerePhrase.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
@@ -17,7 +17,7 @@ QDateTime visitPhraseAt(int year, int month, int day, int hour = 12, int minute 
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
 }
 
-TEST(RelativeVisitPhrase, CountsCalendarDaysInTheZoneNotSpansOfHours)
+TEST(LastHerePhrase, CountsCalendarDaysInTheZoneNotSpansOfHours)
 {
     const QTimeZone newfoundland("America/St_Johns"); // UTC-2:30 in March, after its change to summer time
     const struct
@@ -41,7 +41,7 @@ TEST(RelativeVisitPhrase, CountsCalendarDaysInTheZoneNotSpansOfHours)
         EXPECT_EQ(calendarDaysBetween(c.from, c.to, c.zone), c.expected) << c.name;
 }
 
-TEST(RelativeVisitPhrase, NamesTheDayByHowManyCalendarDaysAgoItWas)
+TEST(LastHerePhrase, NamesTheDayByHowManyCalendarDaysAgoItWas)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const struct
@@ -61,25 +61,39 @@ TEST(RelativeVisitPhrase, NamesTheDayByHowManyCalendarDaysAgoItWas)
         {"an earlier year", visitPhraseAt(2024, 12, 31, 23, 59), "on December 31, 2024"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(relativeVisitPhrase(c.visit, visitPhraseNow, english, QTimeZone::utc()), QString::fromUtf8(c.expected))
+        EXPECT_EQ(lastHerePhrase(c.visit, visitPhraseNow, english, QTimeZone::utc()), QString::fromUtf8(c.expected))
             << c.name;
 }
 
-TEST(RelativeVisitPhrase, TheZoneDecidesTheDayAndTheLocaleTheWords)
+TEST(LastHerePhrase, TheZoneDecidesTheDayAndTheLocaleTheWords)
 {
     // 23:00 UTC on the 11th and 03:00 UTC on the 12th are both the evening of
     // the 11th in New York.
     const QDateTime visit = visitPhraseAt(2025, 3, 11, 23, 0);
     const QDateTime now = visitPhraseAt(2025, 3, 12, 3, 0);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(relativeVisitPhrase(visit, now, english, QTimeZone::utc()), QStringLiteral("yesterday"));
-    EXPECT_EQ(relativeVisitPhrase(visit, now, english, QTimeZone("America/New_York")), QStringLiteral("earlier today"));
+    EXPECT_EQ(lastHerePhrase(visit, now, english, QTimeZone::utc()), QStringLiteral("yesterday"));
+    EXPECT_EQ(lastHerePhrase(visit, now, english, QTimeZone("America/New_York")), QStringLiteral("earlier today"));
 
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(relativeVisitPhrase(visitPhraseAt(2025, 3, 10), visitPhraseNow, german, QTimeZone::utc()),
+    EXPECT_EQ(lastHerePhrase(visitPhraseAt(2025, 3, 10), visitPhraseNow, german, QTimeZone::utc()),
         QStringLiteral("on Montag"));
-    EXPECT_EQ(relativeVisitPhrase(visitPhraseAt(2024, 3, 4), visitPhraseNow, german, QTimeZone::utc()),
+    EXPECT_EQ(lastHerePhrase(visitPhraseAt(2024, 3, 4), visitPhraseNow, german, QTimeZone::utc()),
         QStringLiteral("on 4. März 2024"));
+}
+
+TEST(LastHerePhrase, ADayOfTwentyFiveHoursIsStillOneDay)
+{
+    // Berlin moved its clocks back on 26 October 2025: from five past
+    // midnight to five to midnight that day are 24 hours and 50 minutes.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime visit(QDate(2025, 10, 26), QTime(0, 5), berlin);
+    const QDateTime now(QDate(2025, 10, 26), QTime(23, 55), berlin);
+    ASSERT_GT(visit.secsTo(now), 24 * 3600);
+    EXPECT_EQ(calendarDaysBetween(visit, now, berlin), 0);
+    EXPECT_EQ(lastHerePhrase(visit, now, english, berlin), QStringLiteral("earlier today"));
+    EXPECT_EQ(lastHerePhrase(visit, now.addSecs(600), english, berlin), QStringLiteral("yesterday"));
 }
 
 } // namespace

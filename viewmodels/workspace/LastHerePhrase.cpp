@@ -1,4 +1,4 @@
-#include "viewmodels/workspace/RelativeVisitPhrase.h"
+#include "viewmodels/workspace/LastHerePhrase.h"
 
 #include "base/time/LocaleDateFormat.h"
 
@@ -17,7 +17,7 @@ qint64 calendarDaysBetween(const QDateTime &from, const QDateTime &to, const QTi
     return fromDay.daysTo(toDay);
 }
 
-QString relativeVisitPhrase(const QDateTime &visit, const QDateTime &now, const QLocale &locale,
+QString lastHerePhrase(const QDateTime &visit, const QDateTime &now, const QLocale &locale,
     const QTimeZone &zone, QCalendar calendar)
 {
     const qint64 days = calendarDaysBetween(visit, now, zone);

@@ -1,0 +1,116 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class OverviewRoad : public testing::TestWithParam<QSize>
+{
+};
+
+// The overview's row of a thread, not the sidebar's.
+QAbstractButton *overviewRowShowing(Person &person, const QString &title)
+{
+    for (QWidget *seen : person.seenWithText(title)) {
+        auto *row = qobject_cast<QAbstractButton *>(seen);
+        if (row && Person::around(row, QStringLiteral("WyrleOverviewView")))
+            return row;
+    }
+    return nullptr;
+}
+
+testing::AssertionResult waitForOverviewRow(Person &person, const QString &title)
+{
+    return person.waitUntil([&] { return overviewRowShowing(person, title) != nullptr; },
+        QStringLiteral("the overview's row \"") + title + QStringLiteral("\""));
+}
+
+// Chooses item from the menu a right click on the overview's row opens.
+testing::AssertionResult chooseFromRowMenu(Person &person, const QString &title, const QString &item)
+{
+    if (auto seen = waitForOverviewRow(person, title); !seen)
+        return seen;
+    if (auto clicked = person.rightClick(overviewRowShowing(person, title)); !clicked)
+        return clicked;
+    QMenu *menu = nullptr;
+    if (auto shown = person.waitUntil(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; },
+            QStringLiteral("the row's menu"));
+        !shown)
+        return shown;
+    for (QAction *action : menu->actions()) {
+        if (action->text() != item)
+            continue;
+        if (!action->isEnabled())
+            return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled";
+        const QPoint at = menu->actionGeometry(action).center();
+        QTest::mouseMove(menu->windowHandle(), at);
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return testing::AssertionSuccess();
+    }
+    menu->close();
+    return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the row's menu";
+}
+
+// A person opens their wyrle's overview, sees its threads, opens one, asks a
+// new question from the ask area and renames a thread from its row's menu.
+TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("overview-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    // The overview lists the wyrle's threads, the other wyrle's none.
+    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Reading list")));
+    ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Weekly planning")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Earlier")) || person.seesText(QStringLiteral("Still open")));
+    EXPECT_FALSE(overviewRowShowing(person, QStringLiteral("Launch checklist"))) << "a thread of the Studio wyrle";
+    person.look(QStringLiteral("overview"));
+
+    // A row opens its thread.
+    ASSERT_TRUE(person.click(overviewRowShowing(person, QStringLiteral("Reading list"))));
+    ASSERT_TRUE(person.waitUntil([&] { return !overviewRowShowing(person, QStringLiteral("Reading list")); },
+        QStringLiteral("the thread in place of the overview")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Thread Actions")));
+    person.look(QStringLiteral("opened-from-overview"));
+
+    // The ask area starts a thread and opens it.
+    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Weekly planning")));
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    person.type(QStringLiteral("Plan a picnic for Saturday"));
+    person.look(QStringLiteral("asking"));
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(person.waitUntil([&] { return !overviewRowShowing(person, QStringLiteral("Weekly planning")); },
+        QStringLiteral("the new thread in place of the overview"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Plan a picnic for Saturday"), 10s));
+    person.look(QStringLiteral("asked"));
+
+    // Renaming from a row's menu, through the shell's sheet.
+    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(chooseFromRowMenu(person, QStringLiteral("Weekly planning"), QStringLiteral("Rename…")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Rename Thread")));
+    person.press(QKeySequence::SelectAll);
+    person.type(QStringLiteral("Week ahead"));
+    person.look(QStringLiteral("rename"));
+    ASSERT_TRUE(person.click(QStringLiteral("Rename")));
+    EXPECT_TRUE(waitForOverviewRow(person, QStringLiteral("Week ahead")));
+    person.look(QStringLiteral("renamed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, OverviewRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

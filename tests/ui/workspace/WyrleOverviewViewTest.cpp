@@ -1,0 +1,244 @@
+#include "ui/workspace/WyrleOverviewView.h"
+
+#include "tests/support/Async.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/thread/NewThreadScreenFixture.h"
+#include "ui/workspace/OverviewRow.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell {
+namespace {
+
+Thread overviewViewThread(const QString &id, const QString &title, const QDateTime &at)
+{
+    Thread thread;
+    thread.id = id;
+    thread.title = title;
+    thread.wyrleId = QStringLiteral("w1");
+    thread.createdAt = at;
+    thread.lastMessageAt = at;
+    return thread;
+}
+
+class WyrleOverviewViewTest : public test::NewThreadScreenFixture
+{
+protected:
+    void TearDown() override
+    {
+        view.reset();
+        NewThreadScreenFixture::TearDown();
+    }
+
+    WyrleOverviewModel::Dependencies modelDependencies()
+    {
+        return {
+            .clock = clock,
+            .analytics = analytics,
+            .currentUserId = [this] { return currentUser; },
+            .signInEpoch = [] { return qint64(1); },
+            .fetchTasks = [this](QString, QString, CancellationToken) -> QCoro::Task<QList<TaskItem>> {
+                co_return QList<TaskItem>(openTasks, TaskItem{});
+            },
+            .fetchRuns = [](QString, QDateTime, QString, CancellationToken) -> QCoro::Task<QList<AutomationRun>> {
+                co_return QList<AutomationRun>();
+            },
+            .refreshProposals = {},
+            .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
+                -> std::optional<ConversationActivity> {
+                if (context.unsentThreadIds.contains(thread.id))
+                    return ConversationActivity::unsent();
+                return std::nullopt;
+            },
+            .liveActivities = [](const QDateTime &) { return QHash<QString, ConversationActivity>(); },
+            .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
+            .unreadReplies = [] { return QList<ActivityAgentReply>(); },
+            .visibleThreadId = [] { return std::optional<QString>(); },
+            .draftThreadIds = [this] { return drafts; },
+            .agentSendsBlocked = [] { return false; },
+        };
+    }
+
+    WyrleOverviewView &showView(WyrleOverviewModel::Inputs inputs, ColorScheme scheme = ColorScheme::light)
+    {
+        view = std::make_unique<WyrleOverviewView>(
+            WyrleOverviewView::Services{.model = modelDependencies(),
+                .composer = dependencies(),
+                .submission = submissionDependencies(),
+                .editor = editorDependencies(),
+                .proposalTitle = {},
+                .makeAskLine = {}},
+            std::move(inputs),
+            WyrleOverviewView::Callbacks{
+                .onOpenThread = [this](const Thread &thread) { opened << thread.id; },
+                .onCopyMarkdown = [this](const Thread &thread) { copied << thread.id; },
+                .canCopyMarkdown = {},
+                .onOpenTasks = [this] { ++tasksOpened; },
+                .onRetryThreads = [this] { ++retries; },
+                .onAsk = [] { return [](const Thread &) {}; },
+                .onRename = [this](const Thread &thread) { renamed << thread.id; },
+                .onArchive = [this](const Thread &thread) { archived << thread.id; },
+                .onDelete = [this](const ThreadActionTarget &target) { deleted << target.thread.id; },
+            },
+            nullptr);
+        appTheme.setScheme(scheme);
+        view->resize(1000, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+
+    WyrleOverviewModel::Inputs inputs(QList<Thread> threads)
+    {
+        WyrleOverviewModel::Inputs in;
+        in.wyrle = test::composerWyrle(WyrleType::personal);
+        in.threads = std::move(threads);
+        in.lastVisit = clock.now().addDays(-1);
+        return in;
+    }
+
+    QLabel *labelShowing(const QString &text) const
+    {
+        for (QLabel *label : view->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(view.get()) && label->text() == text)
+                return label;
+        }
+        return nullptr;
+    }
+
+    QAbstractButton *buttonShowing(const QString &text) const
+    {
+        for (QAbstractButton *button : view->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(view.get()) && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    void clickThroughWindow(QWidget &widget)
+    {
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {},
+            widget.mapTo(view.get(), widget.rect().center()));
+    }
+
+    std::unique_ptr<WyrleOverviewView> view;
+
+    int openTasks = 2;
+    QSet<QString> drafts;
+    QStringList opened, copied, renamed, archived, deleted;
+    int tasksOpened = 0;
+    int retries = 0;
+};
+
+TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
+{
+    drafts = {QStringLiteral("t1")};
+    const QList<Thread> threads{overviewViewThread(QStringLiteral("t1"), QStringLiteral("Packing list"), clock.now()),
+        overviewViewThread(QStringLiteral("t2"), QStringLiteral("<b>Trip</b> budget"), clock.now().addDays(-2))};
+    showView(inputs(threads));
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
+    EXPECT_TRUE(labelShowing(QStringLiteral("Still open")));
+    EXPECT_TRUE(labelShowing(QStringLiteral("Earlier")));
+    EXPECT_TRUE(labelShowing(QStringLiteral("You were last here yesterday.")));
+    QLabel *tags = labelShowing(QStringLiteral("<b>Trip</b> budget"));
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->textFormat(), Qt::PlainText);
+    const auto *drafted = qobject_cast<OverviewRow *>(buttonShowing(QStringLiteral("Packing list")));
+    ASSERT_TRUE(drafted);
+    EXPECT_EQ(drafted->content().detailActivity, ConversationActivity::unsent());
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-light"));
+
+    QAbstractButton *row = buttonShowing(QStringLiteral("<b>Trip</b> budget"));
+    ASSERT_TRUE(row);
+    clickThroughWindow(*row);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("t2")});
+    clickThroughWindow(*buttonShowing(QStringLiteral("2 open tasks")));
+    EXPECT_EQ(tasksOpened, 1);
+
+    view.reset();
+    showView(inputs(threads), ColorScheme::dark);
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-dark"));
+}
+
+TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheComposerHasText)
+{
+    openTasks = 0;
+    WyrleOverviewModel::Inputs in = inputs({});
+    in.wyrle.isDefault = true;
+    in.lastVisit.reset();
+    WyrleOverviewView &page = showView(in);
+    ASSERT_TRUE(labelShowing(QStringLiteral("What can Ombry help with?")));
+    EXPECT_FALSE(page.findChild<QLabel *>(QStringLiteral("overview-last-here"))->isVisibleTo(view.get()));
+    QAbstractButton *plan = buttonShowing(QStringLiteral("Plan my week with me"));
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(buttonShowing(QStringLiteral("Draft a reply to an email")));
+    ASSERT_TRUE(buttonShowing(QStringLiteral("Explain something I'm reading")));
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-ask-box"));
+    clickThroughWindow(*plan);
+    EXPECT_EQ(page.submission().messageText(), QStringLiteral("Plan my week with me"));
+    EXPECT_FALSE(buttonShowing(QStringLiteral("Draft a reply to an email"))->isEnabled());
+    page.submission().setMessageText(QString());
+    EXPECT_TRUE(buttonShowing(QStringLiteral("Draft a reply to an email"))->isEnabled());
+
+    // Another wyrle only hints; a failed load offers to try again.
+    view.reset();
+    in.wyrle.isDefault = false;
+    showView(in);
+    EXPECT_TRUE(labelShowing(QStringLiteral("No threads yet. Ask below to start one.")));
+    in.threadsLoadFailed = true;
+    view->setInputs(in);
+    ASSERT_TRUE(labelShowing(QStringLiteral("Couldn't load threads.")));
+    clickThroughWindow(*buttonShowing(QStringLiteral("Try again")));
+    EXPECT_EQ(retries, 1);
+}
+
+TEST_F(WyrleOverviewViewTest, ARowsMenuOffersTheOwnersActionsInOrder)
+{
+    openTasks = 0;
+    showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
+    QAbstractButton *row = buttonShowing(QStringLiteral("Plans"));
+    ASSERT_TRUE(row);
+    const QPoint at = row->mapTo(view.get(), row->rect().center());
+    QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, at);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Copy Thread as Markdown (disabled)"), QStringLiteral("Rename…"),
+                         QStringLiteral("Archive"), QStringLiteral("Delete")}))
+        << "without canCopyMarkdown the copy is offered disabled";
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(archived, QStringList{QStringLiteral("t1")});
+    menu->close();
+}
+
+TEST_F(WyrleOverviewViewTest, DeletingFromARowAsksFirstAndHandsTheTargetOn)
+{
+    openTasks = 0;
+    WyrleOverviewView &page = showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
+    page.model().beginDelete(page.model().earlier().at(0).thread);
+    QDialog *confirmation = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        confirmation = view->window()->findChild<QDialog *>(QStringLiteral("delete-thread-confirmation"));
+        return confirmation && confirmation->isVisible();
+    }));
+    QAbstractButton *confirm = confirmation->findChild<QAbstractButton *>(QStringLiteral("delete-thread-confirm"));
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    EXPECT_EQ(deleted, QStringList{QStringLiteral("t1")});
+    ASSERT_TRUE(test::pumpUntil([&] { return !page.model().threadToDelete(); }));
+}
+
+} // namespace
+} // namespace quorell
