@@ -123,7 +123,7 @@ ProviderAccount savedConnection(const char *provider, QMap<QString, AnyCodable> 
 
 QMap<QString, AnyCodable> baseUrlConfig(const char *address)
 {
-    return {{u8("base_url"), AnyCodable(u8(address))}};
+    return {{u8("base_url"), AnyCodable{u8(address)}}};
 }
 
 class ProviderKeyFormEditingTest : public ::testing::Test
@@ -207,7 +207,7 @@ TEST_F(ProviderKeyFormEditingTest, TheCredentialAnUpdateSendsAndWhetherItReiniti
             "api_key", true},
         {"openai, renamed", savedConnection("openai"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8(" Work ")); },
             R"({"display_name":"Work"})", "display_name", false},
-        {"azure, renamed", savedConnection("azure_openai", {{u8("resource_endpoint"), AnyCodable(u8("https://r.openai.azure.com"))}, {u8("deployment_name"), AnyCodable(u8("gpt"))}}),
+        {"azure, renamed", savedConnection("azure_openai", {{u8("resource_endpoint"), AnyCodable{u8("https://r.openai.azure.com")}}, {u8("deployment_name"), AnyCodable{u8("gpt")}}}),
             [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8("Work")); },
             R"({"account_config":{"api_version":"2024-08-01-preview","auth_mode":"api_key","deployment_name":"gpt","resource_endpoint":"https://r.openai.azure.com"},"display_name":"Work"})",
             "account_config", true},
@@ -263,11 +263,11 @@ TEST_F(ProviderKeyFormEditingTest, WhenTheEditSheetMaySave)
     };
     ProviderAccount keyNeeded = savedConnection("openai");
     keyNeeded.needsKey = true;
-    const QMap<QString, AnyCodable> entra{{u8("auth_mode"), AnyCodable(u8("entra"))},
-        {u8("tenant_id"), AnyCodable(u8("0F5C2B1E-0000-4000-8000-000000000001"))},
-        {u8("client_id"), AnyCodable(u8("6c2f1e9a-4b7d-4e3a-9f1c-2d8b5a7e0c41"))},
-        {u8("resource_endpoint"), AnyCodable(u8("https://r.openai.azure.com/"))},
-        {u8("deployment_name"), AnyCodable(u8("gpt"))}};
+    const QMap<QString, AnyCodable> entra{{u8("auth_mode"), AnyCodable{u8("entra")}},
+        {u8("tenant_id"), AnyCodable{u8("0F5C2B1E-0000-4000-8000-000000000001")}},
+        {u8("client_id"), AnyCodable{u8("6c2f1e9a-4b7d-4e3a-9f1c-2d8b5a7e0c41")}},
+        {u8("resource_endpoint"), AnyCodable{u8("https://r.openai.azure.com/")}},
+        {u8("deployment_name"), AnyCodable{u8("gpt")}}};
     const auto none = [](ProviderKeyFormViewModel &) {};
     const Case cases[] = {
         {"a blank name", savedConnection("openai"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8(" \n")); }, true},

@@ -53,10 +53,10 @@ ProviderAccount azureAccount()
     account.provider = QStringLiteral("azure_openai");
     account.displayName = QStringLiteral("Azure Work");
     account.accountConfig = QMap<QString, AnyCodable>{
-        {QStringLiteral("auth_mode"), AnyCodable(QStringLiteral("entra"))},
-        {QStringLiteral("tenant_id"), AnyCodable(tenant)},
-        {QStringLiteral("resource_endpoint"), AnyCodable(QStringLiteral("https://work.openai.azure.com"))},
-        {QStringLiteral("deployment_name"), AnyCodable(QStringLiteral("gpt-4o"))},
+        {QStringLiteral("auth_mode"), AnyCodable{QStringLiteral("entra")}},
+        {QStringLiteral("tenant_id"), AnyCodable{tenant}},
+        {QStringLiteral("resource_endpoint"), AnyCodable{QStringLiteral("https://work.openai.azure.com")}},
+        {QStringLiteral("deployment_name"), AnyCodable{QStringLiteral("gpt-4o")}},
     };
     return account;
 }
@@ -210,7 +210,8 @@ TEST_F(ProviderKeyFormEntraTest, ThePollIntervalNeverFallsBelowOneSecond)
     }
     // A poll's retry_after replaces it; a poll without one keeps it.
     const std::pair<std::optional<qint64>, int> retries[] = {{10, 10}, {std::nullopt, 10}, {0, 1}};
-    for (const auto &[retryAfter, stored] : retries) {
+    for (const auto &[given, stored] : retries) {
+        const std::optional<qint64> retryAfter = given;
         manager.entraPolls.autoReply = [retryAfter](const QString &) {
             return entraStatus(QStringLiteral("pending"), std::nullopt, std::nullopt, retryAfter);
         };

@@ -132,7 +132,7 @@ TEST_F(ProviderKeysViewModelTest, AFailedLoadKeepsTheAccountsUntilALaterLoadClea
 TEST_F(ProviderKeysViewModelTest, AHealthyTestShowsSuccessForTwoSecondsAndCountsAfterTheReload)
 {
     ProviderAccount account = keyAccount("a1", "hermes");
-    account.accountConfig = QMap<QString, AnyCodable>{{u8("transport"), AnyCodable(u8(" Direct "))}};
+    account.accountConfig = QMap<QString, AnyCodable>{{u8("transport"), AnyCodable{u8(" Direct ")}}};
     QCoro::Task<void> test = model->testAccount(account);
     EXPECT_EQ(model->testActionState(u8("a1")).phase, Phase::testing);
     ASSERT_EQ(accounts.checks.argsSent(), QStringList{u8("a1 ") + account.configurationKey() + u8(" force=1 bypass=0")});
