@@ -189,6 +189,13 @@ RootChat::RootChat(RootObjects &objects)
 {
 }
 
+RootChat::~RootChat()
+{
+    // The keyring and the settings go with the platform; an invitation
+    // token's save or clear still queued must not reach them.
+    stagedInviteTokens->close();
+}
+
 
 
 } // namespace quorell

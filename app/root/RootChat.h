@@ -35,6 +35,7 @@ struct RootSession;
 struct RootChat final
 {
     explicit RootChat(RootObjects &objects);
+    ~RootChat();
     RootChat(const RootChat &) = delete;
     RootChat &operator=(const RootChat &) = delete;
 

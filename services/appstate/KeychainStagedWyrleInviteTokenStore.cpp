@@ -33,13 +33,19 @@ KeychainStagedWyrleInviteTokenStore::KeychainStagedWyrleInviteTokenStore(SecretS
 QCoro::Task<void> KeychainStagedWyrleInviteTokenStore::saveToken(QString token)
 {
     const OperationQueue::Turn turn = co_await m_queue.next();
+    if (m_closed)
+        co_return;
     co_await write(std::move(token));
 }
 
 QCoro::Task<std::optional<QString>> KeychainStagedWyrleInviteTokenStore::loadToken()
 {
     const OperationQueue::Turn turn = co_await m_queue.next();
+    if (m_closed)
+        co_return std::nullopt;
     co_await migrateLegacyToken();
+    if (m_closed)
+        co_return std::nullopt;
     try {
         const std::optional<QByteArray> bytes = co_await m_secrets.read(service, account);
         co_return bytes ? stagedTokenText(*bytes) : std::nullopt;
@@ -51,11 +57,14 @@ QCoro::Task<std::optional<QString>> KeychainStagedWyrleInviteTokenStore::loadTok
 QCoro::Task<void> KeychainStagedWyrleInviteTokenStore::clearToken()
 {
     const OperationQueue::Turn turn = co_await m_queue.next();
+    if (m_closed)
+        co_return;
     try {
         co_await m_secrets.remove(service, account);
     } catch (const SecretStoreError &) {
     }
-    m_defaults.remove(legacyDefaultsKey);
+    if (!m_closed)
+        m_defaults.remove(legacyDefaultsKey);
 }
 
 QCoro::Task<void> KeychainStagedWyrleInviteTokenStore::write(QString token)
@@ -72,7 +81,8 @@ QCoro::Task<void> KeychainStagedWyrleInviteTokenStore::migrateLegacyToken()
     if (!legacy || legacy->isEmpty())
         co_return;
     co_await write(*legacy);
-    m_defaults.remove(legacyDefaultsKey);
+    if (!m_closed)
+        m_defaults.remove(legacyDefaultsKey);
 }
 
 } // namespace quorell

@@ -24,6 +24,10 @@ public:
     QCoro::Task<void> saveToken(QString token) override;
     QCoro::Task<std::optional<QString>> loadToken() override;
     QCoro::Task<void> clearToken() override;
+    // The secret store and the settings go with their owner, while an
+    // operation of this store may still wait for its turn or its answer:
+    // once closed, what comes next touches neither.
+    void close() { m_closed = true; }
 
 private:
     QCoro::Task<void> write(QString token);
@@ -33,6 +37,7 @@ private:
     UserDefaults &m_defaults;
     // The secret store's calls may finish out of order; these may not.
     OperationQueue m_queue;
+    bool m_closed = false;
 };
 
 } // namespace quorell

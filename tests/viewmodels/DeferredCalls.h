@@ -55,6 +55,16 @@ public:
         return sent;
     }
 
+    // Every call still waiting fails with error: work that runs to its end
+    // whatever its caller does then ends before the test does.
+    void failWaiting(const std::exception_ptr &error)
+    {
+        for (Call &call : calls) {
+            if (!call.reply.isFinished())
+                call.reply.fail(error);
+        }
+    }
+
     // The answer for void calls: a failure, or a null pointer for success.
     using Answer = std::conditional_t<std::is_void_v<T>, std::exception_ptr, T>;
     std::function<std::optional<Answer>(const QString &args)> autoReply;

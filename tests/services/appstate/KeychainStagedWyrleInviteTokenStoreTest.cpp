@@ -50,6 +50,26 @@ TEST_F(KeychainStagedWyrleInviteTokenStoreTest, OperationsApplyInTheOrderAsked)
     EXPECT_EQ(load(), std::nullopt);
 }
 
+// The root closes the store before its keyring and settings go: an
+// operation still waiting for its turn then touches neither.
+TEST_F(KeychainStagedWyrleInviteTokenStoreTest, OnceClosedWaitingOperationsTouchNothing)
+{
+    secrets.setSecret(Store::service, Store::account, "tok");
+    defaults.setString(Store::legacyDefaultsKey, QString());
+    bool loaded = false;
+    startTaskNow([this, &loaded](CancellationToken) -> QCoro::Task<void> {
+        co_await store.loadToken();
+        loaded = true;
+    });
+    startTaskNow([this](CancellationToken) { return store.clearToken(); });
+    startTaskNow([this](CancellationToken) { return store.saveToken(QStringLiteral("new")); });
+    store.close();
+    ASSERT_TRUE(test::pumpUntil([&] { return loaded; }));
+    test::pumpEvents();
+    EXPECT_EQ(item(), QByteArray("tok"));
+    EXPECT_TRUE(defaults.contains(Store::legacyDefaultsKey));
+}
+
 TEST_F(KeychainStagedWyrleInviteTokenStoreTest, LegacyTokenMovesIntoTheSecretStore)
 {
     secrets.setSecret(Store::service, Store::account, "older");

@@ -41,6 +41,15 @@ struct DeferredAssetLoader
     }
     void succeed(qsizetype index, const Asset &asset) { (*requests)[index].answer.finish(asset); }
     void fail(qsizetype index) { (*requests)[index].answer.fail(std::make_exception_ptr(test::SampleError())); }
+    // Every request still waiting fails, as a real loader's end does, so
+    // that no request's task outlives the test.
+    void failWaiting()
+    {
+        for (qsizetype index = 0; index < requests->size(); ++index) {
+            if (!(*requests)[index].answer.isFinished())
+                fail(index);
+        }
+    }
 };
 
 class MobileAssetNavigationModelTest : public ::testing::Test
@@ -51,6 +60,12 @@ protected:
     {
         const TaskHandle task = model.requestTask();
         ASSERT_TRUE(test::pumpUntil([&] { return task.isFinished(); }));
+    }
+
+    void TearDown() override
+    {
+        fake.failWaiting();
+        test::pumpEvents();
     }
 
     DeferredAssetLoader fake;

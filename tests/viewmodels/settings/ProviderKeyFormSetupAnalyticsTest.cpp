@@ -14,6 +14,17 @@ using TextMap = ProviderAccountsAPI::TextMap;
 class ProviderKeyFormSetupAnalyticsTest : public ProviderKeyFormTest
 {
 protected:
+    // A save still waiting for its probe ends with the form.
+    void TearDown() override
+    {
+        const std::exception_ptr gone = httpFailure(500);
+        manager.probes.failWaiting(gone);
+        manager.creates.failWaiting(gone);
+        manager.initializations.failWaiting(gone);
+        pumpEvents();
+        ProviderKeyFormTest::TearDown();
+    }
+
     void answerProbe(const char *status, std::optional<TextMap> details = std::nullopt)
     {
         manager.probes.calls.last().reply.finish(probeReply(status, std::move(details)));

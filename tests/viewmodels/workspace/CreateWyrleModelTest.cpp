@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "base/json/RawValue.h"
 #include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
@@ -21,6 +22,13 @@ using test::u8;
 class CreateWyrleModelTest : public ::testing::Test
 {
 protected:
+    // A creation runs to its end even once its sheet went.
+    void TearDown() override
+    {
+        creations.failWaiting(std::make_exception_ptr(test::SampleError()));
+        test::pumpEvents();
+    }
+
     std::unique_ptr<CreateWyrleModel> makeModel(const QList<Wyrle> &existing = {})
     {
         auto made = std::make_unique<CreateWyrleModel>(CreateWyrleModel::Dependencies{
