@@ -57,4 +57,16 @@ ErrorCategory APIError::category() const
     return ErrorCategory::unknown;
 }
 
+bool isHTTPStatus(const std::exception_ptr &error, int status)
+{
+    return readError(
+        error,
+        [status](const Error &e) {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
+            return http && http->statusCode == status;
+        },
+        false);
+}
+
 } // namespace quorell

@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include <exception>
+
 #include <memory>
 #include <optional>
 #include <variant>
@@ -51,5 +53,8 @@ public:
     // A wrapped transport failure gives its own; an HTTP status its status's.
     ErrorCategory category() const override;
 };
+
+// Whether error is the API client's HTTP failure with status.
+bool isHTTPStatus(const std::exception_ptr &error, int status);
 
 } // namespace quorell

@@ -30,18 +30,6 @@ QString loggedTokenPrefix(const QString &token)
     return token.left(16);
 }
 
-bool isRefusedTokenError(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError &error) {
-        const auto *http = error.caseAs<apierror::HTTPError>();
-        return http && http->statusCode == 409;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Asked by the client just before it sends; no once the service is gone.
 QCoro::Task<bool> registrationStillCurrent(QPointer<const PushNotificationService> service, QString token,
     QString userId, qint64 generation)
@@ -175,7 +163,8 @@ QCoro::Task<void> PushNotificationService::performDeviceRegistration(TaskHandle 
         }
         co_return;
     }
-    if (isRefusedTokenError(sent.failure)) {
+    // The backend refused this token (409): it is replaced, once.
+    if (isHTTPStatus(sent.failure, 409)) {
         co_await guarded(this, replaceRefusedToken(token, userId, generation));
         co_return;
     }

@@ -98,15 +98,7 @@ QCoro::Task<bool> TaskMentionsStore::answer(TaskMention mention, bool mine)
 
 void TaskMentionsStore::answerFailed(const QString &id, const std::exception_ptr &error)
 {
-    const bool gone = readError(
-        error,
-        [](const Error &failure) {
-            const auto *apiError = dynamic_cast<const APIError *>(&failure);
-            const auto *http = apiError ? apiError->caseAs<apierror::HTTPError>() : nullptr;
-            return http && http->statusCode == 409;
-        },
-        false);
-    if (gone) {
+    if (isHTTPStatus(error, 409)) {
         // The item is no longer open: it leaves the list as if answered.
         m_core.settle(id);
         m_core.announcer().announce(QStringLiteral("That item isn't open in this wyrle any more."));

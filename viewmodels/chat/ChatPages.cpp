@@ -43,18 +43,6 @@ void ChatPages::setOldestMessageId(std::optional<QString> id)
     m_notifier.assign(m_oldestMessageId, std::move(id), Field::oldestMessageId);
 }
 
-bool ChatPages::isHTTPError(const std::exception_ptr &error, int status)
-{
-    return readError(
-        error,
-        [status](const Error &e) {
-            const auto *api = dynamic_cast<const APIError *>(&e);
-            const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
-            return http && http->statusCode == status;
-        },
-        false);
-}
-
 QCoro::Task<ChatPages::NewestPageAnswer> ChatPages::requestNewestPage(
     std::function<QCoro::Task<QList<ChatMessage>>(QString, int, std::optional<QString>)> loadMessages,
     QString threadId)
@@ -125,7 +113,7 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
         if (self)
             endOpeningAfterFailedPage(journeys, opening, generation == m_messageLoadGeneration, error);
         qCInfo(lcChat).noquote() << "Message page reload failed.";
-        co_return isHTTPError(error, 404) ? MessagePageReloadOutcome::threadNotFound
+        co_return isHTTPStatus(error, 404) ? MessagePageReloadOutcome::threadNotFound
                                           : MessagePageReloadOutcome::failed;
     }
     if (!self)

@@ -69,8 +69,6 @@ private:
     // The late message when the signed-in person wrote it: from the loaded
     // messages, else loaded by id.
     QCoro::Task<std::optional<ChatMessage>> lateMessageToStart(QString messageId);
-    // The API client's HTTP error with that status.
-    static bool isHTTPError(const std::exception_ptr &error, int status);
 
     bool m_isInitialLoading{false};
     bool m_didLoadInitialMessages{false};

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatPages.h"
 
+#include "api/client/APIError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "services/streaming/SendQueue.h"
@@ -101,7 +102,7 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
         // A refused message is remembered so this screen never starts it
         // again; either way the thread's messages are reloaded. The reload
         // asks again itself once it has applied its page.
-        const bool refused = error && isHTTPError(error, 400);
+        const bool refused = error && isHTTPStatus(error, 400);
         if (!error || refused) {
             if (refused)
                 m_lateMessageRefusedHere = messageId;

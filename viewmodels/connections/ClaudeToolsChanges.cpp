@@ -1,5 +1,6 @@
 #include "viewmodels/connections/ClaudeToolsModel.h"
 
+#include "api/client/APIError.h"
 #include "base/async/GuardedAwait.h"
 #include "viewmodels/connections/ClaudeToolsBackend.h"
 
@@ -196,7 +197,7 @@ QCoro::Task<bool> ClaudeToolsModel::sendRemoval(ClaudeStandingPermission permiss
     auto request = m_backend.removeStandingPermission(m_wyrleId, m_accountId, permission.id, std::move(token));
     const Settled<void> answer = co_await guarded(this, settled(std::move(request)));
     // Gone already is what was asked for.
-    if (answer.failure && !isHttpStatus(answer.failure, 404))
+    if (answer.failure && !isHTTPStatus(answer.failure, 404))
         co_return false;
     if (isUnread(ReadList::always, marks)) {
         nextRead(ReadList::always);

@@ -28,15 +28,6 @@ ClaudeToolsModel::ClaudeToolsModel(QString wyrleId, QString accountId, ClaudeToo
 
 ClaudeToolsModel::~ClaudeToolsModel() = default;
 
-bool ClaudeToolsModel::isHttpStatus(const std::exception_ptr &failure, int status)
-{
-    return readError<bool>(failure, [status](const Error &error) {
-        const auto *api = dynamic_cast<const APIError *>(&error);
-        const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
-        return http && http->statusCode == status;
-    }, false);
-}
-
 QCoro::Task<void> ClaudeToolsModel::together(QList<Work> works)
 {
     // Children of the model's group, so that they end with it.
@@ -122,7 +113,7 @@ QCoro::Task<void> ClaudeToolsModel::readAllowance(CancellationToken token)
     if (!isCurrent(ReadList::allowance, read))
         co_return;
     // A wyrle that never set this connection's tools has nothing allowed.
-    if (answer.failure && isHttpStatus(answer.failure, 404))
+    if (answer.failure && isHTTPStatus(answer.failure, 404))
         answer.value = ClaudeToolsAllowance::none();
     if (answer.value) {
         m_notifier.assign(m_allowance, std::move(*answer.value), Field::allowance);
@@ -144,7 +135,7 @@ QCoro::Task<void> ClaudeToolsModel::readMacFolders(CancellationToken token)
     if (answer.value)
         folders = MacFolders::listedFolders(std::move(answer.value->folders));
     else
-        folders.state = isHttpStatus(answer.failure, 409) ? MacFolders::State::notConnected
+        folders.state = isHTTPStatus(answer.failure, 409) ? MacFolders::State::notConnected
                                                                      : MacFolders::State::failed;
     m_notifier.assign(m_macFolders, std::move(folders), Field::macFolders);
 }

@@ -123,7 +123,6 @@ private:
 
     // Runs the works at once as children of the model; returns when all ended.
     QCoro::Task<void> together(QList<Work> works);
-    static bool isHttpStatus(const std::exception_ptr &failure, int status);
     quint64 nextRead(ReadList list);
     bool isCurrent(ReadList list, quint64 token) const { return m_reads[std::size_t(list)] == token; }
     ReadMarks readMarks() const;

@@ -33,7 +33,7 @@ QString taskUnconfirmedByAppMessage(const TaskItem &task)
 
 QString taskChangeFailedMessage(const TaskItem &task, const std::exception_ptr &failure)
 {
-    return isTaskHttpFailure(failure, connectedAppRefusedStatus) ? taskUnconfirmedByAppMessage(task)
+    return isHTTPStatus(failure, connectedAppRefusedStatus) ? taskUnconfirmedByAppMessage(task)
                                                                  : taskSaveFailedMessage(task);
 }
 
@@ -44,7 +44,7 @@ QString taskDueDateFailedMessage(const TaskItem &task)
 
 QString taskReminderFailedMessage(const TaskItem &task, const std::exception_ptr &failure)
 {
-    if (isTaskHttpFailure(failure, reminderRefusedStatus))
+    if (isHTTPStatus(failure, reminderRefusedStatus))
         return QStringLiteral("That reminder can't be set: its time has passed, or the task no longer has a due date.");
     return QStringLiteral("Couldn't set the reminder on ") + quotedTaskName(task) + QStringLiteral(". Try again.");
 }
@@ -52,18 +52,6 @@ QString taskReminderFailedMessage(const TaskItem &task, const std::exception_ptr
 QString taskAddFailedMessage()
 {
     return QStringLiteral("Couldn't add the task. Try again.");
-}
-
-bool isTaskHttpFailure(const std::exception_ptr &failure, int status)
-{
-    return readError<bool>(
-        failure,
-        [status](const Error &error) {
-            const auto *api = dynamic_cast<const APIError *>(&error);
-            const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
-            return http && http->statusCode == status;
-        },
-        false);
 }
 
 } // namespace quorell

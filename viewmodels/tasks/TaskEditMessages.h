@@ -26,7 +26,4 @@ QString taskReminderFailedMessage(const TaskItem &task, const std::exception_ptr
 
 QString taskAddFailedMessage();
 
-// Whether failure is the backend's answer with that HTTP status.
-bool isTaskHttpFailure(const std::exception_ptr &failure, int status);
-
 } // namespace quorell
