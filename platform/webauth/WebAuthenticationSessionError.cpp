@@ -20,4 +20,15 @@ ErrorCategory WebAuthenticationSessionError::category() const
     return code() == Code::timedOut ? ErrorCategory::timeout : ErrorCategory::unknown;
 }
 
+bool isCanceledWebLogin(const std::exception_ptr &error)
+{
+    return readError<bool>(
+        error,
+        [](const Error &e) {
+            const auto *web = dynamic_cast<const WebAuthenticationSessionError *>(&e);
+            return web && web->code() == WebAuthenticationSessionError::Code::canceledLogin;
+        },
+        false);
+}
+
 } // namespace quorell

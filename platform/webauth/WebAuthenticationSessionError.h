@@ -2,6 +2,8 @@
 
 #include "base/error/AreaError.h"
 
+#include <exception>
+
 namespace quorell {
 
 // The web authentication session's own codes; 1 is the user ending the
@@ -25,5 +27,8 @@ public:
     qint64 errorCode() const override { return static_cast<int>(code()); }
     ErrorCategory category() const override;
 };
+
+// Whether error is the person ending the sign-in in the browser.
+bool isCanceledWebLogin(const std::exception_ptr &error);
 
 } // namespace quorell

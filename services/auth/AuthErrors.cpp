@@ -32,17 +32,6 @@ bool isSignInSuperseded(const std::exception_ptr &error)
         false);
 }
 
-bool isCanceledWebLogin(const std::exception_ptr &error)
-{
-    return readError<bool>(
-        error,
-        [](const Error &e) {
-            const auto *web = dynamic_cast<const WebAuthenticationSessionError *>(&e);
-            return web && web->code() == WebAuthenticationSessionError::Code::canceledLogin;
-        },
-        false);
-}
-
 } // namespace
 
 AppAuthError AuthService::authError(const std::exception_ptr &error)

@@ -26,14 +26,7 @@ const QString openRouterSheetContext = QStringLiteral("AddProviderKeySheet");
 // The user closing the browser step ends the sign-in quietly.
 bool isOpenRouterPageCancel(const std::exception_ptr &error)
 {
-    return isCancellationError(error)
-        || readError<bool>(
-            error,
-            [](const Error &e) {
-                const auto *web = dynamic_cast<const WebAuthenticationSessionError *>(&e);
-                return web && web->code() == WebAuthenticationSessionError::Code::canceledLogin;
-            },
-            false);
+    return isCancellationError(error) || isCanceledWebLogin(error);
 }
 
 } // namespace
