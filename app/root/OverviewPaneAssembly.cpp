@@ -1,9 +1,11 @@
 #include "app/root/OverviewPaneAssembly.h"
 
+#include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "api/tasks/TaskEndpoints.h"
 #include "api/wyrles/WyrleAutomationRunsAPI.h"
 #include "localagent/service/LocalAgentService.h"
 #include "models/tasks/AutomationRun.h"
+#include "models/tasks/ScheduledTaskDetail.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/SignedInAccount.h"
@@ -24,6 +26,23 @@
 namespace quorell {
 
 namespace {
+
+// The detail the backend answers with is not read here.
+QCoro::Task<void> renewOverviewAutomation(APIClient &api, QString taskId, std::optional<QString> userId)
+{
+    co_await reauthorizeScheduledTaskAutomation(std::move(taskId), std::nullopt, std::move(userId), api);
+}
+
+// A run's thread the overview does not list, through the pending link; the
+// automations are the fallback only while no other navigation or account
+// came in between.
+QCoro::Task<bool> openOverviewRunThread(AppState &appState, QString threadId, QString wyrleId)
+{
+    const AppState::NotificationNavigation ticket = appState.beginNotificationNavigation();
+    const bool opened = co_await appState.openThreadWithTicket(ticket, std::move(threadId), std::move(wyrleId),
+        AnalyticsEntryPoint::overviewCard);
+    co_return !opened && appState.isCurrentNavigation(ticket);
+}
 
 WyrleOverviewModel::Dependencies overviewModelDependencies(const DraftThreadPaneServices &c,
     const OverviewPaneServices &s)
@@ -57,6 +76,14 @@ WyrleOverviewModel::Dependencies overviewModelDependencies(const DraftThreadPane
         .visibleThreadId = [&appState = c.appState] { return appState.visibleThreadId(); },
         .draftThreadIds = [&appState = c.appState] { return appState.draftThreadIds(); },
         .agentSendsBlocked = c.agentSendsBlocked,
+        .automationChanges = s.automationChanges,
+        .announcer = c.announcer,
+        .renewAutomation = [&api = s.api](QString taskId, std::optional<QString> userId) {
+            return renewOverviewAutomation(api, std::move(taskId), std::move(userId));
+        },
+        .openUnlistedThread = [&appState = c.appState](QString threadId, QString wyrleId) {
+            return openOverviewRunThread(appState, std::move(threadId), std::move(wyrleId));
+        },
     };
 }
 
@@ -94,6 +121,10 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
         .onOpenTasks = [owner] {
             if (owner)
                 owner->openTasks();
+        },
+        .onOpenAutomations = [owner] {
+            if (owner)
+                owner->openAutomations();
         },
         .onRetryThreads = [owner] {
             if (owner)

@@ -8,6 +8,7 @@ namespace quorell {
 class APIClient;
 class AccessibilityAnnouncer;
 class ActivityBadgeStore;
+class AutomationChanges;
 class LocalAgentService;
 class PushNotificationService;
 class SharedProposalStore;
@@ -22,6 +23,7 @@ struct OverviewPaneServices
     SharedProposalStore &proposals;
     LocalAgentService &localAgent;
     PushNotificationService &push;
+    AutomationChanges &automationChanges;
 };
 
 // The overview in the desktop shell's pane switch: the selected wyrle's page

@@ -366,7 +366,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
             .uploadFile = accountUploadFile()},
         .overview = {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
-            .localAgent = session.localAgent, .push = session.push},
+            .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges},
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},

@@ -41,6 +41,7 @@
 #include "services/place/PlaceStore.h"
 #include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/proposals/SharedProposalStore.h"
+#include "services/scheduledtasks/AutomationChanges.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/UsageService.h"
 #include "services/ombry/OmbryAccountSwitch.h"
@@ -206,6 +207,8 @@ struct RootSession final
     // for the signed-in account; every request names that account.
     LiveSharedProposalsTransport sharedProposalsTransport;
     SharedProposalStore sharedProposals;
+    // The automations whose change is in flight, from any screen.
+    AutomationChanges automationChanges;
     // Whether each wyrle answers Slack for the user, renewed at most once a
     // day while the app is in front; the badge's reset forgets it.
     SlackAnswersStore slackAnswers;

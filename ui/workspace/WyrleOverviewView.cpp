@@ -8,7 +8,9 @@
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/thread/NewThreadComposerView.h"
+#include "ui/workspace/AutomationDetailSheet.h"
 #include "ui/workspace/OverviewRow.h"
+#include "ui/workspace/WyrleOverviewAwaySection.h"
 #include "viewmodels/workspace/LastHerePhrase.h"
 #include "viewmodels/workspace/ThreadRowDayLabel.h"
 
@@ -145,9 +147,19 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     connect(m_model, &WyrleOverviewModel::changed, this, [this](WyrleOverviewModel::Field field) {
         if (field == WyrleOverviewModel::Field::threadToDelete)
             return presentDelete();
+        if (field == WyrleOverviewModel::Field::detailTaskId)
+            return presentAutomationDetail();
         if (field == WyrleOverviewModel::Field::inputs)
             m_composer->setInputs(composerInputs());
         refresh();
+    });
+    connect(m_model, &WyrleOverviewModel::openThreadRequested, this, [this](const Thread &thread) {
+        if (m_callbacks.onOpenThread)
+            m_callbacks.onOpenThread(thread);
+    });
+    connect(m_model, &WyrleOverviewModel::openAutomationsRequested, this, [this] {
+        if (m_callbacks.onOpenAutomations)
+            m_callbacks.onOpenAutomations();
     });
     connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshAskArea(); });
     refresh();
@@ -263,6 +275,8 @@ QStringList WyrleOverviewView::shownSections() const
     };
     add(m_model->stillOpen());
     add(m_model->earlier());
+    shown.append(QStringLiteral("|"));
+    shown.append(overviewAwayRowsShown(*m_model, locale(), QTimeZone::systemTimeZone()));
     return shown;
 }
 
@@ -367,6 +381,12 @@ void WyrleOverviewView::rebuildSections()
     if (sideColumn) {
         auto *right = new QVBoxLayout;
         right->setSpacing(24);
+        if (m_model->hasAwayContent()) {
+            QWidget *section = makeSection(QStringLiteral("While you were away"), m_body);
+            section->setObjectName(QStringLiteral("overview-away"));
+            addOverviewAwayRows(*section, *m_model, m_clock, locale(), QTimeZone::systemTimeZone());
+            right->addWidget(section);
+        }
         if (m_model->tasksLoadFailed()) {
             QWidget *section = makeSection(QStringLiteral("Tasks"), m_body);
             section->layout()->addWidget(overviewFailureRow(QStringLiteral("Couldn't load tasks."),
@@ -446,6 +466,20 @@ void WyrleOverviewView::presentDelete()
     }, [model = QPointer<WyrleOverviewModel>(m_model)] {
         if (model)
             model->dismissDelete();
+    });
+}
+
+void WyrleOverviewView::presentAutomationDetail()
+{
+    const QPointer<WyrleOverviewModel> model(m_model);
+    m_automationDetail.present(m_model->detailTaskId(), [this, model]() -> QDialog * {
+        return makeAutomationDetailSheet(*m_model->detailTaskId(), [model] {
+            if (model)
+                model->closeAutomationDetail(AnalyticsEntryPoint::inlineContent);
+        }, window());
+    }, [model] {
+        if (model)
+            model->closeAutomationDetail(AnalyticsEntryPoint::unknown);
     });
 }
 

@@ -23,8 +23,8 @@ class Clock;
 class NewThreadComposerView;
 
 // The hub page of a wyrle: the "You were last here" line, the threads still
-// open and the earlier ones (or why there are none), the open-task count,
-// and the ask area at the foot that starts a new thread. It never changes a
+// open and the earlier ones (or why there are none), what happened while the
+// user was away, the open-task count, and the ask area at the foot that starts a new thread. It never changes a
 // thread itself: every thread action goes back to its owner through the
 // callbacks. Its logic is its model's.
 class WyrleOverviewView final : public QWidget
@@ -52,6 +52,8 @@ public:
         std::function<void(const Thread &)> onCopyMarkdown;
         std::function<bool(const Thread &)> canCopyMarkdown;
         std::function<void()> onOpenTasks;
+        // The wyrle's automations page.
+        std::function<void()> onOpenAutomations;
         std::function<void()> onRetryThreads;
         // Called as the composer starts a thread; what it returns receives the thread.
         std::function<std::function<void(const Thread &)>()> onAsk;
@@ -88,6 +90,7 @@ private:
     QWidget *makeSection(const QString &header, QWidget *parent);
     void showThreadMenu(const Thread &thread, const QPoint &globalPosition);
     void presentDelete();
+    void presentAutomationDetail();
     void refreshAskArea();
 
     const Clock &m_clock;
@@ -110,6 +113,7 @@ private:
     NewThreadComposerView *m_composerView;
     QList<QPointer<QWidget>> m_suggestions;
     PresentedDialog m_delete;
+    PresentedDialog m_automationDetail;
 };
 
 } // namespace quorell

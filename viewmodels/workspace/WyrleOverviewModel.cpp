@@ -2,11 +2,11 @@
 
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
-#include "base/time/Iso8601.h"
 #include "base/time/RepeatEvery.h"
 #include "models/workspace/ThreadRules.h"
 #include "models/workspace/WorkspaceCollections.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/scheduledtasks/AutomationChanges.h"
 #include "viewmodels/shell/DeleteThreadTexts.h"
 
 #include <QtCore/QPointer>
@@ -31,6 +31,7 @@ WyrleOverviewModel::WyrleOverviewModel(Dependencies dependencies, Inputs inputs,
       m_now(m_deps.clock.now()),
       m_deleteCanceller(m_deps.analytics)
 {
+    connect(&m_deps.automationChanges, &AutomationChanges::changed, this, [this] { m_notifier.notify(Field::renewals); });
 }
 
 WyrleOverviewModel::~WyrleOverviewModel()
@@ -340,20 +341,7 @@ WyrleOverviewModel::EarlierState WyrleOverviewModel::earlierState() const
 
 bool WyrleOverviewModel::hasAwayContent() const
 {
-    // The replies of the away section: unread ones after the last visit, on a listed thread.
-    if (!m_automationRuns.isEmpty())
-        return true;
-    if (!m_inputs.lastVisit)
-        return false;
-    QSet<QString> listed;
-    for (const Thread &thread : visibleThreads())
-        listed.insert(thread.id);
-    for (const ActivityAgentReply &reply : unreadRepliesHere()) {
-        const std::optional<QDateTime> at = reply.lastMessageAt ? iso8601::parse(*reply.lastMessageAt) : std::nullopt;
-        if (listed.contains(reply.threadId) && at && *at > *m_inputs.lastVisit)
-            return true;
-    }
-    return false;
+    return !m_automationRuns.isEmpty() || !awayReplies().isEmpty();
 }
 
 bool WyrleOverviewModel::showsTasksSection() const

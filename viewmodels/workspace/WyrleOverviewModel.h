@@ -10,10 +10,13 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/shell/ReplacedAttemptCanceller.h"
 #include "viewmodels/shell/ThreadActionTarget.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
+#include "viewmodels/workspace/WyrleOverviewAwayEntry.h"
+#include "viewmodels/workspace/WyrleOverviewAwayRow.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -28,14 +31,17 @@
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AnalyticsService;
+class AutomationChanges;
 class Clock;
 
 // The logic of a wyrle's overview: which threads it lists under "Still open"
 // and "Earlier" with their activity, what the Earlier section shows when the
 // list is empty, the open-task count and the automation runs since the last
 // visit, each load applied only while it is the newest and, for the runs,
-// while the same account is signed in. The owner passes the threads, the last
+// while the same account is signed in; and what happened while the user was
+// away, with the renewal of an automation whose grant ran out. The owner passes the threads, the last
 // visit and the search in and performs every thread action. Main thread only.
 class WyrleOverviewModel final : public QObject
 {
@@ -91,6 +97,17 @@ public:
         // Threads with an unsent draft or queued message.
         std::function<QSet<QString>()> draftThreadIds;
         std::function<bool()> agentSendsBlocked;
+        // The app-wide guard of changes to automations.
+        AutomationChanges &automationChanges;
+        AccessibilityAnnouncer &announcer;
+        // Renews an automation's grant for the user given (none: whoever is
+        // signed in); the reply is not read.
+        std::function<QCoro::Task<void>(QString taskId, std::optional<QString> userId)> renewAutomation;
+        // Loads a thread the page does not list and makes it the thread to
+        // open (carrying the wyrle id when it has none), unless the user
+        // navigated or signed out meanwhile. True when the load failed and
+        // nothing came in between.
+        std::function<QCoro::Task<bool>(QString threadId, QString wyrleId)> openUnlistedThread;
     };
 
     struct ThreadEntry
@@ -119,7 +136,10 @@ public:
         openTaskCount,
         tasksLoadFailed,
         sources,
-        threadToDelete
+        threadToDelete,
+        // Renewals in flight or failed, here or anywhere in the app.
+        renewals,
+        detailTaskId
     };
     Q_ENUM(Field)
 
@@ -165,6 +185,29 @@ public:
     QString deleteConfirmationTitle() const;
     QString deleteConfirmationMessage() const;
 
+    // --- While you were away ---------------------------------------------------------
+
+    // The entries, worked out at each call.
+    QList<WyrleOverviewAwayEntry> awayEntries() const;
+    WyrleOverviewAwayRow awayRow(const WyrleOverviewAwayEntry &entry, const QLocale &locale, const QTimeZone &zone) const;
+    // The row was pressed: its thread or the automation's detail opens, or
+    // the automation is renewed.
+    void activateAwayEntry(const WyrleOverviewAwayEntry &entry);
+    // Starts the renewal on the next turn of the event loop; one at a time
+    // per automation, app-wide.
+    void renew(const AutomationRun &run);
+    // A listed thread opens at once; another is loaded first; without a
+    // thread, or when the load fails, the automations open.
+    void openRunThread(const std::optional<QString> &threadId);
+    const QSet<QString> &renewingTaskIds() const { return m_renewingTaskIds; }
+    const QSet<QString> &renewFailedTaskIds() const { return m_renewFailedTaskIds; }
+    // The automation whose detail is shown.
+    const std::optional<QString> &detailTaskId() const { return m_detailTaskId; }
+    // "Done" (inline) or another way of closing (unknown).
+    void closeAutomationDetail(AnalyticsEntryPoint entryPoint);
+    // The detail changed the automation: the runs load again without emptying.
+    void automationDetailChanged();
+
     // --- State -------------------------------------------------------------------
 
     const QDateTime &now() const { return m_now; }
@@ -188,6 +231,8 @@ public:
     QList<Thread> archivedMatches() const;
     bool showsNoMatch() const;
     EarlierState earlierState() const;
+    // The unread replies since the last visit, on a listed thread.
+    QList<ActivityAgentReply> awayReplies() const;
     bool hasAwayContent() const;
     bool showsTasksSection() const;
     // "1 open task", "N open tasks".
@@ -195,6 +240,8 @@ public:
 
 Q_SIGNALS:
     void changed(WyrleOverviewModel::Field field);
+    void openThreadRequested(const Thread &thread);
+    void openAutomationsRequested();
 
 private:
     QPair<QList<ThreadEntry>, QList<ThreadEntry>> threadGroups() const;
@@ -204,6 +251,8 @@ private:
     void refreshActivities(const QDateTime &at);
     QCoro::Task<void> loadOpenTaskCount(CancellationToken token);
     QCoro::Task<void> loadAutomationRuns(bool reset, CancellationToken token);
+    QCoro::Task<void> performRenewal(AutomationRun run);
+    QCoro::Task<void> loadRunThread(QString threadId);
 
     FieldNotifier<WyrleOverviewModel, Field> m_notifier{*this, &WyrleOverviewModel::changed};
     Dependencies m_deps;
@@ -217,6 +266,10 @@ private:
     std::optional<qint64> m_openTaskCount;
     bool m_tasksLoadFailed = false;
     quint64 m_openTaskCountLoads = 0;
+
+    QSet<QString> m_renewingTaskIds;
+    QSet<QString> m_renewFailedTaskIds;
+    std::optional<QString> m_detailTaskId;
 
     std::optional<ThreadActionTarget> m_threadToDelete;
     ReplacedAttemptCanceller m_deleteCanceller;

@@ -2,15 +2,21 @@
 
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/viewmodels/DeferredCalls.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
+
+#include <memory>
 #include <stdexcept>
 
 namespace quorell {
@@ -90,6 +96,19 @@ protected:
     std::optional<QString> onScreen;
     QSet<QString> drafts;
     bool sendsBlocked = false;
+    AutomationChanges automationChanges;
+    test::RecordingAnnouncer announcer;
+    test::DeferredCalls<void> renewals;
+    test::DeferredCalls<bool> unlistedOpens;
+
+    // Renewals and thread loads outlive the page: each test ends its own.
+    void TearDown() override
+    {
+        const auto ended = std::make_exception_ptr(std::runtime_error("test ended"));
+        renewals.failWaiting(ended);
+        unlistedOpens.failWaiting(ended);
+        test::pumpEvents();
+    }
 
     WyrleOverviewModel::Dependencies dependencies()
     {
@@ -129,6 +148,14 @@ protected:
             .visibleThreadId = [this] { return onScreen; },
             .draftThreadIds = [this] { return drafts; },
             .agentSendsBlocked = [this] { return sendsBlocked; },
+            .automationChanges = automationChanges,
+            .announcer = announcer,
+            .renewAutomation = [this](QString taskId, std::optional<QString> user) {
+                return renewals.take(taskId + QLatin1Char('|') + user.value_or(QStringLiteral("-")), {});
+            },
+            .openUnlistedThread = [this](QString threadId, QString wyrleId) {
+                return unlistedOpens.take(threadId + QLatin1Char('|') + wyrleId, {});
+            },
         };
     }
 
@@ -469,6 +496,179 @@ TEST_F(WyrleOverviewModelTest, ADeleteIsConfirmedForOneRowAndAnUnconfirmedOneIsC
     shared.wyrle.wyrleType = WyrleType::shared;
     EXPECT_EQ(WyrleOverviewModel(dependencies(), shared).deleteConfirmationMessage(),
         QStringLiteral("The thread and its messages are removed for everyone in this wyrle."));
+}
+
+// --- While you were away -------------------------------------------------------------
+
+AutomationRun overviewExpiredRun(const QString &taskId, const QString &time = QStringLiteral("2025-03-12T08:30:00Z"))
+{
+    return AutomationRun{.taskId = taskId, .taskTitle = QStringLiteral("Digest ") + taskId,
+        .status = QStringLiteral("skipped"), .time = time, .skipReason = QStringLiteral("grant_expired")};
+}
+
+class WyrleOverviewAwayTest : public WyrleOverviewModelTest
+{
+protected:
+    // A shown page whose runs load answered with these.
+    std::unique_ptr<WyrleOverviewModel> pageWithRuns(const QList<AutomationRun> &answer, QList<Thread> threads = {})
+    {
+        auto model = std::make_unique<WyrleOverviewModel>(dependencies(), inputs(std::move(threads)));
+        model->shown();
+        EXPECT_TRUE(test::pumpUntil([&] { return runs.calls.size() == 1; }));
+        runs.calls[0].reply.finish(answer);
+        EXPECT_TRUE(test::pumpUntil([&] { return model->automationRuns() == answer; }));
+        return model;
+    }
+
+    WyrleOverviewAwayRow rowOf(const WyrleOverviewModel &model, const QString &entryId)
+    {
+        for (const WyrleOverviewAwayEntry &entry : model.awayEntries()) {
+            if (entry.id == entryId)
+                return model.awayRow(entry, QLocale::c(), QTimeZone::utc());
+        }
+        ADD_FAILURE() << "no entry " << entryId.toStdString();
+        return {};
+    }
+};
+
+TEST_F(WyrleOverviewAwayTest, ARenewalSendsOnceAndRemovesEveryRowOfItsTask)
+{
+    const AutomationRun expired = overviewExpiredRun(QStringLiteral("t"));
+    const auto model = pageWithRuns({expired, overviewExpiredRun(QStringLiteral("t"), QStringLiteral("2025-03-12T08:10:00Z")),
+        overviewRun(QStringLiteral("u"))});
+
+    // Pressed twice before the first press ran: one request.
+    model->renew(expired);
+    model->renew(expired);
+    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 1; }));
+    test::pumpEvents();
+    EXPECT_EQ(renewals.argsSent(), QStringList{QStringLiteral("t|uid-1")});
+    EXPECT_TRUE(automationChanges.isRunning(QStringLiteral("t")));
+    EXPECT_TRUE(rowOf(*model, QStringLiteral("run-t")).isRenewing);
+    EXPECT_TRUE(rowOf(*model, QStringLiteral("run-t#2")).isRenewing);
+
+    // A runs load started meanwhile would bring the rows back: it is dropped.
+    model->changeFeedRevisionChanged();
+    ASSERT_TRUE(test::pumpUntil([&] { return runs.calls.size() == 2; }));
+    renewals.calls[0].reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return model->renewingTaskIds().isEmpty(); }));
+    EXPECT_EQ(model->automationRuns(), QList<AutomationRun>{overviewRun(QStringLiteral("u"))});
+    runs.calls[1].reply.finish({expired, overviewRun(QStringLiteral("u"))});
+    test::pumpEvents();
+    EXPECT_EQ(model->automationRuns(), QList<AutomationRun>{overviewRun(QStringLiteral("u"))});
+    EXPECT_FALSE(automationChanges.isRunning(QStringLiteral("t")));
+    EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Renewed Digest t")});
+}
+
+TEST_F(WyrleOverviewAwayTest, AFailedRenewalShowsOnTheRowUntilTheNextTry)
+{
+    const AutomationRun expired = overviewExpiredRun(QStringLiteral("t"));
+    const auto model = pageWithRuns({expired});
+    model->renew(expired);
+    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 1; }));
+    renewals.calls[0].reply.fail(std::make_exception_ptr(std::runtime_error("the server's own words")));
+    ASSERT_TRUE(test::pumpUntil([&] { return model->renewingTaskIds().isEmpty(); }));
+    WyrleOverviewAwayRow row = rowOf(*model, QStringLiteral("run-t"));
+    EXPECT_TRUE(row.renewFailed);
+    EXPECT_FALSE(row.isRenewing) << "the button stays enabled for a retry";
+    EXPECT_EQ(model->automationRuns().size(), 1);
+    EXPECT_FALSE(automationChanges.isRunning(QStringLiteral("t")));
+    EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Couldn't renew Digest t. Try again.")});
+
+    // The next try clears the failure while it runs.
+    model->renew(expired);
+    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 2; }));
+    row = rowOf(*model, QStringLiteral("run-t"));
+    EXPECT_FALSE(row.renewFailed);
+    EXPECT_TRUE(row.isRenewing);
+}
+
+TEST_F(WyrleOverviewAwayTest, AChangeOfTheAutomationElsewhereHoldsTheRenewal)
+{
+    const AutomationRun expired = overviewExpiredRun(QStringLiteral("t"));
+    const auto model = pageWithRuns({expired});
+    ASSERT_TRUE(automationChanges.begin(QStringLiteral("t")));
+    EXPECT_TRUE(rowOf(*model, QStringLiteral("run-t")).isRenewing) << "another screen's change disables the button";
+    model->renew(expired);
+    test::pumpEvents();
+    test::pumpEvents();
+    EXPECT_TRUE(renewals.calls.isEmpty());
+    EXPECT_TRUE(model->renewingTaskIds().isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
+    automationChanges.end(QStringLiteral("t"));
+    EXPECT_FALSE(rowOf(*model, QStringLiteral("run-t")).isRenewing);
+}
+
+TEST_F(WyrleOverviewAwayTest, ARenewalOutlivesThePageAndFreesTheAutomation)
+{
+    const AutomationRun expired = overviewExpiredRun(QStringLiteral("t"));
+    auto model = pageWithRuns({expired});
+    model->renew(expired);
+    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 1; }));
+    model.reset();
+    renewals.calls[0].reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return !automationChanges.isRunning(QStringLiteral("t")); }));
+    EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Renewed Digest t")});
+}
+
+TEST_F(WyrleOverviewAwayTest, RowsOpenTheirThreadTheAutomationsOrTheDetail)
+{
+    info.set(QStringLiteral("APP_ENV"), QStringLiteral("Staging"));
+    const Thread listed = overviewThread(QStringLiteral("listed"), QStringLiteral("w1"), 1);
+    const auto run = [](const QString &taskId, const QString &status, std::optional<QString> threadId) {
+        AutomationRun made = overviewRun(taskId);
+        made.status = status;
+        made.threadId = std::move(threadId);
+        return made;
+    };
+    replies = {overviewReply(QStringLiteral("listed"), QStringLiteral("w1"), overviewStart.addSecs(-60))};
+    const auto model = pageWithRuns({run(QStringLiteral("ran"), QStringLiteral("completed"), QStringLiteral("listed")),
+                                        run(QStringLiteral("lost"), QStringLiteral("failed"), std::nullopt),
+                                        run(QStringLiteral("far"), QStringLiteral("running"), QStringLiteral("elsewhere")),
+                                        run(QStringLiteral("skip"), QStringLiteral("skipped"), QStringLiteral("listed"))},
+        {listed});
+    QStringList opened;
+    QObject::connect(model.get(), &WyrleOverviewModel::openThreadRequested, model.get(),
+        [&](const Thread &thread) { opened << thread.id; });
+    QObject::connect(model.get(), &WyrleOverviewModel::openAutomationsRequested, model.get(),
+        [&] { opened << QStringLiteral("automations"); });
+    const auto press = [&](const QString &id) {
+        for (const WyrleOverviewAwayEntry &entry : model->awayEntries()) {
+            if (entry.id == id)
+                return model->activateAwayEntry(entry);
+        }
+        ADD_FAILURE() << "no entry " << id.toStdString();
+    };
+
+    press(QStringLiteral("reply-listed"));
+    press(QStringLiteral("run-ran"));
+    press(QStringLiteral("run-lost"));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("listed"), QStringLiteral("listed"), QStringLiteral("automations")}));
+
+    // A thread the page does not list is loaded; only a failure with nothing
+    // in between falls back to the automations.
+    opened.clear();
+    press(QStringLiteral("run-far"));
+    EXPECT_EQ(unlistedOpens.argsSent(), QStringList{QStringLiteral("elsewhere|w1")}) << "begun at the press";
+    unlistedOpens.calls[0].reply.finish(false);
+    test::pumpEvents();
+    EXPECT_TRUE(opened.isEmpty()) << "opened, or the user went elsewhere first";
+    press(QStringLiteral("run-far"));
+    unlistedOpens.calls[1].reply.finish(true);
+    ASSERT_TRUE(test::pumpUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("automations")});
+
+    // A skipped run shows the automation's detail, whose closing is recorded.
+    press(QStringLiteral("run-skip"));
+    EXPECT_EQ(model->detailTaskId(), QStringLiteral("skip"));
+    model->closeAutomationDetail(AnalyticsEntryPoint::inlineContent);
+    EXPECT_EQ(model->detailTaskId(), std::nullopt);
+    model->closeAutomationDetail(AnalyticsEntryPoint::unknown);
+    QStringList views;
+    for (const auto &event : analyticsClient.named(QStringLiteral("surface_view")))
+        views << event[QStringLiteral("surface")].toPlainText() + QLatin1Char(' ')
+                    + event[QStringLiteral("entry_point")].toPlainText();
+    EXPECT_EQ(views, (QStringList{QStringLiteral("automation_detail overview_card"), QStringLiteral("overview inline")}));
 }
 
 } // namespace

@@ -66,7 +66,8 @@ Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
 }
 
 // The runs of the wyrle's automations after "since", from each one's last run;
-// the demo keeps no longer history.
+// the demo keeps no longer history. A run skipped for an expired grant stops
+// asking for renewal once the grant was renewed.
 Reply automationRunsSince(const DemoStore &store, const Request &request)
 {
     const QDateTime since = QDateTime::fromString(
@@ -77,19 +78,46 @@ Reply automationRunsSince(const DemoStore &store, const Request &request)
     const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
     QJsonArray runs;
     for (const QJsonValue &task : store.scheduledTasks()) {
-        const QString lastRun = task[QStringLiteral("last_run_at")].toString();
-        if (task[QStringLiteral("wyrle_id")].toString() != wyrleId || lastRun.isEmpty()
-            || QDateTime::fromString(lastRun, Qt::ISODateWithMs) <= since)
+        const QJsonObject lastRun = task[QStringLiteral("last_run")].toObject();
+        const QString time = lastRun.value(QStringLiteral("time")).toString();
+        if (task[QStringLiteral("wyrle_id")].toString() != wyrleId || time.isEmpty()
+            || QDateTime::fromString(time, Qt::ISODateWithMs) <= since)
+            continue;
+        const QString skipReason = lastRun.value(QStringLiteral("skip_reason")).toString();
+        if (skipReason == QLatin1String("grant_expired")
+            && task[QStringLiteral("automation_status")].toString() != QLatin1String("expired"))
             continue;
         QJsonObject run{{QStringLiteral("task_id"), task[QStringLiteral("id")]},
             {QStringLiteral("task_title"), task[QStringLiteral("title")]},
-            {QStringLiteral("status"), task[QStringLiteral("last_run_status")].toString(QStringLiteral("completed"))},
-            {QStringLiteral("time"), lastRun}};
-        if (task[QStringLiteral("last_run_thread_id")].isString())
-            run.insert(QStringLiteral("thread_id"), task[QStringLiteral("last_run_thread_id")]);
+            {QStringLiteral("status"), lastRun.value(QStringLiteral("status")).toString(QStringLiteral("completed"))},
+            {QStringLiteral("time"), time}};
+        for (const char *key : {"thread_id", "message_id", "skip_reason"}) {
+            const QString name = QString::fromLatin1(key);
+            if (lastRun.value(name).isString())
+                run.insert(name, lastRun.value(name));
+        }
         runs.append(run);
     }
     return Reply::json(runs);
+}
+
+// A fresh grant of "ttl_days" (30 unless given) from now.
+Reply scheduledTaskReauthorize(DemoStore &store, const Request &request)
+{
+    const qsizetype index = indexOfId(store.scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
+    if (index < 0)
+        return scheduledTaskMissing();
+    const QJsonValue ttl = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("ttl_days"));
+    const qint64 days = ttl.isDouble() ? qint64(ttl.toDouble()) : 30;
+    if (days < 1 || days > 365)
+        return detail(QStringLiteral("ttl_days must be between 1 and 365"), 422);
+    QJsonObject task = store.scheduledTasks().at(index).toObject();
+    task.insert(QStringLiteral("automation_status"), QStringLiteral("active"));
+    task.insert(QStringLiteral("automation_expires_at"),
+        QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate));
+    task.insert(QStringLiteral("updated_at"), nowStamp());
+    store.scheduledTasks().replace(index, task);
+    return scheduledTaskDetail(store, request);
 }
 
 } // namespace
@@ -105,6 +133,8 @@ void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
     backend.on("PATCH", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskUpdate(*store, request);
     }));
+    backend.on("POST", "/api/v1/scheduled-tasks/{id}/automation/reauthorize").always(
+        signedIn(store, [store](const Request &request) { return scheduledTaskReauthorize(*store, request); }));
     backend.on("GET", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskDetail(*store, request);
     }));
