@@ -5,6 +5,7 @@
 #include "ui/design/Typography.h"
 #include "ui/sidebar/ConversationActivityGlyph.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

@@ -1,10 +1,15 @@
 #include "ui/workspace/WyrleOverviewView.h"
 
+#include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
+#include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/thread/NewThreadScreenFixture.h"
+#include "tests/viewmodels/DeferredCalls.h"
+#include "ui/workspace/OverviewRenewRow.h"
 #include "ui/workspace/OverviewRow.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace quorell {
 namespace {
@@ -35,6 +41,8 @@ class WyrleOverviewViewTest : public test::NewThreadScreenFixture
 protected:
     void TearDown() override
     {
+        renewals.failWaiting(std::make_exception_ptr(std::runtime_error("test ended")));
+        test::pumpEvents();
         view.reset();
         NewThreadScreenFixture::TearDown();
     }
@@ -49,8 +57,8 @@ protected:
             .fetchTasks = [this](QString, QString, CancellationToken) -> QCoro::Task<QList<TaskItem>> {
                 co_return QList<TaskItem>(openTasks, TaskItem{});
             },
-            .fetchRuns = [](QString, QDateTime, QString, CancellationToken) -> QCoro::Task<QList<AutomationRun>> {
-                co_return QList<AutomationRun>();
+            .fetchRuns = [this](QString, QDateTime, QString, CancellationToken) -> QCoro::Task<QList<AutomationRun>> {
+                co_return awayRuns;
             },
             .refreshProposals = {},
             .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
@@ -61,10 +69,14 @@ protected:
             },
             .liveActivities = [](const QDateTime &) { return QHash<QString, ConversationActivity>(); },
             .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
-            .unreadReplies = [] { return QList<ActivityAgentReply>(); },
+            .unreadReplies = [this] { return awayReplies; },
             .visibleThreadId = [] { return std::optional<QString>(); },
             .draftThreadIds = [this] { return drafts; },
             .agentSendsBlocked = [] { return false; },
+            .automationChanges = automationChanges,
+            .announcer = announcer,
+            .renewAutomation = [this](QString taskId, std::optional<QString>) { return renewals.take(taskId, {}); },
+            .openUnlistedThread = [](QString, QString) -> QCoro::Task<bool> { co_return false; },
         };
     }
 
@@ -83,6 +95,7 @@ protected:
                 .onCopyMarkdown = [this](const Thread &thread) { copied << thread.id; },
                 .canCopyMarkdown = {},
                 .onOpenTasks = [this] { ++tasksOpened; },
+                .onOpenAutomations = [this] { opened << QStringLiteral("automations"); },
                 .onRetryThreads = [this] { ++retries; },
                 .onAsk = [] { return [](const Thread &) {}; },
                 .onRename = [this](const Thread &thread) { renamed << thread.id; },
@@ -133,6 +146,11 @@ protected:
     std::unique_ptr<WyrleOverviewView> view;
 
     int openTasks = 2;
+    QList<AutomationRun> awayRuns;
+    QList<ActivityAgentReply> awayReplies;
+    AutomationChanges automationChanges;
+    test::RecordingAnnouncer announcer;
+    test::DeferredCalls<void> renewals;
     QSet<QString> drafts;
     QStringList opened, copied, renamed, archived, deleted;
     int tasksOpened = 0;
@@ -168,6 +186,96 @@ TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
     showView(inputs(threads), ColorScheme::dark);
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
     test::saveGrab(*view, QStringLiteral("wyrle-overview-dark"));
+}
+
+TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
+{
+    openTasks = 1;
+    const QDateTime at = clock.now().addSecs(-600);
+    const QList<Thread> threads{overviewViewThread(QStringLiteral("t1"), QStringLiteral("Reading list"), at)};
+    ActivityAgentReply reply;
+    reply.threadId = QStringLiteral("t1");
+    reply.title = QStringLiteral("Reading list");
+    reply.wyrleId = test::composerWyrle(WyrleType::personal).id;
+    reply.agentName = QStringLiteral("Ombry");
+    reply.lastMessageAt = at.toString(Qt::ISODate);
+    awayReplies = {reply};
+    const auto run = [&](const QString &id, const QString &title, const QString &status, std::optional<QString> skip) {
+        return AutomationRun{.taskId = id, .taskTitle = title, .status = status, .time = at.addSecs(-60).toString(Qt::ISODate),
+            .skipReason = std::move(skip)};
+    };
+    awayRuns = {run(QStringLiteral("sweep"), QStringLiteral("Inbox sweep"), QStringLiteral("skipped"), QStringLiteral("grant_expired")),
+        run(QStringLiteral("notes"), QStringLiteral("Friday notes"), QStringLiteral("skipped"), QStringLiteral("paused")),
+        run(QStringLiteral("bills"), QStringLiteral("Invoice reminders"), QStringLiteral("failed"), std::nullopt)};
+    showView(inputs(threads));
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("While you were away")) != nullptr; }));
+    EXPECT_TRUE(labelShowing(QStringLiteral("Ombry replied")));
+    EXPECT_TRUE(labelShowing(QStringLiteral("Skipped")));
+    const auto *failedRow = view->findChild<OverviewRow *>(QStringLiteral("overview-away-run-bills"));
+    ASSERT_TRUE(failedRow);
+    EXPECT_TRUE(failedRow->content().showsTriangle);
+    EXPECT_EQ(failedRow->content().detailActivity, ConversationActivity::broken(QStringLiteral("Stopped on a problem")));
+    EXPECT_TRUE(labelShowing(QStringLiteral("Waiting for you: its 30 days ran out")));
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("1 open task")) != nullptr; }));
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-away"));
+
+    // A reply opens its thread; a failed run without a thread the automations.
+    auto *replyRow = view->findChild<QAbstractButton *>(QStringLiteral("overview-away-reply-t1"));
+    ASSERT_TRUE(replyRow);
+    clickThroughWindow(*replyRow);
+    clickThroughWindow(*view->findChild<QAbstractButton *>(QStringLiteral("overview-away-run-bills")));
+    test::pumpEvents();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("t1"), QStringLiteral("automations")}));
+
+    // A failed renewal stays on its row, enabled for a retry.
+    const auto renewButton = [&]() -> QAbstractButton * {
+        for (auto *row : view->findChildren<OverviewRenewRow *>(QStringLiteral("overview-away-run-sweep"))) {
+            if (row->isVisibleTo(view.get()))
+                return &row->renewButton();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(renewButton());
+    clickThroughWindow(*renewButton());
+    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 1 && renewButton() && !renewButton()->isEnabled(); }));
+    renewals.calls[0].reply.fail(std::make_exception_ptr(std::runtime_error("refused")));
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("Couldn't renew. Try again.")) != nullptr; }));
+    ASSERT_TRUE(renewButton());
+    EXPECT_TRUE(renewButton()->isEnabled());
+    EXPECT_EQ(renewButton()->accessibleName(), QStringLiteral("Renew Inbox sweep"));
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-renew-failed"));
+    clickThroughWindow(*renewButton());
+    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 2; }));
+    renewals.calls[1].reply.finish();
+    ASSERT_TRUE(test::pumpUntil([&] { return renewButton() == nullptr; }));
+    EXPECT_FALSE(labelShowing(QStringLiteral("Couldn't renew. Try again.")));
+    EXPECT_EQ(announcer.texts(), (QStringList{QStringLiteral("Couldn't renew Inbox sweep. Try again."),
+                                     QStringLiteral("Renewed Inbox sweep")}));
+
+    // A skipped run shows its automation's detail until "Done".
+    QAbstractButton *skipped = nullptr;
+    for (auto *row : view->findChildren<QAbstractButton *>(QStringLiteral("overview-away-run-notes"))) {
+        if (row->isVisibleTo(view.get()))
+            skipped = row;
+    }
+    ASSERT_TRUE(skipped);
+    clickThroughWindow(*skipped);
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        sheet = view->window()->findChild<QDialog *>(QStringLiteral("automation-detail-sheet"));
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_TRUE(sheet->findChild<QWidget *>(QStringLiteral("ScheduledTaskDetailView")));
+    EXPECT_EQ(view->model().detailTaskId(), QStringLiteral("notes"));
+    QAbstractButton *done = nullptr;
+    for (QAbstractButton *button : sheet->findChildren<QAbstractButton *>()) {
+        if (button->text() == QStringLiteral("Done"))
+            done = button;
+    }
+    ASSERT_TRUE(done);
+    done->click();
+    EXPECT_EQ(view->model().detailTaskId(), std::nullopt);
+    ASSERT_TRUE(test::pumpUntil([&] { return !sheet || !sheet->isVisible(); }));
 }
 
 TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheComposerHasText)
