@@ -24,6 +24,16 @@ QLabel *renewRowLabel(const QString &text, const QFont &font, QWidget *parent)
     return label;
 }
 
+// Beside the button the column is narrow: its texts wrap rather than lose
+// their ends.
+void wrapRenewRowLabel(QLabel &label)
+{
+    label.setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label.setSizePolicy(policy);
+}
+
 void paintRenewRowLabel(QLabel &label, StoneColor color)
 {
     QPalette palette = label.palette();
@@ -57,17 +67,18 @@ OverviewRenewRow::OverviewRenewRow(const Clock &clock, Content content, QWidget 
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(0);
     m_title = renewRowLabel({}, appSubheadlineMedium(this), texts);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapRenewRowLabel(*m_title);
     m_trailing = renewRowLabel({}, appCaption(this), texts);
     titleLine->addWidget(m_title, 1);
     titleLine->addSpacing(8);
-    titleLine->addWidget(m_trailing, 0, Qt::AlignRight | Qt::AlignBaseline);
+    titleLine->addWidget(m_trailing, 0, Qt::AlignRight | Qt::AlignTop);
     column->addLayout(titleLine);
     m_waiting = renewRowLabel(QStringLiteral("Waiting for you: its 30 days ran out"),
         appFont(this, TextStyle::caption, FontWeight::semibold), texts);
-    m_waiting->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapRenewRowLabel(*m_waiting);
     column->addWidget(m_waiting);
     m_failure = renewRowLabel(QStringLiteral("Couldn't renew. Try again."), appCaption(this), texts);
+    wrapRenewRowLabel(*m_failure);
     column->addWidget(m_failure);
     row->addWidget(texts, 1);
 
