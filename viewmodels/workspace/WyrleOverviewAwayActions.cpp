@@ -65,11 +65,6 @@ void WyrleOverviewModel::closeAutomationDetail(AnalyticsEntryPoint entryPoint)
     m_deps.analytics.trackSurfaceView(AnalyticsSurface::overview, entryPoint);
 }
 
-void WyrleOverviewModel::automationDetailChanged()
-{
-    changeFeedRevisionChanged();
-}
-
 void WyrleOverviewModel::openRunThread(const std::optional<QString> &threadId)
 {
     if (!threadId)
@@ -119,8 +114,9 @@ QCoro::Task<void> WyrleOverviewModel::performRenewal(AutomationRun run)
     // The request and the app-wide mark outlive the page.
     const QPointer<WyrleOverviewModel> self(this);
     AccessibilityAnnouncer &announcer = m_deps.announcer;
-    QCoro::Task<void> request = m_deps.renewAutomation(taskId, m_deps.currentUserId());
-    const Settled<void> outcome = co_await settled(std::move(request));
+    // A request that cannot even start is a failure like any other: the mark must go.
+    QCoro::Task<Settled<void>> request = settled([&] { return m_deps.renewAutomation(taskId, m_deps.currentUserId()); });
+    const Settled<void> outcome = co_await std::move(request);
     changes.end(taskId);
     const bool renewed = !outcome.failure;
     announcer.announce(renewed ? QStringLiteral("Renewed ") + run.taskTitle

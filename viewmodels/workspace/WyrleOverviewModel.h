@@ -205,8 +205,6 @@ public:
     const std::optional<QString> &detailTaskId() const { return m_detailTaskId; }
     // "Done" (inline) or another way of closing (unknown).
     void closeAutomationDetail(AnalyticsEntryPoint entryPoint);
-    // The detail changed the automation: the runs load again without emptying.
-    void automationDetailChanged();
 
     // --- State -------------------------------------------------------------------
 

@@ -38,7 +38,7 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
     }));
     ActivityBadgeStore &badges = root->activityBadges();
     ASSERT_TRUE(test::pumpUntil([&] { return badges.hasUnreadActivity(); }));
-    EXPECT_EQ(badges.unreadReplies().size(), 2);
+    EXPECT_EQ(badges.unreadReplies().size(), 3);
     ASSERT_TRUE(test::pumpUntil([&] {
         return sidebar->isVisible() && sidebar->bottomArea()->activityMark() == ActivityRowMark::unread;
     }));

@@ -219,7 +219,7 @@ protected:
 TEST_F(ActivityServiceDemoTest, ListsTheDemoItemsAndForgetsAThreadMarkedRead)
 {
     const ActivityResponse seeded = fetch();
-    ASSERT_EQ(seeded.unreadAgentReplies.size(), 2);
+    ASSERT_EQ(seeded.unreadAgentReplies.size(), 3);
     EXPECT_EQ(seeded.recentBudgetAlerts.size(), 1);
     EXPECT_EQ(seeded.pendingWyrleInvites.size(), 1);
     const QString read = seeded.unreadAgentReplies[0].threadId;
@@ -227,8 +227,9 @@ TEST_F(ActivityServiceDemoTest, ListsTheDemoItemsAndForgetsAThreadMarkedRead)
     runTask(service->markThreadRead(read, *signedIn));
 
     const ActivityResponse after = fetch();
-    ASSERT_EQ(after.unreadAgentReplies.size(), 1);
-    EXPECT_NE(after.unreadAgentReplies[0].threadId, read);
+    ASSERT_EQ(after.unreadAgentReplies.size(), 2);
+    for (const ActivityAgentReply &reply : after.unreadAgentReplies)
+        EXPECT_NE(reply.threadId, read);
 }
 
 } // namespace

@@ -113,17 +113,17 @@ protected:
 TEST_F(ScheduledTaskServiceDemoTest, TheDemosAutomationsAreListedSwitchedAndRead)
 {
     const QList<ScheduledTask> active = runTask(service->loadScheduledTasks(false, signedIn));
-    ASSERT_EQ(active.size(), 1);
+    ASSERT_EQ(active.size(), 3);
     EXPECT_EQ(active[0].title, u8("Morning digest"));
     const QList<ScheduledTask> all = runTask(service->loadScheduledTasks(true, signedIn));
-    ASSERT_EQ(all.size(), 2);
+    ASSERT_EQ(all.size(), 4);
 
     const ScheduledTask switched = runTask(service->setActive(all[1].id, true, signedIn));
     EXPECT_TRUE(switched.isActive);
-    EXPECT_EQ(runTask(service->loadScheduledTasks(false, signedIn)).size(), 2);
+    EXPECT_EQ(runTask(service->loadScheduledTasks(false, signedIn)).size(), 4);
 
     const ScheduledTaskDetail detail = runTask(fetchScheduledTaskDetail(all[0].id, signedIn, *client));
     EXPECT_EQ(detail.automation.status, u8("active"));
     runTask(service->deleteTask(all[0].id, signedIn));
-    EXPECT_EQ(runTask(service->loadScheduledTasks(true, signedIn)).size(), 1);
+    EXPECT_EQ(runTask(service->loadScheduledTasks(true, signedIn)).size(), 3);
 }
