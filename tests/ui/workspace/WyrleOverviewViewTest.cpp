@@ -58,7 +58,8 @@ protected:
                 co_return QList<TaskItem>(openTasks, TaskItem{});
             },
             .fetchRuns = [this](QString, QDateTime, QString, CancellationToken) -> QCoro::Task<QList<AutomationRun>> {
-                co_return awayRuns;
+                // A copy: co_return would move the member away.
+                co_return QList<AutomationRun>(awayRuns);
             },
             .refreshProposals = {},
             .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
@@ -276,6 +277,11 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     done->click();
     EXPECT_EQ(view->model().detailTaskId(), std::nullopt);
     ASSERT_TRUE(test::pumpUntil([&] { return !sheet || !sheet->isVisible(); }));
+
+    view.reset();
+    showView(inputs(threads), ColorScheme::dark);
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("Waiting for you: its 30 days ran out")) != nullptr; }));
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-away-dark"));
 }
 
 TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheComposerHasText)

@@ -8,12 +8,9 @@
 namespace quorell {
 namespace {
 
-using Action = WyrleOverviewAwayRow::Action;
-using Kind = WyrleOverviewAwayEntry::RunKind;
-
 const QDateTime awayRowNow(QDate(2025, 3, 12), QTime(12, 0), Qt::UTC);
 
-WyrleOverviewAwayEntry awayRowRunEntry(Kind kind, std::optional<QString> threadId, bool unread = false,
+WyrleOverviewAwayEntry awayRowRunEntry(WyrleOverviewAwayEntry::RunKind kind, std::optional<QString> threadId, bool unread = false,
     const QString &time = QStringLiteral("2025-03-12T09:05:00Z"))
 {
     AutomationRun run{.taskId = QStringLiteral("task"), .taskTitle = QStringLiteral("Morning digest"),
@@ -24,6 +21,9 @@ WyrleOverviewAwayEntry awayRowRunEntry(Kind kind, std::optional<QString> threadI
 class WyrleOverviewAwayRowTest : public ::testing::Test
 {
 protected:
+    using Action = WyrleOverviewAwayRow::Action;
+    using Kind = WyrleOverviewAwayEntry::RunKind;
+
     QList<Thread> listed;
     QSet<QString> renewing;
     QSet<QString> failed;
