@@ -2,6 +2,8 @@
 
 #include "api/client/APIError.h"
 #include "api/scheduledtasks/ScheduledTasksAPI.h"
+#include "api/wyrles/WyrleAutomationRunsAPI.h"
+#include "models/tasks/AutomationRun.h"
 #include "models/tasks/AutomationGrant.h"
 #include "models/tasks/ScheduledTask.h"
 #include "models/tasks/ScheduledTaskDetail.h"
@@ -12,6 +14,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -126,4 +129,25 @@ TEST_F(ScheduledTaskServiceDemoTest, TheDemosAutomationsAreListedSwitchedAndRead
     EXPECT_EQ(detail.automation.status, u8("active"));
     runTask(service->deleteTask(all[0].id, signedIn));
     EXPECT_EQ(runTask(service->loadScheduledTasks(true, signedIn)).size(), 3);
+}
+
+TEST_F(ScheduledTaskServiceDemoTest, ARenewedGrantStopsAskingInTheRunsSinceAVisit)
+{
+    const QString wyrleId = u8("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
+    const QDateTime visit(QDate(2025, 3, 2), QTime(10, 20), Qt::UTC);
+    const auto kinds = [&] {
+        QStringList seen;
+        for (const AutomationRun &run : runTask(fetchAutomationRuns(wyrleId, visit, *signedIn, *client)))
+            seen << run.taskTitle + u8(" ") + run.status + u8(" ") + run.skipReason.value_or(u8("-"));
+        return seen;
+    };
+    EXPECT_EQ(kinds(), (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
+                           u8("Inbox sweep skipped grant_expired"), u8("Invoice reminders failed -")}));
+
+    const ScheduledTaskDetail renewed = runTask(reauthorizeScheduledTaskAutomation(
+        u8("e5f6a7b8-0003-4c00-8000-000000000003"), std::nullopt, signedIn, *client));
+    EXPECT_EQ(renewed.automation.status, u8("active"));
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body), QJsonDocument(QJsonObject{}));
+    EXPECT_EQ(kinds(), (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
+                           u8("Invoice reminders failed -")}));
 }
