@@ -41,8 +41,9 @@ class Clock;
 // list is empty, the open-task count and the automation runs since the last
 // visit, each load applied only while it is the newest and, for the runs,
 // while the same account is signed in; and what happened while the user was
-// away, with the renewal of an automation whose grant ran out. The owner passes the threads, the last
-// visit and the search in and performs every thread action. Main thread only.
+// away, with the renewal of an automation whose grant ran out. The owner
+// passes the threads, the last visit and the search in and performs every
+// thread action. Main thread only.
 class WyrleOverviewModel final : public QObject
 {
     Q_OBJECT
@@ -196,9 +197,6 @@ public:
     // Starts the renewal on the next turn of the event loop; one at a time
     // per automation, app-wide.
     void renew(const AutomationRun &run);
-    // A listed thread opens at once; another is loaded first; without a
-    // thread, or when the load fails, the automations open.
-    void openRunThread(const std::optional<QString> &threadId);
     const QSet<QString> &renewingTaskIds() const { return m_renewingTaskIds; }
     const QSet<QString> &renewFailedTaskIds() const { return m_renewFailedTaskIds; }
     // The automation whose detail is shown.
@@ -249,6 +247,9 @@ private:
     void refreshActivities(const QDateTime &at);
     QCoro::Task<void> loadOpenTaskCount(CancellationToken token);
     QCoro::Task<void> loadAutomationRuns(bool reset, CancellationToken token);
+    // A listed thread opens at once; another is loaded first; without a
+    // thread, or when the load fails, the automations open.
+    void openRunThread(const std::optional<QString> &threadId);
     QCoro::Task<void> performRenewal(AutomationRun run);
     QCoro::Task<void> loadRunThread(QString threadId);
 
