@@ -125,9 +125,6 @@ void HomeView::showLayout()
     m_shownLayoutIsDesktop = desktop;
     delete m_layoutView;
     m_layoutView = (desktop ? m_makeDesktopLayout : m_makeNarrowLayout)(*m_controller, this);
-    // The window may be narrower than the desktop layout's columns while it
-    // changes to the narrow one: neither layout holds its width.
-    m_layoutView->setSizePolicy(QSizePolicy::Ignored, m_layoutView->sizePolicy().verticalPolicy());
     layout()->addWidget(m_layoutView);
 }
 
