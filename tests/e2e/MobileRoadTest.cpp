@@ -83,6 +83,9 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     EXPECT_LE(person.seenRect(*items[1]).right(), person.seenRect(*items[2]).left());
     EXPECT_EQ(person.seenRect(*items[2]).bottom(), person.window().height() - 1) << "the bar stands at the foot";
     EXPECT_TRUE(seesTabRoot(person, QStringLiteral("MobileChatsRootView")));
+    // The demo's unread replies light the badge, but nothing waits for the
+    // person: the activity item shows no mark.
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("WaitingMark")).isEmpty());
     EXPECT_TRUE(drawnInTheAccent(person, *items[0]));
     EXPECT_FALSE(drawnInTheAccent(person, *items[1]));
 
