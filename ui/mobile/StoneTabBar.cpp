@@ -29,7 +29,7 @@ public:
         , m_font(appFont(parent, TextStyle::caption2, FontWeight::medium))
         , m_symbolSide(QFontInfo(appFont(parent, TextStyle::title3, FontWeight::regular)).pixelSize())
     {
-        setObjectName(QStringLiteral("stone-tab-") + mobileRootTabSymbol(tab));
+        setObjectName(QStringLiteral("stone-tab-") + mobileRootTabTitle(tab).toLower().replace(u' ', u'-'));
         setText(mobileRootTabTitle(tab));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         if (tab == MobileRootTab::activity) {
