@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "ui/shell/DesktopLayout.h"
+#include "ui/mobile/MobileRootView.h"
 
 #include <QtGui/QShowEvent>
 
@@ -11,12 +11,12 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setObjectName(QString(identifier));
     setWindowTitle(QStringLiteral("Quorell"));
-    // As narrow as the desktop layout with its inspector open and every
-    // column at its minimum (780 pixels), so that opening the inspector
-    // squeezes no column. The height is left to the content's own layouts,
-    // which know it (the sidebar's rows, the composer); a height set here
-    // would override theirs.
-    setMinimumWidth(DesktopLayout::minimumWidth());
+    // As narrow as the narrow layout; the main content leaves the desktop
+    // layout before it is narrower than that layout with its inspector open
+    // and every column at its minimum (780 pixels). The height is left to
+    // the content's own layouts, which know it (the sidebar's rows, the
+    // composer); a height set here would override theirs.
+    setMinimumWidth(MobileRootView::minimumWidth);
     resize(defaultSize);
 }
 

@@ -8,7 +8,8 @@ class QShowEvent;
 namespace quorell {
 
 // The app's one main window; the composition root sets its content. It is
-// never narrower than the desktop layout needs.
+// never narrower than the narrow layout needs; below the desktop layout's
+// least width the main content shows the narrow layout.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT

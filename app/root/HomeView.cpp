@@ -5,12 +5,14 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "ui/shell/DesktopLayout.h"
 #include "ui/shell/VisitWhenShown.h"
 #include "ui/workspace/CreateWyrleSheet.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/LinkConfirmation.h"
 
 #include <QtCore/QVariant>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -35,17 +37,22 @@ QDialog *makeSheetPlaceholder(const char *viewName, QWidget *window)
 
 } // namespace
 
-HomeView::HomeView(HomeController::Dependencies dependencies, DesktopLayoutFactory makeDesktopLayout, QWidget *parent)
+int HomeView::narrowBelowWidth()
+{
+    return DesktopLayout::minimumWidth();
+}
+
+HomeView::HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
+    LayoutFactory makeNarrowLayout, QWidget *parent)
     : QWidget(parent)
     , m_controller(new HomeController(std::move(dependencies), this))
     , m_makeDesktopLayout(std::move(makeDesktopLayout))
+    , m_makeNarrowLayout(std::move(makeNarrowLayout))
 {
     setObjectName(QStringLiteral("HomeView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // A desktop window has no compact width.
-    m_controller->setUsesDesktopShell(PlatformCapabilities::usesWideLayout(
-        false, PlatformCapabilities::SizeClass::regular, std::nullopt));
+    // The desktop layout until the view has a width of its own.
     showLayout();
 
     HomeState &state = m_controller->state();
@@ -101,6 +108,15 @@ void HomeView::showEvent(QShowEvent *event)
     presentLinkConfirmation();
 }
 
+void HomeView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const auto horizontal = width() < narrowBelowWidth() ? PlatformCapabilities::SizeClass::compact
+                                                         : PlatformCapabilities::SizeClass::regular;
+    m_controller->setUsesDesktopShell(PlatformCapabilities::usesWideLayout(false, horizontal, std::nullopt));
+    showLayout();
+}
+
 void HomeView::showLayout()
 {
     const bool desktop = m_controller->usesDesktopShell();
@@ -108,13 +124,7 @@ void HomeView::showLayout()
         return;
     m_shownLayoutIsDesktop = desktop;
     delete m_layoutView;
-    if (desktop) {
-        m_layoutView = m_makeDesktopLayout(*m_controller, this);
-    } else {
-        m_layoutView = new QWidget(this);
-        m_layoutView->setObjectName(QStringLiteral("MobileRootView"));
-        m_layoutView->setProperty("threadMarkdownExporter", QVariant::fromValue(&m_controller->threadExporter()));
-    }
+    m_layoutView = (desktop ? m_makeDesktopLayout : m_makeNarrowLayout)(*m_controller, this);
     layout()->addWidget(m_layoutView);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QDialog;
+class QResizeEvent;
 class QShowEvent;
 
 namespace quorell {
@@ -16,7 +17,8 @@ namespace quorell {
 // The main content of one signed-in session. It makes and owns the
 // session's HomeController, so the navigator, the layout hand-off and every
 // load start fresh with each session and end with it. It shows the desktop
-// layout (a desktop window is never compact) or the narrow one, presents
+// layout, or the narrow one while it is narrower than the desktop layout's
+// least width, presents
 // the create-wyrle sheet and the AI connection sheets while the controller's
 // state asks for them, and reports a thread copy's outcome in an alert. The
 // start-up load begins when the view first shows and ends with it.
@@ -26,11 +28,14 @@ class HomeView final : public QWidget
     Q_OBJECT
 
 public:
-    // Makes the desktop layout over the session's controller, owned by parent.
-    using DesktopLayoutFactory = std::function<QWidget *(HomeController &controller, QWidget *parent)>;
+    // Makes a layout over the session's controller, owned by parent.
+    using LayoutFactory = std::function<QWidget *(HomeController &controller, QWidget *parent)>;
 
-    HomeView(HomeController::Dependencies dependencies, DesktopLayoutFactory makeDesktopLayout,
-        QWidget *parent = nullptr);
+    // Narrower than the desktop layout's least width, the narrow layout is shown.
+    static int narrowBelowWidth();
+
+    HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
+        LayoutFactory makeNarrowLayout, QWidget *parent = nullptr);
     ~HomeView() override;
 
     HomeController &controller() const { return *m_controller; }
@@ -45,6 +50,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showLayout();
@@ -59,7 +65,8 @@ private:
         std::function<void()> dismissed);
 
     HomeController *m_controller;
-    DesktopLayoutFactory m_makeDesktopLayout;
+    LayoutFactory m_makeDesktopLayout;
+    LayoutFactory m_makeNarrowLayout;
     QWidget *m_layoutView = nullptr;
     std::optional<bool> m_shownLayoutIsDesktop;
     PresentedDialog m_createWyrle;

@@ -161,6 +161,9 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
                         },
+                        [this](HomeController &home, QWidget *layoutParent) {
+                            return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
+                        },
                         parent);
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
@@ -343,6 +346,12 @@ HomeController::Dependencies RootScreens::homeDependencies()
             return session.wyrles.createWyrle(std::move(creation), std::move(context));
         },
     };
+}
+
+MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
+{
+    return {.activityBadges = session.activityBadges, .streaming = chats.streaming, .sendQueue = sendQueue,
+        .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; }};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()

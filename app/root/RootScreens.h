@@ -7,6 +7,7 @@
 #include "app/root/AppRootReactions.h"
 #include "app/root/AppRootRoute.h"
 #include "app/root/DesktopLayoutAssembly.h"
+#include "app/root/MobileLayoutAssembly.h"
 #include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "base/async/TaskGroup.h"
@@ -86,6 +87,7 @@ struct RootScreens final
     // that are not built yet are PendingShellServices' stand-ins.
     HomeController::Dependencies homeDependencies();
     DesktopLayoutCollaborators desktopLayoutCollaborators();
+    MobileLayoutCollaborators mobileLayoutCollaborators();
     // The Activity page's services: its model over the app's stores and
     // services, the badge steps, and the signed-in account's reads.
     ActivityPaneServices activityPaneServices();

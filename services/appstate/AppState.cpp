@@ -129,8 +129,13 @@ void AppState::setPendingDeepLink(std::optional<DeepLinkTarget> target)
         if (!m_settingPendingOrigin)
             m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
     }
+    // Kept: an observer of the change may write another link before the
+    // value is told.
+    const std::optional<DeepLinkTarget> written = m_pendingDeepLink;
+    const AnalyticsEntryPoint origin = m_pendingDeepLinkEntryPoint;
     // The shell reads the link's origin when it hears of the link.
     m_notifier.notify(Field::pendingDeepLink);
+    Q_EMIT pendingDeepLinkSet(written, origin);
 }
 
 void AppState::openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint)

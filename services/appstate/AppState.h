@@ -390,6 +390,11 @@ Q_SIGNALS:
     void changed(AppState::Field field);
     // Each request to open a wyrle, for the shell.
     void openWyrleRequested(const AppState::WyrleNavigationRequest &request);
+    // Each write of the pending link, after changed(pendingDeepLink), with
+    // the link and its origin as written: an observer told after another
+    // one already took the link still acts on the link it was told of.
+    void pendingDeepLinkSet(const std::optional<quorell::DeepLinkTarget> &target,
+        quorell::AnalyticsEntryPoint entryPoint);
 
 private:
     void keyVerificationStatusDidSet(const KeyVerificationStatus &previous);

@@ -22,11 +22,17 @@ using test::u8;
 
 namespace {
 
-// Stands in for the desktop layout: an empty widget named as the real one.
+// Stand in for the two layouts: empty widgets named as the real ones.
 QWidget *placeholderLayout(HomeController &, QWidget *parent)
 {
     auto *layout = new QWidget(parent);
     layout->setObjectName(QStringLiteral("DesktopLayout"));
+    return layout;
+}
+QWidget *placeholderNarrowLayout(HomeController &, QWidget *parent)
+{
+    auto *layout = new QWidget(parent);
+    layout->setObjectName(QStringLiteral("MobileRootView"));
     return layout;
 }
 
@@ -45,8 +51,8 @@ protected:
     {
         leaveSnapshot({test::homeWyrle("w1", true)});
         providerAccounts.answer({});
-        view = std::make_unique<HomeView>(std::move(dependencies), &placeholderLayout);
-        view->resize(480, 320);
+        view = std::make_unique<HomeView>(std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout);
+        view->resize(HomeView::narrowBelowWidth(), 320);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         EXPECT_TRUE(test::pumpUntil([&] { return view->controller().state().didLoadInitialData(); }));
@@ -71,7 +77,7 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
 {
     leaveSnapshot({test::homeWyrle("w1", true), test::homeWyrle("w2")});
     providerAccounts.answer({});
-    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout);
+    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout, &placeholderNarrowLayout);
     HomeController &home = view->controller();
     EXPECT_EQ(view->objectName(), u8("HomeView"));
     EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
@@ -98,10 +104,48 @@ TEST_F(HomeViewTest, TheDesktopLayoutComesFromTheFactoryOverTheSessionsControlle
         auto *layout = new QWidget(parent);
         layout->setObjectName(QStringLiteral("made"));
         return layout;
-    });
+    }, &placeholderNarrowLayout);
     EXPECT_EQ(given, &view->controller());
     EXPECT_EQ(view->layoutView()->objectName(), u8("made"));
     EXPECT_EQ(view->layoutView()->parent(), view.get());
+}
+
+// Narrower than the desktop layout's least width, the view shows the narrow
+// layout, made over the same controller (its thread-copy coordinator
+// included), and the desktop one again once it is wide enough.
+TEST_F(HomeViewTest, TheNarrowLayoutTakesOverBelowTheDesktopLayoutsLeastWidth)
+{
+    QList<HomeController *> narrowGiven;
+    leaveSnapshot({test::homeWyrle("w1", true)});
+    providerAccounts.answer({});
+    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout,
+        [&narrowGiven](HomeController &home, QWidget *parent) {
+            narrowGiven << &home;
+            return placeholderNarrowLayout(home, parent);
+        });
+    HomeController &home = view->controller();
+    view->resize(HomeView::narrowBelowWidth(), 400);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
+    EXPECT_TRUE(home.usesDesktopShell());
+
+    view->resize(HomeView::narrowBelowWidth() - 1, 400);
+    test::pumpEvents();
+    ASSERT_EQ(view->layoutView()->objectName(), u8("MobileRootView"));
+    EXPECT_FALSE(home.usesDesktopShell());
+    EXPECT_EQ(narrowGiven, QList<HomeController *>{&home});
+    EXPECT_EQ(view->layoutView()->geometry(), view->rect()) << "the narrow layout fills the view";
+    const QPointer<QWidget> narrow = view->layoutView();
+    view->resize(400, 500);
+    test::pumpEvents();
+    EXPECT_EQ(view->layoutView(), narrow) << "a layout is made once for each change of width class";
+
+    view->resize(HomeView::narrowBelowWidth() + 200, 500);
+    test::pumpEvents();
+    EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
+    EXPECT_TRUE(home.usesDesktopShell());
+    EXPECT_FALSE(narrow) << "the narrow layout went";
 }
 
 TEST_F(HomeViewTest, TheCreateWyrleSheetReportsItsVisitOpensTheNewWyrleAndClosingClearsTheFlag)

@@ -8,6 +8,7 @@
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/shell/DesktopInspector.h"
+#include "ui/mobile/MobileRootView.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/shell/ShellContentView.h"
 
@@ -38,23 +39,25 @@ TEST(MainWindow, TellsOnlyItsFirstShow)
     EXPECT_EQ(shown, 1);
 }
 
-TEST(MainWindow, RefusesAWidthBelowTheDesktopLayoutsWithItsInspectorOpen)
+TEST(MainWindow, RefusesAWidthBelowTheNarrowLayoutsAndOpensAtTheDesktopLayouts)
 {
     MainWindow window;
     window.show();
     // Sidebar 220, content 262 + 2 × 18, inspector 260 and two hairlines.
     EXPECT_EQ(DesktopLayout::minimumWidth(), 780);
-    EXPECT_EQ(window.minimumWidth(), DesktopLayout::minimumWidth());
-    EXPECT_EQ(window.size(), MainWindow::defaultSize) << "the default is above the minimum";
+    EXPECT_EQ(window.minimumWidth(), MobileRootView::minimumWidth);
+    EXPECT_GE(window.width(), DesktopLayout::minimumWidth()) << "the default is above the desktop layout's minimum";
+    EXPECT_EQ(window.size(), MainWindow::defaultSize);
 
-    window.resize(400, MainWindow::defaultSize.height());
-    EXPECT_EQ(window.size(), QSize(DesktopLayout::minimumWidth(), MainWindow::defaultSize.height()));
+    window.resize(300, MainWindow::defaultSize.height());
+    EXPECT_EQ(window.size(), QSize(MobileRootView::minimumWidth, MainWindow::defaultSize.height()));
     window.resize(MainWindow::defaultSize);
     EXPECT_EQ(window.size(), MainWindow::defaultSize);
 }
 
-// Shrunk as far as it goes with a thread and the inspector open, the window
-// keeps every column whole and the next approval's card inside the content.
+// Shrunk to the desktop layout's least width with a thread and the inspector
+// open, the window keeps every column whole and the next approval's card
+// inside the content.
 TEST(MainWindow, AtItsSmallestTheDesktopLayoutKeepsEveryColumnWhole)
 {
     fake::FakeBackend backend;
@@ -77,11 +80,12 @@ TEST(MainWindow, AtItsSmallestTheDesktopLayoutKeepsEveryColumnWhole)
     layout->detailsButton()->click();
     ASSERT_TRUE(layout->inspector()->isVisible());
 
-    for (const QSize asked : {MainWindow::defaultSize, QSize(300, 200)}) {
+    for (const QSize asked : {MainWindow::defaultSize, QSize(DesktopLayout::minimumWidth(), 200)}) {
         SCOPED_TRACE(asked.width());
         window.resize(asked);
         test::pumpEvents();
-        EXPECT_EQ(window.width(), std::max(asked.width(), DesktopLayout::minimumWidth()));
+        EXPECT_EQ(window.width(), asked.width());
+        ASSERT_EQ(window.findChild<DesktopLayout *>(), layout) << "the desktop layout stays at its least width";
         EXPECT_GE(window.height(), std::max(asked.height(), layout->minimumSizeHint().height()))
             << "the columns' own layouts hold the height";
         EXPECT_GE(layout->sidebarColumn()->width(), DesktopLayout::sidebarMinimumWidth);

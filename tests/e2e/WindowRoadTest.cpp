@@ -147,7 +147,7 @@ int seenReadingWidth(const Person &person)
     return column.size() == 1 ? person.seenRect(*column.first()).width() : 0;
 }
 
-TEST_P(WindowRoad, AWindowDraggedSmallerStaysWholeAtItsLeastWidth)
+TEST_P(WindowRoad, AWindowDraggedSmallerStaysWholeAtTheDesktopLayoutsLeastWidth)
 {
     AppUnderTest app(GetParam(), QStringLiteral("window-least-size"));
     ASSERT_TRUE(app.launch());
@@ -156,7 +156,8 @@ TEST_P(WindowRoad, AWindowDraggedSmallerStaysWholeAtItsLeastWidth)
     ASSERT_TRUE(openWeeklyPlanning(person));
     person.look(QStringLiteral("thread-open"));
 
-    person.resizeWindow(QSize(480, 360));
+    // Narrower still, the narrow layout takes over (the mobile road).
+    person.resizeWindow(QSize(DesktopLayout::minimumWidth(), 360));
     ASSERT_TRUE(person.waitUntil([&] { return person.window().width() < GetParam().width(); },
         QStringLiteral("the window to narrow")));
     person.look(QStringLiteral("dragged-smaller"));
@@ -338,7 +339,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     person.look(QStringLiteral("inspector-open"));
     inspectorOpen(QStringLiteral("in the default window"));
 
-    person.resizeWindow(QSize(480, MainWindow::defaultSize.height()));
+    person.resizeWindow(QSize(DesktopLayout::minimumWidth(), MainWindow::defaultSize.height()));
     ASSERT_TRUE(person.waitUntil([&] { return person.window().width() == DesktopLayout::minimumWidth(); },
         QStringLiteral("the window at its least width")));
     person.look(QStringLiteral("inspector-open-least-width"));

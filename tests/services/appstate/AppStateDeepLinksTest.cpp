@@ -198,6 +198,25 @@ TEST_F(AppStateDeepLinksTest, OtherOutsideLinksOnlyNavigateAndForeignLinksAreIgn
     EXPECT_FALSE(appState.linkAwaitingConfirmation());
 }
 
+// Two screens watch the pending link; the first may take it before the
+// second hears of it, which must still learn which link it was.
+TEST_F(AppStateDeepLinksTest, EveryWriteOfThePendingLinkTellsItsValueEvenOnceAnObserverTookIt)
+{
+    AppState &appState = makeState();
+    QObject::connect(&appState, &AppState::changed, &appState, [&appState](AppState::Field field) {
+        if (field == AppState::Field::pendingDeepLink && appState.pendingDeepLink())
+            appState.setPendingDeepLink(std::nullopt);
+    });
+    QStringList told;
+    QObject::connect(&appState, &AppState::pendingDeepLinkSet, &appState,
+        [&](const std::optional<DeepLinkTarget> &target, AnalyticsEntryPoint entryPoint) {
+            told << (target ? QStringLiteral("activity ") + json::rawValue(entryPoint) : QStringLiteral("none"));
+        });
+    appState.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}}, AnalyticsEntryPoint::notification);
+    EXPECT_FALSE(appState.pendingDeepLink());
+    EXPECT_EQ(told, (QStringList{QStringLiteral("none"), QStringLiteral("activity notification")}));
+}
+
 TEST_F(AppStateDeepLinksTest, HandoffResultOpensItsThreadOnlyWhenEveryIdChecksOut)
 {
     const auto valid = [] {

@@ -39,6 +39,9 @@ const char *const everySymbolName[] = {
     // The composer's draft from another device.
     "iphone", "ipad",
 
+    // The narrow layout's tab bar.
+    "waveform.path.ecg",
+
     // The message bubble.
     "stop.circle", "arrowshape.turn.up.left.fill", "chevron.right", "arrow.clockwise",
 

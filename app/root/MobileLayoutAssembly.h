@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/ref/OptionalRef.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace quorell {
+
+class ActivityBadgeStore;
+class APIClient;
+class AuthService;
+class ChatStreamingManager;
+class HomeController;
+class SendQueue;
+class ThreadService;
+
+// What the narrow layout reaches beyond the session's controller; all
+// outlive the layout.
+struct MobileLayoutCollaborators
+{
+    // Refreshed once the layout is on screen; the chats tab reads its unread replies.
+    ActivityBadgeStore &activityBadges;
+    // Whose running conversations the tab bar's waiting mark follows.
+    ChatStreamingManager &streaming;
+    // The queued messages an archive drops.
+    SendQueue &sendQueue;
+    // The signed-in user's name for the wyrle switcher.
+    AuthService &auth;
+    // Binds each request to the user it was built for.
+    APIClient &api;
+    // The signed-in account's thread service; none while signed out.
+    std::function<OptionalRef<ThreadService>()> accountThreads;
+};
+
+// The narrow layout of one session: its root over the controller's app
+// state, thread-copy coordinator and layout hand-off, with the chats tab's
+// root made over the same. Without a signed-in account the chats tab stays
+// empty.
+QWidget *makeMobileLayout(HomeController &home, const MobileLayoutCollaborators &collaborators, QWidget *parent);
+
+} // namespace quorell

@@ -1,0 +1,74 @@
+#include "app/AppRoot.h"
+
+#include "services/appstate/AppState.h"
+#include "viewmodels/shell/HomeState.h"
+#include "tests/app/root/DemoHome.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileRootView.h"
+#include "ui/mobile/StoneTabBar.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+// The demo home in a window narrower than the desktop layout: the narrow
+// root, its chats tab made over the session and handed the tab bar's counts.
+TEST(MobileLayoutAssembly, TheNarrowRootHandsTheChatsTabItsInputsAndTakesTheActivityLinkItself)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    const QPointer<HomeView> home = test::openDemoHome(*root);
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
+
+    root->mainWindow().resize(420, 700);
+    QPointer<MobileRootView> narrow;
+    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    EXPECT_FALSE(home->controller().usesDesktopShell());
+    auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
+    ASSERT_TRUE(chats);
+    MobileChatsRootModel &tab = chats->model();
+    EXPECT_TRUE(tab.isSelected());
+
+    StoneTabBar &bar = *narrow->tabBar();
+    // Shown and laid out, as the person sees it.
+    ASSERT_TRUE(test::pumpUntil([&] { return bar.isVisible() && bar.item(MobileRootTab::onMe)->x() > 0; }));
+    test::clickThroughWindow(*bar.item(MobileRootTab::activity));
+    EXPECT_FALSE(tab.isSelected());
+    test::clickThroughWindow(*bar.item(MobileRootTab::wyrle));
+    test::clickThroughWindow(*bar.item(MobileRootTab::wyrle));
+    EXPECT_TRUE(tab.isSelected());
+    EXPECT_EQ(tab.tabBarSelections(), 1);
+    EXPECT_EQ(tab.rootTaps(), 1);
+    test::saveGrab(root->mainWindow(), QStringLiteral("MobileLayoutAssembly-narrow"));
+
+    // The content root routes an activity link as it comes and clears it; the
+    // narrow root still hears which link it was.
+    AppState &appState = root->appState();
+    appState.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}}, AnalyticsEntryPoint::notification);
+    EXPECT_EQ(narrow->model().selectedTab(), MobileRootTab::activity);
+    EXPECT_FALSE(appState.pendingDeepLink());
+    EXPECT_FALSE(tab.isSelected());
+    appState.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Settings{}}, AnalyticsEntryPoint::notification);
+    EXPECT_EQ(narrow->model().selectedTab(), MobileRootTab::wyrle);
+
+    root->mainWindow().resize(1100, 700);
+    ASSERT_TRUE(test::pumpUntil([&] { return !narrow; }));
+    EXPECT_TRUE(home->controller().usesDesktopShell());
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+}
+
+} // namespace
+} // namespace quorell

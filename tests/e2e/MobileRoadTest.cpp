@@ -1,0 +1,127 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "ui/design/StonePalette.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class MobileRoad : public testing::TestWithParam<QSize>
+{
+};
+
+// The narrow layout's tab bar item seen with that title.
+QAbstractButton *tabItemSeen(const Person &person, const QString &title)
+{
+    for (QWidget *seen : person.seenWithText(title)) {
+        auto *item = qobject_cast<QAbstractButton *>(seen);
+        if (item && Person::around(item, QStringLiteral("StoneTabBar")))
+            return item;
+    }
+    return nullptr;
+}
+
+// The tab's root, which shows nothing of its own yet: the person sees it fill
+// the space above the tab bar.
+bool seesTabRoot(const Person &person, const QString &rootName)
+{
+    const QList<QWidget *> seen = person.seenNamed(rootName);
+    return seen.size() == 1 && person.seenRect(*seen.first()).width() == person.window().width();
+}
+
+// The item is painted in the accent colour: the tab a person sees is on.
+bool drawnInTheAccent(const Person &person, const QWidget &item)
+{
+    const QRect seen = person.seenRect(item);
+    const QImage picture = person.window().grab(seen).toImage();
+    const QColor accent = stoneColor(StoneColor::accent, item);
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor drawn = picture.pixelColor(x, y);
+            inked += std::abs(drawn.red() - accent.red()) + std::abs(drawn.green() - accent.green())
+                    + std::abs(drawn.blue() - accent.blue()) < 24 ? 1 : 0;
+        }
+    }
+    return inked > 10;
+}
+
+// A person narrows the window below what the desktop layout needs: the
+// narrow layout shows its three tabs at the foot of the window, each tab
+// shows its own root when clicked, a click on the shown tab keeps it, and
+// the desktop layout comes back once the window is wide again.
+TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("mobile-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    person.resizeWindow(QSize(420, GetParam().height()));
+    ASSERT_TRUE(person.waitUntil([&] { return tabItemSeen(person, QStringLiteral("On me")) != nullptr; },
+        QStringLiteral("the narrow layout's tabs")));
+    person.look(QStringLiteral("narrowed"));
+    EXPECT_EQ(person.window().width(), 420);
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("sidebar-column")).isEmpty()) << "the desktop sidebar stays";
+
+    // Three tabs side by side along the foot of the window, each whole.
+    QList<QAbstractButton *> items;
+    for (const QString &title : {QStringLiteral("Wyrle"), QStringLiteral("Activity"), QStringLiteral("On me")}) {
+        QAbstractButton *item = tabItemSeen(person, title);
+        ASSERT_TRUE(item) << title.toStdString();
+        EXPECT_EQ(person.seenRect(*item).size(), item->size()) << title.toStdString() << " is cut";
+        EXPECT_GE(person.contrastOf(*item), 3.0) << title.toStdString();
+        items.append(item);
+    }
+    EXPECT_LE(person.seenRect(*items[0]).right(), person.seenRect(*items[1]).left());
+    EXPECT_LE(person.seenRect(*items[1]).right(), person.seenRect(*items[2]).left());
+    EXPECT_EQ(person.seenRect(*items[2]).bottom(), person.window().height() - 1) << "the bar stands at the foot";
+    EXPECT_TRUE(seesTabRoot(person, QStringLiteral("MobileChatsRootView")));
+    // The demo's unread replies light the badge, but nothing waits for the
+    // person: the activity item shows no mark.
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("WaitingMark")).isEmpty());
+    EXPECT_TRUE(drawnInTheAccent(person, *items[0]));
+    EXPECT_FALSE(drawnInTheAccent(person, *items[1]));
+
+    ASSERT_TRUE(person.click(items[1]));
+    ASSERT_TRUE(person.waitUntil([&] { return seesTabRoot(person, QStringLiteral("MobileActivityRootView")); },
+        QStringLiteral("the activity tab's root")));
+    EXPECT_FALSE(seesTabRoot(person, QStringLiteral("MobileChatsRootView")));
+    EXPECT_TRUE(drawnInTheAccent(person, *items[1]));
+    EXPECT_FALSE(drawnInTheAccent(person, *items[0]));
+    person.look(QStringLiteral("activity"));
+
+    // A click on the tab shown keeps it.
+    ASSERT_TRUE(person.click(items[1]));
+    person.look(QStringLiteral("activity-again"));
+    EXPECT_TRUE(seesTabRoot(person, QStringLiteral("MobileActivityRootView")));
+    EXPECT_TRUE(drawnInTheAccent(person, *items[1]));
+
+    ASSERT_TRUE(person.click(items[2]));
+    ASSERT_TRUE(person.waitUntil([&] { return seesTabRoot(person, QStringLiteral("MobileOnMeView")); },
+        QStringLiteral("the on-me tab's root")));
+    person.look(QStringLiteral("on-me"));
+
+    ASSERT_TRUE(person.click(items[0]));
+    ASSERT_TRUE(person.waitUntil([&] { return seesTabRoot(person, QStringLiteral("MobileChatsRootView")); },
+        QStringLiteral("the wyrle tab's root")));
+    person.look(QStringLiteral("wyrle"));
+
+    // Wide again, the desktop layout is back.
+    person.resizeWindow(GetParam());
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
+        QStringLiteral("the desktop sidebar back")));
+    EXPECT_FALSE(tabItemSeen(person, QStringLiteral("On me")));
+    person.look(QStringLiteral("widened"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

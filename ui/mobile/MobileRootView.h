@@ -1,0 +1,56 @@
+#pragma once
+
+#include "viewmodels/mobile/MobileRootModel.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QShowEvent;
+class QStackedWidget;
+
+namespace quorell {
+
+class StoneTabBar;
+
+// The top of the narrow layout: the selected tab's root over the layout's
+// own tab bar. It makes its model as its child, hands each tab's root its
+// inputs (the counts of taps, whether it is shown, the live activity) as
+// they change, and tells the model when it comes on screen. The activity
+// and on-me roots stand as named placeholders that carry their inputs as
+// properties. Main thread only.
+class MobileRootView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Tab = MobileRootTab;
+
+    // The least width its tabs are laid out in.
+    static constexpr int minimumWidth = 360;
+
+    // The chats tab's root, made once in the parent given: a
+    // MobileChatsRootView, which is handed its inputs, or a placeholder.
+    using MakeChatsRoot = std::function<QWidget *(QWidget *parent)>;
+
+    MobileRootView(MobileRootModel::Dependencies dependencies, MakeChatsRoot makeChatsRoot, QWidget *parent = nullptr);
+
+    MobileRootModel &model() const { return *m_model; }
+    StoneTabBar *tabBar() const { return m_tabBar; }
+    // The root of each tab; only the selected one is shown.
+    QWidget *tabRoot(Tab tab) const;
+    QStackedWidget *pages() const { return m_pages; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showSelectedTab();
+    void handOutInputs();
+
+    MobileRootModel *m_model;
+    QStackedWidget *m_pages;
+    StoneTabBar *m_tabBar;
+};
+
+} // namespace quorell
