@@ -179,12 +179,13 @@ QList<MobileChatsStackPage> MobileChatsRootModel::stackPages() const
         if (m_settingsShowsMemory)
             pages.append({.kind = Kind::settingsMemory, .wyrle = wyrle});
     }
-    if (chats.selectedThread())
-        pages.append({.kind = Kind::thread, .thread = chats.selectedThread()});
-    if (chats.draftWyrle())
-        pages.append({.kind = Kind::draft, .wyrle = chats.draftWyrle()});
+    // In the order the visible screen is told, the one shown on top.
     if (chats.showMemory())
         pages.append({.kind = Kind::memory});
+    if (chats.draftWyrle())
+        pages.append({.kind = Kind::draft, .wyrle = chats.draftWyrle()});
+    if (chats.selectedThread())
+        pages.append({.kind = Kind::thread, .thread = chats.selectedThread()});
     for (const PathRoute &route : chats.path())
         pages.append({.kind = Kind::path, .route = route});
     if (m_assetNavigation->target())
@@ -402,6 +403,28 @@ void MobileChatsRootModel::setSettingsShowsMemory(bool shows)
 }
 
 // --- Sheets and alerts -----------------------------------------------------------------
+
+void MobileChatsRootModel::presentAddProviderKey(const AddProviderKeyRequest &request)
+{
+    if (m_notifier.assign(m_addProviderKeyRequest, request, Field::addProviderKeyRequest))
+        countScreenChange();
+}
+
+void MobileChatsRootModel::presentEditProviderKey(const ProviderAccount &account)
+{
+    const bool otherAccount = !m_editProviderKeyAccount || m_editProviderKeyAccount->id != account.id;
+    m_notifier.assign(m_editProviderKeyAccount, account, Field::editProviderKeyAccount);
+    if (otherAccount)
+        countScreenChange();
+}
+
+void MobileChatsRootModel::presentAgentEditor(const EditAgentRequest &request)
+{
+    const bool otherRequest = !m_editAgentRequest || m_editAgentRequest->id() != request.id();
+    m_notifier.assign(m_editAgentRequest, request, Field::editAgentRequest);
+    if (otherRequest)
+        countScreenChange();
+}
 
 void MobileChatsRootModel::finishAddProviderKey(bool added)
 {

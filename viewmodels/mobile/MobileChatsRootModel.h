@@ -265,6 +265,10 @@ public:
 
     // --- Sheets and alerts ----------------------------------------------------------
 
+    // What the links open; every change of the sheet counts as a change of screen.
+    void presentAddProviderKey(const AddProviderKeyRequest &request);
+    void presentEditProviderKey(const ProviderAccount &account);
+    void presentAgentEditor(const EditAgentRequest &request);
     void finishAddProviderKey(bool added);
     void finishEditProviderKey();
     // The agent editor closed: cancelled, finished, or dismissed by the person.
