@@ -11,6 +11,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -49,6 +50,26 @@ private:
     std::function<void()> m_shown;
 };
 
+// The switcher's plain button: its two lines are its label; it draws only
+// a soft fill while pressed.
+class MobileChatsSwitcherButton final : public QAbstractButton
+{
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!isDown())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(stoneColor(StoneColor::hover, *this));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
 QDialog *mobileChatsAlert(const QString &objectName, const QString &title, QWidget *parent)
 {
     auto *box = new QMessageBox(parent);
@@ -72,7 +93,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     , m_deps(std::move(dependencies))
     , m_model(new MobileChatsRootModel(m_deps.model, this))
     , m_back(new QToolButton(this))
-    , m_switcherButton(new QToolButton(this))
+    , m_switcherButton(new MobileChatsSwitcherButton(this))
     , m_switcherTitle(new QLabel(m_switcherButton))
     , m_switcherActivity(new QLabel(m_switcherButton))
     , m_newThread(new StoneToolbarButton(QStringLiteral("square.and.pencil"), QStringLiteral("New Thread"),
@@ -118,7 +139,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
 
     // The switcher: the wyrle's name over another wyrle's running activity.
     m_switcherButton->setObjectName(QStringLiteral("wyrle-switcher"));
-    m_switcherButton->setAutoRaise(true);
+    m_switcherButton->setCursor(Qt::PointingHandCursor);
     m_switcherButton->setMinimumHeight(mobileChatsSwitcherMinHeight);
     m_switcherButton->setToolTip(QStringLiteral("Switch wyrle"));
     m_switcherButton->setAccessibleDescription(QStringLiteral("Switch wyrle"));
@@ -135,7 +156,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     lines->setSpacing(0);
     lines->addWidget(m_switcherTitle);
     lines->addWidget(m_switcherActivity);
-    connect(m_switcherButton, &QToolButton::clicked, m_model, &MobileChatsRootModel::showWyrleSwitcher);
+    connect(m_switcherButton, &QAbstractButton::clicked, m_model, &MobileChatsRootModel::showWyrleSwitcher);
 
     m_newThread->setObjectName(QStringLiteral("new-thread"));
     m_newThread->setToolTip(QStringLiteral("New Thread"));

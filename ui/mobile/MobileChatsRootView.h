@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -88,7 +89,7 @@ private:
     Dependencies m_deps;
     MobileChatsRootModel *m_model;
     QToolButton *m_back;
-    QToolButton *m_switcherButton;
+    QAbstractButton *m_switcherButton;
     QLabel *m_switcherTitle;
     QLabel *m_switcherActivity;
     QToolButton *m_newThread;

@@ -1,0 +1,116 @@
+#include "ui/mobile/MobileChatsRootView.h"
+
+#include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/AppTheme.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
+#include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QAbstractButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+class MobileChatsRootViewTest : public MobileChatsRootFixture
+{
+protected:
+    void SetUp() override
+    {
+        MobileChatsRootFixture::SetUp();
+        theme.setScheme(ColorScheme::light);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        MobileChatsRootFixture::TearDown();
+    }
+
+    // The view on w1's overview in a narrow window.
+    MobileChatsRootView &showView()
+    {
+        view = std::make_unique<MobileChatsRootView>(MobileChatsRootView::Dependencies{
+            .model = rootDependencies(),
+            .pages = MobileChatsPageFactory::placeholders(),
+            .announcer = viewAnnouncer,
+        });
+        view->resize(420, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        MobileChatsViewModel &chats = view->model().viewModel();
+        runTask(chats.reloadWyrles(true));
+        runTask(chats.selectWyrle(chatsW1));
+        EXPECT_TRUE(pumpUntil([&] { return view->model().tasks().runningCount() == 0 && chats.runningTasks() == 0; }));
+        analytics.take();
+        return *view;
+    }
+
+    QAbstractButton *button(const char *name) const
+    {
+        return view->findChild<QAbstractButton *>(QLatin1StringView(name));
+    }
+
+    AppTheme theme;
+    RecordingAnnouncer viewAnnouncer;
+    std::unique_ptr<MobileChatsRootView> view;
+};
+
+TEST_F(MobileChatsRootViewTest, BackReturnsFromAPushedPageThroughTheRoute)
+{
+    MobileChatsRootView &shown = showView();
+    QWidget *root = shown.topPage();
+    QAbstractButton *back = button("mobile-chats-back");
+    auto *switcher = view->findChild<QAbstractButton *>(QStringLiteral("wyrle-switcher"));
+    QAbstractButton *newThread = button("new-thread");
+    ASSERT_TRUE(back && switcher && newThread);
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_TRUE(button("wyrle-settings")->isVisible());
+    EXPECT_EQ(switcher->accessibleName(), QStringLiteral("Wyrle: W1"));
+    EXPECT_TRUE(switcher->findChild<QLabel *>()->text() == QStringLiteral("W1"));
+    saveGrab(shown, QStringLiteral("mobile-chats-root"));
+
+    clickThroughWindow(*newThread);
+    EXPECT_NE(shown.topPage(), root);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_FALSE(switcher->isVisible()) << "the root's toolbar leaves with the root";
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("new_thread toolbar")});
+    saveGrab(shown, QStringLiteral("mobile-chats-pushed"));
+
+    clickThroughWindow(*back);
+    EXPECT_EQ(shown.topPage(), root) << "the same overview, not a new one";
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_EQ(shown.model().viewModel().draftWyrle(), std::nullopt);
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("overview unknown")});
+}
+
+TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsModel)
+{
+    MobileChatsRootView &shown = showView();
+    clickThroughWindow(*button("wyrle-switcher"));
+    auto *sheet = shown.window()->findChild<QDialog *>(QStringLiteral("WyrleSwitcherSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(pumpUntil([&] { return sheet->isVisible(); }));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    const QPointer<QDialog> watched(sheet);
+
+    shown.model().selectWyrleFromSwitcher(chatsW2);
+    EXPECT_TRUE(pumpUntil([&] { return !watched || !watched->isVisible(); }));
+    EXPECT_TRUE(pumpUntil([&] { return shown.model().tasks().runningCount() == 0; }));
+    EXPECT_EQ(button("wyrle-switcher")->accessibleName(), QStringLiteral("Wyrle: W2"));
+
+    // Closed by the person: nothing follows, and it opens again.
+    clickThroughWindow(*button("wyrle-switcher"));
+    sheet = shown.window()->findChild<QDialog *>(QStringLiteral("WyrleSwitcherSheet"));
+    ASSERT_TRUE(sheet);
+    sheet->reject();
+    EXPECT_FALSE(shown.model().showSwitcher());
+    EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
+}
+
+} // namespace
+} // namespace quorell::test
