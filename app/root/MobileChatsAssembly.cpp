@@ -5,10 +5,13 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
+#include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
 #include "viewmodels/threadsearch/LiveThreadSearch.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTextStream>
 
 namespace quorell {
@@ -62,6 +65,64 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
     };
 }
 
+WyrleOverviewModel::Inputs mobileOverviewInputs(const Wyrle &wyrle, MobileChatsRootModel &model)
+{
+    MobileChatsViewModel &chats = model.viewModel();
+    WyrleOverviewModel::Inputs inputs;
+    inputs.wyrle = wyrle;
+    inputs.threads = chats.threads();
+    inputs.roles = model.wyrleRoles();
+    inputs.isLoadingRoles = model.isLoadingWyrleRoles();
+    inputs.lastVisit = chats.previousWyrleVisit();
+    inputs.isLoadingThreads = chats.isLoading();
+    inputs.threadsLoadFailed = chats.threadsLoadFailed();
+    if (auto matcher = chats.threadSearchMatcher())
+        inputs.matchesSearch = std::move(*matcher);
+    if (!chats.threadSearch().query().terms().isEmpty())
+        inputs.search = chats.threadSearch().snapshot();
+    inputs.archivedThreads = chats.archivedThreads();
+    return inputs;
+}
+
+WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model, const Wyrle &wyrle)
+{
+    const QPointer<MobileChatsRootModel> owner(&model);
+    const auto withOwner = [owner](auto step) {
+        return [owner, step](const Thread &thread) {
+            if (owner)
+                step(*owner, thread);
+        };
+    };
+    return {
+        .onOpenThread = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.openThreadFromOverview(t); }),
+        .onCopyMarkdown = withOwner([wyrle](MobileChatsRootModel &m, const Thread &t) {
+            m.copyMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
+        }),
+        .canCopyMarkdown = [owner, wyrle](const Thread &thread) {
+            return owner && owner->dependencies().threadMarkdownExporter.canCopyMarkdown(thread, wyrle);
+        },
+        .onOpenTasks = [owner] {
+            if (owner)
+                owner->openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
+        },
+        .onRetryThreads = [owner] {
+            if (owner)
+                owner->retryThreads();
+        },
+        .onAsk = [owner]() -> std::function<void(const Thread &)> {
+            if (owner)
+                return owner->beginOverviewAsk();
+            return [](const Thread &) {};
+        },
+        .onRename = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.requestRename(t); }),
+        .onArchive = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.setArchived(t, true); }),
+        .onDelete = [owner](const ThreadActionTarget &target) {
+            if (owner)
+                owner->deleteThread(target);
+        },
+    };
+}
+
 } // namespace
 
 MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
@@ -80,6 +141,41 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
                     placeholder->setLoadFailed(model.viewModel().wyrlesLoadFailed());
             });
         return placeholder;
+    };
+    pages.overview = [composer = services.composer, overview = services.overview,
+                         fallback = pages.overview](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+        if (!wyrle)
+            return new QWidget(parent);
+        // The root's identity holds the wyrle, so a page never changes wyrle.
+        WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, mobileOverviewInputs(*wyrle, model),
+            mobileOverviewCallbacks(model, *wyrle), parent);
+        if (!view)
+            return fallback(model, parent);
+        const auto follow = [view, &model, wyrle = *wyrle] { view->setInputs(mobileOverviewInputs(wyrle, model)); };
+        QObject::connect(&model, &MobileChatsRootModel::changed, view, [follow](MobileChatsRootModel::Field field) {
+            if (field == MobileChatsRootModel::Field::wyrleRoles
+                || field == MobileChatsRootModel::Field::isLoadingWyrleRoles)
+                follow();
+        });
+        QObject::connect(&model.viewModel(), &MobileChatsViewModel::changed, view,
+            [follow](MobileChatsViewModel::Field field) {
+                using F = MobileChatsViewModel::Field;
+                switch (field) {
+                case F::threads:
+                case F::archivedThreads:
+                case F::isLoading:
+                case F::threadsLoadFailed:
+                case F::previousWyrleVisit:
+                case F::threadSearch:
+                case F::threadSearchText:
+                    follow();
+                    break;
+                default:
+                    break;
+                }
+            });
+        return view;
     };
     if (services.makePeoplePage) {
         pages.wyrlePeople = [make = services.makePeoplePage](const MobileChatsStackPage &, MobileChatsRootModel &model,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/OverviewPaneAssembly.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
 #include <QtCore/QString>
@@ -29,6 +31,9 @@ struct MobileChatsServices
     ThreadService &threads;
     MobileChatsManaging &manager;
     ActivityBadgeStore &badges;
+    // What the selected wyrle's overview and its ask area are made with.
+    DraftThreadPaneServices composer;
+    OverviewPaneServices overview;
     // A wyrle's people page, as the desktop shell makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
     // The signed-in person as the backend returned them.
