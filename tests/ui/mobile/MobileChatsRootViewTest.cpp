@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QAbstractButton>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,11 @@ TEST_F(MobileChatsRootViewTest, BackReturnsFromAPushedPageThroughTheRoute)
     EXPECT_FALSE(back->isVisible());
     EXPECT_EQ(shown.model().viewModel().draftWyrle(), std::nullopt);
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("overview unknown")});
+
+    lists.calls.clear();
+    QTest::keyClick(shown.window()->windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(pumpUntil([&] { return lists.argsSent().contains(QStringLiteral("w1 forced")); }))
+        << "Refresh loads the threads past the cache";
 }
 
 TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsModel)
@@ -110,6 +116,34 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     sheet->reject();
     EXPECT_FALSE(shown.model().showSwitcher());
     EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
+}
+
+TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
+{
+    MobileChatsRootView &shown = showView();
+    MobileChatsViewModel &chats = shown.model().viewModel();
+    const Thread thread = chatsThread(QStringLiteral("t1"), chatsW1, 1, QStringLiteral("Plans"));
+    chats.insertThreadIfMissing(thread);
+    manager.updates.autoReply = {};
+    shown.model().commitRename({.thread = thread, .attempt = attempt(FeatureAction::threadRename)},
+        QStringLiteral("Trip"));
+    ASSERT_TRUE(pumpUntil([&] { return !manager.updates.calls.isEmpty(); }));
+    manager.updates.failWaiting(chatsHttpFailure());
+    ASSERT_TRUE(pumpUntil([&] { return chats.threadActionFailureTitle().has_value(); }));
+
+    auto *alert = shown.window()->findChild<QMessageBox *>(QStringLiteral("thread-action-failure"));
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(pumpUntil([&] { return alert->isVisible(); }));
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(alert->text(), *chats.threadActionFailureTitle());
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Try again."));
+    saveGrab(*alert, QStringLiteral("mobile-chats-thread-action-failure"));
+
+    QAbstractButton *ok = alert->buttons().value(0);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    ok->click();
+    EXPECT_EQ(chats.threadActionFailureTitle(), std::nullopt);
 }
 
 } // namespace
