@@ -40,8 +40,9 @@ struct MobileChatsServices
     std::function<std::optional<User>()> currentUser;
 };
 
-// The screens and sheets of the chats tab: the real ones where they exist,
-// the rest placeholders named for their screen.
+// The screens and sheets of the chats tab: the real ones where they exist
+// (the new thread's screen inside the page named for the narrow layout's
+// own), the rest placeholders named for their screen.
 MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services);
 
 // The chats tab of one session over the controller's state and services:
