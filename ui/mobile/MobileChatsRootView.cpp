@@ -231,6 +231,7 @@ void MobileChatsRootView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_model->viewModel().resumeThreadSearchIfIdle();
     m_model->shown();
+    syncSheets();
 }
 
 void MobileChatsRootView::hideEvent(QHideEvent *event)
@@ -303,6 +304,9 @@ void MobileChatsRootView::syncHeader()
 
 void MobileChatsRootView::syncSheets()
 {
+    // A request made while the tab is off screen is presented when it shows.
+    if (!isVisible())
+        return;
     MobileChatsRootModel &model = *m_model;
     MobileChatsViewModel &chats = model.viewModel();
     const QPointer<MobileChatsRootModel> guard(m_model);

@@ -118,6 +118,27 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
 }
 
+TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
+{
+    view = std::make_unique<MobileChatsRootView>(MobileChatsRootView::Dependencies{
+        .model = rootDependencies(),
+        .pages = MobileChatsPageFactory::placeholders(),
+        .announcer = viewAnnouncer,
+    });
+    view->model().presentAddProviderKey({.id = QUuid::createUuid(), .provider = QStringLiteral("anthropic")});
+    EXPECT_FALSE(view->window()->findChild<QDialog *>(QStringLiteral("AddProviderKeySheet")));
+
+    view->resize(420, 640);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto *sheet = view->window()->findChild<QDialog *>(QStringLiteral("AddProviderKeySheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(pumpUntil([&] { return sheet->isVisible(); }));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->reject();
+    EXPECT_EQ(view->model().addProviderKeyRequest(), std::nullopt) << "closing the sheet ends its request";
+}
+
 TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
 {
     MobileChatsRootView &shown = showView();
