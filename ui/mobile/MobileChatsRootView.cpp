@@ -126,7 +126,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     m_back->setDefaultAction(backAction);
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_back->setAutoRaise(true);
-    followColorScheme(*m_back, [this, backAction](ColorScheme scheme) {
+    followColorScheme(*m_back, [backAction](ColorScheme scheme) {
         backAction->setIcon(symbolIcon(u"chevron.left", stoneColor(StoneColor::text, scheme)));
     });
 
