@@ -1,10 +1,283 @@
 #include "app/root/MobileChatsAssembly.h"
 
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/place/PlaceStore.h"
+#include "services/threads/ThreadService.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "ui/mobile/MobileChatsRootView.h"
+#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "ui/workspace/WyrleListPlaceholder.h"
+#include "ui/workspace/WyrleOverviewView.h"
+#include "viewmodels/shell/HomeController.h"
+#include "viewmodels/threadsearch/LiveThreadSearch.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTextStream>
+#include <QtCore/QTimer>
+#include <QtWidgets/QVBoxLayout>
+
 namespace quorell {
 
-MobileChatsPageFactory makeMobileChatsPages()
+namespace {
+
+// The failure lines of the tab go to standard output, as its loads print them.
+void mobileChatsPrintLine(const QString &line)
 {
-    return MobileChatsPageFactory::placeholders();
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeController &home,
+    const MobileChatsServices &services)
+{
+    const HomeController::Dependencies &deps = home.dependencies();
+    WorkspaceStore &store = deps.workspace;
+    ThreadService &threads = services.threads;
+    AppState &appState = deps.appState;
+    return {
+        .store = store,
+        .manager = services.manager,
+        .appState = appState,
+        .visits = deps.visits,
+        .placeStore = deps.placeStore,
+        .journeys = deps.journeys,
+        .analytics = deps.analytics,
+        .announcer = deps.announcer,
+        .taskOpenRequests = deps.taskOpenRequests,
+        .clock = deps.clock,
+        .search = {.clock = deps.clock,
+            .announcer = deps.announcer,
+            .search = liveThreadSearch(services.api),
+            .account = deps.signedInUserId},
+        .currentFirebaseUserId = deps.signedInUserId,
+        .currentSignIn = [&appState] { return appState.signInEpoch(); },
+        .listWyrleThreads =
+            [&threads](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
+                return threads.listWyrleThreads(std::move(wyrleId), includeArchived, force, std::move(token));
+            },
+        .deleteThread =
+            [&threads](QString threadId, QString wyrleId, CancellationToken token) {
+                return threads.deleteThread(std::move(threadId), std::move(wyrleId), std::move(token));
+            },
+        .restoreAndRefreshWyrles = [&store](CancellationToken token) { return store.restoreAndRefresh(std::move(token)); },
+        .refreshWyrles =
+            [&store](bool force, CancellationToken token) { return store.refreshWyrles(force, {}, std::move(token)); },
+        .listProviderAccounts = deps.listProviderAccounts,
+        .discardThreadState = deps.discardThreadState,
+        .printLine = &mobileChatsPrintLine,
+    };
+}
+
+WyrleOverviewModel::Inputs mobileOverviewInputs(const Wyrle &wyrle, MobileChatsRootModel &model)
+{
+    MobileChatsViewModel &chats = model.viewModel();
+    WyrleOverviewModel::Inputs inputs;
+    inputs.wyrle = wyrle;
+    inputs.threads = chats.threads();
+    inputs.roles = model.wyrleRoles();
+    inputs.isLoadingRoles = model.isLoadingWyrleRoles();
+    inputs.lastVisit = chats.previousWyrleVisit();
+    inputs.isLoadingThreads = chats.isLoading();
+    inputs.threadsLoadFailed = chats.threadsLoadFailed();
+    if (auto matcher = chats.threadSearchMatcher())
+        inputs.matchesSearch = std::move(*matcher);
+    if (!chats.threadSearch().query().terms().isEmpty())
+        inputs.search = chats.threadSearch().snapshot();
+    inputs.archivedThreads = chats.archivedThreads();
+    return inputs;
+}
+
+WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model, const Wyrle &wyrle)
+{
+    const QPointer<MobileChatsRootModel> owner(&model);
+    const auto withOwner = [owner](auto step) {
+        return [owner, step](const Thread &thread) {
+            if (owner)
+                step(*owner, thread);
+        };
+    };
+    return {
+        .onOpenThread = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.openThreadFromOverview(t); }),
+        .onCopyMarkdown = withOwner([wyrle](MobileChatsRootModel &m, const Thread &t) {
+            m.copyMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
+        }),
+        .canCopyMarkdown = [owner, wyrle](const Thread &thread) {
+            return owner && owner->dependencies().threadMarkdownExporter.canCopyMarkdown(thread, wyrle);
+        },
+        .onOpenTasks = [owner] {
+            if (owner)
+                owner->openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
+        },
+        .onRetryThreads = [owner] {
+            if (owner)
+                owner->retryThreads();
+        },
+        .onAsk = [owner]() -> std::function<void(const Thread &)> {
+            if (owner)
+                return owner->beginOverviewAsk();
+            return [](const Thread &) {};
+        },
+        .onRename = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.requestRename(t); }),
+        .onArchive = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.setArchived(t, true); }),
+        .onDelete = [owner](const ThreadActionTarget &target) {
+            if (owner)
+                owner->deleteThread(target);
+        },
+    };
+}
+
+DraftWyrleChatView::Inputs mobileDraftInputs(const MobileChatsStackPage &page, const MobileChatsRootModel &model)
+{
+    const PathRoute *route = page.route ? &*page.route : nullptr;
+    const WyrleMember *member = route ? route->memberPayload() : nullptr;
+    return {
+        .wyrle = page.wyrle ? *page.wyrle : model.viewModel().selectedWyrle().value_or(Wyrle{}),
+        .roles = model.wyrleRoles(),
+        .isLoadingRoles = model.isLoadingWyrleRoles(),
+        .participantUserIds = member ? QSet<QString>{member->userId} : model.viewModel().draftParticipantUserIds(),
+    };
+}
+
+// The new thread's screen inside the page that stands for the narrow
+// layout's own: the draft of the toolbar, or a member's conversation.
+MobileChatsPageFactory::Make mobileDraftPage(DraftThreadPaneServices services, MobileChatsPageFactory::Make host)
+{
+    return [services = std::move(services), host = std::move(host)](const MobileChatsStackPage &page,
+               MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        QWidget *screen = host(page, model, parent);
+        const OptionalRef<const MessageBubbleServices> bubbles =
+            services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
+        if (!bubbles)
+            return screen;
+        const QPointer<MobileChatsRootModel> owner(&model);
+        const std::optional<PathRoute> memberRoute = page.route;
+        // What the screen belongs to when it was built: a later draft is another screen.
+        const quint64 draftNavigation = model.viewModel().wyrleNavigationGeneration();
+        auto *view = new DraftWyrleChatView(draftThreadScreenServices(services, *bubbles), mobileDraftInputs(page, model),
+            {
+                .onParticipantUserIdsChange = [owner, memberRoute](const QSet<QString> &ids) {
+                    if (owner && !memberRoute)
+                        owner->draftParticipantsChanged(ids);
+                },
+                // The thread's screen replaces this one after the draft has
+                // settled, not from inside its creation.
+                .onThreadCreated = [owner, memberRoute, draftNavigation](const Thread &thread) {
+                    QTimer::singleShot(0, owner, [owner, memberRoute, draftNavigation, thread] {
+                        if (!owner)
+                            return;
+                        if (memberRoute)
+                            owner->memberThreadCreated(*memberRoute);
+                        else
+                            owner->draftThreadCreated(thread, draftNavigation);
+                    });
+                },
+            },
+            screen);
+        auto *layout = new QVBoxLayout(screen);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        QObject::connect(&model, &MobileChatsRootModel::changed, view,
+            [view, &model, page](MobileChatsRootModel::Field field) {
+                if (field == MobileChatsRootModel::Field::wyrleRoles
+                    || field == MobileChatsRootModel::Field::isLoadingWyrleRoles)
+                    view->setInputs(mobileDraftInputs(page, model));
+            });
+        return screen;
+    };
+}
+
+} // namespace
+
+MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
+{
+    MobileChatsPageFactory pages = MobileChatsPageFactory::placeholders();
+    pages.wyrleList = [](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        const QPointer<MobileChatsRootModel> guard(&model);
+        auto *placeholder = new WyrleListPlaceholder(model.dependencies().chats.announcer,
+            model.viewModel().wyrlesLoadFailed(), [guard] {
+                if (guard)
+                    guard->retryWyrleList();
+            }, parent);
+        QObject::connect(&model.viewModel(), &MobileChatsViewModel::changed, placeholder,
+            [placeholder, &model](MobileChatsViewModel::Field field) {
+                if (field == MobileChatsViewModel::Field::wyrlesLoadFailed)
+                    placeholder->setLoadFailed(model.viewModel().wyrlesLoadFailed());
+            });
+        return placeholder;
+    };
+    pages.overview = [composer = services.composer, overview = services.overview,
+                         fallback = pages.overview](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+        if (!wyrle)
+            return new QWidget(parent);
+        // The root's identity holds the wyrle, so a page never changes wyrle.
+        WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, mobileOverviewInputs(*wyrle, model),
+            mobileOverviewCallbacks(model, *wyrle), parent);
+        if (!view)
+            return fallback(model, parent);
+        const auto follow = [view, &model, wyrle = *wyrle] { view->setInputs(mobileOverviewInputs(wyrle, model)); };
+        QObject::connect(&model, &MobileChatsRootModel::changed, view, [follow](MobileChatsRootModel::Field field) {
+            if (field == MobileChatsRootModel::Field::wyrleRoles
+                || field == MobileChatsRootModel::Field::isLoadingWyrleRoles)
+                follow();
+        });
+        QObject::connect(&model.viewModel(), &MobileChatsViewModel::changed, view,
+            [follow](MobileChatsViewModel::Field field) {
+                using F = MobileChatsViewModel::Field;
+                switch (field) {
+                case F::threads:
+                case F::archivedThreads:
+                case F::isLoading:
+                case F::threadsLoadFailed:
+                case F::previousWyrleVisit:
+                case F::threadSearch:
+                case F::threadSearchText:
+                    follow();
+                    break;
+                default:
+                    break;
+                }
+            });
+        return view;
+    };
+    pages.draftThread = mobileDraftPage(services.composer, pages.draftThread);
+    if (services.makePeoplePage) {
+        pages.wyrlePeople = [make = services.makePeoplePage](const MobileChatsStackPage &, MobileChatsRootModel &model,
+                                QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+            return wyrle ? make(*wyrle, parent) : new QWidget(parent);
+        };
+    }
+    return pages;
+}
+
+MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
+{
+    const HomeController::Dependencies &deps = home.dependencies();
+    return new MobileChatsRootView({
+        .model = {
+            .chats = mobileChatsViewModelDependencies(home, services),
+            .assetLoader = MobileAssetNavigationModel::liveLoader(services.api),
+            .appState = deps.appState,
+            .layoutHandoff = home.handoff(),
+            .store = deps.workspace,
+            .placeStore = deps.placeStore,
+            .analytics = deps.analytics,
+            .badges = services.badges,
+            .notifications = deps.notifications,
+            .threadMarkdownExporter = home.threadExporter(),
+            .isIdentityConfigured = deps.isIdentityConfigured,
+            .signedInUserId = deps.signedInUserId,
+            .currentUser = services.currentUser,
+            .loadRoles = deps.loadRoles,
+            .fetchRole = deps.fetchRole,
+            .loadMemoryPages = [load = deps.loadMemoryPages](QString wyrleId, CancellationToken token) {
+                return load(std::move(wyrleId), std::move(token));
+            },
+            .printLine = &mobileChatsPrintLine,
+        },
+        .pages = makeMobileChatsPages(services),
+        .announcer = deps.announcer,
+    }, parent);
 }
 
 } // namespace quorell

@@ -146,33 +146,57 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
 
 } // namespace
 
+WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const OverviewPaneServices &services,
+    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *parent)
+{
+    const OptionalRef<const MessageBubbleServices> bubbles = c.accountBubbles ? c.accountBubbles()
+                                                                              : OptionalRef<const MessageBubbleServices>();
+    if (!bubbles)
+        return nullptr;
+    DraftWyrleChatView::Services composer = draftThreadScreenServices(c, *bubbles);
+    auto *view = new WyrleOverviewView(
+        {
+            .model = overviewModelDependencies(c, services),
+            .composer = std::move(composer.composer),
+            .submission = std::move(composer.submission),
+            .editor = std::move(composer.editor),
+            .proposalTitle = [&proposals = services.proposals](const QString &threadId) {
+                return proposals.proposalTitle(threadId);
+            },
+            .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
+                return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
+            },
+        },
+        std::move(inputs), std::move(callbacks), nullptr, parent);
+
+    WyrleOverviewModel *const page = &view->model();
+    QObject::connect(&c.streaming, &ChatStreamingManager::changed, page, [page] { page->streamingChanged(); });
+    QObject::connect(&services.badges, &ActivityBadgeStore::changed, page, [page](ActivityBadgeStore::Field field) {
+        if (field == ActivityBadgeStore::Field::changeFeedRevision)
+            page->changeFeedRevisionChanged();
+        else if (field == ActivityBadgeStore::Field::unreadReplies)
+            page->sourcesChanged();
+    });
+    QObject::connect(&c.appState, &AppState::changed, page, [page](AppState::Field field) {
+        if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
+            page->sourcesChanged();
+    });
+    QObject::connect(&services.localAgent, &LocalAgentService::changed, page, [page] { page->sourcesChanged(); });
+    return view;
+}
+
 ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices, OverviewPaneServices services)
 {
     return [c = std::move(composerServices), services = std::move(services)](const ShellPaneChoice &choice,
                ShellContentModel &model, QWidget *parent) -> QWidget * {
-        const OptionalRef<const MessageBubbleServices> bubbles = c.accountBubbles ? c.accountBubbles()
-                                                                                  : OptionalRef<const MessageBubbleServices>();
-        if (!bubbles || !choice.wyrle)
+        if (!choice.wyrle)
             return nullptr;
         // The pane's identity holds the wyrle, so a page never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
-        DraftWyrleChatView::Services composer = draftThreadScreenServices(c, *bubbles);
-        auto *view = new WyrleOverviewView(
-            {
-                .model = overviewModelDependencies(c, services),
-                .composer = std::move(composer.composer),
-                .submission = std::move(composer.submission),
-                .editor = std::move(composer.editor),
-                .proposalTitle = [&proposals = services.proposals](const QString &threadId) {
-                    return proposals.proposalTitle(threadId);
-                },
-                .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
-                    return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
-                },
-            },
-            overviewInputs(wyrle, model), overviewCallbacks(model, wyrle), nullptr, parent);
-
-        WyrleOverviewModel *const page = &view->model();
+        WyrleOverviewView *view = makeWyrleOverviewView(c, services, overviewInputs(wyrle, model),
+            overviewCallbacks(model, wyrle), parent);
+        if (!view)
+            return nullptr;
         const auto follow = [view, &model, wyrle] { view->setInputs(overviewInputs(wyrle, model)); };
         QObject::connect(&model, &ShellContentModel::changed, view, [follow](ShellContentModel::Field field) {
             if (!ShellContentModel::sheetFields.contains(field))
@@ -182,18 +206,6 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
             if (field == ShellNavigator::Field::previousVisits)
                 follow();
         });
-        QObject::connect(&c.streaming, &ChatStreamingManager::changed, page, [page] { page->streamingChanged(); });
-        QObject::connect(&services.badges, &ActivityBadgeStore::changed, page, [page](ActivityBadgeStore::Field field) {
-            if (field == ActivityBadgeStore::Field::changeFeedRevision)
-                page->changeFeedRevisionChanged();
-            else if (field == ActivityBadgeStore::Field::unreadReplies)
-                page->sourcesChanged();
-        });
-        QObject::connect(&c.appState, &AppState::changed, page, [page](AppState::Field field) {
-            if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
-                page->sourcesChanged();
-        });
-        QObject::connect(&services.localAgent, &LocalAgentService::changed, page, [page] { page->sourcesChanged(); });
         return view;
     };
 }

@@ -2,6 +2,7 @@
 
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "ui/shell/ShellPaneFactory.h"
+#include "ui/workspace/WyrleOverviewView.h"
 
 namespace quorell {
 
@@ -25,6 +26,12 @@ struct OverviewPaneServices
     PushNotificationService &push;
     AutomationChanges &automationChanges;
 };
+
+// A wyrle's overview page over its inputs and callbacks, its activities
+// following the streaming, the badges, the app state and the local agent;
+// null while no account's message bubbles are known. Both layouts host it.
+WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &composer, const OverviewPaneServices &services,
+    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *parent);
 
 // The overview in the desktop shell's pane switch: the selected wyrle's page
 // over the content model's threads and the navigator's previous visit, its

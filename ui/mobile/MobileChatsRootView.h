@@ -8,8 +8,12 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QAbstractButton;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -57,14 +61,21 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void sync();
     void syncStack();
     void syncHeader();
     void syncSheets();
+    // Presents what make builds for key; shown runs when it first shows.
+    void presentMade(PresentedDialog &sheet, const std::optional<QString> &key,
+        const MobileChatsPageFactory::MakeSheet &make, std::function<void()> dismissed,
+        std::function<void()> shown = {});
+    QDialog *makeSwitcherSheet();
     QWidget *makeRoot();
     QWidget *destination(const MobileChatsStackPage &page);
 
     // The destinations: one builder per kind of page, each an empty page
-    // when what it needs is missing.
+    // when what it needs is missing. A page's window title is the header's
+    // title while it is on top.
     QWidget *placeDestination(MobileWyrlePlace place);
     QWidget *pathDestination(const PathRoute &route);
     QWidget *assetDestination(const Asset &asset);
@@ -78,14 +89,18 @@ private:
     Dependencies m_deps;
     MobileChatsRootModel *m_model;
     QToolButton *m_back;
-    QToolButton *m_switcherButton;
+    QAbstractButton *m_switcherButton;
     QLabel *m_switcherTitle;
     QLabel *m_switcherActivity;
     QToolButton *m_newThread;
     QToolButton *m_wyrleSettings;
+    QLabel *m_pageTitle;
+    // The asset link's progress.
+    QLabel *m_assetStatus;
     QLineEdit *m_search;
     QStackedWidget *m_stack;
     QWidget *m_root = nullptr;
+    QString m_rootIdentity;
     // The shown pages above the root, with their identities.
     QList<QWidget *> m_pages;
     QStringList m_pageIdentities;
@@ -98,6 +113,7 @@ private:
     std::unique_ptr<PresentedDialog> m_proposalSheet;
     std::unique_ptr<PresentedDialog> m_threadActionAlert;
     std::unique_ptr<PresentedDialog> m_deleteAlert;
+    std::unique_ptr<PresentedDialog> m_assetAlert;
 };
 
 } // namespace quorell

@@ -1,11 +1,48 @@
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
+#include "base/json/RawValue.h"
+#include "services/activity/ActivityBadgeStore.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/place/PlaceStore.h"
+#include "services/place/WyrleOrder.h"
+#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/shell/LayoutHandoff.h"
+#include "viewmodels/sidebar/WyrleSwitcherRules.h"
+
+#include <algorithm>
 
 namespace quorell {
 
+namespace {
+
+// A path route as a stack page's identity: its case and its payload.
+QString mobileChatsRouteIdentity(const PathRoute &route)
+{
+    QString identity = QString::number(static_cast<int>(route.kind()));
+    if (const std::optional<SettingsPane> pane = route.pane())
+        identity += QLatin1Char(':') + json::rawValue(*pane);
+    if (const std::optional<QString> roleId = route.roleId())
+        identity += QLatin1Char(':') + *roleId;
+    if (const WyrleMember *member = route.memberPayload())
+        identity += QLatin1Char(':') + member->userId;
+    return identity;
+}
+
+} // namespace
+
 QString MobileChatsStackPage::identity() const
 {
+    switch (kind) {
+    case Kind::place: return QStringLiteral("place:%1").arg(static_cast<int>(place.value_or(MobileWyrlePlace::tasks)));
+    case Kind::wyrleSettings: return QStringLiteral("settings:") + (wyrle ? wyrle->id : QString());
+    case Kind::settingsMemory: return QStringLiteral("settingsMemory:") + (wyrle ? wyrle->id : QString());
+    case Kind::thread: return QStringLiteral("thread:") + (thread ? thread->id : QString());
+    case Kind::draft: return QStringLiteral("draft:") + (wyrle ? wyrle->id : QString());
+    case Kind::memory: return QStringLiteral("memory");
+    case Kind::path: return QStringLiteral("path:") + (route ? mobileChatsRouteIdentity(*route) : QString());
+    case Kind::asset: return QStringLiteral("asset:") + (asset ? asset->id : QString());
+    }
     return {};
 }
 
@@ -15,85 +52,532 @@ MobileChatsRootModel::MobileChatsRootModel(Dependencies dependencies, QObject *p
     , m_viewModel(new MobileChatsViewModel(m_deps.chats, m_deps.layoutHandoff.place(), this))
     , m_assetNavigation(new MobileAssetNavigationModel(m_deps.assetLoader, this))
 {
+    m_seenRoute = m_viewModel->route();
+    m_seenAssetTargetId = m_assetNavigation->target() ? std::optional(m_assetNavigation->target()->id) : std::nullopt;
+    m_seenAssetRequests = m_assetNavigation->requests();
     connectReactions();
     connectLoading();
     connectDeepLinks();
+    // The other layout continues from here from the start.
+    writeCarriedPlace();
 }
 
 MobileChatsRootModel::~MobileChatsRootModel() = default;
 
+// --- Inputs ------------------------------------------------------------------------
+
 void MobileChatsRootModel::setRunningActivity(QHash<QString, ConversationActivity> activity)
 {
-    m_notifier.assign(m_runningActivity, std::move(activity), Field::runningActivity);
+    if (m_notifier.assign(m_runningActivity, std::move(activity), Field::runningActivity))
+        m_notifier.notify(Field::stack);
 }
 
 void MobileChatsRootModel::setSelected(bool selected)
 {
-    m_notifier.assign(m_isSelected, selected, Field::isSelected);
+    if (!m_notifier.assign(m_isSelected, selected, Field::isSelected))
+        return;
+    // An AI connection found after the person left the tab would open over another tab.
+    if (!selected)
+        m_editProviderKeyTask.cancel();
 }
 
 void MobileChatsRootModel::setRootTaps(int taps)
 {
+    if (taps == m_rootTaps)
+        return;
     m_rootTaps = taps;
+    reselectTab();
 }
 
-QString MobileChatsRootModel::navigationTitle() const { return {}; }
-QList<Wyrle> MobileChatsRootModel::orderedWyrles() const { return {}; }
-std::optional<QString> MobileChatsRootModel::openConversationKey() const { return {}; }
-bool MobileChatsRootModel::isCurrentThread(const QString &) const { return false; }
-QHash<QString, ConversationActivity> MobileChatsRootModel::wyrleActivities() const { return {}; }
+// --- The frame ---------------------------------------------------------------------
+
+QString MobileChatsRootModel::navigationTitle() const
+{
+    const std::optional<Wyrle> wyrle = m_viewModel->selectedWyrle();
+    return wyrle ? wyrle->name : QString();
+}
+
+QList<Wyrle> MobileChatsRootModel::orderedWyrles() const
+{
+    return sortWyrlesByOrder(m_viewModel->wyrles(), m_deps.placeStore.wyrleOrder());
+}
+
+std::optional<QString> MobileChatsRootModel::openConversationKey() const
+{
+    if (const std::optional<Thread> &thread = m_viewModel->selectedThread())
+        return thread->id;
+    if (const std::optional<Wyrle> &draft = m_viewModel->draftWyrle())
+        return QStringLiteral("draft:") + draft->id;
+    return std::nullopt;
+}
+
+bool MobileChatsRootModel::isCurrentThread(const QString &threadId) const
+{
+    const std::optional<Thread> &selected = m_viewModel->selectedThread();
+    return m_isSelected && !m_assetNavigation->target() && selected && selected->id == threadId;
+}
+
+QHash<QString, ConversationActivity> MobileChatsRootModel::wyrleActivities() const
+{
+    // A running thread belongs to the wyrle whose list holds it: the store's
+    // lists, and the selected wyrle's list as the tab shows it.
+    QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.threadsByWyrleId();
+    if (const std::optional<QString> &selected = m_viewModel->selectedWyrleId())
+        threadsByWyrleId.insert(*selected, m_viewModel->threads());
+    return quorell::wyrleActivities(orderedWyrles(), m_runningActivity, {}, threadsByWyrleId);
+}
+
 std::optional<std::pair<QString, ConversationActivity>> MobileChatsRootModel::otherWyrleActivity() const
 {
-    return {};
+    const QHash<QString, ConversationActivity> activities = wyrleActivities();
+    for (const Wyrle &wyrle : orderedWyrles()) {
+        if (wyrle.id == m_viewModel->selectedWyrleId())
+            continue;
+        if (const auto found = activities.constFind(wyrle.id); found != activities.cend())
+            return std::pair(wyrle.name, *found);
+    }
+    return std::nullopt;
 }
-bool MobileChatsRootModel::wyrleHasUnread(const QString &) const { return false; }
-QString MobileChatsRootModel::switcherPersonName() const { return {}; }
-QString MobileChatsRootModel::switcherAccessibilityLabel() const { return {}; }
-QString MobileChatsRootModel::switcherAccessibilityValue() const { return {}; }
-bool MobileChatsRootModel::showsWyrleSettingsButton() const { return false; }
-QList<MobileChatsStackPage> MobileChatsRootModel::stackPages() const { return {}; }
-MobileChatsSurface MobileChatsRootModel::visibleScreen() const { return MobileChatsSurface::none(); }
 
-void MobileChatsRootModel::openThread(const Thread &, AnalyticsEntryPoint) {}
-void MobileChatsRootModel::showWyrleSwitcher() {}
-void MobileChatsRootModel::reportVisibleScreen(AnalyticsEntryPoint) {}
-void MobileChatsRootModel::runSwitcherFollowUp() {}
-void MobileChatsRootModel::requestSwitcherFollowUp(const SwitcherFollowUp &) {}
-void MobileChatsRootModel::finishSwitcher(const SwitcherFollowUp &) {}
-void MobileChatsRootModel::selectWyrleFromSwitcher(const QString &) {}
-void MobileChatsRootModel::moveWyrle(const QString &, int) {}
-void MobileChatsRootModel::startNewThread() {}
-void MobileChatsRootModel::openSelectedWyrleSettings() {}
-void MobileChatsRootModel::reselectTab() {}
+bool MobileChatsRootModel::wyrleHasUnread(const QString &wyrleId) const
+{
+    const QList<ActivityAgentReply> &replies = m_deps.badges.unreadReplies();
+    return std::any_of(replies.cbegin(), replies.cend(),
+        [&](const ActivityAgentReply &reply) { return reply.wyrleId == wyrleId; });
+}
 
-void MobileChatsRootModel::setPathFromStack(const QList<PathRoute> &) {}
-void MobileChatsRootModel::setPathQuietly(const QList<PathRoute> &) {}
-void MobileChatsRootModel::popTopPage() {}
-void MobileChatsRootModel::leaveThread() {}
-void MobileChatsRootModel::dismissPlace() {}
-void MobileChatsRootModel::dismissWyrleSettings() {}
-void MobileChatsRootModel::dismissDraft() {}
-void MobileChatsRootModel::dismissAsset() {}
-void MobileChatsRootModel::dismissMemory() {}
-void MobileChatsRootModel::setSettingsShowsMemory(bool) {}
+QString MobileChatsRootModel::switcherPersonName() const
+{
+    return switcherAccountName(m_deps.currentUser ? m_deps.currentUser() : std::nullopt);
+}
 
-void MobileChatsRootModel::finishAddProviderKey(bool) {}
-void MobileChatsRootModel::finishEditProviderKey() {}
-void MobileChatsRootModel::cancelAgentEditor() {}
-void MobileChatsRootModel::finishAgentEditor() {}
-void MobileChatsRootModel::dismissAgentEditor() {}
-void MobileChatsRootModel::commitRename(const ThreadActionTarget &, const QString &) {}
-void MobileChatsRootModel::dismissRename() {}
-void MobileChatsRootModel::dismissShare() {}
-void MobileChatsRootModel::createWyrleSheetShown() {}
-void MobileChatsRootModel::wyrleCreated(const Wyrle &) {}
-void MobileChatsRootModel::dismissCreateWyrle() {}
+QString MobileChatsRootModel::switcherAccessibilityLabel() const
+{
+    return QStringLiteral("Wyrle: ") + navigationTitle();
+}
 
-void MobileChatsRootModel::connectReactions() {}
-void MobileChatsRootModel::countScreenChange() {}
-void MobileChatsRootModel::writeCarriedPlace() {}
-void MobileChatsRootModel::reportIfChanged(const VisibleScreen &, AnalyticsEntryPoint) {}
-void MobileChatsRootModel::trackScreen(const VisibleScreen &, AnalyticsEntryPoint) {}
-void MobileChatsRootModel::logSurfaceView(AnalyticsSurface, AnalyticsEntryPoint) {}
+QString MobileChatsRootModel::switcherAccessibilityValue() const
+{
+    const auto other = otherWyrleActivity();
+    return other ? other->first + QStringLiteral(", ") + other->second.label() : QString();
+}
+
+bool MobileChatsRootModel::showsWyrleSettingsButton() const
+{
+    return m_viewModel->selectedWyrle().has_value();
+}
+
+QList<MobileChatsStackPage> MobileChatsRootModel::stackPages() const
+{
+    using Kind = MobileChatsStackPage::Kind;
+    const MobileChatsViewModel &chats = *m_viewModel;
+    QList<MobileChatsStackPage> pages;
+    if (chats.place())
+        pages.append({.kind = Kind::place, .place = chats.place()});
+    if (const std::optional<Wyrle> &wyrle = chats.wyrleSettingsWyrle()) {
+        pages.append({.kind = Kind::wyrleSettings, .wyrle = wyrle});
+        if (m_settingsShowsMemory)
+            pages.append({.kind = Kind::settingsMemory, .wyrle = wyrle});
+    }
+    // In the order the visible screen is told, the one shown on top.
+    if (chats.showMemory())
+        pages.append({.kind = Kind::memory});
+    if (chats.draftWyrle())
+        pages.append({.kind = Kind::draft, .wyrle = chats.draftWyrle()});
+    if (chats.selectedThread())
+        pages.append({.kind = Kind::thread, .thread = chats.selectedThread()});
+    for (const PathRoute &route : chats.path())
+        pages.append({.kind = Kind::path, .route = route});
+    if (m_assetNavigation->target())
+        pages.append({.kind = Kind::asset, .asset = m_assetNavigation->target()});
+    return pages;
+}
+
+QString MobileChatsRootModel::rootIdentity() const
+{
+    const std::optional<Wyrle> wyrle = m_viewModel->selectedWyrle();
+    return wyrle ? QStringLiteral("overview:") + wyrle->id : QStringLiteral("wyrleList");
+}
+
+MobileChatsSurface MobileChatsRootModel::visibleScreen() const
+{
+    return m_viewModel->currentSurface(m_assetNavigation->analyticsSurface(), m_settingsShowsMemory);
+}
+
+// --- Operations ----------------------------------------------------------------------
+
+void MobileChatsRootModel::openThread(const Thread &thread, AnalyticsEntryPoint entryPoint)
+{
+    const bool wasCurrent = isCurrentThread(thread.id);
+    m_viewModel->openThread(thread);
+    if (!wasCurrent)
+        logSurfaceView(AnalyticsSurface::thread, entryPoint);
+}
+
+void MobileChatsRootModel::showWyrleSwitcher()
+{
+    m_notifier.assign(m_showSwitcher, true, Field::showSwitcher);
+}
+
+void MobileChatsRootModel::reportVisibleScreen(AnalyticsEntryPoint entryPoint)
+{
+    trackScreen(visibleScreen(), entryPoint);
+}
+
+void MobileChatsRootModel::runSwitcherFollowUp()
+{
+    m_notifier.assign(m_showSwitcher, false, Field::showSwitcher);
+    const std::optional<SwitcherFollowUp> followUp = std::exchange(m_switcherFollowUp, std::nullopt);
+    if (!followUp)
+        return;
+    m_notifier.notify(Field::switcherFollowUp);
+    std::visit(
+        [this](const auto &action) {
+            using Action = std::decay_t<decltype(action)>;
+            if constexpr (std::is_same_v<Action, SwitcherFollowUp::Settings>) {
+                m_viewModel->returnToList();
+                m_viewModel->setPath({PathRoute::settingsList()});
+            } else if constexpr (std::is_same_v<Action, SwitcherFollowUp::CreateWyrle>) {
+                m_viewModel->requestCreateWyrle();
+            } else {
+                m_viewModel->openPlace(MobileWyrlePlace::providerKeys);
+                m_deps.analytics.trackSurfaceView(AnalyticsSurface::settingsAiConnections, action.entryPoint);
+            }
+        },
+        followUp->action);
+}
+
+void MobileChatsRootModel::requestSwitcherFollowUp(const SwitcherFollowUp &followUp)
+{
+    // Closing the switcher runs it; with the switcher hidden that is at once.
+    m_notifier.assign(m_switcherFollowUp, followUp, Field::switcherFollowUp);
+    runSwitcherFollowUp();
+}
+
+void MobileChatsRootModel::finishSwitcher(const SwitcherFollowUp &followUp)
+{
+    requestSwitcherFollowUp(followUp);
+}
+
+void MobileChatsRootModel::selectWyrleFromSwitcher(const QString &wyrleId)
+{
+    runSwitcherFollowUp();
+    if (wyrleId == m_viewModel->selectedWyrleId())
+        return;
+    logSurfaceView(AnalyticsSurface::overview, AnalyticsEntryPoint::switcher);
+    m_tasks.startNow([this, wyrleId](CancellationToken token) { return m_viewModel->selectWyrle(wyrleId, token); });
+}
+
+void MobileChatsRootModel::moveWyrle(const QString &wyrleId, int index)
+{
+    m_deps.placeStore.moveWyrle(wyrleId, index, orderedWyrles());
+}
+
+void MobileChatsRootModel::startNewThread()
+{
+    m_viewModel->openDraftThread({});
+    logSurfaceView(AnalyticsSurface::newThread, AnalyticsEntryPoint::toolbar);
+}
+
+void MobileChatsRootModel::openSelectedWyrleSettings()
+{
+    const std::optional<Wyrle> wyrle = m_viewModel->selectedWyrle();
+    if (!wyrle)
+        return;
+    m_viewModel->openWyrleSettings(*wyrle);
+    logSurfaceView(AnalyticsSurface::wyrleSettings, AnalyticsEntryPoint::toolbar);
+}
+
+void MobileChatsRootModel::reselectTab()
+{
+    const VisibleScreen before = visibleScreen();
+    m_notifier.assign(m_settingsShowsMemory, false, Field::settingsShowsMemory);
+    m_viewModel->closeThread();
+    const VisibleScreen after = m_viewModel->currentSurface(std::nullopt, false);
+    if (after != before)
+        trackScreen(after, AnalyticsEntryPoint::tabBar);
+}
+
+void MobileChatsRootModel::refresh()
+{
+    m_tasks.startNow([this](CancellationToken token) { return m_viewModel->loadThreads(true, true, token); });
+}
+
+// --- The stack's bindings --------------------------------------------------------------
+
+void MobileChatsRootModel::setPathFromStack(const QList<PathRoute> &path)
+{
+    if (m_viewModel->setPath(path))
+        reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::setPathQuietly(const QList<PathRoute> &path)
+{
+    m_viewModel->setPath(path);
+}
+
+void MobileChatsRootModel::popTopPage()
+{
+    const QList<MobileChatsStackPage> pages = stackPages();
+    if (pages.isEmpty())
+        return;
+    using Kind = MobileChatsStackPage::Kind;
+    switch (pages.last().kind) {
+    case Kind::asset: dismissAsset(); return;
+    case Kind::path: {
+        QList<PathRoute> path = m_viewModel->path();
+        path.removeLast();
+        setPathFromStack(path);
+        return;
+    }
+    case Kind::settingsMemory: setSettingsShowsMemory(false); return;
+    case Kind::thread: leaveThread(); return;
+    case Kind::place: dismissPlace(); return;
+    case Kind::wyrleSettings: dismissWyrleSettings(); return;
+    case Kind::draft: dismissDraft(); return;
+    case Kind::memory: dismissMemory(); return;
+    }
+}
+
+void MobileChatsRootModel::leaveThread()
+{
+    if (!m_viewModel->selectedThread())
+        return;
+    // Also clears the app state's thread, and reloads the list it was in
+    // while its wyrle is still the selected one.
+    m_viewModel->closeThread();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+// Only one of place, settings, draft and memory is open at a time: going
+// back from it leaves the wyrle's root.
+void MobileChatsRootModel::dismissPlace()
+{
+    if (!m_viewModel->place())
+        return;
+    m_viewModel->returnToList();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::dismissWyrleSettings()
+{
+    if (!m_viewModel->wyrleSettingsWyrle())
+        return;
+    m_notifier.assign(m_settingsShowsMemory, false, Field::settingsShowsMemory);
+    m_viewModel->returnToList();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::dismissDraft()
+{
+    if (!m_viewModel->draftWyrle())
+        return;
+    m_viewModel->returnToList();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::dismissAsset()
+{
+    if (!m_assetNavigation->target())
+        return;
+    m_assetNavigation->dismissTarget();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::dismissMemory()
+{
+    if (!m_viewModel->showMemory())
+        return;
+    m_viewModel->returnToList();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::setSettingsShowsMemory(bool shows)
+{
+    const bool wasShown = m_settingsShowsMemory;
+    if (!m_notifier.assign(m_settingsShowsMemory, shows, Field::settingsShowsMemory))
+        return;
+    m_notifier.notify(Field::stack);
+    if (wasShown)
+        reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+// --- Sheets and alerts -----------------------------------------------------------------
+
+void MobileChatsRootModel::presentAddProviderKey(const AddProviderKeyRequest &request)
+{
+    if (m_notifier.assign(m_addProviderKeyRequest, request, Field::addProviderKeyRequest))
+        countScreenChange();
+}
+
+void MobileChatsRootModel::presentEditProviderKey(const ProviderAccount &account)
+{
+    const bool otherAccount = !m_editProviderKeyAccount || m_editProviderKeyAccount->id != account.id;
+    m_notifier.assign(m_editProviderKeyAccount, account, Field::editProviderKeyAccount);
+    if (otherAccount)
+        countScreenChange();
+}
+
+void MobileChatsRootModel::presentAgentEditor(const EditAgentRequest &request)
+{
+    const bool otherRequest = !m_editAgentRequest || m_editAgentRequest->id() != request.id();
+    m_notifier.assign(m_editAgentRequest, request, Field::editAgentRequest);
+    if (otherRequest)
+        countScreenChange();
+}
+
+void MobileChatsRootModel::finishAddProviderKey(bool added)
+{
+    if (m_notifier.assign(m_addProviderKeyRequest, std::nullopt, Field::addProviderKeyRequest))
+        countScreenChange();
+    if (added)
+        m_tasks.startNow([this](CancellationToken token) { return m_viewModel->providerAccountsDidChange(token); });
+}
+
+void MobileChatsRootModel::finishEditProviderKey()
+{
+    if (m_notifier.assign(m_editProviderKeyAccount, std::nullopt, Field::editProviderKeyAccount))
+        countScreenChange();
+    m_tasks.startNow([this](CancellationToken token) { return m_viewModel->providerAccountsDidChange(token); });
+}
+
+void MobileChatsRootModel::cancelAgentEditor()
+{
+    if (m_notifier.assign(m_editAgentRequest, std::nullopt, Field::editAgentRequest))
+        countScreenChange();
+    reportVisibleScreen(AnalyticsEntryPoint::inlineContent);
+}
+
+void MobileChatsRootModel::finishAgentEditor()
+{
+    if (m_notifier.assign(m_editAgentRequest, std::nullopt, Field::editAgentRequest))
+        countScreenChange();
+}
+
+void MobileChatsRootModel::dismissAgentEditor()
+{
+    if (!m_notifier.assign(m_editAgentRequest, std::nullopt, Field::editAgentRequest))
+        return;
+    countScreenChange();
+    reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::agentEditorShown()
+{
+    if (m_editAgentRequest)
+        logSurfaceView(AnalyticsSurface::agentForm, m_editAgentRequest->entryPoint);
+}
+
+void MobileChatsRootModel::commitRename(const ThreadActionTarget &target, const QString &title)
+{
+    m_deps.analytics.markFeatureAttemptCommitted(target.attempt);
+    if (m_threadToRename && m_threadToRename->id() == target.id())
+        m_notifier.assign(m_threadToRename, std::nullopt, Field::threadToRename);
+    m_tasks.startNow([this, thread = target.thread, title, attempt = target.attempt](CancellationToken token) {
+        return m_viewModel->renameThread(thread, title, attempt, token);
+    });
+}
+
+void MobileChatsRootModel::dismissRename()
+{
+    if (!m_threadToRename)
+        return;
+    const FeatureAttempt attempt = m_threadToRename->attempt;
+    m_notifier.assign(m_threadToRename, std::nullopt, Field::threadToRename);
+    m_deps.analytics.settleFeatureAttempt(attempt, std::nullopt);
+}
+
+void MobileChatsRootModel::dismissShare()
+{
+    if (!m_threadToShare)
+        return;
+    const FeatureAttempt attempt = m_threadToShare->attempt;
+    m_notifier.assign(m_threadToShare, std::nullopt, Field::threadToShare);
+    m_deps.analytics.settleFeatureAttempt(attempt, std::nullopt);
+}
+
+void MobileChatsRootModel::createWyrleSheetShown()
+{
+    logSurfaceView(AnalyticsSurface::createWyrle, AnalyticsEntryPoint::switcher);
+}
+
+void MobileChatsRootModel::wyrleCreated(const Wyrle &wyrle)
+{
+    m_tasks.startNow([this, wyrle](CancellationToken token) { return m_viewModel->wyrleCreated(wyrle, token); });
+}
+
+void MobileChatsRootModel::dismissCreateWyrle()
+{
+    m_viewModel->dismissSheet();
+}
+
+// --- Reactions -------------------------------------------------------------------------
+
+void MobileChatsRootModel::connectReactions()
+{
+    using ChatsField = MobileChatsViewModel::Field;
+    connect(m_viewModel, &MobileChatsViewModel::changed, this, [this](ChatsField field) {
+        if (const MobileChatsViewModel::Route route = m_viewModel->route(); route != m_seenRoute) {
+            m_seenRoute = route;
+            countScreenChange();
+        }
+        switch (field) {
+        case ChatsField::wyrleNavigationGeneration:
+            countScreenChange();
+            break;
+        case ChatsField::selectedWyrleId:
+        case ChatsField::selectedThread:
+        case ChatsField::draftCreatedThread:
+        case ChatsField::previousWyrleVisit:
+            writeCarriedPlace();
+            break;
+        default:
+            break;
+        }
+        m_notifier.notify(Field::stack);
+    });
+    using AssetField = MobileAssetNavigationModel::Field;
+    connect(m_assetNavigation, &MobileAssetNavigationModel::changed, this, [this](AssetField field) {
+        if (field == AssetField::target) {
+            const std::optional<Asset> &target = m_assetNavigation->target();
+            const std::optional<QString> targetId = target ? std::optional(target->id) : std::nullopt;
+            if (std::exchange(m_seenAssetTargetId, targetId) != targetId)
+                countScreenChange();
+            m_notifier.notify(Field::stack);
+        } else if (field == AssetField::requests) {
+            if (std::exchange(m_seenAssetRequests, m_assetNavigation->requests()) != m_assetNavigation->requests())
+                countScreenChange();
+        }
+    });
+}
+
+void MobileChatsRootModel::countScreenChange()
+{
+    m_notifier.assign(m_screenChanges, m_screenChanges + 1, Field::screenChanges);
+    // A Markdown copy and its notice belong to the screen they were asked on.
+    m_deps.threadMarkdownExporter.cancel();
+}
+
+void MobileChatsRootModel::writeCarriedPlace()
+{
+    m_deps.layoutHandoff.setPlace(m_viewModel->carriedPlace());
+}
+
+void MobileChatsRootModel::trackScreen(const VisibleScreen &screen, AnalyticsEntryPoint entryPoint)
+{
+    if (const std::optional<AnalyticsSurface> surface = screen.analyticsSurface())
+        m_deps.analytics.trackSurfaceView(*surface, entryPoint);
+    else if (const std::optional<SettingsPane> pane = screen.pane())
+        m_deps.analytics.trackSettingsPaneView(*pane, entryPoint);
+}
+
+void MobileChatsRootModel::logSurfaceView(AnalyticsSurface surface, AnalyticsEntryPoint entryPoint)
+{
+    m_deps.analytics.logSchemaEvent(QStringLiteral("surface_view"),
+        {
+            {QStringLiteral("surface"), json::rawValue(surface)},
+            {QStringLiteral("entry_point"), json::rawValue(entryPoint)},
+        });
+}
 
 } // namespace quorell

@@ -226,6 +226,8 @@ public:
     bool showsWyrleSettingsButton() const;
     // The pages over the overview, bottom first.
     QList<StackPage> stackPages() const;
+    // The root's identity: the overview of one wyrle, or the wyrle list.
+    QString rootIdentity() const;
     VisibleScreen visibleScreen() const;
 
     // --- Operations -------------------------------------------------------------------
@@ -244,6 +246,8 @@ public:
     void openSelectedWyrleSettings();
     // The tab's item tapped while shown.
     void reselectTab();
+    // The page's Refresh: the threads again, past the cache, the list kept.
+    void refresh();
 
     // The stack's bindings: the path as the stack sets it (reporting a pop),
     // and as the agents page sets it (reporting nothing).
@@ -261,12 +265,18 @@ public:
 
     // --- Sheets and alerts ----------------------------------------------------------
 
+    // What the links open; every change of the sheet counts as a change of screen.
+    void presentAddProviderKey(const AddProviderKeyRequest &request);
+    void presentEditProviderKey(const ProviderAccount &account);
+    void presentAgentEditor(const EditAgentRequest &request);
     void finishAddProviderKey(bool added);
     void finishEditProviderKey();
     // The agent editor closed: cancelled, finished, or dismissed by the person.
     void cancelAgentEditor();
     void finishAgentEditor();
     void dismissAgentEditor();
+    // The agent editor's window first came on screen.
+    void agentEditorShown();
     // The rename sheet's commit, and its close without one.
     void commitRename(const ThreadActionTarget &target, const QString &title);
     void dismissRename();
@@ -342,8 +352,6 @@ private:
     void connectReactions();
     void countScreenChange();
     void writeCarriedPlace();
-    // Reports the screen unless it is what was shown before the change.
-    void reportIfChanged(const VisibleScreen &before, AnalyticsEntryPoint entryPoint);
     void trackScreen(const VisibleScreen &screen, AnalyticsEntryPoint entryPoint);
     void logSurfaceView(AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);
     // The loading's and the links' subscriptions and reactions.
