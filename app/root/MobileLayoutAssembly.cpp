@@ -1,7 +1,6 @@
 #include "app/root/MobileLayoutAssembly.h"
 
 #include "app/root/MobileChatsAssembly.h"
-#include "base/text/StandardOutput.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -12,7 +11,6 @@
 #include "ui/mobile/MobileRootView.h"
 #include "viewmodels/mobilechats/LiveMobileChatsManager.h"
 #include "viewmodels/shell/HomeController.h"
-#include "viewmodels/threadsearch/LiveThreadSearch.h"
 
 #include <QtCore/QObject>
 #include <QtGui/QGuiApplication>
@@ -60,44 +58,6 @@ MobileRootModel::Dependencies mobileRootDependencies(HomeController &home, const
     };
 }
 
-MobileChatsViewModel::Dependencies mobileChatsDependencies(HomeController &home, const MobileLayoutCollaborators &c,
-    ThreadService &threads, MobileChatsManaging &manager)
-{
-    const HomeController::Dependencies &deps = home.dependencies();
-    WorkspaceStore &store = deps.workspace;
-    AppState &appState = deps.appState;
-    return {
-        .store = store,
-        .manager = manager,
-        .appState = appState,
-        .visits = deps.visits,
-        .placeStore = deps.placeStore,
-        .journeys = deps.journeys,
-        .analytics = deps.analytics,
-        .announcer = deps.announcer,
-        .taskOpenRequests = deps.taskOpenRequests,
-        .clock = deps.clock,
-        .search = {.clock = deps.clock, .announcer = deps.announcer, .search = liveThreadSearch(c.api),
-            .account = deps.signedInUserId},
-        .currentFirebaseUserId = deps.signedInUserId,
-        .currentSignIn = [&appState] { return appState.signInEpoch(); },
-        .listWyrleThreads = [&threads](QString wyrleId, bool includeArchived, bool forceRefresh,
-                                CancellationToken token) {
-            return threads.listWyrleThreads(std::move(wyrleId), includeArchived, forceRefresh, std::move(token));
-        },
-        .deleteThread = [&threads](QString threadId, QString wyrleId, CancellationToken token) {
-            return threads.deleteThread(std::move(threadId), std::move(wyrleId), std::move(token));
-        },
-        .restoreAndRefreshWyrles = [&store](CancellationToken token) { return store.restoreAndRefresh(std::move(token)); },
-        .refreshWyrles = [&store](bool force, CancellationToken token) {
-            return store.refreshWyrles(force, {}, std::move(token));
-        },
-        .listProviderAccounts = deps.listProviderAccounts,
-        .discardThreadState = deps.discardThreadState,
-        .printLine = printToStandardOutput,
-    };
-}
-
 QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c, QWidget *parent)
 {
     const OptionalRef<ThreadService> threads = c.accountThreads();
@@ -124,32 +84,16 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
         },
         nullptr);
     AuthService &auth = c.auth;
-    const auto loadMemoryPages = deps.loadMemoryPages;
-    auto *chats = new MobileChatsRootView(
+    MobileChatsRootView *const chats = makeMobileChatsRoot(home,
         {
-            .model = {
-                .chats = mobileChatsDependencies(home, c, *threads, holder->manager),
-                .assetLoader = MobileAssetNavigationModel::liveLoader(c.api),
-                .appState = deps.appState,
-                .layoutHandoff = home.handoff(),
-                .store = deps.workspace,
-                .placeStore = deps.placeStore,
-                .analytics = deps.analytics,
-                .badges = c.activityBadges,
-                .notifications = deps.notifications,
-                .threadMarkdownExporter = home.threadExporter(),
-                .isIdentityConfigured = deps.isIdentityConfigured,
-                .signedInUserId = deps.signedInUserId,
-                .currentUser = [&auth] { return auth.currentUser(); },
-                .loadRoles = deps.loadRoles,
-                .fetchRole = deps.fetchRole,
-                .loadMemoryPages = [loadMemoryPages](QString wyrleId, CancellationToken token) {
-                    return loadMemoryPages(std::move(wyrleId), std::move(token));
-                },
-                .printLine = printToStandardOutput,
-            },
-            .pages = makeMobileChatsPages(),
-            .announcer = deps.announcer,
+            .api = c.api,
+            .threads = *threads,
+            .manager = holder->manager,
+            .badges = c.activityBadges,
+            .composer = c.composer,
+            .overview = c.overview,
+            .makePeoplePage = c.makePeoplePage,
+            .currentUser = [&auth] { return auth.currentUser(); },
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/OverviewPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
 
 #include <functional>
@@ -15,6 +17,7 @@ class ChatStreamingManager;
 class HomeController;
 class SendQueue;
 class ThreadService;
+struct Wyrle;
 
 // What the narrow layout reaches beyond the session's controller; all
 // outlive the layout.
@@ -32,6 +35,11 @@ struct MobileLayoutCollaborators
     APIClient &api;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
+    // The chats tab's overview, its ask area and a wyrle's people page, as
+    // the desktop layout makes them.
+    DraftThreadPaneServices composer;
+    OverviewPaneServices overview;
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
 };
 
 // The narrow layout of one session: its root over the controller's app

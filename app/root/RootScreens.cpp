@@ -351,7 +351,9 @@ HomeController::Dependencies RootScreens::homeDependencies()
 MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 {
     return {.activityBadges = session.activityBadges, .streaming = chats.streaming, .sendQueue = sendQueue,
-        .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; }};
+        .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
+        .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
+        .makePeoplePage = peoplePageMaker()};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
@@ -367,40 +369,55 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
         .workTraces = chats.streaming,
-        .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-            .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
-            .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
-            .accountThreads = [this] { return session.accountThreads; },
-            .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
-            .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
-            .uploadFile = accountUploadFile()},
-        .overview = {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
-            .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges},
+        .draftThread = draftThreadPaneServices(),
+        .overview = overviewPaneServices(),
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
-        .makePeoplePage = [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
-            WyrleCollaborationService &people = session.collaboration;
-            return new WyrlePeopleView({
-                .members = [&people](QString wyrleId, bool force, CancellationToken token) {
-                    return people.members(std::move(wyrleId), force, std::move(token));
-                },
-                .invites = [&people](QString wyrleId, bool force, CancellationToken token) {
-                    return people.invites(std::move(wyrleId), force, std::move(token));
-                },
-                .sendInvite = [&people](QString wyrleId, QString email, QString role, CancellationToken token) {
-                    return people.sendInvite(std::move(wyrleId), std::move(email), std::move(role), std::move(token));
-                },
-                .revokeInvite = [&people](QString wyrleId, QString inviteId, CancellationToken token) {
-                    return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
-                },
-                .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
-                .analytics = platform.analytics,
-                .notifications = platform.notifications,
-                .devSlot = session.deepLinkEnvironment.devSlot,
-            }, wyrle, parent);
-        },
+        .makePeoplePage = peoplePageMaker(),
+    };
+}
+
+DraftThreadPaneServices RootScreens::draftThreadPaneServices()
+{
+    return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
+        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+        .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
+        .accountThreads = [this] { return session.accountThreads; },
+        .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+        .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
+        .uploadFile = accountUploadFile()};
+}
+
+OverviewPaneServices RootScreens::overviewPaneServices()
+{
+    return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
+        .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges};
+}
+
+std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peoplePageMaker()
+{
+    return [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
+        WyrleCollaborationService &people = session.collaboration;
+        return new WyrlePeopleView({
+            .members = [&people](QString wyrleId, bool force, CancellationToken token) {
+                return people.members(std::move(wyrleId), force, std::move(token));
+            },
+            .invites = [&people](QString wyrleId, bool force, CancellationToken token) {
+                return people.invites(std::move(wyrleId), force, std::move(token));
+            },
+            .sendInvite = [&people](QString wyrleId, QString email, QString role, CancellationToken token) {
+                return people.sendInvite(std::move(wyrleId), std::move(email), std::move(role), std::move(token));
+            },
+            .revokeInvite = [&people](QString wyrleId, QString inviteId, CancellationToken token) {
+                return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
+            },
+            .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+            .analytics = platform.analytics,
+            .notifications = platform.notifications,
+            .devSlot = session.deepLinkEnvironment.devSlot,
+        }, wyrle, parent);
     };
 }
 

@@ -91,6 +91,10 @@ struct RootScreens final
     // The Activity page's services: its model over the app's stores and
     // services, the badge steps, and the signed-in account's reads.
     ActivityPaneServices activityPaneServices();
+    DraftThreadPaneServices draftThreadPaneServices();
+    OverviewPaneServices overviewPaneServices();
+    // A wyrle's people page, for both layouts.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     ThreadScreenServices threadScreenServices();
     // The composers' and voice messages' upload, through whichever account
     // is signed in when it starts.
