@@ -392,6 +392,9 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
                 .devSlot = session.deepLinkEnvironment.devSlot,
             }, wyrle, parent);
         },
+        .proposalComposer = {.proposals = session.sharedProposals, .collaboration = session.collaboration,
+            .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
+            .signedIn = session.signedIn, .announcer = platform.announcer},
     };
 }
 
