@@ -121,7 +121,8 @@ QWidget *ProposalComposerSheet::makeTargetLine(QWidget &parent)
     auto *row = new QWidget(&parent);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(screenLabel(QStringLiteral("Shared wyrle"), appBody(this), StoneColor::text, Qt::AlignLeft, row));
+    line->addWidget(screenLabel(QStringLiteral("Shared wyrle"), appBody(this), StoneColor::text, Qt::AlignLeft, row), 0,
+        Qt::AlignVCenter);
     m_wyrlePicker = new QComboBox(row);
     m_wyrlePicker->setAccessibleName(QStringLiteral("Shared wyrle to send to"));
     for (const Wyrle &wyrle : wyrles)
@@ -262,7 +263,8 @@ void ProposalComposerSheet::refreshPeople()
             toggle->setAccessibleName(member.displayName() + QStringLiteral(" approves"));
             connect(toggle, &QCheckBox::toggled, m_model,
                 [this, userId = member.userId](bool on) { m_model->setApprover(userId, on); });
-            m_toggleColumn->addWidget(toggle);
+            // As wide as its box and name: a click beside them would miss it.
+            m_toggleColumn->addWidget(toggle, 0, Qt::AlignLeft);
             m_toggles.append(toggle);
         }
         m_toggleIds = ids;

@@ -92,10 +92,11 @@ ProposalResponsibilityEditor::RowViews ProposalResponsibilityEditor::rowViews(co
     block->setSpacing(4);
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(screenLabel(QStringLiteral("Who"), appBody(this), StoneColor::text, Qt::AlignLeft, views.block));
+    line->addWidget(screenLabel(QStringLiteral("Who"), appBody(this), StoneColor::text, Qt::AlignLeft, views.block), 0,
+        Qt::AlignVCenter);
     views.who = new QComboBox(views.block);
     views.who->setAccessibleName(QStringLiteral("Person responsible"));
-    line->addWidget(views.who);
+    line->addWidget(views.who, 0, Qt::AlignVCenter);
     line->addStretch(1);
     line->addSpacing(8);
     auto *remove = new PlainSymbolButton(QStringLiteral("minus.circle"), 18, StoneColor::textSecondary,
