@@ -3,6 +3,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/ThemeApplier.h"
 #include "ui/sidebar/ShellSidebarThreadListModel.h"
 #include "ui/sidebar/ShellSidebarThreadRowDelegate.h"
 
