@@ -14,6 +14,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -89,6 +90,7 @@ QWidget *ProposalComposerSheet::makeForm()
     m_summary = new ProposalField(QStringLiteral("Summary"), QStringLiteral("One or two lines"), 1, 3, m_column);
     m_details = new ProposalField(QStringLiteral("Details"), QStringLiteral("Why, and what it involves"), 3, 10, m_column);
     connect(m_title, &ProposalField::textEdited, m_model, &ProposalComposerModel::setTitle);
+    connect(m_title, &ProposalField::submitted, m_model, &ProposalComposerModel::send);
     connect(m_summary, &ProposalField::textEdited, m_model, &ProposalComposerModel::setSummary);
     connect(m_details, &ProposalField::textEdited, m_model, &ProposalComposerModel::setDetails);
     for (ProposalField *field : {m_title, m_summary, m_details})

@@ -49,6 +49,8 @@ ProposalField::ProposalField(const QString &label, const QString &prompt, int mi
     m_edit->setFont(appBody(this));
     m_edit->setPlaceholderText(prompt);
     m_edit->setAccessibleName(label);
+    m_edit->setSubmitsOnReturn(maximumLines <= 1);
+    connect(m_edit, &GrowingTextEdit::submitted, this, &ProposalField::submitted);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_settingText)
             Q_EMIT textEdited(m_edit->toPlainText());

@@ -11,7 +11,8 @@ class GrowingTextEdit;
 // A captioned text field of the proposal sheets: it grows with its wrapped
 // text from the fewest to the most lines it shows, then scrolls. The caption
 // is hidden from screen readers, which name the field by the same label. The
-// text goes to the owner on every keystroke, untrimmed.
+// text goes to the owner on every keystroke, untrimmed. A one-line field
+// takes no line breaks: Return there is the sheet's confirm.
 class ProposalField final : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void textEdited(const QString &text);
+    // Return in a one-line field.
+    void submitted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

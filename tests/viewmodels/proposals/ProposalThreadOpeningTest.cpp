@@ -31,11 +31,11 @@ protected:
         return *state;
     }
 
-    RecordingSignposter signposter;
+    test::RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     NotificationBus bus;
-    FakeUserDefaults defaults;
+    test::FakeUserDefaults defaults;
     QStringList fetched;
     std::unique_ptr<AppState> state;
 };
