@@ -117,11 +117,6 @@ ProposalFormSheet::ProposalFormSheet(const QString &title, const QString &confir
     buttons->addWidget(m_confirm);
 }
 
-bool ProposalFormSheet::canConfirm() const
-{
-    return m_confirm->isEnabled();
-}
-
 void ProposalFormSheet::setCanConfirm(bool canConfirm)
 {
     m_confirm->setEnabled(canConfirm);

@@ -24,7 +24,6 @@ public:
 
     // The form's column: the host's views, 16 apart, aligned to the leading edge.
     QVBoxLayout &content() const { return *m_content; }
-    bool canConfirm() const;
     void setCanConfirm(bool canConfirm);
 
 Q_SIGNALS:

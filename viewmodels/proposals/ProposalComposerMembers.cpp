@@ -14,11 +14,6 @@ ProposalComposerMembers::ProposalComposerMembers(Dependencies dependencies, QObj
 {
 }
 
-bool ProposalComposerMembers::isReadyFor(const QString &wyrleId) const
-{
-    return m_wyrleId == wyrleId && !m_isLoading && !m_failed;
-}
-
 QCoro::Task<void> ProposalComposerMembers::load(QString wyrleId, CancellationToken token)
 {
     const quint64 generation = ++m_generation;

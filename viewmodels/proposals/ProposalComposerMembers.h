@@ -40,8 +40,6 @@ public:
     bool isLoading() const { return m_isLoading; }
     // Of the load started last.
     const std::optional<QString> &wyrleId() const { return m_wyrleId; }
-    // Loaded for exactly this wyrle and nothing left to wait for.
-    bool isReadyFor(const QString &wyrleId) const;
 
     // Stays loading, reading nothing, for an empty id, while nobody is signed
     // in, or once token is cancelled. The reason of a failure is not kept.

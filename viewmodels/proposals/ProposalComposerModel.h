@@ -113,7 +113,6 @@ public:
     std::optional<QString> failureMessage() const;
     bool isOpening() const { return m_opening; }
     bool openFailed() const { return m_openFailed; }
-    const ProposalComposerAttempt &attempt() const { return m_attempt; }
 
     // The members of the target wyrle without the signed-in user, loaded order.
     QList<WyrleMember> candidates() const;

@@ -1,5 +1,6 @@
 #include "ui/proposals/ProposalFormSheet.h"
 
+#include "tests/support/RunLoopPasses.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -97,9 +98,7 @@ TEST_F(ProposalFormSheetTest, ALongTitleStaysOnOneLineAndTallContentScrollsBetwe
     open(title);
     for (int i = 0; i < 20; ++i)
         frame->content().addWidget(new QLabel(u8("Line %1").arg(i)));
-    QTest::qWait(0);
     const QPushButton *cancel = button(u8("Cancel"));
-    const int footerTop = cancel->mapTo(frame, QPoint()).y();
 
     QLabel *shownTitle = nullptr;
     for (QLabel *label : frame->findChildren<QLabel *>()) {
@@ -112,7 +111,8 @@ TEST_F(ProposalFormSheetTest, ALongTitleStaysOnOneLineAndTallContentScrollsBetwe
 
     auto *scroll = frame->findChild<QScrollArea *>();
     ASSERT_TRUE(scroll);
-    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(test::runLoopUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    const int footerTop = cancel->mapTo(frame, QPoint()).y();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_EQ(cancel->mapTo(frame, QPoint()).y(), footerTop) << "the footer stays";
     EXPECT_EQ(frame->size(), ProposalFormSheet::fixedSize);
