@@ -96,6 +96,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     if (collaborators.activity.page.makeModel)
         factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);
+    factory.panes.proposalComposer = makeProposalComposer(collaborators.proposalComposer);
     if (collaborators.makePeoplePage) {
         const ShellPaneFactory::Make placeholder = factory.panes.wyrlePeople;
         factory.panes.wyrlePeople = [make = collaborators.makePeoplePage, placeholder](const ShellPaneChoice &choice,

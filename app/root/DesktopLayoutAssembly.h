@@ -5,6 +5,7 @@
 #include "app/root/ActivityPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ProposalComposerAssembly.h"
 #include "app/root/SidebarAssembly.h"
 
 #include <QtCore/QString>
@@ -41,6 +42,8 @@ struct DesktopLayoutCollaborators
     ActivityPaneServices activity;
     // A wyrle's people page; without it its placeholder stays.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // The share-as-proposal sheet of the thread actions.
+    ProposalComposerServices proposalComposer;
 };
 
 // The desktop layout of one session: its model over the controller's state

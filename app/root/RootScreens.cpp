@@ -376,6 +376,9 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
+        .proposalComposer = {.proposals = session.sharedProposals, .collaboration = session.collaboration,
+            .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
+            .signedIn = session.signedIn, .announcer = platform.announcer},
     };
 }
 

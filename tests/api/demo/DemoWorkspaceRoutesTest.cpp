@@ -164,7 +164,7 @@ TEST_F(DemoWorkspaceRoutesTest, RolesAndThePersonalAssistant)
 TEST_F(DemoWorkspaceRoutesTest, MembersAndInvitations)
 {
     const QList<WyrleMember> members = list<WyrleMember>(WyrleCollaborationAPI::membersSpec(demoStudioWyrle));
-    ASSERT_EQ(members.size(), 1);
+    ASSERT_EQ(members.size(), 3);
     EXPECT_EQ(members.first().role, u8("owner"));
     EXPECT_EQ(failedListStatus<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("no-such-wyrle"))), 404);
     EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(demoStudioWyrle)).isEmpty());

@@ -25,7 +25,7 @@ const char *const everySymbolName[] = {
     "magnifyingglass", "textformat", "questionmark.text.page", "list.bullet.rectangle", "doc.on.doc", "key",
     "puzzlepiece.extension", "brain.head.profile", "chart.bar.xaxis", "laptopcomputer", "paintbrush", "bell",
     "person.crop.circle", "info.circle", "house", "plus", "trash", "pencil", "archivebox", "tray", "folder",
-    "person.2", "sparkles", "clock", "checklist", "person.fill", "person.2.fill", "plus.circle.fill",
+    "person.2", "sparkles", "clock", "checklist", "person.fill", "person.2.fill", "plus.circle.fill", "minus.circle", "paperplane",
     // The sidebar's switcher and places.
     "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
     "photo.on.rectangle.angled", "calendar.badge.clock",

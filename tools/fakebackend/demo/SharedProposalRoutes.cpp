@@ -8,9 +8,14 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QJsonObject>
+#include <QtCore/QUuid>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace quorell::fake::demo {
 
@@ -20,6 +25,9 @@ namespace {
 struct DemoSharedProposals
 {
     QJsonArray proposals;
+    // By idempotency key: the body it was first sent with and the proposal
+    // it made.
+    QHash<QString, std::pair<QJsonObject, QString>> created;
 };
 
 const QString kProposalId = QStringLiteral("proposal_id");
@@ -178,6 +186,134 @@ Reply demoWithdraw(DemoSharedProposals &book, const Request &request)
     return Reply::json(proposal);
 }
 
+// The wyrle's members' names by user id.
+QHash<QString, QString> demoMemberNames(const DemoStore &store, const QString &wyrleId)
+{
+    QHash<QString, QString> names;
+    for (const QJsonValue &member : ofWyrle(store.members(), wyrleId)) {
+        const QString name = member[QStringLiteral("name")].toString();
+        names.insert(member[QStringLiteral("user_id")].toString(),
+            name.isEmpty() ? member[QStringLiteral("email")].toString() : name);
+    }
+    return names;
+}
+
+// The checks the backend makes of a new proposal; the failure's reply, none
+// when the body is good.
+std::optional<Reply> demoCreationRefusal(const DemoStore &store, const QString &wyrleId, const QJsonObject &body,
+    const QHash<QString, QString> &names)
+{
+    const std::optional<QJsonObject> wyrle = store.wyrle(wyrleId);
+    if (!wyrle)
+        return detail(QStringLiteral("Wyrle not found"), 404);
+    if ((*wyrle)[QStringLiteral("wyrle_type")].toString() != QLatin1StringView("shared"))
+        return detail(QStringLiteral("Proposals can only be shared in a shared wyrle."), 400);
+    if (!body[QStringLiteral("title")].isString() || !body[QStringLiteral("approver_ids")].isArray()
+        || !body[QStringLiteral("assignments")].isArray())
+        return detail(QStringLiteral("Invalid proposal request"), 422);
+    if (body[QStringLiteral("title")].toString().trimmed().isEmpty())
+        return detail(QStringLiteral("Give the proposal a title."), 400);
+    const QJsonArray approvers = body[QStringLiteral("approver_ids")].toArray();
+    if (approvers.isEmpty())
+        return detail(QStringLiteral("Pick at least one person to approve."), 400);
+    QSet<QString> allowed{store.userId()};
+    for (const QJsonValue &approver : approvers) {
+        if (!names.contains(approver.toString()) || approver.toString() == store.userId())
+            return detail(QStringLiteral("Everyone who approves must be in this wyrle."), 400);
+        allowed.insert(approver.toString());
+    }
+    for (const QJsonValue &assignment : body[QStringLiteral("assignments")].toArray()) {
+        if (!allowed.contains(assignment[QStringLiteral("user_id")].toString()))
+            return detail(QStringLiteral("Responsibilities go to you or to someone who approves."), 400);
+    }
+    return std::nullopt;
+}
+
+// A new proposal by the demo user, with its discussion thread in the wyrle.
+QJsonObject demoNewProposal(DemoStore &store, const QString &wyrleId, const QJsonObject &body,
+    const QHash<QString, QString> &names)
+{
+    const QString now = nowStamp();
+    const QString author = store.userId();
+    const QString authorName = store.user()[QStringLiteral("name")].toString();
+    const QString title = body[QStringLiteral("title")].toString();
+    const QString threadId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    store.addThread(QJsonObject{{QStringLiteral("id"), threadId}, {QStringLiteral("user_id"), author},
+        {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), title},
+        {QStringLiteral("is_pinned"), false}, {QStringLiteral("is_archived"), false},
+        {QStringLiteral("message_count"), 0}, {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now}, {QStringLiteral("agent_handoffs"), false}});
+
+    QJsonArray assignments;
+    for (const QJsonValue &given : body[QStringLiteral("assignments")].toArray()) {
+        const QString userId = given[QStringLiteral("user_id")].toString();
+        assignments.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+            {QStringLiteral("user_id"), userId},
+            {QStringLiteral("user_name"), userId == author ? authorName : names.value(userId)},
+            {QStringLiteral("responsibility"), given[QStringLiteral("responsibility")]},
+            {QStringLiteral("agent_chosen"), false}});
+    }
+    QJsonArray approvers{QJsonObject{{QStringLiteral("user_id"), author}, {QStringLiteral("name"), authorName},
+        {QStringLiteral("is_author"), true}, {QStringLiteral("gate1_state"), QStringLiteral("approved")}}};
+    for (const QJsonValue &approver : body[QStringLiteral("approver_ids")].toArray()) {
+        approvers.append(QJsonObject{{QStringLiteral("user_id"), approver},
+            {QStringLiteral("name"), names.value(approver.toString())}, {QStringLiteral("is_author"), false},
+            {QStringLiteral("gate1_state"), QStringLiteral("pending")}});
+    }
+    return QJsonObject{
+        {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("wyrle_id"), wyrleId},
+        {QStringLiteral("thread_id"), threadId},
+        {QStringLiteral("author_user_id"), author},
+        {QStringLiteral("author_name"), authorName},
+        {QStringLiteral("status"), QStringLiteral("pending")},
+        {QStringLiteral("stage"), QStringLiteral("initial")},
+        {QStringLiteral("version"), 1},
+        {QStringLiteral("discussion_authorized"), false},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+        {QStringLiteral("content"), QJsonObject{{QStringLiteral("title"), title},
+            {QStringLiteral("summary"), body[QStringLiteral("summary")].toString()},
+            {QStringLiteral("body"), body[QStringLiteral("body")].toString()},
+            {QStringLiteral("assignments"), assignments}}},
+        {QStringLiteral("content_available"), true},
+        {QStringLiteral("approvers"), approvers},
+        {QStringLiteral("responses"), QJsonArray{QJsonObject{{QStringLiteral("user_id"), author},
+            {QStringLiteral("stage"), QStringLiteral("initial")}, {QStringLiteral("version"), 1},
+            {QStringLiteral("response"), QStringLiteral("approve")}, {QStringLiteral("created_at"), now}}}},
+        {QStringLiteral("viewer"), QJsonObject{{QStringLiteral("user_id"), author}, {QStringLiteral("is_author"), true},
+            {QStringLiteral("can_approve"), false}, {QStringLiteral("can_request_changes"), false},
+            {QStringLiteral("can_decline"), false}, {QStringLiteral("can_edit"), true},
+            {QStringLiteral("can_lock"), false}, {QStringLiteral("choosable_assignment_ids"), QJsonArray()},
+            {QStringLiteral("can_withdraw"), true}, {QStringLiteral("can_discuss"), false},
+            {QStringLiteral("startable_assignment_ids"), QJsonArray()}}},
+    };
+}
+
+// A repeat under the key it was first sent with answers the proposal it
+// made; the same key with another body is refused.
+Reply demoCreate(DemoSharedProposals &book, DemoStore &store, const Request &request)
+{
+    const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
+    const QString key = QString::fromUtf8(request.header("Idempotency-Key"));
+    if (key.isEmpty())
+        return detail(QStringLiteral("Idempotency-Key is required"), 400);
+    const QJsonObject body = request.json().object();
+    if (const auto earlier = book.created.constFind(key); earlier != book.created.cend()) {
+        if (earlier->first != body)
+            return detail(QStringLiteral("This key was already used for another proposal."), 409);
+        const qsizetype index = demoProposalIndex(book, earlier->second);
+        return Reply::json(book.proposals[index].toObject(), 201);
+    }
+    const QHash<QString, QString> names = demoMemberNames(store, wyrleId);
+    if (std::optional<Reply> refused = demoCreationRefusal(store, wyrleId, body, names))
+        return std::move(*refused);
+    const QJsonObject proposal = demoNewProposal(store, wyrleId, body, names);
+    book.proposals.append(proposal);
+    book.created.insert(key, {body, proposal[QStringLiteral("id")].toString()});
+    return Reply::json(proposal, 201);
+}
+
 } // namespace
 
 void serveSharedProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
@@ -202,6 +338,8 @@ void serveSharedProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/proposals/by-thread/{thread_id}")
         .always(signedIn(store, [book](const Request &request) { return demoProposalOfThread(*book, request); }));
+    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/proposals")
+        .always(signedIn(store, [store, book](const Request &request) { return demoCreate(*book, *store, request); }));
     backend.on("POST", "/api/v1/proposals/{proposal_id}/responses")
         .always(signedIn(store, [store, book](const Request &request) { return demoRespond(*book, *store, request); }));
     backend.on("POST", "/api/v1/proposals/{proposal_id}/withdraw")

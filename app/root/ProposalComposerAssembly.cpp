@@ -1,0 +1,60 @@
+#include "app/root/ProposalComposerAssembly.h"
+
+#include "services/appstate/AppState.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
+#include "services/proposals/SharedProposalStore.h"
+#include "services/wyrles/WyrleCollaborationService.h"
+#include "ui/proposals/ProposalComposerSheet.h"
+#include "viewmodels/proposals/ProposalThreadOpening.h"
+#include "viewmodels/shell/ShellContentModel.h"
+#include "viewmodels/shell/ThreadActionTarget.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+ProposalComposerModel::Dependencies proposalComposerDependencies(const ProposalComposerServices &s)
+{
+    return {
+        .members = {
+            .currentAccount = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
+            .read = [&people = s.collaboration](QString wyrleId, CancellationToken token) {
+                return people.members(std::move(wyrleId), false, std::move(token));
+            },
+        },
+        .currentUserId = [&auth = s.auth] {
+            const std::optional<User> &user = auth.currentUser();
+            return user ? user->id : QString();
+        },
+        .create = [&proposals = s.proposals](QString wyrleId, SharedProposalsAPI::CreateRequest request,
+                      QString idempotencyKey) {
+            return proposals.create(std::move(wyrleId), std::move(request), std::move(idempotencyKey));
+        },
+        .open = [&appState = s.appState](SharedProposal proposal) {
+            return openProposalThread(appState, std::move(proposal));
+        },
+        .analytics = s.analytics,
+        .announcer = s.announcer,
+    };
+}
+
+} // namespace
+
+ShellPaneFactory::MakeSheet makeProposalComposer(ProposalComposerServices services)
+{
+    return [services](const ThreadActionTarget &target, ShellContentModel &content, QWidget *parent) -> QDialog * {
+        auto *sheet = new ProposalComposerSheet(proposalComposerDependencies(services),
+            {.sourceThread = target.thread, .sharedWyrles = content.shareTargets(), .openingAttempt = target.attempt},
+            parent);
+        QObject::connect(&services.auth, &AuthService::changed, &sheet->model(), [model = &sheet->model()](AuthService::Field field) {
+            if (field == AuthService::Field::currentUser)
+                model->accountChanged();
+        });
+        return sheet;
+    };
+}
+
+} // namespace quorell

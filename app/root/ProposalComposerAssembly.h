@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/shell/ShellPaneFactory.h"
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class AuthService;
+class SharedProposalStore;
+class SignedInAccount;
+class WyrleCollaborationService;
+
+// What the share-as-proposal sheet reaches; the root fills it.
+struct ProposalComposerServices
+{
+    SharedProposalStore &proposals;
+    // The people of the wyrle it goes to.
+    WyrleCollaborationService &collaboration;
+    AnalyticsService &analytics;
+    // Where an opened proposal's thread becomes the pending link.
+    AppState &appState;
+    // The signed-in user the sheet leaves out of the approvers.
+    AuthService &auth;
+    const SignedInAccount &signedIn;
+    AccessibilityAnnouncer &announcer;
+};
+
+// The sheet the thread actions' "Share as Proposal…" opens: for the chosen
+// thread, to the shared wyrles the content model offers.
+ShellPaneFactory::MakeSheet makeProposalComposer(ProposalComposerServices services);
+
+} // namespace quorell
