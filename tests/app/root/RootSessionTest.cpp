@@ -39,11 +39,13 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     backend.clearRequests();
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     SlackAnswersStore &slack = root->slackAnswers();
-    ASSERT_TRUE(test::pumpUntil([&] { return slack.answers().contains(rootSessionStudioWyrle); }));
+    const QByteArray renewPath = "/api/v1/wyrles/" + rootSessionStudioWyrle.toLatin1() + "/slack/answers/renew";
+    // The answers may still hold the sign-in's renewal: the new request is what tells.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return !backend.requests("POST", renewPath).isEmpty() && slack.answers().contains(rootSessionStudioWyrle);
+    }));
     EXPECT_TRUE(slack.answers().value(rootSessionStudioWyrle).on);
-    EXPECT_EQ(backend.requests("POST", "/api/v1/wyrles/" + rootSessionStudioWyrle.toLatin1() + "/slack/answers/renew")
-                  .size(),
-        1);
+    EXPECT_EQ(backend.requests("POST", renewPath).size(), 1);
     Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
 
     EXPECT_FALSE(test::runTask(root->memory().search(std::nullopt, 20, 0)).isEmpty());
