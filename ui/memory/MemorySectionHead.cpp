@@ -30,7 +30,7 @@ MemorySectionHead::MemorySectionHead(MemoryPagesViewState &state, MemorySection 
     titleRow->setSpacing(12);
     m_title = memoryLabel(m_section.title(), appHeadline(this), StoneColor::text, this);
     markAsAccessibleHeading(*m_title);
-    titleRow->addWidget(m_title, 1, Qt::AlignBottom);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     const int plusSide = QFontInfo(appBody(this)).pixelSize();
     m_add = new PlainTextButton(QStringLiteral("Add"),
         {.ink = StoneColor::textTertiary, .symbol = QStringLiteral("plus"), .symbolSide = plusSide, .spacing = 8,
@@ -41,7 +41,7 @@ MemorySectionHead::MemorySectionHead(MemoryPagesViewState &state, MemorySection 
     m_add->setAccessibleName(QStringLiteral("Add to ") + m_section.title());
     m_add->setMinimumHeight(28);
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_state.openAddEditor(m_section); });
-    titleRow->addWidget(m_add, 0, Qt::AlignBottom);
+    titleRow->addWidget(m_add, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
     m_note = memoryLabel({}, appFootnote(this), StoneColor::textTertiary, this);
