@@ -43,6 +43,7 @@ bool memoryRowShowsSame(const Memory &a, const Memory &b)
 QWidget *memoryLoadingRow(QWidget *parent)
 {
     auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("memory-loading"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 32, 0, 0);
     layout->addStretch(1);
@@ -99,7 +100,14 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
     refresh();
 }
 
-MemoryPagesView::~MemoryPagesView() = default;
+MemoryPagesView::~MemoryPagesView()
+{
+    // Closed with the pane: open confirmations and a pending removal are
+    // settled as when it hides, with nothing here left to redraw.
+    disconnect(m_state, nullptr, this, nullptr);
+    if (isVisible())
+        m_state->hidden();
+}
 
 void MemoryPagesView::showEvent(QShowEvent *event)
 {

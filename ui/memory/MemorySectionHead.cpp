@@ -68,8 +68,11 @@ void MemorySectionHead::refresh()
         m_failed->setVisible(failed);
         m_spinner->setVisible(!failed && loading);
     }
-    if (m_state.headingFocus() == m_section && !m_title->hasFocus())
+    // Moved here once, when the heading becomes the focus.
+    const bool focused = m_state.headingFocus() == m_section;
+    if (focused && !m_hadHeadingFocus)
         m_title->setFocus(Qt::OtherFocusReason);
+    m_hadHeadingFocus = focused;
 }
 
 } // namespace quorell

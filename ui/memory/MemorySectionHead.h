@@ -32,6 +32,7 @@ private:
     QLabel *m_note;
     QWidget *m_spinner = nullptr;
     QWidget *m_failed = nullptr;
+    bool m_hadHeadingFocus = false;
 };
 
 } // namespace quorell

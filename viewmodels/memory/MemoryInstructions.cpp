@@ -121,8 +121,12 @@ QCoro::Task<void> MemoryPagesViewState::writeKnows(QString wyrleId, QString text
             m_notifier.assign(m_isSavingKnows, false, Field::isSavingKnows);
         co_return;
     }
-    if (stillShown)
-        m_notifier.assign(m_knows, KnownInstructions{.wyrleId = wyrleId, .text = text}, Field::knows);
+    if (stillShown) {
+        KnownInstructions saved;
+        saved.wyrleId = wyrleId;
+        saved.text = text;
+        m_notifier.assign(m_knows, std::move(saved), Field::knows);
+    }
     if (dependencies.currentUserId() == userId) {
         dependencies.noteWyrleSaved();
         dependencies.notifications.post(DidUpdateWyrle{});

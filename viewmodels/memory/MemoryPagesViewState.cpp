@@ -75,7 +75,7 @@ void MemoryPagesViewState::hidden()
         m_notifier.notify(Field::forgetAttempts);
     }
     keepRunningConfirmations();
-    finishReplacedRemoval(std::exchange(m_removingDocument, std::nullopt));
+    dismissRemoval();
 }
 
 void MemoryPagesViewState::restartLoads()
@@ -125,8 +125,10 @@ QCoro::Task<void> MemoryPagesViewState::readKnows(CancellationToken token)
     }
     if (token.isCancelled() || saves != m_knowsSaves)
         co_return; // a save since the read began holds the newer text
-    m_notifier.assign(m_knows, KnownInstructions{.wyrleId = wyrleId, .text = wyrle.value->modelContext.value_or(QString())},
-        Field::knows);
+    KnownInstructions read;
+    read.wyrleId = wyrleId;
+    read.text = wyrle.value->modelContext.value_or(QString());
+    m_notifier.assign(m_knows, std::move(read), Field::knows);
 }
 
 void MemoryPagesViewState::pagesChanged()

@@ -1,22 +1,9 @@
 #include "viewmodels/memory/MemoryPagesViewState.h"
 
-#include "api/documents/SavedDocumentsDidChange.h"
-#include "api/wyrles/WyrlesAPI.h"
-#include "base/notify/NotificationBus.h"
-#include "services/memory/MemoryService.h"
-#include "services/threads/ThreadNotifications.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/services/RecordedAnalytics.h"
-#include "tests/services/auth/SignedInAs.h"
-#include "tests/support/RecordingAnnouncer.h"
-#include "tests/support/TestText.h"
-#include "tools/fakebackend/DemoBackend.h"
-#include "tools/fakebackend/Fixtures.h"
+#include "models/memory/SavedDocument.h"
+#include "tests/viewmodels/memory/MemoryPagesFixture.h"
 #include "tools/fakebackend/Gate.h"
-#include "viewmodels/assets/MemoryPagesModel.h"
-#include "viewmodels/memory/MemoryPagesDependencies.h"
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
@@ -29,12 +16,6 @@ namespace {
 using test::object;
 using test::u8;
 
-// The demo's wyrles: the user's default one and a shared one.
-QJsonObject memoryStateDemoWyrle(int index)
-{
-    return fake::fixture(u8("demo/wyrles.json"))[index].toObject();
-}
-
 QStringList memoryStateContents(const QList<Memory> &entries)
 {
     QStringList contents;
@@ -43,104 +24,8 @@ QStringList memoryStateContents(const QList<Memory> &entries)
     return contents;
 }
 
-class MemoryPagesViewStateTest : public test::APIClientFixture
+class MemoryPagesViewStateTest : public test::MemoryPagesFixture
 {
-protected:
-    void SetUp() override
-    {
-        APIClientFixture::SetUp();
-        fake::serveDemo(backend);
-        signInSeededDemoUser();
-        memory = std::make_unique<MemoryService>(MemoryService::Dependencies{
-            .api = *client, .signedIn = signedInAs.account(), .analytics = analytics.service});
-        pages = std::make_unique<MemoryPagesModel>(*memory, SavedDocumentsClient::live(*client));
-        bus.observe<DidUpdateWyrle>(&observer, [this](const DidUpdateWyrle &) { ++wyrleUpdates; });
-        bus.observe<SavedDocumentsDidChange>(&observer,
-            [this](const SavedDocumentsDidChange &posted) { documentChanges.append(posted.wyrleId.value_or(u8("-"))); });
-    }
-
-    MemoryPagesDependencies dependencies()
-    {
-        return {
-            .model = *pages,
-            .analytics = analytics.service,
-            .announcer = announcer,
-            .notifications = bus,
-            .currentUserId = [this] { return signedIn; },
-            .readWyrle = [this](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
-                return readWyrle(std::move(wyrleId), std::move(userId), std::move(token));
-            },
-            .writeInstructions = [this](QString wyrleId, QString text, std::optional<QString> userId) {
-                return writeInstructions(std::move(wyrleId), std::move(text), std::move(userId));
-            },
-            .noteWyrleSaved = [this] { ++fenceMoves; },
-        };
-    }
-
-    // Counts the reads that ended, however: the screen's read goes on at once after.
-    QCoro::Task<Wyrle> readWyrle(QString wyrleId, std::optional<QString> userId, CancellationToken token)
-    {
-        struct Count
-        {
-            int &ended;
-            ~Count() { ++ended; }
-        } count{readsEnded};
-        co_return co_await WyrlesAPI::readWyrle(std::move(wyrleId), std::move(userId), *client, std::move(token));
-    }
-
-    QCoro::Task<void> writeInstructions(QString wyrleId, QString text, std::optional<QString> userId)
-    {
-        WyrlesAPI::UpdateWyrleRequest body;
-        body.modelContext = std::move(text);
-        co_await WyrlesAPI::updateWyrle(std::move(wyrleId), std::move(body), std::move(userId), *client);
-    }
-
-    std::unique_ptr<MemoryPagesViewState> shownState(int wyrleIndex)
-    {
-        const QJsonObject wyrle = memoryStateDemoWyrle(wyrleIndex);
-        auto state = std::make_unique<MemoryPagesViewState>(dependencies(), wyrle[u8("id")].toString(),
-            wyrle[u8("name")].toString(), wyrle[u8("is_default")].toBool());
-        state->shown();
-        return state;
-    }
-
-    // Shown with its pages and its instruction text in.
-    std::unique_ptr<MemoryPagesViewState> loadedState(int wyrleIndex)
-    {
-        auto state = shownState(wyrleIndex);
-        MemoryPagesViewState &shown = *state;
-        EXPECT_TRUE(test::pumpUntil([&shown] {
-            return shown.listPhase() == MemoryPagesViewState::ListPhase::loaded && shown.knows()
-                && (!shown.isDefaultWyrle() || !shown.aboutMeLoading(MemorySection::aboutMe()));
-        }));
-        return state;
-    }
-
-    void saveInstructions(MemoryPagesViewState &state, const QString &draft)
-    {
-        state.knowsRowTapped();
-        ASSERT_TRUE(state.knowsOriginal());
-        state.setKnowsDraft(draft);
-        state.saveKnows();
-        ASSERT_TRUE(test::pumpUntil([&state] { return !state.isSavingKnows(); }));
-    }
-
-    qsizetype requestsTo(QByteArrayView method, QByteArrayView path) const
-    {
-        return backend.requests(method, path).size();
-    }
-
-    test::SignedInAs signedInAs{signedIn};
-    test::RecordedAnalytics analytics{clock};
-    test::RecordingAnnouncer announcer;
-    NotificationBus bus;
-    QObject observer;
-    int wyrleUpdates = 0;
-    int fenceMoves = 0;
-    int readsEnded = 0;
-    QStringList documentChanges;
-    std::unique_ptr<MemoryService> memory;
-    std::unique_ptr<MemoryPagesModel> pages;
 };
 
 TEST_F(MemoryPagesViewStateTest, TheDefaultWyrleShowsAboutMeAboveItsFourPagesAndLoadsBoth)
@@ -201,7 +86,7 @@ TEST_F(MemoryPagesViewStateTest, ASharedWyrleShowsItsFourPagesAndNeverAsksForThe
 
 TEST_F(MemoryPagesViewStateTest, AnEmptyPageShowsItsDescription)
 {
-    const QString studio = memoryStateDemoWyrle(1)[u8("id")].toString();
+    const QString studio = test::memoryStateDemoWyrle(1)[u8("id")].toString();
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/memory/search")
         .once(fake::Reply::json(object(R"({"chunks":[],"total_count":0})")));
     auto state = loadedState(1);
@@ -272,7 +157,7 @@ TEST_F(MemoryPagesViewStateTest, AFailedSaveKeepsTheEditorAndItsDraft)
 TEST_F(MemoryPagesViewStateTest, AReadThatStartedBeforeASaveCannotBringTheOldTextBack)
 {
     auto state = loadedState(1);
-    QJsonObject old = memoryStateDemoWyrle(1);
+    QJsonObject old = test::memoryStateDemoWyrle(1);
     old[u8("model_context")] = u8("Old words");
     const auto heldRead = backend.on("GET", "/api/v1/wyrles/{wyrle_id}").hold();
     state->hidden();
@@ -299,14 +184,14 @@ TEST_F(MemoryPagesViewStateTest, AnotherWyrleDropsTheDraftAndTheOldReadChangesNo
     state->hidden();
     state->shown();
     ASSERT_TRUE(test::pumpUntil([&] { return heldRead->hasArrived(); }));
-    const QJsonObject personal = memoryStateDemoWyrle(0);
+    const QJsonObject personal = test::memoryStateDemoWyrle(0);
     state->setWyrle(personal[u8("id")].toString(), personal[u8("name")].toString(), true);
     EXPECT_FALSE(state->knowsOriginal());
     EXPECT_EQ(state->knowsDraft(), QString());
     EXPECT_FALSE(state->hasUnsavedWork());
     EXPECT_EQ(state->knowsSubtitle(), u8("Loading…"));
 
-    QJsonObject stale = memoryStateDemoWyrle(1);
+    QJsonObject stale = test::memoryStateDemoWyrle(1);
     stale[u8("model_context")] = u8("Stale");
     heldRead->release(fake::Reply::json(stale));
     ASSERT_TRUE(test::pumpUntil([&] { return readsEnded == 3; }));
