@@ -21,6 +21,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 namespace quorell {
@@ -228,8 +229,9 @@ void MemoryPagesView::placeRows(const QList<QWidget *> &rows)
         return;
     const QSet<QWidget *> kept(rows.cbegin(), rows.cend());
     while (m_rows->count() > 1) {
-        QWidget *row = m_rows->takeAt(0)->widget();
-        if (!kept.contains(row))
+        // The layout hands its item over; the widget stays the column's child.
+        const std::unique_ptr<QLayoutItem> item(m_rows->takeAt(0));
+        if (QWidget *row = item->widget(); !kept.contains(row))
             row->hide();
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
