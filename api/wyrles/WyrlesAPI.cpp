@@ -68,6 +68,14 @@ APIRequestSpec readWyrleSpec(const QString &wyrleId)
     return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::get, APIDecodeMode::strict, true);
 }
 
+QCoro::Task<Wyrle> readWyrle(QString wyrleId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = readWyrleSpec(wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Wyrle>(std::move(spec), std::move(options), std::move(token));
+}
+
 APIRequestSpec createWyrleSpec()
 {
     return wyrleSpec(QStringLiteral("/wyrles"), HTTPMethod::post, APIDecodeMode::strict);
@@ -76,6 +84,14 @@ APIRequestSpec createWyrleSpec()
 APIRequestSpec updateWyrleSpec(const QString &wyrleId)
 {
     return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::put, APIDecodeMode::strict);
+}
+
+QCoro::Task<Wyrle> updateWyrle(QString wyrleId, UpdateWyrleRequest body, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = updateWyrleSpec(wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Wyrle>(std::move(spec), body, std::move(options), std::move(token));
 }
 
 APIRequestSpec deleteWyrleSpec(const QString &wyrleId)

@@ -67,6 +67,9 @@ QString wyrlePath(const QString &wyrleId);
 
 // GET the wyrle path, strict Wyrle; the key is required.
 APIRequestSpec readWyrleSpec(const QString &wyrleId);
+// Sent only while expectedUserId is signed in (whoever is, when none).
+QCoro::Task<Wyrle> readWyrle(QString wyrleId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // POST "/wyrles" with a CreateWyrleRequest; the created Wyrle.
 APIRequestSpec createWyrleSpec();
 // Sent only while expectedUserId is signed in and shouldProceed, asked just
@@ -75,6 +78,9 @@ QCoro::Task<Wyrle> createWyrle(CreateWyrleRequest body, QString expectedUserId,
     std::function<QCoro::Task<bool>()> shouldProceed, APIClient &client, CancellationToken token = {});
 // PUT the wyrle path with an UpdateWyrleRequest; the Wyrle after the change.
 APIRequestSpec updateWyrleSpec(const QString &wyrleId);
+// Sent only while expectedUserId is signed in (whoever is, when none).
+QCoro::Task<Wyrle> updateWyrle(QString wyrleId, UpdateWyrleRequest body, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // DELETE the wyrle path; an empty reply body is success.
 APIRequestSpec deleteWyrleSpec(const QString &wyrleId);
 // Sent only while expectedUserId is signed in and shouldProceed, asked just

@@ -93,6 +93,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
     factory.panes.overview = makeOverviewPane(collaborators.draftThread, collaborators.overview);
     factory.panes.wyrleList = makeWyrleListPane(collaborators.draftThread.announcer);
+    factory.panes.memoryPages = makeMemoryPagesPane(collaborators.memoryPages, factory.panes.memoryPages);
     if (collaborators.activity.page.makeModel)
         factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);

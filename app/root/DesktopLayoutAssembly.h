@@ -4,6 +4,7 @@
 
 #include "app/root/ActivityPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/SidebarAssembly.h"
@@ -37,6 +38,7 @@ struct DesktopLayoutCollaborators
 
     DraftThreadPaneServices draftThread;
     OverviewPaneServices overview;
+    MemoryPagesPaneServices memoryPages;
     SidebarServices sidebar;
     // The Activity page; without a model maker its placeholder stays.
     ActivityPaneServices activity;

@@ -461,6 +461,8 @@ void RootSession::makeAccountObjects(AccountScope &scope)
         .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
     });
     scope.expose(accountUploads, uploads);
+    MemoryPagesModel &memoryPages = scope.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(accountApi));
+    scope.expose(accountMemoryPages, memoryPages);
     // Conversation files for previews, streamed to disk as they arrive.
     APIDownloader &chatFileDownloads = scope.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,

@@ -57,6 +57,7 @@
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/tray/LocalAgentServiceState.h"
+#include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/settings/SettingsSaveChains.h"
 
 #include <QtDBus/QDBusConnection>
@@ -128,6 +129,8 @@ struct RootSession final
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
     OptionalRef<UploadService> accountUploads;
+    // The signed-in account's memory pages, which every memory screen shows.
+    OptionalRef<MemoryPagesModel> accountMemoryPages;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;

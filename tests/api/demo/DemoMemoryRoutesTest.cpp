@@ -38,7 +38,7 @@ protected:
 TEST_F(DemoMemoryRoutesTest, PagesComeFromASavedDocumentAndTheirEditsMeetTheTextTheyStartedFrom)
 {
     const QList<Memory> pages = pagesOf(demoMemoryPersonal);
-    ASSERT_EQ(pages.size(), 2);
+    ASSERT_EQ(pages.size(), 5) << "an entry on every page, one from the saved document";
     EXPECT_EQ(pagesOf(std::nullopt).size(), 1) << "the person's own memory";
     const QList<SavedDocument> documents =
         runTask(SavedDocumentsAPI::listDocuments(demoMemoryPersonal, signedIn, *client));

@@ -202,6 +202,27 @@ TEST_F(WyrlesAPITest, SpecsOnTheWire)
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-1");
 }
 
+TEST_F(WyrlesAPITest, AWyrleIsReadAndChangedOnlyForTheExpectedUser)
+{
+    auto &reads = backend.on("GET", "/api/v1/wyrles/{id}");
+    auto &changes = backend.on("PUT", "/api/v1/wyrles/{id}");
+    QJsonObject stored = listedWyrleJson(u8("w/1"));
+    stored[u8("model_context")] = u8("Be brief.");
+    reads.always(fake::Reply::json(stored));
+    changes.always(fake::Reply::json(stored));
+
+    EXPECT_EQ(runTask(WyrlesAPI::readWyrle(u8("w/1"), u8("uid-1"), *client)).modelContext, u8("Be brief."));
+    EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1");
+    runTask(WyrlesAPI::updateWyrle(u8("w/1"), {.modelContext = u8("Be brief.")}, u8("uid-1"), *client));
+    EXPECT_EQ(backend.requests().last().method, "PUT");
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"model_context":"Be brief."})"));
+
+    EXPECT_TRUE(apiErrorOf(WyrlesAPI::readWyrle(u8("w1"), u8("uid-2"), *client))->caseAs<apierror::NoAuthToken>());
+    EXPECT_TRUE(apiErrorOf(WyrlesAPI::updateWyrle(u8("w1"), {.modelContext = u8("x")}, u8("uid-2"), *client))
+                    ->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(reads.calls() + changes.calls(), 2) << "nothing goes out for another user";
+}
+
 TEST_F(WyrlesAPITest, DemoBackendListReads)
 {
     fake::serveDemo(backend);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/ref/OptionalRef.h"
+#include "ui/shell/ShellPaneFactory.h"
+
+#include <functional>
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class MemoryPagesModel;
+class NotificationBus;
+class SignedInAccount;
+class WorkspaceStore;
+class WyrleService;
+
+// What a wyrle's memory screen in the desktop shell reaches; the root fills it.
+struct MemoryPagesPaneServices
+{
+    // The signed-in account's memory pages; none while signed out.
+    std::function<OptionalRef<MemoryPagesModel>()> accountMemoryPages;
+    // Reads and saves the wyrle's instruction text, each request bound to
+    // the user who asked.
+    APIClient &api;
+    WyrleService &wyrles;
+    WorkspaceStore &workspace;
+    const SignedInAccount &signedIn;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    NotificationBus &notifications;
+};
+
+// The memory screen of the wyrle of the memory place; while nobody is
+// signed in, whatever fallback makes.
+ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services, ShellPaneFactory::Make fallback);
+
+} // namespace quorell

@@ -1,0 +1,104 @@
+#include "ui/memory/MemoryPagesView.h"
+
+#include "tests/ui/AppTheme.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/viewmodels/memory/MemoryPagesFixture.h"
+#include "tools/fakebackend/Gate.h"
+#include "viewmodels/memory/MemoryPagesViewState.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quorell {
+namespace {
+
+using test::u8;
+
+class MemoryPagesViewTest : public test::MemoryPagesFixture
+{
+protected:
+    std::unique_ptr<MemoryPagesView> shownView(int wyrleIndex, QSize size = QSize(900, 900))
+    {
+        const QJsonObject wyrle = test::memoryStateDemoWyrle(wyrleIndex);
+        auto view = std::make_unique<MemoryPagesView>(dependencies(), wyrle[u8("id")].toString(),
+            wyrle[u8("name")].toString(), wyrle[u8("is_default")].toBool());
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    // What the list shows, top to bottom: each row by its name, a section's
+    // head by its title.
+    static QStringList shownRows(MemoryPagesView &view)
+    {
+        QList<QWidget *> rows;
+        for (QWidget *child : view.findChildren<QWidget *>()) {
+            const QString name = child->objectName();
+            const bool row = name == u8("memory-section-head") || name == u8("memory-knows") || name == u8("memory-intro")
+                || name == u8("memory-load-failed") || name == u8("memory-loading");
+            if (row && child->isVisibleTo(&view) && child->parentWidget()->objectName() != u8("memory-section-head"))
+                rows.append(child);
+        }
+        std::sort(rows.begin(), rows.end(),
+            [&view](QWidget *a, QWidget *b) { return a->mapTo(&view, QPoint()).y() < b->mapTo(&view, QPoint()).y(); });
+        QStringList names;
+        for (QWidget *row : rows) {
+            if (row->objectName() == u8("memory-section-head"))
+                names.append(row->findChild<QLabel *>()->text());
+            else
+                names.append(row->objectName());
+        }
+        return names;
+    }
+
+    test::AppTheme theme;
+};
+
+TEST_F(MemoryPagesViewTest, OnlyASpinnerShowsUntilThePagesLoadThenTheInstructionsStandAboveTheFirstPage)
+{
+    const auto held = backend.on("GET", "/api/v1/wyrles/{wyrle_id}/memory/search").hold();
+    auto view = shownView(0);
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownRows(*view), QStringList{u8("memory-loading")});
+
+    held->release(fake::Reply::json(test::object(R"({"chunks":[],"total_count":0})")));
+    ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() > 1; }));
+    EXPECT_EQ(shownRows(*view), (QStringList{u8("About me"), u8("memory-intro"), u8("memory-knows"),
+                                    u8("What this wyrle is for"), u8("Who's who"), u8("How we work here"),
+                                    u8("Facts and figures")}));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->state().knows().has_value(); }));
+    QCoreApplication::processEvents();
+    test::saveGrab(*view, u8("memory-pages-default-wyrle"));
+}
+
+TEST_F(MemoryPagesViewTest, ASharedWyrleOpensWithItsIntroAndInstructions)
+{
+    auto view = shownView(1, QSize(560, 700));
+    ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() > 1; }));
+    EXPECT_EQ(shownRows(*view), (QStringList{u8("memory-intro"), u8("memory-knows"), u8("What this wyrle is for"),
+                                    u8("Who's who"), u8("How we work here"), u8("Facts and figures")}));
+}
+
+TEST_F(MemoryPagesViewTest, AFirstLoadThatFailsShowsOnlyTheFailureLineUntilTriedAgain)
+{
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/memory/search")
+        .once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
+    auto view = shownView(1);
+    ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view) == QStringList{u8("memory-load-failed")}; }));
+    test::saveGrab(*view, u8("memory-pages-load-failed"));
+
+    auto *retry = view->findChild<QAbstractButton *>(u8("memory-try-again"));
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() == 6; }));
+}
+
+} // namespace
+} // namespace quorell

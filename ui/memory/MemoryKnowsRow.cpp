@@ -1,0 +1,84 @@
+#include "ui/memory/MemoryKnowsRow.h"
+
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+#include "ui/memory/MemoryRowParts.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+constexpr int memoryKnowsChevronSide = 12;
+
+} // namespace
+
+MemoryKnowsRow::MemoryKnowsRow(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("memory-knows-row"));
+    setAccessibleName(QStringLiteral("Every agent here knows…"));
+    setAccessibleDescription(QStringLiteral("Edits it here"));
+    setCursor(Qt::PointingHandCursor);
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(8, 12, 8, 12);
+    line->setSpacing(12);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    QFont titleFont = appBody(this);
+    titleFont.setWeight(QFont::DemiBold);
+    column->addWidget(memoryLabel(QStringLiteral("Every agent here knows…"), titleFont, StoneColor::text, this));
+    m_subtitle = memoryLabel({}, appBody(this), StoneColor::textTertiary, this);
+    column->addWidget(m_subtitle);
+    line->addLayout(column, 1);
+    line->addSpacing(memoryKnowsChevronSide);
+    setMinimumHeight(28);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void MemoryKnowsRow::setSubtitle(const QString &text)
+{
+    m_subtitle->setText(text);
+    // Two lines at most: the editor shows the whole text.
+    m_subtitle->setMaximumHeight(2 * QFontMetrics(m_subtitle->font()).lineSpacing());
+    updateGeometry();
+}
+
+QSize MemoryKnowsRow::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize MemoryKnowsRow::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+bool MemoryKnowsRow::hasHeightForWidth() const
+{
+    return layout()->hasHeightForWidth();
+}
+
+int MemoryKnowsRow::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
+}
+
+void MemoryKnowsRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor ink = stoneColor(StoneColor::textSecondary, *this);
+    if (!isEnabled())
+        ink.setAlphaF(0.5);
+    const QIcon chevron = symbolIcon(u"chevron.right", ink);
+    const QRect area(width() - 8 - memoryKnowsChevronSide, 12 + 4, memoryKnowsChevronSide, memoryKnowsChevronSide);
+    chevron.paint(&painter, area);
+}
+
+} // namespace quorell

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtWidgets/QAbstractButton>
+
+class QLabel;
+
+namespace quorell {
+
+// The instruction text's row: its title, the text (two lines at most) and a
+// chevron; the whole row takes clicks.
+class MemoryKnowsRow final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit MemoryKnowsRow(QWidget *parent = nullptr);
+
+    void setSubtitle(const QString &text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_subtitle;
+};
+
+} // namespace quorell

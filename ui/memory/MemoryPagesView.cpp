@@ -1,0 +1,288 @@
+#include "ui/memory/MemoryPagesView.h"
+
+#include "ui/design/SmallSpinner.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/memory/MemoryAddRow.h"
+#include "ui/memory/MemoryEntryRow.h"
+#include "ui/memory/MemoryInstructionsBlock.h"
+#include "ui/memory/MemoryLoadFailedLine.h"
+#include "ui/memory/MemoryRowParts.h"
+#include "ui/memory/MemorySectionHead.h"
+#include "viewmodels/memory/MemoryPagesViewState.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+constexpr int memoryColumnWidth = 980;
+// Side insets of a regular and a compact width, and where compact begins.
+constexpr int memoryRegularInset = 48;
+constexpr int memoryCompactInset = 16;
+constexpr int memoryCompactBelow = 600;
+
+// What an entry row shows of an entry; a record has no equality of its own.
+bool memoryRowShowsSame(const Memory &a, const Memory &b)
+{
+    return a.id == b.id && a.title == b.title && a.content == b.content && a.tags == b.tags
+        && a.savedDocumentId == b.savedDocumentId && a.unreadable == b.unreadable;
+}
+
+QWidget *memoryLoadingRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("memory-loading"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 32, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(new SmallSpinner(row));
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QString wyrleId, QString wyrleName,
+    bool isDefaultWyrle, QWidget *parent)
+    : QWidget(parent)
+    , m_state(new MemoryPagesViewState(dependencies, std::move(wyrleId), std::move(wyrleName), isDefaultWyrle, this))
+{
+    setObjectName(QStringLiteral("MemoryPagesView"));
+    setWindowTitle(QStringLiteral("Memory"));
+    setAccessibleName(QStringLiteral("Memory"));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(m_scroll);
+    content->setAutoFillBackground(false);
+    auto *centring = new QHBoxLayout(content);
+    centring->setContentsMargins(0, 0, 0, 0);
+    m_column = new QWidget(content);
+    centring->addWidget(m_column, 1);
+    m_rows = new QVBoxLayout(m_column);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_scroll->setWidget(content);
+    root->addWidget(m_scroll);
+
+    m_loading = memoryLoadingRow(m_column);
+    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->retryLoad(m_state->wyrleId()); }, m_column);
+    m_intro = memoryLabel({}, appFootnote(this), StoneColor::textTertiary, m_column);
+    m_intro->setObjectName(QStringLiteral("memory-intro"));
+    m_intro->setContentsMargins(0, 8, 0, 0);
+    m_knows = new MemoryInstructionsBlock(*m_state, m_column);
+    for (QWidget *row : {m_loading, m_loadFailed, static_cast<QWidget *>(m_intro), static_cast<QWidget *>(m_knows)})
+        row->hide();
+
+    connect(m_state, &MemoryPagesViewState::changed, this, [this](MemoryPagesViewState::Field field) {
+        using Field = MemoryPagesViewState::Field;
+        if (field == Field::removingDocument)
+            presentRemoval();
+        if (field == Field::addingTo)
+            QMetaObject::invokeMethod(this, [this] { scrollToAddRow(); }, Qt::QueuedConnection);
+        scheduleRefresh();
+    });
+    refresh();
+}
+
+MemoryPagesView::~MemoryPagesView()
+{
+    // Closed with the pane: open confirmations and a pending removal are
+    // settled as when it hides, with nothing here left to redraw.
+    disconnect(m_state, nullptr, this, nullptr);
+    if (isVisible())
+        m_state->hidden();
+}
+
+void MemoryPagesView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_state->shown();
+}
+
+void MemoryPagesView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_state->hidden();
+}
+
+void MemoryPagesView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int inset = width() < memoryCompactBelow ? memoryCompactInset : memoryRegularInset;
+    m_column->setMaximumWidth(memoryColumnWidth + 2 * inset);
+    m_rows->setContentsMargins(inset, 0, inset, 24);
+}
+
+void MemoryPagesView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), stoneColor(StoneColor::background, *this));
+}
+
+void MemoryPagesView::scheduleRefresh()
+{
+    // A burst of changes redraws once.
+    if (std::exchange(m_refreshQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void MemoryPagesView::refresh()
+{
+    m_refreshQueued = false;
+    placeRows(shownRows());
+    m_intro->setText(m_state->introLine());
+    m_knows->refresh();
+    for (MemorySectionHead *head : std::as_const(m_heads))
+        head->refresh();
+    if (m_addRow)
+        m_addRow->refresh();
+    for (MemoryEntryRow *row : std::as_const(m_entryRows))
+        row->refresh();
+}
+
+QList<QWidget *> MemoryPagesView::shownRows()
+{
+    QList<QWidget *> rows;
+    switch (m_state->listPhase()) {
+    case MemoryPagesViewState::ListPhase::loading: return {m_loading};
+    case MemoryPagesViewState::ListPhase::failed: return {m_loadFailed};
+    case MemoryPagesViewState::ListPhase::loaded: break;
+    }
+    const bool isDefault = m_state->isDefaultWyrle();
+    if (!isDefault)
+        rows.append(m_intro);
+    if (m_state->reloadFailed())
+        rows.append(m_loadFailed);
+    if (!isDefault)
+        rows.append(m_knows);
+
+    const std::optional<MemorySection> addingTo = m_state->addingTo();
+    if (m_addRow && m_addRowSection != addingTo) {
+        m_addRow->hide();
+        m_addRow->deleteLater();
+        m_addRow = nullptr;
+    }
+    QSet<QString> listedIds;
+    for (const MemorySection &section : m_state->sections()) {
+        if (isDefault && section.page == MemoryPage::purpose)
+            rows << m_intro << m_knows;
+        MemorySectionHead *&head = m_heads[section];
+        if (!head)
+            head = new MemorySectionHead(*m_state, section, m_column);
+        rows.append(head);
+        const std::optional<QString> wyrleId = m_state->sectionWyrleId(section);
+        if (addingTo == section) {
+            if (!m_addRow) {
+                m_addRow = new MemoryAddRow(*m_state, section, wyrleId, m_column);
+                m_addRowSection = section;
+            }
+            rows.append(m_addRow);
+        }
+        for (const Memory &entry : m_state->entries(section)) {
+            listedIds.insert(entry.id);
+            MemoryEntryRow *&row = m_entryRows[entry.id];
+            if (!row)
+                row = new MemoryEntryRow(*m_state, entry, wyrleId, m_column);
+            else if (!memoryRowShowsSame(row->entry(), entry))
+                row->setEntry(entry);
+            rows.append(row);
+        }
+    }
+    for (auto it = m_entryRows.begin(); it != m_entryRows.end();) {
+        if (listedIds.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // Gone from the pages: dropped later, never in the middle of its own signal.
+        (*it)->hide();
+        (*it)->deleteLater();
+        it = m_entryRows.erase(it);
+    }
+    return rows;
+}
+
+void MemoryPagesView::placeRows(const QList<QWidget *> &rows)
+{
+    bool same = m_rows->count() == rows.size() + 1;
+    for (qsizetype i = 0; same && i < rows.size(); ++i)
+        same = m_rows->itemAt(int(i))->widget() == rows[i];
+    if (same)
+        return;
+    const QSet<QWidget *> kept(rows.cbegin(), rows.cend());
+    while (m_rows->count() > 1) {
+        // The layout hands its item over; the widget stays the column's child.
+        const std::unique_ptr<QLayoutItem> item(m_rows->takeAt(0));
+        if (QWidget *row = item->widget(); !kept.contains(row))
+            row->hide();
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        m_rows->insertWidget(int(i), rows[i]);
+        rows[i]->show();
+    }
+}
+
+void MemoryPagesView::presentRemoval()
+{
+    const std::optional<RemovingDocument> &pending = m_state->removingDocument();
+    if (!pending) {
+        if (m_removal)
+            m_removal->reject();
+        return;
+    }
+    if (m_removal)
+        return;
+    const RemovingDocument removal = *pending;
+    auto *box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("memory-document-removal"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    const QString title = MemoryPagesViewState::removalTitle(removal);
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(
+        QStringLiteral("Every memory that came from it leaves this wyrle. The document itself stays where it is."));
+    QPushButton *remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("memory-document-remove-confirm"));
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    // The box reports the click before it closes: Remove first, then the dismissal finds nothing pending.
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove, removal](QAbstractButton *button) {
+        if (button == remove)
+            m_state->removeDocument(removal);
+    });
+    connect(box, &QDialog::finished, this, [this, removal] {
+        if (m_state->removingDocument() == removal)
+            m_state->dismissRemoval();
+    });
+    m_removal = box;
+    box->open();
+}
+
+void MemoryPagesView::scrollToAddRow()
+{
+    if (m_addRow && m_addRow->isVisible())
+        m_scroll->ensureWidgetVisible(m_addRow, 0, m_scroll->viewport()->height() / 2);
+}
+
+} // namespace quorell

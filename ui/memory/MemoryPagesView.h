@@ -1,0 +1,70 @@
+#pragma once
+
+#include "viewmodels/memory/MemorySection.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QLabel;
+class QMessageBox;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorell {
+
+class MemoryAddRow;
+class MemoryEntryRow;
+class MemoryInstructionsBlock;
+class MemoryPagesViewState;
+class MemorySectionHead;
+struct MemoryPagesDependencies;
+
+// A wyrle's memory screen: one scrolling list of the instruction text and
+// the memory pages every agent of the wyrle reads, with "About me" on the
+// user's default wyrle, in a column at most 980 pixels wide.
+class MemoryPagesView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MemoryPagesView(const MemoryPagesDependencies &dependencies, QString wyrleId, QString wyrleName,
+        bool isDefaultWyrle, QWidget *parent = nullptr);
+    ~MemoryPagesView() override;
+
+    MemoryPagesViewState &state() { return *m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    // The rows in list order, made as they are first needed.
+    QList<QWidget *> shownRows();
+    void placeRows(const QList<QWidget *> &rows);
+    void presentRemoval();
+    void scrollToAddRow();
+
+    MemoryPagesViewState *m_state;
+    QScrollArea *m_scroll;
+    QWidget *m_column;
+    QVBoxLayout *m_rows;
+    QWidget *m_loading;
+    QWidget *m_loadFailed;
+    QLabel *m_intro;
+    MemoryInstructionsBlock *m_knows;
+    QHash<MemorySection, MemorySectionHead *> m_heads;
+    MemoryAddRow *m_addRow = nullptr;
+    std::optional<MemorySection> m_addRowSection;
+    QHash<QString, MemoryEntryRow *> m_entryRows;
+    QPointer<QMessageBox> m_removal;
+    bool m_refreshQueued = false;
+};
+
+} // namespace quorell

@@ -1,0 +1,34 @@
+#include "ui/memory/MemoryRowParts.h"
+
+#include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+
+#include <QtWidgets/QLabel>
+
+namespace quorell {
+
+QLabel *memoryLabel(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    // Entries and names are written by people and agents: never markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setWordWrap(true);
+    followColorScheme(*label, [label, ink](ColorScheme scheme) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, stoneColor(ink, scheme));
+        label->setPalette(colours);
+    });
+    return label;
+}
+
+QLabel *memoryFailureLine(const QString &text, QWidget *parent)
+{
+    QLabel *line = memoryLabel(text, appFootnote(parent), StoneColor::error, parent);
+    line->setObjectName(QStringLiteral("memory-row-error"));
+    return line;
+}
+
+} // namespace quorell
