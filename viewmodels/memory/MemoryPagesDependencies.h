@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "models/workspace/Wyrle.h"
+
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class MemoryPagesModel;
+class NotificationBus;
+
+// What a wyrle's memory screen works with; the app fills it once for every
+// memory screen.
+struct MemoryPagesDependencies
+{
+    // The shared pages every memory screen shows.
+    MemoryPagesModel &model;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    NotificationBus &notifications;
+    // The signed-in user's id; none while nobody is signed in.
+    std::function<std::optional<QString>()> currentUserId;
+    // The wyrle as the backend has it, sent only while userId is signed in.
+    std::function<QCoro::Task<Wyrle>(QString wyrleId, std::optional<QString> userId, CancellationToken token)>
+        readWyrle;
+    // Saves the wyrle's instruction text as userId, then drops the cached
+    // wyrle lists; fails with the request's error.
+    std::function<QCoro::Task<void>(QString wyrleId, QString text, std::optional<QString> userId)> writeInstructions;
+    // A wyrle changed here: wyrle-list loads begun before it drop their lists.
+    std::function<void()> noteWyrleSaved;
+};
+
+} // namespace quorell
