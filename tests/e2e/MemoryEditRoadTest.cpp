@@ -53,11 +53,11 @@ TEST_P(MemoryEditRoad, APersonAddsEditsAndForgetsAnEntry)
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(person.click(QStringLiteral("Memory")));
-    ASSERT_TRUE(waitForMemoryText(person, QStringLiteral("Facts and figures"), true));
+    ASSERT_TRUE(waitForMemoryText(person, QStringLiteral("What this wyrle is for"), true));
     person.look(QStringLiteral("memory"));
 
     // Adding: the field opens under the section's head, Return saves.
-    ASSERT_TRUE(person.clickNamed(QStringLiteral("Add to Facts and figures")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Add to What this wyrle is for")));
     ASSERT_TRUE(person.waitUntil([&] { return person.focus() && person.focus()->objectName() == u"memory-add"; },
         QStringLiteral("the add field taking the keys")));
     const QString added = QStringLiteral("The offsite budget is 12k");
