@@ -18,9 +18,11 @@
 #include "viewmodels/memory/MemoryPagesViewState.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -48,6 +50,36 @@ bool isMemoryEntryDeleteKey(const QKeyEvent &event)
     return event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace || event.text() == QChar(0x7f);
 }
 
+class MemoryEntryRowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit MemoryEntryRowAccessible(MemoryEntryRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    int childCount() const override { return row()->showsChildrenToAccessibility() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return row()->showsChildrenToAccessibility() ? QAccessibleWidget::child(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return row()->showsChildrenToAccessibility() ? QAccessibleWidget::indexOfChild(child) : -1;
+    }
+
+    // A disabled action is left out, not offered and refused.
+    QStringList actionNames() const override { return row()->accessibleActions(); }
+    void doAction(const QString &name) override { row()->runAccessibleAction(name); }
+
+private:
+    MemoryEntryRow *row() const { return static_cast<MemoryEntryRow *>(widget()); }
+};
+
+QAccessibleInterface *memoryEntryRowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("quorell::MemoryEntryRow"))
+        return new MemoryEntryRowAccessible(static_cast<MemoryEntryRow *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 MemoryEntryRow::MemoryEntryRow(MemoryPagesViewState &state, Memory entry, std::optional<QString> wyrleId,
@@ -57,6 +89,9 @@ MemoryEntryRow::MemoryEntryRow(MemoryPagesViewState &state, Memory entry, std::o
     , m_entry(std::move(entry))
     , m_wyrleId(std::move(wyrleId))
 {
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(memoryEntryRowAccessible), true);
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("memory-entry:") + m_entry.id);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(28);
@@ -300,6 +335,32 @@ void MemoryEntryRow::refresh()
         showMemoryRowFailure(*m_editorFailure, m_state, id);
     }
     update();
+}
+
+bool MemoryEntryRow::showsChildrenToAccessibility() const
+{
+    return isEditing() || m_state.isConfirming(m_entry.id);
+}
+
+QStringList MemoryEntryRow::accessibleActions() const
+{
+    if (isEditing() || m_state.rowActionsDisabled(m_entry))
+        return {};
+    QStringList actions;
+    if (m_state.canEdit(m_entry, m_wyrleId))
+        actions.append(QStringLiteral("Edit"));
+    actions.append(MemoryPagesViewState::forgetActionLabel(m_entry));
+    return actions;
+}
+
+void MemoryEntryRow::runAccessibleAction(const QString &name)
+{
+    if (!accessibleActions().contains(name))
+        return;
+    if (name == QLatin1String("Edit"))
+        m_state.beginEdit(m_entry);
+    else
+        m_state.requestForget(m_entry, m_wyrleId);
 }
 
 void MemoryEntryRow::enterEvent(QEnterEvent *event)

@@ -30,6 +30,12 @@ public:
     // Shows what the state now says of the entry.
     void refresh();
 
+    // For a screen reader: the row reads as one element, its children only
+    // while it asks or edits; its actions are those that can run now.
+    bool showsChildrenToAccessibility() const;
+    QStringList accessibleActions() const;
+    void runAccessibleAction(const QString &name);
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

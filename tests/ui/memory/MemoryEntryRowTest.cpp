@@ -9,6 +9,7 @@
 #include "tests/viewmodels/memory/MemoryEditFixture.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
@@ -137,6 +138,28 @@ TEST_F(MemoryEntryRowTest, TheEditorShowsWhatTheDocumentSaysAfterARefusal)
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(shownIn<QWidget>(row, QStringLiteral("memory-entry-field")));
     EXPECT_TRUE(row.hasFocus());
+}
+
+TEST_F(MemoryEntryRowTest, AScreenReaderIsOfferedOnlyTheActionsThatCanRunNow)
+{
+    showRows({QStringLiteral("p1"), QStringLiteral("u1")}, wyrle());
+    const auto actionsOf = [this](const QString &id) {
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(&rowOf(id));
+        return row && row->actionInterface() ? row->actionInterface()->actionNames() : QStringList{QStringLiteral("?")};
+    };
+    ASSERT_EQ(actionsOf(QStringLiteral("p1")).size(), 2);
+    EXPECT_EQ(actionsOf(QStringLiteral("p1")).first(), QStringLiteral("Edit"));
+    EXPECT_EQ(actionsOf(QStringLiteral("u1")).size(), 1) << "an entry the key can't open is only forgotten";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->childCount(), 0)
+        << "the row reads as one element";
+
+    QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->actionInterface()->doAction(
+        QStringLiteral("Edit"));
+    EXPECT_EQ(state->editingId(), QStringLiteral("p1"));
+    EXPECT_GT(QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->childCount(), 0)
+        << "its editor is reachable";
+    state->setEditDraft(QStringLiteral("Changed"));
+    EXPECT_TRUE(actionsOf(QStringLiteral("u1")).isEmpty()) << "typed text would be lost";
 }
 
 } // namespace
