@@ -108,19 +108,22 @@ MemoryEntryRow::MemoryEntryRow(MemoryPagesViewState &state, Memory entry, std::o
     body->addWidget(m_display);
     body->addWidget(m_editor);
 
-    m_wasEditing = isEditing();
     m_wasSaving = m_state.isSaving(m_entry.id);
     connect(&m_state, &MemoryPagesViewState::changed, this, [this](MemoryPagesViewState::Field field) {
         using enum MemoryPagesViewState::Field;
-        const bool wasEditing = std::exchange(m_wasEditing, isEditing());
         refresh();
-        if (field == focusedRow && m_state.focusedRow() == m_entry.id && !isEditing())
-            setFocus(Qt::OtherFocusReason);
+        if (field == focusedRow && m_state.focusedRow() == m_entry.id) {
+            // Told while the edit is open: the edit is closing with the focus handed back.
+            if (isEditing())
+                m_focusBackOnClose = true;
+            else
+                setFocus(Qt::OtherFocusReason);
+        }
         if (field == editingId) {
             if (isEditing())
                 m_field->setFocus(Qt::OtherFocusReason);
-            else if (wasEditing && m_state.focusedRow() == m_entry.id)
-                setFocus(Qt::OtherFocusReason); // the edit closed with the focus handed back
+            else if (std::exchange(m_focusBackOnClose, false) && m_state.focusedRow() == m_entry.id)
+                setFocus(Qt::OtherFocusReason);
         }
         if (field == forgetFocus && m_state.forgetFocus() == m_entry.id)
             m_confirmCancel->setFocus(Qt::OtherFocusReason);
@@ -384,6 +387,8 @@ void MemoryEntryRow::hideEvent(QHideEvent *event)
 void MemoryEntryRow::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
+    if (isEditing())
+        return; // the editor keeps its focus
     // Told even when the row holds the focus already, so that it lands here.
     m_state.setFocusedRow(std::nullopt);
     m_state.setFocusedRow(m_entry.id);

@@ -82,7 +82,7 @@ private:
     QWidget *m_saveSpinner = nullptr;
     QLabel *m_editorFailure = nullptr;
 
-    bool m_wasEditing = false;
+    bool m_focusBackOnClose = false;
     bool m_wasSaving = false;
 };
 
