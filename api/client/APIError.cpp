@@ -69,4 +69,18 @@ bool isHTTPStatus(const std::exception_ptr &error, int status)
         false);
 }
 
+std::optional<QString> apiErrorMessage(const std::exception_ptr &error)
+{
+    return readError(
+        error,
+        [](const Error &e) -> std::optional<QString> {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
+            if (!http || !http->message || http->message->isEmpty() || http->message->startsWith(u'{'))
+                return std::nullopt;
+            return http->message;
+        },
+        std::optional<QString>());
+}
+
 } // namespace quorell

@@ -57,4 +57,8 @@ public:
 // Whether error is the API client's HTTP failure with status.
 bool isHTTPStatus(const std::exception_ptr &error, int status);
 
+// The server's own words of an HTTP failure, fit to show a person: none for
+// any other error, an empty message, or one that is a raw JSON body.
+std::optional<QString> apiErrorMessage(const std::exception_ptr &error);
+
 } // namespace quorell

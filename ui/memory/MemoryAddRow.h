@@ -6,9 +6,13 @@
 
 #include <optional>
 
+class QAbstractButton;
+class QLabel;
+
 namespace quorell {
 
 class MemoryPagesViewState;
+class MemoryTextField;
 
 // The add editor under a section's head, while that section's is open.
 class MemoryAddRow final : public QWidget
@@ -24,10 +28,19 @@ public:
     // Shows what the state now says of the editor.
     void refresh();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     MemoryPagesViewState &m_state;
     MemorySection m_section;
     std::optional<QString> m_wyrleId;
+    MemoryTextField *m_field;
+    QAbstractButton *m_save;
+    QAbstractButton *m_cancel;
+    QWidget *m_spinner;
+    QLabel *m_failure;
+    bool m_wasAdding = false;
 };
 
 } // namespace quorell

@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -247,6 +248,20 @@ private:
     // MemoryAdding.cpp
     QCoro::Task<void> addEntry(QString text, MemorySection section, std::optional<QString> wyrleId,
         FeatureAttempt attempt);
+
+    // MemoryActionOutcomes.cpp: how the end of a save or a forget shows.
+    void entrySaved(const Memory &entry, const std::optional<QString> &wyrleId, const FeatureAttempt &attempt,
+        bool toDocument);
+    // The document's section no longer reads as the edit began; current is
+    // its text now, none when it left the document.
+    void sectionRefused(const Memory &entry, const std::optional<QString> &wyrleId, const FeatureAttempt &attempt,
+        const std::optional<QString> &current);
+    void saveFailed(const Memory &entry, const FeatureAttempt &attempt, const std::exception_ptr &failure,
+        bool toDocument);
+    void forgetEnded(const Memory &entry, const std::optional<FeatureAttempt> &attempt,
+        const std::optional<QString> &nextId, const MemorySection &section, const std::exception_ptr &failure);
+    // Tells the field even when it holds the id already, so the row takes the focus again.
+    void moveFocusToRow(const QString &entryId);
 
     FieldNotifier<MemoryPagesViewState, Field> m_notifier{*this, &MemoryPagesViewState::changed};
     std::unique_ptr<Work> m_work;

@@ -72,3 +72,29 @@ TEST(APIError, DescribesItselfForReports)
         EXPECT_EQ(c.error.category(), c.category);
     }
 }
+
+TEST(APIError, GivesTheServersMessageOnlyWhenItReads)
+{
+    using namespace apierror;
+    const auto transport = std::make_shared<const net::TransportError>(net::TransportError::Code::timedOut);
+    const struct
+    {
+        std::exception_ptr error;
+        std::optional<QString> message;
+    } cases[] = {
+        {std::make_exception_ptr(APIError(HTTPError{409, QStringLiteral("Already taken")})),
+            QStringLiteral("Already taken")},
+        {std::make_exception_ptr(APIError(HTTPError{500, QStringLiteral(" {not first")})),
+            QStringLiteral(" {not first")},
+        // A raw body, an empty or missing message: nothing a person could read.
+        {std::make_exception_ptr(APIError(HTTPError{500, QStringLiteral("{\"detail\":1}")})), std::nullopt},
+        {std::make_exception_ptr(APIError(HTTPError{500, QString()})), std::nullopt},
+        {std::make_exception_ptr(APIError(HTTPError{500, std::nullopt})), std::nullopt},
+        {std::make_exception_ptr(APIError(Unauthorized{})), std::nullopt},
+        {std::make_exception_ptr(APIError(NetworkError{transport})), std::nullopt},
+        {std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)), std::nullopt},
+        {std::make_exception_ptr(std::runtime_error("x")), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(apiErrorMessage(c.error), c.message) << errorMessage(c.error).toStdString();
+}

@@ -1,3 +1,4 @@
+#include "ui/design/DestructiveButton.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
 
@@ -13,12 +14,14 @@
 namespace quorell {
 namespace {
 
-enum class StoneButtonKind { primary, secondary };
+enum class StoneButtonKind { primary, secondary, destructive };
 
 std::unique_ptr<StoneButton> makeStoneButton(StoneButtonKind kind, const QString &text, QWidget *parent)
 {
     if (kind == StoneButtonKind::primary)
         return std::make_unique<PrimaryButton>(text, 8, parent);
+    if (kind == StoneButtonKind::destructive)
+        return std::make_unique<DestructiveButton>(text, 8, parent);
     return std::make_unique<SecondaryButton>(text, 8, parent);
 }
 
@@ -40,6 +43,8 @@ TEST(StoneButton, FillBorderAndOpacityByStyleAndState)
         {"secondary", StoneButtonKind::secondary, true, false, 1.0},
         {"secondary pressed", StoneButtonKind::secondary, true, true, 0.85},
         {"secondary disabled", StoneButtonKind::secondary, false, false, 0.5},
+        {"destructive", StoneButtonKind::destructive, true, false, 1.0},
+        {"destructive disabled", StoneButtonKind::destructive, false, false, 0.5},
     };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const Case &c : cases) {
@@ -56,10 +61,11 @@ TEST(StoneButton, FillBorderAndOpacityByStyleAndState)
             const QImage image = host.grab().toImage();
             const qreal ratio = image.devicePixelRatio();
             const QColor behind = stoneColor(StoneColor::background, scheme);
-            const bool primary = c.kind == StoneButtonKind::primary;
+            const bool primary = c.kind != StoneButtonKind::secondary; // filled
+            const StoneColor fill
+                = c.kind == StoneButtonKind::destructive ? StoneColor::error : StoneColor::buttonFill;
             const QColor inside = image.pixelColor(QPoint(14, 25) * ratio);
-            const QColor expectedInside
-                = primary ? test::blended(stoneColor(StoneColor::buttonFill, scheme), behind, c.opacity) : behind;
+            const QColor expectedInside = primary ? test::blended(stoneColor(fill, scheme), behind, c.opacity) : behind;
             EXPECT_TRUE(test::nearColor(inside, expectedInside)) << c.name << ": " << inside.name().toStdString();
             const QColor edge = image.pixelColor(QPoint(10, 25) * ratio);
             const QColor expectedEdge = primary
