@@ -7,6 +7,7 @@
 #include "ui/sidebar/ConversationActivityCaption.h"
 #include "ui/sidebar/ConversationActivityGlyph.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -1,0 +1,10 @@
+#include "ui/mobile/MobileChatsPageFactory.h"
+
+namespace quorell {
+
+MobileChatsPageFactory MobileChatsPageFactory::placeholders()
+{
+    return {};
+}
+
+} // namespace quorell

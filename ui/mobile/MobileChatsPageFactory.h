@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace quorell {
+
+class MobileChatsRootModel;
+struct MobileChatsStackPage;
+
+// Builds the screens and sheets the narrow layout's chats tab hosts, one
+// function each. The defaults are placeholders named for the screen they
+// stand for; each is replaced once its screen exists.
+struct MobileChatsPageFactory
+{
+    // A page of the stack, or the tab's root (given no page).
+    using Make = std::function<QWidget *(const MobileChatsStackPage &, MobileChatsRootModel &, QWidget *parent)>;
+    using MakeRoot = std::function<QWidget *(MobileChatsRootModel &, QWidget *parent)>;
+    // A window-modal sheet for the model's current request of its kind.
+    using MakeSheet = std::function<QDialog *(MobileChatsRootModel &, QWidget *parent)>;
+
+    // The root: the selected wyrle's overview, or the wyrle-list placeholder.
+    MakeRoot overview;
+    MakeRoot wyrleList;
+
+    // The places.
+    Make providerKeys;
+    Make tasks;
+    Make wyrlePeople;
+    Make assetLibrary;
+    Make connectedApps;
+    Make scheduledTasks;
+    // The path's routes.
+    Make settingsList;
+    Make settingsPane;
+    Make agents;
+    Make agentForm;
+    // The rest of the stack.
+    Make wyrleSettings;
+    Make memoryPages;
+    Make thread;
+    Make draftThread;
+
+    MakeSheet createWyrle;
+    MakeSheet addProviderKey;
+    MakeSheet editProviderKey;
+    MakeSheet agentEditor;
+    MakeSheet proposalComposer;
+
+    static MobileChatsPageFactory placeholders();
+};
+
+} // namespace quorell

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/mobile/MobileChatsPageFactory.h"
+#include "viewmodels/mobile/MobileChatsRootModel.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class PresentedDialog;
+struct ConversationActivity;
+
+// The first tab of the narrow layout: a stack of pages over the selected
+// wyrle's overview, under a header with Back, the wyrle switcher, the
+// new-thread and the wyrle-settings buttons; the stack follows the model's
+// route, and Back goes through it. Its sheets and alerts are window-modal
+// dialogs. Refresh (Ctrl+R) reloads the threads.
+class MobileChatsRootView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Dependencies
+    {
+        MobileChatsRootModel::Dependencies model;
+        MobileChatsPageFactory pages;
+        AccessibilityAnnouncer &announcer;
+    };
+
+    explicit MobileChatsRootView(Dependencies dependencies, QWidget *parent = nullptr);
+    ~MobileChatsRootView() override;
+
+    MobileChatsRootModel &model() const { return *m_model; }
+
+    // The hosting tab root's inputs.
+    void setRunningActivity(QHash<QString, ConversationActivity> activity);
+    void setSelected(bool selected);
+    void setRootTaps(int taps);
+    void setTabBarSelections(int selections);
+
+    // The page on top of the stack (the root while nothing is pushed).
+    QWidget *topPage() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void syncStack();
+    void syncHeader();
+    void syncSheets();
+    QWidget *makeRoot();
+    QWidget *destination(const MobileChatsStackPage &page);
+
+    // The destinations: one builder per kind of page, each an empty page
+    // when what it needs is missing.
+    QWidget *placeDestination(MobileWyrlePlace place);
+    QWidget *pathDestination(const PathRoute &route);
+    QWidget *assetDestination(const Asset &asset);
+    QWidget *wyrleSettingsDestination(const Wyrle &wyrle);
+    QWidget *settingsMemoryDestination(const Wyrle &wyrle);
+    QWidget *threadDestination(const Thread &thread);
+    QWidget *draftDestination(const Wyrle &wyrle);
+    QWidget *memoryDestination();
+    QWidget *overviewRoot();
+
+    Dependencies m_deps;
+    MobileChatsRootModel *m_model;
+    QToolButton *m_back;
+    QToolButton *m_switcherButton;
+    QLabel *m_switcherTitle;
+    QLabel *m_switcherActivity;
+    QToolButton *m_newThread;
+    QToolButton *m_wyrleSettings;
+    QLineEdit *m_search;
+    QStackedWidget *m_stack;
+    QWidget *m_root = nullptr;
+    // The shown pages above the root, with their identities.
+    QList<QWidget *> m_pages;
+    QStringList m_pageIdentities;
+    std::unique_ptr<PresentedDialog> m_switcherSheet;
+    std::unique_ptr<PresentedDialog> m_routeSheet;
+    std::unique_ptr<PresentedDialog> m_addProviderKeySheet;
+    std::unique_ptr<PresentedDialog> m_editProviderKeySheet;
+    std::unique_ptr<PresentedDialog> m_agentEditorSheet;
+    std::unique_ptr<PresentedDialog> m_renameSheet;
+    std::unique_ptr<PresentedDialog> m_proposalSheet;
+    std::unique_ptr<PresentedDialog> m_threadActionAlert;
+    std::unique_ptr<PresentedDialog> m_deleteAlert;
+};
+
+} // namespace quorell

@@ -1,0 +1,389 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
+#include "models/assets/Asset.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "models/providers/AddProviderKeyRequest.h"
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/User.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/AppState.h"
+#include "viewmodels/mobile/MobileAssetNavigationModel.h"
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+#include "viewmodels/shell/PathRoute.h"
+#include "viewmodels/shell/ThreadActionTarget.h"
+#include "viewmodels/sidebar/ConversationActivity.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace quorell {
+
+class ActivityBadgeStore;
+struct ChatMessage;
+class AnalyticsService;
+class LayoutHandoff;
+class NotificationBus;
+class PlaceStore;
+class ThreadMarkdownExportCoordinator;
+class WorkspaceStore;
+
+// What the chats tab does once its wyrle switcher has closed.
+struct MobileChatsSwitcherFollowUp
+{
+    // The AI-connections page, reported with the entry point it came from.
+    struct ProviderKeys
+    {
+        AnalyticsEntryPoint entryPoint = AnalyticsEntryPoint::unknown;
+        friend bool operator==(const ProviderKeys &, const ProviderKeys &) = default;
+    };
+    struct CreateWyrle
+    {
+        friend bool operator==(const CreateWyrle &, const CreateWyrle &) = default;
+    };
+    // The settings list.
+    struct Settings
+    {
+        friend bool operator==(const Settings &, const Settings &) = default;
+    };
+
+    std::variant<ProviderKeys, CreateWyrle, Settings> action;
+    friend bool operator==(const MobileChatsSwitcherFollowUp &, const MobileChatsSwitcherFollowUp &) = default;
+};
+
+// One presentation of the agent editor sheet.
+struct MobileChatsEditAgentRequest
+{
+    QString wyrleId{};
+    QString roleId{};
+    AnalyticsEntryPoint entryPoint = AnalyticsEntryPoint::unknown;
+
+    const QString &id() const { return roleId; }
+    friend bool operator==(const MobileChatsEditAgentRequest &, const MobileChatsEditAgentRequest &) = default;
+};
+
+// One page of the chats tab's stack above its overview.
+struct MobileChatsStackPage
+{
+    enum class Kind { place, wyrleSettings, settingsMemory, thread, draft, memory, path, asset };
+
+    Kind kind = Kind::place;
+    std::optional<MobileWyrlePlace> place{};
+    // The wyrle of the settings, the settings' memory and the draft.
+    std::optional<Wyrle> wyrle{};
+    std::optional<Thread> thread{};
+    std::optional<PathRoute> route{};
+    std::optional<Asset> asset{};
+
+    // What tells two pages apart for the view: a page whose identity stays
+    // keeps its widget.
+    QString identity() const;
+    friend bool operator==(const MobileChatsStackPage &, const MobileChatsStackPage &) = default;
+};
+
+// The chats tab of the narrow layout, without painting: the tab's own state
+// (its sheets, alerts, switcher and the selected wyrle's agents), its
+// navigation stack read from the chats view model's route, and every
+// operation of the tab's toolbar, pages, loads, notifications and links. It
+// makes the chats view model (from the place the other layout left) and the
+// asset navigation model once, as its children. Main thread only.
+class MobileChatsRootModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using SwitcherFollowUp = MobileChatsSwitcherFollowUp;
+    using EditAgentRequest = MobileChatsEditAgentRequest;
+    using StackPage = MobileChatsStackPage;
+    using VisibleScreen = MobileChatsSurface;
+
+    struct Dependencies
+    {
+        // What the chats view model is made with.
+        MobileChatsViewModel::Dependencies chats;
+        MobileAssetNavigationModel::Loader assetLoader;
+        AppState &appState;
+        // Read once when the model is made, written at every change of the
+        // carried place.
+        LayoutHandoff &layoutHandoff;
+        WorkspaceStore &store;
+        PlaceStore &placeStore;
+        AnalyticsService &analytics;
+        ActivityBadgeStore &badges;
+        NotificationBus &notifications;
+        // The tab root's Markdown copy, stopped at every change of screen.
+        ThreadMarkdownExportCoordinator &threadMarkdownExporter;
+        // The identity client: set up at all, and its signed-in user.
+        std::function<bool()> isIdentityConfigured;
+        std::function<std::optional<QString>()> signedInUserId;
+        std::function<std::optional<User>()> currentUser;
+        // A wyrle's agents from the role service, no forced refresh.
+        std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;
+        std::function<QCoro::Task<Role>(QString roleId, CancellationToken token)> fetchRole;
+        // The memory pages and documents of a wyrle.
+        std::function<QCoro::Task<void>(QString wyrleId, CancellationToken token)> loadMemoryPages;
+        // One line of standard output (the failure lines).
+        std::function<void(const QString &line)> printLine;
+    };
+
+    enum class Field {
+        addProviderKeyRequest,
+        settingsShowsMemory,
+        editProviderKeyAccount,
+        editAgentRequest,
+        threadToRename,
+        threadToShare,
+        assetLinkEntryPoint,
+        showSwitcher,
+        switcherFollowUp,
+        wyrleRoles,
+        isLoadingWyrleRoles,
+        didLoadInitialState,
+        screenChanges,
+        runningActivity,
+        isSelected,
+        // The stack's pages, the title or the toolbar may differ.
+        stack,
+    };
+    Q_ENUM(Field)
+
+    explicit MobileChatsRootModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~MobileChatsRootModel() override;
+
+    MobileChatsViewModel &viewModel() const { return *m_viewModel; }
+    MobileAssetNavigationModel &assetNavigation() const { return *m_assetNavigation; }
+    const Dependencies &dependencies() const { return m_deps; }
+
+    // --- Inputs of the hosting tab root ------------------------------------------
+
+    // Thread id to the activity of its running conversation.
+    const QHash<QString, ConversationActivity> &runningActivity() const { return m_runningActivity; }
+    void setRunningActivity(QHash<QString, ConversationActivity> activity);
+    // The chats tab is the selected tab; leaving it stops a pending open of
+    // the AI-connection editor.
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool selected);
+    // Taps on the tab's item while it was shown: each new count returns to
+    // the tab's root.
+    int rootTaps() const { return m_rootTaps; }
+    void setRootTaps(int taps);
+    // Picks of the tab on the tab bar: each new count reports the screen.
+    int tabBarSelections() const { return m_tabBarSelections; }
+    void setTabBarSelections(int selections);
+
+    // --- State ---------------------------------------------------------------------
+
+    const std::optional<AddProviderKeyRequest> &addProviderKeyRequest() const { return m_addProviderKeyRequest; }
+    bool settingsShowsMemory() const { return m_settingsShowsMemory; }
+    const std::optional<ProviderAccount> &editProviderKeyAccount() const { return m_editProviderKeyAccount; }
+    const std::optional<EditAgentRequest> &editAgentRequest() const { return m_editAgentRequest; }
+    const TaskHandle &editAgentTask() const { return m_editAgentTask; }
+    const TaskHandle &editProviderKeyTask() const { return m_editProviderKeyTask; }
+    const std::optional<ThreadActionTarget> &threadToRename() const { return m_threadToRename; }
+    const std::optional<ThreadActionTarget> &threadToShare() const { return m_threadToShare; }
+    AnalyticsEntryPoint assetLinkEntryPoint() const { return m_assetLinkEntryPoint; }
+    bool showSwitcher() const { return m_showSwitcher; }
+    const std::optional<SwitcherFollowUp> &switcherFollowUp() const { return m_switcherFollowUp; }
+    const QList<Role> &wyrleRoles() const { return m_wyrleRoles; }
+    bool isLoadingWyrleRoles() const { return m_isLoadingWyrleRoles; }
+    qint64 wyrleRolesRequest() const { return m_wyrleRolesRequest; }
+    bool didLoadInitialState() const { return m_didLoadInitialState; }
+    qint64 screenChanges() const { return m_screenChanges; }
+    // The work the model started and that has not ended yet.
+    const TaskGroup &tasks() const { return m_tasks; }
+
+    // --- The frame: title, toolbar, stack ------------------------------------------
+
+    // The selected wyrle's name; empty without one.
+    QString navigationTitle() const;
+    QList<Wyrle> orderedWyrles() const;
+    // The selected thread's id, else "draft:" and the draft wyrle's id.
+    std::optional<QString> openConversationKey() const;
+    bool isCurrentThread(const QString &threadId) const;
+    // Wyrle id to the activity of its running threads.
+    QHash<QString, ConversationActivity> wyrleActivities() const;
+    // The first wyrle in order, other than the selected one, with activity.
+    std::optional<std::pair<QString, ConversationActivity>> otherWyrleActivity() const;
+    bool wyrleHasUnread(const QString &wyrleId) const;
+    QString switcherPersonName() const;
+    QString switcherAccessibilityLabel() const;
+    QString switcherAccessibilityValue() const;
+    // The wyrle-settings button shows only with a selected wyrle.
+    bool showsWyrleSettingsButton() const;
+    // The pages over the overview, bottom first.
+    QList<StackPage> stackPages() const;
+    VisibleScreen visibleScreen() const;
+
+    // --- Operations -------------------------------------------------------------------
+
+    void openThread(const Thread &thread, AnalyticsEntryPoint entryPoint);
+    void showWyrleSwitcher();
+    void reportVisibleScreen(AnalyticsEntryPoint entryPoint);
+    // The switcher closed, however it closed.
+    void runSwitcherFollowUp();
+    void requestSwitcherFollowUp(const SwitcherFollowUp &followUp);
+    void finishSwitcher(const SwitcherFollowUp &followUp);
+    void selectWyrleFromSwitcher(const QString &wyrleId);
+    void moveWyrle(const QString &wyrleId, int index);
+    // The toolbar's new-thread and wyrle-settings buttons.
+    void startNewThread();
+    void openSelectedWyrleSettings();
+    // The tab's item tapped while shown.
+    void reselectTab();
+
+    // The stack's bindings: the path as the stack sets it (reporting a pop),
+    // and as the agents page sets it (reporting nothing).
+    void setPathFromStack(const QList<PathRoute> &path);
+    void setPathQuietly(const QList<PathRoute> &path);
+    // Back on the stack: the page on top goes through its binding.
+    void popTopPage();
+    void leaveThread();
+    void dismissPlace();
+    void dismissWyrleSettings();
+    void dismissDraft();
+    void dismissAsset();
+    void dismissMemory();
+    void setSettingsShowsMemory(bool shows);
+
+    // --- Sheets and alerts ----------------------------------------------------------
+
+    void finishAddProviderKey(bool added);
+    void finishEditProviderKey();
+    // The agent editor closed: cancelled, finished, or dismissed by the person.
+    void cancelAgentEditor();
+    void finishAgentEditor();
+    void dismissAgentEditor();
+    // The rename sheet's commit, and its close without one.
+    void commitRename(const ThreadActionTarget &target, const QString &title);
+    void dismissRename();
+    void dismissShare();
+    void createWyrleSheetShown();
+    void wyrleCreated(const Wyrle &wyrle);
+    void dismissCreateWyrle();
+
+    // --- Destination actions -------------------------------------------------------------
+
+    // The place's page opened from the overview or the places row, reported.
+    void openPlace(MobileWyrlePlace place, AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);
+    void openThreadFromOverview(const Thread &thread);
+    void retryWyrleList();
+    void retryThreads();
+    void copyMarkdown(const Thread &thread, const Wyrle &wyrle, AnalyticsEntryPoint entryPoint);
+    void requestRename(const Thread &thread);
+    void deleteThread(const ThreadActionTarget &target);
+    void setArchived(const Thread &thread, bool archived);
+    // The ask box sent a question; the completion takes the thread it created.
+    std::function<void(const Thread &)> beginOverviewAsk();
+    // None in a shared wyrle, and while no wyrle is shared.
+    bool canShareAsProposal(const Wyrle &wyrle) const;
+    void shareAsProposal(const Thread &thread);
+    void providerKeyAdded();
+    void openMemoryFromSettings();
+    void agentFormFinished();
+    void draftParticipantsChanged(const QSet<QString> &participantUserIds);
+    void draftThreadCreated(const Thread &thread, quint64 draftNavigation);
+    // A member's new conversation created its thread: its route leaves the path.
+    void memberThreadCreated(const PathRoute &route);
+    void notePersistedMessages(const Thread &thread, const QString &wyrleId, const QList<ChatMessage> &messages);
+    // A pushed page's own selection, written only while the push it was
+    // made for is current.
+    void setPushed(const MobileChatsPushed &pushed, quint64 pushedGeneration);
+    // Threads waiting on an asleep local agent, for the overview's lead.
+    int asleepThreadCount() const;
+
+    // --- Loading and notifications -----------------------------------------------------
+
+    // The tab came on screen, and left it.
+    void shown();
+    void hidden();
+    QCoro::Task<void> loadInitial(CancellationToken token = {});
+    QCoro::Task<void> loadWyrleRoles(CancellationToken token = {});
+    QCoro::Task<void> reloadWyrleRoles(CancellationToken token = {});
+    // The window became active, or stopped being active.
+    void setSceneActive(bool active);
+
+    // --- Links and wyrle requests -------------------------------------------------------
+
+    // True when the narrow layout took the link.
+    bool takeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint);
+    void followPendingDeepLink();
+    void followWyrleRequest(const AppState::WyrleNavigationRequest &request);
+    QCoro::Task<void> followThreadLink(Thread thread, quint64 navigationGeneration, quint64 signIn,
+        AnalyticsEntryPoint entryPoint);
+    QCoro::Task<void> followTaskLink(QString taskId, QString wyrleId, quint64 navigationGeneration, quint64 signIn,
+        AnalyticsEntryPoint entryPoint);
+    QCoro::Task<void> followEditAgentLink(QString wyrleId, QString roleId, qint64 screenChanges,
+        std::optional<QString> signedInUserId, AnalyticsEntryPoint entryPoint, CancellationToken token);
+    QCoro::Task<void> followEditProviderKeyLink(QString accountId, AnalyticsEntryPoint entryPoint,
+        CancellationToken token);
+    QCoro::Task<void> followNewOmbryThreadLink(std::optional<QString> action, AnalyticsEntryPoint entryPoint,
+        qint64 screenChanges);
+    QCoro::Task<void> followInviteLink();
+
+Q_SIGNALS:
+    void changed(MobileChatsRootModel::Field field);
+
+private:
+    // The change reactions of the frame.
+    void connectReactions();
+    void countScreenChange();
+    void writeCarriedPlace();
+    // Reports the screen unless it is what was shown before the change.
+    void reportIfChanged(const VisibleScreen &before, AnalyticsEntryPoint entryPoint);
+    void trackScreen(const VisibleScreen &screen, AnalyticsEntryPoint entryPoint);
+    void logSurfaceView(AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);
+    // The loading's and the links' subscriptions and reactions.
+    void connectLoading();
+    void connectDeepLinks();
+
+    Dependencies m_deps;
+    MobileChatsViewModel *m_viewModel;
+    MobileAssetNavigationModel *m_assetNavigation;
+    FieldNotifier<MobileChatsRootModel, Field> m_notifier{*this, &MobileChatsRootModel::changed};
+
+    QHash<QString, ConversationActivity> m_runningActivity;
+    bool m_isSelected = false;
+    int m_rootTaps = 0;
+    int m_tabBarSelections = 0;
+
+    std::optional<AddProviderKeyRequest> m_addProviderKeyRequest;
+    bool m_settingsShowsMemory = false;
+    std::optional<ProviderAccount> m_editProviderKeyAccount;
+    std::optional<EditAgentRequest> m_editAgentRequest;
+    TaskHandle m_editAgentTask;
+    TaskHandle m_editProviderKeyTask;
+    std::optional<ThreadActionTarget> m_threadToRename;
+    std::optional<ThreadActionTarget> m_threadToShare;
+    AnalyticsEntryPoint m_assetLinkEntryPoint = AnalyticsEntryPoint::unknown;
+    bool m_showSwitcher = false;
+    std::optional<SwitcherFollowUp> m_switcherFollowUp;
+    QList<Role> m_wyrleRoles;
+    bool m_isLoadingWyrleRoles = false;
+    qint64 m_wyrleRolesRequest = 0;
+    bool m_didLoadInitialState = false;
+    qint64 m_screenChanges = 0;
+
+    // What the frame last saw, for its change reactions.
+    MobileChatsViewModel::Route m_seenRoute;
+    std::optional<QString> m_seenAssetTargetId;
+    qint64 m_seenAssetRequests = 0;
+
+    // Declared last: ended first, so no task outlives what it reaches.
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
