@@ -57,9 +57,14 @@ void MobileChatsRootModel::shown()
 {
     m_isShown = true;
     m_viewModel->resumeThreadSearchIfIdle();
-    // Once per appearance, as every load here; hidden() ends them.
-    m_initialLoad.cancel();
-    m_initialLoad = m_tasks.startLater([this](CancellationToken token) { return loadInitial(std::move(token)); });
+    // Once per appearance, as every load here; hidden() ends them. The chats
+    // view model runs one launch at a time: one cancelled a moment ago ends first.
+    const TaskHandle previous = m_initialLoad;
+    previous.cancel();
+    m_initialLoad = m_tasks.startLater([this, previous](CancellationToken token) -> QCoro::Task<void> {
+        co_await guarded(this, previous.finished());
+        co_await guarded(this, loadInitial(std::move(token)));
+    });
     restartAccountLoad();
     restartWyrleLoads();
 }
