@@ -10,7 +10,7 @@ using namespace quorell;
 
 namespace {
 
-using T = DeepLinkTarget;
+using MobileLinkTarget = DeepLinkTarget;
 
 class MobileChatsRootDeepLinksTest : public test::MobileChatsRootLinksFixture
 {
@@ -39,36 +39,36 @@ TEST_F(MobileChatsRootDeepLinksTest, EachTargetIsTakenOrLeftPendingAsTheNarrowLa
     ASSERT_EQ(root.viewModel().selectedWyrleId(), test::chatsW1);
     const Thread thread = test::chatsThread(QStringLiteral("t1"), test::chatsW1, 1);
     const QList<MobileLinkRow> rows{
-        {"addProviderKey", T{T::AddProviderKey{QStringLiteral("openai")}}, true,
+        {"addProviderKey", MobileLinkTarget{MobileLinkTarget::AddProviderKey{QStringLiteral("openai")}}, true,
             [](MobileChatsRootModel &r) {
                 ASSERT_TRUE(r.addProviderKeyRequest());
                 EXPECT_EQ(r.addProviderKeyRequest()->provider, QStringLiteral("openai"));
                 EXPECT_FALSE(r.addProviderKeyRequest()->id.isNull());
             }},
-        {"editProviderKey", T{T::EditProviderKey{QStringLiteral("a1")}}, true,
+        {"editProviderKey", MobileLinkTarget{MobileLinkTarget::EditProviderKey{QStringLiteral("a1")}}, true,
             [](MobileChatsRootModel &r) { EXPECT_NE(r.editProviderKeyTask().id(), 0u); }},
-        {"editAgent", T{T::EditAgent{test::chatsW1, QStringLiteral("r1")}}, true,
+        {"editAgent", MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}}, true,
             [](MobileChatsRootModel &r) { EXPECT_NE(r.editAgentTask().id(), 0u); }},
-        {"thread", T{T::Thread{thread}}, true, {}},
-        {"task", T{T::Task{QStringLiteral("k1"), test::chatsW1}}, true, {}},
-        {"asset", T{T::Asset{QStringLiteral("as1")}}, true,
+        {"thread", MobileLinkTarget{MobileLinkTarget::Thread{thread}}, true, {}},
+        {"task", MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k1"), test::chatsW1}}, true, {}},
+        {"asset", MobileLinkTarget{MobileLinkTarget::Asset{QStringLiteral("as1")}}, true,
             [](MobileChatsRootModel &r) {
                 EXPECT_EQ(r.assetLinkEntryPoint(), AnalyticsEntryPoint::notification);
                 EXPECT_EQ(r.assetNavigation().requests(), 1);
             }},
-        {"connectedApps", T{T::ConnectedApps{}}, true,
+        {"connectedApps", MobileLinkTarget{MobileLinkTarget::ConnectedApps{}}, true,
             [this](MobileChatsRootModel &r) {
                 EXPECT_EQ(r.viewModel().place(), MobileWyrlePlace::connectedApps);
                 EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("connections notification")});
             }},
-        {"settings", T{T::Settings{}}, true, {}},
-        {"providerKeys", T{T::ProviderKeys{}}, true, {}},
-        {"acceptWyrleInvite", T{T::AcceptWyrleInvite{QStringLiteral("tok-1")}}, false, {}},
-        {"threadById", T{T::ThreadById{QStringLiteral("t9"), std::nullopt}}, false, {}},
-        {"useAccountForOmbry", T{T::UseAccountForOmbry{QStringLiteral("a1")}}, false, {}},
-        {"budgets", T{T::Budgets{}}, false, {}},
-        {"usage", T{T::Usage{}}, false, {}},
-        {"activity", T{T::Activity{}}, false, {}},
+        {"settings", MobileLinkTarget{MobileLinkTarget::Settings{}}, true, {}},
+        {"providerKeys", MobileLinkTarget{MobileLinkTarget::ProviderKeys{}}, true, {}},
+        {"acceptWyrleInvite", MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}}, false, {}},
+        {"threadById", MobileLinkTarget{MobileLinkTarget::ThreadById{QStringLiteral("t9"), std::nullopt}}, false, {}},
+        {"useAccountForOmbry", MobileLinkTarget{MobileLinkTarget::UseAccountForOmbry{QStringLiteral("a1")}}, false, {}},
+        {"budgets", MobileLinkTarget{MobileLinkTarget::Budgets{}}, false, {}},
+        {"usage", MobileLinkTarget{MobileLinkTarget::Usage{}}, false, {}},
+        {"activity", MobileLinkTarget{MobileLinkTarget::Activity{}}, false, {}},
     };
     for (const MobileLinkRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -91,7 +91,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ConnectionsWithoutASelectedWyrleStayPending
     ASSERT_TRUE(test::pumpUntil([&] { return root.didLoadInitialState(); }));
     ASSERT_FALSE(root.viewModel().selectedWyrleId());
 
-    EXPECT_FALSE(follow(T{T::ConnectedApps{}}));
+    EXPECT_FALSE(follow(MobileLinkTarget{MobileLinkTarget::ConnectedApps{}}));
     EXPECT_EQ(root.viewModel().place(), std::nullopt);
     EXPECT_TRUE(analytics.take().isEmpty());
 }
@@ -108,7 +108,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkWaitsForTheFirstLoadAndIsFollowedOnceT
     root.shown();
     ASSERT_TRUE(reached(providerAccounts, 1));
 
-    EXPECT_FALSE(follow(T{T::Asset{QStringLiteral("as1")}}));
+    EXPECT_FALSE(follow(MobileLinkTarget{MobileLinkTarget::Asset{QStringLiteral("as1")}}));
     EXPECT_EQ(root.assetNavigation().requests(), 0);
 
     providerAccounts.calls.first().reply.finish({});
@@ -124,7 +124,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkWaitsForTheFirstLoadAndIsFollowedOnceT
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(root.assetNavigation().requests(), 1);
 
-    appState->openPendingDeepLink(T{T::Asset{QStringLiteral("as2")}}, AnalyticsEntryPoint::deepLink);
+    appState->openPendingDeepLink(MobileLinkTarget{MobileLinkTarget::Asset{QStringLiteral("as2")}}, AnalyticsEntryPoint::deepLink);
     EXPECT_FALSE(appState->pendingDeepLink());
     EXPECT_EQ(root.assetNavigation().requests(), 2);
     EXPECT_EQ(root.assetLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
@@ -133,11 +133,11 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkWaitsForTheFirstLoadAndIsFollowedOnceT
 TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNotTaken)
 {
     MobileChatsRootModel &root = shownAfterFirstLoad();
-    ASSERT_TRUE(follow(T{T::EditAgent{test::chatsW1, QStringLiteral("r1")}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}}));
     ASSERT_TRUE(reached(fetchedRoles, 1));
     const TaskHandle first = root.editAgentTask();
 
-    EXPECT_FALSE(follow(T{T::Budgets{}}));
+    EXPECT_FALSE(follow(MobileLinkTarget{MobileLinkTarget::Budgets{}}));
     EXPECT_TRUE(first.isCancelled());
     // The role arriving for the cancelled follow-up presents nothing.
     fetchedRoles.calls.first().reply.finish(Role{.id = QStringLiteral("r1"), .wyrleId = test::chatsW1});
@@ -147,7 +147,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
     // Only the second link's follow-up presents the agent form.
     appState->setPendingDeepLink(std::nullopt);
     fetchedRoles.autoReply = [](const QString &roleId) { return std::optional(Role{.id = roleId, .wyrleId = test::chatsW1}); };
-    ASSERT_TRUE(follow(T{T::EditAgent{test::chatsW1, QStringLiteral("r2")}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r2")}}));
     ASSERT_TRUE(rootSettled());
     ASSERT_TRUE(root.editAgentRequest());
     EXPECT_EQ(root.editAgentRequest()->roleId, QStringLiteral("r2"));
@@ -157,7 +157,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
     for (const QString &wyrleId : {test::chatsW2, QStringLiteral("gone")}) {
         root.dismissAgentEditor();
         fetchedRoles.autoReply = [wyrleId](const QString &roleId) { return std::optional(Role{.id = roleId, .wyrleId = wyrleId}); };
-        ASSERT_TRUE(follow(T{T::EditAgent{test::chatsW1, QStringLiteral("r3")}}));
+        ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r3")}}));
         ASSERT_TRUE(rootSettled());
         EXPECT_NE(root.editAgentRequest().value_or(MobileChatsEditAgentRequest{}).roleId, QStringLiteral("r3"));
     }
@@ -171,7 +171,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnAIConnectionLinkEditsTheAccountOrListsThe
         account.id = QStringLiteral("a1");
         return std::optional(QList<ProviderAccount>{account});
     };
-    ASSERT_TRUE(follow(T{T::EditProviderKey{QStringLiteral("a1")}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditProviderKey{QStringLiteral("a1")}}));
     ASSERT_TRUE(rootSettled());
     ASSERT_TRUE(root.editProviderKeyAccount());
     EXPECT_EQ(root.editProviderKeyAccount()->id, QStringLiteral("a1"));
@@ -179,7 +179,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnAIConnectionLinkEditsTheAccountOrListsThe
     // One that no longer exists, or a list that failed, opens the list.
     providerAccounts.autoReply = {};
     analytics.take();
-    ASSERT_TRUE(follow(T{T::EditProviderKey{QStringLiteral("gone")}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditProviderKey{QStringLiteral("gone")}}));
     ASSERT_TRUE(reached(providerAccounts, providerAccounts.calls.size() + 1));
     providerAccounts.calls.last().reply.fail(test::chatsHttpFailure());
     ASSERT_TRUE(rootSettled());
@@ -192,7 +192,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
     MobileChatsRootModel &root = shownAfterFirstLoad();
     analytics.take();
     const Thread thread = test::chatsThread(QStringLiteral("t2"), test::chatsW2, 2, QStringLiteral("Plans"));
-    ASSERT_TRUE(follow(T{T::Thread{thread}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{thread}}));
     ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().selectedThread().has_value(); }));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(root.viewModel().selectedWyrleId(), test::chatsW2);
@@ -201,7 +201,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
 
     // A thread of a wyrle the list lacks reloads the list once, then gives up.
     const qsizetype reads = wyrleReads.calls.size();
-    ASSERT_TRUE(follow(T{T::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 3)}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 3)}}));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(wyrleReads.calls.size(), reads + 1);
     EXPECT_EQ(root.viewModel().selectedThread()->id, QStringLiteral("t2"));
@@ -214,7 +214,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkOverTakenByANavigationOpensNothing)
     analytics.take();
     // The wyrle list is read first; the person moves meanwhile.
     wyrleReads.autoReply = {};
-    ASSERT_TRUE(follow(T{T::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("w9"), 3)}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("w9"), 3)}}));
     ASSERT_TRUE(reached(wyrleReads, wyrleReads.calls.size() + 1));
     root.viewModel().openPlace(MobileWyrlePlace::people);
     root.viewModel().beginWyrleNavigation();
@@ -250,7 +250,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnOpenedAssetIsReportedOnceWithItsLinksEntr
     MobileChatsRootModel &root = shownAfterFirstLoad();
     assetLoads.autoReply = [](const QString &assetId) { return std::optional(Asset{.id = assetId}); };
     analytics.take();
-    ASSERT_TRUE(follow(T{T::Asset{QStringLiteral("as1")}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Asset{QStringLiteral("as1")}}));
     ASSERT_TRUE(test::pumpUntil([&] { return root.assetNavigation().target().has_value(); }));
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("assets notification")});
 
@@ -279,7 +279,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ARefusedInvitationIsSentOnceUntilANewLinkCo
         ASSERT_TRUE(test::pumpUntil([&] { return !appState->isAcceptingWyrleInvite(); }));
         ASSERT_TRUE(rootSettled());
         EXPECT_EQ(acceptsSent(), 1);
-        EXPECT_EQ(appState->pendingDeepLink(), T{T::AcceptWyrleInvite{QStringLiteral("tok-1")}});
+        EXPECT_EQ(appState->pendingDeepLink(), MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
         EXPECT_TRUE(appState->pendingWyrleInviteError());
 
         root.hidden();
