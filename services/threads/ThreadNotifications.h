@@ -95,6 +95,17 @@ inline bool isCommitted(const ThreadListShouldRefresh &notification)
     return notification.committed;
 }
 
+// Whether a deletion posted for posterUserId concerns whoever is signed in:
+// one that names nobody does; one that names a user does only while the
+// identity client is set up and has that user signed in.
+inline bool concernsSignedInUser(const QString &posterUserId, bool identityConfigured,
+    const std::optional<QString> &signedInUserId)
+{
+    if (posterUserId.isEmpty())
+        return true;
+    return identityConfigured && signedInUserId == posterUserId;
+}
+
 // The notification names that wyrle; one posted without a wyrle names none.
 template <typename N>
     requires std::is_same_v<decltype(N::wyrleId), QString>

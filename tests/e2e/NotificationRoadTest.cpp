@@ -2,7 +2,6 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/support/FakeNotificationServer.h"
-#include "tools/fakebackend/demo/PieceGate.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +15,6 @@ class NotificationRoad : public testing::TestWithParam<QSize>
 };
 
 const QString notificationOffer = QStringLiteral("Get a notification when ");
-
-// Sends text in the planning thread and opens another one before the agent
-// answers; the reply comes once the person looks at the reading list.
-testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &text)
-{
-    Person &person = app.person();
-    app.agentPieces().hold();
-    if (!sendMessage(person, text))
-        return testing::AssertionFailure() << "\"" << text.toStdString() << "\" was not sent";
-    if (auto opened = person.click(QStringLiteral("Reading list")); !opened)
-        return opened;
-    if (!person.waitUntil([&] { return !person.seesTextContaining(text); }, QStringLiteral("the reading list on screen")))
-        return testing::AssertionFailure() << "the planning thread stayed on screen";
-    app.agentPieces().open();
-    return testing::AssertionSuccess();
-}
 
 // A person turns notifications on when the app offers them. While they work
 // in another thread, an agent that finishes there only marks its thread (in

@@ -1,6 +1,7 @@
 #include "tests/e2e/Roads.h"
 
 #include "tools/fakebackend/demo/DemoAgent.h"
+#include "tools/fakebackend/demo/PieceGate.h"
 
 #include <chrono>
 
@@ -83,6 +84,20 @@ Sent sendMessage(Person &person, const QString &text)
     EXPECT_TRUE(seen);
     sent.seen = bool(seen);
     return sent;
+}
+
+testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &text)
+{
+    Person &person = app.person();
+    app.agentPieces().hold();
+    if (!sendMessage(person, text))
+        return testing::AssertionFailure() << "\"" << text.toStdString() << "\" was not sent";
+    if (auto opened = person.click(QStringLiteral("Reading list")); !opened)
+        return opened;
+    if (!person.waitUntil([&] { return !person.seesTextContaining(text); }, QStringLiteral("the reading list on screen")))
+        return testing::AssertionFailure() << "the planning thread stayed on screen";
+    app.agentPieces().open();
+    return testing::AssertionSuccess();
 }
 
 } // namespace quorell::e2e

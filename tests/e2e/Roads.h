@@ -53,4 +53,8 @@ struct Sent
 // Sends text from the composer as a person does.
 Sent sendMessage(Person &person, const QString &text);
 
+// Sends text in the planning thread and opens the reading list before the
+// agent answers; the reply comes once the person looks at the reading list.
+testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &text);
+
 } // namespace quorell::e2e

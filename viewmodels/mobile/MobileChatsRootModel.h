@@ -138,6 +138,11 @@ public:
         std::function<QCoro::Task<void>(QString wyrleId, CancellationToken token)> loadMemoryPages;
         // One line of standard output (the failure lines).
         std::function<void(const QString &line)> printLine;
+
+        // --- For the loading and the links ---
+        // Runs onChange at every change of currentUser while context lives;
+        // without it the user is read at each appearance only.
+        std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser{};
     };
 
     enum class Field {
@@ -389,6 +394,33 @@ private:
     MobileChatsViewModel::Route m_seenRoute;
     std::optional<QString> m_seenAssetTargetId;
     qint64 m_seenAssetRequests = 0;
+
+    // --- The loading's and the links' own ----------------------------------------------
+    void connectNotifications();
+    // The loads keyed by the signed-in user and by the selected wyrle, run
+    // while the tab is shown and again when their key changes.
+    void restartAccountLoad();
+    void restartWyrleLoads();
+    void cancelLoads();
+    std::optional<QString> currentUserId() const;
+    // Takes the link, and clears it when taken unless another came meanwhile.
+    void followLink(const DeepLinkTarget &target);
+    // A deletion posted for another account is none of this tab's business.
+    bool concernsThisAccount(const QString &firebaseUserId) const;
+
+    bool m_isShown = false;
+    bool m_sceneActive = true;
+    TaskHandle m_initialLoad;
+    TaskHandle m_accountLoad;
+    std::optional<QString> m_accountLoadUser;
+    TaskHandle m_rolesLoad;
+    TaskHandle m_archivedLoad;
+    TaskHandle m_memoryLoad;
+    std::optional<QString> m_seenConversationKey;
+    std::optional<QString> m_reportedAssetId;
+    // The pending link as last seen, and the one last acted on while it stays.
+    std::optional<DeepLinkTarget> m_seenPendingDeepLink;
+    std::optional<DeepLinkTarget> m_followedDeepLink;
 
     // Declared last: ended first, so no task outlives what it reaches.
     TaskGroup m_tasks;

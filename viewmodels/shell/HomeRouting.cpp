@@ -226,11 +226,8 @@ void HomeRouting::openRequestedWyrle(const AppState::WyrleNavigationRequest &req
 
 bool HomeRouting::concernsThisAccount(const QString &firebaseUserId) const
 {
-    // A poster that names nobody speaks for whoever is signed in.
-    if (firebaseUserId.isEmpty())
-        return true;
     const HomeController::Dependencies &deps = m_home.dependencies();
-    return deps.isIdentityConfigured() && deps.signedInUserId() == firebaseUserId;
+    return concernsSignedInUser(firebaseUserId, deps.isIdentityConfigured(), deps.signedInUserId());
 }
 
 void HomeRouting::wyrleDeleted(const DidDeleteWyrle &notification)

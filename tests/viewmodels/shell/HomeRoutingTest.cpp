@@ -2,8 +2,12 @@
 
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
+#include "api/wyrles/WyrleCollaborationAPI.h"
+#include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/threads/ThreadNotifications.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/FakeUserDefaults.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +227,65 @@ TEST_F(HomeRoutingTest, AWyrleRequestOpensItsThreadTitledUntitledWhenItHasNoTitl
     Q_EMIT appState->openWyrleRequested({.wyrle = test::homeWyrle("gone")});
     test::pumpEvents();
     EXPECT_EQ(home().navigator().placeGeneration(), generation);
+}
+
+// Invitations accepted through the real client against the backend, the
+// staged token kept in an in-memory keyring.
+class HomeRoutingInviteTest : public HomeRoutingTest
+{
+protected:
+    HomeRoutingInviteTest()
+    {
+        appStateLinks.stagedInviteTokens = inviteTokens;
+        appStateLinks.acceptInvite = [this](QString token) {
+            return WyrleCollaborationAPI::acceptInvite(std::move(token), *client);
+        };
+        appStateLinks.openAcceptedInvite = [](WyrleInvite, AppState &) -> QCoro::Task<void> { co_return; };
+    }
+
+    void readyForInvitations()
+    {
+        appState->setKeyVerificationStatus(keyverification::Verified{});
+        appState->setHasCompletedOnboarding(true);
+    }
+
+    // A link followed from inside the app, which needs no confirmation.
+    void followInviteLink() { appState->handleDeepLink(u8("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent); }
+
+    fake::Route &accepts() { return backend.on("POST", "/api/v1/wyrles/invites/accept"); }
+    qsizetype acceptsSent() const { return backend.requests("POST", "/api/v1/wyrles/invites/accept").size(); }
+
+    // Until the acceptance and every task that could start another have ended.
+    bool settled()
+    {
+        return test::pumpUntil([&] { return !appState->isAcceptingWyrleInvite() && home().tasks().runningCount() == 0; });
+    }
+
+    test::FakeSecretStore secrets;
+    test::FakeUserDefaults tokenDefaults;
+    std::shared_ptr<KeychainStagedWyrleInviteTokenStore> inviteTokens =
+        std::make_shared<KeychainStagedWyrleInviteTokenStore>(secrets, tokenDefaults);
+};
+
+// A failed acceptance puts its link back for a later try: that is no new
+// link, so it waits for one instead of sending the refused token again.
+TEST_F(HomeRoutingInviteTest, ARefusedInvitationIsSentOnceAndAgainOnlyForANewLink)
+{
+    accepts().always(fake::Reply::json(QJsonObject{}, 410));
+    startUpOverTwoWyrles();
+    readyForInvitations();
+
+    followInviteLink();
+    ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 1; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(acceptsSent(), 1);
+    EXPECT_EQ(appState->pendingWyrleInviteError(), u8("This invitation has expired or was revoked."));
+    EXPECT_EQ(appState->pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{u8("tok-1")}});
+
+    followInviteLink();
+    ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 2; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(acceptsSent(), 2);
 }
 
 } // namespace

@@ -63,6 +63,7 @@ protected:
                     .resetAll = [] {},
                 },
             .defaults = defaults,
+            .links = appStateLinks,
         });
     }
 
@@ -77,6 +78,8 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposts, runLoop};
     NotificationBus notifications;
+    // What the app state's links reach; a fixture fills it before SetUp.
+    AppStateLinkDependencies appStateLinks;
 
     std::unique_ptr<LastVisits> visits;
     std::unique_ptr<AppState> appState;
