@@ -30,17 +30,19 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
     const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    // Behind from the start, whatever window an earlier test left active: a
+    // key verified in front renews at once and the renewal in front is no
+    // longer due.
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     test::signInDemoUser(*root);
     ASSERT_TRUE(test::pumpUntil([&] {
         return root->appState().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
     }));
 
-    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     backend.clearRequests();
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     SlackAnswersStore &slack = root->slackAnswers();
     const QByteArray renewPath = "/api/v1/wyrles/" + rootSessionStudioWyrle.toLatin1() + "/slack/answers/renew";
-    // The answers may still hold the sign-in's renewal: the new request is what tells.
     ASSERT_TRUE(test::pumpUntil([&] {
         return !backend.requests("POST", renewPath).isEmpty() && slack.answers().contains(rootSessionStudioWyrle);
     }));
