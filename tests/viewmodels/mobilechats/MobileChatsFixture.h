@@ -148,55 +148,59 @@ protected:
 
     MobileChatsViewModel &makeModel(std::optional<CarriedPlace> carried = std::nullopt, int maxCachedScopes = 6)
     {
-        model = std::make_unique<MobileChatsViewModel>(
-            MobileChatsViewModel::Dependencies{
-                .store = *workspace,
-                .manager = liveManager ? *liveManager : static_cast<MobileChatsManaging &>(manager),
-                .appState = *appState,
-                .visits = *visits,
-                .placeStore = *store,
-                .journeys = journeys,
-                .analytics = analytics.service(),
-                .announcer = announcer,
-                .taskOpenRequests = taskOpenRequests,
-                .clock = clock,
-                .search = {.clock = clock,
-                    .announcer = announcer,
-                    .search = searches.operation(),
-                    .account = [this] { return signedIn; }},
-                .currentFirebaseUserId = [this] { return signedIn; },
-                .currentSignIn = [this] { return static_cast<quint64>(signInEpoch); },
-                .listWyrleThreads =
-                    [this](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
-                        if (threadService)
-                            return threadService->listWyrleThreads(std::move(wyrleId), includeArchived, force,
-                                std::move(token));
-                        return lists.take(QStringLiteral("%1%2%3").arg(wyrleId,
-                                              includeArchived ? QStringLiteral(" archived") : QString(),
-                                              force ? QStringLiteral(" forced") : QString()),
-                            std::move(token));
-                    },
-                .deleteThread =
-                    [this](QString threadId, QString wyrleId, CancellationToken token) {
-                        if (threadService)
-                            return threadService->deleteThread(std::move(threadId), wyrleId, std::move(token));
-                        return deletes.take(threadId + QLatin1Char(' ') + wyrleId, std::move(token));
-                    },
-                .restoreAndRefreshWyrles =
-                    [this](CancellationToken token) { return wyrleReads.take(QStringLiteral("restore"), std::move(token)); },
-                .refreshWyrles =
-                    [this](bool force, CancellationToken token) {
-                        return wyrleReads.take(force ? QStringLiteral("refresh forced") : QStringLiteral("refresh"),
-                            std::move(token));
-                    },
-                .listProviderAccounts =
-                    [this](CancellationToken token) { return providerAccounts.take(QStringLiteral("accounts"), std::move(token)); },
-                .discardThreadState = [this](const QString &threadId) { discarded.append(threadId); },
-                .printLine = [this](const QString &line) { printed.append(line); },
-                .maxCachedScopes = maxCachedScopes,
-            },
-            std::move(carried));
+        model = std::make_unique<MobileChatsViewModel>(chatsDependencies(maxCachedScopes), std::move(carried));
         return *model;
+    }
+
+    // What the model is made with: the fixture's session objects and fakes.
+    MobileChatsViewModel::Dependencies chatsDependencies(int maxCachedScopes = 6)
+    {
+        return MobileChatsViewModel::Dependencies{
+            .store = *workspace,
+            .manager = liveManager ? *liveManager : static_cast<MobileChatsManaging &>(manager),
+            .appState = *appState,
+            .visits = *visits,
+            .placeStore = *store,
+            .journeys = journeys,
+            .analytics = analytics.service(),
+            .announcer = announcer,
+            .taskOpenRequests = taskOpenRequests,
+            .clock = clock,
+            .search = {.clock = clock,
+                .announcer = announcer,
+                .search = searches.operation(),
+                .account = [this] { return signedIn; }},
+            .currentFirebaseUserId = [this] { return signedIn; },
+            .currentSignIn = [this] { return static_cast<quint64>(signInEpoch); },
+            .listWyrleThreads =
+                [this](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
+                    if (threadService)
+                        return threadService->listWyrleThreads(std::move(wyrleId), includeArchived, force,
+                            std::move(token));
+                    return lists.take(QStringLiteral("%1%2%3").arg(wyrleId,
+                                          includeArchived ? QStringLiteral(" archived") : QString(),
+                                          force ? QStringLiteral(" forced") : QString()),
+                        std::move(token));
+                },
+            .deleteThread =
+                [this](QString threadId, QString wyrleId, CancellationToken token) {
+                    if (threadService)
+                        return threadService->deleteThread(std::move(threadId), wyrleId, std::move(token));
+                    return deletes.take(threadId + QLatin1Char(' ') + wyrleId, std::move(token));
+                },
+            .restoreAndRefreshWyrles =
+                [this](CancellationToken token) { return wyrleReads.take(QStringLiteral("restore"), std::move(token)); },
+            .refreshWyrles =
+                [this](bool force, CancellationToken token) {
+                    return wyrleReads.take(force ? QStringLiteral("refresh forced") : QStringLiteral("refresh"),
+                        std::move(token));
+                },
+            .listProviderAccounts =
+                [this](CancellationToken token) { return providerAccounts.take(QStringLiteral("accounts"), std::move(token)); },
+            .discardThreadState = [this](const QString &threadId) { discarded.append(threadId); },
+            .printLine = [this](const QString &line) { printed.append(line); },
+            .maxCachedScopes = maxCachedScopes,
+        };
     }
 
     // The real thread service against the fake backend, in place of the fakes.
