@@ -1,43 +1,16 @@
 #include "ui/mobile/MobileChatsRootView.h"
 
 #include "base/json/RawValue.h"
-#include "ui/design/Typography.h"
-#include "ui/settings/SettingsPaneView.h"
-#include "ui/workspace/WyrleListPlaceholder.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 
 namespace quorell {
 
 namespace {
-
-// A screen not built yet: a page named for it, carrying what it was given
-// as properties, that shows its heading so the person knows where they are.
-QWidget *mobileChatsPlaceholder(const QString &name, const QString &heading, const QVariantMap &given, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    page->setObjectName(name);
-    for (auto it = given.cbegin(); it != given.cend(); ++it)
-        page->setProperty(it.key().toUtf8().constData(), it.value());
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 16, 16, 16);
-    if (!heading.isEmpty()) {
-        auto *label = new QLabel(heading, page);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setFont(appHeading(page, 2));
-        layout->addWidget(label);
-    }
-    layout->addStretch(1);
-    return page;
-}
 
 // What a page shows when what it needs is missing (no wyrle selected).
 QWidget *mobileChatsEmptyPage(QWidget *parent)
@@ -47,30 +20,26 @@ QWidget *mobileChatsEmptyPage(QWidget *parent)
     return page;
 }
 
-// How one destination's screen is named and titled.
+// How one destination's screen is titled, and what it is given beyond its
+// page: set on the screen as properties, which the stand-ins of screens not
+// built yet carry for all to read.
 struct MobileChatsScreen
 {
-    QString name;
     // The page's navigation title; none leaves the screen's own.
     QString title{};
-    // What the placeholder shows while the screen is not built.
-    QString heading{};
     QVariantMap given{};
 };
 
-// The factory's screen for the page (an empty page when it cannot make one,
-// as while signed out), or the placeholder while it has none.
+// The factory's screen for the page, or an empty page when it has none or
+// cannot make one (as while signed out).
 QWidget *mobileChatsHost(const MobileChatsPageFactory::Make &make, const MobileChatsStackPage &page,
     MobileChatsRootModel &model, const MobileChatsScreen &screen, QWidget *parent)
 {
-    QWidget *shown = nullptr;
-    if (make)
-        shown = make(page, model, parent);
-    else
-        shown = mobileChatsPlaceholder(screen.name, screen.heading.isEmpty() ? screen.title : screen.heading,
-            screen.given, parent);
+    QWidget *shown = make ? make(page, model, parent) : nullptr;
     if (!shown)
         return mobileChatsEmptyPage(parent);
+    for (auto it = screen.given.cbegin(); it != screen.given.cend(); ++it)
+        shown->setProperty(it.key().toUtf8().constData(), it.value());
     if (!screen.title.isEmpty())
         shown->setWindowTitle(screen.title);
     return shown;
@@ -122,7 +91,7 @@ QWidget *MobileChatsRootView::placeDestination(MobileWyrlePlace place)
     // The AI connections are the account's, not a wyrle's.
     if (place == MobileWyrlePlace::providerKeys)
         return mobileChatsHost(pages.providerKeys, mobileChatsPlacePage(place, chats.selectedWyrle()), *m_model,
-            {.name = QStringLiteral("ProviderKeysView"), .title = QStringLiteral("AI connections")}, this);
+            {.title = QStringLiteral("AI connections")}, this);
     const std::optional<Wyrle> wyrle = chats.selectedWyrle();
     if (!wyrle)
         return mobileChatsEmptyPage(this);
@@ -135,25 +104,25 @@ QWidget *MobileChatsRootView::placeDestination(MobileWyrlePlace place)
         given.insert(QStringLiteral("taskId"), mobileChatsOptional(pushed.taskId));
         given.insert(QStringLiteral("newTaskRequested"), false);
         return mobileChatsHost(pages.tasks, page, *m_model,
-            {.name = QStringLiteral("TasksView"), .title = QStringLiteral("Tasks"), .given = given}, this);
+            {.title = QStringLiteral("Tasks"), .given = given}, this);
     case MobileWyrlePlace::people:
         return mobileChatsHost(pages.wyrlePeople, page, *m_model,
-            {.name = QStringLiteral("WyrlePeopleView"), .heading = QStringLiteral("People"), .given = given}, this);
+            {.given = given}, this);
     case MobileWyrlePlace::assets:
         given.insert(QStringLiteral("isSharedWyrle"), wyrle->wyrleType == WyrleType::shared);
         given.insert(QStringLiteral("assetId"), mobileChatsOptional(pushed.assetId));
         return mobileChatsHost(pages.assetLibrary, page, *m_model,
-            {.name = QStringLiteral("AssetLibraryView"), .title = QStringLiteral("Assets"), .given = given}, this);
+            {.title = QStringLiteral("Assets"), .given = given}, this);
     case MobileWyrlePlace::connectedApps:
         // Keyed by the wyrle: another wyrle's connections are a fresh page.
         given.insert(QStringLiteral("identity"), wyrle->id);
         return mobileChatsHost(pages.connectedApps, page, *m_model,
-            {.name = QStringLiteral("WyrleConnectedAppsView"), .title = QStringLiteral("Connections"), .given = given},
+            {.title = QStringLiteral("Connections"), .given = given},
             this);
     case MobileWyrlePlace::automations:
         given.insert(QStringLiteral("automationId"), mobileChatsOptional(pushed.automationId));
         return mobileChatsHost(pages.scheduledTasks, page, *m_model,
-            {.name = QStringLiteral("ScheduledTasksView"), .heading = QStringLiteral("Automations"), .given = given},
+            {.given = given},
             this);
     case MobileWyrlePlace::providerKeys:
         break;
@@ -166,17 +135,11 @@ QWidget *MobileChatsRootView::pathDestination(const PathRoute &route)
     const MobileChatsPageFactory &pages = m_deps.pages;
     const std::optional<Wyrle> wyrle = m_model->viewModel().selectedWyrle();
     // The app's settings are no wyrle's.
-    if (const std::optional<SettingsPane> pane = route.pane()) {
-        if (pages.settingsPane)
-            return mobileChatsHost(pages.settingsPane, mobileChatsPathPage(route, wyrle), *m_model,
-                {.name = QStringLiteral("SettingsPaneView")}, this);
-        QWidget *shown = makeSettingsPaneView(*pane, std::nullopt, std::nullopt, this);
-        shown->setParent(this);
-        return shown;
-    }
+    if (route.pane())
+        return mobileChatsHost(pages.settingsPane, mobileChatsPathPage(route, wyrle), *m_model, {}, this);
     if (route.kind() == PathRoute::Kind::settingsList)
         return mobileChatsHost(pages.settingsList, mobileChatsPathPage(route, wyrle), *m_model,
-            {.name = QStringLiteral("SettingsList"), .heading = QStringLiteral("Settings")}, this);
+            {}, this);
     // Even the agent form, which needs only the role, waits for a wyrle.
     if (!wyrle)
         return mobileChatsEmptyPage(this);
@@ -185,26 +148,26 @@ QWidget *MobileChatsRootView::pathDestination(const PathRoute &route)
     switch (route.kind()) {
     case PathRoute::Kind::agents:
         return mobileChatsHost(pages.agents, page, *m_model,
-            {.name = QStringLiteral("WyrleAgentsView"), .heading = QStringLiteral("Agents"), .given = given}, this);
+            {.given = given}, this);
     case PathRoute::Kind::editAgent:
         given.insert(QStringLiteral("mode"), QStringLiteral("edit"));
         given.insert(QStringLiteral("roleId"), route.roleId().value_or(QString()));
         return mobileChatsHost(pages.agentForm, page, *m_model,
-            {.name = QStringLiteral("AgentFormView"), .heading = QStringLiteral("Edit Agent"), .given = given}, this);
+            {.given = given}, this);
     case PathRoute::Kind::addAgent:
         given.insert(QStringLiteral("mode"), QStringLiteral("add"));
         return mobileChatsHost(pages.agentForm, page, *m_model,
-            {.name = QStringLiteral("AgentFormView"), .heading = QStringLiteral("New Agent"), .given = given}, this);
+            {.given = given}, this);
     case PathRoute::Kind::member: {
         const WyrleMember *member = route.memberPayload();
         given.insert(QStringLiteral("participantUserIds"), QStringList{member ? member->userId : QString()});
         return mobileChatsHost(pages.draftThread, page, *m_model,
-            {.name = QStringLiteral("MobileDraftWyrleChatView"), .heading = QStringLiteral("New Thread"), .given = given},
+            {.given = given},
             this);
     }
     case PathRoute::Kind::people:
         return mobileChatsHost(pages.wyrlePeople, page, *m_model,
-            {.name = QStringLiteral("WyrlePeopleView"), .heading = QStringLiteral("People"), .given = given}, this);
+            {.given = given}, this);
     case PathRoute::Kind::settingsList:
     case PathRoute::Kind::settingsPane:
         break;
@@ -236,15 +199,14 @@ QWidget *MobileChatsRootView::assetDestination(const Asset &asset)
         {QStringLiteral("targetGeneration"), navigation.targetGeneration()},
     };
     return mobileChatsHost(m_deps.pages.assetLibrary, page, *m_model,
-        {.name = QStringLiteral("AssetLibraryView"), .title = QStringLiteral("Assets"), .given = given}, this);
+        {.title = QStringLiteral("Assets"), .given = given}, this);
 }
 
 QWidget *MobileChatsRootView::wyrleSettingsDestination(const Wyrle &wyrle)
 {
     return mobileChatsHost(m_deps.pages.wyrleSettings,
         mobileChatsWyrlePage(MobileChatsStackPage::Kind::wyrleSettings, wyrle), *m_model,
-        {.name = QStringLiteral("WyrleSettingsView"), .heading = QStringLiteral("Wyrle Settings"),
-            .given = mobileChatsWyrleGiven(wyrle)},
+        {.given = mobileChatsWyrleGiven(wyrle)},
         this);
 }
 
@@ -253,8 +215,7 @@ QWidget *MobileChatsRootView::settingsMemoryDestination(const Wyrle &wyrle)
     // The memory of the wyrle whose settings these are, not the selected one.
     return mobileChatsHost(m_deps.pages.memoryPages,
         mobileChatsWyrlePage(MobileChatsStackPage::Kind::settingsMemory, wyrle), *m_model,
-        {.name = QStringLiteral("MemoryPagesView"), .heading = QStringLiteral("Memory"),
-            .given = mobileChatsWyrleGiven(wyrle)},
+        {.given = mobileChatsWyrleGiven(wyrle)},
         this);
 }
 
@@ -275,8 +236,7 @@ QWidget *MobileChatsRootView::threadDestination(const Thread &thread)
     given.insert(QStringLiteral("canCopyMarkdown"), m_model->canCopyMarkdown(thread, *wyrle));
     given.insert(QStringLiteral("canShareAsProposal"), m_model->canShareAsProposal(*wyrle));
     return mobileChatsHost(m_deps.pages.thread, page, *m_model,
-        {.name = QStringLiteral("MobileWyrleChatView"), .heading = thread.title.value_or(QStringLiteral("New Thread")),
-            .given = given},
+        {.given = given},
         this);
 }
 
@@ -288,7 +248,7 @@ QWidget *MobileChatsRootView::draftDestination(const Wyrle &wyrle)
     given.insert(QStringLiteral("participantUserIds"), QStringList(chats.draftParticipantUserIds().values()));
     return mobileChatsHost(m_deps.pages.draftThread, mobileChatsWyrlePage(MobileChatsStackPage::Kind::draft, wyrle),
         *m_model,
-        {.name = QStringLiteral("MobileDraftWyrleChatView"), .heading = QStringLiteral("New Thread"), .given = given},
+        {.given = given},
         this);
 }
 
@@ -299,35 +259,17 @@ QWidget *MobileChatsRootView::memoryDestination()
         return mobileChatsEmptyPage(this);
     return mobileChatsHost(m_deps.pages.memoryPages, mobileChatsWyrlePage(MobileChatsStackPage::Kind::memory, *wyrle),
         *m_model,
-        {.name = QStringLiteral("MemoryPagesView"), .heading = QStringLiteral("Memory"),
-            .given = mobileChatsWyrleGiven(*wyrle)},
+        {.given = mobileChatsWyrleGiven(*wyrle)},
         this);
 }
 
 QWidget *MobileChatsRootView::overviewRoot()
 {
-    MobileChatsViewModel &chats = m_model->viewModel();
-    if (!chats.selectedWyrle()) {
-        if (m_deps.pages.wyrleList)
-            if (QWidget *shown = m_deps.pages.wyrleList(*m_model, this))
-                return shown;
-        const QPointer<MobileChatsRootModel> model(m_model);
-        auto *placeholder = new WyrleListPlaceholder(m_deps.announcer, chats.wyrlesLoadFailed(), [model] {
-            if (model)
-                model->retryWyrleList();
-        }, this);
-        connect(&chats, &MobileChatsViewModel::changed, placeholder,
-            [placeholder, &chats](MobileChatsViewModel::Field field) {
-            if (field == MobileChatsViewModel::Field::wyrlesLoadFailed)
-                placeholder->setLoadFailed(chats.wyrlesLoadFailed());
-        });
-        return placeholder;
-    }
-    if (m_deps.pages.overview)
-        if (QWidget *shown = m_deps.pages.overview(*m_model, this))
-            return shown;
-    return mobileChatsPlaceholder(QStringLiteral("WyrleOverviewView"), QString(),
-        {{QStringLiteral("wyrleId"), chats.selectedWyrle()->id}}, this);
+    // The selected wyrle's overview, else what stands in while the wyrles load.
+    const MobileChatsPageFactory::MakeRoot &make =
+        m_model->viewModel().selectedWyrle() ? m_deps.pages.overview : m_deps.pages.wyrleList;
+    QWidget *shown = make ? make(*m_model, this) : nullptr;
+    return shown ? shown : mobileChatsEmptyPage(this);
 }
 
 } // namespace quorell

@@ -146,16 +146,10 @@ protected:
         ShellNavigatorFixture::TearDown();
     }
 
-    MobileChatsViewModel &makeModel(std::optional<CarriedPlace> carried = std::nullopt, int maxCachedScopes = 6)
-    {
-        model = std::make_unique<MobileChatsViewModel>(chatsDependencies(maxCachedScopes), std::move(carried));
-        return *model;
-    }
-
-    // What the model is made with: the fixture's session objects and fakes.
+    // What the model is made with, over the fixture's fakes.
     MobileChatsViewModel::Dependencies chatsDependencies(int maxCachedScopes = 6)
     {
-        return MobileChatsViewModel::Dependencies{
+        return {
             .store = *workspace,
             .manager = liveManager ? *liveManager : static_cast<MobileChatsManaging &>(manager),
             .appState = *appState,
@@ -201,6 +195,12 @@ protected:
             .printLine = [this](const QString &line) { printed.append(line); },
             .maxCachedScopes = maxCachedScopes,
         };
+    }
+
+    MobileChatsViewModel &makeModel(std::optional<CarriedPlace> carried = std::nullopt, int maxCachedScopes = 6)
+    {
+        model = std::make_unique<MobileChatsViewModel>(chatsDependencies(maxCachedScopes), std::move(carried));
+        return *model;
     }
 
     // The real thread service against the fake backend, in place of the fakes.
