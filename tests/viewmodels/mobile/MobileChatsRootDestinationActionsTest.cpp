@@ -1,126 +1,37 @@
-#include "models/chat/ChatMessage.h"
-#include "services/activity/ActivityBadgeStore.h"
-#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "base/async/TaskHandle.h"
-#include "tests/support/Async.h"
+#include "models/chat/ChatMessage.h"
 #include "tests/support/RunLoopPasses.h"
-#include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
+#include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 #include "viewmodels/mobile/MobileChatsOverviewInputs.h"
-#include "viewmodels/mobile/MobileChatsRootModel.h"
-#include "viewmodels/shell/LayoutHandoff.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <stdexcept>
 
 namespace quorell::test {
 namespace {
 
-// The chats tab's root over the chats fixture's session objects and fakes,
-// with the wyrle reads and thread lists answered at once; what the pages
-// over its stack hand back is driven here as the pages would.
-class MobileChatsRootDestinationActionsTest : public MobileChatsFixture
+// The chats tab's root on w1's overview, each wyrle's list holding one
+// thread; what the pages over its stack hand back is driven here as the
+// pages would.
+class MobileChatsRootDestinationActionsTest : public MobileChatsRootFixture
 {
 protected:
     void SetUp() override
     {
-        MobileChatsFixture::SetUp();
-        served = {chatsWyrle(chatsW1, true), chatsWyrle(chatsW2)};
+        MobileChatsRootFixture::SetUp();
         lists.autoReply = [](const QString &args) {
             const QString wyrleId = args.section(QLatin1Char(' '), 0, 0);
             return std::optional(QList<Thread>{chatsThread(wyrleId + QStringLiteral("-t"), wyrleId, 1)});
         };
-        wyrleReads.autoReply = [this](const QString &) { return std::optional(served); };
-        roleLoads.autoReply = [](const QString &) { return std::optional(QList<Role>()); };
-        badges = std::make_unique<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
-            .loadActivity = [](bool, CancellationToken) -> QCoro::Task<ActivityResponse> {
-                throw std::runtime_error("no activity here");
-                co_return ActivityResponse{};
-            },
-            .place = *store,
-            .currentAccountId = [this] { return signedIn; },
-            .isAuthenticated = [] { return true; },
-            .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
-            .isFeedHealthy = [] { return true; },
-            .clock = clock,
-            .defaults = defaults,
-        });
     }
 
     void TearDown() override
     {
-        if (root) {
+        if (root)
             EXPECT_TRUE(rootSettled());
-            root.reset();
-        }
-        exporter.cancel();
-        badges.reset();
-        MobileChatsFixture::TearDown();
-    }
-
-    MobileChatsRootModel &makeRoot()
-    {
-        readyWorkspace(served);
-        root = std::make_unique<MobileChatsRootModel>(MobileChatsRootModel::Dependencies{
-            .chats = chatsDependencies(),
-            .assetLoader = [](QString, CancellationToken) -> QCoro::Task<Asset> { co_return Asset{}; },
-            .appState = *appState,
-            .layoutHandoff = handoff,
-            .store = *workspace,
-            .placeStore = *store,
-            .analytics = analytics.service(),
-            .badges = *badges,
-            .notifications = notifications,
-            .threadMarkdownExporter = exporter,
-            .isIdentityConfigured = [] { return true; },
-            .signedInUserId = [this] { return signedIn; },
-            .currentUser = [] { return std::optional<User>(); },
-            .loadRoles = [this](QString wyrleId, CancellationToken token) {
-                return roleLoads.take(wyrleId, std::move(token));
-            },
-            .fetchRole = [](QString, CancellationToken) -> QCoro::Task<Role> {
-                throw std::runtime_error("no role here");
-                co_return Role{};
-            },
-            .loadMemoryPages = [](QString, CancellationToken) -> QCoro::Task<void> { co_return; },
-            .printLine = [this](const QString &line) { printed.append(line); },
-        });
-        runTask(chats().launch());
-        EXPECT_TRUE(rootSettled());
-        EXPECT_EQ(chats().selectedWyrleId(), chatsW1);
-        analytics.take();
-        lists.calls.clear();
-        return *root;
-    }
-
-    MobileChatsViewModel &chats() const { return root->viewModel(); }
-
-    bool rootSettled() const
-    {
-        return pumpUntil([this] { return root->tasks().runningCount() == 0 && chats().runningTasks() == 0; });
+        MobileChatsRootFixture::TearDown();
     }
 
     const Thread &firstThread() const { return chats().threads().first(); }
-
-    QList<Wyrle> served;
-    DeferredCalls<QList<Role>> roleLoads;
-    LayoutHandoff handoff;
-    std::unique_ptr<ActivityBadgeStore> badges;
-    ThreadMarkdownExportCoordinator exporter{{
-        .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
-            co_return QList<ChatMessage>{};
-        },
-        .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>{}; },
-        .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
-            co_return QList<WyrleMember>{};
-        },
-        .currentIdentity = [] {
-            return std::optional(ThreadMarkdownExportIdentity{.firebaseUserId = QStringLiteral("uid-1")});
-        },
-        .writeClipboard = [](const QString &) { return true; },
-    }};
-    std::unique_ptr<MobileChatsRootModel> root;
 };
 
 TEST_F(MobileChatsRootDestinationActionsTest, AnOverviewRowOpensItsThreadReportsItEveryTimeAndRefreshesTheList)
@@ -191,7 +102,9 @@ TEST_F(MobileChatsRootDestinationActionsTest, SharingAsAProposalIsOfferedOnlyFro
     shared.wyrleType = WyrleType::shared;
     EXPECT_FALSE(root->canShareAsProposal(personal)) << "no shared wyrle to share into";
 
-    served.append(shared);
+    wyrleReads.autoReply = [shared](const QString &) {
+        return std::optional(QList<Wyrle>{chatsWyrle(chatsW1, true), shared});
+    };
     runTask(chats().reloadWyrles(false));
     EXPECT_TRUE(root->canShareAsProposal(personal));
     EXPECT_FALSE(root->canShareAsProposal(shared)) << "a shared wyrle's threads are shared already";
@@ -248,17 +161,17 @@ TEST_F(MobileChatsRootDestinationActionsTest, TheConversationsMessagesCountOnlyW
     Thread other = chatsThread(QStringLiteral("other"), chatsW1, 2);
 
     root->notePersistedMessages(other, chatsW1, {said});
-    EXPECT_EQ(exporter.readableThread(), std::nullopt) << "a screen still closing";
+    EXPECT_EQ(exporter->readableThread(), std::nullopt) << "a screen still closing";
     root->notePersistedMessages(open, chatsW2, {said});
-    EXPECT_EQ(exporter.readableThread(), std::nullopt) << "the thread shown under another wyrle";
+    EXPECT_EQ(exporter->readableThread(), std::nullopt) << "the thread shown under another wyrle";
 
     root->notePersistedMessages(open, chatsW1, {said});
-    ASSERT_TRUE(exporter.readableThread());
-    EXPECT_EQ(exporter.readableThread()->id, open.id);
+    ASSERT_TRUE(exporter->readableThread());
+    EXPECT_EQ(exporter->readableThread()->id, open.id);
     EXPECT_TRUE(root->canCopyMarkdown(open, chatsWyrle(chatsW1, true)));
 
     root->copyMarkdown(open, chatsWyrle(chatsW1, true), AnalyticsEntryPoint::toolbar);
-    EXPECT_EQ(exporter.exportingThreadId(), open.id);
+    EXPECT_EQ(exporter->exportingThreadId(), open.id);
     EXPECT_EQ(analytics.attemptLines(), texts({"intent thread copy_markdown toolbar"}));
 }
 
@@ -322,7 +235,8 @@ TEST_F(MobileChatsRootDestinationActionsTest, WithoutAnyAIConnectionTheOverviews
 {
     makeRoot();
     const Wyrle wyrle = chatsWyrle(chatsW1, true);
-    // The launch found no AI connection at all.
+    runTask(chats().loadProviderAccounts());
+    // No AI connection at all.
     ASSERT_TRUE(chats().providerAccounts() && chats().providerAccounts()->isEmpty());
     const std::optional<MobileChatsOverviewLead> missing = mobileOverviewLead(*root, wyrle);
     ASSERT_TRUE(missing);
