@@ -2,15 +2,12 @@
 
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ThreadPaneAssembly.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
-
-#include <functional>
-
-class QWidget;
 
 namespace quorell {
 
-struct Wyrle;
+class HomeController;
 
 // What the narrow layout's chats tab's real pages reach of the root.
 struct MobileChatsPageServices
@@ -19,13 +16,13 @@ struct MobileChatsPageServices
     // thread screen's composer.
     DraftThreadPaneServices composer;
     OverviewPaneServices overview;
-    // A wyrle's people page, as the desktop's.
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // The thread screen, as the desktop's thread pane makes it.
+    ThreadScreenServices threadScreens;
 };
 
 // Puts the chats tab's screens that exist in place of their placeholders:
-// the overview, the wyrle-list placeholder, the people page, the settings
-// panes and the new-thread screens.
-void hostMobileChatsPages(MobileChatsPageFactory &pages, MobileChatsPageServices services);
+// the overview, the settings panes, the thread screen and the new-thread
+// screens, for the session of home.
+void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, MobileChatsPageServices services);
 
 } // namespace quorell

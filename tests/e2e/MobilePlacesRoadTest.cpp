@@ -62,7 +62,8 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePeopleAndTheSettingsFromTheNarro
     ASSERT_TRUE(signInAsDemoUser(person));
 
     person.resizeWindow(mobilePlacesNarrow);
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("On me"))) << "the narrow layout's tab bar";
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenWithText(QStringLiteral("On me")).isEmpty(); },
+        QStringLiteral("the narrow layout's tab bar")));
     const QString planning = QStringLiteral("Weekly planning");
     ASSERT_TRUE(waitForMobileOverviewRow(person, planning));
     person.look(QStringLiteral("narrow-overview"));

@@ -2,7 +2,6 @@
 
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 #include "ui/settings/SettingsPaneView.h"
-#include "ui/workspace/WyrleListPlaceholder.h"
 #include "viewmodels/mobile/MobileChatsOverviewInputs.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
@@ -109,31 +108,6 @@ MobileChatsPageFactory::MakeRoot mobileChatsOverviewPage(MobileChatsOverviewServ
         if (services.followSources)
             services.followSources(view->model());
         return view;
-    };
-}
-
-MobileChatsPageFactory::MakeRoot mobileChatsWyrleListPage(AccessibilityAnnouncer &announcer)
-{
-    return [&announcer](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
-        const QPointer<MobileChatsRootModel> owner(&model);
-        MobileChatsViewModel &chats = model.viewModel();
-        auto *placeholder = new WyrleListPlaceholder(announcer, chats.wyrlesLoadFailed(), [owner] {
-            if (owner)
-                owner->retryWyrleList();
-        }, parent);
-        QObject::connect(&chats, &MobileChatsViewModel::changed, placeholder,
-            [placeholder, &chats](MobileChatsViewModel::Field field) {
-            if (field == MobileChatsViewModel::Field::wyrlesLoadFailed)
-                placeholder->setLoadFailed(chats.wyrlesLoadFailed());
-        });
-        return placeholder;
-    };
-}
-
-MobileChatsPageFactory::Make mobileChatsPeoplePage(std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> make)
-{
-    return [make = std::move(make)](const MobileChatsStackPage &page, MobileChatsRootModel &, QWidget *parent) {
-        return make && page.wyrle ? make(*page.wyrle, parent) : nullptr;
     };
 }
 

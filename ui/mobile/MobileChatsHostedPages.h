@@ -9,7 +9,6 @@
 
 namespace quorell {
 
-class AccessibilityAnnouncer;
 class WyrleOverviewModel;
 
 // What the chats tab's overview is made with; the root fills it.
@@ -26,13 +25,6 @@ struct MobileChatsOverviewServices
 // tab's threads, agents and search, its lead holds the AI connection cards
 // and the places row, and every thread action goes back to the tab's model.
 MobileChatsPageFactory::MakeRoot mobileChatsOverviewPage(MobileChatsOverviewServices services);
-
-// What stands in a wyrle's place while the wyrle list loads or failed to; its
-// retry launches the tab again unless a launch is under way.
-MobileChatsPageFactory::MakeRoot mobileChatsWyrleListPage(AccessibilityAnnouncer &announcer);
-
-// A wyrle's people page, made by the root for the page's wyrle.
-MobileChatsPageFactory::Make mobileChatsPeoplePage(std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> make);
 
 // The page of the route's settings pane, asked for by no workspace tab.
 MobileChatsPageFactory::Make mobileChatsSettingsPanePage();
