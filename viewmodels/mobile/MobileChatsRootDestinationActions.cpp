@@ -71,8 +71,10 @@ void MobileChatsRootModel::requestRename(const Thread &thread)
 void MobileChatsRootModel::deleteThread(const ThreadActionTarget &target)
 {
     m_tasks.startLater([chats = QPointer(m_viewModel), target](CancellationToken token) -> QCoro::Task<void> {
+        // Named first: GCC destroys some temporaries of a co_await expression twice.
+        const std::optional<FeatureAttempt> attempt = target.attempt;
         if (chats)
-            co_await chats->deleteThread(target.thread.id, target.attempt, std::move(token));
+            co_await chats->deleteThread(target.thread.id, attempt, std::move(token));
     });
 }
 
@@ -83,8 +85,9 @@ void MobileChatsRootModel::setArchived(const Thread &thread, bool archived)
         std::nullopt);
     m_tasks.startLater([chats = QPointer(m_viewModel), thread, archived, attempt](CancellationToken token)
             -> QCoro::Task<void> {
+        const std::optional<FeatureAttempt> held = attempt;
         if (chats)
-            co_await chats->setThreadArchived(thread, archived, attempt, std::move(token));
+            co_await chats->setThreadArchived(thread, archived, held, std::move(token));
     });
 }
 
@@ -145,8 +148,9 @@ void MobileChatsRootModel::draftThreadCreated(const Thread &thread, quint64 draf
     m_viewModel->setDraftParticipantUserIds({});
     m_tasks.startLater([chats = QPointer(m_viewModel), thread, draftNavigation](CancellationToken token)
             -> QCoro::Task<void> {
+        const std::optional<quint64> generation = draftNavigation;
         if (chats)
-            co_await chats->threadCreated(thread, draftNavigation, std::move(token));
+            co_await chats->threadCreated(thread, generation, std::move(token));
     });
 }
 

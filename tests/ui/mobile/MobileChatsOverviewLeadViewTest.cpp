@@ -24,8 +24,9 @@ protected:
     void TearDown() override
     {
         window.reset();
-        if (root)
+        if (root) {
             EXPECT_TRUE(rootSettled());
+        }
         MobileChatsRootFixture::TearDown();
     }
 

@@ -26,8 +26,9 @@ protected:
 
     void TearDown() override
     {
-        if (root)
+        if (root) {
             EXPECT_TRUE(rootSettled());
+        }
         MobileChatsRootFixture::TearDown();
     }
 
