@@ -1,12 +1,6 @@
 #include "ui/mobile/MobileChatsRootView.h"
 
-#include "base/json/RawValue.h"
-
-#include <QtCore/QStringList>
-#include <QtCore/QVariant>
-#include <QtCore/QVariantMap>
-
-#include <algorithm>
+#include "viewmodels/mobile/MobileChatsPageArguments.h"
 
 namespace quorell {
 
@@ -20,65 +14,28 @@ QWidget *mobileChatsEmptyPage(QWidget *parent)
     return page;
 }
 
-// How one destination's screen is titled, and what it is given beyond its
-// page: set on the screen as properties, which the stand-ins of screens not
-// built yet carry for all to read.
-struct MobileChatsScreen
-{
-    // The page's navigation title; none leaves the screen's own.
-    QString title{};
-    QVariantMap given{};
-};
-
-// The factory's screen for the page, or an empty page when it has none or
-// cannot make one (as while signed out).
+// The factory's screen for the page, titled, and carrying what it is given
+// beyond its page as properties (the stand-ins of screens not built yet
+// hold them for all to read); an empty page when the page shows nothing or
+// the factory cannot make the screen (as while signed out).
 QWidget *mobileChatsHost(const MobileChatsPageFactory::Make &make, const MobileChatsStackPage &page,
-    MobileChatsRootModel &model, const MobileChatsScreen &screen, QWidget *parent)
+    MobileChatsRootModel &model, QWidget *parent)
 {
-    QWidget *shown = make ? make(page, model, parent) : nullptr;
+    const std::optional<MobileChatsPageArguments> arguments = mobileChatsPageArguments(model, page);
+    QWidget *shown = arguments && make ? make(arguments->page, model, parent) : nullptr;
     if (!shown)
         return mobileChatsEmptyPage(parent);
-    for (auto it = screen.given.cbegin(); it != screen.given.cend(); ++it)
+    for (auto it = arguments->given.cbegin(); it != arguments->given.cend(); ++it)
         shown->setProperty(it.key().toUtf8().constData(), it.value());
-    if (!screen.title.isEmpty())
-        shown->setWindowTitle(screen.title);
+    if (!arguments->title.isEmpty())
+        shown->setWindowTitle(arguments->title);
     return shown;
 }
 
-QVariant mobileChatsOptional(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariantMap mobileChatsWyrleGiven(const Wyrle &wyrle)
-{
-    return {{QStringLiteral("wyrleId"), wyrle.id}, {QStringLiteral("wyrleName"), wyrle.name},
-        {QStringLiteral("isDefaultWyrle"), wyrle.isDefault}};
-}
-
-MobileChatsStackPage mobileChatsPlacePage(MobileWyrlePlace place, std::optional<Wyrle> wyrle)
-{
-    MobileChatsStackPage page;
-    page.kind = MobileChatsStackPage::Kind::place;
-    page.place = place;
-    page.wyrle = std::move(wyrle);
-    return page;
-}
-
-MobileChatsStackPage mobileChatsPathPage(const PathRoute &route, std::optional<Wyrle> wyrle)
-{
-    MobileChatsStackPage page;
-    page.kind = MobileChatsStackPage::Kind::path;
-    page.route = route;
-    page.wyrle = std::move(wyrle);
-    return page;
-}
-
-MobileChatsStackPage mobileChatsWyrlePage(MobileChatsStackPage::Kind kind, const Wyrle &wyrle)
+MobileChatsStackPage mobileChatsPage(MobileChatsStackPage::Kind kind)
 {
     MobileChatsStackPage page;
     page.kind = kind;
-    page.wyrle = wyrle;
     return page;
 }
 
@@ -86,180 +43,76 @@ MobileChatsStackPage mobileChatsWyrlePage(MobileChatsStackPage::Kind kind, const
 
 QWidget *MobileChatsRootView::placeDestination(MobileWyrlePlace place)
 {
-    MobileChatsViewModel &chats = m_model->viewModel();
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::place);
+    page.place = place;
     const MobileChatsPageFactory &pages = m_deps.pages;
-    // The AI connections are the account's, not a wyrle's.
-    if (place == MobileWyrlePlace::providerKeys)
-        return mobileChatsHost(pages.providerKeys, mobileChatsPlacePage(place, chats.selectedWyrle()), *m_model,
-            {.title = QStringLiteral("AI connections")}, this);
-    const std::optional<Wyrle> wyrle = chats.selectedWyrle();
-    if (!wyrle)
-        return mobileChatsEmptyPage(this);
-    const MobileChatsStackPage page = mobileChatsPlacePage(place, wyrle);
-    const MobileChatsPushed &pushed = chats.pushed();
-    QVariantMap given = mobileChatsWyrleGiven(*wyrle);
-    given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
     switch (place) {
-    case MobileWyrlePlace::tasks:
-        given.insert(QStringLiteral("taskId"), mobileChatsOptional(pushed.taskId));
-        given.insert(QStringLiteral("newTaskRequested"), false);
-        return mobileChatsHost(pages.tasks, page, *m_model,
-            {.title = QStringLiteral("Tasks"), .given = given}, this);
-    case MobileWyrlePlace::people:
-        return mobileChatsHost(pages.wyrlePeople, page, *m_model,
-            {.given = given}, this);
-    case MobileWyrlePlace::assets:
-        given.insert(QStringLiteral("isSharedWyrle"), wyrle->wyrleType == WyrleType::shared);
-        given.insert(QStringLiteral("assetId"), mobileChatsOptional(pushed.assetId));
-        return mobileChatsHost(pages.assetLibrary, page, *m_model,
-            {.title = QStringLiteral("Assets"), .given = given}, this);
-    case MobileWyrlePlace::connectedApps:
-        // Keyed by the wyrle: another wyrle's connections are a fresh page.
-        given.insert(QStringLiteral("identity"), wyrle->id);
-        return mobileChatsHost(pages.connectedApps, page, *m_model,
-            {.title = QStringLiteral("Connections"), .given = given},
-            this);
-    case MobileWyrlePlace::automations:
-        given.insert(QStringLiteral("automationId"), mobileChatsOptional(pushed.automationId));
-        return mobileChatsHost(pages.scheduledTasks, page, *m_model,
-            {.given = given},
-            this);
-    case MobileWyrlePlace::providerKeys:
-        break;
+    case MobileWyrlePlace::providerKeys: return mobileChatsHost(pages.providerKeys, page, *m_model, this);
+    case MobileWyrlePlace::tasks: return mobileChatsHost(pages.tasks, page, *m_model, this);
+    case MobileWyrlePlace::people: return mobileChatsHost(pages.wyrlePeople, page, *m_model, this);
+    case MobileWyrlePlace::assets: return mobileChatsHost(pages.assetLibrary, page, *m_model, this);
+    case MobileWyrlePlace::connectedApps: return mobileChatsHost(pages.connectedApps, page, *m_model, this);
+    case MobileWyrlePlace::automations: return mobileChatsHost(pages.scheduledTasks, page, *m_model, this);
     }
     return mobileChatsEmptyPage(this);
 }
 
 QWidget *MobileChatsRootView::pathDestination(const PathRoute &route)
 {
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::path);
+    page.route = route;
     const MobileChatsPageFactory &pages = m_deps.pages;
-    const std::optional<Wyrle> wyrle = m_model->viewModel().selectedWyrle();
-    // The app's settings are no wyrle's.
-    if (route.pane())
-        return mobileChatsHost(pages.settingsPane, mobileChatsPathPage(route, wyrle), *m_model, {}, this);
-    if (route.kind() == PathRoute::Kind::settingsList)
-        return mobileChatsHost(pages.settingsList, mobileChatsPathPage(route, wyrle), *m_model,
-            {}, this);
-    // Even the agent form, which needs only the role, waits for a wyrle.
-    if (!wyrle)
-        return mobileChatsEmptyPage(this);
-    const MobileChatsStackPage page = mobileChatsPathPage(route, wyrle);
-    QVariantMap given = mobileChatsWyrleGiven(*wyrle);
     switch (route.kind()) {
-    case PathRoute::Kind::agents:
-        return mobileChatsHost(pages.agents, page, *m_model,
-            {.given = given}, this);
+    case PathRoute::Kind::settingsPane: return mobileChatsHost(pages.settingsPane, page, *m_model, this);
+    case PathRoute::Kind::settingsList: return mobileChatsHost(pages.settingsList, page, *m_model, this);
+    case PathRoute::Kind::agents: return mobileChatsHost(pages.agents, page, *m_model, this);
     case PathRoute::Kind::editAgent:
-        given.insert(QStringLiteral("mode"), QStringLiteral("edit"));
-        given.insert(QStringLiteral("roleId"), route.roleId().value_or(QString()));
-        return mobileChatsHost(pages.agentForm, page, *m_model,
-            {.given = given}, this);
-    case PathRoute::Kind::addAgent:
-        given.insert(QStringLiteral("mode"), QStringLiteral("add"));
-        return mobileChatsHost(pages.agentForm, page, *m_model,
-            {.given = given}, this);
-    case PathRoute::Kind::member: {
-        const WyrleMember *member = route.memberPayload();
-        given.insert(QStringLiteral("participantUserIds"), QStringList{member ? member->userId : QString()});
-        return mobileChatsHost(pages.draftThread, page, *m_model,
-            {.given = given},
-            this);
-    }
-    case PathRoute::Kind::people:
-        return mobileChatsHost(pages.wyrlePeople, page, *m_model,
-            {.given = given}, this);
-    case PathRoute::Kind::settingsList:
-    case PathRoute::Kind::settingsPane:
-        break;
+    case PathRoute::Kind::addAgent: return mobileChatsHost(pages.agentForm, page, *m_model, this);
+    // A new conversation with the member.
+    case PathRoute::Kind::member: return mobileChatsHost(pages.draftThread, page, *m_model, this);
+    case PathRoute::Kind::people: return mobileChatsHost(pages.wyrlePeople, page, *m_model, this);
     }
     return mobileChatsEmptyPage(this);
 }
 
 QWidget *MobileChatsRootView::assetDestination(const Asset &asset)
 {
-    if (!asset.wyrleId)
-        return mobileChatsEmptyPage(this);
-    const QList<Wyrle> &wyrles = m_model->viewModel().wyrles();
-    const auto found = std::find_if(wyrles.cbegin(), wyrles.cend(),
-        [&asset](const Wyrle &wyrle) { return wyrle.id == *asset.wyrleId; });
-    const bool known = found != wyrles.cend();
-    MobileAssetNavigationModel &navigation = m_model->assetNavigation();
-    MobileChatsStackPage page;
-    page.kind = MobileChatsStackPage::Kind::asset;
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::asset);
     page.asset = asset;
-    if (known)
-        page.wyrle = *found;
-    // An asset of a wyrle not listed yet: its kind is unknown, not personal.
-    const QVariantMap given{
-        {QStringLiteral("wyrleId"), *asset.wyrleId},
-        {QStringLiteral("isDefaultWyrle"), known && found->isDefault},
-        {QStringLiteral("isSharedWyrle"), known ? QVariant(found->wyrleType == WyrleType::shared) : QVariant()},
-        {QStringLiteral("initialAssetId"), asset.id},
-        {QStringLiteral("initialAssetEntryPoint"), QString(json::rawValue(m_model->assetLinkEntryPoint()))},
-        {QStringLiteral("targetGeneration"), navigation.targetGeneration()},
-    };
-    return mobileChatsHost(m_deps.pages.assetLibrary, page, *m_model,
-        {.title = QStringLiteral("Assets"), .given = given}, this);
+    return mobileChatsHost(m_deps.pages.assetLibrary, page, *m_model, this);
 }
 
 QWidget *MobileChatsRootView::wyrleSettingsDestination(const Wyrle &wyrle)
 {
-    return mobileChatsHost(m_deps.pages.wyrleSettings,
-        mobileChatsWyrlePage(MobileChatsStackPage::Kind::wyrleSettings, wyrle), *m_model,
-        {.given = mobileChatsWyrleGiven(wyrle)},
-        this);
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::wyrleSettings);
+    page.wyrle = wyrle;
+    return mobileChatsHost(m_deps.pages.wyrleSettings, page, *m_model, this);
 }
 
 QWidget *MobileChatsRootView::settingsMemoryDestination(const Wyrle &wyrle)
 {
-    // The memory of the wyrle whose settings these are, not the selected one.
-    return mobileChatsHost(m_deps.pages.memoryPages,
-        mobileChatsWyrlePage(MobileChatsStackPage::Kind::settingsMemory, wyrle), *m_model,
-        {.given = mobileChatsWyrleGiven(wyrle)},
-        this);
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::settingsMemory);
+    page.wyrle = wyrle;
+    return mobileChatsHost(m_deps.pages.memoryPages, page, *m_model, this);
 }
 
 QWidget *MobileChatsRootView::threadDestination(const Thread &thread)
 {
-    MobileChatsViewModel &chats = m_model->viewModel();
-    const std::optional<Wyrle> wyrle = chats.selectedWyrle();
-    if (!wyrle)
-        return mobileChatsEmptyPage(this);
-    MobileChatsStackPage page;
-    page.kind = MobileChatsStackPage::Kind::thread;
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::thread);
     page.thread = thread;
-    page.wyrle = wyrle;
-    QVariantMap given = mobileChatsWyrleGiven(*wyrle);
-    given.insert(QStringLiteral("threadId"), thread.id);
-    given.insert(QStringLiteral("keepsTyping"), chats.opensTyping());
-    given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
-    given.insert(QStringLiteral("canCopyMarkdown"), m_model->canCopyMarkdown(thread, *wyrle));
-    given.insert(QStringLiteral("canShareAsProposal"), m_model->canShareAsProposal(*wyrle));
-    return mobileChatsHost(m_deps.pages.thread, page, *m_model,
-        {.given = given},
-        this);
+    return mobileChatsHost(m_deps.pages.thread, page, *m_model, this);
 }
 
 QWidget *MobileChatsRootView::draftDestination(const Wyrle &wyrle)
 {
-    MobileChatsViewModel &chats = m_model->viewModel();
-    QVariantMap given = mobileChatsWyrleGiven(wyrle);
-    given.insert(QStringLiteral("draftNavigation"), chats.wyrleNavigationGeneration());
-    given.insert(QStringLiteral("participantUserIds"), QStringList(chats.draftParticipantUserIds().values()));
-    return mobileChatsHost(m_deps.pages.draftThread, mobileChatsWyrlePage(MobileChatsStackPage::Kind::draft, wyrle),
-        *m_model,
-        {.given = given},
-        this);
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::draft);
+    page.wyrle = wyrle;
+    return mobileChatsHost(m_deps.pages.draftThread, page, *m_model, this);
 }
 
 QWidget *MobileChatsRootView::memoryDestination()
 {
-    const std::optional<Wyrle> wyrle = m_model->viewModel().selectedWyrle();
-    if (!wyrle)
-        return mobileChatsEmptyPage(this);
-    return mobileChatsHost(m_deps.pages.memoryPages, mobileChatsWyrlePage(MobileChatsStackPage::Kind::memory, *wyrle),
-        *m_model,
-        {.given = mobileChatsWyrleGiven(*wyrle)},
+    return mobileChatsHost(m_deps.pages.memoryPages, mobileChatsPage(MobileChatsStackPage::Kind::memory), *m_model,
         this);
 }
 
