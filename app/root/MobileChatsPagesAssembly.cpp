@@ -1,7 +1,7 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
 #include "models/chat/ChatMessage.h"
-#include "ui/mobile/MobileChatsHostedPages.h"
+#include "ui/settings/SettingsPaneView.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
@@ -18,7 +18,7 @@ namespace {
 // thread was opened to type in; the asset it reveals is the tab's pushed
 // one, written only while the push it was made for is current.
 MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
-    std::shared_ptr<const MobileChatsPageServices> services)
+    std::shared_ptr<const ThreadScreenServices> services)
 {
     return [&home, services](const MobileChatsStackPage &page, MobileChatsRootModel &model,
                QWidget *parent) -> QWidget * {
@@ -44,7 +44,7 @@ MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
                 owner->setPushed(pushed, pushedGeneration);
             },
         };
-        return makeThreadScreenView(home, services->threadScreens, std::move(inputs),
+        return makeThreadScreenView(home, *services, std::move(inputs),
             [owner, thread, wyrleId](const QList<ChatMessage> &messages) {
                 if (owner)
                     owner->notePersistedMessages(thread, wyrleId, messages);
@@ -55,33 +55,18 @@ MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
 
 } // namespace
 
-void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, MobileChatsPageServices services)
+void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, ThreadScreenServices threadScreens)
 {
-    // One copy the makers share: the overview's services keep references into it.
-    const auto shared = std::make_shared<const MobileChatsPageServices>(std::move(services));
-    const auto bubbles = [shared] {
-        return shared->composer.accountBubbles ? shared->composer.accountBubbles()
-                                               : OptionalRef<const MessageBubbleServices>();
+    pages.thread = mobileThreadPage(home, std::make_shared<const ThreadScreenServices>(std::move(threadScreens)));
+    pages.settingsPane = [](const MobileChatsStackPage &page, MobileChatsRootModel &, QWidget *parent) -> QWidget * {
+        // The route's pane, asked for by no workspace tab.
+        const std::optional<SettingsPane> pane = page.route ? page.route->pane() : std::nullopt;
+        if (!pane)
+            return nullptr;
+        QWidget *shown = makeSettingsPaneView(*pane, std::nullopt, std::nullopt, parent);
+        shown->setParent(parent);
+        return shown;
     };
-    pages.overview = mobileChatsOverviewPage({
-        .services = [shared, bubbles]() -> std::optional<WyrleOverviewView::Services> {
-            const OptionalRef<const MessageBubbleServices> signedIn = bubbles();
-            if (!signedIn)
-                return std::nullopt;
-            return overviewPageServices(shared->composer, shared->overview, *signedIn);
-        },
-        .followSources = [shared](WyrleOverviewModel &page) {
-            followOverviewSources(page, shared->composer, shared->overview);
-        },
-    });
-    pages.settingsPane = mobileChatsSettingsPanePage();
-    pages.thread = mobileThreadPage(home, shared);
-    pages.draftThread = mobileChatsDraftPage([shared, bubbles]() -> std::optional<DraftWyrleChatView::Services> {
-        const OptionalRef<const MessageBubbleServices> signedIn = bubbles();
-        if (!signedIn)
-            return std::nullopt;
-        return draftThreadScreenServices(shared->composer, *signedIn);
-    });
 }
 
 } // namespace quorell

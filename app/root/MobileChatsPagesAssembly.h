@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/root/DraftThreadPaneAssembly.h"
-#include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
@@ -9,20 +7,9 @@ namespace quorell {
 
 class HomeController;
 
-// What the narrow layout's chats tab's real pages reach of the root.
-struct MobileChatsPageServices
-{
-    // The overview's ask area and the new-thread screen share the draft
-    // thread screen's composer.
-    DraftThreadPaneServices composer;
-    OverviewPaneServices overview;
-    // The thread screen, as the desktop's thread pane makes it.
-    ThreadScreenServices threadScreens;
-};
-
-// Puts the chats tab's screens that exist in place of their placeholders:
-// the overview, the settings panes, the thread screen and the new-thread
-// screens, for the session of home.
-void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, MobileChatsPageServices services);
+// Puts the chats tab's thread screen (the desktop's, over the tab's agents
+// and pushed asset) and its settings panes in place of their placeholders,
+// for the session of home.
+void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, ThreadScreenServices threadScreens);
 
 } // namespace quorell

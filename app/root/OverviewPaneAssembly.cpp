@@ -25,7 +25,7 @@ namespace quorell {
 
 namespace {
 
-WyrleOverviewModel::Dependencies overviewPaneModelDependencies(const DraftThreadPaneServices &c,
+WyrleOverviewModel::Dependencies overviewModelDependencies(const DraftThreadPaneServices &c,
     const OverviewPaneServices &s)
 {
     return {
@@ -115,44 +115,6 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
 
 } // namespace
 
-WyrleOverviewView::Services overviewPageServices(const DraftThreadPaneServices &composerServices,
-    const OverviewPaneServices &services, const MessageBubbleServices &bubbles)
-{
-    DraftWyrleChatView::Services composer = draftThreadScreenServices(composerServices, bubbles);
-    return {
-        .model = overviewPaneModelDependencies(composerServices, services),
-        .composer = std::move(composer.composer),
-        .submission = std::move(composer.submission),
-        .editor = std::move(composer.editor),
-        .proposalTitle = [&proposals = services.proposals](const QString &threadId) {
-            return proposals.proposalTitle(threadId);
-        },
-        .makeAskLine = [&push = services.push, &defaults = composerServices.defaults,
-                           &clock = composerServices.clock](QWidget *parent) -> QWidget * {
-            return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, defaults, clock, parent);
-        },
-    };
-}
-
-void followOverviewSources(WyrleOverviewModel &page, const DraftThreadPaneServices &composerServices,
-    const OverviewPaneServices &services)
-{
-    WyrleOverviewModel *const model = &page;
-    QObject::connect(&composerServices.streaming, &ChatStreamingManager::changed, model,
-        [model] { model->streamingChanged(); });
-    QObject::connect(&services.badges, &ActivityBadgeStore::changed, model, [model](ActivityBadgeStore::Field field) {
-        if (field == ActivityBadgeStore::Field::changeFeedRevision)
-            model->changeFeedRevisionChanged();
-        else if (field == ActivityBadgeStore::Field::unreadReplies)
-            model->sourcesChanged();
-    });
-    QObject::connect(&composerServices.appState, &AppState::changed, model, [model](AppState::Field field) {
-        if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
-            model->sourcesChanged();
-    });
-    QObject::connect(&services.localAgent, &LocalAgentService::changed, model, [model] { model->sourcesChanged(); });
-}
-
 ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices, OverviewPaneServices services)
 {
     return [c = std::move(composerServices), services = std::move(services)](const ShellPaneChoice &choice,
@@ -163,9 +125,23 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
             return nullptr;
         // The pane's identity holds the wyrle, so a page never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
-        auto *view = new WyrleOverviewView(overviewPageServices(c, services, *bubbles),
+        DraftWyrleChatView::Services composer = draftThreadScreenServices(c, *bubbles);
+        auto *view = new WyrleOverviewView(
+            {
+                .model = overviewModelDependencies(c, services),
+                .composer = std::move(composer.composer),
+                .submission = std::move(composer.submission),
+                .editor = std::move(composer.editor),
+                .proposalTitle = [&proposals = services.proposals](const QString &threadId) {
+                    return proposals.proposalTitle(threadId);
+                },
+                .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
+                    return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
+                },
+            },
             overviewInputs(wyrle, model), overviewCallbacks(model, wyrle), nullptr, parent);
 
+        WyrleOverviewModel *const page = &view->model();
         const auto follow = [view, &model, wyrle] { view->setInputs(overviewInputs(wyrle, model)); };
         QObject::connect(&model, &ShellContentModel::changed, view, [follow](ShellContentModel::Field field) {
             if (!ShellContentModel::sheetFields.contains(field))
@@ -175,7 +151,18 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
             if (field == ShellNavigator::Field::previousVisits)
                 follow();
         });
-        followOverviewSources(view->model(), c, services);
+        QObject::connect(&c.streaming, &ChatStreamingManager::changed, page, [page] { page->streamingChanged(); });
+        QObject::connect(&services.badges, &ActivityBadgeStore::changed, page, [page](ActivityBadgeStore::Field field) {
+            if (field == ActivityBadgeStore::Field::changeFeedRevision)
+                page->changeFeedRevisionChanged();
+            else if (field == ActivityBadgeStore::Field::unreadReplies)
+                page->sourcesChanged();
+        });
+        QObject::connect(&c.appState, &AppState::changed, page, [page](AppState::Field field) {
+            if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
+                page->sourcesChanged();
+        });
+        QObject::connect(&services.localAgent, &LocalAgentService::changed, page, [page] { page->sourcesChanged(); });
         return view;
     };
 }

@@ -2,7 +2,6 @@
 
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "ui/shell/ShellPaneFactory.h"
-#include "ui/workspace/WyrleOverviewView.h"
 
 namespace quorell {
 
@@ -12,8 +11,6 @@ class ActivityBadgeStore;
 class LocalAgentService;
 class PushNotificationService;
 class SharedProposalStore;
-class WyrleOverviewModel;
-struct MessageBubbleServices;
 
 // What the desktop shell's wyrle overview reaches beyond the composer of its
 // ask area; the root fills it.
@@ -26,17 +23,6 @@ struct OverviewPaneServices
     LocalAgentService &localAgent;
     PushNotificationService &push;
 };
-
-// What a wyrle's overview page is made with, in either layout; its ask
-// area's composer is the draft thread screen's.
-WyrleOverviewView::Services overviewPageServices(const DraftThreadPaneServices &composerServices,
-    const OverviewPaneServices &services, const MessageBubbleServices &bubbles);
-
-// Ties an overview page's model to what its activity follows: streaming,
-// the activity badges, the app state's visible and draft threads, and this
-// computer's agent.
-void followOverviewSources(WyrleOverviewModel &page, const DraftThreadPaneServices &composerServices,
-    const OverviewPaneServices &services);
 
 // The overview in the desktop shell's pane switch: the selected wyrle's page
 // over the content model's threads and the navigator's previous visit, its

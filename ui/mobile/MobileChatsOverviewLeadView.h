@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/workspace/Wyrle.h"
-#include "viewmodels/mobile/MobileChatsOverviewInputs.h"
+#include "viewmodels/mobile/MobileChatsOverviewLead.h"
 
 #include <QtWidgets/QWidget>
 

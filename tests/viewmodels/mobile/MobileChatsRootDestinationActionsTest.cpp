@@ -2,7 +2,7 @@
 #include "models/chat/ChatMessage.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
-#include "viewmodels/mobile/MobileChatsOverviewInputs.h"
+#include "viewmodels/mobile/MobileChatsOverviewLead.h"
 
 #include <gtest/gtest.h>
 

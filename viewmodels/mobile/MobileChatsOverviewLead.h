@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/providers/OverviewProviderAsk.h"
-#include "viewmodels/workspace/WyrleOverviewModel.h"
 
 #include <optional>
 
@@ -20,10 +19,6 @@ struct MobileChatsOverviewLead
 
     friend bool operator==(const MobileChatsOverviewLead &, const MobileChatsOverviewLead &) = default;
 };
-
-// The overview of the chats tab's selected wyrle, as the tab's state gives
-// it: its threads, agents, last visit, loading and search.
-WyrleOverviewModel::Inputs mobileOverviewInputs(const MobileChatsRootModel &root, const Wyrle &wyrle);
 
 // None when no thread waits on an asleep agent and no connection is asked for.
 std::optional<MobileChatsOverviewLead> mobileOverviewLead(const MobileChatsRootModel &root, const Wyrle &wyrle);
