@@ -96,27 +96,50 @@ void rereadTimelineWhenPersonArrives(EnhancedChatModel &model, AuthService &auth
 QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &services, const ShellPaneChoice &choice,
     ShellContentModel &content, QWidget *parent)
 {
+    const QPointer<ShellContentModel> contentModel(&content);
+    const QString threadId = choice.thread->id;
+    const QString wyrleId = choice.wyrle->id;
+    // The model reads it once, when made: the pane's parent is already placed.
+    const std::function<void(const WorkTraceTarget &)> openWorkTrace =
+        environmentValue<OpenWorkTraceKey>(parent).value_or(OpenWorkTraceKey::Value());
+    EnhancedChatView *view = makeThreadScreenView(home, services, threadPaneInputs(choice, content, openWorkTrace),
+        [contentModel, threadId, wyrleId](const QList<ChatMessage> &messages) {
+            if (contentModel)
+                contentModel->notePersistedMessages(messages, threadId, wyrleId);
+        },
+        parent);
+    if (!view)
+        return nullptr;
+    // The same screen follows its thread's new values.
+    QObject::connect(&content, &ShellContentModel::changed, view,
+        [view, &content, threadId, openWorkTrace](ShellContentModel::Field field) {
+        if (ShellContentModel::sheetFields.contains(field))
+            return;
+        const ShellPaneChoice now = content.choice();
+        if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
+            view->model().setInputs(threadPaneInputs(now, content, openWorkTrace));
+    });
+    return view;
+}
+
+} // namespace
+
+EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenServices &services,
+    EnhancedChatModel::Inputs inputs, std::function<void(const QList<ChatMessage> &)> onPersistedMessages,
+    QWidget *parent)
+{
     const OptionalRef<const MessageBubbleServices> bubbles =
         services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
     if (!bubbles)
         return nullptr;
-    ChatViewModel *const vm = services.makeViewModel(*choice.thread, *choice.wyrle, content.threadRoles());
+    ChatViewModel *const vm = services.makeViewModel(inputs.thread, inputs.wyrle, inputs.roles);
     if (!vm)
         return nullptr;
-    const QPointer<ShellContentModel> contentModel(&content);
-    const QString threadId = choice.thread->id;
-    const QString wyrleId = choice.wyrle->id;
-    vm->setOnPersistedMessages([contentModel, threadId, wyrleId](const QList<ChatMessage> &messages) {
-        if (contentModel)
-            contentModel->notePersistedMessages(messages, threadId, wyrleId);
-    });
+    vm->setOnPersistedMessages(std::move(onPersistedMessages));
     const HomeController::Dependencies &deps = home.dependencies();
     LastVisits &visits = deps.visits;
     WorkspaceStore &store = deps.workspace;
-    // The model reads it once, when made: the pane's parent is already placed.
-    const std::function<void(const WorkTraceTarget &)> openWorkTrace =
-        environmentValue<OpenWorkTraceKey>(parent).value_or(OpenWorkTraceKey::Value());
-    auto *model = new EnhancedChatModel(threadPaneInputs(choice, content, openWorkTrace), *vm,
+    auto *model = new EnhancedChatModel(std::move(inputs), *vm,
         {
             .appState = deps.appState,
             .notifications = deps.notifications,
@@ -150,19 +173,8 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
     auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, deps.announcer, parent);
     if (services.notificationAskLine)
         view->setNotificationAskLine(services.notificationAskLine(view));
-    // The same screen follows its thread's new values.
-    QObject::connect(&content, &ShellContentModel::changed, view,
-        [view, &content, threadId, openWorkTrace](ShellContentModel::Field field) {
-        if (ShellContentModel::sheetFields.contains(field))
-            return;
-        const ShellPaneChoice now = content.choice();
-        if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
-            view->model().setInputs(threadPaneInputs(now, content, openWorkTrace));
-    });
     return view;
 }
-
-} // namespace
 
 ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices services)
 {

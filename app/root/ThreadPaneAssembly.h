@@ -10,6 +10,8 @@
 #include "services/changefeed/ChangeFeedClient.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "viewmodels/composer/ComposerUploads.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatModel.h"
 
 #include <QCoro/QCoroTask>
 
@@ -27,6 +29,8 @@ class AudioCapture;
 class AuthService;
 class ChatViewModel;
 class DraftSync;
+class EnhancedChatView;
+struct ChatMessage;
 class HomeController;
 struct MessageBubbleServices;
 class ThreadService;
@@ -83,5 +87,12 @@ struct ThreadScreenServices
 // pane's parent when it has one (the desktop's inspector column), else in
 // the screen's own sheet.
 ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices services);
+
+// A thread's screen over the signed-in account's view model of it, for
+// either layout; null while nobody is signed in. The messages the view
+// model stores go to onPersistedMessages.
+EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenServices &services,
+    EnhancedChatModel::Inputs inputs, std::function<void(const QList<ChatMessage> &)> onPersistedMessages,
+    QWidget *parent);
 
 } // namespace quorell

@@ -16,6 +16,7 @@
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -27,6 +28,9 @@
 namespace quorell {
 
 namespace {
+
+// Narrower than this, the page stands its sections one over the other.
+constexpr int overviewOneColumnBelowWidth = 480;
 
 // The content column's widest reach, its paddings aside.
 constexpr int overviewColumnWidth = 980;
@@ -411,10 +415,28 @@ void WyrleOverviewView::rebuildSections()
         right->addStretch(1);
         body->addLayout(right, 1);
     }
+    m_bodyLayout = body;
+    arrangeSections();
     // Above the column's closing stretch.
     m_columnLayout->insertWidget(m_columnLayout->count() - 1, m_body);
     m_body->show();
     refreshAskArea();
+}
+
+void WyrleOverviewView::arrangeSections()
+{
+    if (!m_bodyLayout)
+        return;
+    // A phone-wide column has no room for the side column beside the threads.
+    const bool oneColumn = width() < overviewOneColumnBelowWidth;
+    m_bodyLayout->setDirection(oneColumn ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_bodyLayout->setSpacing(oneColumn ? 24 : 48);
+}
+
+void WyrleOverviewView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeSections();
 }
 
 void WyrleOverviewView::refreshAskArea()

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -79,6 +80,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     NewThreadComposer::Inputs composerInputs() const;
@@ -92,6 +94,8 @@ private:
     void presentDelete();
     void presentAutomationDetail();
     void refreshAskArea();
+    // Side by side while the column is wide enough, else one over the other.
+    void arrangeSections();
 
     const Clock &m_clock;
     // Whose agents a shared wyrle's composer offers.
@@ -107,6 +111,7 @@ private:
     QVBoxLayout *m_columnLayout;
     QLabel *m_lastHere;
     QWidget *m_body = nullptr;
+    QBoxLayout *m_bodyLayout = nullptr;
     QStringList m_shownSections;
     QWidget *m_askArea;
     QWidget *m_starting;

@@ -320,6 +320,13 @@ public:
     // Threads waiting on an asleep local agent, for the overview's lead.
     int asleepThreadCount() const;
 
+    // --- The destinations' own ----------------------------------------------------------------
+
+    // The selected wyrle's memory pages, opened from the row under the overview.
+    void openMemoryFromPlacesRow();
+    // Whether the tab's exporter can copy the thread now.
+    bool canCopyMarkdown(const Thread &thread, const Wyrle &wyrle) const;
+
     // --- Loading and notifications -----------------------------------------------------
 
     // The tab came on screen, and left it.

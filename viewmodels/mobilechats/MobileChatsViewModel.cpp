@@ -114,6 +114,11 @@ void MobileChatsViewModel::setThreadSearchText(const QString &text)
         m_threadSearch->search(m_threadSearchText, m_selectedWyrleId, true);
 }
 
+void MobileChatsViewModel::setDraftParticipantUserIds(const QSet<QString> &userIds)
+{
+    m_notifier.assign(m_draftParticipantUserIds, userIds, Field::draftParticipantUserIds);
+}
+
 void MobileChatsViewModel::resetPushes()
 {
     ++m_pushedGeneration;

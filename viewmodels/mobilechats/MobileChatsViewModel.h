@@ -163,6 +163,8 @@ public:
     const std::optional<Wyrle> &draftWyrle() const { return m_draftWyrle; }
     const std::optional<Thread> &draftCreatedThread() const { return m_draftCreatedThread; }
     const QSet<QString> &draftParticipantUserIds() const { return m_draftParticipantUserIds; }
+    // The new-thread screen's people, as its chips change them.
+    void setDraftParticipantUserIds(const QSet<QString> &userIds);
     bool showMemory() const { return m_showMemory; }
     const std::optional<Thread> &threadToOpenOnScopeChange() const { return m_threadToOpenOnScopeChange; }
     const QString &threadSearchText() const { return m_threadSearchText; }

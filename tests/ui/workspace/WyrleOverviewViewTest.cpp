@@ -284,6 +284,26 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     test::saveGrab(*view, QStringLiteral("wyrle-overview-away-dark"));
 }
 
+TEST_F(WyrleOverviewViewTest, APhoneWidePageStandsTheTasksUnderTheThreadsAndBesideThemWhenWide)
+{
+    const QList<Thread> threads{
+        overviewViewThread(QStringLiteral("t2"), QStringLiteral("Weekly planning for the offsite"), clock.now().addDays(-2))};
+    showView(inputs(threads));
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
+    QWidget *row = buttonShowing(QStringLiteral("Weekly planning for the offsite"));
+    ASSERT_TRUE(row);
+    const auto tasksTop = [&] { return labelShowing(QStringLiteral("2 open tasks"))->mapTo(view.get(), QPoint()).y(); };
+    const auto rowBottom = [&] { return row->mapTo(view.get(), QPoint(0, row->height())).y(); };
+    EXPECT_LT(tasksTop(), rowBottom()) << "side by side on a wide page";
+
+    view->resize(420, 640);
+    ASSERT_TRUE(test::pumpUntil([&] { return tasksTop() >= rowBottom(); })) << "the tasks under the threads";
+    QLabel *title = labelShowing(QStringLiteral("Weekly planning for the offsite"));
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->width(), title->sizeHint().width()) << "the title is not cut";
+    test::saveGrab(*view, QStringLiteral("wyrle-overview-narrow"));
+}
+
 TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheComposerHasText)
 {
     openTasks = 0;

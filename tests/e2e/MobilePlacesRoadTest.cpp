@@ -1,0 +1,97 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+
+#include <QtWidgets/QAbstractButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MobilePlacesRoad : public testing::TestWithParam<QSize>
+{
+};
+
+// The narrow window's size: a phone-wide column.
+constexpr QSize mobilePlacesNarrow(420, 760);
+
+// The chats tab's overview row of a thread.
+QAbstractButton *mobileOverviewRow(Person &person, const QString &title)
+{
+    for (QWidget *seen : person.seenWithText(title)) {
+        auto *row = qobject_cast<QAbstractButton *>(seen);
+        if (row && Person::around(row, QStringLiteral("WyrleOverviewView"))
+            && Person::around(row, QStringLiteral("MobileChatsRootView")))
+            return row;
+    }
+    return nullptr;
+}
+
+testing::AssertionResult waitForMobileOverviewRow(Person &person, const QString &title)
+{
+    return person.waitUntil([&] { return mobileOverviewRow(person, title) != nullptr; },
+        QStringLiteral("the chats tab's row \"") + title + QStringLiteral("\""));
+}
+
+// Back at the top of the stack, and the overview under it again.
+testing::AssertionResult goBackToTheOverview(Person &person, const QString &rowTitle)
+{
+    if (auto clicked = person.click(QStringLiteral("Back")); !clicked)
+        return clicked;
+    return waitForMobileOverviewRow(person, rowTitle);
+}
+
+testing::AssertionResult waitForTheOverviewToGo(Person &person, const QString &rowTitle, const QString &what)
+{
+    return person.waitUntil([&] { return !mobileOverviewRow(person, rowTitle) && person.seesText(QStringLiteral("Back")); },
+        what);
+}
+
+// In a window narrowed to a phone's width, a person opens a thread from the
+// chats tab's overview and sees it, goes back, then opens the wyrle's people
+// page from the places row and the wyrle's settings from the header, going
+// back from each.
+TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePeopleAndTheSettingsFromTheNarrowOverview)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("mobile-places-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    person.resizeWindow(mobilePlacesNarrow);
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenWithText(QStringLiteral("On me")).isEmpty(); },
+        QStringLiteral("the narrow layout's tab bar")));
+    const QString planning = QStringLiteral("Weekly planning");
+    ASSERT_TRUE(waitForMobileOverviewRow(person, planning));
+    person.look(QStringLiteral("narrow-overview"));
+
+    // A row opens its thread over the overview.
+    ASSERT_TRUE(person.click(mobileOverviewRow(person, planning)));
+    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the thread over the overview")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's newest message";
+    person.look(QStringLiteral("thread"));
+    ASSERT_TRUE(goBackToTheOverview(person, planning));
+    person.look(QStringLiteral("back-from-thread"));
+
+    // The places row opens the wyrle's people.
+    ASSERT_TRUE(person.click(QStringLiteral("People")));
+    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the people page")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Members")));
+    person.look(QStringLiteral("people"));
+    ASSERT_TRUE(goBackToTheOverview(person, planning));
+
+    // The header's settings button opens the wyrle's settings.
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Wyrle Settings")));
+    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the wyrle's settings")));
+    person.look(QStringLiteral("wyrle-settings"));
+    ASSERT_TRUE(goBackToTheOverview(person, planning));
+    person.look(QStringLiteral("back-at-overview"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MobilePlacesRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "models/workspace/Wyrle.h"
+#include "viewmodels/mobile/MobileChatsOverviewLead.h"
+
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace quorell {
+
+class MobileChatsRootModel;
+
+// What stands above the chats tab's overview of a wyrle: the AI connection
+// cards while a thread waits on an asleep agent or a connection is asked
+// for, then the places row. The cards follow the tab's state.
+class MobileChatsOverviewLeadView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MobileChatsOverviewLeadView(MobileChatsRootModel &model, Wyrle wyrle, QWidget *parent = nullptr);
+
+    // What the cards ask for; none while no card shows.
+    const std::optional<MobileChatsOverviewLead> &shownLead() const { return m_shownLead; }
+
+private:
+    void refreshCards();
+
+    MobileChatsRootModel &m_model;
+    Wyrle m_wyrle;
+    QVBoxLayout *m_layout;
+    QWidget *m_cards = nullptr;
+    std::optional<MobileChatsOverviewLead> m_shownLead;
+};
+
+} // namespace quorell
