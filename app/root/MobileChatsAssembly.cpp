@@ -1,11 +1,14 @@
 #include "app/root/MobileChatsAssembly.h"
 
+#include "app/root/MobileChatsPagesAssembly.h"
+
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/place/PlaceStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
-#include "ui/mobile/MobileChatsRootView.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "ui/mobile/MobileChatsOverviewLeadView.h"
+#include "ui/mobile/MobileChatsRootView.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -101,11 +104,16 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
             m.copyMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
         }),
         .canCopyMarkdown = [owner, wyrle](const Thread &thread) {
-            return owner && owner->dependencies().threadMarkdownExporter.canCopyMarkdown(thread, wyrle);
+            return owner && owner->canCopyMarkdown(thread, wyrle);
         },
         .onOpenTasks = [owner] {
             if (owner)
                 owner->openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
+        },
+        .onOpenAutomations = [owner] {
+            if (owner)
+                owner->openPlace(MobileWyrlePlace::automations, AnalyticsSurface::automations,
+                    AnalyticsEntryPoint::overviewCard);
         },
         .onRetryThreads = [owner] {
             if (owner)
@@ -211,7 +219,7 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return new QWidget(parent);
         // The root's identity holds the wyrle, so a page never changes wyrle.
         WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, mobileOverviewInputs(*wyrle, model),
-            mobileOverviewCallbacks(model, *wyrle), parent);
+            mobileOverviewCallbacks(model, *wyrle), new MobileChatsOverviewLeadView(model, *wyrle), parent);
         if (!view)
             return fallback(model, parent);
         const auto follow = [view, &model, wyrle = *wyrle] { view->setInputs(mobileOverviewInputs(wyrle, model)); };
@@ -252,6 +260,8 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
 
 MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
 {
+    MobileChatsPageFactory pages = makeMobileChatsPages(services);
+    hostMobileChatsPages(pages, home, services.threadScreens);
     const HomeController::Dependencies &deps = home.dependencies();
     return new MobileChatsRootView({
         .model = {
@@ -274,8 +284,9 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
                 return load(std::move(wyrleId), std::move(token));
             },
             .printLine = &mobileChatsPrintLine,
+            .observeCurrentUser = services.observeCurrentUser,
         },
-        .pages = makeMobileChatsPages(services),
+        .pages = pages,
         .announcer = deps.announcer,
     }, parent);
 }

@@ -2,6 +2,7 @@
 
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ThreadPaneAssembly.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
 #include <QtCore/QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace quorell {
@@ -34,10 +36,14 @@ struct MobileChatsServices
     // What the selected wyrle's overview and its ask area are made with.
     DraftThreadPaneServices composer;
     OverviewPaneServices overview;
+    // The thread screen, as the desktop shell makes it.
+    ThreadScreenServices threadScreens;
     // A wyrle's people page, as the desktop shell makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
-    // The signed-in person as the backend returned them.
+    // The signed-in person as the backend returned them, and a watch of its
+    // changes while context lives.
     std::function<std::optional<User>()> currentUser;
+    std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
 };
 
 // The screens and sheets of the chats tab: the real ones where they exist

@@ -92,8 +92,16 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .badges = c.activityBadges,
             .composer = c.composer,
             .overview = c.overview,
+            .threadScreens = c.threadScreens,
             .makePeoplePage = c.makePeoplePage,
             .currentUser = [&auth] { return auth.currentUser(); },
+            .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
+                QObject::connect(&auth, &AuthService::changed, context,
+                    [onChange = std::move(onChange)](AuthService::Field field) {
+                        if (field == AuthService::Field::currentUser)
+                            onChange();
+                    });
+            },
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

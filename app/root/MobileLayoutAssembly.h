@@ -2,6 +2,7 @@
 
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
 
 #include <functional>
@@ -35,10 +36,11 @@ struct MobileLayoutCollaborators
     APIClient &api;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
-    // The chats tab's overview, its ask area and a wyrle's people page, as
-    // the desktop layout makes them.
+    // The chats tab's overview, its ask area, the thread screen and a
+    // wyrle's people page, as the desktop layout makes them.
     DraftThreadPaneServices composer;
     OverviewPaneServices overview;
+    ThreadScreenServices threadScreens;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
 };
 

@@ -147,7 +147,7 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
 } // namespace
 
 WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const OverviewPaneServices &services,
-    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *parent)
+    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent)
 {
     const OptionalRef<const MessageBubbleServices> bubbles = c.accountBubbles ? c.accountBubbles()
                                                                               : OptionalRef<const MessageBubbleServices>();
@@ -167,7 +167,7 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
                 return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
             },
         },
-        std::move(inputs), std::move(callbacks), nullptr, parent);
+        std::move(inputs), std::move(callbacks), lead, parent);
 
     WyrleOverviewModel *const page = &view->model();
     QObject::connect(&c.streaming, &ChatStreamingManager::changed, page, [page] { page->streamingChanged(); });
@@ -194,7 +194,7 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
         // The pane's identity holds the wyrle, so a page never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
         WyrleOverviewView *view = makeWyrleOverviewView(c, services, overviewInputs(wyrle, model),
-            overviewCallbacks(model, wyrle), parent);
+            overviewCallbacks(model, wyrle), nullptr, parent);
         if (!view)
             return nullptr;
         const auto follow = [view, &model, wyrle] { view->setInputs(overviewInputs(wyrle, model)); };

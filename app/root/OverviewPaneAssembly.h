@@ -31,7 +31,7 @@ struct OverviewPaneServices
 // following the streaming, the badges, the app state and the local agent;
 // null while no account's message bubbles are known. Both layouts host it.
 WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &composer, const OverviewPaneServices &services,
-    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *parent);
+    WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent);
 
 // The overview in the desktop shell's pane switch: the selected wyrle's page
 // over the content model's threads and the navigator's previous visit, its

@@ -353,7 +353,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
     return {.activityBadges = session.activityBadges, .streaming = chats.streaming, .sendQueue = sendQueue,
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
-        .makePeoplePage = peoplePageMaker()};
+        .threadScreens = threadScreenServices(), .makePeoplePage = peoplePageMaker()};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
