@@ -47,6 +47,12 @@ MemoryPagesDependencies memoryPaneDependencies(const MemoryPagesPaneServices &s,
 
 } // namespace
 
+MemoryPagesView *makeMemoryPagesView(const MemoryPagesPaneServices &services, MemoryPagesModel &model,
+    const Wyrle &wyrle, QWidget *parent)
+{
+    return new MemoryPagesView(memoryPaneDependencies(services, model), wyrle.id, wyrle.name, wyrle.isDefault, parent);
+}
+
 ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services, ShellPaneFactory::Make fallback)
 {
     return [services = std::move(services), fallback = std::move(fallback)](const ShellPaneChoice &choice,
@@ -56,8 +62,7 @@ ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services, She
             return fallback ? fallback(choice, content, parent) : nullptr;
         // The pane's identity holds the wyrle; only its name can change while it shows.
         const Wyrle wyrle = *choice.wyrle;
-        auto *view = new MemoryPagesView(memoryPaneDependencies(services, *model), wyrle.id, wyrle.name,
-            wyrle.isDefault, parent);
+        MemoryPagesView *view = makeMemoryPagesView(services, *model, wyrle, parent);
         QObject::connect(&content, &ShellContentModel::changed, view, [view, &content](ShellContentModel::Field) {
             const std::optional<Wyrle> shown = content.choice().wyrle;
             MemoryPagesViewState &state = view->state();

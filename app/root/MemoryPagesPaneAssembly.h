@@ -11,10 +11,12 @@ class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class MemoryPagesModel;
+class MemoryPagesView;
 class NotificationBus;
 class SignedInAccount;
 class WorkspaceStore;
 class WyrleService;
+struct Wyrle;
 
 // What a wyrle's memory screen in the desktop shell reaches; the root fills it.
 struct MemoryPagesPaneServices
@@ -31,6 +33,10 @@ struct MemoryPagesPaneServices
     AccessibilityAnnouncer &announcer;
     NotificationBus &notifications;
 };
+
+// A wyrle's memory screen over the account's memory pages; both layouts host it.
+MemoryPagesView *makeMemoryPagesView(const MemoryPagesPaneServices &services, MemoryPagesModel &model,
+    const Wyrle &wyrle, QWidget *parent);
 
 // The memory screen of the wyrle of the memory place; while nobody is
 // signed in, whatever fallback makes.

@@ -4,6 +4,7 @@
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/place/PlaceStore.h"
+#include "ui/memory/MemoryPagesView.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
@@ -248,6 +249,14 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
         return view;
     };
     pages.draftThread = mobileDraftPage(services.composer, pages.draftThread);
+    pages.memoryPages = [memory = services.memoryPages, fallback = pages.memoryPages](const MobileChatsStackPage &page,
+                            MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        const std::optional<Wyrle> wyrle = page.wyrle ? page.wyrle : model.viewModel().selectedWyrle();
+        const OptionalRef<MemoryPagesModel> pagesModel = memory.accountMemoryPages();
+        if (!wyrle || !pagesModel)
+            return fallback(page, model, parent);
+        return makeMemoryPagesView(memory, *pagesModel, *wyrle, parent);
+    };
     if (services.makePeoplePage) {
         pages.wyrlePeople = [make = services.makePeoplePage](const MobileChatsStackPage &, MobileChatsRootModel &model,
                                 QWidget *parent) -> QWidget * {

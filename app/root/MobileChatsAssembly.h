@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
@@ -36,8 +37,9 @@ struct MobileChatsServices
     // What the selected wyrle's overview and its ask area are made with.
     DraftThreadPaneServices composer;
     OverviewPaneServices overview;
-    // The thread screen, as the desktop shell makes it.
+    // The thread screen and the memory pages, as the desktop shell makes them.
     ThreadScreenServices threadScreens;
+    MemoryPagesPaneServices memoryPages;
     // A wyrle's people page, as the desktop shell makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
     // The signed-in person as the backend returned them, and a watch of its

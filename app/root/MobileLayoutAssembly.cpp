@@ -93,6 +93,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .composer = c.composer,
             .overview = c.overview,
             .threadScreens = c.threadScreens,
+            .memoryPages = c.memoryPages,
             .makePeoplePage = c.makePeoplePage,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {

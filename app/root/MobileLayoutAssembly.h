@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
@@ -36,11 +37,12 @@ struct MobileLayoutCollaborators
     APIClient &api;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
-    // The chats tab's overview, its ask area, the thread screen and a
-    // wyrle's people page, as the desktop layout makes them.
+    // The chats tab's overview, its ask area, the thread screen, the memory
+    // pages and a wyrle's people page, as the desktop layout makes them.
     DraftThreadPaneServices composer;
     OverviewPaneServices overview;
     ThreadScreenServices threadScreens;
+    MemoryPagesPaneServices memoryPages;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
 };
 

@@ -353,7 +353,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
     return {.activityBadges = session.activityBadges, .streaming = chats.streaming, .sendQueue = sendQueue,
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
-        .threadScreens = threadScreenServices(), .makePeoplePage = peoplePageMaker()};
+        .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
+        .makePeoplePage = peoplePageMaker()};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
@@ -371,9 +372,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .workTraces = chats.streaming,
         .draftThread = draftThreadPaneServices(),
         .overview = overviewPaneServices(),
-        .memoryPages = {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
-            .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
-            .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications},
+        .memoryPages = memoryPagesPaneServices(),
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
             .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},
@@ -394,6 +393,13 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .uploadFile = accountUploadFile()};
+}
+
+MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
+{
+    return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
+        .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
+        .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()

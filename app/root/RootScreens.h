@@ -93,6 +93,7 @@ struct RootScreens final
     ActivityPaneServices activityPaneServices();
     DraftThreadPaneServices draftThreadPaneServices();
     OverviewPaneServices overviewPaneServices();
+    MemoryPagesPaneServices memoryPagesPaneServices();
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     ThreadScreenServices threadScreenServices();

@@ -83,6 +83,13 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePeopleAndTheSettingsFromTheNarro
     person.look(QStringLiteral("people"));
     ASSERT_TRUE(goBackToTheOverview(person, planning));
 
+    // And its memory pages.
+    ASSERT_TRUE(person.click(QStringLiteral("Memory")));
+    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the memory pages")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("What this wyrle is for")));
+    person.look(QStringLiteral("memory"));
+    ASSERT_TRUE(goBackToTheOverview(person, planning));
+
     // The header's settings button opens the wyrle's settings.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Wyrle Settings")));
     ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the wyrle's settings")));
