@@ -85,7 +85,8 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("People")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Members"), 10s));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Owner")));
+    // The heading stands before the members have loaded.
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Owner")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Pending invites")));
     person.look(QStringLiteral("people"));
 
