@@ -3,12 +3,9 @@
 
 #include "services/proposals/SharedProposalStore.h"
 
-#include "services/proposals/LiveSharedProposalsTransport.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/services/RecordedAnalytics.h"
+#include "tests/services/proposals/SharedProposalDemoFixture.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/support/TestText.h"
-#include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 
 #include <QtCore/QJsonDocument>
@@ -22,32 +19,7 @@ namespace {
 const QString demoProposalStudio = u8("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
 const QString demoProposalThread = u8("c1d2e3f4-0003-4a00-8000-000000000003");
 
-class SharedProposalDemoTest : public APIClientFixture
-{
-protected:
-    void SetUp() override
-    {
-        APIClientFixture::SetUp();
-        fake::serveDemo(backend);
-        signInSeededDemoUser();
-        live = std::make_unique<LiveSharedProposalsTransport>(*client);
-        store = std::make_unique<SharedProposalStore>(SharedProposalStore::Dependencies{
-            .currentAccount = [this] { return signedIn; },
-            .transport = *live,
-            .analytics = analytics.service,
-        });
-    }
-
-    void TearDown() override
-    {
-        store.reset();
-        live.reset();
-    }
-
-    RecordedAnalytics analytics{clock};
-    std::unique_ptr<LiveSharedProposalsTransport> live;
-    std::unique_ptr<SharedProposalStore> store;
-};
+using SharedProposalDemoTest = SharedProposalDemoFixture;
 
 } // namespace
 

@@ -7,8 +7,7 @@
 #include "api/wyrles/WyrleCollaborationAPI.h"
 #include "base/text/UUID.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/proposals/LiveSharedProposalsTransport.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/proposals/SharedProposalDemoFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RunLoopPasses.h"
@@ -36,30 +35,16 @@ const QString composerBen = u8("4c8e2a61-3d5f-4b7a-9c1e-6f8a0b2d4e55");
 const QString composerPlanning = u8("c1d2e3f4-0001-4a00-8000-000000000001");
 const QByteArray composerCreatePath = "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22/proposals";
 
-class ProposalComposerModelTest : public APIClientFixture
+class ProposalComposerModelTest : public SharedProposalDemoFixture
 {
 protected:
-    void SetUp() override
-    {
-        APIClientFixture::SetUp();
-        fake::serveDemo(backend);
-        signInSeededDemoUser();
-        live = std::make_unique<LiveSharedProposalsTransport>(*client);
-        store = std::make_unique<SharedProposalStore>(SharedProposalStore::Dependencies{
-            .currentAccount = [this] { return signedIn; },
-            .transport = *live,
-            .analytics = analytics.service,
-        });
-    }
-
     void TearDown() override
     {
         model.reset();
         heldMembers.failWaiting(std::make_exception_ptr(Cancelled{}));
         opens.failWaiting(std::make_exception_ptr(Cancelled{}));
         runLoopPasses(2);
-        store.reset();
-        live.reset();
+        SharedProposalDemoFixture::TearDown();
     }
 
     // The members are read from the backend unless the test holds them.
@@ -115,10 +100,7 @@ protected:
         return !composer.isSending();
     }
 
-    RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
-    std::unique_ptr<LiveSharedProposalsTransport> live;
-    std::unique_ptr<SharedProposalStore> store;
     bool holdMembers = false;
     DeferredCalls<QList<WyrleMember>> heldMembers;
     DeferredCalls<bool> opens;
