@@ -1,11 +1,13 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -29,16 +31,25 @@ QWidget *memoryRoadScreen()
     return nullptr;
 }
 
+// The screen opens at its top: the first page's head is what a person sees first.
 testing::AssertionResult openMemory(Person &person)
 {
     if (auto clicked = person.click(QStringLiteral("Memory")); !clicked)
         return clicked;
-    for (const QString &head : {QStringLiteral("What this wyrle is for"), QStringLiteral("Who's who"),
-             QStringLiteral("How we work here"), QStringLiteral("Facts and figures")}) {
-        if (!person.waitToSee(head))
-            return testing::AssertionFailure() << "no head \"" << head.toStdString() << "\"";
-    }
+    if (!person.waitToSee(QStringLiteral("What this wyrle is for")))
+        return testing::AssertionFailure() << "no head \"What this wyrle is for\"";
     return testing::AssertionSuccess();
+}
+
+// Turns the wheel over the list, downwards, until a text holding part is seen.
+testing::AssertionResult scrollMemoryTo(Person &person, const QString &part)
+{
+    QWidget *screen = memoryRoadScreen();
+    auto *list = screen ? screen->findChild<QScrollArea *>() : nullptr;
+    if (!list)
+        return testing::AssertionFailure() << "no memory list";
+    return person.scrollUntil(list->viewport(), -1, [&] { return person.seesTextContaining(part); },
+        QStringLiteral("\"") + part + QStringLiteral("\" scrolled into view"));
 }
 
 // A person opens their wyrle's memory from the sidebar, reads its pages and
@@ -93,8 +104,9 @@ TEST_P(MemoryRoad, APersonRemovesASavedDocumentFromMemory)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openMemory(person));
-    if (!memoryRoadScreen()->findChild<QWidget *>(QStringLiteral("memory-entry-forget")))
-        GTEST_SKIP() << "the entry rows offer no forget or removal control";
+    for (const QString &landmark : {QStringLiteral("Who's who"), QStringLiteral("How we work here"),
+             QStringLiteral("Facts and figures"), QStringLiteral("Rollback plan written")})
+        ASSERT_TRUE(scrollMemoryTo(person, landmark));
 
     QPointer<QWidget> entry = person.waitToSeeContaining(QStringLiteral("Rollback plan written"));
     ASSERT_TRUE(entry);

@@ -4,7 +4,7 @@
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
-#include "ui/memory/MemoryRowFailure.h"
+#include "ui/memory/MemoryRowParts.h"
 #include "ui/memory/MemoryTextField.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
 
@@ -26,7 +26,7 @@ MemoryAddRow::MemoryAddRow(MemoryPagesViewState &state, MemorySection section, s
     , m_save(new PrimaryButton(QStringLiteral("Save"), 8, this))
     , m_cancel(new SecondaryButton(QStringLiteral("Cancel"), 8, this))
     , m_spinner(new SmallSpinner(this))
-    , m_failure(makeMemoryRowFailure(this))
+    , m_failure(memoryFailureLine({}, this))
 {
     setObjectName(QStringLiteral("memory-add-row"));
     auto *column = new QVBoxLayout(this);
@@ -73,7 +73,7 @@ void MemoryAddRow::refresh()
     m_save->setEnabled(!adding && !m_state.newEntry().trimmed().isEmpty());
     m_cancel->setEnabled(!adding);
     m_spinner->setVisible(adding);
-    showMemoryRowFailure(*m_failure, m_state, m_section.addKey());
+    showMemoryFailure(*m_failure, m_state, m_section.addKey());
 }
 
 void MemoryAddRow::showEvent(QShowEvent *event)

@@ -25,13 +25,13 @@ public:
         QWidget *parent = nullptr);
     ~MemoryAddRow() override;
 
-    // Shows what the state now says of the editor.
-    void refresh();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Shows what the state now says of the editor; runs on each of its changes.
+    void refresh();
+
     MemoryPagesViewState &m_state;
     MemorySection m_section;
     std::optional<QString> m_wyrleId;

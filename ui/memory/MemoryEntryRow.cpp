@@ -12,7 +12,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
-#include "ui/memory/MemoryRowFailure.h"
+#include "ui/memory/MemoryRowParts.h"
 #include "ui/memory/MemoryTextField.h"
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
@@ -194,7 +194,7 @@ void MemoryEntryRow::buildDisplay()
     connect(m_confirmCancel, &QAbstractButton::clicked, this, [this] { m_state.cancelForget(m_entry); });
     connect(m_confirmForget, &QAbstractButton::clicked, this, [this] { m_state.confirmForget(m_entry, m_wyrleId); });
 
-    m_displayFailure = makeMemoryRowFailure(m_display);
+    m_displayFailure = memoryFailureLine({}, m_display);
     column->addWidget(m_displayFailure);
     line->addLayout(column, 1);
 
@@ -252,7 +252,7 @@ void MemoryEntryRow::buildEditor()
     connect(m_save, &QAbstractButton::clicked, this, [this] { m_state.submitEdit(m_entry, m_wyrleId); });
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state.endEditing(true); });
 
-    m_editorFailure = makeMemoryRowFailure(m_editor);
+    m_editorFailure = memoryFailureLine({}, m_editor);
     column->addWidget(m_editorFailure);
 }
 
@@ -317,7 +317,7 @@ void MemoryEntryRow::refresh()
     m_edit->setToolTip(m_state.writeBackHint(m_entry, m_wyrleId));
     m_forget->setText(MemoryPagesViewState::forgetActionLabel(m_entry));
     m_forget->setEnabled(!actionsDisabled);
-    showMemoryRowFailure(*m_displayFailure, m_state, id);
+    showMemoryFailure(*m_displayFailure, m_state, id);
     setAccessibleName(title ? *title + QStringLiteral(", ") + m_content->text() : m_content->text());
 
     if (editing) {
@@ -335,7 +335,7 @@ void MemoryEntryRow::refresh()
         m_save->setEnabled(!saving && !m_state.editDraft().trimmed().isEmpty());
         m_cancel->setEnabled(!saving);
         m_saveSpinner->setVisible(saving);
-        showMemoryRowFailure(*m_editorFailure, m_state, id);
+        showMemoryFailure(*m_editorFailure, m_state, id);
     }
     update();
 }

@@ -27,8 +27,6 @@ public:
 
     const Memory &entry() const { return m_entry; }
     void setEntry(Memory entry);
-    // Shows what the state now says of the entry.
-    void refresh();
 
     // For a screen reader: the row reads as one element, its children only
     // while it asks or edits; its actions are those that can run now.
@@ -48,6 +46,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Shows what the state now says of the entry; runs on each of its changes.
+    void refresh();
     void buildDisplay();
     void buildEditor();
     bool isEditing() const;

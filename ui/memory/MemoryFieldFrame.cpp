@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryFieldFrame.h"
 
+#include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtGui/QPainter>
@@ -8,6 +9,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
+
+namespace {
+
+constexpr qreal memoryFieldFrameRadius = 8;
+
+} // namespace
 
 MemoryFieldFrame::MemoryFieldFrame(QWidget *field, int padding, QWidget *parent)
     : QWidget(parent)
@@ -30,9 +37,9 @@ void MemoryFieldFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
-    painter.setBrush(stoneColor(StoneColor::background, *this));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QRectF bounds(rect());
+    painter.fillPath(roundedShape(bounds, memoryFieldFrameRadius), stoneColor(StoneColor::background, *this));
+    strokeInsideEdge(painter, bounds, memoryFieldFrameRadius, stoneColor(StoneColor::border, *this));
 }
 
 } // namespace quorell

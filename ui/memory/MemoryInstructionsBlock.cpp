@@ -112,8 +112,7 @@ void MemoryInstructionsBlock::refresh()
     m_cancel->setEnabled(!saving);
     m_spinner->setVisible(saving);
     m_countLine->setText(m_state.knowsCountLine());
-    m_failure->setVisible(m_state.hasFailure(memoryBlockKnowsKey));
-    m_failure->setText(m_state.failureText(memoryBlockKnowsKey));
+    showMemoryFailure(*m_failure, m_state, memoryBlockKnowsKey);
     if (!m_wasEditing) {
         m_wasEditing = true;
         // The editor takes the focus when it opens.

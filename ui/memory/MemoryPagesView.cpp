@@ -153,10 +153,7 @@ void MemoryPagesView::refresh()
     m_knows->refresh();
     for (MemorySectionHead *head : std::as_const(m_heads))
         head->refresh();
-    if (m_addRow)
-        m_addRow->refresh();
-    for (MemoryEntryRow *row : std::as_const(m_entryRows))
-        row->refresh();
+    // The entry rows and the add row follow the state's changes themselves.
 }
 
 QList<QWidget *> MemoryPagesView::shownRows()

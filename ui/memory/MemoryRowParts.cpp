@@ -3,6 +3,7 @@
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
+#include "viewmodels/memory/MemoryPagesViewState.h"
 
 #include <QtWidgets/QLabel>
 
@@ -29,6 +30,12 @@ QLabel *memoryFailureLine(const QString &text, QWidget *parent)
     QLabel *line = memoryLabel(text, appFootnote(parent), StoneColor::error, parent);
     line->setObjectName(QStringLiteral("memory-row-error"));
     return line;
+}
+
+void showMemoryFailure(QLabel &line, const MemoryPagesViewState &state, const QString &key)
+{
+    line.setText(state.failureText(key));
+    line.setVisible(state.hasFailure(key));
 }
 
 } // namespace quorell

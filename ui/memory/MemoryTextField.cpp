@@ -1,12 +1,11 @@
 #include "ui/memory/MemoryTextField.h"
 
 #include "ui/design/GrowingTextEdit.h"
-#include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
+#include "ui/memory/MemoryFieldFrame.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QVBoxLayout>
 
@@ -14,7 +13,6 @@ namespace quorell {
 
 namespace {
 
-constexpr qreal memoryTextFieldRadius = 8;
 constexpr int memoryTextFieldLines = 12;
 
 } // namespace
@@ -23,9 +21,9 @@ MemoryTextField::MemoryTextField(QWidget *parent)
     : QWidget(parent)
     , m_editor(new GrowingTextEdit(memoryTextFieldLines, StoneColor::text, StoneColor::textTertiary, this))
 {
-    auto *inset = new QVBoxLayout(this);
-    inset->setContentsMargins(8, 8, 8, 8);
-    inset->addWidget(m_editor);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MemoryFieldFrame(m_editor, 8, this));
     m_editor->setFont(appBody(this));
     m_editor->setSubmitsOnReturn(true);
     m_editor->installEventFilter(this);
@@ -64,15 +62,6 @@ bool MemoryTextField::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT focusChanged(event->type() == QEvent::FocusIn);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MemoryTextField::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
-    painter.fillPath(roundedShape(bounds, memoryTextFieldRadius), stoneColor(StoneColor::background, *this));
-    strokeInsideEdge(painter, bounds, memoryTextFieldRadius, stoneColor(StoneColor::border, *this));
 }
 
 } // namespace quorell

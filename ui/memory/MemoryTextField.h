@@ -7,7 +7,7 @@ namespace quorell {
 class GrowingTextEdit;
 
 // The inline field of an entry's editor and of a section's add editor: a
-// text that grows from one line to twelve on a rounded, bordered ground.
+// text that grows from one line to twelve in the screen's field frame.
 // Return submits, Shift+Return starts a line, Escape is always taken.
 class MemoryTextField final : public QWidget
 {
@@ -29,7 +29,6 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     GrowingTextEdit *m_editor;

@@ -66,12 +66,8 @@ QString MemoryPagesViewState::writeBackHint(const Memory &entry, const std::opti
 
 void MemoryPagesViewState::beginEdit(const Memory &entry)
 {
-    if (hasUnsavedWork() || isSaving(entry.id) || isForgetting(entry.id))
+    if (!clearForEntryAction(entry))
         return;
-    resetKnowsDraft();
-    endEditing(false);
-    closeAddEditor();
-    keepRunningConfirmations();
     m_notifier.assign(m_editDraft, entry.content, Field::editDraft);
     m_notifier.assign(m_editOriginal, entry.content, Field::editOriginal);
     // A document's section is saved against the text the edit started from.

@@ -16,12 +16,8 @@ namespace quorell {
 
 void MemoryPagesViewState::requestForget(const Memory &entry, const std::optional<QString> &wyrleId)
 {
-    if (hasUnsavedWork() || isSaving(entry.id) || isForgetting(entry.id))
+    if (!clearForEntryAction(entry))
         return;
-    resetKnowsDraft();
-    endEditing(false);
-    closeAddEditor();
-    keepRunningConfirmations();
     eraseFailure(entry.id);
     const FeatureAttempt attempt = m_work->dependencies.analytics.startFeatureAttempt(FeatureAction::memoryForget,
         AnalyticsEntryPoint::inlineContent, std::nullopt);

@@ -276,6 +276,17 @@ void MemoryPagesViewState::keepRunningConfirmations()
     setConfirmingIds(std::move(kept));
 }
 
+bool MemoryPagesViewState::clearForEntryAction(const Memory &entry)
+{
+    if (hasUnsavedWork() || isSaving(entry.id) || isForgetting(entry.id))
+        return false;
+    resetKnowsDraft();
+    endEditing(false);
+    closeAddEditor();
+    keepRunningConfirmations();
+    return true;
+}
+
 void MemoryPagesViewState::settleClosedConfirmations()
 {
     // A confirmation closed without forgetting reports its attempt as cancelled.

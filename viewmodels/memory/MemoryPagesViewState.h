@@ -229,6 +229,9 @@ private:
     void setConfirmingIds(QSet<QString> ids);
     // Keeps only the confirmations whose forget runs.
     void keepRunningConfirmations();
+    // Closes what else is open before an entry's edit or question; false,
+    // closing nothing, while typed text would be lost or the entry is busy.
+    bool clearForEntryAction(const Memory &entry);
     void settleClosedConfirmations();
     void eraseFailure(const QString &key);
     QCoro::Task<void> loadPages(QString wyrleId, bool withAboutMe, CancellationToken token);

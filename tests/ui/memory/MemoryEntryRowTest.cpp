@@ -6,7 +6,7 @@
 
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
-#include "tests/viewmodels/memory/MemoryEditFixture.h"
+#include "tests/viewmodels/memory/MemoryPagesFixture.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtGui/QAccessible>
@@ -20,9 +20,14 @@
 namespace quorell::test {
 namespace {
 
-class MemoryEntryRowTest : public MemoryEditFixture
+class MemoryEntryRowTest : public MemoryPagesFixture
 {
 protected:
+    MemoryEntryRowTest()
+        : MemoryPagesFixture(ServedPages::scripted)
+    {
+    }
+
     MemoryEntryRow &showRows(const QStringList &ids, const std::optional<QString> &wyrleId)
     {
         window = std::make_unique<QWidget>();
@@ -60,7 +65,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        MemoryEditFixture::TearDown();
+        MemoryPagesFixture::TearDown();
     }
 
     AppTheme theme;

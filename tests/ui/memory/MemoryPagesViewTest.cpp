@@ -1,6 +1,7 @@
 #include "ui/memory/MemoryPagesView.h"
 
 #include "tests/ui/AppTheme.h"
+#include "ui/memory/MemoryEntryRow.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/memory/MemoryPagesFixture.h"
 #include "tools/fakebackend/Gate.h"
@@ -9,6 +10,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,16 @@ protected:
         return names;
     }
 
+    // The failure text shown inside area, or none while no failure line shows.
+    static QString shownFailure(const QWidget &area)
+    {
+        for (const QLabel *line : area.findChildren<QLabel *>(u8("memory-row-error"))) {
+            if (line->isVisibleTo(&area))
+                return line->text();
+        }
+        return {};
+    }
+
     test::AppTheme theme;
 };
 
@@ -98,6 +110,54 @@ TEST_F(MemoryPagesViewTest, AFirstLoadThatFailsShowsOnlyTheFailureLineUntilTried
     ASSERT_TRUE(retry);
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() == 6; }));
+}
+
+TEST_F(MemoryPagesViewTest, FailedWritesShowTheirTextUnderTheRowTheyCameFrom)
+{
+    auto view = shownView(0);
+    MemoryPagesViewState &state = view->state();
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return state.listPhase() == MemoryPagesViewState::ListPhase::loaded && state.knows().has_value();
+    }));
+    QCoreApplication::processEvents();
+
+    // The instruction text: the editor stays open with the draft and the failure under it.
+    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}").once(fake::Reply::json(test::object(R"({"detail":"busy"})"), 503));
+    auto *knows = view->findChild<QWidget *>(u8("memory-knows"));
+    ASSERT_TRUE(knows);
+    state.knowsRowTapped();
+    state.setKnowsDraft(u8("Keep it short."));
+    auto *save = knows->findChild<QAbstractButton *>(u8("memory-knows-save"));
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return !shownFailure(*knows).isEmpty(); }));
+    EXPECT_EQ(shownFailure(*knows), u8("Couldn't save that change. Try again."));
+    EXPECT_TRUE(save->isVisibleTo(view.get())) << "the editor stays open";
+    test::saveGrab(*view, u8("memory-pages-instructions-save-failed"));
+    state.resetKnowsDraft();
+
+    // A saved document's removal, confirmed in its question, fails under the entry it was asked from.
+    backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}")
+        .once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
+    const QList<MemoryEntryRow *> rows = view->findChildren<MemoryEntryRow *>();
+    const auto fromDocument =
+        std::find_if(rows.cbegin(), rows.cend(), [](MemoryEntryRow *row) { return row->entry().savedDocumentId.has_value(); });
+    ASSERT_NE(fromDocument, rows.cend());
+    MemoryEntryRow &row = **fromDocument;
+    auto *remove = row.findChild<QAbstractButton *>(u8("memory-entry-forget"));
+    ASSERT_TRUE(remove);
+    remove->click();
+    QMessageBox *question = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (question = view->findChild<QMessageBox *>(u8("memory-document-removal"))); }));
+    auto *confirm = question->findChild<QAbstractButton *>(u8("memory-document-remove-confirm"));
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(test::pumpUntil([&] { return !shownFailure(row).isEmpty(); }));
+    EXPECT_EQ(shownFailure(row), u8("Couldn't remove that document. Try again."));
+    EXPECT_TRUE(documentChanges.isEmpty()) << "nothing changed to tell of";
+    const QString removed =
+        u8("/api/v1/wyrles/") + state.wyrleId() + u8("/saved-documents/") + *row.entry().savedDocumentId;
+    EXPECT_EQ(requestsTo("DELETE", removed.toUtf8()), 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // wyrle page and for "About me", the failure under the editor keyed by the
 // section's title, and an add that ends after the person moved on.
 
-#include "tests/viewmodels/memory/MemoryEditFixture.h"
+#include "tests/viewmodels/memory/MemoryPagesFixture.h"
 
 #include "tools/fakebackend/Gate.h"
 
@@ -13,12 +13,17 @@
 namespace quorell::test {
 namespace {
 
-class MemoryAddingTest : public MemoryEditFixture
+class MemoryAddingTest : public MemoryPagesFixture
 {
 protected:
+    MemoryAddingTest()
+        : MemoryPagesFixture(ServedPages::scripted)
+    {
+    }
+
     void SetUp() override
     {
-        MemoryEditFixture::SetUp();
+        MemoryPagesFixture::SetUp();
         // A created entry is listed by the next search of its scope.
         backend.on("POST", "/api/v1/memory").always([this](const fake::Request &request) {
             const QJsonObject body = request.json().object();

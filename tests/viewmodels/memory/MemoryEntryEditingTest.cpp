@@ -2,7 +2,7 @@
 // typed text, the plain save and the save of a document's section with its
 // refusals, and what an answer may still change once the edit moved on.
 
-#include "tests/viewmodels/memory/MemoryEditFixture.h"
+#include "tests/viewmodels/memory/MemoryPagesFixture.h"
 
 #include "tools/fakebackend/Gate.h"
 
@@ -13,9 +13,14 @@
 namespace quorell::test {
 namespace {
 
-class MemoryEntryEditingTest : public MemoryEditFixture
+class MemoryEntryEditingTest : public MemoryPagesFixture
 {
 protected:
+    MemoryEntryEditingTest()
+        : MemoryPagesFixture(ServedPages::scripted)
+    {
+    }
+
     // A reply to a memory change: the entry with the text it was sent.
     static fake::Handler memoryEditStored(const QString &id)
     {

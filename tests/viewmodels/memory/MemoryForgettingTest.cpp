@@ -2,7 +2,7 @@
 // attempt, the document removal asked in its place, the guards, the running
 // forget, and where the focus goes once it is done.
 
-#include "tests/viewmodels/memory/MemoryEditFixture.h"
+#include "tests/viewmodels/memory/MemoryPagesFixture.h"
 
 #include "tools/fakebackend/Gate.h"
 
@@ -11,9 +11,14 @@
 namespace quorell::test {
 namespace {
 
-class MemoryForgettingTest : public MemoryEditFixture
+class MemoryForgettingTest : public MemoryPagesFixture
 {
 protected:
+    MemoryForgettingTest()
+        : MemoryPagesFixture(ServedPages::scripted)
+    {
+    }
+
     const QString question = QStringLiteral("Forget this? It comes off this page, and this can't be undone.");
 
     void forgetAndWait(const QString &id, const std::optional<QString> &wyrleId)
