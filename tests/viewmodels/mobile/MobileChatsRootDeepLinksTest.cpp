@@ -163,6 +163,50 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
     }
 }
 
+TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresentsNothing)
+{
+    struct Move
+    {
+        const char *name;
+        DeepLinkTarget target;
+        std::function<void(MobileChatsRootModel &root)> meanwhile;
+    };
+    const auto otherScreen = [](MobileChatsRootModel &root) { root.viewModel().openPlace(MobileWyrlePlace::people); };
+    const QList<Move> moves{
+        {"agent, screen changed", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
+            otherScreen},
+        {"agent, another user", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
+            [this](MobileChatsRootModel &) { signedIn = QStringLiteral("someone-else"); }},
+        {"connection, screen changed", DeepLinkTarget{DeepLinkTarget::EditProviderKey{QStringLiteral("a1")}},
+            otherScreen},
+    };
+    MobileChatsRootModel &root = shownAfterFirstLoad();
+    const std::optional<QString> user = signedIn;
+    ProviderAccount account;
+    account.id = QStringLiteral("a1");
+    for (const Move &move : moves) {
+        root.dismissPlace();
+        signedIn = user;
+        const qsizetype roles = fetchedRoles.calls.size();
+        const qsizetype lists = providerAccounts.calls.size();
+        ASSERT_TRUE(follow(move.target)) << move.name;
+        ASSERT_TRUE(test::pumpUntil([&] {
+            return fetchedRoles.calls.size() > roles || providerAccounts.calls.size() > lists;
+        })) << move.name;
+        analytics.take();
+        move.meanwhile(root);
+        if (fetchedRoles.calls.size() > roles)
+            fetchedRoles.calls.last().reply.finish(Role{.id = QStringLiteral("r1"), .wyrleId = test::chatsW1});
+        else
+            providerAccounts.calls.last().reply.finish(QList<ProviderAccount>{account});
+        ASSERT_TRUE(rootSettled()) << move.name;
+        EXPECT_FALSE(root.editAgentRequest()) << move.name;
+        EXPECT_FALSE(root.editProviderKeyAccount()) << move.name;
+        EXPECT_NE(root.viewModel().place(), MobileWyrlePlace::providerKeys) << move.name;
+        EXPECT_TRUE(analytics.take().filter(QStringLiteral("settings_ai_connections")).isEmpty()) << move.name;
+    }
+}
+
 TEST_F(MobileChatsRootDeepLinksTest, AnAIConnectionLinkEditsTheAccountOrListsThemAll)
 {
     MobileChatsRootModel &root = shownAfterFirstLoad();
