@@ -306,6 +306,25 @@ TEST_F(MobileChatsRootDeepLinksTest, AnOpenedAssetIsReportedOnceWithItsLinksEntr
     ASSERT_TRUE(rootSettled());
 }
 
+// The identity client may know a user before the session is signed in to
+// the backend: the invitation waits for the session, not the user.
+TEST_F(MobileChatsRootDeepLinksTest, AnInvitationWaitsForTheSignedInSession)
+{
+    accepts().always(fake::Reply::json(QJsonObject{}, 200));
+    shownAfterFirstLoad();
+    readyForInvitations();
+    authenticated = false;
+    ASSERT_TRUE(signedIn);
+
+    appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent);
+    ASSERT_TRUE(rootSettled());
+    test::pumpEvents();
+    EXPECT_EQ(acceptsSent(), 0);
+    EXPECT_EQ(appState->pendingDeepLink(), MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
+    appState->clearStagedWyrleInvite();
+    test::pumpEvents();
+}
+
 // A failed acceptance puts the invitation's link back for a later try. That
 // is no new link: the tab does not send the refused token again, not at
 // once and not when it next appears; a new link does.
