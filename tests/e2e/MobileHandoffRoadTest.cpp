@@ -44,9 +44,11 @@ TEST_P(MobileHandoffRoad, TheOpenThreadAndItsWyrleCarryAcrossBothLayouts)
     person.resizeWindow(GetParam());
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
         QStringLiteral("the desktop sidebar back"), 10s));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Personal"))) << "the desktop stands at the same wyrle";
+    EXPECT_TRUE(person.seesText(QStringLiteral("Wyrle: Personal"))) << "the desktop stands at the same wyrle";
     EXPECT_TRUE(person.seesText(QStringLiteral("Weekly planning"))) << "its threads are listed";
-    EXPECT_FALSE(person.seesText(QStringLiteral("On me")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Earlier"))) << "at its overview, as the narrow layout left it";
+    EXPECT_FALSE(person.seesTextContaining(threadText));
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("MobileRootView")).isEmpty());
     person.look(QStringLiteral("widened"));
 }
 

@@ -252,6 +252,31 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
     EXPECT_TRUE(analytics.take().isEmpty());
 }
 
+TEST_F(MobileChatsRootDeepLinksTest, ATaskLinkOpensTheTasksOfItsWyrleReportedOnlyWhenNewlyShown)
+{
+    MobileChatsRootModel &root = shownAfterFirstLoad();
+    analytics.take();
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k1"), test::chatsW1}}));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_EQ(root.viewModel().place(), MobileWyrlePlace::tasks);
+    EXPECT_EQ(taskOpenRequests.pending().value(test::chatsW1), QStringLiteral("k1"));
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("tasks notification")});
+
+    // The tasks already shown open the next task with no second report.
+    appState->setPendingDeepLink(std::nullopt);
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k2"), test::chatsW1}}));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_EQ(taskOpenRequests.pending().value(test::chatsW1), QStringLiteral("k2"));
+    EXPECT_TRUE(analytics.take().isEmpty());
+
+    // A wyrle the list lacks opens nothing.
+    appState->setPendingDeepLink(std::nullopt);
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k3"), QStringLiteral("gone")}}));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_FALSE(taskOpenRequests.pending().contains(QStringLiteral("gone")));
+    EXPECT_EQ(root.viewModel().selectedWyrleId(), test::chatsW1);
+}
+
 TEST_F(MobileChatsRootDeepLinksTest, ALinkOverTakenByANavigationOpensNothing)
 {
     MobileChatsRootModel &root = shownAfterFirstLoad();
