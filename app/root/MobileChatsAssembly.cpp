@@ -287,6 +287,7 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
             .isIdentityConfigured = deps.isIdentityConfigured,
             .signedInUserId = deps.signedInUserId,
             .currentUser = services.currentUser,
+            .isAuthenticated = deps.isAuthenticated,
             .loadRoles = deps.loadRoles,
             .fetchRole = deps.fetchRole,
             .loadMemoryPages = [load = deps.loadMemoryPages](QString wyrleId, CancellationToken token) {

@@ -125,8 +125,7 @@ QCoro::Task<void> MobileChatsRootModel::followNewOmbryThreadLink(std::optional<Q
 
 QCoro::Task<void> MobileChatsRootModel::followInviteLink()
 {
-    // The session counts as signed in while the identity client has a user.
-    co_await guarded(this, m_deps.appState.acceptStagedWyrleInvite(m_deps.signedInUserId().has_value()));
+    co_await guarded(this, m_deps.appState.acceptStagedWyrleInvite(m_deps.isAuthenticated()));
 }
 
 } // namespace quorell

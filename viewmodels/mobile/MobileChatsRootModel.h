@@ -131,6 +131,8 @@ public:
         std::function<bool()> isIdentityConfigured;
         std::function<std::optional<QString>()> signedInUserId;
         std::function<std::optional<User>()> currentUser;
+    // The auth service's session: a staged invitation waits for it.
+    std::function<bool()> isAuthenticated;
         // A wyrle's agents from the role service, no forced refresh.
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;
         std::function<QCoro::Task<Role>(QString roleId, CancellationToken token)> fetchRole;

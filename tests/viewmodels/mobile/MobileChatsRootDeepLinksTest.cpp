@@ -163,6 +163,50 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
     }
 }
 
+TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresentsNothing)
+{
+    struct Move
+    {
+        const char *name;
+        DeepLinkTarget target;
+        std::function<void(MobileChatsRootModel &root)> meanwhile;
+    };
+    const auto otherScreen = [](MobileChatsRootModel &root) { root.viewModel().openPlace(MobileWyrlePlace::people); };
+    const QList<Move> moves{
+        {"agent, screen changed", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
+            otherScreen},
+        {"agent, another user", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
+            [this](MobileChatsRootModel &) { signedIn = QStringLiteral("someone-else"); }},
+        {"connection, screen changed", DeepLinkTarget{DeepLinkTarget::EditProviderKey{QStringLiteral("a1")}},
+            otherScreen},
+    };
+    MobileChatsRootModel &root = shownAfterFirstLoad();
+    const std::optional<QString> user = signedIn;
+    ProviderAccount account;
+    account.id = QStringLiteral("a1");
+    for (const Move &move : moves) {
+        root.dismissPlace();
+        signedIn = user;
+        const qsizetype roles = fetchedRoles.calls.size();
+        const qsizetype lists = providerAccounts.calls.size();
+        ASSERT_TRUE(follow(move.target)) << move.name;
+        ASSERT_TRUE(test::pumpUntil([&] {
+            return fetchedRoles.calls.size() > roles || providerAccounts.calls.size() > lists;
+        })) << move.name;
+        analytics.take();
+        move.meanwhile(root);
+        if (fetchedRoles.calls.size() > roles)
+            fetchedRoles.calls.last().reply.finish(Role{.id = QStringLiteral("r1"), .wyrleId = test::chatsW1});
+        else
+            providerAccounts.calls.last().reply.finish(QList<ProviderAccount>{account});
+        ASSERT_TRUE(rootSettled()) << move.name;
+        EXPECT_FALSE(root.editAgentRequest()) << move.name;
+        EXPECT_FALSE(root.editProviderKeyAccount()) << move.name;
+        EXPECT_NE(root.viewModel().place(), MobileWyrlePlace::providerKeys) << move.name;
+        EXPECT_TRUE(analytics.take().filter(QStringLiteral("settings_ai_connections")).isEmpty()) << move.name;
+    }
+}
+
 TEST_F(MobileChatsRootDeepLinksTest, AnAIConnectionLinkEditsTheAccountOrListsThemAll)
 {
     MobileChatsRootModel &root = shownAfterFirstLoad();
@@ -206,6 +250,31 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
     EXPECT_EQ(wyrleReads.calls.size(), reads + 1);
     EXPECT_EQ(root.viewModel().selectedThread()->id, QStringLiteral("t2"));
     EXPECT_TRUE(analytics.take().isEmpty());
+}
+
+TEST_F(MobileChatsRootDeepLinksTest, ATaskLinkOpensTheTasksOfItsWyrleReportedOnlyWhenNewlyShown)
+{
+    MobileChatsRootModel &root = shownAfterFirstLoad();
+    analytics.take();
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k1"), test::chatsW1}}));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_EQ(root.viewModel().place(), MobileWyrlePlace::tasks);
+    EXPECT_EQ(taskOpenRequests.pending().value(test::chatsW1), QStringLiteral("k1"));
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("tasks notification")});
+
+    // The tasks already shown open the next task with no second report.
+    appState->setPendingDeepLink(std::nullopt);
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k2"), test::chatsW1}}));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_EQ(taskOpenRequests.pending().value(test::chatsW1), QStringLiteral("k2"));
+    EXPECT_TRUE(analytics.take().isEmpty());
+
+    // A wyrle the list lacks opens nothing.
+    appState->setPendingDeepLink(std::nullopt);
+    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k3"), QStringLiteral("gone")}}));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_FALSE(taskOpenRequests.pending().contains(QStringLiteral("gone")));
+    EXPECT_EQ(root.viewModel().selectedWyrleId(), test::chatsW1);
 }
 
 TEST_F(MobileChatsRootDeepLinksTest, ALinkOverTakenByANavigationOpensNothing)
@@ -260,6 +329,25 @@ TEST_F(MobileChatsRootDeepLinksTest, AnOpenedAssetIsReportedOnceWithItsLinksEntr
     root.assetNavigation().clear();
     EXPECT_TRUE(analytics.take().isEmpty());
     ASSERT_TRUE(rootSettled());
+}
+
+// The identity client may know a user before the session is signed in to
+// the backend: the invitation waits for the session, not the user.
+TEST_F(MobileChatsRootDeepLinksTest, AnInvitationWaitsForTheSignedInSession)
+{
+    accepts().always(fake::Reply::json(QJsonObject{}, 200));
+    shownAfterFirstLoad();
+    readyForInvitations();
+    authenticated = false;
+    ASSERT_TRUE(signedIn);
+
+    appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent);
+    ASSERT_TRUE(rootSettled());
+    test::pumpEvents();
+    EXPECT_EQ(acceptsSent(), 0);
+    EXPECT_EQ(appState->pendingDeepLink(), MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
+    appState->clearStagedWyrleInvite();
+    test::pumpEvents();
 }
 
 // A failed acceptance puts the invitation's link back for a later try. That

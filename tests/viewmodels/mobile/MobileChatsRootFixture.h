@@ -81,6 +81,7 @@ protected:
             .isIdentityConfigured = [] { return true; },
             .signedInUserId = [this] { return signedIn; },
             .currentUser = [] { return std::optional<User>(); },
+            .isAuthenticated = [] { return true; },
             .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
             .fetchRole = [](QString roleId, CancellationToken) -> QCoro::Task<Role> { co_return Role{.id = roleId}; },
             .loadMemoryPages = [](QString, CancellationToken) -> QCoro::Task<void> { co_return; },

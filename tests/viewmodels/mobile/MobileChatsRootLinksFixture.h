@@ -119,6 +119,7 @@ protected:
             .isIdentityConfigured = [] { return true; },
             .signedInUserId = [this] { return signedIn; },
             .currentUser = [this] { return std::optional(User{.id = QStringLiteral("p1")}); },
+            .isAuthenticated = [this] { return authenticated; },
             .loadRoles = [this](QString wyrleId, CancellationToken token) {
                 return roleService->loadRoles(std::move(wyrleId), false, std::move(token));
             },
@@ -166,6 +167,8 @@ protected:
     fake::Route &accepts() { return backend.on("POST", "/api/v1/wyrles/invites/accept"); }
     qsizetype acceptsSent() const { return backend.requests("POST", "/api/v1/wyrles/invites/accept").size(); }
 
+    // The auth service's session, apart from the identity client's user.
+    bool authenticated = true;
     LayoutHandoff handoff;
     FakeSecretStore secrets;
     FakeUserDefaults tokenDefaults;

@@ -83,6 +83,49 @@ TEST_F(MobileChatsViewModelTest, IsBuiltFromTheCarriedPlaceAndCarriesItBack)
     EXPECT_EQ(model->carriedPlace()->thread, created);
 }
 
+TEST_F(MobileChatsViewModelTest, TheCarriedPlaceIsSelectedEvenWithoutWyrlesAndItsVisitStandsEvenWhenNone)
+{
+    readPlace();
+    const Thread open = chatsThread(QStringLiteral("t1"), QStringLiteral("w1"), 1);
+    // Nothing in the store and no snapshot on disk: the place still stands.
+    makeModel(CarriedPlace{.wyrleId = QStringLiteral("w1"), .thread = open, .previousVisit = placeTime(7)});
+    EXPECT_TRUE(model->wyrles().isEmpty());
+    EXPECT_EQ(model->selectedWyrleId(), QStringLiteral("w1"));
+    EXPECT_EQ(model->selectedThread(), open);
+    EXPECT_TRUE(model->isLoading());
+
+    // The arrival at w1 finds the visit recorded earlier, but the carried
+    // none replaces it.
+    readyWorkspace({chatsWyrle(QStringLiteral("w1"))});
+    makeModel(CarriedPlace{.wyrleId = QStringLiteral("w1"), .thread = std::nullopt, .previousVisit = std::nullopt});
+    EXPECT_EQ(model->wyrles().size(), 1);
+    EXPECT_EQ(model->previousWyrleVisit(), std::nullopt);
+    EXPECT_FALSE(model->selectedThread());
+}
+
+TEST_F(MobileChatsViewModelTest, ASearchChangeIsAnnouncedByTheChatsModelToo)
+{
+    readyWorkspace({chatsWyrle(QStringLiteral("w1"))});
+    makeModel();
+    runTask(model->selectWyrle(QStringLiteral("w1")));
+    EXPECT_EQ(model->threadSearch().phase(), ThreadSearchModel::Phase::idle());
+    QList<MobileChatsViewModel::Field> announced;
+    QObject::connect(model.get(), &MobileChatsViewModel::changed, model.get(),
+        [&](MobileChatsViewModel::Field field) { announced.append(field); });
+
+    model->setThreadSearchText(QStringLiteral("plan"));
+    pumpEvents();
+    clock.advance(ThreadSearchModel::pause);
+    ASSERT_TRUE(pumpUntil([&] { return !searches.calls.isEmpty(); }));
+    announced.clear();
+    // Only the search model changes now; the chats model still announces it.
+    searches.calls[0].reply.finish({searchHit(QStringLiteral("t1"), QStringLiteral("plan"))});
+    ASSERT_TRUE(pumpUntil([&] { return model->threadSearch().phase().kind() == ThreadSearchPhase::Kind::done; }));
+    EXPECT_FALSE(announced.isEmpty());
+    for (const MobileChatsViewModel::Field field : announced)
+        EXPECT_EQ(field, MobileChatsViewModel::Field::threadSearch);
+}
+
 TEST_F(MobileChatsViewModelTest, TheSearchMatcherNeedsEveryTermInOneField)
 {
     makeModel();
