@@ -51,10 +51,10 @@ testing::AssertionResult waitForTheOverviewToGo(Person &person, const QString &r
 }
 
 // In a window narrowed to a phone's width, a person opens a thread from the
-// chats tab's overview and sees it, goes back, then opens the wyrle's people
-// page from the places row and the wyrle's settings from the header, going
-// back from each.
-TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePeopleAndTheSettingsFromTheNarrowOverview)
+// chats tab's overview and sees it, goes back, opens the personal wyrle's
+// memory and agents from the places row, switches to the shared wyrle and
+// opens its people, then its settings from the header, going back from each.
+TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePlacesAndTheSettingsFromTheNarrowOverview)
 {
     AppUnderTest app(GetParam(), QStringLiteral("mobile-places-road"));
     ASSERT_TRUE(app.launch());
@@ -76,25 +76,52 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePeopleAndTheSettingsFromTheNarro
     ASSERT_TRUE(goBackToTheOverview(person, planning));
     person.look(QStringLiteral("back-from-thread"));
 
-    // The places row opens the wyrle's people.
-    ASSERT_TRUE(person.click(QStringLiteral("People")));
-    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the people page")));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Members")));
-    person.look(QStringLiteral("people"));
-    ASSERT_TRUE(goBackToTheOverview(person, planning));
-
-    // And its memory pages.
-    ASSERT_TRUE(person.click(QStringLiteral("Memory")));
+    // The places row's tiles show only their symbols: a person finds them
+    // by name. The memory pages first.
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Memory")));
     ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the memory pages")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("What this wyrle is for")));
     person.look(QStringLiteral("memory"));
     ASSERT_TRUE(goBackToTheOverview(person, planning));
 
+    // And its agents.
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Agents")));
+    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the agents page")));
+    EXPECT_FALSE(person.seenNamed(QStringLiteral("WyrleAgentsView")).isEmpty());
+    person.look(QStringLiteral("agents"));
+    ASSERT_TRUE(goBackToTheOverview(person, planning));
+
+    // A personal wyrle has no people; the shared one, picked in the
+    // switcher, has them.
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("People")).isEmpty());
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Switch wyrle")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Studio")));
+    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
+    // The shared wyrle's rows may be retitled by its reload: the overview
+    // itself is what a person waits for there.
+    const auto studioOverview = [&person](const QString &what) {
+        return person.waitUntil([&person] {
+            return !person.seenNamed(QStringLiteral("WyrleOverviewView")).isEmpty()
+                && !person.seesText(QStringLiteral("Back")) && !person.seenNamed(QStringLiteral("People")).isEmpty();
+        }, what);
+    };
+    const auto studioBack = [&person, &studioOverview] {
+        if (auto clicked = person.click(QStringLiteral("Back")); !clicked)
+            return clicked;
+        return studioOverview(QStringLiteral("the shared wyrle's overview again"));
+    };
+    ASSERT_TRUE(studioOverview(QStringLiteral("the shared wyrle's overview with its people")));
+    person.look(QStringLiteral("shared-overview"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("People")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Members")));
+    person.look(QStringLiteral("people"));
+    ASSERT_TRUE(studioBack());
+
     // The header's settings button opens the wyrle's settings.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Wyrle Settings")));
-    ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the wyrle's settings")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Back")));
     person.look(QStringLiteral("wyrle-settings"));
-    ASSERT_TRUE(goBackToTheOverview(person, planning));
+    ASSERT_TRUE(studioBack());
     person.look(QStringLiteral("back-at-overview"));
 }
 

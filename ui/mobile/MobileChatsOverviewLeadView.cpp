@@ -1,6 +1,8 @@
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 
+#include "ui/design/PlainTextButton.h"
 #include "ui/mobile/MobileChatsPlacesRow.h"
+#include "ui/timeline/YourMacRow.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include <QtWidgets/QVBoxLayout>
@@ -16,7 +18,7 @@ MobileChatsOverviewLeadView::MobileChatsOverviewLeadView(MobileChatsRootModel &m
     setObjectName(QStringLiteral("MobileChatsOverviewLead"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(24);
-    m_layout->addWidget(new MobileChatsPlacesRow(model, this));
+    m_layout->addWidget(new MobileChatsPlacesRow(model, m_wyrle, this));
     refreshCards();
     connect(&model.viewModel(), &MobileChatsViewModel::changed, this, [this](MobileChatsViewModel::Field field) {
         using F = MobileChatsViewModel::Field;
@@ -42,15 +44,37 @@ void MobileChatsOverviewLeadView::refreshCards()
     }
     if (!m_shownLead)
         return;
-    // The cards themselves are not built yet: their stand-in carries what they would show.
-    m_cards = new QWidget(this);
-    m_cards->setObjectName(QStringLiteral("MobileChatsAIConnectionCards"));
-    m_cards->setProperty("asleepThreadCount", m_shownLead->asleepThreadCount);
-    const std::optional<OverviewProviderAsk> &ask = m_shownLead->providerAsk;
-    m_cards->setProperty("ask", !ask ? QString()
-            : ask->kind == OverviewProviderAsk::Kind::enterKey ? QStringLiteral("EnterAgentKeyCard")
-                                                               : QStringLiteral("AddProviderKeysCard"));
+    m_cards = makeCards(*m_shownLead);
     m_layout->insertWidget(0, m_cards);
+}
+
+QWidget *MobileChatsOverviewLeadView::makeCards(const MobileChatsOverviewLead &lead)
+{
+    auto *cards = new QWidget(this);
+    cards->setObjectName(QStringLiteral("MobileChatsLeadCards"));
+    auto *stack = new QVBoxLayout(cards);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(24);
+    if (lead.asleepThreadCount >= 1)
+        stack->addWidget(new YourMacRow(cards), 0, Qt::AlignLeft);
+    if (const std::optional<OverviewProviderAsk> &ask = lead.providerAsk) {
+        // The AI connection cards are not built yet: their stand-ins carry
+        // what they would show, and the connect card its one action.
+        if (ask->kind == OverviewProviderAsk::Kind::enterKey) {
+            auto *card = new QWidget(cards);
+            card->setObjectName(QStringLiteral("EnterAgentKeyCard"));
+            card->setProperty("agentName", ask->agentName);
+            card->setProperty("accountId", ask->account ? ask->account->id : QString());
+            stack->addWidget(card);
+        } else {
+            auto *card = new PlainTextButton(QStringLiteral("Connect an AI account"), {.ink = StoneColor::text}, cards);
+            card->setObjectName(QStringLiteral("AddProviderKeysCard"));
+            card->setProperty("hasUsableProvider", false);
+            connect(card, &QAbstractButton::clicked, &m_model, &MobileChatsRootModel::connectAIAccountFromOverview);
+            stack->addWidget(card, 0, Qt::AlignLeft);
+        }
+    }
+    return cards;
 }
 
 } // namespace quorell

@@ -13,9 +13,9 @@ namespace quorell {
 
 class MobileChatsRootModel;
 
-// What stands above the chats tab's overview of a wyrle: the AI connection
-// cards while a thread waits on an asleep agent or a connection is asked
-// for, then the places row. The cards follow the tab's state.
+// What stands above the chats tab's overview of a wyrle: the lead cards
+// (the this-computer row while threads wait on it asleep, then the AI
+// connection card) and the places row. The cards follow the tab's state.
 class MobileChatsOverviewLeadView final : public QWidget
 {
     Q_OBJECT
@@ -23,11 +23,12 @@ class MobileChatsOverviewLeadView final : public QWidget
 public:
     MobileChatsOverviewLeadView(MobileChatsRootModel &model, Wyrle wyrle, QWidget *parent = nullptr);
 
-    // What the cards ask for; none while no card shows.
+    // What the cards show; none while no card shows.
     const std::optional<MobileChatsOverviewLead> &shownLead() const { return m_shownLead; }
 
 private:
     void refreshCards();
+    QWidget *makeCards(const MobileChatsOverviewLead &lead);
 
     MobileChatsRootModel &m_model;
     Wyrle m_wyrle;

@@ -1,48 +1,82 @@
 #include "ui/mobile/MobileChatsPlacesRow.h"
 
-#include "services/analytics/AnalyticsVocabulary.h"
-#include "ui/design/FlowLayout.h"
-#include "ui/design/PlainTextButton.h"
+#include "ui/design/PlainToolTip.h"
+#include "ui/design/RoundedShapes.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "viewmodels/mobile/MobileChatsPlaces.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include <QtCore/QPointer>
-
-#include <functional>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHBoxLayout>
 
 namespace quorell {
 
-MobileChatsPlacesRow::MobileChatsPlacesRow(MobileChatsRootModel &model, QWidget *parent)
+namespace {
+
+constexpr int placesTileSymbolSide = 20;
+constexpr int placesTileMinHeight = 44;
+constexpr qreal placesTileRadius = 8;
+
+// A tile shows only its symbol; its label is its accessible name. The whole
+// rounded rectangle takes the click.
+class MobileChatsPlaceTileButton final : public QAbstractButton
+{
+public:
+    MobileChatsPlaceTileButton(const QString &label, QString symbol, QWidget *parent)
+        : QAbstractButton(parent), m_symbol(std::move(symbol))
+    {
+        setAccessibleName(label);
+        setToolTip(plainToolTip(label));
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(placesTileMinHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QString symbol() const { return m_symbol; }
+    QSize sizeHint() const override { return {placesTileMinHeight, placesTileMinHeight}; }
+    QSize minimumSizeHint() const override { return {placesTileSymbolSide + 8, placesTileMinHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(isDown() ? 0.6 : 1.0);
+        // The border is drawn inside the shape: inset by half its width.
+        const QPainterPath shape = roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), placesTileRadius);
+        painter.fillPath(shape, stoneColor(StoneColor::surface, *this));
+        painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
+        painter.drawPath(shape);
+        const QRect iconArea((width() - placesTileSymbolSide) / 2, (height() - placesTileSymbolSide) / 2,
+            placesTileSymbolSide, placesTileSymbolSide);
+        symbolIcon(m_symbol, stoneColor(StoneColor::textTertiary, *this)).paint(&painter, iconArea);
+    }
+
+private:
+    QString m_symbol;
+};
+
+} // namespace
+
+MobileChatsPlacesRow::MobileChatsPlacesRow(MobileChatsRootModel &model, const Wyrle &wyrle, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileChatsPlacesRow"));
-    auto *layout = new FlowLayout(2, this);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 0);
+    layout->setSpacing(2);
     const QPointer<MobileChatsRootModel> owner(&model);
-    const auto add = [this, layout](const QString &title, const QString &symbol, std::function<void()> open) {
-        auto *button = new PlainTextButton(title,
-            {.ink = StoneColor::text, .symbol = symbol, .symbolSide = 14, .spacing = 6, .fill = StoneColor::surface,
-                .cornerRadius = 14, .padding = QMargins(12, 6, 12, 6)},
-            this);
-        connect(button, &QAbstractButton::clicked, this, std::move(open));
-        layout->addWidget(button);
-    };
-    const auto place = [owner](MobileWyrlePlace page, AnalyticsSurface surface) {
-        return [owner, page, surface] {
+    for (const MobileChatsPlaceTile &tile : mobileChatsPlaceTiles(wyrle)) {
+        auto *button = new MobileChatsPlaceTileButton(tile.label, tile.symbol, this);
+        connect(button, &QAbstractButton::clicked, this, [owner, tile] {
             if (owner)
-                owner->openPlace(page, surface, AnalyticsEntryPoint::placesRow);
-        };
-    };
-    add(QStringLiteral("Tasks"), QStringLiteral("checklist"), place(MobileWyrlePlace::tasks, AnalyticsSurface::tasks));
-    add(QStringLiteral("People"), QStringLiteral("person.2"), place(MobileWyrlePlace::people, AnalyticsSurface::people));
-    add(QStringLiteral("Assets"), QStringLiteral("folder"), place(MobileWyrlePlace::assets, AnalyticsSurface::assets));
-    add(QStringLiteral("Connections"), QStringLiteral("puzzlepiece.extension"),
-        place(MobileWyrlePlace::connectedApps, AnalyticsSurface::connections));
-    add(QStringLiteral("Automations"), QStringLiteral("clock"),
-        place(MobileWyrlePlace::automations, AnalyticsSurface::automations));
-    add(QStringLiteral("Memory"), QStringLiteral("brain.head.profile"), [owner] {
-        if (owner)
-            owner->openMemoryFromPlacesRow();
-    });
+                owner->openPlaceTile(tile);
+        });
+        layout->addWidget(button, 1, Qt::AlignVCenter);
+    }
 }
 
 } // namespace quorell

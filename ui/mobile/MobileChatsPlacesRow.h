@@ -5,16 +5,17 @@
 namespace quorell {
 
 class MobileChatsRootModel;
+struct Wyrle;
 
-// The row of the selected wyrle's places under the chats tab's overview:
-// Tasks, People, Assets, Connections, Automations and Memory, each opening
-// its page over the overview.
+// The row of a wyrle's places under the chats tab's overview: one icon tile
+// each for its tasks, memory, agents, people (shared wyrles only), assets,
+// connections and automations, opening it over the overview.
 class MobileChatsPlacesRow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MobileChatsPlacesRow(MobileChatsRootModel &model, QWidget *parent = nullptr);
+    MobileChatsPlacesRow(MobileChatsRootModel &model, const Wyrle &wyrle, QWidget *parent = nullptr);
 };
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #include "ui/mobile/MobileChatsRootView.h"
 
+#include "ui/mobile/MobileChatsWyrleTitle.h"
+
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneToolbarButton.h"
@@ -94,8 +96,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     , m_model(new MobileChatsRootModel(m_deps.model, this))
     , m_back(new QToolButton(this))
     , m_switcherButton(new MobileChatsSwitcherButton(this))
-    , m_switcherTitle(new QLabel(m_switcherButton))
-    , m_switcherActivity(new QLabel(m_switcherButton))
+    , m_switcherTitle(new MobileChatsWyrleTitle(m_switcherButton))
     , m_newThread(new StoneToolbarButton(QStringLiteral("square.and.pencil"), QStringLiteral("New Thread"),
           stoneColor(StoneColor::text), this))
     , m_wyrleSettings(new StoneToolbarButton(QStringLiteral("gearshape"), QStringLiteral("Wyrle Settings"),
@@ -137,25 +138,16 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     addAction(refresh);
     connect(refresh, &QAction::triggered, m_model, &MobileChatsRootModel::refresh);
 
-    // The switcher: the wyrle's name over another wyrle's running activity.
+    // The switcher: the wyrle's icon and name over another wyrle's running activity.
     m_switcherButton->setObjectName(QStringLiteral("wyrle-switcher"));
     m_switcherButton->setCursor(Qt::PointingHandCursor);
     m_switcherButton->setMinimumHeight(mobileChatsSwitcherMinHeight);
     m_switcherButton->setToolTip(QStringLiteral("Switch wyrle"));
     m_switcherButton->setAccessibleDescription(QStringLiteral("Switch wyrle"));
     m_switcherButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    for (QLabel *line : {m_switcherTitle, m_switcherActivity}) {
-        line->setTextFormat(Qt::PlainText);
-        line->setAlignment(Qt::AlignCenter);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_switcherTitle->setFont(appHeadline(this));
-    m_switcherActivity->setFont(appCaption(this));
     auto *lines = new QVBoxLayout(m_switcherButton);
-    lines->setContentsMargins(4, 2, 4, 2);
-    lines->setSpacing(0);
+    lines->setContentsMargins(4, 0, 4, 0);
     lines->addWidget(m_switcherTitle);
-    lines->addWidget(m_switcherActivity);
     connect(m_switcherButton, &QAbstractButton::clicked, m_model, &MobileChatsRootModel::showWyrleSwitcher);
 
     m_newThread->setObjectName(QStringLiteral("new-thread"));
@@ -294,10 +286,7 @@ void MobileChatsRootView::syncHeader()
     m_wyrleSettings->setVisible(atRoot && m_model->showsWyrleSettingsButton());
     m_search->setVisible(atRoot && m_model->viewModel().selectedWyrle().has_value());
 
-    m_switcherTitle->setText(m_model->navigationTitle());
-    const auto other = m_model->otherWyrleActivity();
-    m_switcherActivity->setText(other ? other->first + QStringLiteral(" · ") + other->second.label() : QString());
-    m_switcherActivity->setVisible(other.has_value());
+    m_switcherTitle->setTitle(m_model->viewModel().selectedWyrle(), m_model->otherWyrleActivity());
     m_switcherButton->setAccessibleName(m_model->switcherAccessibilityLabel());
     m_switcherButton->setProperty("accessibleValue", m_model->switcherAccessibilityValue());
 }

@@ -22,6 +22,7 @@ class QToolButton;
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class MobileChatsWyrleTitle;
 class PresentedDialog;
 struct ConversationActivity;
 
@@ -90,8 +91,7 @@ private:
     MobileChatsRootModel *m_model;
     QToolButton *m_back;
     QAbstractButton *m_switcherButton;
-    QLabel *m_switcherTitle;
-    QLabel *m_switcherActivity;
+    MobileChatsWyrleTitle *m_switcherTitle;
     QToolButton *m_newThread;
     QToolButton *m_wyrleSettings;
     QLabel *m_pageTitle;

@@ -180,10 +180,4 @@ int MobileChatsRootModel::asleepThreadCount() const
     return m_viewModel->asleepThreadCount();
 }
 
-void MobileChatsRootModel::openMemoryFromPlacesRow()
-{
-    m_viewModel->openMemory();
-    m_deps.analytics.trackSurfaceView(AnalyticsSurface::memory, AnalyticsEntryPoint::placesRow);
-}
-
 } // namespace quorell

@@ -117,14 +117,42 @@ bool MobileChatsRootModel::isCurrentThread(const QString &threadId) const
     return m_isSelected && !m_assetNavigation->target() && selected && selected->id == threadId;
 }
 
+std::optional<QString> MobileChatsRootModel::wyrleIdForThread(const QString &threadId) const
+{
+    // The tab's own copies decide first, even without a wyrle; then the
+    // store's lists, wyrle by wyrle in the tab's list order.
+    const auto hasId = [&threadId](const Thread &thread) { return thread.id == threadId; };
+    const QList<Thread> &threads = m_viewModel->threads();
+    if (const auto found = std::find_if(threads.cbegin(), threads.cend(), hasId); found != threads.cend())
+        return found->wyrleId;
+    if (const std::optional<Thread> &selected = m_viewModel->selectedThread(); selected && selected->id == threadId)
+        return selected->wyrleId;
+    const QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.threadsByWyrleId();
+    for (const Wyrle &wyrle : m_viewModel->wyrles()) {
+        const QList<Thread> listed = threadsByWyrleId.value(wyrle.id);
+        if (std::any_of(listed.cbegin(), listed.cend(), hasId))
+            return wyrle.id;
+    }
+    return std::nullopt;
+}
+
 QHash<QString, ConversationActivity> MobileChatsRootModel::wyrleActivities() const
 {
-    // A running thread belongs to the wyrle whose list holds it: the store's
-    // lists, and the selected wyrle's list as the tab shows it.
-    QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.threadsByWyrleId();
-    if (const std::optional<QString> &selected = m_viewModel->selectedWyrleId())
-        threadsByWyrleId.insert(*selected, m_viewModel->threads());
-    return quorell::wyrleActivities(orderedWyrles(), m_runningActivity, {}, threadsByWyrleId);
+    // Each running thread counts for its one wyrle, in thread-id order, the
+    // order the streaming manager keeps its sessions in.
+    QStringList threadIds = m_runningActivity.keys();
+    threadIds.sort();
+    QHash<QString, QList<ConversationActivity>> byWyrle;
+    for (const QString &threadId : threadIds) {
+        if (const std::optional<QString> wyrleId = wyrleIdForThread(threadId))
+            byWyrle[*wyrleId].append(m_runningActivity.value(threadId));
+    }
+    QHash<QString, ConversationActivity> activities;
+    for (auto entry = byWyrle.cbegin(); entry != byWyrle.cend(); ++entry) {
+        if (std::optional<ConversationActivity> current = ConversationActivity::summary(entry.value()))
+            activities.insert(entry.key(), std::move(*current));
+    }
+    return activities;
 }
 
 std::optional<std::pair<QString, ConversationActivity>> MobileChatsRootModel::otherWyrleActivity() const

@@ -34,6 +34,7 @@
 namespace quorell {
 
 class ActivityBadgeStore;
+struct MobileChatsPlaceTile;
 struct ChatMessage;
 class AnalyticsService;
 class LayoutHandoff;
@@ -223,6 +224,8 @@ public:
     bool isCurrentThread(const QString &threadId) const;
     // Wyrle id to the activity of its running threads.
     QHash<QString, ConversationActivity> wyrleActivities() const;
+    // The wyrle a running thread belongs to; none when no list holds it.
+    std::optional<QString> wyrleIdForThread(const QString &threadId) const;
     // The first wyrle in order, other than the selected one, with activity.
     std::optional<std::pair<QString, ConversationActivity>> otherWyrleActivity() const;
     bool wyrleHasUnread(const QString &wyrleId) const;
@@ -324,8 +327,11 @@ public:
 
     // --- The destinations' own ----------------------------------------------------------------
 
-    // The selected wyrle's memory pages, opened from the row under the overview.
-    void openMemoryFromPlacesRow();
+    // --- The places row and the lead cards (MobileChatsPlaces.cpp) ---
+    // A tile of the row under the overview, reported as opened from there.
+    void openPlaceTile(const MobileChatsPlaceTile &tile);
+    // The connect-an-AI-account card's action: the add-connection link.
+    void connectAIAccountFromOverview();
     // Whether the tab's exporter can copy the thread now.
     bool canCopyMarkdown(const Thread &thread, const Wyrle &wyrle) const;
 

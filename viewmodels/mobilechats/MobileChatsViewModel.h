@@ -239,6 +239,8 @@ public:
     // The navigation stack's path setter: true when the root view should
     // track the screen now on top.
     bool setPath(const QList<PathRoute> &path);
+    // The path chosen by a control that reports its own screen: no push report.
+    void replacePath(QList<PathRoute> path) { assignPath(std::move(path)); }
     // assetSurface: an asset page open through the tab's asset navigation.
     MobileChatsSurface currentSurface(std::optional<AnalyticsSurface> assetSurface, bool settingsShowsMemory) const;
     MobileChatsSurface threadSurface(AnalyticsSurface base) const;

@@ -1,5 +1,8 @@
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 
+#include "models/workspace/LatestTurn.h"
+#include "ui/timeline/YourMacRow.h"
+
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
@@ -43,10 +46,10 @@ protected:
         return *lead;
     }
 
-    QAbstractButton *place(const QString &title) const
+    QAbstractButton *place(const QString &label) const
     {
         for (QAbstractButton *button : lead->findChildren<QAbstractButton *>())
-            if (button->text() == title)
+            if (button->accessibleName() == label)
                 return button;
         return nullptr;
     }
@@ -56,50 +59,83 @@ protected:
     MobileChatsOverviewLeadView *lead = nullptr;
 };
 
-TEST_F(MobileChatsOverviewLeadViewTest, EachPlaceOpensItsPageAndReportsThePlacesRow)
+TEST_F(MobileChatsOverviewLeadViewTest, EachTileOpensItsPlaceAndReportsThePlacesRow)
 {
     makeRoot();
     showLead();
     saveGrab(*window, QStringLiteral("mobile-chats-places-row"));
+    EXPECT_FALSE(place(QStringLiteral("People"))) << "a personal wyrle has no people";
 
     const struct
     {
-        const char *title;
+        const char *label;
         std::optional<MobileWyrlePlace> place;
+        bool memory;
+        qsizetype pathLength;
         const char *reported;
     } cases[] = {
-        {"Tasks", MobileWyrlePlace::tasks, "tasks places_row"},
-        {"People", MobileWyrlePlace::people, "people places_row"},
-        {"Assets", MobileWyrlePlace::assets, "assets places_row"},
-        {"Connections", MobileWyrlePlace::connectedApps, "connections places_row"},
-        {"Automations", MobileWyrlePlace::automations, "automations places_row"},
-        {"Memory", std::nullopt, "memory places_row"},
+        {"Tasks", MobileWyrlePlace::tasks, false, 0, "tasks places_row"},
+        {"Memory", std::nullopt, true, 0, "memory places_row"},
+        {"Agents", std::nullopt, false, 1, "agents places_row"},
+        {"Assets", MobileWyrlePlace::assets, false, 0, "assets places_row"},
+        {"Connections", MobileWyrlePlace::connectedApps, false, 0, "connections places_row"},
+        {"Automations", MobileWyrlePlace::automations, false, 0, "automations places_row"},
     };
+    int previousLeft = -1;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.title);
-        QAbstractButton *button = place(QString::fromUtf8(c.title));
+        SCOPED_TRACE(c.label);
+        QAbstractButton *button = place(QString::fromUtf8(c.label));
         ASSERT_TRUE(button);
+        EXPECT_TRUE(button->text().isEmpty()) << "a tile shows only its symbol";
+        EXPECT_GE(button->height(), 44);
+        EXPECT_GT(button->x(), previousLeft) << "the tiles stand in their order";
+        previousLeft = button->x();
         EXPECT_FALSE(button->visibleRegion().isEmpty()) << "seen in a phone-wide column";
         clickThroughWindow(*button);
         EXPECT_EQ(chats().place(), c.place);
-        EXPECT_EQ(chats().showMemory(), !c.place);
+        EXPECT_EQ(chats().showMemory(), c.memory);
+        EXPECT_EQ(chats().path().size(), c.pathLength);
         EXPECT_EQ(analytics.take(), QStringList{QString::fromUtf8(c.reported)});
     }
 }
 
-TEST_F(MobileChatsOverviewLeadViewTest, TheConnectionCardsComeOnceTheConnectionsAreKnownToBeMissing)
+TEST_F(MobileChatsOverviewLeadViewTest, AThreadWaitingOnTheAsleepComputerShowsOnlyItsRow)
+{
+    lists.autoReply = [](const QString &) {
+        Thread waiting = chatsThread(QStringLiteral("waiting"), chatsW1, 1);
+        LocalAgentPresence presence;
+        presence.state = QStringLiteral("asleep");
+        waiting.latestTurn = LatestTurn{};
+        waiting.latestTurn->localAgent = presence;
+        return std::optional(QList<Thread>{waiting});
+    };
+    makeRoot();
+    showLead();
+    ASSERT_TRUE(lead->shownLead());
+    EXPECT_EQ(lead->shownLead()->asleepThreadCount, 1);
+    EXPECT_TRUE(lead->findChild<YourMacRow *>());
+    EXPECT_FALSE(lead->findChild<QWidget *>(QStringLiteral("AddProviderKeysCard")));
+    EXPECT_FALSE(lead->findChild<QWidget *>(QStringLiteral("EnterAgentKeyCard")));
+}
+
+TEST_F(MobileChatsOverviewLeadViewTest, TheConnectCardComesOnceTheConnectionsAreKnownToBeMissing)
 {
     makeRoot();
     showLead();
     EXPECT_EQ(lead->shownLead(), std::nullopt) << "the connections are not known yet";
-    EXPECT_FALSE(lead->findChild<QWidget *>(QStringLiteral("MobileChatsAIConnectionCards")));
+    EXPECT_FALSE(lead->findChild<QWidget *>(QStringLiteral("MobileChatsLeadCards")));
 
     runTask(chats().loadProviderAccounts());
     ASSERT_TRUE(lead->shownLead());
-    const QWidget *cards = lead->findChild<QWidget *>(QStringLiteral("MobileChatsAIConnectionCards"));
-    ASSERT_TRUE(cards);
-    EXPECT_EQ(cards->property("ask").toString(), QStringLiteral("AddProviderKeysCard"));
-    EXPECT_EQ(cards->property("asleepThreadCount").toInt(), 0);
+    EXPECT_FALSE(lead->findChild<YourMacRow *>()) << "no thread waits on this computer";
+    auto *card = lead->findChild<QAbstractButton *>(QStringLiteral("AddProviderKeysCard"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(pumpUntil([card] { return !card->visibleRegion().isEmpty(); })) << "laid out above the places";
+    saveGrab(*window, QStringLiteral("mobile-chats-connect-card"));
+    clickThroughWindow(*card);
+    ASSERT_TRUE(appState->pendingDeepLink());
+    EXPECT_TRUE(std::holds_alternative<DeepLinkTarget::AddProviderKey>(appState->pendingDeepLink()->value));
+    EXPECT_EQ(appState->pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::overviewCard);
 }
 
 } // namespace

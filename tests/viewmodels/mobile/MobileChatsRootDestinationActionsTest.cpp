@@ -3,6 +3,7 @@
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 #include "viewmodels/mobile/MobileChatsOverviewLead.h"
+#include "viewmodels/mobile/MobileChatsPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,8 @@ TEST_F(MobileChatsRootDestinationActionsTest, PlacesAndTheSettingsMemoryReportWh
     root->openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
     EXPECT_EQ(chats().place(), MobileWyrlePlace::tasks);
 
-    root->openMemoryFromPlacesRow();
+    root->openPlaceTile({.label = QStringLiteral("Memory"), .kind = MobileChatsPlaceTile::Kind::memory,
+        .surface = AnalyticsSurface::memory});
     EXPECT_TRUE(chats().showMemory());
     EXPECT_EQ(chats().place(), std::nullopt);
 

@@ -1,0 +1,63 @@
+#include "viewmodels/mobile/MobileChatsPlaces.h"
+
+#include "models/navigation/DeepLinkTarget.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsService.h"
+#include "viewmodels/mobile/MobileChatsRootModel.h"
+
+namespace quorell {
+
+QList<MobileChatsPlaceTile> mobileChatsPlaceTiles(const Wyrle &wyrle)
+{
+    using Kind = MobileChatsPlaceTile::Kind;
+    QList<MobileChatsPlaceTile> tiles{
+        {QStringLiteral("Tasks"), QStringLiteral("checklist"), Kind::place, MobileWyrlePlace::tasks,
+            AnalyticsSurface::tasks},
+        {QStringLiteral("Memory"), QStringLiteral("books.vertical"), Kind::memory, std::nullopt,
+            AnalyticsSurface::memory},
+        {QStringLiteral("Agents"), QStringLiteral("person.crop.circle"), Kind::agents, std::nullopt,
+            AnalyticsSurface::agents},
+    };
+    if (wyrle.wyrleType == WyrleType::shared)
+        tiles.append({QStringLiteral("People"), QStringLiteral("person.2"), Kind::place, MobileWyrlePlace::people,
+            AnalyticsSurface::people});
+    tiles.append({
+        {QStringLiteral("Assets"), QStringLiteral("photo.on.rectangle.angled"), Kind::place, MobileWyrlePlace::assets,
+            AnalyticsSurface::assets},
+        {QStringLiteral("Connections"), QStringLiteral("puzzlepiece.extension"), Kind::place,
+            MobileWyrlePlace::connectedApps, AnalyticsSurface::connections},
+        {QStringLiteral("Automations"), QStringLiteral("calendar.badge.clock"), Kind::place,
+            MobileWyrlePlace::automations, AnalyticsSurface::automations},
+    });
+    return tiles;
+}
+
+// Every tile resets the tab's navigation first, so a tap from a deeper
+// screen lands on its place with nothing above it.
+void MobileChatsRootModel::openPlaceTile(const MobileChatsPlaceTile &tile)
+{
+    switch (tile.kind) {
+    case MobileChatsPlaceTile::Kind::place:
+        if (tile.place)
+            openPlace(*tile.place, tile.surface, AnalyticsEntryPoint::placesRow);
+        return;
+    case MobileChatsPlaceTile::Kind::memory:
+        m_viewModel->openMemory();
+        break;
+    case MobileChatsPlaceTile::Kind::agents:
+        m_viewModel->returnToList();
+        // The tile reports the agents itself; the stack's push report would count them twice.
+        m_viewModel->replacePath({PathRoute::agents()});
+        break;
+    }
+    m_deps.analytics.trackSurfaceView(tile.surface, AnalyticsEntryPoint::placesRow);
+}
+
+void MobileChatsRootModel::connectAIAccountFromOverview()
+{
+    // Without a link there is nowhere to go; the card stays as it is.
+    if (const std::optional<QUrl> url = DeepLinkTarget::addProviderKeyURL(std::nullopt))
+        m_deps.appState.handleDeepLink(url->toString(), AnalyticsEntryPoint::overviewCard);
+}
+
+} // namespace quorell
