@@ -51,6 +51,8 @@ MobileActivityRootView::MobileActivityRootView(Dependencies dependencies, QWidge
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(appHeadline(this));
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Keeps the header one height whether Back shows or not.
+    m_title->setMinimumHeight(m_back->sizeHint().height());
 
     MobileActivityRootModel *const model = m_model;
     m_activity = m_deps.makeActivityPage(
