@@ -7,7 +7,11 @@
 #include "services/streaming/SendQueue.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleService.h"
+#include "ui/activity/ActivityView.h"
+#include "ui/mobile/MobileActivityRootView.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/MobileRootView.h"
 #include "viewmodels/mobilechats/LiveMobileChatsManager.h"
 #include "viewmodels/shell/HomeController.h"
@@ -114,12 +118,81 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
     return chats;
 }
 
+// The Activity tab: a thread it opens becomes the app's pending link.
+QWidget *makeActivityRoot(HomeController &home, const MobileLayoutCollaborators &c, QWidget *parent)
+{
+    AppState &appState = home.dependencies().appState;
+    return new MobileActivityRootView(
+        {
+            .model = {
+                .analytics = home.dependencies().analytics,
+                .openPendingDeepLink = [&appState](const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint) {
+                    appState.openPendingDeepLink(target, entryPoint);
+                },
+            },
+            .makeActivityPage = [services = c.activity](ActivityPageModel::OpenTab onOpenTab, bool isExplicitlyVisible,
+                                    QWidget *pageParent) {
+                return makeActivityView(services, std::move(onOpenTab), isExplicitlyVisible, pageParent);
+            },
+            // Stands until the usage settings page is built.
+            .makeUsageSettings = [](QWidget *pageParent) {
+                auto *page = new QWidget(pageParent);
+                page->setObjectName(QStringLiteral("UsageSettingsView"));
+                page->setWindowTitle(QStringLiteral("Usage"));
+                page->setProperty("selectedTab", QStringLiteral("usage"));
+                return page;
+            },
+        },
+        parent);
+}
+
+// The On me tab: a task's thread opens in its wyrle through the app state.
+QWidget *makeOnMeRoot(HomeController &home, const MobileLayoutCollaborators &c, QWidget *parent)
+{
+    const HomeController::Dependencies &deps = home.dependencies();
+    AppState &appState = deps.appState;
+    WorkspaceStore &store = deps.workspace;
+    WyrleService &wyrles = c.wyrles;
+    return new MobileOnMeView(
+        {
+            .model = {
+                .analytics = deps.analytics,
+                .wyrles = [&store] { return store.wyrles(); },
+                .fetchWyrles = [&wyrles](CancellationToken token) {
+                    return wyrles.fetchWyrles(false, std::move(token));
+                },
+                .openWyrle = [&appState](const AppState::WyrleNavigationRequest &request) {
+                    Q_EMIT appState.openWyrleRequested(request);
+                },
+            },
+            // Stands until the tasks page is built; it is to show the tasks
+            // of every wyrle (the on-me scope).
+            .makeTasksPage = [](MobileOnMeModel &, QWidget *pageParent) {
+                auto *page = new QWidget(pageParent);
+                page->setObjectName(QStringLiteral("TasksView"));
+                page->setProperty("scope", QStringLiteral("on_me"));
+                return page;
+            },
+        },
+        parent);
+}
+
 } // namespace
 
 QWidget *makeMobileLayout(HomeController &home, const MobileLayoutCollaborators &collaborators, QWidget *parent)
 {
     auto *root = new MobileRootView(mobileRootDependencies(home, collaborators),
-        [&home, collaborators](QWidget *pageParent) { return makeChatsRoot(home, collaborators, pageParent); },
+        {
+            .chats = [&home, collaborators](QWidget *pageParent) {
+                return makeChatsRoot(home, collaborators, pageParent);
+            },
+            .activity = [&home, collaborators](QWidget *pageParent) {
+                return makeActivityRoot(home, collaborators, pageParent);
+            },
+            .onMe = [&home, collaborators](QWidget *pageParent) {
+                return makeOnMeRoot(home, collaborators, pageParent);
+            },
+        },
         parent);
     MobileRootModel *const model = &root->model();
     AppState &appState = home.dependencies().appState;

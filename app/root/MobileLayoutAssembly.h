@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/ActivityPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
@@ -19,6 +20,7 @@ class ChatStreamingManager;
 class HomeController;
 class SendQueue;
 class ThreadService;
+class WyrleService;
 struct Wyrle;
 
 // What the narrow layout reaches beyond the session's controller; all
@@ -44,6 +46,11 @@ struct MobileLayoutCollaborators
     ThreadScreenServices threadScreens;
     MemoryPagesPaneServices memoryPages;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+
+    // The Activity tab's page, as the desktop layout makes it.
+    ActivityPaneServices activity;
+    // Loads the wyrle list when On me opens a thread of a wyrle the store lacks.
+    WyrleService &wyrles;
 };
 
 // The narrow layout of one session: its root over the controller's app

@@ -354,7 +354,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
-        .makePeoplePage = peoplePageMaker()};
+        .makePeoplePage = peoplePageMaker(),
+        .activity = activityPaneServices(), .wyrles = session.wyrles};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()

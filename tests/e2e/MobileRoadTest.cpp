@@ -3,6 +3,7 @@
 #include "tests/e2e/Roads.h"
 #include "ui/design/StonePalette.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
@@ -97,15 +98,65 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     EXPECT_FALSE(drawnInTheAccent(person, *items[0]));
     person.look(QStringLiteral("activity"));
 
+    // The tab shows what waits; the budget alert opens the usage settings
+    // over it, and Back returns to the page.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Waiting for you")));
+    person.look(QStringLiteral("activity-waiting"));
+    const QList<QWidget *> sections = person.seenNamed(QStringLiteral("activitySections"));
+    ASSERT_EQ(sections.size(), 1);
+    QPointer<QWidget> budgetAlert;
+    ASSERT_TRUE(person.scrollUntil(sections.first(), -1,
+        [&] {
+            const QList<QWidget *> cards = person.seenNamed(QStringLiteral("BudgetAlertCard"));
+            budgetAlert = cards.isEmpty() ? nullptr : cards.first();
+            return budgetAlert && person.seesFully(*budgetAlert);
+        },
+        QStringLiteral("the budget alert on the activity page")));
+    ASSERT_TRUE(person.click(budgetAlert));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("UsageSettingsView")).isEmpty(); },
+        QStringLiteral("the usage settings over the activity page")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Usage")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Waiting for you")));
+    person.look(QStringLiteral("activity-usage"));
+    ASSERT_TRUE(person.click(QStringLiteral("Back")));
+    // The page as it was left, where the alert was.
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return person.seenNamed(QStringLiteral("UsageSettingsView")).isEmpty()
+                && !person.seenNamed(QStringLiteral("BudgetAlertCard")).isEmpty();
+        },
+        QStringLiteral("the activity page back")));
+
     // A click on the tab shown keeps it.
     ASSERT_TRUE(person.click(items[1]));
     person.look(QStringLiteral("activity-again"));
     EXPECT_TRUE(seesTabRoot(person, QStringLiteral("MobileActivityRootView")));
     EXPECT_TRUE(drawnInTheAccent(person, *items[1]));
 
+    // An agent's reply listed there opens its thread in the Wyrle tab.
+    ASSERT_TRUE(person.scrollUntil(person.seenNamed(QStringLiteral("activitySections")).value(0), -1,
+        [&] { return person.seesTextContaining(QStringLiteral("I added the two essays")); },
+        QStringLiteral("the agent's reply on the activity page")));
+    const QList<QWidget *> reply =
+        person.seenNamed(QStringLiteral("activity-finished:c1d2e3f4-0002-4a00-8000-000000000002"));
+    ASSERT_EQ(reply.size(), 1);
+    ASSERT_TRUE(person.click(reply.first()));
+    // The reading list's thread: the one last visited on 2 March.
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return seesTabRoot(person, QStringLiteral("MobileChatsRootView")) && person.seesText(QStringLiteral("Back"))
+                && person.seesTextContaining(QStringLiteral("You were last here on 2 March 2025"));
+        },
+        QStringLiteral("the reply's thread in the Wyrle tab")));
+    EXPECT_TRUE(drawnInTheAccent(person, *items[0]));
+    person.look(QStringLiteral("activity-opened-thread"));
+
+    // On me shows the tasks on the person under its title.
     ASSERT_TRUE(person.click(items[2]));
     ASSERT_TRUE(person.waitUntil([&] { return seesTabRoot(person, QStringLiteral("MobileOnMeView")); },
         QStringLiteral("the on-me tab's root")));
+    EXPECT_EQ(person.seenNamed(QStringLiteral("TasksView")).size(), 1);
+    EXPECT_EQ(person.seenNamed(QStringLiteral("mobile-on-me-title")).size(), 1);
     person.look(QStringLiteral("on-me"));
 
     ASSERT_TRUE(person.click(items[0]));

@@ -1,9 +1,10 @@
 #include "ui/mobile/MobileRootView.h"
 
+#include "ui/mobile/MobileActivityRootView.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/StoneTabBar.h"
 
-#include <QtCore/QVariant>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -12,20 +13,7 @@
 
 namespace quorell {
 
-namespace {
-
-// A tab root still to be built, named for it.
-QWidget *mobileRootPlaceholder(const char *viewName, QWidget *parent)
-{
-    auto *placeholder = new QWidget(parent);
-    placeholder->setObjectName(QLatin1StringView(viewName));
-    return placeholder;
-}
-
-} // namespace
-
-MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, MakeChatsRoot makeChatsRoot,
-    QWidget *parent)
+MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, const TabRoots &roots, QWidget *parent)
     : QWidget(parent)
     , m_model(new MobileRootModel(std::move(dependencies), this))
     , m_pages(new QStackedWidget(this))
@@ -35,9 +23,9 @@ MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, MakeC
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     // In the tabs' order, so that a tab's index is its page's.
-    m_pages->addWidget(makeChatsRoot(m_pages));
-    m_pages->addWidget(mobileRootPlaceholder("MobileActivityRootView", m_pages));
-    m_pages->addWidget(mobileRootPlaceholder("MobileOnMeView", m_pages));
+    m_pages->addWidget(roots.chats(m_pages));
+    m_pages->addWidget(roots.activity(m_pages));
+    m_pages->addWidget(roots.onMe(m_pages));
     column->addWidget(m_pages, 1);
     MobileRootModel &model = *m_model;
     m_tabBar = new StoneTabBar({.get = [&model] { return model.selectedTab(); },
@@ -89,13 +77,15 @@ void MobileRootView::handOutInputs()
         chats->setRootTaps(model.rootTaps(Tab::wyrle));
         chats->setTabBarSelections(model.tabBarSelections(Tab::wyrle));
     }
-    QWidget *activity = tabRoot(Tab::activity);
-    activity->setProperty("isActive", model.selectedTab() == Tab::activity);
-    activity->setProperty("rootTaps", model.rootTaps(Tab::activity));
-    activity->setProperty("tabBarSelections", model.tabBarSelections(Tab::activity));
-    QWidget *onMe = tabRoot(Tab::onMe);
-    onMe->setProperty("rootTaps", model.rootTaps(Tab::onMe));
-    onMe->setProperty("tabBarSelections", model.tabBarSelections(Tab::onMe));
+    if (auto *activity = qobject_cast<MobileActivityRootView *>(tabRoot(Tab::activity))) {
+        activity->setActive(model.selectedTab() == Tab::activity);
+        activity->setRootTaps(model.rootTaps(Tab::activity));
+        activity->setTabBarSelections(model.tabBarSelections(Tab::activity));
+    }
+    if (auto *onMe = qobject_cast<MobileOnMeView *>(tabRoot(Tab::onMe))) {
+        onMe->setRootTaps(model.rootTaps(Tab::onMe));
+        onMe->setTabBarSelections(model.tabBarSelections(Tab::onMe));
+    }
 }
 
 } // namespace quorell

@@ -16,9 +16,8 @@ class StoneTabBar;
 // The top of the narrow layout: the selected tab's root over the layout's
 // own tab bar. It makes its model as its child, hands each tab's root its
 // inputs (the counts of taps, whether it is shown, the live activity) as
-// they change, and tells the model when it comes on screen. The activity
-// and on-me roots stand as named placeholders that carry their inputs as
-// properties. Main thread only.
+// they change, and tells the model when it comes on screen. Main thread
+// only.
 class MobileRootView final : public QWidget
 {
     Q_OBJECT
@@ -29,11 +28,19 @@ public:
     // The least width its tabs are laid out in.
     static constexpr int minimumWidth = 360;
 
-    // The chats tab's root, made once in the parent given: a
-    // MobileChatsRootView, which is handed its inputs, or a placeholder.
-    using MakeChatsRoot = std::function<QWidget *(QWidget *parent)>;
+    // A tab's root, made once in the parent given.
+    using MakeTabRoot = std::function<QWidget *(QWidget *parent)>;
+    // Each root that is the tab's own view (MobileChatsRootView,
+    // MobileActivityRootView, MobileOnMeView) is handed its inputs; any
+    // other widget stands as a placeholder.
+    struct TabRoots
+    {
+        MakeTabRoot chats;
+        MakeTabRoot activity;
+        MakeTabRoot onMe;
+    };
 
-    MobileRootView(MobileRootModel::Dependencies dependencies, MakeChatsRoot makeChatsRoot, QWidget *parent = nullptr);
+    MobileRootView(MobileRootModel::Dependencies dependencies, const TabRoots &roots, QWidget *parent = nullptr);
 
     MobileRootModel &model() const { return *m_model; }
     StoneTabBar *tabBar() const { return m_tabBar; }

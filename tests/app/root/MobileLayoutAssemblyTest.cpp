@@ -1,5 +1,6 @@
 #include "app/AppRoot.h"
 
+#include "models/workspace/WorkspaceTab.h"
 #include "services/appstate/AppState.h"
 #include "viewmodels/shell/HomeState.h"
 #include "tests/app/root/DemoHome.h"
@@ -7,7 +8,9 @@
 #include "tests/ui/WindowClick.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "ui/mobile/MobileActivityRootView.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/MobileRootView.h"
 #include "ui/mobile/StoneTabBar.h"
 
@@ -67,6 +70,50 @@ TEST(MobileLayoutAssembly, TheNarrowRootHandsTheChatsTabItsInputsAndTakesTheActi
     root->mainWindow().resize(1100, 700);
     ASSERT_TRUE(test::pumpUntil([&] { return !narrow; }));
     EXPECT_TRUE(home->controller().usesDesktopShell());
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+}
+
+// The activity and on-me tabs over the session: a thread either opens goes to
+// the wyrle tab, and a wyrle the loaded list lacks ends in the alert.
+TEST(MobileLayoutAssembly, TheActivityAndOnMeTabsOpenThreadsInTheWyrleTab)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    const QPointer<HomeView> home = test::openDemoHome(*root);
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
+    root->mainWindow().resize(420, 700);
+    QPointer<MobileRootView> narrow;
+    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    auto *activity = qobject_cast<MobileActivityRootView *>(narrow->tabRoot(MobileRootTab::activity));
+    auto *onMe = qobject_cast<MobileOnMeView *>(narrow->tabRoot(MobileRootTab::onMe));
+    ASSERT_TRUE(activity && onMe);
+
+    Thread thread;
+    thread.id = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+    thread.wyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
+    // First the alert, while nothing else moves the tabs.
+    narrow->model().selectFromTabBar(MobileRootTab::onMe);
+    Thread elsewhere = thread;
+    elsewhere.wyrleId = QStringLiteral("00000000-0000-4000-8000-00000000dead");
+    onMe->model().openThread(elsewhere);
+    EXPECT_TRUE(onMe->model().isOpenPending());
+    ASSERT_TRUE(test::pumpUntil([&] { return onMe->model().openError().has_value(); }));
+    EXPECT_EQ(narrow->model().selectedTab(), MobileRootTab::onMe);
+    onMe->model().dismissOpenError();
+
+    onMe->model().openThread(thread);
+    EXPECT_EQ(narrow->model().selectedTab(), MobileRootTab::wyrle);
+
+    narrow->model().selectFromTabBar(MobileRootTab::activity);
+    activity->model().openTab(WorkspaceTabType::thread(thread), AnalyticsEntryPoint::inlineContent);
+    EXPECT_EQ(narrow->model().selectedTab(), MobileRootTab::wyrle);
+
+    root->mainWindow().resize(1100, 700);
+    ASSERT_TRUE(test::pumpUntil([&] { return !narrow; }));
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }
 

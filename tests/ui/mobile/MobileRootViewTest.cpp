@@ -5,6 +5,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/StoneTabBar.h"
 #include "ui/sidebar/ActivityMarks.h"
 
@@ -35,10 +36,24 @@ protected:
                 .cancelMarkdownExport = [this] { ++exportCancels; },
                 .refreshActivityBadges = [](CancellationToken) -> QCoro::Task<void> { co_return; },
             },
-            [](QWidget *parent) {
-                auto *chats = new QWidget(parent);
-                chats->setObjectName(QStringLiteral("chats"));
-                return chats;
+            MobileRootView::TabRoots{
+                .chats = [](QWidget *parent) { return rootViewPlaceholder("chats", parent); },
+                .activity = [](QWidget *parent) { return rootViewPlaceholder("activity", parent); },
+                .onMe = [this](QWidget *parent) {
+                    return new MobileOnMeView(
+                        {
+                            .model = {
+                                .analytics = analytics.service(),
+                                .wyrles = [] { return QList<Wyrle>{}; },
+                                .fetchWyrles = [](CancellationToken) -> QCoro::Task<QList<Wyrle>> { co_return {}; },
+                                .openWyrle = [](const AppState::WyrleNavigationRequest &) {},
+                            },
+                            .makeTasksPage = [](MobileOnMeModel &, QWidget *page) {
+                                return rootViewPlaceholder("TasksView", page);
+                            },
+                        },
+                        parent);
+                },
             });
         view->resize(MobileRootView::minimumWidth, 560);
         view->show();
@@ -52,7 +67,12 @@ protected:
         test::pumpEvents();
     }
 
-    static int intProperty(const QWidget *widget, const char *name) { return widget->property(name).toInt(); }
+    static QWidget *rootViewPlaceholder(const char *name, QWidget *parent)
+    {
+        auto *widget = new QWidget(parent);
+        widget->setObjectName(QLatin1StringView(name));
+        return widget;
+    }
 
     test::AppTheme theme;
     test::RecordedSurfaceViews analytics;
@@ -67,10 +87,10 @@ TEST_F(MobileRootViewTest, TheTabBarSwitchesTheShownRootAndHandsEachRootItsCount
     MobileRootView &root = show();
     QWidget *chats = root.tabRoot(RootViewTab::wyrle);
     QWidget *activity = root.tabRoot(RootViewTab::activity);
-    QWidget *onMe = root.tabRoot(RootViewTab::onMe);
+    auto *onMe = qobject_cast<MobileOnMeView *>(root.tabRoot(RootViewTab::onMe));
+    ASSERT_NE(onMe, nullptr);
     EXPECT_EQ(chats->objectName(), QStringLiteral("chats"));
-    EXPECT_EQ(activity->objectName(), QStringLiteral("MobileActivityRootView"));
-    EXPECT_EQ(onMe->objectName(), QStringLiteral("MobileOnMeView"));
+    EXPECT_EQ(activity->objectName(), QStringLiteral("activity"));
     EXPECT_TRUE(chats->isVisible());
     EXPECT_FALSE(activity->isVisible());
     // The bar lies under the page, across the whole width.
@@ -81,20 +101,17 @@ TEST_F(MobileRootViewTest, TheTabBarSwitchesTheShownRootAndHandsEachRootItsCount
     test::clickThroughWindow(*root.tabBar()->item(RootViewTab::activity));
     EXPECT_TRUE(activity->isVisible());
     EXPECT_FALSE(chats->isVisible());
-    EXPECT_TRUE(activity->property("isActive").toBool());
-    EXPECT_EQ(intProperty(activity, "tabBarSelections"), 1);
     EXPECT_EQ(exportCancels, 1);
 
-    test::clickThroughWindow(*root.tabBar()->item(RootViewTab::activity));
-    EXPECT_EQ(intProperty(activity, "rootTaps"), 1);
-    EXPECT_EQ(intProperty(activity, "tabBarSelections"), 1);
-
-    test::clickThroughWindow(*root.tabBar()->item(RootViewTab::onMe));
+    // On me hears the selection once, and a second tap while a task is open.
+    analytics.take();
+    onMe->model().setOpenTaskId(QStringLiteral("task-1"));
     test::clickThroughWindow(*root.tabBar()->item(RootViewTab::onMe));
     EXPECT_TRUE(onMe->isVisible());
-    EXPECT_EQ(intProperty(onMe, "tabBarSelections"), 1);
-    EXPECT_EQ(intProperty(onMe, "rootTaps"), 1);
-    EXPECT_FALSE(activity->property("isActive").toBool());
+    EXPECT_EQ(analytics.take(), QStringList{});
+    test::clickThroughWindow(*root.tabBar()->item(RootViewTab::onMe));
+    EXPECT_EQ(onMe->model().openTaskId(), std::nullopt);
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("on_me tab_bar")});
 
     test::clickThroughWindow(*root.tabBar()->item(RootViewTab::wyrle));
     EXPECT_TRUE(chats->isVisible());
