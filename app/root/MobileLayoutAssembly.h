@@ -3,10 +3,12 @@
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -44,6 +46,8 @@ struct MobileLayoutCollaborators
     ThreadScreenServices threadScreens;
     MemoryPagesPaneServices memoryPages;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // The conversation bar's proposal titles and its share-as-proposal sheet.
+    std::optional<ProposalComposerServices> proposalComposer{};
 };
 
 // The narrow layout of one session: its root over the controller's app

@@ -354,7 +354,14 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
-        .makePeoplePage = peoplePageMaker()};
+        .makePeoplePage = peoplePageMaker(), .proposalComposer = proposalComposerServices()};
+}
+
+ProposalComposerServices RootScreens::proposalComposerServices()
+{
+    return {.proposals = session.sharedProposals, .collaboration = session.collaboration,
+        .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
+        .signedIn = session.signedIn, .announcer = platform.announcer};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
@@ -378,9 +385,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
-        .proposalComposer = {.proposals = session.sharedProposals, .collaboration = session.collaboration,
-            .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
-            .signedIn = session.signedIn, .announcer = platform.announcer},
+        .proposalComposer = proposalComposerServices(),
     };
 }
 
