@@ -2,7 +2,9 @@
 
 #include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
+#include "models/workspace/RoleVisibility.h"
 #include "models/workspace/SharedWyrles.h"
+#include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/settings/SettingsPaneView.h"
@@ -19,6 +21,15 @@
 namespace quorell {
 
 namespace {
+
+// The agents a thread offers: in a shared wyrle only the signed-in
+// person's own, none while nobody is signed in.
+QList<Role> mobileThreadRoles(const MobileChatsRootModel &model, const Wyrle &wyrle)
+{
+    const auto &currentUser = model.dependencies().currentUser;
+    const std::optional<User> user = currentUser ? currentUser() : std::nullopt;
+    return visibleRoles(model.wyrleRoles(), wyrle, user ? std::optional(user->id) : std::nullopt);
+}
 
 // The bar's title over the proposals held, following them; none reads no
 // proposal title.
@@ -79,7 +90,7 @@ MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
         EnhancedChatModel::Inputs inputs{
             .thread = thread,
             .wyrle = *page.wyrle,
-            .roles = model.wyrleRoles(),
+            .roles = mobileThreadRoles(model, *page.wyrle),
             .autoFocusComposer = model.viewModel().opensTyping(),
             .assetToReveal = [owner]() -> std::optional<QString> {
                 return owner ? owner->viewModel().pushed().assetId : std::nullopt;
@@ -105,6 +116,15 @@ MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
             return nullptr;
         }
         screen->setConversation(chat);
+        // The wyrle's agents may arrive after the screen.
+        QObject::connect(&model, &MobileChatsRootModel::changed, chat,
+            [chat, &model, wyrle = *page.wyrle](MobileChatsRootModel::Field field) {
+                if (field != MobileChatsRootModel::Field::wyrleRoles)
+                    return;
+                EnhancedChatModel::Inputs next = chat->model().inputs();
+                next.roles = mobileThreadRoles(model, wyrle);
+                chat->model().setInputs(std::move(next));
+            });
         return screen;
     };
 }

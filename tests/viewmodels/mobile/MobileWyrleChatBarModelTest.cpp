@@ -11,10 +11,10 @@
 namespace quorell::test {
 namespace {
 
-Thread barThread(const QString &id, std::optional<QString> title)
+Thread barThread(const char *id, std::optional<QString> title)
 {
     Thread thread;
-    thread.id = id;
+    thread.id = QString::fromUtf8(id);
     thread.title = std::move(title);
     return thread;
 }
