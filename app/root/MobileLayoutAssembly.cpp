@@ -95,7 +95,6 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .threadScreens = c.threadScreens,
             .memoryPages = c.memoryPages,
             .makePeoplePage = c.makePeoplePage,
-            .proposalComposer = c.proposalComposer,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&auth, &AuthService::changed, context,
@@ -104,6 +103,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
                             onChange();
                     });
             },
+            .proposalComposer = c.proposalComposer,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.
