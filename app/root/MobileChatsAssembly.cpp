@@ -10,6 +10,7 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -18,7 +19,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTextStream>
 #include <QtCore/QTimer>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
@@ -152,11 +152,11 @@ MobileChatsPageFactory::Make mobileDraftPage(DraftThreadPaneServices services, M
 {
     return [services = std::move(services), host = std::move(host)](const MobileChatsStackPage &page,
                MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
-        QWidget *screen = host(page, model, parent);
         const OptionalRef<const MessageBubbleServices> bubbles =
             services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
         if (!bubbles)
-            return screen;
+            return host(page, model, parent);
+        MobileWyrleChatView *screen = makeMobileDraftChatScreen(model, parent);
         const QPointer<MobileChatsRootModel> owner(&model);
         const std::optional<PathRoute> memberRoute = page.route;
         // What the screen belongs to when it was built: a later draft is another screen.
@@ -181,9 +181,7 @@ MobileChatsPageFactory::Make mobileDraftPage(DraftThreadPaneServices services, M
                 },
             },
             screen);
-        auto *layout = new QVBoxLayout(screen);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
+        screen->setConversation(view);
         QObject::connect(&model, &MobileChatsRootModel::changed, view,
             [view, &model, page](MobileChatsRootModel::Field field) {
                 if (field == MobileChatsRootModel::Field::wyrleRoles
@@ -270,7 +268,7 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
 MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
 {
     MobileChatsPageFactory pages = makeMobileChatsPages(services);
-    hostMobileChatsPages(pages, home, services.threadScreens);
+    hostMobileChatsPages(pages, home, services.threadScreens, services.proposalComposer);
     const HomeController::Dependencies &deps = home.dependencies();
     return new MobileChatsRootView({
         .model = {

@@ -3,6 +3,7 @@
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
@@ -46,6 +47,8 @@ struct MobileChatsServices
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;
     std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
+    // The conversation bar's proposal titles and its share-as-proposal sheet.
+    std::optional<ProposalComposerServices> proposalComposer{};
 };
 
 // The screens and sheets of the chats tab: the real ones where they exist

@@ -107,6 +107,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
                             onChange();
                     });
             },
+            .proposalComposer = c.proposalComposer,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

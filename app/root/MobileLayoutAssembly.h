@@ -4,10 +4,12 @@
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
+#include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -51,6 +53,8 @@ struct MobileLayoutCollaborators
     ActivityPaneServices activity;
     // Loads the wyrle list when On me opens a thread of a wyrle the store lacks.
     WyrleService &wyrles;
+    // The conversation bar's proposal titles and its share-as-proposal sheet.
+    std::optional<ProposalComposerServices> proposalComposer{};
 };
 
 // The narrow layout of one session: its root over the controller's app

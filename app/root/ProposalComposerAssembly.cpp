@@ -43,17 +43,23 @@ ProposalComposerModel::Dependencies proposalComposerDependencies(const ProposalC
 
 } // namespace
 
+QDialog *makeProposalComposerSheet(const ProposalComposerServices &services, const ThreadActionTarget &target,
+    QList<Wyrle> sharedWyrles, QWidget *parent)
+{
+    auto *sheet = new ProposalComposerSheet(proposalComposerDependencies(services),
+        {.sourceThread = target.thread, .sharedWyrles = std::move(sharedWyrles), .openingAttempt = target.attempt},
+        parent);
+    QObject::connect(&services.auth, &AuthService::changed, &sheet->model(), [model = &sheet->model()](AuthService::Field field) {
+        if (field == AuthService::Field::currentUser)
+            model->accountChanged();
+    });
+    return sheet;
+}
+
 ShellPaneFactory::MakeSheet makeProposalComposer(ProposalComposerServices services)
 {
     return [services](const ThreadActionTarget &target, ShellContentModel &content, QWidget *parent) -> QDialog * {
-        auto *sheet = new ProposalComposerSheet(proposalComposerDependencies(services),
-            {.sourceThread = target.thread, .sharedWyrles = content.shareTargets(), .openingAttempt = target.attempt},
-            parent);
-        QObject::connect(&services.auth, &AuthService::changed, &sheet->model(), [model = &sheet->model()](AuthService::Field field) {
-            if (field == AuthService::Field::currentUser)
-                model->accountChanged();
-        });
-        return sheet;
+        return makeProposalComposerSheet(services, target, content.shareTargets(), parent);
     };
 }
 

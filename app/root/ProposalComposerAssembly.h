@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/workspace/Wyrle.h"
 #include "ui/shell/ShellPaneFactory.h"
+
+#include <QtCore/QList>
 
 namespace quorell {
 
@@ -27,8 +30,12 @@ struct ProposalComposerServices
     AccessibilityAnnouncer &announcer;
 };
 
-// The sheet the thread actions' "Share as Proposal…" opens: for the chosen
-// thread, to the shared wyrles the content model offers.
+// The sheet "Share as Proposal…" opens: for the chosen thread, to the given
+// shared wyrles.
+QDialog *makeProposalComposerSheet(const ProposalComposerServices &services, const ThreadActionTarget &target,
+    QList<Wyrle> sharedWyrles, QWidget *parent);
+
+// The desktop's sheet, to the shared wyrles the content model offers.
 ShellPaneFactory::MakeSheet makeProposalComposer(ProposalComposerServices services);
 
 } // namespace quorell

@@ -355,7 +355,15 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(),
-        .activity = activityPaneServices(), .wyrles = session.wyrles};
+        .activity = activityPaneServices(), .wyrles = session.wyrles,
+        .proposalComposer = proposalComposerServices()};
+}
+
+ProposalComposerServices RootScreens::proposalComposerServices()
+{
+    return {.proposals = session.sharedProposals, .collaboration = session.collaboration,
+        .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
+        .signedIn = session.signedIn, .announcer = platform.announcer};
 }
 
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
@@ -379,9 +387,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
-        .proposalComposer = {.proposals = session.sharedProposals, .collaboration = session.collaboration,
-            .analytics = platform.analytics, .appState = chats.appState, .auth = session.auth,
-            .signedIn = session.signedIn, .announcer = platform.announcer},
+        .proposalComposer = proposalComposerServices(),
     };
 }
 

@@ -97,6 +97,7 @@ struct RootScreens final
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     ThreadScreenServices threadScreenServices();
+    ProposalComposerServices proposalComposerServices();
     // The composers' and voice messages' upload, through whichever account
     // is signed in when it starts.
     ComposerUploads::UploadFile accountUploadFile();

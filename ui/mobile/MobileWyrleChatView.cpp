@@ -1,0 +1,41 @@
+#include "ui/mobile/MobileWyrleChatView.h"
+
+#include "ui/design/StonePalette.h"
+#include "viewmodels/mobile/MobileWyrleChatBarModel.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace quorell {
+
+MobileWyrleChatView::MobileWyrleChatView(MobileWyrleChatBarModel *barModel, ConversationBar::Actions actions,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_barModel(barModel)
+{
+    setObjectName(QStringLiteral("MobileWyrleChatView"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_barModel) {
+        m_barModel->setParent(this);
+        m_bar = new ConversationBar(*m_barModel, std::move(actions), this);
+        column->addWidget(m_bar);
+    }
+}
+
+void MobileWyrleChatView::setConversation(QWidget *conversation)
+{
+    if (m_conversation)
+        m_conversation->deleteLater();
+    m_conversation = conversation;
+    if (conversation)
+        static_cast<QVBoxLayout *>(layout())->addWidget(conversation, 1);
+}
+
+} // namespace quorell
