@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -25,6 +26,21 @@ namespace quorell {
 namespace {
 
 constexpr QSize kProposalConfirmationSize{420, 300};
+// What a narrow window leaves the sheet: this much of its width on each side,
+// never narrower than the least width.
+constexpr int kProposalSheetWindowInset = 12;
+constexpr int kProposalSheetLeastWidth = 300;
+
+// The sheet's own size where its window has room; a narrower window (the
+// narrow layout) narrows it to fit rather than cutting its right edge.
+QSize proposalSheetSizeWithin(QSize wanted, const QWidget *parent)
+{
+    const QWidget *window = parent ? parent->window() : nullptr;
+    if (!window)
+        return wanted;
+    const int room = std::max(kProposalSheetLeastWidth, window->width() - 2 * kProposalSheetWindowInset);
+    return {std::min(wanted.width(), room), wanted.height()};
+}
 constexpr int kProposalToggleHeight = 44;
 
 // A busy indicator with its words beside it.
@@ -211,7 +227,13 @@ void ProposalComposerSheet::refresh()
     if (sent != m_confirmation->isVisibleTo(this) || sent == m_form->isVisibleTo(this)) {
         m_form->setVisible(!sent);
         m_confirmation->setVisible(sent);
-        setFixedSize(sent ? kProposalConfirmationSize : ProposalFormSheet::fixedSize);
+        const QSize size =
+            proposalSheetSizeWithin(sent ? kProposalConfirmationSize : ProposalFormSheet::fixedSize, parentWidget());
+        setFixedSize(size);
+        if (sent)
+            m_confirmation->setFixedSize(size);
+        else
+            m_form->setFixedSize(size);
         if (sent) {
             // Return now opens the proposal.
             m_open->setDefault(true);

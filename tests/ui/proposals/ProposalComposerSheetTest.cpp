@@ -10,6 +10,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "ui/proposals/ProposalField.h"
+#include "ui/proposals/ProposalFormSheet.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -34,9 +35,9 @@ const Wyrle composerSheetGarden{.id = u8("w-garden"), .name = u8("Garden"), .wyr
 class ProposalComposerSheetTest : public ::testing::Test
 {
 protected:
-    void open(QList<Wyrle> wyrles)
+    void open(QList<Wyrle> wyrles, QSize windowSize = {800, 700})
     {
-        window.resize(800, 700);
+        window.resize(windowSize);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         sheet = new ProposalComposerSheet({
@@ -131,6 +132,21 @@ TEST_F(ProposalComposerSheetTest, ReturnInTheTitleSendsAndTheConfirmationAnswers
 
     press(Qt::Key_Escape);
     EXPECT_TRUE(test::runLoopUntil([&] { return !sheet || !sheet->isVisible(); }));
+}
+
+// In a window narrower than the sheet (the narrow layout) the sheet narrows
+// to fit: its buttons stay whole inside it.
+TEST_F(ProposalComposerSheetTest, ANarrowWindowNarrowsTheSheetToFit)
+{
+    open({composerSheetStudio}, {420, 700});
+    EXPECT_LE(sheet->width(), 420 - 2 * 12);
+    EXPECT_EQ(sheet->height(), ProposalFormSheet::fixedSize.height());
+    for (const QString &text : {u8("Cancel"), u8("Send")}) {
+        auto *button = shown<QPushButton>(text);
+        ASSERT_TRUE(button) << text.toStdString();
+        const QRect inSheet(button->mapTo(sheet.data(), QPoint()), button->size());
+        EXPECT_TRUE(sheet->rect().contains(inSheet)) << text.toStdString();
+    }
 }
 
 } // namespace
