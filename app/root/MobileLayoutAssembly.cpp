@@ -80,11 +80,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .store = deps.workspace,
             .currentFirebaseUserId = deps.signedInUserId,
             .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
-            .stopTurnIfSending = [&streaming](const QString &threadId) {
-                const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
-                if (session && session->isSending)
-                    streaming.stopTurn(threadId);
-            },
+            .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopTurnIfSending(threadId); },
         },
         nullptr);
     AuthService &auth = c.auth;

@@ -44,11 +44,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .clock = deps.clock,
         .currentFirebaseUserId = deps.signedInUserId,
         .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
-        .stopTurnIfSending = [&streaming](const QString &threadId) {
-            const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
-            if (session && session->isSending)
-                streaming.stopTurn(threadId);
-        },
+        .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopTurnIfSending(threadId); },
         .discardThreadState = deps.discardThreadState,
         .threadActivity = [&streaming](const Thread &thread, const ConversationActivity::ThreadContext &threadContext) {
             return ConversationActivity::forThread(thread, streaming, threadContext);

@@ -287,6 +287,9 @@ public:
     // --- stopping (ChatStreamingManagerStop.cpp, ...StopFinal.cpp, ...StopLines.cpp)
 
     void stopTurn(const QString &threadId);
+    // Stops the thread's turn only while it is sending (an archive or a
+    // delete of the thread); nothing for a thread without a session.
+    void stopTurnIfSending(const QString &threadId);
     // Starts, or joins, the observation that sends the stop and confirms it.
     void observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel);
     void stopThreadStateUpdateIfQueued(const QString &threadId);

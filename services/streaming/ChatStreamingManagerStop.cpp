@@ -55,6 +55,13 @@ void noteStopAcknowledged(StreamingSession &session)
 
 } // namespace
 
+void ChatStreamingManager::stopTurnIfSending(const QString &threadId)
+{
+    const SessionPtr session = m_registry.session(threadId);
+    if (session && session->isSending)
+        stopTurn(threadId);
+}
+
 void ChatStreamingManager::stopTurn(const QString &threadId)
 {
     const SessionPtr session = m_registry.session(threadId);
