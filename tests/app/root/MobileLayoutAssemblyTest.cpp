@@ -23,22 +23,34 @@
 namespace quorell {
 namespace {
 
+// The demo home, loaded, in a window narrower than the desktop layout.
+class MobileLayoutAssembly : public ::testing::Test
+{
+protected:
+    void openNarrowDemoHome()
+    {
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        root = test::makeTestRoot(folder, test::demoKeys(backend));
+        home = test::openDemoHome(*root);
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
+        root->mainWindow().resize(420, 700);
+        ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    }
+
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    std::unique_ptr<AppRoot> root;
+    QPointer<HomeView> home;
+    QPointer<MobileRootView> narrow;
+};
+
 // The demo home in a window narrower than the desktop layout: the narrow
 // root, its chats tab made over the session and handed the tab bar's counts.
-TEST(MobileLayoutAssembly, TheNarrowRootHandsTheChatsTabItsInputsAndTakesTheActivityLinkItself)
+TEST_F(MobileLayoutAssembly, TheNarrowRootHandsTheChatsTabItsInputsAndTakesTheActivityLinkItself)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    const QPointer<HomeView> home = test::openDemoHome(*root);
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
-
-    root->mainWindow().resize(420, 700);
-    QPointer<MobileRootView> narrow;
-    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    ASSERT_NO_FATAL_FAILURE(openNarrowDemoHome());
     EXPECT_FALSE(home->controller().usesDesktopShell());
     auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
     ASSERT_TRUE(chats);
@@ -75,19 +87,9 @@ TEST(MobileLayoutAssembly, TheNarrowRootHandsTheChatsTabItsInputsAndTakesTheActi
 
 // The activity and on-me tabs over the session: a thread either opens goes to
 // the wyrle tab, and a wyrle the loaded list lacks ends in the alert.
-TEST(MobileLayoutAssembly, TheActivityAndOnMeTabsOpenThreadsInTheWyrleTab)
+TEST_F(MobileLayoutAssembly, TheActivityAndOnMeTabsOpenThreadsInTheWyrleTab)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    const QPointer<HomeView> home = test::openDemoHome(*root);
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
-    root->mainWindow().resize(420, 700);
-    QPointer<MobileRootView> narrow;
-    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    ASSERT_NO_FATAL_FAILURE(openNarrowDemoHome());
     auto *activity = qobject_cast<MobileActivityRootView *>(narrow->tabRoot(MobileRootTab::activity));
     auto *onMe = qobject_cast<MobileOnMeView *>(narrow->tabRoot(MobileRootTab::onMe));
     ASSERT_TRUE(activity && onMe);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/activity/ActivityBadgeStore.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "tests/support/Async.h"
+#include "tests/viewmodels/mobile/QuietActivityBadgeStore.h"
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/shell/LayoutHandoff.h"
@@ -30,16 +30,7 @@ protected:
             Thread renamed = chatsThread(QStringLiteral("t1"), chatsW1, 2, args.section(QLatin1Char(' '), 2));
             return std::optional(renamed);
         };
-        badges = std::make_unique<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
-            .loadActivity = [](bool, CancellationToken) -> QCoro::Task<ActivityResponse> { co_return ActivityResponse{}; },
-            .place = *store,
-            .currentAccountId = [this] { return signedIn; },
-            .isAuthenticated = [] { return true; },
-            .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
-            .isFeedHealthy = [] { return true; },
-            .clock = clock,
-            .defaults = defaults,
-        });
+        badges = quietActivityBadgeStore(*store, [this] { return signedIn; }, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [this](QString threadId, QString, CancellationToken token) {
                 return messages.take(std::move(threadId), std::move(token));

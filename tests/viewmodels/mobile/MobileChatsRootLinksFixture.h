@@ -2,12 +2,12 @@
 
 #include "api/wyrles/WyrleCollaborationAPI.h"
 #include "models/activity/ActivityResponse.h"
-#include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/roles/RoleService.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeUserDefaults.h"
+#include "tests/viewmodels/mobile/QuietActivityBadgeStore.h"
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/shell/LayoutHandoff.h"
@@ -62,16 +62,7 @@ protected:
         MobileChatsFixture::SetUp();
         roleService = std::make_unique<RoleService>(RoleService::Dependencies{
             .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = notifications});
-        badges = std::make_unique<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
-            .loadActivity = [](bool, CancellationToken) -> QCoro::Task<ActivityResponse> { co_return ActivityResponse{}; },
-            .place = *store,
-            .currentAccountId = [this] { return signedIn; },
-            .isAuthenticated = [] { return true; },
-            .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
-            .isFeedHealthy = [] { return true; },
-            .clock = clock,
-            .defaults = defaults,
-        });
+        badges = quietActivityBadgeStore(*store, [this] { return signedIn; }, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
                 co_return QList<ChatMessage>();
