@@ -147,6 +147,20 @@ std::optional<MobileChatsPageArguments> mobileChatsPageArguments(const MobileCha
             QStringList(chats.draftParticipantUserIds().values()));
         return arguments;
     }
+    case Kind::conversationAssets: {
+        // The library of the conversation's wyrle; its screen gives the asset to open on.
+        if (!page.wyrle)
+            return std::nullopt;
+        MobileChatsPageArguments arguments{
+            .page = page, .title = QStringLiteral("Assets"), .given = mobilePageWyrleGiven(*page.wyrle)};
+        QVariantMap &given = arguments.given;
+        given.insert(QStringLiteral("isSharedWyrle"), page.wyrle->wyrleType == WyrleType::shared);
+        given.insert(QStringLiteral("initialAssetEntryPoint"), QString(json::rawValue(AnalyticsEntryPoint::inlineContent)));
+        given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
+        if (const std::optional<QString> &open = chats.pushed().assetId)
+            given.insert(QStringLiteral("openAssetId"), *open);
+        return arguments;
+    }
     case Kind::memory:
         page.wyrle = chats.selectedWyrle();
         if (!page.wyrle)

@@ -175,6 +175,48 @@ void MobileChatsRootModel::setPushed(const MobileChatsPushed &pushed, quint64 pu
     m_viewModel->setPushed(pushed, pushedGeneration);
 }
 
+Binding<bool> MobileChatsRootModel::heldShowsAssets()
+{
+    const QPointer<MobileChatsRootModel> owner(this);
+    const quint64 generation = m_viewModel->pushedGeneration();
+    return {
+        .get = [owner] { return owner && owner->viewModel().pushed().conversationAssets; },
+        .set = [owner, generation](const bool &shows) {
+            if (!owner)
+                return;
+            MobileChatsPushed pushed = owner->viewModel().pushed();
+            pushed.conversationAssets = shows;
+            owner->setPushed(pushed, generation);
+        },
+    };
+}
+
+Binding<std::optional<QString>> MobileChatsRootModel::heldOpenAssetId()
+{
+    const QPointer<MobileChatsRootModel> owner(this);
+    const quint64 generation = m_viewModel->pushedGeneration();
+    return {
+        .get = [owner] { return owner ? owner->viewModel().pushed().assetId : std::nullopt; },
+        .set = [owner, generation](const std::optional<QString> &assetId) {
+            if (!owner)
+                return;
+            MobileChatsPushed pushed = owner->viewModel().pushed();
+            pushed.assetId = assetId;
+            owner->setPushed(pushed, generation);
+        },
+    };
+}
+
+void MobileChatsRootModel::closeConversationAssets()
+{
+    Q_EMIT conversationAssetsClosing();
+    // No screen took it: the route closes the page itself.
+    if (MobileChatsPushed pushed = m_viewModel->pushed(); pushed.conversationAssets) {
+        pushed.conversationAssets = false;
+        m_viewModel->setPushed(pushed, m_viewModel->pushedGeneration());
+    }
+}
+
 int MobileChatsRootModel::asleepThreadCount() const
 {
     return m_viewModel->asleepThreadCount();

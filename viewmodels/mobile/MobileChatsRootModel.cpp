@@ -39,6 +39,7 @@ QString MobileChatsStackPage::identity() const
     case Kind::settingsMemory: return QStringLiteral("settingsMemory:") + (wyrle ? wyrle->id : QString());
     case Kind::thread: return QStringLiteral("thread:") + (thread ? thread->id : QString());
     case Kind::draft: return QStringLiteral("draft:") + (wyrle ? wyrle->id : QString());
+    case Kind::conversationAssets: return QStringLiteral("conversationAssets");
     case Kind::memory: return QStringLiteral("memory");
     case Kind::path: return QStringLiteral("path:") + (route ? mobileChatsRouteIdentity(*route) : QString());
     case Kind::asset: return QStringLiteral("asset:") + (asset ? asset->id : QString());
@@ -214,6 +215,9 @@ QList<MobileChatsStackPage> MobileChatsRootModel::stackPages() const
         pages.append({.kind = Kind::draft, .wyrle = chats.draftWyrle()});
     if (chats.selectedThread())
         pages.append({.kind = Kind::thread, .thread = chats.selectedThread()});
+    if (chats.pushed().conversationAssets && (chats.selectedThread() || chats.draftWyrle()))
+        pages.append({.kind = Kind::conversationAssets,
+            .wyrle = chats.selectedThread() ? chats.selectedWyrle() : chats.draftWyrle()});
     for (const PathRoute &route : chats.path())
         pages.append({.kind = Kind::path, .route = route});
     if (m_assetNavigation->target())
@@ -363,6 +367,7 @@ void MobileChatsRootModel::popTopPage()
     case Kind::place: dismissPlace(); return;
     case Kind::wyrleSettings: dismissWyrleSettings(); return;
     case Kind::draft: dismissDraft(); return;
+    case Kind::conversationAssets: closeConversationAssets(); return;
     case Kind::memory: dismissMemory(); return;
     }
 }

@@ -14,6 +14,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
+#include "viewmodels/common/Binding.h"
 #include "viewmodels/mobile/MobileAssetNavigationModel.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 #include "viewmodels/shell/PathRoute.h"
@@ -80,7 +81,8 @@ struct MobileChatsEditAgentRequest
 // One page of the chats tab's stack above its overview.
 struct MobileChatsStackPage
 {
-    enum class Kind { place, wyrleSettings, settingsMemory, thread, draft, memory, path, asset };
+    // conversationAssets: the open conversation's asset library, over its screen.
+    enum class Kind { place, wyrleSettings, settingsMemory, thread, draft, conversationAssets, memory, path, asset };
 
     Kind kind = Kind::place;
     std::optional<MobileWyrlePlace> place{};
@@ -322,6 +324,14 @@ public:
     // A pushed page's own selection, written only while the push it was
     // made for is current.
     void setPushed(const MobileChatsPushed &pushed, quint64 pushedGeneration);
+    // The held bindings a conversation's screen is given: its asset page flag
+    // and the asset open in the library, into the pushed route as it is now;
+    // each reads the current route and writes only while that route stands.
+    Binding<bool> heldShowsAssets();
+    Binding<std::optional<QString>> heldOpenAssetId();
+    // Back over the conversation's asset library: its screen closes it
+    // through its binding, else the route is closed here.
+    void closeConversationAssets();
     // Threads waiting on an asleep local agent, for the overview's lead.
     int asleepThreadCount() const;
 
@@ -366,6 +376,8 @@ public:
 
 Q_SIGNALS:
     void changed(MobileChatsRootModel::Field field);
+    // The conversation's asset library is asked to close.
+    void conversationAssetsClosing();
 
 private:
     // The change reactions of the frame.

@@ -137,5 +137,28 @@ TEST_F(MobileChatsPageArgumentsTest, TheDraftKeepsTheNavigationItWasMadeIn)
     EXPECT_EQ(draft->page.wyrle->id, chatsW2) << "the draft's own wyrle, not the selected one";
 }
 
+TEST_F(MobileChatsPageArgumentsTest, TheConversationsAssetLibraryOpensInlineOnItsWyrle)
+{
+    makeRoot();
+    chats().openThread(chatsThread(QStringLiteral("t1"), chatsW1, 1));
+    root->heldOpenAssetId().set(QStringLiteral("a1"));
+    MobileChatsStackPage page;
+    page.kind = MobileChatsStackPage::Kind::conversationAssets;
+    EXPECT_EQ(mobileChatsPageArguments(*root, page), std::nullopt) << "no wyrle, no library";
+
+    Wyrle shared = chatsWyrle(chatsW1, true);
+    shared.wyrleType = WyrleType::shared;
+    page.wyrle = shared;
+    const std::optional<MobileChatsPageArguments> library = mobileChatsPageArguments(*root, page);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->title, QStringLiteral("Assets"));
+    const QVariantMap &given = library->given;
+    EXPECT_EQ(given.value(QStringLiteral("wyrleId")), QVariant(chatsW1));
+    EXPECT_EQ(given.value(QStringLiteral("isDefaultWyrle")), QVariant(true));
+    EXPECT_EQ(given.value(QStringLiteral("isSharedWyrle")), QVariant(true));
+    EXPECT_EQ(given.value(QStringLiteral("initialAssetEntryPoint")), QVariant(QStringLiteral("inline")));
+    EXPECT_EQ(given.value(QStringLiteral("openAssetId")), QVariant(QStringLiteral("a1")));
+}
+
 } // namespace
 } // namespace quorell::test

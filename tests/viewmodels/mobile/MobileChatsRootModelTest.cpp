@@ -143,6 +143,48 @@ TEST_F(MobileChatsRootModelTest, BackPopsTheTopPageAndReportsWhatShows)
         << "each pop reports the screen under it once; Back at the root does nothing";
 }
 
+TEST_F(MobileChatsRootModelTest, AConversationsHeldAssetBindingsLiveAsLongAsItsPushedRoute)
+{
+    makeRoot();
+    root->openThread(thread, AnalyticsEntryPoint::overviewCard);
+    const Binding<bool> shows = root->heldShowsAssets();
+    const Binding<std::optional<QString>> open = root->heldOpenAssetId();
+    shows.set(true);
+    open.set(QStringLiteral("a1"));
+    EXPECT_EQ(chats().pushed(), (MobileChatsPushed{.conversationAssets = true, .assetId = QStringLiteral("a1")}));
+    EXPECT_EQ(pageKinds(), (QList<PageKind>{PageKind::thread, PageKind::conversationAssets}));
+    EXPECT_EQ(root->stackPages().last().wyrle->id, chatsW1);
+    EXPECT_TRUE(shows.get());
+
+    // Back with no screen to take it closes the route's page itself.
+    root->popTopPage();
+    EXPECT_FALSE(chats().pushed().conversationAssets);
+    EXPECT_EQ(pageKinds(), QList<PageKind>{PageKind::thread});
+
+    // Another thread replaced the route: the old bindings read it, write nothing.
+    root->openThread(chatsThread(QStringLiteral("t2"), chatsW1, 2), AnalyticsEntryPoint::overviewCard);
+    shows.set(true);
+    open.set(QStringLiteral("a2"));
+    EXPECT_EQ(chats().pushed(), MobileChatsPushed{});
+    EXPECT_FALSE(shows.get());
+    EXPECT_EQ(open.get(), std::nullopt);
+}
+
+TEST_F(MobileChatsRootModelTest, BackOverTheConversationsAssetsGoesThroughItsScreen)
+{
+    makeRoot();
+    root->openThread(thread, AnalyticsEntryPoint::overviewCard);
+    root->heldShowsAssets().set(true);
+    int asked = 0;
+    QObject::connect(root.get(), &MobileChatsRootModel::conversationAssetsClosing, root.get(), [&] {
+        ++asked;
+        root->heldShowsAssets().set(false);
+    });
+    root->popTopPage();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pageKinds(), QList<PageKind>{PageKind::thread});
+}
+
 TEST_F(MobileChatsRootModelTest, LeavingAThreadClearsTheAppStateAndReloadsItsList)
 {
     makeRoot();
