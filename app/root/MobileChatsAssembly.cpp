@@ -10,7 +10,6 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 #include "ui/mobile/MobileChatsRootView.h"
-#include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -18,7 +17,6 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTextStream>
-#include <QtCore/QTimer>
 
 namespace quorell {
 
@@ -134,64 +132,6 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
     };
 }
 
-DraftWyrleChatView::Inputs mobileDraftInputs(const MobileChatsStackPage &page, const MobileChatsRootModel &model)
-{
-    const PathRoute *route = page.route ? &*page.route : nullptr;
-    const WyrleMember *member = route ? route->memberPayload() : nullptr;
-    return {
-        .wyrle = page.wyrle ? *page.wyrle : model.viewModel().selectedWyrle().value_or(Wyrle{}),
-        .roles = model.wyrleRoles(),
-        .isLoadingRoles = model.isLoadingWyrleRoles(),
-        .participantUserIds = member ? QSet<QString>{member->userId} : model.viewModel().draftParticipantUserIds(),
-    };
-}
-
-// The new thread's screen inside the page that stands for the narrow
-// layout's own: the draft of the toolbar, or a member's conversation.
-MobileChatsPageFactory::Make mobileDraftPage(DraftThreadPaneServices services, MobileChatsPageFactory::Make host)
-{
-    return [services = std::move(services), host = std::move(host)](const MobileChatsStackPage &page,
-               MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
-        const OptionalRef<const MessageBubbleServices> bubbles =
-            services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
-        if (!bubbles)
-            return host(page, model, parent);
-        MobileWyrleChatView *screen = makeMobileDraftChatScreen(model, parent);
-        const QPointer<MobileChatsRootModel> owner(&model);
-        const std::optional<PathRoute> memberRoute = page.route;
-        // What the screen belongs to when it was built: a later draft is another screen.
-        const quint64 draftNavigation = model.viewModel().wyrleNavigationGeneration();
-        auto *view = new DraftWyrleChatView(draftThreadScreenServices(services, *bubbles), mobileDraftInputs(page, model),
-            {
-                .onParticipantUserIdsChange = [owner, memberRoute](const QSet<QString> &ids) {
-                    if (owner && !memberRoute)
-                        owner->draftParticipantsChanged(ids);
-                },
-                // The thread's screen replaces this one after the draft has
-                // settled, not from inside its creation.
-                .onThreadCreated = [owner, memberRoute, draftNavigation](const Thread &thread) {
-                    QTimer::singleShot(0, owner, [owner, memberRoute, draftNavigation, thread] {
-                        if (!owner)
-                            return;
-                        if (memberRoute)
-                            owner->memberThreadCreated(*memberRoute);
-                        else
-                            owner->draftThreadCreated(thread, draftNavigation);
-                    });
-                },
-            },
-            screen);
-        screen->setConversation(view);
-        QObject::connect(&model, &MobileChatsRootModel::changed, view,
-            [view, &model, page](MobileChatsRootModel::Field field) {
-                if (field == MobileChatsRootModel::Field::wyrleRoles
-                    || field == MobileChatsRootModel::Field::isLoadingWyrleRoles)
-                    view->setInputs(mobileDraftInputs(page, model));
-            });
-        return screen;
-    };
-}
-
 } // namespace
 
 MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
@@ -246,7 +186,6 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             });
         return view;
     };
-    pages.draftThread = mobileDraftPage(services.composer, pages.draftThread);
     pages.memoryPages = [memory = services.memoryPages, fallback = pages.memoryPages](const MobileChatsStackPage &page,
                             MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const std::optional<Wyrle> wyrle = page.wyrle ? page.wyrle : model.viewModel().selectedWyrle();
@@ -268,7 +207,7 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
 MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
 {
     MobileChatsPageFactory pages = makeMobileChatsPages(services);
-    hostMobileChatsPages(pages, home, services.threadScreens, services.proposalComposer);
+    hostMobileChatsPages(pages, home, services.composer, services.threadScreens, services.proposalComposer);
     const HomeController::Dependencies &deps = home.dependencies();
     return new MobileChatsRootView({
         .model = {

@@ -51,9 +51,9 @@ struct MobileChatsServices
     std::optional<ProposalComposerServices> proposalComposer{};
 };
 
-// The screens and sheets of the chats tab: the real ones where they exist
-// (the new thread's screen inside the page named for the narrow layout's
-// own), the rest placeholders named for their screen.
+// The screens and sheets of the chats tab that need no session controller:
+// the real ones where they exist, the rest placeholders named for their
+// screen (hostMobileChatsPages puts the conversation screens in place).
 MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services);
 
 // The chats tab of one session over the controller's state and services:

@@ -1,39 +1,43 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
-#include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
-#include "models/workspace/RoleVisibility.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
+#include "services/threads/ThreadService.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/settings/SettingsPaneView.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "viewmodels/mobile/MobileDraftWyrleChatModel.h"
 #include "viewmodels/mobile/MobileWyrleChatBarModel.h"
+#include "viewmodels/mobile/MobileWyrleChatModel.h"
 #include "viewmodels/shell/ThreadActionTarget.h"
 
 #include <QtCore/QPointer>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace quorell {
 
 namespace {
 
-// The agents a thread offers: in a shared wyrle only the signed-in
-// person's own, none while nobody is signed in.
-QList<Role> mobileThreadRoles(const MobileChatsRootModel &model, const Wyrle &wyrle)
+// What the tab's conversation screens are made with, shared by their pages.
+struct MobileConversationScreens
 {
-    const auto &currentUser = model.dependencies().currentUser;
-    const std::optional<User> user = currentUser ? currentUser() : std::nullopt;
-    return visibleRoles(model.wyrleRoles(), wyrle, user ? std::optional(user->id) : std::nullopt);
-}
+    HomeController &home;
+    DraftThreadPaneServices composer;
+    ThreadScreenServices threads;
+    // The thread screen made last: the asset library pushed over it opens
+    // on the asset its timeline asked for.
+    QPointer<MobileWyrleChatModel> current{};
+};
 
 // The bar's title over the proposals held, following them; none reads no
 // proposal title.
-MobileWyrleChatBarModel *mobileThreadBarModel(MobileChatsRootModel &model, SharedProposalStore *proposals,
+MobileWyrleChatBarModel *mobileConversationBarModel(MobileChatsRootModel &model, SharedProposalStore *proposals,
     std::optional<Thread> thread)
 {
     const QPointer<SharedProposalStore> store(proposals);
@@ -45,23 +49,34 @@ MobileWyrleChatBarModel *mobileThreadBarModel(MobileChatsRootModel &model, Share
     return bar;
 }
 
-// The bar's actions over the tab: the switcher, copying, and sharing only
-// from a personal wyrle while a shared one exists to share into.
-ConversationBar::Actions mobileThreadBarActions(MobileChatsRootModel &model, const Thread &thread,
-    const Wyrle &wyrle)
+// Every conversation's bar goes back and opens the tab's switcher.
+ConversationBar::Actions mobileConversationBarBasics(MobileChatsRootModel &model)
 {
     const QPointer<MobileChatsRootModel> owner(&model);
-    ConversationBar::Actions actions{
+    return {
+        .onBack = [owner] {
+            if (owner)
+                owner->popTopPage();
+        },
         .onOpenSwitcher = [owner] {
             if (owner)
                 owner->showWyrleSwitcher();
         },
-        .onCopyMarkdown = [owner, thread, wyrle] {
-            if (owner)
-                owner->copyMarkdown(thread, wyrle, AnalyticsEntryPoint::toolbar);
-        },
-        .canCopyMarkdown = [owner, thread, wyrle] { return owner && owner->canCopyMarkdown(thread, wyrle); },
     };
+}
+
+// A thread's bar also copies, and shares only from a personal wyrle while
+// a shared one exists to share into.
+ConversationBar::Actions mobileThreadBarActions(MobileChatsRootModel &model, const Thread &thread,
+    const Wyrle &wyrle)
+{
+    const QPointer<MobileChatsRootModel> owner(&model);
+    ConversationBar::Actions actions = mobileConversationBarBasics(model);
+    actions.onCopyMarkdown = [owner, thread, wyrle] {
+        if (owner)
+            owner->copyMarkdown(thread, wyrle, AnalyticsEntryPoint::toolbar);
+    };
+    actions.canCopyMarkdown = [owner, thread, wyrle] { return owner && owner->canCopyMarkdown(thread, wyrle); };
     if (model.canShareAsProposal(wyrle)) {
         actions.onShareAsProposal = [owner, thread] {
             if (owner)
@@ -71,84 +86,258 @@ ConversationBar::Actions mobileThreadBarActions(MobileChatsRootModel &model, con
     return actions;
 }
 
-// The thread's screen: the conversation bar over the desktop's timeline,
-// with the tab's agents, its composer focused when the thread was opened to
-// type in; the asset it reveals is the tab's pushed one, written only while
-// the push it was made for is current.
-MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
-    std::shared_ptr<const ThreadScreenServices> services, SharedProposalStore *proposals)
+MobileWyrleChatModel::Dependencies mobileThreadScreenDependencies(const MobileChatsRootModel &model,
+    const ThreadScreenServices &services)
+{
+    const MobileChatsRootModel::Dependencies &deps = model.dependencies();
+    return {
+        .notifications = deps.notifications,
+        .analytics = deps.analytics,
+        .loadRoles = deps.loadRoles,
+        .fetchThread = [threads = services.accountThreads](QString threadId, CancellationToken token) {
+            const OptionalRef<ThreadService> service = threads ? threads() : OptionalRef<ThreadService>();
+            if (!service)
+                throw std::runtime_error("Not signed in.");
+            return service->fetchThread(std::move(threadId), std::nullopt, std::move(token));
+        },
+        .currentUserId = [currentUser = deps.currentUser]() -> std::optional<QString> {
+            const std::optional<User> user = currentUser ? currentUser() : std::nullopt;
+            return user ? std::optional(user->id) : std::nullopt;
+        },
+        .printLine = deps.printLine,
+    };
+}
+
+// The timeline's inputs from the thread screen's state; the callbacks hold
+// the screen's model weakly, as the timeline may outlive it by a little.
+EnhancedChatModel::Inputs mobileThreadChatInputs(MobileWyrleChatModel &screen)
+{
+    const QPointer<MobileWyrleChatModel> model(&screen);
+    return {
+        .thread = screen.activeThread(),
+        .wyrle = screen.inputs().wyrle,
+        .roles = screen.visibleRoles(),
+        .autoFocusComposer = screen.autoFocusComposer(),
+        .onOpenTab = [model](const WorkspaceTab &tab) {
+            if (model)
+                model->openTab(tab);
+        },
+        .assetToReveal = [model] { return model ? model->assetToReveal() : std::nullopt; },
+        .setAssetToReveal = [model](const std::optional<QString> &assetId) {
+            if (model)
+                model->setAssetToReveal(assetId);
+        },
+    };
+}
+
+// The thread screen's chat: the desktop's timeline over the screen's state,
+// following its refreshed thread and its agents; null while nobody is
+// signed in. The one place it is made, for whatever hosts it.
+EnhancedChatView *mobileThreadChat(HomeController &home, const ThreadScreenServices &services,
+    MobileWyrleChatModel &screen, std::function<void(const QList<ChatMessage> &)> onPersistedMessages,
+    QWidget *parent)
+{
+    EnhancedChatView *chat =
+        makeThreadScreenView(home, services, mobileThreadChatInputs(screen), std::move(onPersistedMessages), parent);
+    if (!chat)
+        return nullptr;
+    QObject::connect(&screen, &MobileWyrleChatModel::changed, chat, [chat, &screen](MobileWyrleChatModel::Field field) {
+        if (field == MobileWyrleChatModel::Field::activeThread || field == MobileWyrleChatModel::Field::roles)
+            chat->model().setInputs(mobileThreadChatInputs(screen));
+    });
+    return chat;
+}
+
+// Puts a thread into the screen below its bar: the thread screen's model,
+// loading while the screen is on it, and its chat. False while nobody is
+// signed in.
+bool hostMobileThread(MobileConversationScreens &screens, MobileChatsRootModel &root, MobileWyrleChatView &screen,
+    MobileWyrleChatModel::Inputs inputs, std::function<void(const QList<ChatMessage> &)> onPersistedMessages)
+{
+    auto *model = new MobileWyrleChatModel(std::move(inputs), mobileThreadScreenDependencies(root, screens.threads),
+        &screen);
+    EnhancedChatView *chat = mobileThreadChat(screens.home, screens.threads, *model, std::move(onPersistedMessages),
+        &screen);
+    if (!chat) {
+        delete model;
+        return false;
+    }
+    // It goes with the chat it stands behind.
+    model->setParent(chat);
+    screens.current = model;
+    QObject::connect(&screen, &MobileWyrleChatView::appeared, model, &MobileWyrleChatModel::shown);
+    QObject::connect(&screen, &MobileWyrleChatView::disappeared, model, &MobileWyrleChatModel::hidden);
+    QObject::connect(&root, &MobileChatsRootModel::conversationAssetsClosing, model,
+        [model] { model->setShowsAssets(false); });
+    if (MobileWyrleChatBarModel *bar = screen.barModel()) {
+        QObject::connect(model, &MobileWyrleChatModel::changed, bar, [bar, model](MobileWyrleChatModel::Field field) {
+            if (field == MobileWyrleChatModel::Field::activeThread)
+                bar->setThread(model->activeThread());
+        });
+    }
+    screen.setConversation(chat);
+    if (screen.isVisible())
+        model->shown();
+    return true;
+}
+
+// The thread's screen as the tab opened it: its composer focused when the
+// thread was opened to type in, its messages noted for the tab's copy.
+MobileChatsPageFactory::Make mobileThreadPage(std::shared_ptr<MobileConversationScreens> screens,
+    SharedProposalStore *proposals)
 {
     const QPointer<SharedProposalStore> store(proposals);
-    return [&home, services, store](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+    return [screens, store](const MobileChatsStackPage &page, MobileChatsRootModel &model,
                QWidget *parent) -> QWidget * {
         if (!page.thread || !page.wyrle)
             return nullptr;
         const Thread thread = *page.thread;
         const QString wyrleId = page.wyrle->id;
         const QPointer<MobileChatsRootModel> owner(&model);
-        const quint64 pushedGeneration = model.viewModel().pushedGeneration();
-        EnhancedChatModel::Inputs inputs{
-            .thread = thread,
-            .wyrle = *page.wyrle,
-            .roles = mobileThreadRoles(model, *page.wyrle),
-            .autoFocusComposer = model.viewModel().opensTyping(),
-            .assetToReveal = [owner]() -> std::optional<QString> {
-                return owner ? owner->viewModel().pushed().assetId : std::nullopt;
-            },
-            .setAssetToReveal = [owner, pushedGeneration](const std::optional<QString> &assetId) {
-                if (!owner)
-                    return;
-                MobileChatsPushed pushed = owner->viewModel().pushed();
-                pushed.assetId = assetId;
-                owner->setPushed(pushed, pushedGeneration);
-            },
-        };
-        auto *screen = new MobileWyrleChatView(mobileThreadBarModel(model, store.data(), thread),
+        auto *screen = new MobileWyrleChatView(mobileConversationBarModel(model, store.data(), thread),
             mobileThreadBarActions(model, thread, *page.wyrle), parent);
-        EnhancedChatView *chat = makeThreadScreenView(home, *services, std::move(inputs),
+        const bool hosted = hostMobileThread(*screens, model, *screen,
+            {
+                .thread = thread,
+                .wyrle = *page.wyrle,
+                .keepsTyping = model.viewModel().opensTyping(),
+                .heldShowsAssets = model.heldShowsAssets(),
+                .heldOpenAssetId = model.heldOpenAssetId(),
+            },
             [owner, thread, wyrleId](const QList<ChatMessage> &messages) {
                 if (owner)
                     owner->notePersistedMessages(thread, wyrleId, messages);
-            },
-            screen);
-        if (!chat) {
+            });
+        if (!hosted) {
             delete screen;
             return nullptr;
         }
-        screen->setConversation(chat);
-        // The wyrle's agents may arrive after the screen.
-        QObject::connect(&model, &MobileChatsRootModel::changed, chat,
-            [chat, &model, wyrle = *page.wyrle](MobileChatsRootModel::Field field) {
-                if (field != MobileChatsRootModel::Field::wyrleRoles)
+        return screen;
+    };
+}
+
+DraftWyrleChatView::Inputs mobileDraftInputs(const MobileDraftWyrleChatModel &draft)
+{
+    return {
+        .wyrle = draft.wyrle(),
+        .roles = draft.roles(),
+        .isLoadingRoles = draft.isLoadingRoles(),
+        .participantUserIds = draft.localParticipantUserIds(),
+    };
+}
+
+// The new thread's screen: the draft composer under a bar titled "New
+// Thread", the toolbar's draft or a member's conversation. Once the
+// composer created the thread the same screen shows it, composer focused,
+// with the asset bindings the screen was given.
+MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationScreens> screens,
+    MobileChatsPageFactory::Make fallback)
+{
+    return [screens, fallback = std::move(fallback)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
+        const DraftThreadPaneServices &composer = screens->composer;
+        const OptionalRef<const MessageBubbleServices> bubbles =
+            composer.accountBubbles ? composer.accountBubbles() : OptionalRef<const MessageBubbleServices>();
+        if (!bubbles)
+            return fallback(page, model, parent);
+        const QPointer<MobileChatsRootModel> owner(&model);
+        const std::optional<PathRoute> memberRoute = page.route;
+        const WyrleMember *member = memberRoute ? memberRoute->memberPayload() : nullptr;
+        const Wyrle wyrle = page.wyrle ? *page.wyrle : model.viewModel().selectedWyrle().value_or(Wyrle{});
+        // What the screen belongs to when it was built: a later draft is another screen.
+        const quint64 draftNavigation = model.viewModel().wyrleNavigationGeneration();
+        auto *screen = new MobileWyrleChatView(
+            new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
+            mobileConversationBarBasics(model), parent);
+        screen->setObjectName(QStringLiteral("MobileDraftWyrleChatView"));
+
+        auto *draft = new MobileDraftWyrleChatModel(
+            {
+                .wyrle = wyrle,
+                .participantUserIds =
+                    member ? QSet<QString>{member->userId} : model.viewModel().draftParticipantUserIds(),
+                .onParticipantUserIdsChange = [owner, memberRoute](const QSet<QString> &ids) {
+                    if (owner && !memberRoute)
+                        owner->draftParticipantsChanged(ids);
+                },
+                .onThreadCreated = [owner, memberRoute, draftNavigation](const Thread &thread) {
+                    if (!owner)
+                        return;
+                    if (memberRoute)
+                        owner->memberThreadCreated(*memberRoute);
+                    else
+                        owner->draftThreadCreated(thread, draftNavigation);
+                },
+            },
+            {.loadRoles = model.dependencies().loadRoles, .printLine = model.dependencies().printLine}, screen);
+        auto *view = new DraftWyrleChatView(draftThreadScreenServices(composer, *bubbles), mobileDraftInputs(*draft),
+            {
+                .onParticipantUserIdsChange = [draft](const QSet<QString> &ids) {
+                    draft->participantUserIdsChanged(ids);
+                },
+                .onThreadCreated = [draft](const Thread &thread) { draft->threadCreated(thread); },
+            },
+            screen);
+        // The draft's state goes with its composer.
+        draft->setParent(view);
+        screen->setConversation(view);
+        QObject::connect(screen, &MobileWyrleChatView::appeared, draft, &MobileDraftWyrleChatModel::shown);
+        QObject::connect(screen, &MobileWyrleChatView::disappeared, draft, &MobileDraftWyrleChatModel::hidden);
+
+        const Binding<bool> heldShowsAssets = model.heldShowsAssets();
+        const Binding<std::optional<QString>> heldOpenAssetId = model.heldOpenAssetId();
+        QObject::connect(draft, &MobileDraftWyrleChatModel::changed, view,
+            [screens, screen, view, draft, owner, wyrle, heldShowsAssets, heldOpenAssetId](
+                MobileDraftWyrleChatModel::Field field) {
+                using Field = MobileDraftWyrleChatModel::Field;
+                if (field == Field::roles || field == Field::isLoadingRoles) {
+                    view->setInputs(mobileDraftInputs(*draft));
                     return;
-                EnhancedChatModel::Inputs next = chat->model().inputs();
-                next.roles = mobileThreadRoles(model, wyrle);
-                chat->model().setInputs(std::move(next));
+                }
+                if (field != Field::createdThread || !owner || !draft->createdThread())
+                    return;
+                // Turns in place: the composer leaves once its creation has returned.
+                screen->barModel()->setThread(draft->createdThread());
+                hostMobileThread(*screens, *owner, *screen,
+                    {
+                        .thread = *draft->createdThread(),
+                        .wyrle = wyrle,
+                        .keepsTyping = true,
+                        .heldShowsAssets = heldShowsAssets,
+                        .heldOpenAssetId = heldOpenAssetId,
+                    },
+                    {});
             });
         return screen;
     };
 }
 
-} // namespace
-
-MobileWyrleChatView *makeMobileDraftChatScreen(MobileChatsRootModel &model, QWidget *parent)
+// The conversation's asset library, opening on the asset its thread screen
+// asked for; the page stands in for the library until it exists.
+MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<MobileConversationScreens> screens,
+    MobileChatsPageFactory::Make library)
 {
-    const QPointer<MobileChatsRootModel> owner(&model);
-    auto *screen = new MobileWyrleChatView(new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
-        {.onOpenSwitcher = [owner] {
-            if (owner)
-                owner->showWyrleSwitcher();
-        }},
-        parent);
-    screen->setObjectName(QStringLiteral("MobileDraftWyrleChatView"));
-    return screen;
+    return [screens, library = std::move(library)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
+        QWidget *shown = library ? library(page, model, parent) : nullptr;
+        if (shown && screens->current) {
+            if (const std::optional<QString> &asset = screens->current->assetToReveal())
+                shown->setProperty("initialAssetId", *asset);
+        }
+        return shown;
+    };
 }
 
-void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, ThreadScreenServices threadScreens,
-    const std::optional<ProposalComposerServices> &proposalComposer)
+} // namespace
+
+void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, const DraftThreadPaneServices &composer,
+    ThreadScreenServices threadScreens, const std::optional<ProposalComposerServices> &proposalComposer)
 {
-    pages.thread = mobileThreadPage(home, std::make_shared<const ThreadScreenServices>(std::move(threadScreens)),
-        proposalComposer ? &proposalComposer->proposals : nullptr);
+    auto screens = std::make_shared<MobileConversationScreens>(
+        MobileConversationScreens{.home = home, .composer = composer, .threads = std::move(threadScreens)});
+    pages.thread = mobileThreadPage(screens, proposalComposer ? &proposalComposer->proposals : nullptr);
+    pages.draftThread = mobileDraftPage(screens, pages.draftThread);
+    pages.conversationAssets = mobileConversationAssetsPage(screens, pages.assetLibrary);
     if (proposalComposer) {
         pages.proposalComposer = [services = *proposalComposer](MobileChatsRootModel &model,
                                      QWidget *parent) -> QDialog * {

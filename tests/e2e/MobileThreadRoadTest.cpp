@@ -69,6 +69,64 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
     person.look(QStringLiteral("answered"));
 }
 
+// The conversation's bar title, when exactly one shows.
+QString mobileThreadRoadTitle(Person &person)
+{
+    const QList<QWidget *> titles = person.seenNamed(QStringLiteral("conversation-title"));
+    return titles.size() == 1 ? titles.first()->accessibleName() : QString();
+}
+
+// In a phone-wide window a person starts a new thread from the chats tab,
+// sends its first message, and the same screen becomes the thread's: its
+// bar takes the thread's title, the answer streams in, and one header row
+// (the bar, with Back) stays over it.
+TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsSent)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("mobile-draft-thread-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    person.resizeWindow(QSize(420, GetParam().height()));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
+        QStringLiteral("the narrow layout's chats tab"), 10s));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("New Thread")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return !person.seenNamed(QStringLiteral("MobileDraftWyrleChatView")).isEmpty(); },
+        QStringLiteral("the new-thread screen")));
+    EXPECT_EQ(mobileThreadRoadTitle(person), QStringLiteral("New Thread"));
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("mobile-chats-back")).isEmpty()) << "the bar is the only header";
+    EXPECT_EQ(person.seenNamed(QStringLiteral("conversation-back")).size(), 1);
+    person.look(QStringLiteral("draft"));
+
+    const QString first = QStringLiteral("Draft the offsite agenda");
+    const Sent question = sendMessage(person, first);
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            const QList<QWidget *> chats = person.seenNamed(QStringLiteral("EnhancedChatView"));
+            return chats.size() == 1 && Person::around(chats.first(), QStringLiteral("MobileDraftWyrleChatView"));
+        },
+        QStringLiteral("the thread's timeline in the same screen"), 10s));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QString title = mobileThreadRoadTitle(person);
+            return !title.isEmpty() && title != QStringLiteral("New Thread");
+        },
+        QStringLiteral("the bar titled for the thread")));
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
+        QStringLiteral("the agent's answer"), 20s));
+    EXPECT_TRUE(person.seesTextContaining(first));
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("mobile-chats-back")).isEmpty());
+    person.look(QStringLiteral("thread"));
+
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("conversation-back")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("WyrleOverviewView")).isEmpty(); },
+        QStringLiteral("the overview again")));
+    person.look(QStringLiteral("back-at-overview"));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileThreadRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace

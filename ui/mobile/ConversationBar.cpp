@@ -40,9 +40,19 @@ ConversationBar::ConversationBar(MobileWyrleChatBarModel &model, Actions actions
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(4);
     // Both sides as wide, so the title stays in the middle.
-    auto *leading = new QWidget(this);
-    leading->setFixedWidth(StoneToolbarButton::side);
-    row->addWidget(leading);
+    if (m_actions.onBack) {
+        auto *back = new StoneToolbarButton(QStringLiteral("chevron.left"), QStringLiteral("Back"),
+            stoneColor(StoneColor::text), this);
+        back->setObjectName(QStringLiteral("conversation-back"));
+        back->setToolTip(QStringLiteral("Back"));
+        back->setText(QStringLiteral("Back"));
+        connect(back, &QToolButton::clicked, this, [this] { m_actions.onBack(); });
+        row->addWidget(back);
+    } else {
+        auto *leading = new QWidget(this);
+        leading->setFixedWidth(StoneToolbarButton::side);
+        row->addWidget(leading);
+    }
     row->addStretch();
     if (m_actions.onOpenSwitcher) {
         m_switcherTitle = new QToolButton(this);

@@ -12,9 +12,9 @@ namespace quorell {
 
 class MobileWyrleChatBarModel;
 
-// The bar over a conversation in the narrow layout: the title in the middle
-// (a button opening the wyrle switcher when the screen offers one) and the
-// "Thread Actions" menu. It owns none of the actions: each calls back into
+// The bar over a conversation in the narrow layout: Back, the title in the
+// middle (a button opening the wyrle switcher when the screen offers one)
+// and the "Thread Actions" menu. It owns none of the actions: each calls back into
 // the screen, and an absent one leaves its item out.
 class ConversationBar final : public QWidget
 {
@@ -23,6 +23,8 @@ class ConversationBar final : public QWidget
 public:
     struct Actions
     {
+        // Leaves the conversation, as the stack's Back does.
+        std::function<void()> onBack{};
         std::function<void()> onOpenSwitcher{};
         std::function<void()> onCopyMarkdown{};
         // Read each time the menu opens.

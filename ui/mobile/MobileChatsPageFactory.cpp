@@ -76,6 +76,7 @@ MobileChatsPageFactory MobileChatsPageFactory::placeholders()
     factory.memoryPages = mobilePageNamed(QStringLiteral("MemoryPagesView"));
     factory.thread = mobilePageNamed(QStringLiteral("MobileWyrleChatView"));
     factory.draftThread = mobilePageNamed(QStringLiteral("MobileDraftWyrleChatView"));
+    factory.conversationAssets = factory.assetLibrary;
     factory.createWyrle = mobileSheetNamed(QStringLiteral("CreateWyrleSheet"));
     factory.addProviderKey = mobileSheetNamed(QStringLiteral("AddProviderKeySheet"));
     factory.editProviderKey = mobileSheetNamed(QStringLiteral("EditProviderKeySheet"));

@@ -42,6 +42,8 @@ struct MobileChatsPageFactory
     Make memoryPages;
     Make thread;
     Make draftThread;
+    // The open conversation's asset library, pushed over its screen.
+    Make conversationAssets;
 
     MakeSheet createWyrle;
     MakeSheet addProviderKey;

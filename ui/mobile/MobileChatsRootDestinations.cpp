@@ -110,6 +110,13 @@ QWidget *MobileChatsRootView::draftDestination(const Wyrle &wyrle)
     return mobileChatsHost(m_deps.pages.draftThread, page, *m_model, this);
 }
 
+QWidget *MobileChatsRootView::conversationAssetsDestination(const Wyrle &wyrle)
+{
+    MobileChatsStackPage page = mobileChatsPage(MobileChatsStackPage::Kind::conversationAssets);
+    page.wyrle = wyrle;
+    return mobileChatsHost(m_deps.pages.conversationAssets, page, *m_model, this);
+}
+
 QWidget *MobileChatsRootView::memoryDestination()
 {
     return mobileChatsHost(m_deps.pages.memoryPages, mobileChatsPage(MobileChatsStackPage::Kind::memory), *m_model,

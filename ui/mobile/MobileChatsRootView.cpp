@@ -1,6 +1,7 @@
 #include "ui/mobile/MobileChatsRootView.h"
 
 #include "ui/mobile/MobileChatsWyrleTitle.h"
+#include "ui/mobile/MobileWyrleChatView.h"
 
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StonePalette.h"
@@ -94,6 +95,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     : QWidget(parent)
     , m_deps(std::move(dependencies))
     , m_model(new MobileChatsRootModel(m_deps.model, this))
+    , m_header(new QWidget(this))
     , m_back(new QToolButton(this))
     , m_switcherButton(new MobileChatsSwitcherButton(this))
     , m_switcherTitle(new MobileChatsWyrleTitle(m_switcherButton))
@@ -174,7 +176,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     connect(m_search, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_model->viewModel().setThreadSearchText(text); });
 
-    auto *header = new QHBoxLayout;
+    auto *header = new QHBoxLayout(m_header);
     header->setContentsMargins(8, 4, 8, 4);
     header->setSpacing(6);
     header->addWidget(m_back);
@@ -187,7 +189,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(header);
+    layout->addWidget(m_header);
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 0, 12, 6);
     searchRow->addWidget(m_search);
@@ -278,6 +280,9 @@ void MobileChatsRootView::syncStack()
 void MobileChatsRootView::syncHeader()
 {
     const bool atRoot = m_pages.isEmpty();
+    // A conversation's bar is its header, with Back in it: one row, not two.
+    const auto *conversation = atRoot ? nullptr : qobject_cast<const MobileWyrleChatView *>(m_pages.last());
+    m_header->setVisible(!conversation || !conversation->bar());
     m_back->setVisible(!atRoot);
     m_pageTitle->setVisible(!atRoot);
     m_pageTitle->setText(atRoot ? QString() : m_pages.last()->windowTitle());
@@ -459,6 +464,7 @@ QWidget *MobileChatsRootView::destination(const MobileChatsStackPage &page)
     case Kind::settingsMemory: return settingsMemoryDestination(*page.wyrle);
     case Kind::thread: return threadDestination(*page.thread);
     case Kind::draft: return draftDestination(*page.wyrle);
+    case Kind::conversationAssets: return conversationAssetsDestination(*page.wyrle);
     case Kind::memory: return memoryDestination();
     }
     return new QWidget;

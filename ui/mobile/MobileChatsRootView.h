@@ -84,11 +84,13 @@ private:
     QWidget *settingsMemoryDestination(const Wyrle &wyrle);
     QWidget *threadDestination(const Thread &thread);
     QWidget *draftDestination(const Wyrle &wyrle);
+    QWidget *conversationAssetsDestination(const Wyrle &wyrle);
     QWidget *memoryDestination();
     QWidget *overviewRoot();
 
     Dependencies m_deps;
     MobileChatsRootModel *m_model;
+    QWidget *m_header;
     QToolButton *m_back;
     QAbstractButton *m_switcherButton;
     MobileChatsWyrleTitle *m_switcherTitle;

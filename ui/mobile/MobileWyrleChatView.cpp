@@ -29,6 +29,18 @@ MobileWyrleChatView::MobileWyrleChatView(MobileWyrleChatBarModel *barModel, Conv
     }
 }
 
+void MobileWyrleChatView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Q_EMIT appeared();
+}
+
+void MobileWyrleChatView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT disappeared();
+}
+
 void MobileWyrleChatView::setConversation(QWidget *conversation)
 {
     if (m_conversation)

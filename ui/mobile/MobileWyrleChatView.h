@@ -27,6 +27,15 @@ public:
     ConversationBar *bar() const { return m_bar; }
     MobileWyrleChatBarModel *barModel() const { return m_barModel; }
 
+Q_SIGNALS:
+    // The screen came on screen, and left it: its model's loads follow.
+    void appeared();
+    void disappeared();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     MobileWyrleChatBarModel *m_barModel;
     ConversationBar *m_bar = nullptr;
