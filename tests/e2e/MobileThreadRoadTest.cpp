@@ -27,6 +27,13 @@ QAbstractButton *mobileThreadRoadRow(Person &person, const QString &title)
     return nullptr;
 }
 
+// The conversation's bar title, when exactly one shows.
+QString mobileThreadRoadTitle(Person &person)
+{
+    const QList<QWidget *> titles = person.seenNamed(QStringLiteral("conversation-title"));
+    return titles.size() == 1 ? titles.first()->accessibleName() : QString();
+}
+
 // In a phone-wide window a person opens their planning thread, sees its
 // title in the conversation bar, opens "Share as Proposal…" from the bar's
 // menu and leaves the sheet, then writes a message and sees the answer
@@ -69,11 +76,47 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
     person.look(QStringLiteral("answered"));
 }
 
-// The conversation's bar title, when exactly one shows.
-QString mobileThreadRoadTitle(Person &person)
+// In a phone-wide window a person opens their planning thread, opens its
+// asset card's "Open in Assets": the wyrle's assets are pushed over the
+// thread under their own header, and Back returns to the thread.
+TEST_P(MobileThreadRoad, TheThreadsAssetCardOpensTheAssetsOverTheThread)
 {
-    const QList<QWidget *> titles = person.seenNamed(QStringLiteral("conversation-title"));
-    return titles.size() == 1 ? titles.first()->accessibleName() : QString();
+    AppUnderTest app(GetParam(), QStringLiteral("mobile-thread-assets-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    person.resizeWindow(QSize(420, GetParam().height()));
+    const QString planning = QStringLiteral("Weekly planning");
+    ASSERT_TRUE(person.waitUntil([&] { return mobileThreadRoadRow(person, planning) != nullptr; },
+        QStringLiteral("the overview's planning row")));
+    ASSERT_TRUE(person.click(mobileThreadRoadRow(person, planning)));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's messages";
+    QWidget *timeline = Person::around(person.lowestSeenContaining(QStringLiteral("press Cmd to compare")),
+        QStringLiteral("ThreadTimeline"));
+    ASSERT_TRUE(timeline);
+    const auto seesOpen = [&] {
+        const QList<QWidget *> open = person.seenNamed(QStringLiteral("open-in-assets"));
+        return open.size() == 1 && person.seesFully(*open.first());
+    };
+    // From the thread's end the card is a little above.
+    ASSERT_TRUE(person.scroll(timeline, -20));
+    ASSERT_TRUE(seesOpen() || person.scrollUntil(timeline, 1, seesOpen, QStringLiteral("the asset card")));
+    person.look(QStringLiteral("asset-card"));
+
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("open-in-assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetLibraryView")).isEmpty(); },
+        QStringLiteral("the wyrle's assets")));
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("MobileWyrleChatView")).isEmpty()) << "the library covers the thread";
+    EXPECT_TRUE(person.seesText(QStringLiteral("Assets")));
+    person.look(QStringLiteral("assets"));
+
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("mobile-chats-back")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("MobileWyrleChatView")).isEmpty(); },
+        QStringLiteral("the thread again")));
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("AssetLibraryView")).isEmpty());
+    EXPECT_EQ(mobileThreadRoadTitle(person), planning);
+    person.look(QStringLiteral("thread-again"));
 }
 
 // In a phone-wide window a person starts a new thread from the chats tab,

@@ -62,50 +62,52 @@ void MobileChatsViewModel::setSelectedWyrleId(std::optional<QString> wyrleId)
     }
 }
 
+// Each screen's pushes are reset before the screen is announced: the page
+// built for it takes the generation its writes will be checked against.
 void MobileChatsViewModel::setWyrleSettingsWyrle(std::optional<Wyrle> wyrle)
 {
-    const bool otherWyrle = mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_wyrleSettingsWyrle);
-    m_notifier.assign(m_wyrleSettingsWyrle, std::move(wyrle), Field::wyrleSettingsWyrle);
-    if (otherWyrle)
+    if (mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_wyrleSettingsWyrle))
         resetPushes();
+    m_notifier.assign(m_wyrleSettingsWyrle, std::move(wyrle), Field::wyrleSettingsWyrle);
 }
 
 void MobileChatsViewModel::setSelectedThread(std::optional<Thread> thread)
 {
-    const bool otherThread = mobileChatsRecordId(thread) != mobileChatsRecordId(m_selectedThread);
-    m_notifier.assign(m_selectedThread, std::move(thread), Field::selectedThread);
-    if (otherThread) {
+    if (mobileChatsRecordId(thread) != mobileChatsRecordId(m_selectedThread)) {
         m_opensTyping = false;
         resetPushes();
     }
+    m_notifier.assign(m_selectedThread, std::move(thread), Field::selectedThread);
 }
 
 void MobileChatsViewModel::setDraftWyrle(std::optional<Wyrle> wyrle)
 {
-    const bool otherWyrle = mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_draftWyrle);
-    m_notifier.assign(m_draftWyrle, std::move(wyrle), Field::draftWyrle);
-    if (otherWyrle) {
+    if (mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_draftWyrle)) {
         m_notifier.assign(m_draftCreatedThread, std::nullopt, Field::draftCreatedThread);
         resetPushes();
     }
+    m_notifier.assign(m_draftWyrle, std::move(wyrle), Field::draftWyrle);
 }
 
 void MobileChatsViewModel::setShowMemory(bool show)
 {
-    if (m_notifier.assign(m_showMemory, show, Field::showMemory))
+    if (show != m_showMemory)
         resetPushes();
+    m_notifier.assign(m_showMemory, show, Field::showMemory);
 }
 
 void MobileChatsViewModel::setPlace(std::optional<MobileWyrlePlace> place)
 {
-    if (m_notifier.assign(m_place, place, Field::place))
+    if (place != m_place)
         resetPushes();
+    m_notifier.assign(m_place, place, Field::place);
 }
 
 void MobileChatsViewModel::assignPath(QList<PathRoute> path)
 {
-    if (m_notifier.assign(m_path, std::move(path), Field::path))
+    if (path != m_path)
         resetPushes();
+    m_notifier.assign(m_path, std::move(path), Field::path);
 }
 
 void MobileChatsViewModel::setThreadSearchText(const QString &text)

@@ -170,6 +170,29 @@ TEST_F(MobileChatsRootModelTest, AConversationsHeldAssetBindingsLiveAsLongAsItsP
     EXPECT_EQ(open.get(), std::nullopt);
 }
 
+TEST_F(MobileChatsRootModelTest, APageBuiltAsItsScreenIsAnnouncedHoldsBindingsThatWrite)
+{
+    makeRoot();
+    // The tab's view builds a page inside the announcement of its screen.
+    std::optional<Binding<bool>> builtThread;
+    std::optional<Binding<bool>> builtDraft;
+    QObject::connect(&chats(), &MobileChatsViewModel::changed, root.get(), [&](MobileChatsViewModel::Field field) {
+        if (field == MobileChatsViewModel::Field::selectedThread && chats().selectedThread())
+            builtThread = root->heldShowsAssets();
+        if (field == MobileChatsViewModel::Field::draftWyrle && chats().draftWyrle())
+            builtDraft = root->heldShowsAssets();
+    });
+    root->openThread(thread, AnalyticsEntryPoint::overviewCard);
+    ASSERT_TRUE(builtThread);
+    builtThread->set(true);
+    EXPECT_TRUE(chats().pushed().conversationAssets);
+
+    root->startNewThread();
+    ASSERT_TRUE(builtDraft);
+    builtDraft->set(true);
+    EXPECT_TRUE(chats().pushed().conversationAssets);
+}
+
 TEST_F(MobileChatsRootModelTest, BackOverTheConversationsAssetsGoesThroughItsScreen)
 {
     makeRoot();
