@@ -47,14 +47,14 @@ void MobileChatsViewModel::returnToList()
     m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
 }
 
-void MobileChatsViewModel::openThread(const Thread &thread)
+void MobileChatsViewModel::openThread(const Thread &thread, bool opensTyping)
 {
     bumpAppNavigation();
     beginWyrleNavigation();
     dismissSheet();
     setShowMemory(false);
     m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
-    setSelectedThread(thread);
+    setSelectedThread(thread, opensTyping);
     selectInAppState(thread);
 }
 

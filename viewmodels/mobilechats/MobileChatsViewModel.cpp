@@ -71,10 +71,10 @@ void MobileChatsViewModel::setWyrleSettingsWyrle(std::optional<Wyrle> wyrle)
     m_notifier.assign(m_wyrleSettingsWyrle, std::move(wyrle), Field::wyrleSettingsWyrle);
 }
 
-void MobileChatsViewModel::setSelectedThread(std::optional<Thread> thread)
+void MobileChatsViewModel::setSelectedThread(std::optional<Thread> thread, bool opensTyping)
 {
     if (mobileChatsRecordId(thread) != mobileChatsRecordId(m_selectedThread)) {
-        m_opensTyping = false;
+        m_opensTyping = opensTyping;
         resetPushes();
     }
     m_notifier.assign(m_selectedThread, std::move(thread), Field::selectedThread);

@@ -227,7 +227,8 @@ public:
 
     quint64 beginWyrleNavigation();
     void returnToList();
-    void openThread(const Thread &thread);
+    // opensTyping: the thread opens with its composer focused.
+    void openThread(const Thread &thread, bool opensTyping = false);
     void openDraftThread(const QSet<QString> &participants);
     void openMemory();
     void openPlace(MobileWyrlePlace place);
@@ -313,7 +314,8 @@ private:
     // runs the field's observer.
     void setSelectedWyrleId(std::optional<QString> wyrleId);
     void setWyrleSettingsWyrle(std::optional<Wyrle> wyrle);
-    void setSelectedThread(std::optional<Thread> thread);
+    // Another thread than the one open starts with opensTyping.
+    void setSelectedThread(std::optional<Thread> thread, bool opensTyping = false);
     void setDraftWyrle(std::optional<Wyrle> wyrle);
     void setShowMemory(bool show);
     void setPlace(std::optional<MobileWyrlePlace> place);

@@ -119,7 +119,8 @@ QCoro::Task<void> MobileChatsViewModel::overviewAskCreatedThread(Thread thread, 
     if (m_overviewAsk == ask && ask.wyrleId == thread.wyrleId && ask.generation == m_wyrleNavigationGeneration) {
         m_overviewAsk.reset();
         insertThreadIfMissing(thread);
-        openThread(thread);
+        // Read by the thread's page as it is built.
+        openThread(thread, true);
         m_opensTyping = true;
     }
     co_await threadCreated(std::move(thread), std::nullopt, std::move(token));

@@ -191,6 +191,17 @@ TEST_F(MobileChatsRootModelTest, APageBuiltAsItsScreenIsAnnouncedHoldsBindingsTh
     ASSERT_TRUE(builtDraft);
     builtDraft->set(true);
     EXPECT_TRUE(chats().pushed().conversationAssets);
+
+    // A thread an overview ask created is built to keep typing.
+    std::optional<bool> builtTyping;
+    QObject::connect(&chats(), &MobileChatsViewModel::changed, root.get(), [&](MobileChatsViewModel::Field field) {
+        if (field == MobileChatsViewModel::Field::selectedThread && chats().selectedThread())
+            builtTyping = chats().opensTyping();
+    });
+    chats().returnToList();
+    root->beginOverviewAsk()(chatsThread(QStringLiteral("asked"), chatsW1, 7));
+    ASSERT_TRUE(rootSettled());
+    EXPECT_EQ(builtTyping, true);
 }
 
 TEST_F(MobileChatsRootModelTest, BackOverTheConversationsAssetsGoesThroughItsScreen)
