@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace quorell::test {
@@ -45,6 +46,22 @@ protected:
     std::unique_ptr<MobileWyrleChatBarModel> model;
     std::unique_ptr<ConversationBar> bar;
 };
+
+TEST_F(ConversationBarTest, BackShowsOnlyWhenTheScreenGoesBackAndKeepsTheTitleCentred)
+{
+    EXPECT_EQ(makeBar({}).findChild<QToolButton *>(QStringLiteral("conversation-back")), nullptr);
+
+    int backs = 0;
+    ConversationBar &withBack = makeBar({.onBack = [&backs] { ++backs; }, .onOpenSwitcher = [] {}});
+    withBack.show();
+    auto *back = withBack.findChild<QToolButton *>(QStringLiteral("conversation-back"));
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(backs, 1);
+    const auto *title = withBack.findChild<QToolButton *>(QStringLiteral("conversation-title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LE(std::abs(title->geometry().center().x() - withBack.width() / 2), 2);
+}
 
 TEST_F(ConversationBarTest, TheMenuHoldsOnlyTheActionsTheScreenOffers)
 {

@@ -1,4 +1,6 @@
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileWyrleChatView.h"
+#include "viewmodels/mobile/MobileWyrleChatBarModel.h"
 
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
@@ -6,6 +8,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -33,11 +36,11 @@ protected:
     }
 
     // The view on w1's overview in a narrow window.
-    MobileChatsRootView &showView()
+    MobileChatsRootView &showView(MobileChatsPageFactory pages = MobileChatsPageFactory::placeholders())
     {
         view = std::make_unique<MobileChatsRootView>(MobileChatsRootView::Dependencies{
             .model = rootDependencies(),
-            .pages = MobileChatsPageFactory::placeholders(),
+            .pages = std::move(pages),
             .announcer = viewAnnouncer,
         });
         view->resize(420, 640);
@@ -116,6 +119,41 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     sheet->reject();
     EXPECT_FALSE(shown.model().showSwitcher());
     EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
+}
+
+TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
+{
+    MobileChatsPageFactory pages = MobileChatsPageFactory::placeholders();
+    pages.draftThread = [](const MobileChatsStackPage &, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        const QPointer<MobileChatsRootModel> owner(&model);
+        return new MobileWyrleChatView(
+            new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
+            {.onBack = [owner] {
+                if (owner)
+                    owner->popTopPage();
+            }},
+            parent);
+    };
+    MobileChatsRootView &shown = showView(std::move(pages));
+    QAbstractButton *back = button("mobile-chats-back");
+    clickThroughWindow(*button("new-thread"));
+    EXPECT_FALSE(back->isVisible());
+    QAbstractButton *barBack = button("conversation-back");
+    ASSERT_TRUE(barBack);
+    EXPECT_TRUE(barBack->isVisible());
+    saveGrab(shown, QStringLiteral("mobile-chats-conversation"));
+
+    // The conversation's assets are a page of the tab, under its header.
+    shown.model().heldShowsAssets().set(true);
+    EXPECT_EQ(shown.topPage()->objectName(), QStringLiteral("AssetLibraryView"));
+    EXPECT_TRUE(back->isVisible());
+    clickThroughWindow(*back);
+    EXPECT_FALSE(shown.model().viewModel().pushed().conversationAssets);
+    EXPECT_FALSE(back->isVisible());
+
+    clickThroughWindow(*barBack);
+    EXPECT_EQ(shown.model().viewModel().draftWyrle(), std::nullopt);
+    EXPECT_TRUE(button("new-thread")->isVisible());
 }
 
 TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
