@@ -15,6 +15,7 @@
 #include "viewmodels/shell/ThreadActionTarget.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QVariant>
 
 #include <memory>
 #include <stdexcept>
@@ -313,17 +314,28 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
 }
 
 // The conversation's asset library, opening on the asset its thread screen
-// asked for; the page stands in for the library until it exists.
+// asked for, telling the screen once it showed it, and keeping its open
+// asset in the screen's held binding; the page stands in for the library
+// until it exists and carries these for it.
 MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<MobileConversationScreens> screens,
     MobileChatsPageFactory::Make library)
 {
     return [screens, library = std::move(library)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
                QWidget *parent) -> QWidget * {
         QWidget *shown = library ? library(page, model, parent) : nullptr;
-        if (shown && screens->current) {
-            if (const std::optional<QString> &asset = screens->current->assetToReveal())
-                shown->setProperty("initialAssetId", *asset);
-        }
+        MobileWyrleChatModel *screen = screens->current.data();
+        if (!shown || !screen)
+            return shown;
+        if (const std::optional<QString> &asset = screen->assetToReveal())
+            shown->setProperty("initialAssetId", *asset);
+        const QPointer<MobileWyrleChatModel> revealing(screen);
+        shown->setProperty("onInitialAssetRevealed",
+            QVariant::fromValue(std::function<void(const QString &)>([revealing](const QString &assetId) {
+                if (revealing)
+                    revealing->initialAssetRevealed(assetId);
+            })));
+        if (const std::optional<Binding<std::optional<QString>>> &held = screen->inputs().heldOpenAssetId)
+            shown->setProperty("heldOpenAssetId", QVariant::fromValue(*held));
         return shown;
     };
 }
