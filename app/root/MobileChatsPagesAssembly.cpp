@@ -1,11 +1,14 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
+#include "app/root/ProposalThreadHostAssembly.h"
+
 #include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/RoleVisibility.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
+#include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/settings/SettingsPaneView.h"
 #include "ui/thread/EnhancedChatView.h"
@@ -105,26 +108,36 @@ MobileChatsPageFactory::Make mobileThreadPage(HomeController &home,
         };
         auto *screen = new MobileWyrleChatView(mobileThreadBarModel(model, store.data(), thread),
             mobileThreadBarActions(model, thread, *page.wyrle), parent);
-        EnhancedChatView *chat = makeThreadScreenView(home, *services, std::move(inputs),
-            [owner, thread, wyrleId](const QList<ChatMessage> &messages) {
+        SharedProposalThreadHost *host = makeProposalThreadHost(home, *services, thread, *page.wyrle,
+            [&home, services, owner, inputs = std::move(inputs), thread, wyrleId](QWidget *parent) -> QWidget * {
+                EnhancedChatModel::Inputs now = inputs;
                 if (owner)
-                    owner->notePersistedMessages(thread, wyrleId, messages);
+                    now.roles = mobileThreadRoles(*owner, now.wyrle);
+                EnhancedChatView *chat = makeThreadScreenView(home, *services, std::move(now),
+                    [owner, thread, wyrleId](const QList<ChatMessage> &messages) {
+                        if (owner)
+                            owner->notePersistedMessages(thread, wyrleId, messages);
+                    },
+                    parent);
+                if (!chat || !owner)
+                    return chat;
+                // The wyrle's agents may arrive after the screen.
+                QObject::connect(owner.data(), &MobileChatsRootModel::changed, chat,
+                    [chat, model = owner.data(), wyrle = inputs.wyrle](MobileChatsRootModel::Field field) {
+                        if (field != MobileChatsRootModel::Field::wyrleRoles)
+                            return;
+                        EnhancedChatModel::Inputs next = chat->model().inputs();
+                        next.roles = mobileThreadRoles(*model, wyrle);
+                        chat->model().setInputs(std::move(next));
+                    });
+                return chat;
             },
             screen);
-        if (!chat) {
+        if (!host->content()) {
             delete screen;
             return nullptr;
         }
-        screen->setConversation(chat);
-        // The wyrle's agents may arrive after the screen.
-        QObject::connect(&model, &MobileChatsRootModel::changed, chat,
-            [chat, &model, wyrle = *page.wyrle](MobileChatsRootModel::Field field) {
-                if (field != MobileChatsRootModel::Field::wyrleRoles)
-                    return;
-                EnhancedChatModel::Inputs next = chat->model().inputs();
-                next.roles = mobileThreadRoles(model, wyrle);
-                chat->model().setInputs(std::move(next));
-            });
+        screen->setConversation(host);
         return screen;
     };
 }

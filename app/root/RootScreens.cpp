@@ -536,6 +536,18 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .draftSync = chats.drafts,
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
+        .proposals = session.sharedProposals,
+        .makeProposalCard = proposalCardMaker(),
+    };
+}
+
+std::function<QWidget *(const QString &proposalId, QWidget *parent)> RootScreens::proposalCardMaker()
+{
+    return [](const QString &proposalId, QWidget *parent) -> QWidget * {
+        auto *card = new QWidget(parent);
+        card->setObjectName(QStringLiteral("SharedProposalCardView"));
+        card->setProperty("proposalId", proposalId);
+        return card;
     };
 }
 

@@ -97,6 +97,8 @@ struct RootScreens final
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     ThreadScreenServices threadScreenServices();
+    // The proposal card a thread's host shows, by proposal id.
+    std::function<QWidget *(const QString &proposalId, QWidget *parent)> proposalCardMaker();
     ProposalComposerServices proposalComposerServices();
     // The composers' and voice messages' upload, through whichever account
     // is signed in when it starts.

@@ -17,7 +17,8 @@ class ProposalResponsibilityEditor;
 // The window-modal sheet in which the author rewrites a proposal into its
 // next version, seeded from card as it was when the sheet opened. It talks
 // to nobody: "Save" hands the edit action to onSave once and closes;
-// "Cancel" closes without a call. Open it with open().
+// "Cancel" closes without a call. Nothing typed outlives it. Open it with
+// open().
 class EditProposalSheet final : public QDialog
 {
     Q_OBJECT
@@ -25,17 +26,20 @@ class EditProposalSheet final : public QDialog
 public:
     using OnSave = std::function<void(const SharedProposalAction &action)>;
 
-    EditProposalSheet(SharedProposal card, OnSave onSave, QWidget *parent = nullptr);
+    EditProposalSheet(const SharedProposal &card, OnSave onSave, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    SharedProposal m_card;
+    void save();
+
     OnSave m_onSave;
     proposalcard::EditProposalForm m_fields;
-    ProposalFormSheet *m_form = nullptr;
-    ProposalField *m_title = nullptr;
-    ProposalField *m_summary = nullptr;
-    ProposalField *m_details = nullptr;
-    ProposalResponsibilityEditor *m_responsibilities = nullptr;
+    QList<ProposalPerson> m_people;
+    ProposalFormSheet *m_form;
+    ProposalField *m_title;
+    ProposalResponsibilityEditor *m_responsibilities;
 };
 
 } // namespace quorell

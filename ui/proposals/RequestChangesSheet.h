@@ -11,7 +11,8 @@ class ProposalFormSheet;
 
 // The window-modal sheet in which an approver says what should change. It
 // talks to nobody: "Send" hands the trimmed comment to onSend once and
-// closes; "Cancel" closes without a call. Open it with open().
+// closes; "Cancel" closes without a call. Nothing typed outlives it. Open it
+// with open().
 class RequestChangesSheet final : public QDialog
 {
     Q_OBJECT
@@ -21,10 +22,15 @@ public:
 
     explicit RequestChangesSheet(OnSend onSend, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void send();
+
     OnSend m_onSend;
-    ProposalFormSheet *m_form = nullptr;
-    ProposalField *m_comment = nullptr;
+    ProposalFormSheet *m_form;
+    ProposalField *m_comment;
 };
 
 } // namespace quorell

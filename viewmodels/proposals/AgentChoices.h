@@ -53,14 +53,18 @@ public:
     // Raised by every load.
     quint64 generation() const { return m_generation; }
 
-    // Loads the own agents of userId (a backend user id). Never throws; a
-    // cancelled token stops it at its next check, without changes.
+    // Loads the own agents of userId (a backend user id). A cancelled token
+    // stops it at its next check, without changes; it ends with Cancelled
+    // once the object goes, and throws nothing else.
     QCoro::Task<void> load(QString userId, CancellationToken token = {});
 
 Q_SIGNALS:
     void changed(quorell::proposalcard::AgentChoices::Field field);
 
 private:
+    // Whether a load of that generation, for that account, may still write.
+    bool isCurrent(quint64 generation, const QString &account, const CancellationToken &token) const;
+
     Dependencies m_deps;
     QList<Role> m_agents;
     Phase m_phase = Phase::loading;
