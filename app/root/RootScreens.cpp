@@ -366,6 +366,14 @@ ProposalComposerServices RootScreens::proposalComposerServices()
         .signedIn = session.signedIn, .announcer = platform.announcer};
 }
 
+SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
+{
+    return quorell::sharedProposalCardServices({.proposals = session.sharedProposals, .analytics = platform.analytics,
+        .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
+        .signedIn = session.signedIn, .auth = session.auth, .workspace = session.workspace,
+        .appState = chats.appState, .roles = session.roles});
+}
+
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 {
     return {
