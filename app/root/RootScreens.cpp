@@ -551,11 +551,8 @@ ThreadScreenServices RootScreens::threadScreenServices()
 
 std::function<QWidget *(const QString &proposalId, QWidget *parent)> RootScreens::proposalCardMaker()
 {
-    return [](const QString &proposalId, QWidget *parent) -> QWidget * {
-        auto *card = new QWidget(parent);
-        card->setObjectName(QStringLiteral("SharedProposalCardView"));
-        card->setProperty("proposalId", proposalId);
-        return card;
+    return [services = sharedProposalCardServices()](const QString &proposalId, QWidget *parent) -> QWidget * {
+        return new SharedProposalCardView(services, proposalId, parent);
     };
 }
 
