@@ -1,15 +1,14 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
 #include "app/root/ProposalThreadHostAssembly.h"
-
 #include "base/notify/NotificationBus.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/RoleVisibility.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
-#include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/mobile/MobileWyrleChatView.h"
+#include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/settings/SettingsPaneView.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
