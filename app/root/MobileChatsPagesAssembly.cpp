@@ -1,11 +1,13 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
+#include "app/root/ProposalThreadHostAssembly.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/threads/ThreadService.h"
 #include "ui/mobile/MobileWyrleChatView.h"
+#include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/settings/SettingsPaneView.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
@@ -152,20 +154,31 @@ EnhancedChatView *mobileThreadChat(HomeController &home, const ThreadScreenServi
 // Puts a thread into the screen below its bar: the thread screen's model,
 // loading while the screen is on it, and its chat. False while nobody is
 // signed in.
-bool hostMobileThread(MobileConversationScreens &screens, MobileChatsRootModel &root, MobileWyrleChatView &screen,
-    MobileWyrleChatModel::Inputs inputs, std::function<void(const QList<ChatMessage> &)> onPersistedMessages)
+bool hostMobileThread(const std::shared_ptr<MobileConversationScreens> &screens, MobileChatsRootModel &root,
+    MobileWyrleChatView &screen, MobileWyrleChatModel::Inputs inputs,
+    std::function<void(const QList<ChatMessage> &)> onPersistedMessages)
 {
-    auto *model = new MobileWyrleChatModel(std::move(inputs), mobileThreadScreenDependencies(root, screens.threads),
+    auto *model = new MobileWyrleChatModel(std::move(inputs), mobileThreadScreenDependencies(root, screens->threads),
         &screen);
-    EnhancedChatView *chat = mobileThreadChat(screens.home, screens.threads, *model, std::move(onPersistedMessages),
+    const QPointer<MobileWyrleChatModel> state(model);
+    // A proposal's thread shows its card in place of the conversation,
+    // which the host builds only when it is to show.
+    SharedProposalThreadHost *host = makeProposalThreadHost(screens->home, screens->threads, model->activeThread(),
+        model->inputs().wyrle,
+        [screens, state, onPersistedMessages = std::move(onPersistedMessages)](QWidget *parent) -> QWidget * {
+            if (!state)
+                return nullptr;
+            return mobileThreadChat(screens->home, screens->threads, *state, onPersistedMessages, parent);
+        },
         &screen);
-    if (!chat) {
+    if (!host->content()) {
+        delete host;
         delete model;
         return false;
     }
-    // It goes with the chat it stands behind.
-    model->setParent(chat);
-    screens.current = model;
+    // It goes with the host it stands behind.
+    model->setParent(host);
+    screens->current = model;
     QObject::connect(&screen, &MobileWyrleChatView::appeared, model, &MobileWyrleChatModel::shown);
     QObject::connect(&screen, &MobileWyrleChatView::disappeared, model, &MobileWyrleChatModel::hidden);
     QObject::connect(&root, &MobileChatsRootModel::conversationAssetsClosing, model,
@@ -176,7 +189,7 @@ bool hostMobileThread(MobileConversationScreens &screens, MobileChatsRootModel &
                 bar->setThread(model->activeThread());
         });
     }
-    screen.setConversation(chat);
+    screen.setConversation(host);
     if (screen.isVisible())
         model->shown();
     return true;
@@ -197,7 +210,7 @@ MobileChatsPageFactory::Make mobileThreadPage(std::shared_ptr<MobileConversation
         const QPointer<MobileChatsRootModel> owner(&model);
         auto *screen = new MobileWyrleChatView(mobileConversationBarModel(model, store.data(), thread),
             mobileThreadBarActions(model, thread, *page.wyrle), parent);
-        const bool hosted = hostMobileThread(*screens, model, *screen,
+        const bool hosted = hostMobileThread(screens, model, *screen,
             {
                 .thread = thread,
                 .wyrle = *page.wyrle,
@@ -299,7 +312,7 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
                     return;
                 // Turns in place: the composer leaves once its creation has returned.
                 screen->barModel()->setThread(draft->createdThread());
-                hostMobileThread(*screens, *owner, *screen,
+                hostMobileThread(screens, *owner, *screen,
                     {
                         .thread = *draft->createdThread(),
                         .wyrle = wyrle,

@@ -366,6 +366,14 @@ ProposalComposerServices RootScreens::proposalComposerServices()
         .signedIn = session.signedIn, .announcer = platform.announcer};
 }
 
+SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
+{
+    return quorell::sharedProposalCardServices({.proposals = session.sharedProposals, .analytics = platform.analytics,
+        .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
+        .signedIn = session.signedIn, .auth = session.auth, .workspace = session.workspace,
+        .appState = chats.appState, .roles = session.roles});
+}
+
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 {
     return {
@@ -536,6 +544,15 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .draftSync = chats.drafts,
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
+        .proposals = session.sharedProposals,
+        .makeProposalCard = proposalCardMaker(),
+    };
+}
+
+std::function<QWidget *(const QString &proposalId, QWidget *parent)> RootScreens::proposalCardMaker()
+{
+    return [services = sharedProposalCardServices()](const QString &proposalId, QWidget *parent) -> QWidget * {
+        return new SharedProposalCardView(services, proposalId, parent);
     };
 }
 

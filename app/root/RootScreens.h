@@ -10,6 +10,7 @@
 #include "app/root/MobileLayoutAssembly.h"
 #include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
+#include "app/root/SharedProposalCardAssembly.h"
 #include "base/async/TaskGroup.h"
 #include "base/cache/ContentCacheRegistry.h"
 #include "services/account/CurrentAccount.h"
@@ -97,7 +98,11 @@ struct RootScreens final
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     ThreadScreenServices threadScreenServices();
+    // The proposal card a thread's host shows, by proposal id.
+    std::function<QWidget *(const QString &proposalId, QWidget *parent)> proposalCardMaker();
     ProposalComposerServices proposalComposerServices();
+    // A shared proposal card's, for the thread host of either layout.
+    SharedProposalCardView::Services sharedProposalCardServices();
     // The composers' and voice messages' upload, through whichever account
     // is signed in when it starts.
     ComposerUploads::UploadFile accountUploadFile();

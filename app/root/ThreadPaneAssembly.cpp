@@ -1,5 +1,6 @@
 #include "app/root/ThreadPaneAssembly.h"
 
+#include "app/root/ProposalThreadHostAssembly.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
@@ -7,6 +8,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/focus/EnvironmentValues.h"
+#include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/shell/OpenWorkTraceKey.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -16,8 +18,8 @@
 #include "viewmodels/thread/EnhancedChatModel.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -178,19 +180,24 @@ EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenS
 
 ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices services)
 {
-    return [&home, services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &content,
-               QWidget *parent) -> QWidget * {
-        auto *host = new QWidget(parent);
-        host->setObjectName(QStringLiteral("SharedProposalThreadHost"));
-        host->setProperty("identity", choice.identity);
-        host->setProperty("threadId", choice.thread ? choice.thread->id : QString());
-        auto *layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (choice.thread && choice.wyrle) {
-            if (QWidget *screen = makeThreadScreen(home, services, choice, content, host))
-                layout->addWidget(screen);
-        }
-        return host;
+    // Shared with every host's conversation builder, which may outlive the factory by a little.
+    const auto shared = std::make_shared<const ThreadScreenServices>(std::move(services));
+    return [&home, shared](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) -> QWidget * {
+        if (!choice.thread || !choice.wyrle)
+            return new QWidget(parent);
+        const QPointer<ShellContentModel> contentModel(&content);
+        const QString threadId = choice.thread->id;
+        return makeProposalThreadHost(home, *shared, *choice.thread, *choice.wyrle,
+            [&home, shared, contentModel, threadId](QWidget *host) -> QWidget * {
+                // The thread's values as the content model holds them when the conversation is to show.
+                if (!contentModel)
+                    return nullptr;
+                const ShellPaneChoice now = contentModel->choice();
+                if (now.kind != ShellPaneChoice::Kind::thread || !now.thread || !now.wyrle || now.thread->id != threadId)
+                    return nullptr;
+                return makeThreadScreen(home, *shared, now, *contentModel, host);
+            },
+            parent);
     };
 }
 

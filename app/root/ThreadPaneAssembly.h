@@ -33,6 +33,7 @@ class EnhancedChatView;
 struct ChatMessage;
 class HomeController;
 struct MessageBubbleServices;
+class SharedProposalStore;
 class ThreadService;
 
 // What a thread screen reaches beyond the session's controller; the root
@@ -77,12 +78,18 @@ struct ThreadScreenServices
     // Tells when the signed-in person's record arrives; an open screen then
     // reads its timeline again. None: the screen never hears of it.
     OptionalRef<AuthService> auth{};
+    // Which proposal a thread of a shared wyrle belongs to, for the host
+    // around every thread.
+    SharedProposalStore &proposals;
+    // The card the host shows in place of a proposal's conversation, given
+    // only the proposal's id.
+    std::function<QWidget *(const QString &proposalId, QWidget *parent)> makeProposalCard;
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal
-// host (a placeholder named "SharedProposalThreadHost" until that host
-// exists). New values for the same thread reach the screen's model as
-// inputs. Without a view model (nobody signed in) the host stays empty.
+// host, which shows a proposal's card in its place. New values for the same
+// thread reach the screen's model as inputs. Without a view model (nobody
+// signed in) the host shows no conversation.
 // A work trace opens through the openWorkTrace environment value of the
 // pane's parent when it has one (the desktop's inspector column), else in
 // the screen's own sheet.

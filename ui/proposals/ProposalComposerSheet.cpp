@@ -18,7 +18,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -26,21 +25,6 @@ namespace quorell {
 namespace {
 
 constexpr QSize kProposalConfirmationSize{420, 300};
-// What a narrow window leaves the sheet: this much of its width on each side,
-// never narrower than the least width.
-constexpr int kProposalSheetWindowInset = 12;
-constexpr int kProposalSheetLeastWidth = 300;
-
-// The sheet's own size where its window has room; a narrower window (the
-// narrow layout) narrows it to fit rather than cutting its right edge.
-QSize proposalSheetSizeWithin(QSize wanted, const QWidget *parent)
-{
-    const QWidget *window = parent ? parent->window() : nullptr;
-    if (!window)
-        return wanted;
-    const int room = std::max(kProposalSheetLeastWidth, window->width() - 2 * kProposalSheetWindowInset);
-    return {std::min(wanted.width(), room), wanted.height()};
-}
 constexpr int kProposalToggleHeight = 44;
 
 // A busy indicator with its words beside it.
@@ -228,7 +212,7 @@ void ProposalComposerSheet::refresh()
         m_form->setVisible(!sent);
         m_confirmation->setVisible(sent);
         const QSize size =
-            proposalSheetSizeWithin(sent ? kProposalConfirmationSize : ProposalFormSheet::fixedSize, parentWidget());
+            ProposalFormSheet::sizeWithin(sent ? kProposalConfirmationSize : ProposalFormSheet::fixedSize, parentWidget());
         setFixedSize(size);
         if (sent)
             m_confirmation->setFixedSize(size);

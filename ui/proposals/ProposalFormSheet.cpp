@@ -23,6 +23,10 @@ namespace quorell {
 namespace {
 
 constexpr int kProposalSheetTitleHeight = 44;
+// What a narrow window leaves a sheet: this much of its width on each side,
+// never narrower than the least width.
+constexpr int kProposalSheetWindowInset = 12;
+constexpr int kProposalSheetLeastWidth = 300;
 
 // The sheet's title on one line, cut short to the bar's width; assistive
 // technology reads it whole.
@@ -115,6 +119,15 @@ ProposalFormSheet::ProposalFormSheet(const QString &title, const QString &confir
             Q_EMIT confirmed();
     });
     buttons->addWidget(m_confirm);
+}
+
+QSize ProposalFormSheet::sizeWithin(QSize wanted, const QWidget *parent)
+{
+    const QWidget *window = parent ? parent->window() : nullptr;
+    if (!window)
+        return wanted;
+    const int room = std::max(kProposalSheetLeastWidth, window->width() - 2 * kProposalSheetWindowInset);
+    return {std::min(wanted.width(), room), wanted.height()};
 }
 
 void ProposalFormSheet::setCanConfirm(bool canConfirm)

@@ -19,6 +19,11 @@ class ProposalFormSheet final : public QWidget
 public:
     static constexpr QSize fixedSize{520, 560};
 
+    // A sheet's own size where the window of parent has room; a narrower
+    // window (the narrow layout) narrows it to fit rather than cutting its
+    // right edge.
+    static QSize sizeWithin(QSize wanted, const QWidget *parent);
+
     // The title is shown as given, on one line, cut short when too long.
     ProposalFormSheet(const QString &title, const QString &confirmTitle, QWidget *parent = nullptr);
 

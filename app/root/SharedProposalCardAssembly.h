@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/proposals/SharedProposalCardView.h"
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class AuthService;
+class Clock;
+class NotificationBus;
+class RoleService;
+class SharedProposalStore;
+class SignedInAccount;
+class WorkspaceStore;
+
+// What a shared proposal card reaches; the root fills it.
+struct SharedProposalCardCollaborators
+{
+    SharedProposalStore &proposals;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    NotificationBus &notifications;
+    Clock &clock;
+    const SignedInAccount &signedIn;
+    // The signed-in person, whose own agents the menus offer.
+    AuthService &auth;
+    WorkspaceStore &workspace;
+    // Where a thread an action started opens.
+    AppState &appState;
+    RoleService &roles;
+};
+
+// The card's services over the root's objects, for either layout.
+SharedProposalCardView::Services sharedProposalCardServices(const SharedProposalCardCollaborators &collaborators);
+
+} // namespace quorell
