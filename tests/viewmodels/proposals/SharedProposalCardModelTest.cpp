@@ -340,3 +340,77 @@ TEST_F(SharedProposalCardModelTest, WithoutAResponsibilityToChooseForNoAgentsLoa
     runLoopPasses(2);
     EXPECT_EQ(wyrleLoads, 0);
 }
+
+TEST_F(SharedProposalCardModelTest, EachActionGoesToItsRequestWithItsAttemptAndAnnouncement)
+{
+    using Confirmation = SharedProposalCardModel::Confirmation;
+    const QString assignment = cardDemoAssignmentId;
+    const fake::Reply card = fake::Reply::json(cardDemoProposalJson());
+    const fake::Reply started =
+        fake::Reply::json(QJsonObject{{u8("thread_id"), u8("t-run")}, {u8("turn_id"), u8("turn-1")}});
+    struct Case
+    {
+        const char *action;
+        QByteArray method;
+        QByteArray path;
+        fake::Reply reply;
+        std::function<void(SharedProposalCardModel &)> intent;
+        QStringList announced;
+    };
+    const QByteArray proposal = cardDemoProposalPath;
+    const QByteArray assignmentPath = proposal + "/assignments/" + assignment.toUtf8();
+    const QList<Case> cases{
+        {"approve", "POST", proposal + "/responses", card, [](SharedProposalCardModel &m) { m.approve(); },
+            {u8("Approved")}},
+        {"lock", "POST", proposal + "/lock", card, [](SharedProposalCardModel &m) { m.lockFinalVersion(); },
+            {u8("Final version locked")}},
+        {"choose_agent", "PUT", assignmentPath + "/agent", card,
+            [&](SharedProposalCardModel &m) {
+                m.chooseAgent(SharedProposalAssignment{.id = assignment}, Role{.id = u8("r1")});
+            },
+            {u8("Agent chosen")}},
+        // What these start opens where it runs: nothing to announce.
+        {"start_agent", "POST", assignmentPath + "/start-agent", started,
+            [&](SharedProposalCardModel &m) { m.startAgent(SharedProposalAssignment{.id = assignment}); }, {}},
+        {"discuss", "POST", proposal + "/discuss", started, [](SharedProposalCardModel &m) { m.discuss(); }, {}},
+        {"request_changes", "POST", proposal + "/responses", card,
+            [](SharedProposalCardModel &m) { m.sendChangeRequest(u8("Later"), *m.card()); },
+            {u8("Changes requested")}},
+        {"edit", "PUT", proposal, card,
+            [](SharedProposalCardModel &m) {
+                m.saveEdit(proposalaction::Edit{.title = u8("Move it to Friday")}, *m.card());
+            },
+            {u8("Saved as a new version")}},
+        {"decline", "POST", proposal + "/responses", card,
+            [](SharedProposalCardModel &m) {
+                m.askConfirmation(FeatureAction::proposalsDecline, Confirmation::decline);
+                m.confirm();
+                m.confirmationClosed();
+            },
+            {u8("Declined")}},
+        {"withdraw", "POST", proposal + "/withdraw", card,
+            [](SharedProposalCardModel &m) {
+                m.askConfirmation(FeatureAction::proposalsWithdraw, Confirmation::withdraw);
+                m.confirm();
+                m.confirmationClosed();
+            },
+            {u8("Withdrawn")}},
+    };
+    SharedProposalCardModel &shown = shownModel();
+    for (const Case &action : cases) {
+        const QByteArray pattern = QByteArray(action.path).replace(cardDemoProposalId.toUtf8(), "{proposal_id}")
+                                       .replace(assignment.toUtf8(), "{assignment_id}");
+        backend.on(action.method, pattern).once(action.reply);
+        const qsizetype sent = backend.requests(action.method, action.path).size();
+        const qsizetype heard = announcer.texts().size();
+        action.intent(shown);
+        ASSERT_TRUE(pumpUntil([&] { return !shown.isBusy(); })) << action.action;
+        EXPECT_EQ(backend.requests(action.method, action.path).size(), sent + 1) << action.action;
+        EXPECT_EQ(analytics.client.last(u8("action_intent"))[u8("action")].toPlainText(), u8(action.action));
+        EXPECT_EQ(analytics.client.last(u8("action_result"))[u8("outcome")].toPlainText(), u8("success"))
+            << action.action;
+        EXPECT_EQ(announcer.texts().mid(heard), action.announced) << action.action;
+        EXPECT_EQ(shown.notice(), std::nullopt) << action.action;
+    }
+    EXPECT_EQ(openedThreads, (QStringList{u8("t-run"), u8("t-run")}));
+}
