@@ -2,6 +2,7 @@
 
 #include "services/analytics/FeatureAction.h"
 #include "ui/design/PrimaryButton.h"
+#include "ui/design/SecondaryButton.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
@@ -16,12 +17,12 @@ namespace quorell {
 
 namespace {
 
-constexpr qreal kProposalPrimaryCornerRadius = 8;
+constexpr qreal kProposalCornerRadius = 8;
 
 QPushButton *proposalRowButton(const QString &text, const QString &identifier, bool primary, QWidget *parent)
 {
-    QPushButton *button = primary ? new PrimaryButton(text, kProposalPrimaryCornerRadius, parent)
-                                  : new QPushButton(text, parent);
+    QPushButton *button = primary ? static_cast<QPushButton *>(new PrimaryButton(text, kProposalCornerRadius, parent))
+                                  : new SecondaryButton(text, kProposalCornerRadius, parent);
     button->setObjectName(identifier);
     button->setAutoDefault(false);
     return button;
@@ -140,9 +141,8 @@ QWidget *SharedProposalActionRowView::makeItem(const proposalcard::RowItem &item
 
 QWidget *SharedProposalActionRowView::makeAgentMenu(const SharedProposalAssignment &assignment)
 {
-    auto *button = new QPushButton(proposalcard::chooseAgentTitle(assignment), this);
-    button->setObjectName(QStringLiteral("proposal-choose-agent"));
-    button->setAutoDefault(false);
+    QPushButton *button = proposalRowButton(proposalcard::chooseAgentTitle(assignment),
+        QStringLiteral("proposal-choose-agent"), false, this);
     button->setAccessibleName(QStringLiteral("Choose which of your own agents does: ") + assignment.responsibility);
     auto *menu = new QMenu(button);
     button->setMenu(menu);

@@ -2,6 +2,7 @@
 
 #include "models/tasks/SharedProposal.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/SecondaryButton.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
@@ -107,7 +108,7 @@ QWidget *proposalCardUnavailable(std::function<void()> retryOpening, QWidget &pa
         appBody(&parent), StoneColor::textTertiary, Qt::AlignLeft, section);
     text->setObjectName(QStringLiteral("proposal-content-unavailable"));
     stack->addWidget(text);
-    auto *retry = new QPushButton(QStringLiteral("Try Opening Proposal Again"), section);
+    auto *retry = new SecondaryButton(QStringLiteral("Try Opening Proposal Again"), 8, section);
     retry->setAutoDefault(false);
     QObject::connect(retry, &QPushButton::clicked, section, std::move(retryOpening));
     stack->addWidget(retry, 0, Qt::AlignLeft);
@@ -130,20 +131,22 @@ QWidget *proposalCardApprovals(const SharedProposal &card, QWidget &parent)
             stoneColor(StoneColor::textSecondary, parent))
                               .pixmap(symbolSide, symbolSide));
         hideFromAccessibility(*symbol);
-        line->addWidget(symbol);
+        line->addWidget(symbol, 0, Qt::AlignVCenter);
         QStringList read{proposalcard::approverName(card, approver)};
-        line->addWidget(screenLabel(read[0], appBody(&parent), StoneColor::text, Qt::AlignLeft, row));
+        line->addWidget(screenLabel(read[0], appBody(&parent), StoneColor::text, Qt::AlignLeft, row), 0,
+            Qt::AlignVCenter);
         if (approver.isAuthor) {
             read.append(QStringLiteral("Author"));
             line->addWidget(
-                screenLabel(read.last(), appCaption(&parent), StoneColor::textSecondary, Qt::AlignLeft, row));
+                screenLabel(read.last(), appCaption(&parent), StoneColor::textSecondary, Qt::AlignLeft, row), 0,
+                Qt::AlignVCenter);
         }
         line->addStretch(1);
         line->addSpacing(8);
         read.append(approver.stateLabel(card));
         QLabel *state = screenLabel(read.last(), appFootnote(&parent), StoneColor::textTertiary, Qt::AlignRight, row);
         state->setWordWrap(false);
-        line->addWidget(state);
+        line->addWidget(state, 0, Qt::AlignVCenter);
         proposalCardReadAsOne(*row, read);
         stack->addWidget(row);
     }

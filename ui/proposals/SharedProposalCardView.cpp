@@ -150,8 +150,10 @@ void SharedProposalCardView::presentSheet()
         m_sheet = new EditProposalSheet(*card,
             [this, heldCard](const SharedProposalAction &edit) { m_model->saveEdit(edit, heldCard()); }, this);
     }
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_sheet, &QDialog::finished, this, [this] { m_model->sheetClosed(); });
+    connect(m_sheet, &QDialog::finished, this, [this] {
+        m_sheet->deleteLater();
+        m_model->sheetClosed();
+    });
     m_sheet->open();
 }
 
@@ -163,7 +165,6 @@ void SharedProposalCardView::presentConfirmation()
     const bool decline = *wanted == proposalcard::Confirmation::decline;
     m_alert = new QMessageBox(this);
     m_alert->setObjectName(QStringLiteral("proposal-confirmation"));
-    m_alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert->setWindowModality(Qt::WindowModal);
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setIcon(QMessageBox::NoIcon);
@@ -179,6 +180,8 @@ void SharedProposalCardView::presentConfirmation()
         // an uncommitted one as cancelled.
         if (alert && alert->clickedButton() == confirm)
             m_model->confirm();
+        if (alert)
+            alert->deleteLater();
         m_model->confirmationClosed();
     });
     m_alert->open();

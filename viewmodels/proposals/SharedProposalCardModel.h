@@ -114,7 +114,7 @@ public:
     void askConfirmation(FeatureAction action, Confirmation confirmation);
     // The request-changes sheet's send, with the card it was built from.
     void sendChangeRequest(const QString &comment, const SharedProposal &card);
-    // The edit sheet's save, with the card it was built from.
+    // The edit sheet's save: the edit it built, with the card it was built from.
     void saveEdit(const SharedProposalAction &edit, const SharedProposal &card);
     // The alert's confirm button, on the card the store holds now.
     void confirm();

@@ -186,6 +186,52 @@ Reply demoWithdraw(DemoSharedProposals &book, const Request &request)
     return Reply::json(proposal);
 }
 
+// The demo user's own agent: one they made in a personal wyrle of theirs.
+std::optional<QJsonObject> demoOwnAgent(const DemoStore &store, const QString &agentId)
+{
+    for (const QJsonValue &role : store.roles()) {
+        if (role[QStringLiteral("id")].toString() != agentId
+            || role[QStringLiteral("created_by")].toString() != store.userId())
+            continue;
+        const std::optional<QJsonObject> wyrle = store.wyrle(role[QStringLiteral("wyrle_id")].toString());
+        if (wyrle && (*wyrle)[QStringLiteral("wyrle_type")].toString() == QLatin1StringView("personal")
+            && (*wyrle)[QStringLiteral("owner_id")].toString() == store.userId())
+            return role.toObject();
+    }
+    return std::nullopt;
+}
+
+// The viewer picks which of their own agents does one of their
+// responsibilities; another's agent is as unknown as a missing one.
+Reply demoChooseAgent(DemoSharedProposals &book, const DemoStore &store, const Request &request)
+{
+    const qsizetype index = demoProposalIndex(book, request.pathParams.value(kProposalId));
+    if (index < 0)
+        return detail(QStringLiteral("Proposal not found"), 404);
+    QJsonObject proposal = book.proposals[index].toObject();
+    const QString assignmentId = request.pathParams.value(QStringLiteral("assignment_id"));
+    if (!proposal[QStringLiteral("viewer")][QStringLiteral("choosable_assignment_ids")].toArray().contains(assignmentId))
+        return detail(QStringLiteral("You can't choose an agent for this responsibility."), 403);
+    const std::optional<QJsonObject> agent = demoOwnAgent(store, request.json()[QStringLiteral("agent_id")].toString());
+    if (!agent)
+        return detail(QStringLiteral("Agent not found"), 404);
+    QJsonObject content = proposal[QStringLiteral("content")].toObject();
+    QJsonArray assignments = content[QStringLiteral("assignments")].toArray();
+    for (qsizetype i = 0; i < assignments.size(); ++i) {
+        QJsonObject assignment = assignments[i].toObject();
+        if (assignment[QStringLiteral("id")].toString() != assignmentId)
+            continue;
+        assignment.insert(QStringLiteral("agent_chosen"), true);
+        assignment.insert(QStringLiteral("agent_name"), (*agent)[QStringLiteral("name")]);
+        assignments[i] = assignment;
+    }
+    content.insert(QStringLiteral("assignments"), assignments);
+    proposal.insert(QStringLiteral("content"), content);
+    proposal.insert(QStringLiteral("updated_at"), nowStamp());
+    book.proposals[index] = proposal;
+    return Reply::json(proposal);
+}
+
 // The wyrle's members' names by user id.
 QHash<QString, QString> demoMemberNames(const DemoStore &store, const QString &wyrleId)
 {
@@ -344,6 +390,8 @@ void serveSharedProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
         .always(signedIn(store, [store, book](const Request &request) { return demoRespond(*book, *store, request); }));
     backend.on("POST", "/api/v1/proposals/{proposal_id}/withdraw")
         .always(signedIn(store, [book](const Request &request) { return demoWithdraw(*book, request); }));
+    backend.on("PUT", "/api/v1/proposals/{proposal_id}/assignments/{assignment_id}/agent")
+        .always(signedIn(store, [store, book](const Request &request) { return demoChooseAgent(*book, *store, request); }));
 }
 
 } // namespace quorell::fake::demo
