@@ -172,6 +172,8 @@ public:
     bool onlyOwnerCanRead(const Asset &asset) const;
     QList<AssetAction> primaryActions(const Asset &asset) const;
     QList<AssetAction> overflowActions(const Asset &asset) const;
+    // The app destinations shown for the asset that cannot take it, with why.
+    QList<AssetUnavailableApp> unavailableApps(const Asset &asset) const;
     // One status action; true when the server took the change.
     QCoro::Task<bool> perform(AssetAction action, Asset asset);
     // True: deleted; false: not; none: the account changed meanwhile.
