@@ -8,7 +8,6 @@
 #include "ui/timeline/TimelineRowLabel.h"
 
 #include <QtGui/QContextMenuEvent>
-#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -39,7 +38,8 @@ AssetGridCard::AssetGridCard(QWidget *parent)
     setObjectName(QStringLiteral("AssetGridCard"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    m_title->setWordWrap(false);
+    // Two lines of title at most: a long one is cut at the second.
+    m_title->setMaximumHeight(2 * m_title->fontMetrics().lineSpacing());
     m_detail->setWordWrap(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(assetGridCardPadding, assetGridCardPadding + assetGridCardTileHeight + 8,
@@ -62,7 +62,7 @@ void AssetGridCard::setAsset(const Asset &asset, const AssetDisplayState &displa
     m_asset = asset;
     m_displayState = displayState;
     m_availability = availability;
-    showTitle();
+    m_title->setText(asset.title);
     m_detail->setText(humanizedSnakeCase(asset.type.rawValue) + QStringLiteral(" \u00b7 ") + displayState.label);
     setAccessibleName(asset.title);
     setAccessibleDescription(m_detail->text());
@@ -77,11 +77,6 @@ void AssetGridCard::setSelected(bool isSelected)
     update();
 }
 
-void AssetGridCard::showTitle()
-{
-    const int width = std::max(0, this->width() - 2 * assetGridCardPadding);
-    m_title->setText(m_title->fontMetrics().elidedText(m_asset.title, Qt::ElideRight, width));
-}
 
 void AssetGridCard::paintEvent(QPaintEvent *)
 {
@@ -108,12 +103,6 @@ void AssetGridCard::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     painter.setFont(appFont(this, TextStyle::headline, FontWeight::semibold));
     painter.drawText(tile, Qt::AlignCenter, shortCode(m_asset.type));
-}
-
-void AssetGridCard::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    showTitle();
 }
 
 void AssetGridCard::mousePressEvent(QMouseEvent *event)

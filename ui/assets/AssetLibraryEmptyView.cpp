@@ -6,6 +6,7 @@
 #include "ui/thread/ParticipantChip.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -26,9 +27,17 @@ AssetLibraryEmptyView::AssetLibraryEmptyView(QWidget *parent)
     , m_action(new SecondaryButton(QString(), 6, this))
 {
     m_title->setFont(appFont(parent, TextStyle::title3, FontWeight::semibold));
+    // The texts wrap inside a column of their own, so that their height
+    // follows the width they wrap at.
+    auto *texts = new QWidget(this);
+    texts->setFixedWidth(assetEmptyTextWidth);
+    auto *textLayout = new QVBoxLayout(texts);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(6);
     for (QLabel *label : {m_title, m_description}) {
+        label->setParent(texts);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setMaximumWidth(assetEmptyTextWidth);
+        textLayout->addWidget(label);
     }
     m_symbolSlot->setFixedSize(assetEmptySymbolSide, assetEmptySymbolSide);
     auto *layout = new QVBoxLayout(this);
@@ -36,8 +45,13 @@ AssetLibraryEmptyView::AssetLibraryEmptyView(QWidget *parent)
     layout->setSpacing(8);
     layout->addStretch(1);
     layout->addWidget(m_symbolSlot, 0, Qt::AlignHCenter);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_description, 0, Qt::AlignHCenter);
+    // Centred by stretches, not an alignment: an aligned item would get the
+    // height of its widest line and cut the wrapped ones.
+    auto *textRow = new QHBoxLayout;
+    textRow->addStretch(1);
+    textRow->addWidget(texts);
+    textRow->addStretch(1);
+    layout->addLayout(textRow);
     layout->addSpacing(4);
     layout->addWidget(m_action, 0, Qt::AlignHCenter);
     layout->addStretch(1);

@@ -17,7 +17,7 @@ namespace quorell {
 
 namespace {
 
-constexpr int assetGridCardHeight = 168;
+constexpr int assetGridCardHeight = 184;
 
 } // namespace
 
@@ -31,6 +31,7 @@ AssetLibraryGrid::AssetLibraryGrid(Availability availability, QWidget *parent)
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
     m_canvas->setAutoFillBackground(false);
+    m_canvas->setFocusPolicy(Qt::ClickFocus);
     setWidget(m_canvas);
     for (int section = 0; section < 2; ++section) {
         QLabel *title = timelineRowLabel(appFont(this, TextStyle::footnote, FontWeight::semibold),
@@ -113,15 +114,23 @@ void AssetLibraryGrid::placeCards()
         wanted.insert(m_sections.at(cell.section).assets.at(cell.index).id, cell);
     // The focused card stays where it is, so the keyboard keeps its place.
     QWidget *focus = m_canvas->focusWidget();
+    QList<AssetGridCard *> retired;
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         const bool keep = wanted.contains(it.key()) || (it.value() == focus && focus->hasFocus() && cellOf(it.key()));
         if (keep) {
             ++it;
             continue;
         }
-        it.value()->hide();
-        m_spare.append(it.value());
+        retired.append(it.value());
         it = m_cards.erase(it);
+    }
+    for (AssetGridCard *card : std::as_const(retired)) {
+        // A card that leaves the list hands the focus to the grid, not to the
+        // next card, whose asset would then be selected.
+        if (card->hasFocus())
+            m_canvas->setFocus(Qt::OtherFocusReason);
+        card->hide();
+        m_spare.append(card);
     }
     if (focus && focus->hasFocus()) {
         for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {

@@ -173,11 +173,6 @@ void AssetLibraryTable::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Space is the page's: it previews the selection.
-    if (event->key() == Qt::Key_Space) {
-        event->ignore();
-        return;
-    }
     QTableView::keyPressEvent(event);
 }
 

@@ -109,7 +109,7 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     connect(retry, &QPushButton::clicked, m_model, &AssetLibraryPageModel::reloadLibrary);
     failureLayout->addWidget(retry, 0, Qt::AlignCenter);
     failureLayout->addStretch(1);
-    m_content = new AssetLibraryContent(*m_model, m_states);
+    m_content = new AssetLibraryContent(*m_model, m_services.page.clock, m_states);
     m_states->addWidget(m_loading);
     m_states->addWidget(m_loadFailure);
     m_states->addWidget(m_content);
@@ -241,7 +241,7 @@ QWidget *AssetLibraryView::makeToolbar()
     sort->setObjectName(QStringLiteral("asset-sort"));
     row->addWidget(sort);
     QToolButton *filter = assetPageMenuButton(QStringLiteral("Filter"), bar,
-        [&library](QMenu &menu) { fillAssetLibraryFilterMenu(menu, library); });
+        [this](QMenu &menu) { fillAssetLibraryFilterMenu(menu, *m_model); });
     filter->setObjectName(QStringLiteral("asset-filter"));
     row->addWidget(filter);
 
