@@ -99,6 +99,13 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     for (int column = 0; column < int(columns.size()); ++column)
         header->resizeSection(column, columns[column].idealWidth);
     header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);
+    // Each column keeps its own minimum when a person drags its edge.
+    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+        const auto &specs = AssetLibraryTableModel::columns();
+        if (column >= 0 && column < int(specs.size()) && width < specs[column].minimumWidth
+            && header->sectionResizeMode(column) == QHeaderView::Interactive)
+            header->resizeSection(column, specs[column].minimumWidth);
+    });
     showSortOrder();
 
     connect(header, &QHeaderView::sortIndicatorChanged, this, &AssetLibraryTable::writeSortOrder);

@@ -234,6 +234,10 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
     EXPECT_EQ(model->sortOrder().first(), (AssetSortDescriptor{AssetSortField::title, SortDirection::descending}));
     EXPECT_EQ(shownIds(), (QStringList{u"a0"_qs, u"a1"_qs, u"a4"_qs, u"a2"_qs, u"a3"_qs}));
 
+    // A column dragged narrower stops at its own minimum.
+    table->horizontalHeader()->resizeSection(AssetLibraryTableModel::typeColumn, 20);
+    EXPECT_EQ(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 90);
+
     // A first click on Updated sorts newest first.
     QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, headerCentre(AssetLibraryTableModel::updatedColumn));
     EXPECT_EQ(model->sortOrder().first(), (AssetSortDescriptor{AssetSortField::updated, SortDirection::descending}));
