@@ -12,6 +12,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -95,9 +97,7 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(60);
-    const auto &columns = AssetLibraryTableModel::columns();
-    for (int column = 0; column < int(columns.size()); ++column)
-        header->resizeSection(column, columns[column].idealWidth);
+    fitColumns();
     header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);
     // Each column keeps its own minimum when a person drags its edge.
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
@@ -169,6 +169,41 @@ void AssetLibraryTable::writeSelection()
     if (rows.isEmpty())
         return;
     m_library.setSelectedAssetId(rows.first().data(AssetLibraryTableModel::assetIdRole).toString());
+}
+
+void AssetLibraryTable::fitColumns()
+{
+    // The other columns give way toward their minimums, in proportion, before
+    // the Asset column narrows below its own; a person's drags stand until
+    // the width changes.
+    const int width = viewport()->width();
+    if (m_fittedWidth == width)
+        return;
+    m_fittedWidth = width;
+    const auto &specs = AssetLibraryTableModel::columns();
+    int minimums = 0;
+    int ideals = 0;
+    for (int column = 0; column < int(specs.size()); ++column) {
+        if (column == AssetLibraryTableModel::assetColumn)
+            continue;
+        minimums += specs[column].minimumWidth;
+        ideals += specs[column].idealWidth;
+    }
+    const int room = width - specs[AssetLibraryTableModel::assetColumn].minimumWidth;
+    const double share = std::clamp(double(room - minimums) / double(ideals - minimums), 0.0, 1.0);
+    for (int column = 0; column < int(specs.size()); ++column) {
+        if (column == AssetLibraryTableModel::assetColumn)
+            continue;
+        const AssetLibraryTableModel::ColumnSpec &spec = specs[column];
+        horizontalHeader()->resizeSection(column,
+            spec.minimumWidth + int((spec.idealWidth - spec.minimumWidth) * share));
+    }
+}
+
+void AssetLibraryTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 void AssetLibraryTable::keyPressEvent(QKeyEvent *event)

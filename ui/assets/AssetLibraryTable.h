@@ -36,8 +36,10 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitColumns();
     void writeSortOrder(int section, Qt::SortOrder order);
     void writeSelection();
 
@@ -45,6 +47,8 @@ private:
     AssetLibraryTableModel *m_model;
     // Set while the view shows the library's own values, so they are not written back.
     bool m_showing = false;
+    // The viewport width the columns were last fitted to.
+    std::optional<int> m_fittedWidth;
 };
 
 } // namespace quorell

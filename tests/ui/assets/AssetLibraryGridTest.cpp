@@ -238,6 +238,16 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
     table->horizontalHeader()->resizeSection(AssetLibraryTableModel::typeColumn, 20);
     EXPECT_EQ(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 90);
 
+    // In a narrow table the other columns give way before the Asset column does.
+    table->resize(470, 400);
+    EXPECT_EQ(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 90);
+    table->resize(540, 400);
+    EXPECT_GT(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 90);
+    EXPECT_LT(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 120);
+    EXPECT_GE(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::assetColumn), 180);
+    table->resize(1000, 400);
+    EXPECT_EQ(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 120);
+
     // A first click on Updated sorts newest first.
     QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, headerCentre(AssetLibraryTableModel::updatedColumn));
     EXPECT_EQ(model->sortOrder().first(), (AssetSortDescriptor{AssetSortField::updated, SortDirection::descending}));
