@@ -49,6 +49,11 @@ QList<AssetAction> AssetLibraryViewModel::overflowActions(const Asset &asset) co
     return actions;
 }
 
+QList<AssetUnavailableApp> AssetLibraryViewModel::unavailableApps(const Asset &asset) const
+{
+    return AssetSendDestinations::unavailableApps(asset, availability(asset), m_deps.connectedApps(asset));
+}
+
 void AssetLibraryViewModel::endAction(const QString &assetId)
 {
     if (m_pendingActionAssetIds.remove(assetId))

@@ -1,0 +1,112 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class AssetGridRoad : public testing::TestWithParam<QSize>
+{
+};
+
+const QString gridRoadChecklist = QStringLiteral("Launch checklist");
+const QString gridRoadNotes = QStringLiteral("Customer interview notes");
+const QString gridRoadBoard = QStringLiteral("Planning board layout");
+
+// Where a title is seen: a card's label in the grid, a row's cell in the table.
+QPoint gridRoadPlace(const Person &person, const QString &title)
+{
+    const QList<QWidget *> labels = person.seenWithText(title);
+    if (!labels.isEmpty())
+        return labels.first()->mapTo(&person.window(), QPoint());
+    if (const SeenItem item = person.seenItem(title))
+        return person.seenRect(item).topLeft();
+    return {-1, -1};
+}
+
+// Whether the titles are seen in this reading order: left to right on a
+// row, rows top to bottom.
+bool gridRoadSeesInOrder(const Person &person, const QStringList &titles)
+{
+    QPoint previous(-1, -1);
+    for (const QString &title : titles) {
+        const QPoint place = gridRoadPlace(person, title);
+        if (place.x() < 0)
+            return false;
+        const bool after = place.y() > previous.y() + 4 || (std::abs(place.y() - previous.y()) <= 4 && place.x() > previous.x());
+        if (previous.x() >= 0 && !after)
+            return false;
+        previous = place;
+    }
+    return true;
+}
+
+// A person opens their wyrle's assets, lays them out as cards, sorts them by
+// name both ways, filters them down to nothing and clears the filter, and
+// finds the table sorted the same way, the proposal still on top.
+TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-grid-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    for (const QString &title : {gridRoadChecklist, gridRoadNotes, gridRoadBoard})
+        ASSERT_TRUE(person.waitUntil([&] { return person.seesText(title); }, QStringLiteral("to see ") + title));
+    // The proposal comes first whatever the sort.
+    EXPECT_TRUE(gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes}));
+    EXPECT_TRUE(gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadBoard}));
+    person.look(QStringLiteral("table"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Grid")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AssetGridCard")).size() == 3; },
+        QStringLiteral("three cards")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Needs review \u00b7 1")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Everything else")));
+    for (QWidget *card : person.seenNamed(QStringLiteral("AssetGridCard")))
+        EXPECT_TRUE(person.seesFully(*card)) << Person::describe(card).toStdString();
+    person.look(QStringLiteral("grid"));
+
+    // By name, in the order that was chosen (newest first reads Z to A), then A to Z.
+    ASSERT_TRUE(person.choose(QStringLiteral("Sort"), QStringLiteral("Asset")));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadBoard, gridRoadNotes}); },
+        QStringLiteral("the cards from Z to A")));
+    ASSERT_TRUE(person.choose(QStringLiteral("Sort"), QStringLiteral("A to Z")));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}); },
+        QStringLiteral("the cards from A to Z")));
+    person.look(QStringLiteral("sorted"));
+
+    // No deck among them: nothing matches, and the line below says why.
+    ASSERT_TRUE(person.choose(QStringLiteral("Filter"), QStringLiteral("Deck")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("No Matching Assets")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Showing Deck")));
+    EXPECT_TRUE(person.seenNamed(QStringLiteral("AssetGridCard")).isEmpty());
+    EXPECT_FALSE(person.seesText(gridRoadChecklist));
+    person.look(QStringLiteral("no-match"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Clear Search and Filters")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AssetGridCard")).size() == 3; },
+        QStringLiteral("the cards back")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("No Matching Assets")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Showing Deck")));
+    EXPECT_TRUE(gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}));
+    person.look(QStringLiteral("cleared"));
+
+    // The table keeps the sort the grid was given.
+    ASSERT_TRUE(person.click(QStringLiteral("List")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AssetGridCard")).isEmpty(); },
+        QStringLiteral("the table again")));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}); },
+        QStringLiteral("the rows from A to Z")));
+    person.look(QStringLiteral("table-sorted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetGridRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

@@ -1,0 +1,221 @@
+#include "ui/assets/AssetLibraryTable.h"
+
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+#include "viewmodels/assets/AssetLibraryTableModel.h"
+#include "viewmodels/assets/AssetLibraryViewModel.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+constexpr int assetTableThumbnailWidth = 28;
+constexpr int assetTableThumbnailHeight = 21;
+constexpr int assetTableThumbnailSpacing = 12;
+constexpr int assetTableCellInset = 8;
+
+// Text in the tertiary colour but for titles and a readable proposal's
+// status; the Asset column leads with the type's tile (a lock when locked).
+class AssetTableDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        const QWidget &widget = *option.widget;
+        const bool primary = index.column() == AssetLibraryTableModel::assetColumn
+            || index.data(AssetLibraryTableModel::isEmphasisedRole).toBool();
+        const QColor ink = stoneColor(primary ? StoneColor::text : StoneColor::textTertiary, widget);
+        shown.palette.setColor(QPalette::Text, ink);
+        shown.palette.setColor(QPalette::HighlightedText, ink);
+        shown.palette.setColor(QPalette::Highlight, stoneColor(StoneColor::selection, widget));
+        if (index.column() != AssetLibraryTableModel::assetColumn) {
+            QStyledItemDelegate::paint(painter, shown, index);
+            return;
+        }
+        // The row's background first, then the tile, then the title beside it.
+        QStyleOptionViewItem background = shown;
+        initStyleOption(&background, index);
+        background.text.clear();
+        widget.style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, &widget);
+        const QRect tile(option.rect.left() + assetTableCellInset,
+            option.rect.center().y() - assetTableThumbnailHeight / 2, assetTableThumbnailWidth,
+            assetTableThumbnailHeight);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(stoneColor(StoneColor::border, widget));
+        painter->setBrush(stoneColor(StoneColor::surface, widget));
+        painter->drawRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        if (index.data(AssetLibraryTableModel::isLockedRole).toBool()) {
+            const qreal side = 13;
+            paintIconSharp(*painter, QRectF(QPointF(tile.center()) - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                symbolIcon(u"lock.fill", stoneColor(StoneColor::textTertiary, widget)));
+        }
+        painter->restore();
+        QStyleOptionViewItem text = shown;
+        text.rect.setLeft(tile.right() + assetTableThumbnailSpacing);
+        QStyledItemDelegate::paint(painter, text, index);
+    }
+};
+
+} // namespace
+
+AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock, QWidget *parent)
+    : QTableView(parent), m_library(library), m_model(new AssetLibraryTableModel(library, clock, this))
+{
+    setObjectName(QStringLiteral("asset-table"));
+    setModel(m_model);
+    setItemDelegate(new AssetTableDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(34);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, stoneColor(StoneColor::background, *this));
+    setPalette(palette);
+
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setMinimumSectionSize(60);
+    fitColumns();
+    header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);
+    // Each column keeps its own minimum when a person drags its edge.
+    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+        const auto &specs = AssetLibraryTableModel::columns();
+        if (column >= 0 && column < int(specs.size()) && width < specs[column].minimumWidth
+            && header->sectionResizeMode(column) == QHeaderView::Interactive)
+            header->resizeSection(column, specs[column].minimumWidth);
+    });
+    showSortOrder();
+
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &AssetLibraryTable::writeSortOrder);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &AssetLibraryTable::writeSelection);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT rowOpened(index.data(AssetLibraryTableModel::assetIdRole).toString());
+    });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        const QModelIndex index = indexAt(at);
+        if (index.isValid())
+            Q_EMIT rowMenuRequested(index.data(AssetLibraryTableModel::assetIdRole).toString(),
+                viewport()->mapToGlobal(at));
+    });
+}
+
+void AssetLibraryTable::setRows(QList<Asset> rows)
+{
+    m_model->setRows(std::move(rows));
+    showSelection();
+}
+
+void AssetLibraryTable::showSortOrder()
+{
+    const int column = AssetLibraryTableModel::columnOf(m_library.sortField());
+    const Qt::SortOrder order =
+        m_library.sortDirection() == SortDirection::ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    m_showing = true;
+    horizontalHeader()->setSortIndicator(column, order);
+    m_showing = false;
+}
+
+void AssetLibraryTable::showSelection()
+{
+    const std::optional<QString> &selected = m_library.selectedAssetId();
+    const std::optional<int> row = selected ? m_model->rowOf(*selected) : std::nullopt;
+    m_showing = true;
+    if (row)
+        selectRow(*row);
+    else
+        clearSelection();
+    m_showing = false;
+}
+
+void AssetLibraryTable::writeSortOrder(int section, Qt::SortOrder order)
+{
+    if (m_showing || section < 0 || section >= int(AssetLibraryTableModel::columns().size()))
+        return;
+    const AssetSortDescriptor chosen = comparator(AssetLibraryTableModel::columns()[section].field,
+        order == Qt::AscendingOrder ? SortDirection::ascending : SortDirection::descending);
+    m_library.setSortOrder(AssetLibraryTableModel::sortOrderAfterHeaderClick(m_library.sortOrder(), chosen));
+}
+
+void AssetLibraryTable::writeSelection()
+{
+    if (m_showing)
+        return;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    // A search that hides the selected row leaves the selection alone: only a
+    // click on another row changes it.
+    if (rows.isEmpty())
+        return;
+    m_library.setSelectedAssetId(rows.first().data(AssetLibraryTableModel::assetIdRole).toString());
+}
+
+void AssetLibraryTable::fitColumns()
+{
+    // The other columns give way toward their minimums, in proportion, before
+    // the Asset column narrows below its own; a person's drags stand until
+    // the width changes.
+    const int width = viewport()->width();
+    if (m_fittedWidth == width)
+        return;
+    m_fittedWidth = width;
+    const auto &specs = AssetLibraryTableModel::columns();
+    int minimums = 0;
+    int ideals = 0;
+    for (int column = 0; column < int(specs.size()); ++column) {
+        if (column == AssetLibraryTableModel::assetColumn)
+            continue;
+        minimums += specs[column].minimumWidth;
+        ideals += specs[column].idealWidth;
+    }
+    const int room = width - specs[AssetLibraryTableModel::assetColumn].minimumWidth;
+    const double share = std::clamp(double(room - minimums) / double(ideals - minimums), 0.0, 1.0);
+    for (int column = 0; column < int(specs.size()); ++column) {
+        if (column == AssetLibraryTableModel::assetColumn)
+            continue;
+        const AssetLibraryTableModel::ColumnSpec &spec = specs[column];
+        horizontalHeader()->resizeSection(column,
+            spec.minimumWidth + int((spec.idealWidth - spec.minimumWidth) * share));
+    }
+}
+
+void AssetLibraryTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void AssetLibraryTable::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        if (!rows.isEmpty())
+            Q_EMIT rowOpened(rows.first().data(AssetLibraryTableModel::assetIdRole).toString());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace quorell

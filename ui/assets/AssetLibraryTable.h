@@ -1,0 +1,54 @@
+#pragma once
+
+#include "models/assets/Asset.h"
+
+#include <QtWidgets/QTableView>
+
+#include <optional>
+
+namespace quorell {
+
+class AssetLibraryTableModel;
+class AssetLibraryViewModel;
+class Clock;
+
+// The library's table over its own model. A click on a row writes the
+// library's selection; a click on a header writes its sort order, which
+// sorts both groups again (the rows come in sorted, the view never sorts).
+class AssetLibraryTable final : public QTableView
+{
+    Q_OBJECT
+
+public:
+    AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock, QWidget *parent = nullptr);
+
+    void setRows(QList<Asset> rows);
+    // The library's sort and selection, shown without writing them back.
+    void showSortOrder();
+    void showSelection();
+    const AssetLibraryTableModel &tableModel() const { return *m_model; }
+
+Q_SIGNALS:
+    // A double click on a row, or Return on the selected one.
+    void rowOpened(const QString &assetId);
+    // A right click on a row; none on empty space.
+    void rowMenuRequested(const QString &assetId, QPoint globalPosition);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitColumns();
+    void writeSortOrder(int section, Qt::SortOrder order);
+    void writeSelection();
+
+    AssetLibraryViewModel &m_library;
+    AssetLibraryTableModel *m_model;
+    // Set while the view shows the library's own values, so they are not written back.
+    bool m_showing = false;
+    // The viewport width the columns were last fitted to.
+    std::optional<int> m_fittedWidth;
+};
+
+} // namespace quorell
