@@ -72,40 +72,54 @@ protected:
         backend.on("GET", "/api/v1/asset-upload-capabilities").always(fake::Reply::json(limits.toJson()));
     }
 
-    AssetCreationModel &makeModel(bool needsThread = true, bool withAttempt = true)
+    AssetCreationModel::Inputs inputs(bool needsThread = true, bool withAttempt = true)
     {
-        AssetCreationModel::Inputs inputs{
+        AssetCreationModel::Inputs made{
             .wyrleId = u"w1"_qs,
             .needsThread = needsThread,
             .attempt = std::nullopt,
             .onCreated = [this](const Asset &asset) { created.append(asset); },
         };
         if (withAttempt)
-            inputs.attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsCreate,
+            made.attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsCreate,
                 AnalyticsEntryPoint::inlineContent, std::nullopt);
-        model = std::make_unique<AssetCreationModel>(
-            AssetCreationModel::Dependencies{
-                .service = *service,
-                .client = *client,
-                .listThreads = [this](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Thread>> {
-                    threadsAskedFor.append(wyrleId);
-                    if (threadFailure)
-                        std::rethrow_exception(threadFailure);
-                    co_return QList<Thread>(threads);
-                },
-                .isKeyVerified = [this] { return keyVerified; },
-                .currentUserId = [this] { return signedIn; },
-                .analytics = analytics.service,
-                .announcer = announcer,
-                .clock = clock,
+        return made;
+    }
+
+    AssetCreationModel::Dependencies dependencies()
+    {
+        return AssetCreationModel::Dependencies{
+            .service = *service,
+            .client = *client,
+            .listThreads = [this](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Thread>> {
+                threadsAskedFor.append(wyrleId);
+                if (threadFailure)
+                    std::rethrow_exception(threadFailure);
+                co_return QList<Thread>(threads);
             },
-            std::move(inputs));
-        const int asked = requestsTo("GET", "/asset-upload-capabilities");
-        model->shown();
-        EXPECT_TRUE(pumpUntil([this, asked] {
-            return requestsTo("GET", "/asset-upload-capabilities") == asked + 1 && model->capabilities() == served;
+            .isKeyVerified = [this] { return keyVerified; },
+            .currentUserId = [this] { return signedIn; },
+            .analytics = analytics.service,
+            .announcer = announcer,
+            .clock = clock,
+        };
+    }
+
+    // Waits for the limits asked for since asked to arrive.
+    void waitForCapabilities(const AssetCreationModel &shown, int asked)
+    {
+        EXPECT_TRUE(pumpUntil([&] {
+            return requestsTo("GET", "/asset-upload-capabilities") == asked + 1 && shown.capabilities() == served;
         }));
         pumpEvents();
+    }
+
+    AssetCreationModel &makeModel(bool needsThread = true, bool withAttempt = true)
+    {
+        model = std::make_unique<AssetCreationModel>(dependencies(), inputs(needsThread, withAttempt));
+        const int asked = requestsTo("GET", "/asset-upload-capabilities");
+        model->shown();
+        waitForCapabilities(*model, asked);
         return *model;
     }
 
