@@ -137,6 +137,8 @@ public:
     void setLayout(AssetLibraryLayout layout);
     void setSelectedAssetId(const std::optional<QString> &assetId);
     void setIsSharedWyrle(std::optional<bool> isShared);
+    // Shows an action's failure again after a load cleared it.
+    void setActionErrorMessage(const std::optional<QString> &message);
 
     // AssetLibraryViewModel.cpp: the listing and what the view shows of it.
     // True only when this load's result was applied.
@@ -146,6 +148,8 @@ public:
     // The query in the title, the description or the text read for search,
     // letter case, diacritics and width aside.
     bool matchesSearch(const Asset &asset, const QString &query) const;
+    // Every asset the search leaves, proposed or not, in list order.
+    QList<Asset> visibleList() const;
     QList<Asset> visibleProposals() const;
     QList<Asset> visibleAssets() const;
     std::optional<Asset> selectedAsset() const;
@@ -183,7 +187,6 @@ Q_SIGNALS:
     void changed(AssetLibraryViewModel::Field field);
 
 private:
-    QList<Asset> visibleList() const;
     void setLibraryAssets(QList<Asset> assets);
     void setSearchEntries(QHash<QString, AssetSearchIndex::Entry> entries);
     bool accountIs(const std::optional<QString> &stamp) const;
