@@ -12,6 +12,7 @@
 #include "ui/signin/ScreenLabel.h"
 #include "viewmodels/assets/AssetCreationTexts.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kAssetSheetWidth = 520;
 constexpr int kAssetSheetHeight = 640;
+constexpr int kAssetMinimumHeight = 360;
 
 // One titled group of rows on the surface colour, and the footer under it.
 struct AssetSheetSection
@@ -99,8 +101,10 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     setWindowTitle(QStringLiteral("New Asset"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(kAssetSheetWidth, kAssetSheetHeight);
-    setMinimumSize(kAssetSheetWidth, 420);
+    // As tall as the form, unless the window is shorter: the form scrolls, the buttons stay in view.
+    const QSize room = parent ? parent->window()->size() - QSize(24, 24) : QSize(kAssetSheetWidth, kAssetSheetHeight);
+    setMinimumSize(std::min(kAssetSheetWidth, room.width()), std::min(kAssetMinimumHeight, room.height()));
+    resize(std::min(kAssetSheetWidth, room.width()), std::clamp(room.height(), minimumHeight(), kAssetSheetHeight));
     QPalette sheetPalette = palette();
     sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
     setPalette(sheetPalette);
@@ -306,6 +310,7 @@ void AssetCreationSheet::chooseFile()
     dialog->setObjectName(QStringLiteral("asset-file-chooser"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setDirectory(QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, m_model,
         [this](const QString &path) { m_model->importFile({path}); });
