@@ -242,6 +242,12 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     refresh();
 }
 
+AssetCreationSheet::~AssetCreationSheet()
+{
+    m_model->disconnect(this);
+    m_model->tearDown();
+}
+
 void AssetCreationSheet::refreshThreads()
 {
     m_thread->clear();

@@ -29,6 +29,9 @@ class AssetCreationSheet final : public QDialog
 public:
     AssetCreationSheet(AssetCreationModel::Dependencies dependencies, AssetCreationModel::Inputs inputs,
         QWidget *parent = nullptr);
+    // Deleted without closing (its window went): the run stops and the
+    // session goes as on closing, without redrawing what is half gone.
+    ~AssetCreationSheet() override;
 
     AssetCreationModel &model() const { return *m_model; }
 

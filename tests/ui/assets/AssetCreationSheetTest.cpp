@@ -132,4 +132,26 @@ TEST_F(AssetCreationSheetTest, APersonFillsTheFormUploadsALargeFileAndCancelsInt
     EXPECT_TRUE(created.isEmpty());
 }
 
+// The window goes while a large file uploads: the sheet goes with it, the run
+// stops and the session's uploaded part is removed.
+TEST_F(AssetCreationSheetTest, ASheetDeletedMidUploadStopsTheRunAndRemovesTheSession)
+{
+    serveCapabilities(capabilities(256 * 1024, true, 20 * mebibyte));
+    openSheet();
+    AssetCreationModel &model = sheet->model();
+    model.setTitle(u"Plan"_qs);
+    model.setSelectedThreadId(u"t1"_qs);
+    model.importFile({fileWith(u"Plan.bin"_qs, QByteArray(600 * 1024, 'x'))});
+    const std::shared_ptr<fake::Gate> chunk = backend.on("PUT", fake::UploadSessionRoutes::chunkPattern).hold();
+    QTest::mouseClick(named<QPushButton>("asset-creation-confirm"), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return chunk->hasArrived() && model.lastSessionId(); }));
+
+    delete sheet.data();
+    ASSERT_TRUE(test::pumpUntil([&] { return requestsTo("POST", "/abort") == 1; }));
+    chunk->release(fake::Reply::json(QJsonObject(), 200));
+    test::pumpEvents();
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(requestsTo("POST", "/complete"), 0);
+}
+
 } // namespace quorell
