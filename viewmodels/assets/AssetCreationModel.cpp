@@ -6,6 +6,8 @@
 #include "services/assets/AssetLibraryService.h"
 #include "viewmodels/assets/AssetCreationTexts.h"
 
+#include <algorithm>
+
 namespace quorell {
 
 AssetCreationModel::AssetCreationModel(Dependencies dependencies, Inputs inputs, QObject *parent)
