@@ -14,6 +14,7 @@
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetRelation.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
@@ -72,6 +73,12 @@ APIRequestSpec assetFileListSpec(const QString &assetId)
 {
     return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/files"), AssetKeyUse::sent,
         APIDecodeMode::strictArray);
+}
+
+APIRequestSpec assetFileUploadSpec(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/files"), AssetKeyUse::required,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec assetRelationListSpec(const QString &assetId)
@@ -155,6 +162,16 @@ QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, Ca
     APIRequestSpec spec = assetCreationSpec(request.wyrleId);
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<AssetFile> uploadSourceFile(QString assetId, QString fileName, QString mimeType, QByteArray data,
+    QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = assetFileUploadSpec(assetId);
+    QMap<QString, QString> fields{{QStringLiteral("role"), QStringLiteral("source")}};
+    std::optional<QString> boundTo(std::move(userId));
+    co_return co_await client.uploadMultipart<AssetFile>(std::move(spec), std::move(fields), QStringLiteral("file"),
+        std::move(fileName), std::move(mimeType), std::move(data), std::move(boundTo), std::move(token));
 }
 
 QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId,

@@ -47,6 +47,9 @@ APIRequestSpec assetRelationListSpec(const QString &assetId);
 // GET where an asset was sent in connected apps, a strict array of
 // AssetAppExport, without the key.
 APIRequestSpec assetAppExportListSpec(const QString &assetId);
+// POST a multipart file into an asset ("/files"), with the key; the reply is
+// the stored AssetFile.
+APIRequestSpec assetFileUploadSpec(const QString &assetId);
 // GET one file's stored bytes ("file_id" in the query when given, even empty).
 APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId);
 // POST ".../actions/<verb>" for the five status transitions; none for any other action.
@@ -67,6 +70,10 @@ QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &cl
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
 // Creates an asset in the request's wyrle; the wyrle id goes in the path only.
 QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token = {});
+// Stores data as the asset's source file: the form's "file" part with
+// "role" = "source", sent for userId only.
+QCoro::Task<AssetFile> uploadSourceFile(QString assetId, QString fileName, QString mimeType, QByteArray data,
+    QString userId, APIClient &client, CancellationToken token = {});
 // One file's stored bytes, whole, for expectedUserId (whoever is signed in
 // when none); never read as JSON.
 QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId,

@@ -4,6 +4,7 @@
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
+#include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
@@ -420,12 +421,14 @@ MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
-    return {.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
+    AssetLibraryPaneServices services{.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .analytics = platform.analytics, .bus = platform.notifications,
         .announcer = platform.announcer, .clipboard = platform.clipboard, .clock = platform.clock,
         .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
+    services.makeCreationSheet = assetCreationSheetMaker(services);
+    return services;
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <limits>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,6 +29,9 @@ public:
     void setText(const QString &text);
     // The editor the person types in: a QLineEdit or a QPlainTextEdit.
     QWidget *editor() const;
+    // Along the vertical axis: the fewest and most lines it shows, scrolling
+    // beyond them (1 and unbounded by default).
+    void setLineLimits(int minimum, int maximum);
 
 Q_SIGNALS:
     // Each edit the person makes.
@@ -39,6 +44,8 @@ private:
     QLabel *m_title;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_lines = nullptr;
+    int m_minimumLines = 1;
+    int m_maximumLines = std::numeric_limits<int>::max();
     bool m_settingText = false;
 };
 

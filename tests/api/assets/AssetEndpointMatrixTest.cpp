@@ -17,6 +17,7 @@
 #include "api/proposals/SharedProposalsAPI.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetFile.h"
 #include "models/assets/AssetProposal.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
@@ -90,6 +91,9 @@ QList<MatrixRow> assetLibraryRows()
         {u8("assetFileList"), AssetsAPI::assetFileListSpec(matrixId), HTTPMethod::get,
             matrixAssetPath(QStringLiteral("/files")), MatrixKey::sent, APIDecodeMode::strictArray, {},
             MatrixBody::none},
+        {u8("assetFileUpload"), AssetsAPI::assetFileUploadSpec(matrixId), HTTPMethod::post,
+            matrixAssetPath(QStringLiteral("/files")), MatrixKey::required, APIDecodeMode::strict, {},
+            MatrixBody::multipart},
         {u8("assetDownload"), AssetsAPI::assetDownloadSpec(matrixId, std::nullopt), HTTPMethod::get,
             matrixAssetPath(QStringLiteral("/download")), MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none},
         {u8("assetDownload, a file"), AssetsAPI::assetDownloadSpec(matrixId, QStringLiteral("f&1")), HTTPMethod::get,
@@ -295,6 +299,12 @@ QList<MatrixRow> assetOperationRows()
                 request.title = QStringLiteral("Plan");
                 request.wyrleId = matrixId;
                 co_await AssetsAPI::createAsset(request, client);
+            }},
+        {u8("uploadSourceFile"), std::nullopt, HTTPMethod::post, matrixAssetPath(QStringLiteral("/files")),
+            MatrixKey::required, APIDecodeMode::strict, {}, MatrixBody::multipart,
+            [](APIClient &client) -> QCoro::Task<void> {
+                co_await AssetsAPI::uploadSourceFile(matrixId, QStringLiteral("sealed.bin"),
+                    QStringLiteral("application/octet-stream"), QByteArray("png"), QStringLiteral("uid-1"), client);
             }},
         {u8("sendToAgent"), std::nullopt, HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,

@@ -44,6 +44,15 @@ TEST(FormTextField, ThePromptIsThePlaceholderAndTheVerticalFieldGrowsWithItsLine
     EXPECT_GE(threeLines - oneLine, 2 * notes.editor()->fontMetrics().lineSpacing());
     notes.setText(QString());
     EXPECT_EQ(notes.editor()->height(), oneLine);
+
+    // With limits it starts at its fewest lines and stops growing at its most.
+    notes.setLineLimits(3, 4);
+    EXPECT_EQ(notes.editor()->height(), threeLines);
+    notes.setText(QStringLiteral("1\n2\n3\n4"));
+    const int fourLines = notes.editor()->height();
+    EXPECT_GT(fourLines, threeLines);
+    notes.setText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+    EXPECT_EQ(notes.editor()->height(), fourLines);
 }
 
 } // namespace

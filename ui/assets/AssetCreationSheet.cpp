@@ -1,0 +1,361 @@
+#include "ui/assets/AssetCreationSheet.h"
+
+#include "models/assets/AssetLabels.h"
+#include "ui/design/ActionPhaseLabel.h"
+#include "ui/design/FormTextField.h"
+#include "ui/design/PrimaryButton.h"
+#include "ui/design/SheetButtonBar.h"
+#include "ui/design/StoneFill.h"
+#include "ui/design/StoneHairline.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+#include "ui/signin/ScreenLabel.h"
+#include "viewmodels/assets/AssetCreationTexts.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+constexpr int kAssetSheetWidth = 520;
+constexpr int kAssetSheetHeight = 640;
+constexpr int kAssetMinimumHeight = 360;
+
+// One titled group of rows on the surface colour, and the footer under it.
+struct AssetSheetSection
+{
+    QWidget *group;
+    QVBoxLayout *rows;
+    QLabel *footer;
+};
+
+AssetSheetSection addAssetSheetSection(QVBoxLayout &column, const QString &title, QWidget &sheet)
+{
+    auto *group = new QWidget(&sheet);
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (!title.isEmpty()) {
+        QLabel *heading = screenHeading(title, appFont(&sheet, TextStyle::footnote, FontWeight::semibold),
+            StoneColor::textSecondary, Qt::AlignLeft, group);
+        layout->addWidget(heading);
+    }
+    auto *panel = new StoneFill(StoneColor::surface, group);
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(12, 10, 12, 10);
+    rows->setSpacing(10);
+    layout->addWidget(panel);
+    QLabel *footer = screenLabel(QString(), appFootnote(&sheet), StoneColor::textTertiary, Qt::AlignLeft, group);
+    layout->addWidget(footer);
+    column.addWidget(group);
+    return {group, rows, footer};
+}
+
+// A captioned picker as a row of a section; the row is the picker's parent.
+QComboBox *addAssetSheetPicker(QVBoxLayout &rows, const QString &label, QWidget &sheet)
+{
+    auto *rowWidget = new QWidget(rows.parentWidget());
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    QLabel *caption = screenLabel(label, appBody(&sheet), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
+        rowWidget);
+    caption->setWordWrap(false);
+    row->addWidget(caption);
+    row->addStretch(1);
+    auto *picker = new QComboBox(rowWidget);
+    picker->setAccessibleName(label);
+    picker->setMinimumWidth(200);
+    caption->setBuddy(picker);
+    row->addWidget(picker);
+    rows.addWidget(rowWidget);
+    return picker;
+}
+
+void setAssetSheetLabel(QLabel &label, const QString &text, StoneColor ink)
+{
+    label.setText(text);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, stoneColor(ink, label));
+    label.setPalette(palette);
+    label.setVisible(!text.isEmpty());
+}
+
+} // namespace
+
+AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependencies,
+    AssetCreationModel::Inputs inputs, QWidget *parent)
+    : QDialog(parent)
+    , m_model(new AssetCreationModel(std::move(dependencies), std::move(inputs), this))
+{
+    setObjectName(QStringLiteral("AssetCreationSheet"));
+    setWindowTitle(QStringLiteral("New Asset"));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // As tall as the form, unless the window is shorter: the form scrolls, the buttons stay in view.
+    const QSize room = parent ? parent->window()->size() - QSize(24, 24) : QSize(kAssetSheetWidth, kAssetSheetHeight);
+    setMinimumSize(std::min(kAssetSheetWidth, room.width()), std::min(kAssetMinimumHeight, room.height()));
+    resize(std::min(kAssetSheetWidth, room.width()), std::clamp(room.height(), minimumHeight(), kAssetSheetHeight));
+    QPalette sheetPalette = palette();
+    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
+    setPalette(sheetPalette);
+    setAutoFillBackground(true);
+
+    auto *sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    sheet->setSpacing(0);
+    auto *header = new StoneFill(StoneColor::selection, this);
+    header->setFixedHeight(44);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->addWidget(screenHeading(QStringLiteral("New Asset"), appSubheadlineMedium(this), StoneColor::text,
+        Qt::AlignCenter, header));
+    sheet->addWidget(header);
+    sheet->addWidget(new StoneHairline(this));
+
+    auto *scroll = m_scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(16);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    sheet->addWidget(scroll, 1);
+
+    const AssetSheetSection details = addAssetSheetSection(*column, QStringLiteral("Details"), *this);
+    m_details = details.group;
+    m_title = new FormTextField(QStringLiteral("Title"), QStringLiteral("Required"),
+        FormTextField::Axis::horizontal, details.rows->parentWidget());
+    m_title->setObjectName(QStringLiteral("asset-creation-title"));
+    details.rows->addWidget(m_title);
+    connect(m_title, &FormTextField::textEdited, m_model, &AssetCreationModel::setTitle);
+    m_type = addAssetSheetPicker(*details.rows, QStringLiteral("Type"), *this);
+    m_type->setObjectName(QStringLiteral("asset-creation-type"));
+    for (const AssetType &type : assetcreation::offeredTypes())
+        m_type->addItem(humanizedSnakeCase(type.rawValue), type.rawValue);
+    connect(m_type, &QComboBox::activated, m_model, [this](int index) {
+        m_model->setAssetType(AssetType{m_type->itemData(index).toString()});
+    });
+    m_description = new FormTextField(QStringLiteral("Description"), QStringLiteral("Optional"),
+        FormTextField::Axis::vertical, details.rows->parentWidget());
+    m_description->setLineLimits(3, 8);
+    details.rows->addWidget(m_description);
+    connect(m_description, &FormTextField::textEdited, m_model, &AssetCreationModel::setAssetDescription);
+    setAssetSheetLabel(*details.footer,
+        QStringLiteral("The title isn't encrypted, so Quorell can read it. Keep anything sensitive out of it."),
+        StoneColor::textTertiary);
+
+    const AssetSheetSection readers = addAssetSheetSection(*column, QStringLiteral("Thread and readers"), *this);
+    m_threadSection = readers.group;
+    m_custodyFooter = readers.footer;
+    m_loadingThreads = screenLabel(QStringLiteral("Loading threads…"), appBody(this), StoneColor::textSecondary,
+        Qt::AlignLeft, readers.rows->parentWidget());
+    readers.rows->addWidget(m_loadingThreads);
+    m_thread = addAssetSheetPicker(*readers.rows, QStringLiteral("Thread"), *this);
+    m_thread->setObjectName(QStringLiteral("asset-creation-thread"));
+    connect(m_thread, &QComboBox::activated, m_model, [this](int index) {
+        m_model->setSelectedThreadId(m_thread->itemData(index).toString());
+    });
+    m_noThreads = screenLabel(QStringLiteral("Start a thread in this wyrle before adding an asset to it."),
+        appBody(this), StoneColor::textTertiary, Qt::AlignLeft, readers.rows->parentWidget());
+    readers.rows->addWidget(m_noThreads);
+    m_custody = addAssetSheetPicker(*readers.rows, QStringLiteral("Who can read"), *this);
+    m_custody->setObjectName(QStringLiteral("asset-creation-custody"));
+    for (const AssetCustody custody : assetcreation::offeredCustodies())
+        m_custody->addItem(assetcreation::custodyLabel(custody), static_cast<int>(custody));
+    connect(m_custody, &QComboBox::activated, m_model, [this](int index) {
+        m_model->setCustody(static_cast<AssetCustody>(m_custody->itemData(index).toInt()));
+    });
+
+    const AssetSheetSection file = addAssetSheetSection(*column, QStringLiteral("File"), *this);
+    m_fileFooter = file.footer;
+    m_chooseFile = new QPushButton(file.rows->parentWidget());
+    m_chooseFile->setObjectName(QStringLiteral("asset-creation-choose-file"));
+    m_chooseFile->setIcon(symbolIcon(u"plus.circle.fill", stoneColor(StoneColor::accent, *this)));
+    m_chooseFile->setAutoDefault(false);
+    file.rows->addWidget(m_chooseFile, 0, Qt::AlignLeft);
+    connect(m_chooseFile, &QPushButton::clicked, this, &AssetCreationSheet::chooseFile);
+
+    const AssetSheetSection progress = addAssetSheetSection(*column, QString(), *this);
+    m_progressSection = progress.group;
+    progress.footer->hide();
+    m_progressText = screenLabel(QString(), appFootnote(this), StoneColor::textSecondary, Qt::AlignLeft,
+        progress.rows->parentWidget());
+    progress.rows->addWidget(m_progressText);
+    m_progress = new QProgressBar(progress.rows->parentWidget());
+    m_progress->setObjectName(QStringLiteral("asset-upload-progress"));
+    m_progress->setTextVisible(false);
+    progress.rows->addWidget(m_progress);
+    m_cancelUpload = new QPushButton(QStringLiteral("Cancel Upload"), progress.rows->parentWidget());
+    m_cancelUpload->setObjectName(QStringLiteral("asset-upload-cancel"));
+    m_cancelUpload->setAutoDefault(false);
+    progress.rows->addWidget(m_cancelUpload, 0, Qt::AlignLeft);
+    connect(m_cancelUpload, &QPushButton::clicked, m_model, &AssetCreationModel::cancelUpload);
+
+    m_retryNote = screenLabel(
+        QStringLiteral("The asset was created but its file didn't upload. Choose Retry Upload to finish."),
+        appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, content);
+    column->addWidget(m_retryNote);
+    m_error = screenLabel(QString(), appFootnote(this), StoneColor::error, Qt::AlignLeft, content);
+    m_error->setObjectName(QStringLiteral("asset-creation-error"));
+    column->addWidget(m_error);
+    column->addStretch(1);
+
+    QHBoxLayout *buttons = addSheetButtonBar(*sheet, *this);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), buttons->parentWidget());
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, m_model, &AssetCreationModel::cancelAndClose);
+    buttons->addWidget(m_cancel);
+    m_confirm = new PrimaryButton(QString(), 6, buttons->parentWidget());
+    m_confirm->setObjectName(QStringLiteral("asset-creation-confirm"));
+    m_confirmText = new QLabel(m_model->confirmTitle());
+    m_confirmText->setFont(appBodyMedium(this));
+    m_confirmLabel = new ActionPhaseLabel(m_confirmText);
+    auto *inside = new QHBoxLayout(m_confirm);
+    inside->setContentsMargins(StoneButton::sidePadding, 0, StoneButton::sidePadding, 0);
+    inside->addWidget(m_confirmLabel);
+    m_confirm->setDefault(true);
+    m_confirm->setAccessibleName(m_model->confirmTitle());
+    connect(m_confirm, &QPushButton::clicked, m_model, &AssetCreationModel::startSubmit);
+    buttons->addWidget(m_confirm);
+
+    connect(m_model, &AssetCreationModel::changed, this, [this](AssetCreationModel::Field field) {
+        if (field == AssetCreationModel::Field::threads)
+            refreshThreads();
+        refresh();
+    });
+    connect(m_model, &AssetCreationModel::dismissRequested, this, [this] { QDialog::reject(); });
+    refreshThreads();
+    refresh();
+}
+
+AssetCreationSheet::~AssetCreationSheet()
+{
+    m_model->disconnect(this);
+    m_model->tearDown();
+}
+
+void AssetCreationSheet::refreshThreads()
+{
+    m_thread->clear();
+    m_thread->addItem(QStringLiteral("Choose a thread"), QString());
+    for (const Thread &thread : m_model->threads())
+        m_thread->addItem(assetcreation::threadTitle(thread), thread.id);
+}
+
+void AssetCreationSheet::refresh()
+{
+    const AssetCreationModel &model = *m_model;
+    if (m_title->text() != model.title())
+        m_title->setText(model.title());
+    m_type->setCurrentIndex(std::max(0, m_type->findData(model.assetType().rawValue)));
+    m_custody->setCurrentIndex(std::max(0, m_custody->findData(static_cast<int>(model.custody()))));
+    m_details->setEnabled(model.detailsEditable());
+    m_threadSection->setEnabled(model.detailsEditable());
+
+    const bool needsThread = model.needsThread();
+    m_loadingThreads->setVisible(needsThread && model.isLoadingThreads());
+    const bool offersThreads = needsThread && !model.isLoadingThreads() && !model.threads().isEmpty();
+    m_thread->parentWidget()->setVisible(offersThreads);
+    m_thread->setCurrentIndex(std::max(0, m_thread->findData(model.selectedThreadId())));
+    m_noThreads->setVisible(needsThread && !model.isLoadingThreads() && model.threads().isEmpty());
+    setAssetSheetLabel(*m_custodyFooter, model.custodyFooter(), StoneColor::textTertiary);
+
+    m_chooseFile->setText(model.selectedFileName().value_or(QStringLiteral("Choose File…")));
+    m_chooseFile->setEnabled(model.canLeave());
+    const AssetCreationModel::FileFooter footer = model.fileFooter();
+    setAssetSheetLabel(*m_fileFooter, footer.text, footer.isError ? StoneColor::error : StoneColor::textTertiary);
+
+    const bool progressAppears = model.isUploadingLarge() && m_progressSection->isHidden();
+    m_progressSection->setVisible(model.isUploadingLarge());
+    if (const std::optional<AssetUploadProgress> &progress = model.uploadProgress()) {
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(static_cast<int>(assetcreation::progressFraction(*progress) * 1000));
+        m_progressText->setText(QStringLiteral("Uploading… ") + assetcreation::progressText(*progress));
+        m_progress->setAccessibleName(QStringLiteral("Uploading…"));
+    } else {
+        m_progress->setRange(0, 0);
+        m_progressText->setText(QStringLiteral("Preparing the file…"));
+        m_progress->setAccessibleName(QStringLiteral("Preparing the file…"));
+    }
+
+    m_retryNote->setVisible(model.showsRetryNote());
+    const QString error = model.errorMessage().value_or(QString());
+    const bool errorAppears = !error.isEmpty() && error != m_error->text();
+    setAssetSheetLabel(*m_error, error, StoneColor::error);
+    // What a run shows below the form comes into view, once it is laid out.
+    if (QWidget *appeared = errorAppears ? static_cast<QWidget *>(m_error)
+                                         : progressAppears ? m_progressSection : nullptr)
+        QMetaObject::invokeMethod(this, [this, appeared] { m_scroll->ensureWidgetVisible(appeared); },
+            Qt::QueuedConnection);
+    m_cancel->setEnabled(model.canLeave());
+    m_confirmText->setText(model.confirmTitle());
+    m_confirm->setAccessibleName(model.confirmTitle());
+    m_confirmLabel->setPhase(model.phase());
+    m_confirm->setEnabled(model.canConfirm());
+}
+
+void AssetCreationSheet::chooseFile()
+{
+    if (!m_model->canLeave())
+        return;
+    auto *dialog = new QFileDialog(this, QStringLiteral("Choose File"));
+    dialog->setObjectName(QStringLiteral("asset-file-chooser"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setDirectory(QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, m_model,
+        [this](const QString &path) { m_model->importFile({path}); });
+    dialog->open();
+}
+
+void AssetCreationSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_model->shown();
+    m_title->editor()->setFocus();
+}
+
+void AssetCreationSheet::reject()
+{
+    // Escape and the window's close wait, like Cancel, while a run works.
+    if (!m_model->canLeave())
+        return;
+    m_model->cancelAndClose();
+}
+
+void AssetCreationSheet::closeEvent(QCloseEvent *event)
+{
+    if (!m_model->canLeave()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void AssetCreationSheet::done(int result)
+{
+    m_model->tearDown();
+    QDialog::done(result);
+}
+
+} // namespace quorell
