@@ -22,7 +22,7 @@ using namespace quorell::test;
 
 namespace {
 
-using Kind = SharedProposalThreadHostModel::Shown::Kind;
+using HostShownKind = SharedProposalThreadHostModel::Shown::Kind;
 
 const QString hostStudio = u8("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
 const QString hostPersonal = u8("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
@@ -72,7 +72,7 @@ protected:
     }
     qsizetype lookupsSent() const { return lookupTargets().size(); }
 
-    bool showsKind(Kind kind) const
+    bool showsKind(HostShownKind kind) const
     {
         return runLoopUntil([&] { return model->shownContent().kind == kind; });
     }
@@ -99,10 +99,10 @@ protected:
 TEST_F(SharedProposalThreadHostModelTest, APersonalWyrlesThreadShowsItsConversationAtOnceWithoutALookup)
 {
     SharedProposalThreadHostModel &host = makeModel(hostProposalThread, WyrleType::personal);
-    EXPECT_EQ(host.shownContent().kind, Kind::conversation);
+    EXPECT_EQ(host.shownContent().kind, HostShownKind::conversation);
     host.shown();
     runLoopPasses(4);
-    EXPECT_EQ(host.shownContent().kind, Kind::conversation);
+    EXPECT_EQ(host.shownContent().kind, HostShownKind::conversation);
     EXPECT_EQ(lookupsSent(), 0);
     EXPECT_EQ(host.resolvedKey(), std::nullopt);
 }
@@ -114,25 +114,25 @@ TEST_F(SharedProposalThreadHostModelTest, ASharedThreadShowsProgressUntilItsLook
         QString thread;
         SharedProposalThreadHostModel::Shown found;
     } cases[] = {
-        {hostProposalThread, {.kind = Kind::card, .proposalId = hostDemoProposal}},
-        {hostPlainThread, {.kind = Kind::conversation}},
+        {hostProposalThread, {.kind = HostShownKind::card, .proposalId = hostDemoProposal}},
+        {hostPlainThread, {.kind = HostShownKind::conversation}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.thread.toStdString());
         SharedProposalThreadHostModel &host = makeModel(c.thread);
-        EXPECT_EQ(host.shownContent().kind, Kind::progress) << "before the lookup starts";
+        EXPECT_EQ(host.shownContent().kind, HostShownKind::progress) << "before the lookup starts";
         const int callsBefore = backend.on("GET", hostByThreadRoute).calls();
         const std::shared_ptr<fake::Gate> gate = holdLookup();
         host.shown();
         ASSERT_TRUE(runLoopUntil([&] { return gate->hasArrived(); }));
         EXPECT_EQ(gate->request().target,
             "/api/v1/wyrles/" + hostStudio.toUtf8() + "/proposals/by-thread/" + c.thread.toUtf8());
-        EXPECT_EQ(host.shownContent().kind, Kind::progress);
-        gate->release(c.found.kind == Kind::card ? hostDemoProposalReply() : fake::Reply::text("null", "application/json"));
+        EXPECT_EQ(host.shownContent().kind, HostShownKind::progress);
+        gate->release(c.found.kind == HostShownKind::card ? hostDemoProposalReply() : fake::Reply::text("null", "application/json"));
         ASSERT_TRUE(showsKind(c.found.kind));
         EXPECT_EQ(host.shownContent(), c.found);
         EXPECT_EQ(host.resolvedKey(), hostDemoUser + u'/' + hostStudio + u'/' + c.thread);
-        EXPECT_EQ(host.proposalId(), c.found.kind == Kind::card ? std::optional(hostDemoProposal) : std::nullopt);
+        EXPECT_EQ(host.proposalId(), c.found.kind == HostShownKind::card ? std::optional(hostDemoProposal) : std::nullopt);
         host.shown();
         runLoopPasses(2);
         EXPECT_EQ(backend.on("GET", hostByThreadRoute).calls(), callsBefore + 1) << "shown again, it asks no more";
@@ -144,7 +144,7 @@ TEST_F(SharedProposalThreadHostModelTest, AFailedLookupIsShownAndAnnouncedAndTry
     backend.on("GET", hostByThreadRoute).once(fake::Reply::json(QJsonObject{{u8("detail"), u8("busy")}}, 503));
     SharedProposalThreadHostModel &host = makeModel(hostProposalThread);
     host.shown();
-    ASSERT_TRUE(showsKind(Kind::failure));
+    ASSERT_TRUE(showsKind(HostShownKind::failure));
     EXPECT_EQ(host.shownContent().message, u8("Couldn't open this thread."));
     EXPECT_EQ(host.resolvedKey(), host.lookupKey());
     EXPECT_EQ(announcer.texts(), QStringList{u8("Couldn't open this thread. Try again.")});
@@ -152,10 +152,10 @@ TEST_F(SharedProposalThreadHostModelTest, AFailedLookupIsShownAndAnnouncedAndTry
     const std::shared_ptr<fake::Gate> gate = holdLookup();
     host.retryLookup();
     EXPECT_EQ(host.retry(), 1);
-    EXPECT_EQ(host.shownContent().kind, Kind::progress) << "at once, on a retry too";
+    EXPECT_EQ(host.shownContent().kind, HostShownKind::progress) << "at once, on a retry too";
     ASSERT_TRUE(runLoopUntil([&] { return gate->hasArrived(); }));
     gate->release(hostDemoProposalReply());
-    ASSERT_TRUE(showsKind(Kind::card));
+    ASSERT_TRUE(showsKind(HostShownKind::card));
     EXPECT_FALSE(host.lookupFailed());
     EXPECT_EQ(lookupTargets(), QList<QByteArray>(2, gate->request().target)) << "the same lookup, asked again";
     EXPECT_EQ(announcer.texts().size(), 1);
@@ -168,7 +168,7 @@ TEST_F(SharedProposalThreadHostModelTest, WithNobodySignedInTheStoreRefusesAndTh
     SharedProposalThreadHostModel &host = makeModel(hostProposalThread);
     EXPECT_TRUE(host.lookupKey().startsWith(u'/'));
     host.shown();
-    ASSERT_TRUE(showsKind(Kind::failure));
+    ASSERT_TRUE(showsKind(HostShownKind::failure));
     EXPECT_EQ(host.shownContent().message, u8("Couldn't open this thread."));
     EXPECT_EQ(lookupsSent(), 0);
 }
@@ -177,13 +177,13 @@ TEST_F(SharedProposalThreadHostModelTest, AFoundCardThatLeavesTheStoreIsGoneUnti
 {
     SharedProposalThreadHostModel &host = makeModel(hostProposalThread);
     host.shown();
-    ASSERT_TRUE(showsKind(Kind::card));
+    ASSERT_TRUE(showsKind(HostShownKind::card));
 
     // A refusal of the card takes it out of the store: Gone, without a lookup.
     backend.on("GET", "/api/v1/proposals/{proposal_id}").once(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 404));
     runTask(store->refreshCard(hostDemoProposal));
     EXPECT_EQ(host.shownContent(),
-        (SharedProposalThreadHostModel::Shown{.kind = Kind::failure, .message = u8("This proposal isn't available to you anymore.")}));
+        (SharedProposalThreadHostModel::Shown{.kind = HostShownKind::failure, .message = u8("This proposal isn't available to you anymore.")}));
     EXPECT_EQ(lookupsSent(), 1);
 
     // A failed lookup keeps the proposal found before; its failure shows over Gone.
@@ -196,7 +196,7 @@ TEST_F(SharedProposalThreadHostModelTest, AFoundCardThatLeavesTheStoreIsGoneUnti
     // The thread has no proposal any more: its conversation shows.
     backend.on("GET", hostByThreadRoute).once(fake::Reply::text("null", "application/json"));
     host.retryLookup();
-    ASSERT_TRUE(showsKind(Kind::conversation));
+    ASSERT_TRUE(showsKind(HostShownKind::conversation));
     EXPECT_EQ(host.proposalId(), std::nullopt);
 }
 
@@ -211,10 +211,10 @@ TEST_F(SharedProposalThreadHostModelTest, AnotherPersonSigningInMidLookupDropsIt
     // Someone without a session here: their own lookup fails at the client.
     backendUser = u8("someone-else");
     signedIn = u8("uid-2");
-    EXPECT_EQ(host.shownContent().kind, Kind::progress) << "the key moved on before anyone was told";
+    EXPECT_EQ(host.shownContent().kind, HostShownKind::progress) << "the key moved on before anyone was told";
     host.signedInUserChanged();
     first->release(hostDemoProposalReply());
-    ASSERT_TRUE(showsKind(Kind::failure));
+    ASSERT_TRUE(showsKind(HostShownKind::failure));
     EXPECT_EQ(host.resolvedKey(), u8("someone-else/") + hostStudio + u'/' + hostProposalThread);
     EXPECT_NE(host.resolvedKey(), firstKey);
     EXPECT_EQ(host.proposalId(), std::nullopt) << "the first person's proposal never reached the host";
