@@ -121,7 +121,7 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, S
             if (candidate.id == *wyrleId)
                 wyrle = candidate;
         }
-        return makeAssetLibraryView(services,
+        AssetLibraryView *view = makeAssetLibraryView(services,
             {
                 .wyrleId = *wyrleId,
                 .isDefaultWyrle = wyrle && wyrle->isDefault,
@@ -134,6 +134,12 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, S
                 },
             },
             parent);
+        // An asset asked for while the library shows is revealed in it.
+        QObject::connect(&content, &ShellContentModel::changed, view, [view, &content](ShellContentModel::Field field) {
+            if (field == ShellContentModel::Field::assetToReveal || field == ShellContentModel::Field::inputs)
+                view->model().setInitialAssetId(content.initialAssetId(), content.initialAssetEntryPoint());
+        });
+        return view;
     };
 }
 

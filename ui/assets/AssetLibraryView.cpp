@@ -7,6 +7,7 @@
 #include "ui/assets/AssetLibraryMenus.h"
 #include "ui/cards/ArtifactCardPreview.h"
 #include "ui/design/DestructiveButton.h"
+#include "ui/design/FlowLayout.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 
@@ -208,12 +209,17 @@ QWidget *AssetLibraryView::makeToolbar()
     QLabel *title = assetPagePlainLabel(QStringLiteral("Assets"), bar);
     title->setWordWrap(false);
     title->setFont(appHeadline(bar));
-    row->addWidget(title);
-    row->addStretch(1);
+    row->addWidget(title, 0, Qt::AlignTop);
+    // The controls wrap onto a second row in a narrow window.
+    auto *controls = new QWidget(bar);
+    controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *flow = new FlowLayout(6, controls);
+    flow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(controls, 1);
 
     AssetLibraryViewModel &library = m_model->library();
     auto *layouts = new QButtonGroup(bar);
-    auto *layoutRow = new QWidget(bar);
+    auto *layoutRow = new QWidget(controls);
     layoutRow->setObjectName(QStringLiteral("asset-layout"));
     layoutRow->setAccessibleName(QStringLiteral("Layout"));
     auto *layoutButtons = new QHBoxLayout(layoutRow);
@@ -234,22 +240,22 @@ QWidget *AssetLibraryView::makeToolbar()
         if (field == AssetLibraryViewModel::Field::layout)
             layouts->button(static_cast<int>(library.layout()))->setChecked(true);
     });
-    row->addWidget(layoutRow);
+    flow->addWidget(layoutRow);
 
-    QToolButton *sort = assetPageMenuButton(QStringLiteral("Sort"), bar,
+    QToolButton *sort = assetPageMenuButton(QStringLiteral("Sort"), controls,
         [&library](QMenu &menu) { fillAssetLibrarySortMenu(menu, library); });
     sort->setObjectName(QStringLiteral("asset-sort"));
-    row->addWidget(sort);
-    QToolButton *filter = assetPageMenuButton(QStringLiteral("Filter"), bar,
+    flow->addWidget(sort);
+    QToolButton *filter = assetPageMenuButton(QStringLiteral("Filter"), controls,
         [&library](QMenu &menu) { fillAssetLibraryFilterMenu(menu, library); });
     filter->setObjectName(QStringLiteral("asset-filter"));
-    row->addWidget(filter);
+    flow->addWidget(filter);
 
-    m_search = new QLineEdit(bar);
+    m_search = new QLineEdit(controls);
     m_search->setObjectName(QStringLiteral("asset-search"));
     m_search->setPlaceholderText(QStringLiteral("Search assets"));
     m_search->setClearButtonEnabled(true);
-    m_search->setMaximumWidth(240);
+    m_search->setFixedWidth(200);
     connect(m_search, &QLineEdit::textEdited, &library, [&library](const QString &text) {
         library.setSearchText(text);
         library.startSearchReading();
@@ -258,20 +264,24 @@ QWidget *AssetLibraryView::makeToolbar()
         if (field == AssetLibraryViewModel::Field::searchText && m_search->text() != library.searchText())
             m_search->setText(library.searchText());
     });
-    row->addWidget(m_search);
+    flow->addWidget(m_search);
 
-    auto *create = new QPushButton(QStringLiteral("New Asset\u2026"), bar);
+    auto *create = new QPushButton(QStringLiteral("New Asset\u2026"), controls);
     create->setObjectName(QStringLiteral("asset-new"));
     connect(create, &QPushButton::clicked, m_model, &AssetLibraryPageModel::requestCreation);
-    row->addWidget(create);
+    flow->addWidget(create);
     return bar;
 }
 
 void AssetLibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_model->shown();
+        // A caller that holds the open asset may have opened one already;
+        // the modal follows once the page is on screen.
+        QMetaObject::invokeMethod(this, &AssetLibraryView::showOpenAsset, Qt::QueuedConnection);
+    }
 }
 
 void AssetLibraryView::hideEvent(QHideEvent *event)

@@ -28,6 +28,8 @@ AssetLibraryPageModel::AssetLibraryPageModel(Services services, Inputs inputs, Q
     , m_inputs(std::move(inputs))
     , m_library(new AssetLibraryViewModel(m_services.library, m_inputs.wyrleId, m_inputs.isSharedWyrle, this))
     , m_presenter(new AssetFilePresenter(m_services.presenter, this))
+    , m_initialAssetId(m_inputs.initialAssetId)
+    , m_initialAssetEntryPoint(m_inputs.initialAssetEntryPoint)
 {
 }
 
@@ -64,15 +66,39 @@ void AssetLibraryPageModel::shown()
         if (self)
             co_await apps.load(wyrleId);
     });
-    if (const std::optional<QString> &assetId = m_inputs.initialAssetId) {
-        const QUuid revealId = QUuid::createUuid();
-        m_initialRevealId = revealId;
-        m_revealTask = startTaskLater([this, assetId = *assetId, revealId](CancellationToken token) {
-            return revealInitialAsset(assetId, revealId, std::move(token));
-        });
-    } else {
+    if (m_initialAssetId)
+        startInitialReveal();
+    else
         reloadLibrary();
+}
+
+void AssetLibraryPageModel::setInitialAssetId(const std::optional<QString> &assetId,
+    std::optional<AnalyticsEntryPoint> entryPoint)
+{
+    if (assetId == m_initialAssetId)
+        return;
+    m_initialAssetId = assetId;
+    m_initialAssetEntryPoint = entryPoint;
+    if (m_isShown)
+        startInitialReveal();
+}
+
+void AssetLibraryPageModel::startInitialReveal()
+{
+    if (m_revealTask)
+        m_revealTask->cancel();
+    // The replaced reveal leaves the deferred refresh to this one, or to now.
+    m_initialRevealId.reset();
+    if (!m_initialAssetId) {
+        if (std::exchange(m_refreshesAfterReveal, false))
+            scheduleChangeRefresh();
+        return;
     }
+    const QUuid revealId = QUuid::createUuid();
+    m_initialRevealId = revealId;
+    m_revealTask = startTaskLater([this, assetId = *m_initialAssetId, revealId](CancellationToken token) {
+        return revealInitialAsset(assetId, revealId, std::move(token));
+    });
 }
 
 void AssetLibraryPageModel::hidden()
@@ -198,7 +224,7 @@ QCoro::Task<void> AssetLibraryPageModel::revealInitialAsset(QString assetId, QUu
 {
     const bool revealed = co_await guarded(this, m_library->reveal(assetId, token));
     if (token.isCancelled())
-        co_return;
+        co_return; // whoever cancelled it took over the reveal's state
     if (revealed && m_inputs.onInitialAssetRevealed)
         m_inputs.onInitialAssetRevealed(assetId);
     if (m_initialRevealId != revealId)

@@ -133,6 +133,10 @@ public:
     // task and temporary file of the page goes.
     void shown();
     void hidden();
+    // The caller asks for another asset to reveal: a running reveal gives
+    // way to it, and none runs for no asset.
+    void setInitialAssetId(const std::optional<QString> &assetId, std::optional<AnalyticsEntryPoint> entryPoint);
+    const std::optional<AnalyticsEntryPoint> &initialAssetEntryPoint() const { return m_initialAssetEntryPoint; }
 
     // The held open asset when the caller keeps one, else the page's own.
     std::optional<QString> openAssetId() const;
@@ -228,6 +232,7 @@ Q_SIGNALS:
 
 private:
     // A new file operation, cancelling the one before.
+    void startInitialReveal();
     void replaceFileOperation(std::function<QCoro::Task<void>(CancellationToken)> work);
     QCoro::Task<void> revealInitialAsset(QString assetId, QUuid revealId, CancellationToken token);
     QCoro::Task<void> refreshAfterDelay(CancellationToken token);
@@ -254,6 +259,8 @@ private:
     AssetLibraryViewModel *m_library = nullptr;
     AssetFilePresenter *m_presenter = nullptr;
 
+    std::optional<QString> m_initialAssetId;
+    std::optional<AnalyticsEntryPoint> m_initialAssetEntryPoint;
     std::optional<QString> m_ownOpenAssetId;
     bool m_isPresentingCreation = false;
     std::optional<FeatureAttempt> m_creationAttempt;

@@ -237,3 +237,38 @@ TEST_F(AssetLibraryPageTest, NewAssetReportsAnAbandonedSheetAndSelectsACreatedAs
     EXPECT_FALSE(model.isPresentingCreation());
     ASSERT_TRUE(pumpUntil([&] { return model.library().selectedAssetId() == u"n1"_qs; }));
 }
+
+TEST_F(AssetLibraryPageTest, ANewerAssetToRevealReplacesTheRunningRevealAndOnlyItCallsBack)
+{
+    fake::Route &fetches = backend.on("GET", "/api/v1/assets/{id}");
+    fetches.always([](const fake::Request &request) {
+        const QString id = request.pathParams.value(u"id"_qs);
+        return fake::Reply::json(assetPageAsset(id, id));
+    });
+    const std::shared_ptr<fake::Gate> first = fetches.hold();
+    QStringList revealed;
+    AssetLibraryPageModel &model = makePage({
+        .wyrleId = u"w1"_qs,
+        .initialAssetId = u"a8"_qs,
+        .onInitialAssetRevealed = [&revealed](const QString &id) { revealed.append(id); },
+    });
+    model.shown();
+    ASSERT_TRUE(pumpUntil([&] { return fetches.calls() == 1; }));
+    const TaskHandle older = *model.revealTask();
+
+    listing->always(fake::Reply::json(QJsonArray{assetPageAsset(u"a9"_qs, u"a9"_qs)}));
+    model.setInitialAssetId(u"a9"_qs, AnalyticsEntryPoint::inlineContent);
+    runTask(model.revealTask()->finished());
+    EXPECT_EQ(revealed, QStringList{u"a9"_qs});
+
+    // The older one ends late and changes nothing.
+    first->release(fake::Reply::json(assetPageAsset(u"a8"_qs, u"a8"_qs)));
+    runTask(older.finished());
+    EXPECT_EQ(revealed, QStringList{u"a9"_qs});
+    EXPECT_EQ(model.library().selectedAssetId(), u"a9"_qs);
+    // No reveal holds refreshes back any more.
+    const int loads = listing->calls();
+    assetPagePostRefresh(bus, u"w1"_qs);
+    afterDebounce();
+    EXPECT_EQ(listing->calls(), loads + 1);
+}
