@@ -10,6 +10,11 @@
 #include "ui/design/FlowLayout.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
+#include "ui/focus/FocusedValues.h"
+#include "ui/shell/AssetSendCommandActions.h"
+#include "ui/shell/ShellCommandKeys.h"
+#include "models/assets/AssetSendDestinations.h"
+#include "services/assets/WyrleSendApps.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
@@ -161,11 +166,16 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
         default:
             break;
         }
+        publishSendCommands();
     });
+    connect(&m_services.page.sendApps, &WyrleSendApps::changed, this, &AssetLibraryView::publishSendCommands);
     connect(m_model, &AssetLibraryPageModel::changed, this, [this](AssetLibraryPageModel::Field field) {
         using F = AssetLibraryPageModel::Field;
         switch (field) {
-        case F::openAssetId: showOpenAsset(); break;
+        case F::openAssetId:
+            showOpenAsset();
+            publishSendCommands();
+            break;
         case F::isPresentingCreation: presentCreation(); break;
         case F::handoffRequest:
         case F::shareRequest:
@@ -191,6 +201,7 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     });
     showContent();
     showInspector();
+    publishSendCommands();
     m_splitter->setSizes({width() - assetInspectorIdealWidth, assetInspectorIdealWidth});
 }
 
@@ -301,6 +312,26 @@ void AssetLibraryView::showContent()
         m_states->setCurrentWidget(m_loadFailure);
     else
         m_states->setCurrentWidget(m_content);
+}
+
+void AssetLibraryView::publishSendCommands()
+{
+    const std::optional<Asset> target = m_states->currentWidget() == m_content ? m_model->commandTarget() : std::nullopt;
+    if (!target) {
+        publishFocusedValue<AssetSendCommandActionsKey>(*m_states, std::nullopt);
+        return;
+    }
+    AssetLibraryViewModel &library = m_model->library();
+    publishFocusedValue<AssetSendCommandActionsKey>(*m_states,
+        AssetSendCommandActions{
+            .destinations = AssetAction::sendDestinations(library.primaryActions(*target)),
+            .unavailable = AssetSendDestinations::unavailableApps(*target, library.availability(*target),
+                m_services.page.sendApps.connectedAppsForAsset(*target)),
+            .send = [model = QPointer<AssetLibraryPageModel>(m_model), asset = *target](AssetSendDestination destination) {
+                if (model)
+                    model->presentSendDestination(destination, asset, AnalyticsEntryPoint::menuCommand);
+            },
+        });
 }
 
 void AssetLibraryView::showInspector()

@@ -50,6 +50,8 @@ private:
     QWidget *makeToolbar();
     void showContent();
     void showInspector();
+    // File > Send To acts on the command target while the content shows.
+    void publishSendCommands();
     void showBanners();
     void showOpenAsset();
     void showPreview();

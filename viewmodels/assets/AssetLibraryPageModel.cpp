@@ -11,7 +11,9 @@
 #include <QtCore/QPointer>
 
 #include <chrono>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace quorell {
 
@@ -337,6 +339,40 @@ QCoro::Task<void> AssetLibraryPageModel::revealCreated(Asset asset)
     const bool revealed = co_await guarded(this, m_library->reveal(asset.id));
     if (!revealed && user && m_services.currentUserId() == user)
         m_library->setSelectedAssetId(asset.id);
+}
+
+void AssetLibraryPageModel::presentSheet(AssetSheetRequest request)
+{
+    std::visit(
+        [this](auto &&value) {
+            using R = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<R, AssetHandoffSheetRequest>) {
+                dismissAllBut(Sheet::handoff);
+                replaceRequest(m_handoffRequest, std::optional(std::move(value)), Field::handoffRequest);
+            } else if constexpr (std::is_same_v<R, AssetShareSheetRequest>) {
+                dismissAllBut(Sheet::share);
+                replaceRequest(m_shareRequest, std::optional(std::move(value)), Field::shareRequest);
+            } else if constexpr (std::is_same_v<R, AssetProposeSheetRequest>) {
+                dismissAllBut(Sheet::propose);
+                replaceRequest(m_proposeRequest, std::optional(std::move(value)), Field::proposeRequest);
+            } else if constexpr (std::is_same_v<R, AssetAppSendSheetRequest>) {
+                dismissAllBut(Sheet::appSend);
+                replaceRequest(m_appSendRequest, std::optional(std::move(value)), Field::appSendRequest);
+            } else {
+                dismissAllBut(Sheet::deckExport);
+                replaceRequest(m_deckExportRequest, std::optional(std::move(value)), Field::deckExportRequest);
+            }
+        },
+        std::move(request));
+}
+
+void AssetLibraryPageModel::dismissAllBut(Sheet kept)
+{
+    for (const Sheet sheet : {Sheet::handoff, Sheet::share, Sheet::propose, Sheet::appSend, Sheet::deckExport,
+             Sheet::agentReference}) {
+        if (sheet != kept)
+            dismiss(sheet);
+    }
 }
 
 void AssetLibraryPageModel::dismiss(Sheet sheet)

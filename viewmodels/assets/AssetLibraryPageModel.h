@@ -188,9 +188,11 @@ public:
     const std::optional<AssetAppSendSheetRequest> &appSendRequest() const { return m_appSendRequest; }
     const std::optional<AssetDeckExportRequest> &deckExportRequest() const { return m_deckExportRequest; }
     const std::optional<Asset> &agentReferenceAsset() const { return m_agentReferenceAsset; }
-    // The sheet closed; its request clears. A request that is cleared or
-    // replaced reports its attempt cancelled unless the sheet finished or
-    // committed it.
+    // Shows the request's sheet, in place of any other request's: one sheet
+    // at a time. A request that is replaced or cleared reports its attempt
+    // cancelled unless the sheet finished or committed it.
+    void presentSheet(AssetSheetRequest request);
+    // The sheet closed; its request clears.
     void dismiss(Sheet sheet);
     // The name of the open asset's wyrle for the agent reference sheet.
     std::optional<QString> wyrleName() const;
@@ -252,6 +254,7 @@ private:
         if (replaced && (!slot || slot->attempt != *replaced))
             cancelAttempt(replaced);
     }
+    void dismissAllBut(Sheet kept);
 
     FieldNotifier<AssetLibraryPageModel, Field> m_notifier{*this, &AssetLibraryPageModel::changed};
     Services m_services;

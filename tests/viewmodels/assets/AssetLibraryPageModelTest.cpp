@@ -272,3 +272,34 @@ TEST_F(AssetLibraryPageTest, ANewerAssetToRevealReplacesTheRunningRevealAndOnlyI
     afterDebounce();
     EXPECT_EQ(listing->calls(), loads + 1);
 }
+
+TEST_F(AssetLibraryPageTest, OneRequestSheetAtATimeAndEachLeftUnsentIsReportedCancelled)
+{
+    AssetLibraryPageModel &model = showPage();
+    const Asset asset = model.library().libraryAssets().first();
+    const auto attempt = [this](FeatureAction action) {
+        return analytics.service().startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    };
+    const FeatureAttempt handoff = attempt(FeatureAction::assetsSendTo);
+    model.presentSheet(AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = handoff});
+    ASSERT_TRUE(model.handoffRequest());
+
+    // A share in its place: the hand-off closes and its attempt ends cancelled.
+    const FeatureAttempt share = attempt(FeatureAction::assetsSendTo);
+    model.presentSheet(AssetShareSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = share});
+    EXPECT_EQ(model.handoffRequest(), std::nullopt);
+    ASSERT_TRUE(model.shareRequest());
+    EXPECT_EQ(analytics.attemptResults(handoff), QStringList{u"cancelled"_qs});
+    EXPECT_TRUE(analytics.attemptResults(share).isEmpty());
+
+    model.dismiss(AssetLibraryPageModel::Sheet::share);
+    EXPECT_EQ(model.shareRequest(), std::nullopt);
+    EXPECT_EQ(analytics.attemptResults(share), QStringList{u"cancelled"_qs});
+
+    // A sheet that finished its attempt closes without a second report.
+    const FeatureAttempt exported = attempt(FeatureAction::assetsExport);
+    model.presentSheet(AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = exported});
+    analytics.service().finishFeatureAttempt(exported.id, exported.action, FeatureAttemptOutcome::success, std::nullopt);
+    model.dismiss(AssetLibraryPageModel::Sheet::deckExport);
+    EXPECT_EQ(analytics.attemptResults(exported), QStringList{u"success"_qs});
+}
