@@ -190,3 +190,31 @@ TEST_F(AssetLibraryViewTest, TheDeletionQuestionShowsOnThePageOrAboveTheOpenAsse
     pumpEvents();
     EXPECT_EQ(model.openAssetId(), std::nullopt);
 }
+
+// The narrow layout pushes the page for one asset, which it holds open.
+TEST_F(AssetLibraryViewTest, AHeldOpenAssetOpensItsWindowOnceThePageShows)
+{
+    std::optional<QString> held = u"a1"_qs;
+    view = std::make_unique<AssetLibraryView>(
+        AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+        AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs,
+            .heldOpenAsset = AssetLibraryHeldOpenAsset{
+                .read = [&held] { return held; },
+                .write = [&held](const std::optional<QString> &id) { held = id; },
+            }});
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QDialog *open = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"asset-open-asset"_qs && window->isVisible())
+                open = qobject_cast<QDialog *>(window);
+        }
+        return open != nullptr;
+    }));
+    ASSERT_TRUE(pumpUntil([&] { return shownWith<QLabel>(*open, u"Plan"_qs) != nullptr; }));
+    open->reject();
+    pumpEvents();
+    EXPECT_EQ(held, std::nullopt);
+}
