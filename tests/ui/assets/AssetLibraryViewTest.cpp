@@ -7,6 +7,9 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
 #include "ui/assets/AssetLibraryView.h"
+#include "ui/focus/FocusedValues.h"
+#include "ui/shell/AssetSendCommandActions.h"
+#include "ui/shell/ShellCommandKeys.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -217,4 +220,30 @@ TEST_F(AssetLibraryViewTest, AHeldOpenAssetOpensItsWindowOnceThePageShows)
     open->reject();
     pumpEvents();
     EXPECT_EQ(held, std::nullopt);
+}
+
+// File > Send To reads what the content publishes: nothing without a
+// selection, the selection's destinations once there is one.
+TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
+{
+    AssetLibraryView &page = showView();
+    QWidget *list = page.findChild<QWidget *>(u"asset-library-list"_qs);
+    ASSERT_TRUE(list);
+    const auto published = [list]() -> std::optional<AssetSendCommandActions> {
+        const std::any *found = focus::find(list, AssetSendCommandActionsKey::name);
+        if (!found)
+            return std::nullopt;
+        return std::any_cast<AssetSendCommandActions>(*found);
+    };
+    EXPECT_FALSE(published().has_value());
+
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    std::optional<AssetSendCommandActions> actions = published();
+    ASSERT_TRUE(actions);
+    const Asset asset = *page.model().library().selectedAsset();
+    EXPECT_EQ(actions->destinations, AssetAction::sendDestinations(page.model().library().primaryActions(asset)));
+    ASSERT_TRUE(actions->send);
+
+    page.model().closeInspector();
+    EXPECT_FALSE(published().has_value());
 }
