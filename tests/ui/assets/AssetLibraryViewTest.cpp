@@ -7,6 +7,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
 #include "ui/assets/AssetLibraryView.h"
+#include "ui/design/SmallSpinner.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "ui/shell/ShellCommandKeys.h"
@@ -246,4 +247,39 @@ TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
 
     page.model().closeInspector();
     EXPECT_FALSE(published().has_value());
+}
+
+// The progress page only while nothing is listed; a search that hides every
+// asset still shows the content (and its empty states), not the load error.
+TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHidesAllShowsTheContent)
+{
+    const std::shared_ptr<fake::Gate> first = listing->hold();
+    view = std::make_unique<AssetLibraryView>(
+        AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+        AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto *states = view->findChild<QStackedWidget *>();
+    QWidget *content = view->findChild<QWidget *>(u"AssetLibraryContent"_qs);
+    ASSERT_TRUE(states && content);
+    ASSERT_TRUE(pumpUntil([&] { return listing->calls() == 1; }));
+    EXPECT_NE(states->currentWidget(), content);
+    EXPECT_TRUE(view->findChild<SmallSpinner *>()->isVisible());
+
+    first->release(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs)}));
+    ASSERT_TRUE(pumpUntil([&] { return states->currentWidget() == content; }));
+
+    const std::shared_ptr<fake::Gate> second = listing->hold();
+    view->model().reloadLibrary();
+    ASSERT_TRUE(pumpUntil([&] { return listing->calls() == 2; }));
+    EXPECT_TRUE(view->model().library().isLoading());
+    EXPECT_EQ(states->currentWidget(), content);
+    second->release(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs)}));
+    ASSERT_TRUE(pumpUntil([&] { return !view->model().library().isLoading(); }));
+
+    view->model().library().setSearchText(u"nothing like it"_qs);
+    pumpEvents();
+    EXPECT_TRUE(view->model().library().visibleList().isEmpty());
+    EXPECT_EQ(states->currentWidget(), content);
 }
