@@ -376,6 +376,7 @@ void AssetLibraryView::showOpenAsset()
         if (QDialog *dialog = m_openAsset) {
             m_openAsset.clear();
             dialog->disconnect(this);
+            rehomeRoutedPresentations();
             dialog->close();
         }
         return;
@@ -401,8 +402,10 @@ void AssetLibraryView::showOpenAsset()
     openSheet(dialog, [this] {
         m_openAsset.clear();
         m_model->setOpenAssetId(std::nullopt);
+        rehomeRoutedPresentations();
     });
     m_model->openAssetShown();
+    rehomeRoutedPresentations();
 }
 
 void AssetLibraryView::presentCreation()
@@ -480,11 +483,34 @@ void AssetLibraryView::presentRequest(AssetLibraryPageModel::Field field)
 
 void AssetLibraryView::presentAgentReference()
 {
+    if (QDialog *shown = m_agentReferenceSheet) {
+        m_agentReferenceSheet.clear();
+        shown->disconnect(this);
+        shown->close();
+    }
     const std::optional<Asset> &asset = m_model->agentReferenceAsset();
     if (!asset)
         return;
     QDialog *sheet = assetPagePlaceholderSheet(QStringLiteral("AssetAgentReferenceSheet"), asset->title, presenter());
-    openSheet(sheet, [this] { m_model->dismiss(AssetLibraryPageModel::Sheet::agentReference); });
+    m_agentReferenceSheet = sheet;
+    openSheet(sheet, [this] {
+        m_agentReferenceSheet.clear();
+        m_model->dismiss(AssetLibraryPageModel::Sheet::agentReference);
+    });
+}
+
+void AssetLibraryView::rehomeRoutedPresentations()
+{
+    QWidget *front = presenter();
+    const auto misplaced = [front](const QDialog *dialog) { return dialog && dialog->parentWidget() != front; };
+    if (misplaced(m_agentReferenceSheet))
+        presentAgentReference();
+    if (misplaced(m_deletionQuestion))
+        presentProposalDeletion();
+    if (misplaced(m_deletionFailure))
+        presentProposalDeletionFailure();
+    if (misplaced(m_requestSheets.value(static_cast<int>(AssetLibraryPageModel::Field::appSendRequest))))
+        presentRequest(AssetLibraryPageModel::Field::appSendRequest);
 }
 
 void AssetLibraryView::presentProposalDeletion()

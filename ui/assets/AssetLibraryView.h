@@ -63,6 +63,8 @@ private:
     void presentProposalDeletionFailure();
     // Where sheets and dialogs go: above the open asset while one is open.
     QWidget *presenter();
+    // An asset opened or closed: what shows above one goes above the other.
+    void rehomeRoutedPresentations();
     void openSheet(QDialog *sheet, std::function<void()> onClosed);
 
     Services m_services;
@@ -81,6 +83,7 @@ private:
     QPointer<AssetDownloadBanner> m_openAssetBanner;
     QPointer<QDialog> m_preview;
     QPointer<QDialog> m_creationSheet;
+    QPointer<QDialog> m_agentReferenceSheet;
     QPointer<QDialog> m_deletionQuestion;
     QPointer<QDialog> m_deletionFailure;
     QHash<int, QPointer<QDialog>> m_requestSheets;

@@ -283,3 +283,32 @@ TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHi
     EXPECT_TRUE(view->model().library().visibleList().isEmpty());
     EXPECT_EQ(states->currentWidget(), content);
 }
+
+// A question asked on the page moves above an asset opened meanwhile, and
+// back when the asset closes, still asking about the same asset.
+TEST_F(AssetLibraryViewTest, TheDeletionQuestionFollowsTheOpenAsset)
+{
+    listing->always(fake::Reply::json(QJsonArray{assetPageProposed(u"a1"_qs, u"Launch checklist"_qs, u"p1"_qs)}));
+    AssetLibraryView &page = showView();
+    AssetLibraryPageModel &model = page.model();
+    runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::deleteProposal),
+        model.library().libraryAssets().first()));
+    pumpEvents();
+    ASSERT_TRUE(frontBox(u"asset-proposal-deletion"_qs));
+    EXPECT_EQ(frontBox(u"asset-proposal-deletion"_qs)->parentWidget(), &page);
+
+    model.setOpenAssetId(u"a1"_qs);
+    pumpEvents();
+    QMessageBox *above = frontBox(u"asset-proposal-deletion"_qs);
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->parentWidget()->objectName(), u"asset-open-asset"_qs);
+
+    // Escape on the asset's window.
+    qobject_cast<QDialog *>(above->parentWidget())->reject();
+    pumpEvents();
+    QMessageBox *back = frontBox(u"asset-proposal-deletion"_qs);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->parentWidget(), &page);
+    EXPECT_EQ(model.proposalDeletionAsset()->id, u"a1"_qs);
+    EXPECT_TRUE(model.proposalDeletionAttempt().has_value());
+}
