@@ -168,7 +168,12 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
         }
         publishSendCommands();
     });
-    connect(&m_services.page.sendApps, &WyrleSendApps::changed, this, &AssetLibraryView::publishSendCommands);
+    // The wyrle's connected apps change what an asset can be sent to.
+    connect(&m_services.page.sendApps, &WyrleSendApps::changed, this, [this] {
+        m_inspected.reset();
+        showInspector();
+        publishSendCommands();
+    });
     connect(m_model, &AssetLibraryPageModel::changed, this, [this](AssetLibraryPageModel::Field field) {
         using F = AssetLibraryPageModel::Field;
         switch (field) {
@@ -338,7 +343,14 @@ void AssetLibraryView::showInspector()
 {
     const std::optional<Asset> selected = m_model->library().selectedAsset();
     m_inspector->setVisible(selected.has_value());
-    // Drawn anew for each change of the asset, its busy state or its actions.
+    std::optional<std::pair<Asset, bool>> shown;
+    if (selected)
+        shown.emplace(*selected, m_model->library().pendingActionAssetIds().contains(selected->id));
+    // Drawn anew only when the asset or its busy state changed, so a button
+    // under the pointer stays while nothing it shows did.
+    if (shown == m_inspected)
+        return;
+    m_inspected = std::move(shown);
     while (m_inspectorLayout->count() > 1) {
         QLayoutItem *item = m_inspectorLayout->takeAt(1);
         if (QWidget *widget = item->widget()) {

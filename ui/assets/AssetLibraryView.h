@@ -3,10 +3,13 @@
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QDialog;
 class QLineEdit;
@@ -77,7 +80,8 @@ private:
     QSplitter *m_splitter = nullptr;
     QWidget *m_inspector = nullptr;
     QVBoxLayout *m_inspectorLayout = nullptr;
-    std::optional<QString> m_inspectedId;
+    // What the inspector shows: the asset and whether it is busy.
+    std::optional<std::pair<Asset, bool>> m_inspected;
     AssetDownloadBanner *m_banner = nullptr;
     QPointer<QDialog> m_openAsset;
     QPointer<AssetDownloadBanner> m_openAssetBanner;
