@@ -312,3 +312,20 @@ TEST_F(AssetLibraryViewTest, TheDeletionQuestionFollowsTheOpenAsset)
     EXPECT_EQ(model.proposalDeletionAsset()->id, u"a1"_qs);
     EXPECT_TRUE(model.proposalDeletionAttempt().has_value());
 }
+
+TEST_F(AssetLibraryViewTest, SpaceInTheListPreviewsTheSelectedAsset)
+{
+    backend.on("GET", "/api/v1/assets/{id}/files").always(fake::Reply::json(QJsonArray()));
+    AssetLibraryView &page = showView();
+    QWidget *list = page.findChild<QWidget *>(u"asset-library-list"_qs);
+    ASSERT_TRUE(list);
+    page.activateWindow();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(page.model().fileOperationTask().has_value());
+
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_TRUE(page.model().fileOperationTask().has_value());
+    runTask(page.model().fileOperationTask()->finished());
+}
