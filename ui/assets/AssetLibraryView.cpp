@@ -13,6 +13,7 @@
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "ui/shell/ShellCommandKeys.h"
+#include "ui/text/PlainMessageBoxText.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "services/assets/WyrleSendApps.h"
 
@@ -538,11 +539,10 @@ void AssetLibraryView::presentProposalDeletion()
     auto *box = new QMessageBox(presenter());
     box->setObjectName(QStringLiteral("asset-proposal-deletion"));
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QStringLiteral("Delete this proposal?"));
-    box->setText(QStringLiteral("Delete this proposal?"));
-    box->setInformativeText(QStringLiteral(
-        "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status."));
+    setPlainMessageBoxText(*box, QStringLiteral("Delete this proposal?"),
+        QStringLiteral(
+            "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status."));
     auto *remove = new DestructiveButton(QStringLiteral("Delete Proposal"), 6, box);
     remove->setObjectName(QStringLiteral("asset-proposal-deletion-confirm"));
     box->addButton(remove, QMessageBox::DestructiveRole);
@@ -573,10 +573,8 @@ void AssetLibraryView::presentProposalDeletionFailure()
     auto *box = new QMessageBox(presenter());
     box->setObjectName(QStringLiteral("asset-proposal-deletion-failure"));
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QStringLiteral("Couldn't Delete the Proposal"));
-    box->setText(QStringLiteral("Couldn't Delete the Proposal"));
-    box->setInformativeText(*message);
+    setPlainMessageBoxText(*box, QStringLiteral("Couldn't Delete the Proposal"), *message);
     box->addButton(QMessageBox::Ok);
     m_deletionFailure = box;
     openSheet(box, [this] {

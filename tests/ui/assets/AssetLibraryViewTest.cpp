@@ -183,6 +183,9 @@ TEST_F(AssetLibraryViewTest, TheDeletionQuestionShowsOnThePageOrAboveTheOpenAsse
     EXPECT_EQ(alert->textFormat(), Qt::PlainText);
     EXPECT_EQ(alert->text(), u"Couldn't Delete the Proposal"_qs);
     EXPECT_EQ(alert->informativeText(), u"Couldn't delete the proposal. <i>Only</i> the proposer can"_qs);
+    const auto *message = alert->findChild<QLabel *>(u"qt_msgbox_informativelabel"_qs);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
     grabAndSave(*alert, u"asset-library-deletion-failure"_qs);
     alert->accept();
     ASSERT_TRUE(pumpUntil([&] { return !model.proposalDeletionFailure(); }));
