@@ -121,7 +121,7 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, S
             if (candidate.id == *wyrleId)
                 wyrle = candidate;
         }
-        return makeAssetLibraryView(services,
+        AssetLibraryView *view = makeAssetLibraryView(services,
             {
                 .wyrleId = *wyrleId,
                 .isDefaultWyrle = wyrle && wyrle->isDefault,
@@ -134,6 +134,19 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, S
                 },
             },
             parent);
+        // An asset asked for while the library shows is revealed in it, and
+        // the wyrle's sharing followed.
+        QObject::connect(&content, &ShellContentModel::changed, view,
+            [view, &content, &workspace = services.workspace, wyrleId = *wyrleId](ShellContentModel::Field field) {
+                if (field != ShellContentModel::Field::assetToReveal && field != ShellContentModel::Field::inputs)
+                    return;
+                view->model().setInitialAssetId(content.initialAssetId(), content.initialAssetEntryPoint());
+                for (const Wyrle &candidate : workspace.wyrles()) {
+                    if (candidate.id == wyrleId)
+                        view->model().library().setIsSharedWyrle(assetPaneIsShared(candidate));
+                }
+            });
+        return view;
     };
 }
 

@@ -58,6 +58,27 @@ TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
     person.look(QStringLiteral("deleted"));
 }
 
+// In a window narrowed to a phone's width, the wyrle's assets open from the
+// places row of the chats tab, the controls wrapping above the list.
+TEST_P(AssetLibraryRoad, APersonOpensTheAssetsInTheNarrowLayout)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-library-narrow-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    person.resizeWindow(QSize(420, 760));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenWithText(QStringLiteral("On me")).isEmpty(); },
+        QStringLiteral("the narrow layout's tab bar")));
+
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
+        QStringLiteral("to see the checklist")));
+    QPointer<QWidget> create = person.waitToSee(QStringLiteral("New Asset\u2026"));
+    ASSERT_TRUE(create);
+    EXPECT_TRUE(person.seesFully(*create));
+    person.look(QStringLiteral("narrow-assets"));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetLibraryRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace

@@ -7,8 +7,15 @@
 #include "ui/assets/AssetLibraryMenus.h"
 #include "ui/cards/ArtifactCardPreview.h"
 #include "ui/design/DestructiveButton.h"
+#include "ui/design/FlowLayout.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
+#include "ui/focus/FocusedValues.h"
+#include "ui/shell/AssetSendCommandActions.h"
+#include "ui/shell/ShellCommandKeys.h"
+#include "ui/text/PlainMessageBoxText.h"
+#include "models/assets/AssetSendDestinations.h"
+#include "services/assets/WyrleSendApps.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
@@ -160,11 +167,21 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
         default:
             break;
         }
+        publishSendCommands();
+    });
+    // The wyrle's connected apps change what an asset can be sent to.
+    connect(&m_services.page.sendApps, &WyrleSendApps::changed, this, [this] {
+        m_inspected.reset();
+        showInspector();
+        publishSendCommands();
     });
     connect(m_model, &AssetLibraryPageModel::changed, this, [this](AssetLibraryPageModel::Field field) {
         using F = AssetLibraryPageModel::Field;
         switch (field) {
-        case F::openAssetId: showOpenAsset(); break;
+        case F::openAssetId:
+            showOpenAsset();
+            publishSendCommands();
+            break;
         case F::isPresentingCreation: presentCreation(); break;
         case F::handoffRequest:
         case F::shareRequest:
@@ -190,6 +207,7 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     });
     showContent();
     showInspector();
+    publishSendCommands();
     m_splitter->setSizes({width() - assetInspectorIdealWidth, assetInspectorIdealWidth});
 }
 
@@ -208,12 +226,17 @@ QWidget *AssetLibraryView::makeToolbar()
     QLabel *title = assetPagePlainLabel(QStringLiteral("Assets"), bar);
     title->setWordWrap(false);
     title->setFont(appHeadline(bar));
-    row->addWidget(title);
-    row->addStretch(1);
+    row->addWidget(title, 0, Qt::AlignTop);
+    // The controls wrap onto a second row in a narrow window.
+    auto *controls = new QWidget(bar);
+    controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *flow = new FlowLayout(6, controls);
+    flow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(controls, 1);
 
     AssetLibraryViewModel &library = m_model->library();
     auto *layouts = new QButtonGroup(bar);
-    auto *layoutRow = new QWidget(bar);
+    auto *layoutRow = new QWidget(controls);
     layoutRow->setObjectName(QStringLiteral("asset-layout"));
     layoutRow->setAccessibleName(QStringLiteral("Layout"));
     auto *layoutButtons = new QHBoxLayout(layoutRow);
@@ -234,22 +257,22 @@ QWidget *AssetLibraryView::makeToolbar()
         if (field == AssetLibraryViewModel::Field::layout)
             layouts->button(static_cast<int>(library.layout()))->setChecked(true);
     });
-    row->addWidget(layoutRow);
+    flow->addWidget(layoutRow);
 
-    QToolButton *sort = assetPageMenuButton(QStringLiteral("Sort"), bar,
+    QToolButton *sort = assetPageMenuButton(QStringLiteral("Sort"), controls,
         [&library](QMenu &menu) { fillAssetLibrarySortMenu(menu, library); });
     sort->setObjectName(QStringLiteral("asset-sort"));
-    row->addWidget(sort);
-    QToolButton *filter = assetPageMenuButton(QStringLiteral("Filter"), bar,
+    flow->addWidget(sort);
+    QToolButton *filter = assetPageMenuButton(QStringLiteral("Filter"), controls,
         [this](QMenu &menu) { fillAssetLibraryFilterMenu(menu, *m_model); });
     filter->setObjectName(QStringLiteral("asset-filter"));
-    row->addWidget(filter);
+    flow->addWidget(filter);
 
-    m_search = new QLineEdit(bar);
+    m_search = new QLineEdit(controls);
     m_search->setObjectName(QStringLiteral("asset-search"));
     m_search->setPlaceholderText(QStringLiteral("Search assets"));
     m_search->setClearButtonEnabled(true);
-    m_search->setMaximumWidth(240);
+    m_search->setFixedWidth(200);
     connect(m_search, &QLineEdit::textEdited, &library, [&library](const QString &text) {
         library.setSearchText(text);
         library.startSearchReading();
@@ -258,20 +281,24 @@ QWidget *AssetLibraryView::makeToolbar()
         if (field == AssetLibraryViewModel::Field::searchText && m_search->text() != library.searchText())
             m_search->setText(library.searchText());
     });
-    row->addWidget(m_search);
+    flow->addWidget(m_search);
 
-    auto *create = new QPushButton(QStringLiteral("New Asset\u2026"), bar);
+    auto *create = new QPushButton(QStringLiteral("New Asset\u2026"), controls);
     create->setObjectName(QStringLiteral("asset-new"));
     connect(create, &QPushButton::clicked, m_model, &AssetLibraryPageModel::requestCreation);
-    row->addWidget(create);
+    flow->addWidget(create);
     return bar;
 }
 
 void AssetLibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_model->shown();
+        // A caller that holds the open asset may have opened one already;
+        // the modal follows once the page is on screen.
+        QMetaObject::invokeMethod(this, &AssetLibraryView::showOpenAsset, Qt::QueuedConnection);
+    }
 }
 
 void AssetLibraryView::hideEvent(QHideEvent *event)
@@ -293,11 +320,38 @@ void AssetLibraryView::showContent()
         m_states->setCurrentWidget(m_content);
 }
 
+void AssetLibraryView::publishSendCommands()
+{
+    const std::optional<Asset> target = m_states->currentWidget() == m_content ? m_model->commandTarget() : std::nullopt;
+    if (!target) {
+        publishFocusedValue<AssetSendCommandActionsKey>(*m_states, std::nullopt);
+        return;
+    }
+    AssetLibraryViewModel &library = m_model->library();
+    publishFocusedValue<AssetSendCommandActionsKey>(*m_states,
+        AssetSendCommandActions{
+            .destinations = AssetAction::sendDestinations(library.primaryActions(*target)),
+            .unavailable = AssetSendDestinations::unavailableApps(*target, library.availability(*target),
+                m_services.page.sendApps.connectedAppsForAsset(*target)),
+            .send = [model = QPointer<AssetLibraryPageModel>(m_model), asset = *target](AssetSendDestination destination) {
+                if (model)
+                    model->presentSendDestination(destination, asset, AnalyticsEntryPoint::menuCommand);
+            },
+        });
+}
+
 void AssetLibraryView::showInspector()
 {
     const std::optional<Asset> selected = m_model->library().selectedAsset();
     m_inspector->setVisible(selected.has_value());
-    // Drawn anew for each change of the asset, its busy state or its actions.
+    std::optional<std::pair<Asset, bool>> shown;
+    if (selected)
+        shown.emplace(*selected, m_model->library().pendingActionAssetIds().contains(selected->id));
+    // Drawn anew only when the asset or its busy state changed, so a button
+    // under the pointer stays while nothing it shows did.
+    if (shown == m_inspected)
+        return;
+    m_inspected = std::move(shown);
     while (m_inspectorLayout->count() > 1) {
         QLayoutItem *item = m_inspectorLayout->takeAt(1);
         if (QWidget *widget = item->widget()) {
@@ -335,6 +389,7 @@ void AssetLibraryView::showOpenAsset()
         if (QDialog *dialog = m_openAsset) {
             m_openAsset.clear();
             dialog->disconnect(this);
+            rehomeRoutedPresentations();
             dialog->close();
         }
         return;
@@ -360,8 +415,10 @@ void AssetLibraryView::showOpenAsset()
     openSheet(dialog, [this] {
         m_openAsset.clear();
         m_model->setOpenAssetId(std::nullopt);
+        rehomeRoutedPresentations();
     });
     m_model->openAssetShown();
+    rehomeRoutedPresentations();
 }
 
 void AssetLibraryView::presentCreation()
@@ -439,11 +496,34 @@ void AssetLibraryView::presentRequest(AssetLibraryPageModel::Field field)
 
 void AssetLibraryView::presentAgentReference()
 {
+    if (QDialog *shown = m_agentReferenceSheet) {
+        m_agentReferenceSheet.clear();
+        shown->disconnect(this);
+        shown->close();
+    }
     const std::optional<Asset> &asset = m_model->agentReferenceAsset();
     if (!asset)
         return;
     QDialog *sheet = assetPagePlaceholderSheet(QStringLiteral("AssetAgentReferenceSheet"), asset->title, presenter());
-    openSheet(sheet, [this] { m_model->dismiss(AssetLibraryPageModel::Sheet::agentReference); });
+    m_agentReferenceSheet = sheet;
+    openSheet(sheet, [this] {
+        m_agentReferenceSheet.clear();
+        m_model->dismiss(AssetLibraryPageModel::Sheet::agentReference);
+    });
+}
+
+void AssetLibraryView::rehomeRoutedPresentations()
+{
+    QWidget *front = presenter();
+    const auto misplaced = [front](const QDialog *dialog) { return dialog && dialog->parentWidget() != front; };
+    if (misplaced(m_agentReferenceSheet))
+        presentAgentReference();
+    if (misplaced(m_deletionQuestion))
+        presentProposalDeletion();
+    if (misplaced(m_deletionFailure))
+        presentProposalDeletionFailure();
+    if (misplaced(m_requestSheets.value(static_cast<int>(AssetLibraryPageModel::Field::appSendRequest))))
+        presentRequest(AssetLibraryPageModel::Field::appSendRequest);
 }
 
 void AssetLibraryView::presentProposalDeletion()
@@ -459,11 +539,10 @@ void AssetLibraryView::presentProposalDeletion()
     auto *box = new QMessageBox(presenter());
     box->setObjectName(QStringLiteral("asset-proposal-deletion"));
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QStringLiteral("Delete this proposal?"));
-    box->setText(QStringLiteral("Delete this proposal?"));
-    box->setInformativeText(QStringLiteral(
-        "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status."));
+    setPlainMessageBoxText(*box, QStringLiteral("Delete this proposal?"),
+        QStringLiteral(
+            "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status."));
     auto *remove = new DestructiveButton(QStringLiteral("Delete Proposal"), 6, box);
     remove->setObjectName(QStringLiteral("asset-proposal-deletion-confirm"));
     box->addButton(remove, QMessageBox::DestructiveRole);
@@ -494,10 +573,8 @@ void AssetLibraryView::presentProposalDeletionFailure()
     auto *box = new QMessageBox(presenter());
     box->setObjectName(QStringLiteral("asset-proposal-deletion-failure"));
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QStringLiteral("Couldn't Delete the Proposal"));
-    box->setText(QStringLiteral("Couldn't Delete the Proposal"));
-    box->setInformativeText(*message);
+    setPlainMessageBoxText(*box, QStringLiteral("Couldn't Delete the Proposal"), *message);
     box->addButton(QMessageBox::Ok);
     m_deletionFailure = box;
     openSheet(box, [this] {

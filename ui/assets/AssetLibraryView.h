@@ -3,10 +3,13 @@
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QDialog;
 class QLineEdit;
@@ -50,6 +53,8 @@ private:
     QWidget *makeToolbar();
     void showContent();
     void showInspector();
+    // File > Send To acts on the command target while the content shows.
+    void publishSendCommands();
     void showBanners();
     void showOpenAsset();
     void showPreview();
@@ -61,6 +66,8 @@ private:
     void presentProposalDeletionFailure();
     // Where sheets and dialogs go: above the open asset while one is open.
     QWidget *presenter();
+    // An asset opened or closed: what shows above one goes above the other.
+    void rehomeRoutedPresentations();
     void openSheet(QDialog *sheet, std::function<void()> onClosed);
 
     Services m_services;
@@ -73,12 +80,14 @@ private:
     QSplitter *m_splitter = nullptr;
     QWidget *m_inspector = nullptr;
     QVBoxLayout *m_inspectorLayout = nullptr;
-    std::optional<QString> m_inspectedId;
+    // What the inspector shows: the asset and whether it is busy.
+    std::optional<std::pair<Asset, bool>> m_inspected;
     AssetDownloadBanner *m_banner = nullptr;
     QPointer<QDialog> m_openAsset;
     QPointer<AssetDownloadBanner> m_openAssetBanner;
     QPointer<QDialog> m_preview;
     QPointer<QDialog> m_creationSheet;
+    QPointer<QDialog> m_agentReferenceSheet;
     QPointer<QDialog> m_deletionQuestion;
     QPointer<QDialog> m_deletionFailure;
     QHash<int, QPointer<QDialog>> m_requestSheets;

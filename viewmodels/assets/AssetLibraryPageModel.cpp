@@ -11,7 +11,9 @@
 #include <QtCore/QPointer>
 
 #include <chrono>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace quorell {
 
@@ -28,6 +30,8 @@ AssetLibraryPageModel::AssetLibraryPageModel(Services services, Inputs inputs, Q
     , m_inputs(std::move(inputs))
     , m_library(new AssetLibraryViewModel(m_services.library, m_inputs.wyrleId, m_inputs.isSharedWyrle, this))
     , m_presenter(new AssetFilePresenter(m_services.presenter, this))
+    , m_initialAssetId(m_inputs.initialAssetId)
+    , m_initialAssetEntryPoint(m_inputs.initialAssetEntryPoint)
 {
 }
 
@@ -64,15 +68,39 @@ void AssetLibraryPageModel::shown()
         if (self)
             co_await apps.load(wyrleId);
     });
-    if (const std::optional<QString> &assetId = m_inputs.initialAssetId) {
-        const QUuid revealId = QUuid::createUuid();
-        m_initialRevealId = revealId;
-        m_revealTask = startTaskLater([this, assetId = *assetId, revealId](CancellationToken token) {
-            return revealInitialAsset(assetId, revealId, std::move(token));
-        });
-    } else {
+    if (m_initialAssetId)
+        startInitialReveal();
+    else
         reloadLibrary();
+}
+
+void AssetLibraryPageModel::setInitialAssetId(const std::optional<QString> &assetId,
+    std::optional<AnalyticsEntryPoint> entryPoint)
+{
+    if (assetId == m_initialAssetId)
+        return;
+    m_initialAssetId = assetId;
+    m_initialAssetEntryPoint = entryPoint;
+    if (m_isShown)
+        startInitialReveal();
+}
+
+void AssetLibraryPageModel::startInitialReveal()
+{
+    if (m_revealTask)
+        m_revealTask->cancel();
+    // The replaced reveal leaves the deferred refresh to this one, or to now.
+    m_initialRevealId.reset();
+    if (!m_initialAssetId) {
+        if (std::exchange(m_refreshesAfterReveal, false))
+            scheduleChangeRefresh();
+        return;
     }
+    const QUuid revealId = QUuid::createUuid();
+    m_initialRevealId = revealId;
+    m_revealTask = startTaskLater([this, assetId = *m_initialAssetId, revealId](CancellationToken token) {
+        return revealInitialAsset(assetId, revealId, std::move(token));
+    });
 }
 
 void AssetLibraryPageModel::hidden()
@@ -198,7 +226,7 @@ QCoro::Task<void> AssetLibraryPageModel::revealInitialAsset(QString assetId, QUu
 {
     const bool revealed = co_await guarded(this, m_library->reveal(assetId, token));
     if (token.isCancelled())
-        co_return;
+        co_return; // whoever cancelled it took over the reveal's state
     if (revealed && m_inputs.onInitialAssetRevealed)
         m_inputs.onInitialAssetRevealed(assetId);
     if (m_initialRevealId != revealId)
@@ -311,6 +339,40 @@ QCoro::Task<void> AssetLibraryPageModel::revealCreated(Asset asset)
     const bool revealed = co_await guarded(this, m_library->reveal(asset.id));
     if (!revealed && user && m_services.currentUserId() == user)
         m_library->setSelectedAssetId(asset.id);
+}
+
+void AssetLibraryPageModel::presentSheet(AssetSheetRequest request)
+{
+    std::visit(
+        [this](auto &&value) {
+            using R = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<R, AssetHandoffSheetRequest>) {
+                dismissAllBut(Sheet::handoff);
+                replaceRequest(m_handoffRequest, std::optional(std::move(value)), Field::handoffRequest);
+            } else if constexpr (std::is_same_v<R, AssetShareSheetRequest>) {
+                dismissAllBut(Sheet::share);
+                replaceRequest(m_shareRequest, std::optional(std::move(value)), Field::shareRequest);
+            } else if constexpr (std::is_same_v<R, AssetProposeSheetRequest>) {
+                dismissAllBut(Sheet::propose);
+                replaceRequest(m_proposeRequest, std::optional(std::move(value)), Field::proposeRequest);
+            } else if constexpr (std::is_same_v<R, AssetAppSendSheetRequest>) {
+                dismissAllBut(Sheet::appSend);
+                replaceRequest(m_appSendRequest, std::optional(std::move(value)), Field::appSendRequest);
+            } else {
+                dismissAllBut(Sheet::deckExport);
+                replaceRequest(m_deckExportRequest, std::optional(std::move(value)), Field::deckExportRequest);
+            }
+        },
+        std::move(request));
+}
+
+void AssetLibraryPageModel::dismissAllBut(Sheet kept)
+{
+    for (const Sheet sheet : {Sheet::handoff, Sheet::share, Sheet::propose, Sheet::appSend, Sheet::deckExport,
+             Sheet::agentReference}) {
+        if (sheet != kept)
+            dismiss(sheet);
+    }
 }
 
 void AssetLibraryPageModel::dismiss(Sheet sheet)

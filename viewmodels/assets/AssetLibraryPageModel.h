@@ -133,6 +133,10 @@ public:
     // task and temporary file of the page goes.
     void shown();
     void hidden();
+    // The caller asks for another asset to reveal: a running reveal gives
+    // way to it, and none runs for no asset.
+    void setInitialAssetId(const std::optional<QString> &assetId, std::optional<AnalyticsEntryPoint> entryPoint);
+    const std::optional<AnalyticsEntryPoint> &initialAssetEntryPoint() const { return m_initialAssetEntryPoint; }
 
     // The held open asset when the caller keeps one, else the page's own.
     std::optional<QString> openAssetId() const;
@@ -184,9 +188,11 @@ public:
     const std::optional<AssetAppSendSheetRequest> &appSendRequest() const { return m_appSendRequest; }
     const std::optional<AssetDeckExportRequest> &deckExportRequest() const { return m_deckExportRequest; }
     const std::optional<Asset> &agentReferenceAsset() const { return m_agentReferenceAsset; }
-    // The sheet closed; its request clears. A request that is cleared or
-    // replaced reports its attempt cancelled unless the sheet finished or
-    // committed it.
+    // Shows the request's sheet, in place of any other request's: one sheet
+    // at a time. A request that is replaced or cleared reports its attempt
+    // cancelled unless the sheet finished or committed it.
+    void presentSheet(AssetSheetRequest request);
+    // The sheet closed; its request clears.
     void dismiss(Sheet sheet);
     // The name of the open asset's wyrle for the agent reference sheet.
     std::optional<QString> wyrleName() const;
@@ -228,6 +234,7 @@ Q_SIGNALS:
 
 private:
     // A new file operation, cancelling the one before.
+    void startInitialReveal();
     void replaceFileOperation(std::function<QCoro::Task<void>(CancellationToken)> work);
     QCoro::Task<void> revealInitialAsset(QString assetId, QUuid revealId, CancellationToken token);
     QCoro::Task<void> refreshAfterDelay(CancellationToken token);
@@ -247,6 +254,7 @@ private:
         if (replaced && (!slot || slot->attempt != *replaced))
             cancelAttempt(replaced);
     }
+    void dismissAllBut(Sheet kept);
 
     FieldNotifier<AssetLibraryPageModel, Field> m_notifier{*this, &AssetLibraryPageModel::changed};
     Services m_services;
@@ -254,6 +262,8 @@ private:
     AssetLibraryViewModel *m_library = nullptr;
     AssetFilePresenter *m_presenter = nullptr;
 
+    std::optional<QString> m_initialAssetId;
+    std::optional<AnalyticsEntryPoint> m_initialAssetEntryPoint;
     std::optional<QString> m_ownOpenAssetId;
     bool m_isPresentingCreation = false;
     std::optional<FeatureAttempt> m_creationAttempt;

@@ -237,3 +237,69 @@ TEST_F(AssetLibraryPageTest, NewAssetReportsAnAbandonedSheetAndSelectsACreatedAs
     EXPECT_FALSE(model.isPresentingCreation());
     ASSERT_TRUE(pumpUntil([&] { return model.library().selectedAssetId() == u"n1"_qs; }));
 }
+
+TEST_F(AssetLibraryPageTest, ANewerAssetToRevealReplacesTheRunningRevealAndOnlyItCallsBack)
+{
+    fake::Route &fetches = backend.on("GET", "/api/v1/assets/{id}");
+    fetches.always([](const fake::Request &request) {
+        const QString id = request.pathParams.value(u"id"_qs);
+        return fake::Reply::json(assetPageAsset(id, id));
+    });
+    const std::shared_ptr<fake::Gate> first = fetches.hold();
+    QStringList revealed;
+    AssetLibraryPageModel &model = makePage({
+        .wyrleId = u"w1"_qs,
+        .initialAssetId = u"a8"_qs,
+        .onInitialAssetRevealed = [&revealed](const QString &id) { revealed.append(id); },
+    });
+    model.shown();
+    ASSERT_TRUE(pumpUntil([&] { return fetches.calls() == 1; }));
+    const TaskHandle older = *model.revealTask();
+
+    listing->always(fake::Reply::json(QJsonArray{assetPageAsset(u"a9"_qs, u"a9"_qs)}));
+    model.setInitialAssetId(u"a9"_qs, AnalyticsEntryPoint::inlineContent);
+    runTask(model.revealTask()->finished());
+    EXPECT_EQ(revealed, QStringList{u"a9"_qs});
+
+    // The older one ends late and changes nothing.
+    first->release(fake::Reply::json(assetPageAsset(u"a8"_qs, u"a8"_qs)));
+    runTask(older.finished());
+    EXPECT_EQ(revealed, QStringList{u"a9"_qs});
+    EXPECT_EQ(model.library().selectedAssetId(), u"a9"_qs);
+    // No reveal holds refreshes back any more.
+    const int loads = listing->calls();
+    assetPagePostRefresh(bus, u"w1"_qs);
+    afterDebounce();
+    EXPECT_EQ(listing->calls(), loads + 1);
+}
+
+TEST_F(AssetLibraryPageTest, OneRequestSheetAtATimeAndEachLeftUnsentIsReportedCancelled)
+{
+    AssetLibraryPageModel &model = showPage();
+    const Asset asset = model.library().libraryAssets().first();
+    const auto attempt = [this](FeatureAction action) {
+        return analytics.service().startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    };
+    const FeatureAttempt handoff = attempt(FeatureAction::assetsSendTo);
+    model.presentSheet(AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = handoff});
+    ASSERT_TRUE(model.handoffRequest());
+
+    // A share in its place: the hand-off closes and its attempt ends cancelled.
+    const FeatureAttempt share = attempt(FeatureAction::assetsSendTo);
+    model.presentSheet(AssetShareSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = share});
+    EXPECT_EQ(model.handoffRequest(), std::nullopt);
+    ASSERT_TRUE(model.shareRequest());
+    EXPECT_EQ(analytics.attemptResults(handoff), QStringList{u"cancelled"_qs});
+    EXPECT_TRUE(analytics.attemptResults(share).isEmpty());
+
+    model.dismiss(AssetLibraryPageModel::Sheet::share);
+    EXPECT_EQ(model.shareRequest(), std::nullopt);
+    EXPECT_EQ(analytics.attemptResults(share), QStringList{u"cancelled"_qs});
+
+    // A sheet that finished its attempt closes without a second report.
+    const FeatureAttempt exported = attempt(FeatureAction::assetsExport);
+    model.presentSheet(AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = exported});
+    analytics.service().finishFeatureAttempt(exported.id, exported.action, FeatureAttemptOutcome::success, std::nullopt);
+    model.dismiss(AssetLibraryPageModel::Sheet::deckExport);
+    EXPECT_EQ(analytics.attemptResults(exported), QStringList{u"success"_qs});
+}

@@ -1,0 +1,334 @@
+// The asset library page drawn offscreen in the app's palette against the
+// fake backend: its load states, the inspector, the open asset and the
+// proposal deletion's question and alert, each shown above what is in front.
+
+#include "tests/ui/AppTheme.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
+#include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
+#include "ui/assets/AssetLibraryView.h"
+#include "ui/design/SmallSpinner.h"
+#include "ui/focus/FocusedValues.h"
+#include "ui/shell/AssetSendCommandActions.h"
+#include "ui/shell/ShellCommandKeys.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+class AssetLibraryViewTest : public AssetLibraryPageTest
+{
+protected:
+    void TearDown() override
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != view.get() && qobject_cast<QDialog *>(window))
+                window->close();
+        }
+        view.reset();
+        AssetLibraryPageTest::TearDown();
+    }
+
+    AssetLibraryView &showView()
+    {
+        view = std::make_unique<AssetLibraryView>(
+            AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+            AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
+        view->resize(1000, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        pumpEvents();
+        for (const auto *task : {&view->model().loadTask(), &view->model().revealTask()}) {
+            if (*task)
+                runTask((*task)->finished());
+        }
+        pumpEvents();
+        return *view;
+    }
+
+    // The widget with the text among those shown in window.
+    template <typename T>
+    T *shownWith(QWidget &window, const QString &text)
+    {
+        for (T *widget : window.findChildren<T *>()) {
+            if (widget->isVisible() && widget->text() == text)
+                return widget;
+        }
+        return nullptr;
+    }
+
+    QMessageBox *frontBox(const QString &objectName)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()
+                && box->objectName() == objectName)
+                return box;
+        }
+        return nullptr;
+    }
+
+    AppTheme theme;
+    std::unique_ptr<AssetLibraryView> view;
+};
+
+} // namespace
+
+TEST_F(AssetLibraryViewTest, AFailedFirstLoadOffersTryAgainAndThenTheListShows)
+{
+    listing->once(fake::Reply::json(QJsonObject{{u"detail"_qs, u"Service unavailable"_qs}}, 503));
+    AssetLibraryView &page = showView();
+    QLabel *title = shownWith<QLabel>(page, u"Couldn't Load Assets"_qs);
+    ASSERT_TRUE(title);
+    grabAndSave(page, u"asset-library-load-failure"_qs);
+
+    QPushButton *retry = shownWith<QPushButton>(page, u"Try Again"_qs);
+    ASSERT_TRUE(retry);
+    clickThroughWindow(*retry);
+    ASSERT_TRUE(pumpUntil([&] { return page.model().library().visibleList().size() == 1; }));
+    EXPECT_EQ(listing->calls(), 2);
+    EXPECT_FALSE(title->isVisible());
+}
+
+TEST_F(AssetLibraryViewTest, TheInspectorShowsTheSelectedAssetWithinItsWidthsAndClosesToNoSelection)
+{
+    AssetLibraryView &page = showView();
+    QWidget *inspector = page.findChild<QWidget *>(u"asset-inspector"_qs);
+    ASSERT_TRUE(inspector);
+    EXPECT_FALSE(inspector->isVisible());
+
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    pumpEvents();
+    ASSERT_TRUE(inspector->isVisible());
+    EXPECT_GE(inspector->width(), 260);
+    EXPECT_LE(inspector->width(), 420);
+    QWidget *detail = inspector->findChild<QWidget *>(u"AssetDetailView"_qs);
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(shownWith<QLabel>(*detail, u"Plan"_qs));
+    grabAndSave(page, u"asset-library-inspector"_qs);
+
+    QAbstractButton *close = nullptr;
+    for (QAbstractButton *button : inspector->findChildren<QAbstractButton *>()) {
+        if (button->text() == u"Close Inspector"_qs)
+            close = button;
+    }
+    ASSERT_TRUE(close);
+    clickThroughWindow(*close);
+    pumpEvents();
+    EXPECT_EQ(page.model().library().selectedAssetId(), std::nullopt);
+    EXPECT_FALSE(inspector->isVisible());
+}
+
+TEST_F(AssetLibraryViewTest, TheDeletionQuestionShowsOnThePageOrAboveTheOpenAssetAndItsAlertKeepsTheServersText)
+{
+    listing->always(fake::Reply::json(QJsonArray{assetPageProposed(u"a1"_qs, u"Launch <b>checklist</b>"_qs, u"p1"_qs)}));
+    backend.on("DELETE", "/api/v1/asset-proposals/{id}")
+        .always(fake::Reply::json(QJsonObject{{u"detail"_qs, u"<i>Only</i> the proposer can"_qs}}, 403));
+    AssetLibraryView &page = showView();
+    AssetLibraryPageModel &model = page.model();
+    const Asset asset = model.library().libraryAssets().first();
+
+    // Nothing open: above the page.
+    runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::deleteProposal), asset));
+    pumpEvents();
+    QMessageBox *question = frontBox(u"asset-proposal-deletion"_qs);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->parentWidget(), &page);
+    EXPECT_EQ(question->informativeText(),
+        u"Everyone on the thread sees that it was deleted. Its assets stay in the library with their status."_qs);
+    question->reject();
+    ASSERT_TRUE(pumpUntil([&] { return !model.proposalDeletionAsset(); }));
+
+    // An asset open: above its window.
+    model.setOpenAssetId(u"a1"_qs);
+    pumpEvents();
+    QDialog *open = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"asset-open-asset"_qs && window->isVisible())
+            open = qobject_cast<QDialog *>(window);
+    }
+    ASSERT_TRUE(open);
+    EXPECT_GE(open->minimumWidth(), 640);
+    EXPECT_GE(open->minimumHeight(), 600);
+    runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::deleteProposal), asset));
+    pumpEvents();
+    question = frontBox(u"asset-proposal-deletion"_qs);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->parentWidget(), open);
+    QAbstractButton *confirm = nullptr;
+    for (QAbstractButton *button : question->buttons()) {
+        if (button->text() == u"Delete Proposal"_qs)
+            confirm = button;
+    }
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(question->buttonRole(confirm), QMessageBox::DestructiveRole);
+    confirm->click();
+    ASSERT_TRUE(model.proposalDeletionTask());
+    runTask(model.proposalDeletionTask()->finished());
+    pumpEvents();
+
+    QMessageBox *alert = frontBox(u"asset-proposal-deletion-failure"_qs);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->parentWidget(), open);
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    EXPECT_EQ(alert->text(), u"Couldn't Delete the Proposal"_qs);
+    EXPECT_EQ(alert->informativeText(), u"Couldn't delete the proposal. <i>Only</i> the proposer can"_qs);
+    const auto *message = alert->findChild<QLabel *>(u"qt_msgbox_informativelabel"_qs);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    grabAndSave(*alert, u"asset-library-deletion-failure"_qs);
+    alert->accept();
+    ASSERT_TRUE(pumpUntil([&] { return !model.proposalDeletionFailure(); }));
+
+    // "Done" closes the asset.
+    QPushButton *done = shownWith<QPushButton>(*open, u"Done"_qs);
+    ASSERT_TRUE(done);
+    done->click();
+    pumpEvents();
+    EXPECT_EQ(model.openAssetId(), std::nullopt);
+}
+
+// The narrow layout pushes the page for one asset, which it holds open.
+TEST_F(AssetLibraryViewTest, AHeldOpenAssetOpensItsWindowOnceThePageShows)
+{
+    std::optional<QString> held = u"a1"_qs;
+    view = std::make_unique<AssetLibraryView>(
+        AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+        AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs,
+            .heldOpenAsset = AssetLibraryHeldOpenAsset{
+                .read = [&held] { return held; },
+                .write = [&held](const std::optional<QString> &id) { held = id; },
+            }});
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QDialog *open = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"asset-open-asset"_qs && window->isVisible())
+                open = qobject_cast<QDialog *>(window);
+        }
+        return open != nullptr;
+    }));
+    ASSERT_TRUE(pumpUntil([&] { return shownWith<QLabel>(*open, u"Plan"_qs) != nullptr; }));
+    open->reject();
+    pumpEvents();
+    EXPECT_EQ(held, std::nullopt);
+}
+
+// File > Send To reads what the content publishes: nothing without a
+// selection, the selection's destinations once there is one.
+TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
+{
+    AssetLibraryView &page = showView();
+    QWidget *list = page.findChild<QWidget *>(u"asset-library-list"_qs);
+    ASSERT_TRUE(list);
+    const auto published = [list]() -> std::optional<AssetSendCommandActions> {
+        const std::any *found = focus::find(list, AssetSendCommandActionsKey::name);
+        if (!found)
+            return std::nullopt;
+        return std::any_cast<AssetSendCommandActions>(*found);
+    };
+    EXPECT_FALSE(published().has_value());
+
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    std::optional<AssetSendCommandActions> actions = published();
+    ASSERT_TRUE(actions);
+    const Asset asset = *page.model().library().selectedAsset();
+    EXPECT_EQ(actions->destinations, AssetAction::sendDestinations(page.model().library().primaryActions(asset)));
+    ASSERT_TRUE(actions->send);
+
+    page.model().closeInspector();
+    EXPECT_FALSE(published().has_value());
+}
+
+// The progress page only while nothing is listed; a search that hides every
+// asset still shows the content (and its empty states), not the load error.
+TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHidesAllShowsTheContent)
+{
+    const std::shared_ptr<fake::Gate> first = listing->hold();
+    view = std::make_unique<AssetLibraryView>(
+        AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+        AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto *states = view->findChild<QStackedWidget *>();
+    QWidget *content = view->findChild<QWidget *>(u"AssetLibraryContent"_qs);
+    ASSERT_TRUE(states && content);
+    ASSERT_TRUE(pumpUntil([&] { return listing->calls() == 1; }));
+    EXPECT_NE(states->currentWidget(), content);
+    EXPECT_TRUE(view->findChild<SmallSpinner *>()->isVisible());
+
+    first->release(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs)}));
+    ASSERT_TRUE(pumpUntil([&] { return states->currentWidget() == content; }));
+
+    const std::shared_ptr<fake::Gate> second = listing->hold();
+    view->model().reloadLibrary();
+    ASSERT_TRUE(pumpUntil([&] { return listing->calls() == 2; }));
+    EXPECT_TRUE(view->model().library().isLoading());
+    EXPECT_EQ(states->currentWidget(), content);
+    second->release(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs)}));
+    ASSERT_TRUE(pumpUntil([&] { return !view->model().library().isLoading(); }));
+
+    view->model().library().setSearchText(u"nothing like it"_qs);
+    pumpEvents();
+    EXPECT_TRUE(view->model().library().visibleList().isEmpty());
+    EXPECT_EQ(states->currentWidget(), content);
+}
+
+// A question asked on the page moves above an asset opened meanwhile, and
+// back when the asset closes, still asking about the same asset.
+TEST_F(AssetLibraryViewTest, TheDeletionQuestionFollowsTheOpenAsset)
+{
+    listing->always(fake::Reply::json(QJsonArray{assetPageProposed(u"a1"_qs, u"Launch checklist"_qs, u"p1"_qs)}));
+    AssetLibraryView &page = showView();
+    AssetLibraryPageModel &model = page.model();
+    runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::deleteProposal),
+        model.library().libraryAssets().first()));
+    pumpEvents();
+    ASSERT_TRUE(frontBox(u"asset-proposal-deletion"_qs));
+    EXPECT_EQ(frontBox(u"asset-proposal-deletion"_qs)->parentWidget(), &page);
+
+    model.setOpenAssetId(u"a1"_qs);
+    pumpEvents();
+    QMessageBox *above = frontBox(u"asset-proposal-deletion"_qs);
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->parentWidget()->objectName(), u"asset-open-asset"_qs);
+
+    // Escape on the asset's window.
+    qobject_cast<QDialog *>(above->parentWidget())->reject();
+    pumpEvents();
+    QMessageBox *back = frontBox(u"asset-proposal-deletion"_qs);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->parentWidget(), &page);
+    EXPECT_EQ(model.proposalDeletionAsset()->id, u"a1"_qs);
+    EXPECT_TRUE(model.proposalDeletionAttempt().has_value());
+}
+
+TEST_F(AssetLibraryViewTest, SpaceInTheListPreviewsTheSelectedAsset)
+{
+    backend.on("GET", "/api/v1/assets/{id}/files").always(fake::Reply::json(QJsonArray()));
+    AssetLibraryView &page = showView();
+    QWidget *list = page.findChild<QWidget *>(u"asset-library-list"_qs);
+    ASSERT_TRUE(list);
+    page.activateWindow();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(page.model().fileOperationTask().has_value());
+
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_TRUE(page.model().fileOperationTask().has_value());
+    runTask(page.model().fileOperationTask()->finished());
+}
