@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtWidgets/QFrame>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 
@@ -13,24 +13,33 @@ namespace quorell {
 class AssetFilePresenter;
 struct AssetDownloadState;
 
-// The running download of the presenter with its progress and Cancel: shown
+// The presenter's running download: "Downloading" and the file's name on one
+// line, a bar of the fraction received, the byte counts, and Cancel. Shown
 // while the presenter's download is set, hidden otherwise, redrawn at every
 // report. onCancel is the page's cancel of its file operation.
-class AssetDownloadBanner final : public QFrame
+class AssetDownloadBanner final : public QWidget
 {
     Q_OBJECT
 
 public:
     AssetDownloadBanner(AssetFilePresenter &presenter, std::function<void()> onCancel, QWidget *parent = nullptr);
 
+    // "1.2 MB of 3.4 MB", in the file count style.
+    static QString countsText(const AssetDownloadState &download);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void follow();
-    void show(const AssetDownloadState &download);
+    void showDownload(const AssetDownloadState &download);
+    void elideTitle();
 
     AssetFilePresenter &m_presenter;
     std::function<void()> m_onCancel;
+    QString m_title;
+    QLabel *m_titleLabel = nullptr;
     QProgressBar *m_progress = nullptr;
-    QLabel *m_title = nullptr;
     QLabel *m_counts = nullptr;
     QPushButton *m_cancel = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QtCore/QUuid>
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -78,6 +79,8 @@ public:
     // The exporter's outcome: none when it saved or was dismissed, else the
     // reason it could not save. Ends the export and removes its file.
     void finishExport(const std::optional<QString> &failure);
+    // Writes the export to destination, chosen in the exporter, and ends it.
+    void saveExport(const QString &destination);
     // Drops the running download from view and forgets its result; the
     // caller cancels the transfer's task.
     void cancelDownload();
@@ -88,6 +91,18 @@ Q_SIGNALS:
     void changed(AssetFilePresenter::Field field);
 
 private:
+    enum class Purpose { preview, export_ };
+
+    QUuid startRequest();
+    // A new request with nothing of an earlier export left.
+    QUuid cleanStart();
+    // The file fetched and placed in the session for requestId; none when the
+    // presenter went, the request was replaced or cancelled, or it failed
+    // (told with failurePrefix).
+    QCoro::Task<std::optional<QString>> placeFile(Asset asset, AssetFile file, QUuid requestId,
+        CancellationToken token, Purpose purpose, QString failurePrefix);
+    void fail(const QUuid &requestId, const CancellationToken &token, const std::exception_ptr &failure,
+        Purpose purpose, const QString &failurePrefix);
     QCoro::Task<QString> fetchFile(const Asset &asset, const AssetFile &file, const CancellationToken &token);
     QString moveIntoSession(const QString &downloaded, const QString &fileName);
     void endDownload(const QUuid &downloadId);
