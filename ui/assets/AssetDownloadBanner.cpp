@@ -27,10 +27,8 @@ const text::ByteCountFormatter &downloadBannerFormatter()
 
 } // namespace
 
-AssetDownloadBanner::AssetDownloadBanner(AssetFilePresenter &presenter, std::function<void()> onCancel,
-    QWidget *parent)
+AssetDownloadBanner::AssetDownloadBanner(std::function<void()> onCancel, QWidget *parent)
     : QWidget(parent)
-    , m_presenter(presenter)
     , m_onCancel(std::move(onCancel))
 {
     setObjectName(QStringLiteral("AssetDownloadBanner"));
@@ -72,11 +70,16 @@ AssetDownloadBanner::AssetDownloadBanner(AssetFilePresenter &presenter, std::fun
         downloadBannerPadding);
     outer->addWidget(new Panel(content, downloadBannerPadding, downloadBannerCornerRadius, this));
 
-    connect(&m_presenter, &AssetFilePresenter::changed, this, [this](AssetFilePresenter::Field field) {
+    hide();
+}
+
+void AssetDownloadBanner::follow(const AssetFilePresenter &presenter)
+{
+    connect(&presenter, &AssetFilePresenter::changed, this, [this, &presenter](AssetFilePresenter::Field field) {
         if (field == AssetFilePresenter::Field::download)
-            follow();
+            setDownload(presenter.download());
     });
-    follow();
+    setDownload(presenter.download());
 }
 
 QString AssetDownloadBanner::countsText(const AssetDownloadState &download)
@@ -85,9 +88,8 @@ QString AssetDownloadBanner::countsText(const AssetDownloadState &download)
     return formatter.text(download.received) + QStringLiteral(" of ") + formatter.text(download.total);
 }
 
-void AssetDownloadBanner::follow()
+void AssetDownloadBanner::setDownload(const std::optional<AssetDownloadState> &download)
 {
-    const std::optional<AssetDownloadState> &download = m_presenter.download();
     if (!download) {
         hide();
         return;

@@ -3,6 +3,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -13,16 +14,20 @@ namespace quorell {
 class AssetFilePresenter;
 struct AssetDownloadState;
 
-// The presenter's running download: "Downloading" and the file's name on one
-// line, a bar of the fraction received, the byte counts, and Cancel. Shown
-// while the presenter's download is set, hidden otherwise, redrawn at every
-// report. onCancel is the page's cancel of its file operation.
+// A running download: "Downloading" and the file's name on one line, a bar
+// of the fraction received, the byte counts, and Cancel. Shown while a
+// download is set, hidden otherwise. onCancel is the page's cancel of its
+// file operation.
 class AssetDownloadBanner final : public QWidget
 {
     Q_OBJECT
 
 public:
-    AssetDownloadBanner(AssetFilePresenter &presenter, std::function<void()> onCancel, QWidget *parent = nullptr);
+    explicit AssetDownloadBanner(std::function<void()> onCancel, QWidget *parent = nullptr);
+
+    void setDownload(const std::optional<AssetDownloadState> &download);
+    // Follows the presenter's download from now on, redrawn at every report.
+    void follow(const AssetFilePresenter &presenter);
 
     // "1.2 MB of 3.4 MB", in the file count style.
     static QString countsText(const AssetDownloadState &download);
@@ -31,11 +36,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void follow();
     void showDownload(const AssetDownloadState &download);
     void elideTitle();
 
-    AssetFilePresenter &m_presenter;
     std::function<void()> m_onCancel;
     QString m_title;
     QLabel *m_titleLabel = nullptr;

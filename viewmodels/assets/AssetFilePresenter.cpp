@@ -61,6 +61,7 @@ QUuid AssetFilePresenter::startRequest()
 {
     const QUuid requestId = QUuid::createUuid();
     m_activeRequestId = requestId;
+    m_requestAccount = m_deps.identityUserId();
     return requestId;
 }
 
@@ -76,13 +77,15 @@ QUuid AssetFilePresenter::cleanStart()
 
 bool AssetFilePresenter::isCurrent(const QUuid &requestId) const
 {
-    return m_activeRequestId == requestId;
+    return m_activeRequestId == requestId && m_requestAccount && m_deps.identityUserId() == m_requestAccount;
 }
 
 QCoro::Task<void> AssetFilePresenter::previewAsset(Asset asset, CancellationToken token)
 {
     const QUuid requestId = startRequest();
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+    if (!m_requestAccount)
+        co_return;
     const QPointer<AssetFilePresenter> self(this);
     std::optional<AssetFile> chosen;
     std::exception_ptr failure;
@@ -108,6 +111,8 @@ QCoro::Task<void> AssetFilePresenter::previewAsset(Asset asset, CancellationToke
 QCoro::Task<void> AssetFilePresenter::previewFile(Asset asset, AssetFile file, CancellationToken token)
 {
     const QUuid requestId = cleanStart();
+    if (!m_requestAccount)
+        co_return;
     const QString failurePrefix = QStringLiteral("Couldn't preview ") + file.fileName + QStringLiteral(". ");
     const std::optional<QString> placed = co_await placeFile(std::move(asset), std::move(file), requestId,
         std::move(token), Purpose::preview, failurePrefix);
@@ -118,13 +123,15 @@ QCoro::Task<void> AssetFilePresenter::previewFile(Asset asset, AssetFile file, C
 QCoro::Task<void> AssetFilePresenter::exportAsset(Asset asset, CancellationToken token)
 {
     const QUuid requestId = cleanStart();
+    if (!m_requestAccount)
+        co_return;
     const QString failurePrefix = QStringLiteral("Couldn't download ") + asset.title + QStringLiteral(". ");
     const QPointer<AssetFilePresenter> self(this);
     std::optional<AssetFile> chosen;
     std::exception_ptr failure;
     try {
         const QList<AssetFile> files = co_await m_deps.service.listFiles(asset.id, token);
-        if (!self)
+        if (!self || !isCurrent(requestId))
             co_return;
         chosen = AssetFile::preferredPreview(files);
         if (!chosen)
@@ -294,6 +301,7 @@ void AssetFilePresenter::cancelDownload()
         return;
     const QString fileName = m_download->fileName;
     m_activeRequestId.reset();
+    m_requestAccount.reset();
     m_notifier.assign(m_download, std::nullopt, Field::download);
     announceForAccessibility(m_deps.announcer, QStringLiteral("Download of ") + fileName + QStringLiteral(" cancelled"));
 }
@@ -301,6 +309,7 @@ void AssetFilePresenter::cancelDownload()
 void AssetFilePresenter::reset()
 {
     m_activeRequestId.reset();
+    m_requestAccount.reset();
     m_notifier.assign(m_download, std::nullopt, Field::download);
     setPreviewURL(std::nullopt);
     m_notifier.assign(m_exportDocument, std::nullopt, Field::exportDocument);
