@@ -2,7 +2,7 @@
 
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetAvailability.h"
-#include "ui/cards/AssetSheetRequests.h"
+#include "viewmodels/assets/AssetSheetRequests.h"
 
 #include <functional>
 #include <optional>

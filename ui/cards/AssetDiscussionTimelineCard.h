@@ -6,7 +6,7 @@
 #include "models/timeline/AssetTimelineCardViewModel.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "ui/cards/AssetCardServices.h"
-#include "ui/cards/AssetSheetRequests.h"
+#include "viewmodels/assets/AssetSheetRequests.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -34,6 +34,11 @@ void AssetLibraryViewModel::setSearchText(const QString &text)
     m_notifier.assign(m_searchText, text, Field::searchText);
 }
 
+void AssetLibraryViewModel::setActionErrorMessage(const std::optional<QString> &message)
+{
+    m_notifier.assign(m_actionErrorMessage, message, Field::actionErrorMessage);
+}
+
 void AssetLibraryViewModel::setTypeFilter(const std::optional<AssetType> &type)
 {
     m_notifier.assign(m_typeFilter, type, Field::typeFilter);

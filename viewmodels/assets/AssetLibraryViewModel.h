@@ -137,6 +137,8 @@ public:
     void setLayout(AssetLibraryLayout layout);
     void setSelectedAssetId(const std::optional<QString> &assetId);
     void setIsSharedWyrle(std::optional<bool> isShared);
+    // Shows an action's failure again after a load cleared it.
+    void setActionErrorMessage(const std::optional<QString> &message);
 
     // AssetLibraryViewModel.cpp: the listing and what the view shows of it.
     // True only when this load's result was applied.

@@ -1,0 +1,37 @@
+#include "ui/assets/AssetDetailPlaceholder.h"
+
+#include "ui/design/Typography.h"
+#include "viewmodels/assets/AssetLibraryPageModel.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+QWidget *makeAssetDetailPlaceholder(AssetLibraryPageModel &page, const Asset &asset, QWidget *parent)
+{
+    auto *detail = new QWidget(parent);
+    detail->setObjectName(QStringLiteral("AssetDetailView"));
+    detail->setProperty("assetId", asset.id);
+    auto *layout = new QVBoxLayout(detail);
+    auto *title = new QLabel(asset.title, detail);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setFont(appHeadline(detail));
+    layout->addWidget(title);
+    AssetLibraryViewModel &library = page.library();
+    const bool busy = library.pendingActionAssetIds().contains(asset.id);
+    for (const AssetAction &action : library.primaryActions(asset) + library.overflowActions(asset)) {
+        auto *button = new QPushButton(action.title(), detail);
+        button->setObjectName(QStringLiteral("asset-action-") + action.id());
+        button->setEnabled(!busy);
+        QObject::connect(button, &QPushButton::clicked, detail,
+            [&page, action, asset] { page.startAssetAction(action, asset); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return detail;
+}
+
+} // namespace quorell

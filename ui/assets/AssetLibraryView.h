@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/cards/AssetCardViews.h"
+#include "viewmodels/assets/AssetLibraryPageModel.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QDialog;
+class QLineEdit;
+class QSplitter;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace quorell {
+
+class AssetDownloadBanner;
+
+// The page of one wyrle's assets: the toolbar (layout, Sort, Filter, search,
+// "New Asset…"), the asset area, the inspector of the selected asset, the
+// window-modal open asset with its "Done", the download banner, and the
+// sheets and dialogs the page model asks for. Sheets and dialogs show above
+// the open asset while one is open.
+class AssetLibraryView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        AssetLibraryPageModel::Services page;
+        // The creation sheet of "New Asset…".
+        std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> makeCreationSheet;
+        // The sheets of the send, share, propose and deck export requests.
+        AssetCardViews views;
+    };
+
+    AssetLibraryView(Services services, AssetLibraryPageModel::Inputs inputs, QWidget *parent = nullptr);
+    ~AssetLibraryView() override;
+
+    AssetLibraryPageModel &model() { return *m_model; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *makeToolbar();
+    void showContent();
+    void showInspector();
+    void showBanners();
+    void showOpenAsset();
+    void showPreview();
+    void showExporter();
+    void presentCreation();
+    void presentRequest(AssetLibraryPageModel::Field field);
+    void presentAgentReference();
+    void presentProposalDeletion();
+    void presentProposalDeletionFailure();
+    // Where sheets and dialogs go: above the open asset while one is open.
+    QWidget *presenter();
+    void openSheet(QDialog *sheet, std::function<void()> onClosed);
+
+    Services m_services;
+    AssetLibraryPageModel *m_model;
+    QLineEdit *m_search = nullptr;
+    QStackedWidget *m_states = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_loadFailure = nullptr;
+    QWidget *m_content = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_inspector = nullptr;
+    QVBoxLayout *m_inspectorLayout = nullptr;
+    std::optional<QString> m_inspectedId;
+    AssetDownloadBanner *m_banner = nullptr;
+    QPointer<QDialog> m_openAsset;
+    QPointer<AssetDownloadBanner> m_openAssetBanner;
+    QPointer<QDialog> m_preview;
+    QPointer<QDialog> m_creationSheet;
+    QPointer<QDialog> m_deletionQuestion;
+    QPointer<QDialog> m_deletionFailure;
+    QHash<int, QPointer<QDialog>> m_requestSheets;
+};
+
+} // namespace quorell

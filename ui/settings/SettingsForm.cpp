@@ -1,0 +1,105 @@
+#include "ui/settings/SettingsForm.h"
+
+#include "ui/design/RoundedShapes.h"
+#include "ui/design/StoneFill.h"
+#include "ui/design/StoneHairline.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+constexpr qreal settingsFormCornerRadius = 10;
+
+// The rows' rounded box on the surface colour.
+class SettingsFormRows final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(roundedShape(QRectF(rect()), settingsFormCornerRadius), stoneColor(StoneColor::surface, *this));
+    }
+};
+
+QLabel *settingsFormNote(const QString &text, TextStyle style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(appFont(parent, style, FontWeight::regular));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setContentsMargins(12, 0, 12, 0);
+    return label;
+}
+
+} // namespace
+
+SettingsFormSection::SettingsFormSection(const QString &header, const QString &footer, QWidget *parent)
+    : QWidget(parent)
+    , m_rows(new SettingsFormRows(this))
+    , m_rowLayout(new QVBoxLayout(m_rows))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (!header.isEmpty())
+        layout->addWidget(settingsFormNote(header, TextStyle::footnote, this));
+    m_rowLayout->setContentsMargins(12, 6, 12, 6);
+    m_rowLayout->setSpacing(6);
+    layout->addWidget(m_rows);
+    if (!footer.isEmpty())
+        layout->addWidget(settingsFormNote(footer, TextStyle::footnote, this));
+    // A section without rows shows no empty box.
+    m_rows->hide();
+}
+
+void SettingsFormSection::addRow(QWidget *row)
+{
+    if (m_rowCount > 0)
+        m_rowLayout->addWidget(new StoneHairline(m_rows));
+    m_rowLayout->addWidget(row);
+    ++m_rowCount;
+    m_rows->show();
+}
+
+SettingsForm::SettingsForm(QWidget *parent)
+    : QScrollArea(parent)
+    , m_column(new StoneFill(StoneColor::background))
+    , m_sections(new QVBoxLayout(m_column))
+{
+    setObjectName(QStringLiteral("SettingsForm"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The viewport paints nothing: the column's background shows, also below it.
+    viewport()->setAutoFillBackground(false);
+    m_column->setFont(appBody(this));
+    m_sections->setContentsMargins(20, 20, 20, 20);
+    m_sections->setSpacing(20);
+    m_sections->addStretch(1);
+    setWidget(m_column);
+}
+
+SettingsFormSection *SettingsForm::addSection(const QString &header, const QString &footer)
+{
+    auto *section = new SettingsFormSection(header, footer, m_column);
+    m_sections->insertWidget(m_sections->count() - 1, section);
+    return section;
+}
+
+QList<SettingsFormSection *> SettingsForm::sections() const
+{
+    return m_column->findChildren<SettingsFormSection *>(Qt::FindDirectChildrenOnly);
+}
+
+} // namespace quorell
