@@ -73,6 +73,13 @@ AssetDownloadBanner::AssetDownloadBanner(std::function<void()> onCancel, QWidget
     hide();
 }
 
+AssetDownloadBanner::AssetDownloadBanner(const AssetFilePresenter &presenter, std::function<void()> onCancel,
+    QWidget *parent)
+    : AssetDownloadBanner(std::move(onCancel), parent)
+{
+    follow(presenter);
+}
+
 void AssetDownloadBanner::follow(const AssetFilePresenter &presenter)
 {
     connect(&presenter, &AssetFilePresenter::changed, this, [this, &presenter](AssetFilePresenter::Field field) {
