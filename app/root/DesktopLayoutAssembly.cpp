@@ -98,6 +98,8 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);
     factory.panes.proposalComposer = makeProposalComposer(collaborators.proposalComposer);
+    if (collaborators.assetLibrary)
+        factory.panes.assetLibrary = makeAssetLibraryPane(*collaborators.assetLibrary, factory.panes.assetLibrary);
     if (collaborators.makePeoplePage) {
         const ShellPaneFactory::Make placeholder = factory.panes.wyrlePeople;
         factory.panes.wyrlePeople = [make = collaborators.makePeoplePage, placeholder](const ShellPaneChoice &choice,

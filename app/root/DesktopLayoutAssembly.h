@@ -3,6 +3,7 @@
 #include "app/root/ThreadPaneAssembly.h"
 
 #include "app/root/ActivityPaneAssembly.h"
+#include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
@@ -46,6 +47,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
+    // A wyrle's asset library; without it its placeholder stays.
+    std::optional<AssetLibraryPaneServices> assetLibrary{};
 };
 
 // The desktop layout of one session: its model over the controller's state

@@ -255,6 +255,8 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return fallback(page, model, parent);
         return makeMemoryPagesView(memory, *pagesModel, *wyrle, parent);
     };
+    if (services.assetLibrary)
+        pages.assetLibrary = makeMobileAssetLibraryPage(*services.assetLibrary, pages.assetLibrary);
     if (services.makePeoplePage) {
         pages.wyrlePeople = [make = services.makePeoplePage](const MobileChatsStackPage &, MobileChatsRootModel &model,
                                 QWidget *parent) -> QWidget * {

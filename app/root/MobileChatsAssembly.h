@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
@@ -49,6 +50,8 @@ struct MobileChatsServices
     std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
     // The conversation bar's proposal titles and its share-as-proposal sheet.
     std::optional<ProposalComposerServices> proposalComposer{};
+    // The assets destination; without it its placeholder stays.
+    std::optional<AssetLibraryPaneServices> assetLibrary{};
 };
 
 // The screens and sheets of the chats tab: the real ones where they exist

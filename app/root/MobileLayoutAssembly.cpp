@@ -104,6 +104,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
                     });
             },
             .proposalComposer = c.proposalComposer,
+            .assetLibrary = c.assetLibrary,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

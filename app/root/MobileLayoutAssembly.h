@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/ActivityPaneAssembly.h"
+#include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
@@ -55,6 +56,8 @@ struct MobileLayoutCollaborators
     WyrleService &wyrles;
     // The conversation bar's proposal titles and its share-as-proposal sheet.
     std::optional<ProposalComposerServices> proposalComposer{};
+    // A wyrle's asset library, as the desktop layout makes it.
+    std::optional<AssetLibraryPaneServices> assetLibrary{};
 };
 
 // The narrow layout of one session: its root over the controller's app

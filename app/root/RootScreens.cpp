@@ -356,7 +356,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
-        .proposalComposer = proposalComposerServices()};
+        .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices()};
 }
 
 ProposalComposerServices RootScreens::proposalComposerServices()
@@ -388,6 +388,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .proposalComposer = proposalComposerServices(),
+        .assetLibrary = assetLibraryPaneServices(),
     };
 }
 
@@ -407,6 +408,16 @@ MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
     return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
         .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
         .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
+}
+
+AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
+{
+    return {.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
+        .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
+        .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
+        .appState = chats.appState, .analytics = platform.analytics, .bus = platform.notifications,
+        .announcer = platform.announcer, .clipboard = platform.clipboard, .clock = platform.clock,
+        .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()

@@ -94,6 +94,8 @@ struct RootScreens final
     DraftThreadPaneServices draftThreadPaneServices();
     OverviewPaneServices overviewPaneServices();
     MemoryPagesPaneServices memoryPagesPaneServices();
+    // A wyrle's asset library, for both layouts.
+    AssetLibraryPaneServices assetLibraryPaneServices();
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     ThreadScreenServices threadScreenServices();

@@ -6,6 +6,8 @@
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
+#include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
+#include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
@@ -73,7 +75,9 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
+    demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
+    demo::serveAssetProposalRoutes(backend, store, assets);
 }
 
 } // namespace quorell::fake

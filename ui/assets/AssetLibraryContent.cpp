@@ -37,7 +37,7 @@ void AssetLibraryContent::showAssets()
     const QSignalBlocker quiet(m_list);
     m_list->clear();
     const std::optional<QString> selected = m_page.library().selectedAssetId();
-    for (const Asset &asset : m_page.library().visibleAssets()) {
+    for (const Asset &asset : m_page.library().visibleProposals() + m_page.library().visibleAssets()) {
         auto *item = new QListWidgetItem(asset.title, m_list);
         item->setData(Qt::UserRole, asset.id);
         if (selected == asset.id)

@@ -284,7 +284,7 @@ void AssetLibraryView::hideEvent(QHideEvent *event)
 void AssetLibraryView::showContent()
 {
     const AssetLibraryViewModel &library = m_model->library();
-    const bool nothingShown = library.visibleAssets().isEmpty();
+    const bool nothingShown = library.visibleList().isEmpty();
     if (library.isLoading() && nothingShown)
         m_states->setCurrentWidget(m_loading);
     else if (library.errorMessage() && nothingShown)

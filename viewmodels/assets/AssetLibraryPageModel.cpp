@@ -112,7 +112,7 @@ std::optional<Asset> AssetLibraryPageModel::openAsset() const
     const std::optional<QString> id = openAssetId();
     if (!id)
         return std::nullopt;
-    for (const Asset &asset : m_library->visibleAssets()) {
+    for (const Asset &asset : m_library->visibleList()) {
         if (asset.id == *id)
             return asset;
     }

@@ -148,6 +148,8 @@ public:
     // The query in the title, the description or the text read for search,
     // letter case, diacritics and width aside.
     bool matchesSearch(const Asset &asset, const QString &query) const;
+    // Every asset the search leaves, proposed or not, in list order.
+    QList<Asset> visibleList() const;
     QList<Asset> visibleProposals() const;
     QList<Asset> visibleAssets() const;
     std::optional<Asset> selectedAsset() const;
@@ -185,7 +187,6 @@ Q_SIGNALS:
     void changed(AssetLibraryViewModel::Field field);
 
 private:
-    QList<Asset> visibleList() const;
     void setLibraryAssets(QList<Asset> assets);
     void setSearchEntries(QHash<QString, AssetSearchIndex::Entry> entries);
     bool accountIs(const std::optional<QString> &stamp) const;

@@ -57,8 +57,10 @@ TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
             ids << asset[QStringLiteral("id")].toString();
         return ids;
     };
-    EXPECT_EQ(listedIds(QString()), QStringList{assetId});
-    EXPECT_TRUE(listedIds(QStringLiteral("?status=approved")).isEmpty());
+    const QString checklistId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
+    const QString interviewId = QStringLiteral("a55e7c0d-0003-4e00-8000-000000000003");
+    EXPECT_EQ(listedIds(QString()), (QStringList{assetId, checklistId, interviewId}));
+    EXPECT_EQ(listedIds(QStringLiteral("?status=approved")), QStringList{interviewId});
     EXPECT_TRUE(call("GET", QStringLiteral("/api/v1/wyrles/other/assets")).body.startsWith("["));
 
     const net::HTTPResponse files = call("GET", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/files"));
@@ -74,8 +76,30 @@ TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
 
     // Archived, it leaves the listing unless archived assets are asked for.
     ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/actions/archive")).status, 200);
-    EXPECT_TRUE(listedIds(QString()).isEmpty());
-    EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")), QStringList{assetId});
+    EXPECT_EQ(listedIds(QString()), (QStringList{checklistId, interviewId}));
+    EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")), (QStringList{assetId, checklistId, interviewId}));
+}
+
+TEST_F(AssetDemoSeedTest, TheChecklistsProposalIsDeletedOnceAndItStaysProposed)
+{
+    serveSignedIn();
+    const QString checklistId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
+    const QString proposalPath = QStringLiteral("/api/v1/asset-proposals/9e1f0c2a-0001-4b00-8000-000000000001");
+    const QJsonDocument before = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + checklistId).body);
+    EXPECT_TRUE(before[QStringLiteral("can_delete_proposal")].toBool());
+
+    EXPECT_EQ(call("DELETE", proposalPath).status, 204);
+    const QJsonDocument after = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + checklistId).body);
+    EXPECT_EQ(after[QStringLiteral("status")].toString(), QStringLiteral("proposed"));
+    EXPECT_TRUE(after[QStringLiteral("proposal_id")].isUndefined());
+    EXPECT_FALSE(after[QStringLiteral("in_open_proposal")].toBool());
+    EXPECT_EQ(call("DELETE", proposalPath).status, 404);
+
+    // The interview's transcript is a chunked payload.
+    const QJsonArray files = QJsonDocument::fromJson(
+        call("GET", QStringLiteral("/api/v1/assets/a55e7c0d-0003-4e00-8000-000000000003/files")).body).array();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first()[QStringLiteral("payload_format")].toString(), QStringLiteral("chunked-aead-v1"));
 }
 
 } // namespace

@@ -155,7 +155,7 @@ protected:
     QStringList ids() const
     {
         QStringList shown;
-        for (const Asset &asset : page->library().visibleAssets())
+        for (const Asset &asset : page->library().visibleList())
             shown.append(asset.id);
         return shown;
     }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "base/ref/OptionalRef.h"
+#include "ui/cards/AssetCardViews.h"
+#include "ui/mobile/MobileChatsPageFactory.h"
+#include "ui/shell/ShellPaneFactory.h"
+#include "viewmodels/assets/AssetLibraryPageModel.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace quorell {
+
+class APIClient;
+class APIDownloader;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class AssetAvailabilityResolving;
+class AssetLibraryLoading;
+class AssetLibraryView;
+class AssetSearchIndex;
+class Clipboard;
+class Clock;
+class NotificationBus;
+class SignedInAccount;
+class ThreadService;
+class WorkspaceStore;
+class WyrleSendApps;
+
+// What a wyrle's asset library reaches in either layout; the root fills it.
+struct AssetLibraryPaneServices
+{
+    AssetLibraryLoading &library;
+    APIDownloader &downloader;
+    AssetAvailabilityResolving &availability;
+    AssetSearchIndex &searchIndex;
+    WyrleSendApps &sendApps;
+    APIClient &api;
+    const SignedInAccount &signedIn;
+    WorkspaceStore &workspace;
+    // The signed-in account's thread service; none while signed out.
+    std::function<OptionalRef<ThreadService>()> accountThreads;
+    AppState &appState;
+    AnalyticsService &analytics;
+    NotificationBus &bus;
+    AccessibilityAnnouncer &announcer;
+    Clipboard &clipboard;
+    Clock &clock;
+    // The user's private temporary folder.
+    QString temporaryFolder;
+    // The creation sheet of "New Asset…"; unset, a stand-in by its name.
+    std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> makeCreationSheet{};
+    // The sheets the page's requests present.
+    AssetCardViews views = AssetCardViews::placeholders();
+};
+
+// The library page of one wyrle.
+AssetLibraryView *makeAssetLibraryView(const AssetLibraryPaneServices &services, AssetLibraryPageModel::Inputs inputs,
+    QWidget *parent);
+
+// The desktop's assets tab: the library of the tab's wyrle, opening on the
+// asset the shell asks for.
+ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, ShellPaneFactory::Make fallback);
+
+// The narrow layout's assets destination, and an asset opened by its id:
+// the library of the selected wyrle with the open asset held by the page
+// that was pushed for it.
+MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services,
+    MobileChatsPageFactory::Make fallback);
+
+} // namespace quorell

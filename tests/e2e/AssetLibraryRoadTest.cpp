@@ -1,0 +1,64 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class AssetLibraryRoad : public testing::TestWithParam<QSize>
+{
+};
+
+const QString assetRoadProposalPath = QStringLiteral("/api/v1/asset-proposals/9e1f0c2a-0001-4b00-8000-000000000001");
+
+// A person opens their wyrle's assets, picks the proposed checklist and
+// deletes its proposal after the question; the checklist stays listed.
+TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-library-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    for (const QString &title : {QStringLiteral("Planning board layout"), QStringLiteral("Launch checklist"),
+             QStringLiteral("Customer interview notes")})
+        ASSERT_TRUE(person.waitUntil([&] { return person.seesText(title); }, QStringLiteral("to see ") + title));
+    EXPECT_TRUE(person.seesText(QStringLiteral("New Asset\u2026")));
+    person.look(QStringLiteral("assets"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete Proposal\u2026")));
+    person.look(QStringLiteral("inspector"));
+
+    // Cancel first: nothing goes to the backend.
+    ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal\u2026")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral(
+        "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status.")));
+    person.look(QStringLiteral("question"));
+    ASSERT_TRUE(person.click(QStringLiteral("Cancel")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Delete this proposal?")); },
+        QStringLiteral("the question closed")));
+    EXPECT_TRUE(app.backend().requests("DELETE", assetRoadProposalPath.toUtf8()).isEmpty());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal\u2026")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete this proposal?")));
+    ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return app.backend().requests("DELETE", assetRoadProposalPath.toUtf8()).size() == 1; },
+        QStringLiteral("the proposal deleted on the backend")));
+    // The list reloads: the checklist stays, with no proposal to delete.
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Delete Proposal\u2026")); },
+        QStringLiteral("the checklist without its proposal")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Launch checklist")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Couldn't Delete the Proposal")));
+    person.look(QStringLiteral("deleted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetLibraryRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e
