@@ -42,7 +42,7 @@ AssetDownloadBanner::AssetDownloadBanner(std::function<void()> onCancel, QWidget
     column->setSpacing(4);
     m_titleLabel = new QLabel(content);
     m_titleLabel->setTextFormat(Qt::PlainText);
-    m_titleLabel->setMinimumWidth(120);
+    m_titleLabel->setMinimumWidth(260);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_titleLabel->installEventFilter(this);
     m_progress = new QProgressBar(content);
