@@ -380,3 +380,18 @@ TEST_F(AssetFilePresenterTest, AnExportOffersTheSafeNameAndItsFileGoesWhenTheExp
     EXPECT_FALSE(presenter->errorMessage());
     EXPECT_EQ(filesUnderRoot(), QStringList());
 }
+
+TEST_F(AssetFilePresenterTest, APresenterReleasedMidDownloadLeavesNothingBehindWhenTheFileArrives)
+{
+    const AssetFile file = presenterTestFile(u"f1"_qs, u"deck.pptx"_qs, u"chunked-aead-v1"_qs);
+    const std::shared_ptr<fake::Gate> gate = holdDownload();
+    const TaskHandle task = start([&](CancellationToken token) {
+        return presenter->previewFile(presenterTestAsset(), file, std::move(token));
+    });
+    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+
+    presenter.reset();
+    gate->release(fake::Reply::text(presenterTestBody));
+    runTask(task.finished());
+    EXPECT_EQ(filesUnderRoot(), QStringList());
+}
