@@ -3,7 +3,6 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "ui/design/DestructiveButton.h"
-#include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
@@ -21,15 +20,12 @@ constexpr qreal assetActionButtonRadius = 6;
 QPushButton *assetActionButton(AssetLibraryPageModel &page, const AssetAction &action, const Asset &asset,
     QWidget *parent)
 {
-    const bool destructive = action.kind == AssetAction::Kind::deleteProposal;
-    QPushButton *button = destructive
-        ? static_cast<QPushButton *>(new DestructiveButton(action.title(), assetActionButtonRadius, parent))
-        : new SecondaryButton(action.title(), assetActionButtonRadius, parent);
+    QPushButton *button = action.kind == AssetAction::Kind::deleteProposal ? new DestructiveButton(action.title(), assetActionButtonRadius, parent)
+                                                                           : new QPushButton(action.title(), parent);
     button->setObjectName(QStringLiteral("asset-action-") + action.id());
     const QString symbol = action.systemImage();
     if (hasSymbol(symbol))
-        button->setIcon(symbolIcon(symbol, stoneColor(destructive ? StoneColor::buttonText : StoneColor::text,
-            *button)));
+        button->setIcon(symbolIcon(symbol, stoneColor(StoneColor::text, *button)));
     QObject::connect(button, &QPushButton::clicked, button, [page = QPointer(&page), action, asset] {
         if (page)
             page->startAssetAction(action, asset);
