@@ -1,6 +1,5 @@
 #include "ui/assets/AssetLibraryView.h"
 
-#include "base/error/Error.h"
 #include "ui/assets/AssetDetailPlaceholder.h"
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryContent.h"
