@@ -200,14 +200,13 @@ QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIC
 }
 
 QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,
-    CancellationToken token)
+    CancellationToken token, std::function<void(qint64 received, qint64 expected)> progress)
 {
     APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
     // The one payload format this client reads, in place of any other header.
     spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
         QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
-    Transfer::Progress noProgress;
-    co_return co_await downloader.resumableDownload(std::move(spec), noProgress, std::move(token));
+    co_return co_await downloader.resumableDownload(std::move(spec), std::move(progress), std::move(token));
 }
 
 } // namespace quorell::AssetsAPI

@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -87,9 +88,9 @@ QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIC
     CancellationToken token = {});
 // The same bytes asked for in the one payload format this client reads and
 // written to a file of their own, resumed across dropped connections; its
-// path, which the caller then owns.
+// path, which the caller then owns. progress, when set, hears every report.
 QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,
-    CancellationToken token = {});
+    CancellationToken token = {}, std::function<void(qint64 received, qint64 expected)> progress = {});
 
 } // namespace AssetsAPI
 

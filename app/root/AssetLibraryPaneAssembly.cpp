@@ -85,6 +85,7 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
                     std::move(token));
             },
             .presenter = {.service = s.library, .downloader = s.downloader, .announcer = s.announcer,
+                .identityUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
                 .temporaryFolder = s.temporaryFolder},
         },
         .makeCreationSheet = s.makeCreationSheet,

@@ -1,5 +1,6 @@
 #include "ui/assets/AssetDetailPlaceholder.h"
 
+#include "ui/assets/AssetActionButton.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
 
@@ -23,11 +24,8 @@ QWidget *makeAssetDetailPlaceholder(AssetLibraryPageModel &page, const Asset &as
     AssetLibraryViewModel &library = page.library();
     const bool busy = library.pendingActionAssetIds().contains(asset.id);
     for (const AssetAction &action : library.primaryActions(asset) + library.overflowActions(asset)) {
-        auto *button = new QPushButton(action.title(), detail);
-        button->setObjectName(QStringLiteral("asset-action-") + action.id());
+        QPushButton *button = assetActionButton(page, action, asset, detail);
         button->setEnabled(!busy);
-        QObject::connect(button, &QPushButton::clicked, detail,
-            [&page, action, asset] { page.startAssetAction(action, asset); });
         layout->addWidget(button);
     }
     layout->addStretch(1);

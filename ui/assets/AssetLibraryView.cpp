@@ -1,6 +1,5 @@
 #include "ui/assets/AssetLibraryView.h"
 
-#include "base/error/Error.h"
 #include "ui/assets/AssetDetailPlaceholder.h"
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryContent.h"
@@ -617,17 +616,8 @@ void AssetLibraryView::showExporter()
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(files.exportFilename());
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        AssetFilePresenter &files = m_model->presenter();
-        std::optional<QString> failure;
-        try {
-            if (const std::optional<AssetFileDocument> &document = files.exportDocument())
-                document->write(path);
-        } catch (...) {
-            failure = errorMessage(std::current_exception());
-        }
-        files.finishExport(failure);
-    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+        [this](const QString &path) { m_model->presenter().saveExport(path); });
     openSheet(dialog, [this] {
         // Dismissed without a file; a chosen file has finished already.
         if (m_model->presenter().isExporting())

@@ -10,6 +10,7 @@
 #include <QtCore/QUuid>
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -25,8 +26,8 @@ struct AssetFile;
 // session folder and offers it to the in-app preview (previewURL) or to the
 // exporter (isExporting, exportDocument). Files stored as chunked payloads
 // download with progress (download), which the banner shows. Only the newest
-// operation's result counts; an older one removes what it placed and says
-// nothing. Every failure ends in errorMessage, none escapes. Main thread only.
+// operation's result counts, and only for the account it began under; an
+// older one removes what it placed and says nothing. Every failure ends in errorMessage, none escapes. Main thread only.
 //
 // The tree under "QuorellAssetFiles" of the temporary folder: the session
 // folder (a fresh UUID, made with the first placed file), in it one 0700
@@ -44,6 +45,9 @@ public:
         // The downloader behind the service, for the downloads with progress.
         APIDownloader &downloader;
         AccessibilityAnnouncer &announcer;
+        // The identity client's signed-in user id: an operation runs only
+        // with one, and its result counts only while the same user is in.
+        std::function<std::optional<QString>()> identityUserId;
         // The user's private temporary folder, which holds "QuorellAssetFiles".
         QString temporaryFolder;
         // Free bytes on the temporary folder's volume, none when unknown;
@@ -78,6 +82,8 @@ public:
     // The exporter's outcome: none when it saved or was dismissed, else the
     // reason it could not save. Ends the export and removes its file.
     void finishExport(const std::optional<QString> &failure);
+    // Writes the export to destination, chosen in the exporter, and ends it.
+    void saveExport(const QString &destination);
     // Drops the running download from view and forgets its result; the
     // caller cancels the transfer's task.
     void cancelDownload();
@@ -88,6 +94,18 @@ Q_SIGNALS:
     void changed(AssetFilePresenter::Field field);
 
 private:
+    enum class Purpose { preview, export_ };
+
+    QUuid startRequest();
+    // A new request with nothing of an earlier export left.
+    QUuid cleanStart();
+    // The file fetched and placed in the session for requestId; none when the
+    // presenter went, the request was replaced or cancelled, or it failed
+    // (told with failurePrefix).
+    QCoro::Task<std::optional<QString>> placeFile(Asset asset, AssetFile file, QUuid requestId,
+        CancellationToken token, Purpose purpose, QString failurePrefix);
+    void fail(const QUuid &requestId, const CancellationToken &token, const std::exception_ptr &failure,
+        Purpose purpose, const QString &failurePrefix);
     QCoro::Task<QString> fetchFile(const Asset &asset, const AssetFile &file, const CancellationToken &token);
     QString moveIntoSession(const QString &downloaded, const QString &fileName);
     void endDownload(const QUuid &downloadId);
@@ -107,6 +125,7 @@ private:
     std::optional<AssetDownloadState> m_download;
     QString m_sessionDirectory;
     std::optional<QUuid> m_activeRequestId;
+    std::optional<QString> m_requestAccount;
     std::optional<QString> m_currentExportURL;
 };
 

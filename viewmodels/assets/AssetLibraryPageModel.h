@@ -240,7 +240,7 @@ private:
     QCoro::Task<void> refreshAfterDelay(CancellationToken token);
     QCoro::Task<void> deleteProposal(Asset asset, std::optional<FeatureAttempt> attempt);
     QCoro::Task<void> revealCreated(Asset asset);
-    QCoro::Task<void> openThread(QString threadId, quint64 generation, quint64 signInEpoch);
+    QCoro::Task<void> openThread(QString threadId, quint64 generation, quint64 signInEpoch, CancellationToken token);
     void logSurfaceView(AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);
     void cancelAttempt(const std::optional<FeatureAttempt> &attempt);
     // Writes a request; the attempt of the one it replaces or clears is

@@ -108,7 +108,7 @@ protected:
                 return fetchThreadNever(std::move(threadId), std::move(token));
             },
             .presenter = {.service = *service, .downloader = *downloader, .announcer = announcer,
-                .temporaryFolder = temporary.path()},
+                .identityUserId = [this] { return signedIn; }, .temporaryFolder = temporary.path()},
         };
     }
 
@@ -173,8 +173,10 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposts, runLoop};
     std::unique_ptr<AppState> appState;
+    // What the wyrle's connected apps load as.
+    WyrleConnectedApps loadedSendApps;
     WyrleSendApps sendApps{{
-        .load = [](QString) -> QCoro::Task<WyrleConnectedApps> { co_return WyrleConnectedApps(); },
+        .load = [this](QString) -> QCoro::Task<WyrleConnectedApps> { co_return loadedSendApps; },
         .currentFirebaseUserID = [this] { return signedIn; },
         .wyrles = [] { return QList<Wyrle>(); },
         .bus = bus,
