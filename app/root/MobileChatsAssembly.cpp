@@ -209,7 +209,8 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
 MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
 {
     MobileChatsPageFactory pages = makeMobileChatsPages(services);
-    hostMobileChatsPages(pages, home, services.composer, services.threadScreens, services.proposalComposer);
+    hostMobileChatsPages(pages, home, services.composer, services.threadScreens, services.proposalComposer,
+        services.assetLibrary ? &*services.assetLibrary : nullptr);
     const HomeController::Dependencies &deps = home.dependencies();
     return new MobileChatsRootView({
         .model = {

@@ -1,11 +1,13 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
+#include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/ProposalThreadHostAssembly.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/User.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/threads/ThreadService.h"
+#include "ui/assets/AssetLibraryView.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/settings/SettingsPaneView.h"
@@ -33,6 +35,8 @@ struct MobileConversationScreens
     HomeController &home;
     DraftThreadPaneServices composer;
     ThreadScreenServices threads;
+    // The library's services; none leaves the stand-in.
+    std::optional<AssetLibraryPaneServices> assetLibrary{};
     // The thread screen made last: the asset library pushed over it opens
     // on the asset its timeline asked for.
     QPointer<MobileWyrleChatModel> current{};
@@ -326,40 +330,52 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
     };
 }
 
-// The conversation's asset library, opening on the asset its thread screen
-// asked for, telling the screen once it showed it, and keeping its open
-// asset in the screen's held binding; the page stands in for the library
-// until it exists and carries these for it.
+// The library a thread screen pushes over its conversation: the screen's
+// wyrle, opening on the asset its timeline asked to show, its open asset
+// held by the tab's pushed route. Without the library's services, the
+// stand-in the tab was given.
 MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<MobileConversationScreens> screens,
-    MobileChatsPageFactory::Make library)
+    MobileChatsPageFactory::Make fallback)
 {
-    return [screens, library = std::move(library)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+    return [screens, fallback = std::move(fallback)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
                QWidget *parent) -> QWidget * {
-        QWidget *shown = library ? library(page, model, parent) : nullptr;
         MobileWyrleChatModel *screen = screens->current.data();
-        if (!shown || !screen)
-            return shown;
-        if (const std::optional<QString> &asset = screen->assetToReveal())
-            shown->setProperty("initialAssetId", *asset);
+        if (!screens->assetLibrary || !screen)
+            return fallback ? fallback(page, model, parent) : nullptr;
+        const Wyrle &wyrle = screen->inputs().wyrle;
         const QPointer<MobileWyrleChatModel> revealing(screen);
-        shown->setProperty("onInitialAssetRevealed",
-            QVariant::fromValue(std::function<void(const QString &)>([revealing](const QString &assetId) {
-                if (revealing)
-                    revealing->initialAssetRevealed(assetId);
-            })));
-        if (const std::optional<Binding<std::optional<QString>>> &held = screen->inputs().heldOpenAssetId)
-            shown->setProperty("heldOpenAssetId", QVariant::fromValue(*held));
-        return shown;
+        std::optional<AssetLibraryHeldOpenAsset> held;
+        if (const std::optional<Binding<std::optional<QString>>> &binding = screen->inputs().heldOpenAssetId)
+            held = AssetLibraryHeldOpenAsset{.read = binding->get, .write = binding->set};
+        return makeAssetLibraryView(*screens->assetLibrary,
+            {
+                .wyrleId = wyrle.id,
+                .isDefaultWyrle = wyrle.isDefault,
+                .isSharedWyrle = wyrle.wyrleType == WyrleType::shared,
+                .heldOpenAsset = std::move(held),
+                .initialAssetId = screen->assetToReveal(),
+                .initialAssetEntryPoint = AnalyticsEntryPoint::inlineContent,
+                .onInitialAssetRevealed = [revealing](const QString &assetId) {
+                    if (revealing)
+                        revealing->initialAssetRevealed(assetId);
+                },
+            },
+            parent);
     };
 }
 
 } // namespace
 
 void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, const DraftThreadPaneServices &composer,
-    ThreadScreenServices threadScreens, const std::optional<ProposalComposerServices> &proposalComposer)
+    ThreadScreenServices threadScreens, const std::optional<ProposalComposerServices> &proposalComposer,
+    const AssetLibraryPaneServices *assetLibrary)
 {
-    auto screens = std::make_shared<MobileConversationScreens>(
-        MobileConversationScreens{.home = home, .composer = composer, .threads = std::move(threadScreens)});
+    auto screens = std::make_shared<MobileConversationScreens>(MobileConversationScreens{
+        .home = home,
+        .composer = composer,
+        .threads = std::move(threadScreens),
+        .assetLibrary = assetLibrary ? std::optional(*assetLibrary) : std::nullopt,
+    });
     pages.thread = mobileThreadPage(screens, proposalComposer ? &proposalComposer->proposals : nullptr);
     pages.draftThread = mobileDraftPage(screens, pages.draftThread);
     pages.conversationAssets = mobileConversationAssetsPage(screens, pages.assetLibrary);

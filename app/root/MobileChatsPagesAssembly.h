@@ -10,6 +10,7 @@
 namespace quorell {
 
 class HomeController;
+struct AssetLibraryPaneServices;
 
 // Puts the chats tab's conversation screens in place of their placeholders,
 // for the session of home: a thread's screen (the conversation bar over the
@@ -17,8 +18,9 @@ class HomeController;
 // library pushed over it), the new thread's screen (which turns into the
 // created thread's), the share-as-proposal sheet and the settings panes.
 // Without proposalComposer the bar shows no proposal titles and the sheet
-// stays a placeholder.
+// stays a placeholder; without assetLibrary the pushed library does.
 void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, const DraftThreadPaneServices &composer,
-    ThreadScreenServices threadScreens, const std::optional<ProposalComposerServices> &proposalComposer = std::nullopt);
+    ThreadScreenServices threadScreens, const std::optional<ProposalComposerServices> &proposalComposer = std::nullopt,
+    const AssetLibraryPaneServices *assetLibrary = nullptr);
 
 } // namespace quorell

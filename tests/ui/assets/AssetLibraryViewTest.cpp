@@ -231,7 +231,7 @@ TEST_F(AssetLibraryViewTest, AHeldOpenAssetOpensItsWindowOnceThePageShows)
 TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
 {
     AssetLibraryView &page = showView();
-    QWidget *list = page.findChild<QWidget *>(u"asset-library-list"_qs);
+    QWidget *list = page.findChild<QWidget *>(u"asset-table"_qs);
     ASSERT_TRUE(list);
     const auto published = [list]() -> std::optional<AssetSendCommandActions> {
         const std::any *found = focus::find(list, AssetSendCommandActionsKey::name);
@@ -264,7 +264,7 @@ TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHi
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     auto *states = view->findChild<QStackedWidget *>();
-    QWidget *content = view->findChild<QWidget *>(u"AssetLibraryContent"_qs);
+    QWidget *content = view->findChild<QWidget *>(u"asset-library-content"_qs);
     ASSERT_TRUE(states && content);
     ASSERT_TRUE(pumpUntil([&] { return listing->calls() == 1; }));
     EXPECT_NE(states->currentWidget(), content);
@@ -320,7 +320,7 @@ TEST_F(AssetLibraryViewTest, SpaceInTheListPreviewsTheSelectedAsset)
 {
     backend.on("GET", "/api/v1/assets/{id}/files").always(fake::Reply::json(QJsonArray()));
     AssetLibraryView &page = showView();
-    QWidget *list = page.findChild<QWidget *>(u"asset-library-list"_qs);
+    QWidget *list = page.findChild<QWidget *>(u"asset-table"_qs);
     ASSERT_TRUE(list);
     page.activateWindow();
     list->setFocus();
