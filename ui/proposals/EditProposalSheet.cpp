@@ -43,13 +43,7 @@ EditProposalSheet::EditProposalSheet(const SharedProposal &card, OnSave onSave, 
 {
     setObjectName(QStringLiteral("EditProposalSheet"));
     setWindowTitle(QStringLiteral("Edit Proposal"));
-    setWindowModality(Qt::WindowModal);
-    const QSize size = ProposalFormSheet::sizeWithin(ProposalFormSheet::fixedSize, parent);
-    setFixedSize(size);
-    m_form->setFixedSize(size);
-    auto *sheet = new QVBoxLayout(this);
-    sheet->setContentsMargins(0, 0, 0, 0);
-    sheet->addWidget(m_form);
+    m_form->fill(*this);
 
     QVBoxLayout &content = m_form->content();
     content.addWidget(screenLabel(proposalcard::editProposalNote(card), appFootnote(this), StoneColor::textTertiary,

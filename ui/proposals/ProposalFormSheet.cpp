@@ -130,6 +130,17 @@ QSize ProposalFormSheet::sizeWithin(QSize wanted, const QWidget *parent)
     return {std::min(wanted.width(), room), wanted.height()};
 }
 
+void ProposalFormSheet::fill(QDialog &sheet)
+{
+    sheet.setWindowModality(Qt::WindowModal);
+    const QSize size = sizeWithin(fixedSize, sheet.parentWidget());
+    sheet.setFixedSize(size);
+    setFixedSize(size);
+    auto *layout = new QVBoxLayout(&sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+}
+
 void ProposalFormSheet::setCanConfirm(bool canConfirm)
 {
     m_confirm->setEnabled(canConfirm);

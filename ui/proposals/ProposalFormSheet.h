@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QWidget>
 
+class QDialog;
 class QPushButton;
 class QVBoxLayout;
 
@@ -23,6 +24,10 @@ public:
     // window (the narrow layout) narrows it to fit rather than cutting its
     // right edge.
     static QSize sizeWithin(QSize wanted, const QWidget *parent);
+
+    // Makes this form the whole of sheet: window-modal, at the form's size
+    // within the sheet's parent window.
+    void fill(QDialog &sheet);
 
     // The title is shown as given, on one line, cut short when too long.
     ProposalFormSheet(const QString &title, const QString &confirmTitle, QWidget *parent = nullptr);

@@ -22,13 +22,7 @@ RequestChangesSheet::RequestChangesSheet(OnSend onSend, QWidget *parent)
 {
     setObjectName(QStringLiteral("RequestChangesSheet"));
     setWindowTitle(QStringLiteral("Request Changes"));
-    setWindowModality(Qt::WindowModal);
-    const QSize size = ProposalFormSheet::sizeWithin(ProposalFormSheet::fixedSize, parent);
-    setFixedSize(size);
-    m_form->setFixedSize(size);
-    auto *sheet = new QVBoxLayout(this);
-    sheet->setContentsMargins(0, 0, 0, 0);
-    sheet->addWidget(m_form);
+    m_form->fill(*this);
 
     m_form->content().addWidget(screenLabel(QStringLiteral("Say what should change. The author sees this with the "
                                                            "proposal, and revises it into a new version."),
