@@ -83,10 +83,9 @@ QByteArray unownedBytes(QByteArrayView bytes)
 
 } // namespace
 
-QList<SSEField> sseFields(QByteArrayView eventText)
+SSEFields sseFields(QByteArrayView eventText)
 {
-    QList<SSEField> fields;
-    fields.reserve(2); // an event line and a data line, most of the time
+    SSEFields fields;
     const char *const text = eventText.data();
     const qsizetype size = eventText.size();
     qsizetype start = 0;
