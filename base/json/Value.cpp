@@ -42,6 +42,18 @@ auto withUtf8Key(QAnyStringView key, Fn &&fn)
     });
 }
 
+// Keys are a few bytes: compared in place, not by a call for each member.
+bool sameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // By value: the result the accessors return is a temporary that a range-for
 // would leave dangling.
 simdjson::dom::object objectOf(const element &e)
@@ -212,7 +224,7 @@ Value Value::member(const MemberIndex &index, QAnyStringView key)
     return withUtf8Key(key, [&](std::string_view name) {
         // The last of duplicate keys counts, as in Qt.
         for (auto it = index.crbegin(); it != index.crend(); ++it) {
-            if (it->key == name)
+            if (sameKey(it->key, name))
                 return Value(it->element);
         }
         return Value();
