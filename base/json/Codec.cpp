@@ -39,8 +39,10 @@ qint64 Codec<qint64>::read(const Value &value, const Location &where)
     // whole double in range (1.0, 1e3), and gives the fallback for anything else.
     // parse() keeps integer text below the range from reading as the minimum.
     const qint64 integer = value.toInteger(0);
+    if (integer != 0)
+        return integer;
     const double number = value.toDouble();
-    if (integer == 0 && number != 0.0) {
+    if (number != 0.0) {
         throw JSONError::invalidValue(
             where.toString(),
             std::trunc(number) != number

@@ -128,10 +128,11 @@ concept ReadsNull = Codec<T>::readsNull;
 template<typename T>
 T read(const Value &value, const Location &where)
 {
-    if (value.isUndefined())
+    const QJsonValue::Type type = value.type();
+    if (type == QJsonValue::Undefined)
         throw JSONError::missingKey(where.toString());
     if constexpr (!ReadsNull<T>) {
-        if (value.isNull())
+        if (type == QJsonValue::Null)
             throw JSONError::nullValue(where.toString());
     }
     return Codec<T>::read(value, where);

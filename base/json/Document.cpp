@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -24,16 +25,34 @@ qsizetype closingQuoteOf(const QByteArray &json, qsizetype open)
     return json.size();
 }
 
+// Whether the text holds "-922337203685477", which every such number starts
+// with; most documents hold none. The search looks for the rare '-' with
+// memchr, far cheaper than the scan below (and than QByteArray's own search,
+// which hashes every byte), and the digit after it rules out the '-' of dates
+// and identifiers without a call to compare.
+bool holdsNegativeOverflowStart(const QByteArray &json)
+{
+    static constexpr std::string_view start = "-922337203685477";
+    const char *at = json.constData();
+    const char *const end = at + json.size();
+    while (end - at >= qsizetype(start.size())) {
+        at = static_cast<const char *>(std::memchr(at, '-', std::size_t(end - at) - start.size() + 1));
+        if (!at)
+            return false;
+        if (at[1] == start[1] && std::string_view(at, start.size()) == start)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
 // Qt keeps a whole number that fits in 64 bits as an exact integer, even one
 // it read as a double, and integer text just below -2^63 (up to -2^63 - 1024)
 // rounds to exactly -2^63 as a double: it would read as the minimum. Such text
 // is moved to the next double below, which stays out of the 64-bit range.
 QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
 {
-    // Every such number starts so; most documents hold none. The search looks
-    // for the rare '-' with memchr, far cheaper than the scan below (and than
-    // QByteArray's own search, which hashes every byte).
-    if (std::string_view(json.constData(), std::size_t(json.size())).find("-922337203685477") == std::string_view::npos)
+    if (!holdsNegativeOverflowStart(json))
         return json;
     const QByteArrayView lowest("9223372036854775808");
     const QByteArrayView roundsToLowest("9223372036854776832");

@@ -3,7 +3,6 @@
 #include "base/json/Document.h"
 #include "base/json/FastElement.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace quorell::json::detail {
@@ -18,19 +17,20 @@ constexpr std::size_t fastMaxDepth = 1023;
 bool fastDecodeDefault = false;
 
 // A double that reads as zero may be text that underflows ("1e-400"), which
-// Qt refuses; the tape no longer tells, so Qt decides. The walk is linear in
-// the tape: every value is one word, numbers two.
+// Qt refuses; the tape no longer tells, so Qt decides. Every word is looked
+// at, with no step that waits on the word before: a double's tag word is its
+// type byte alone and its payload follows, so a match is a double holding
+// either zero. A payload word that happened to match would only cost a
+// parse by Qt, which gives the same answer.
 bool holdsZeroDouble(const simdjson::dom::document &document)
 {
+    constexpr std::uint64_t doubleTag = std::uint64_t('d') << 56;
     const std::uint64_t *tape = document.tape.get();
     const std::uint64_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;
-    for (std::uint64_t i = 1; i < end;) {
-        const auto type = static_cast<char>(tape[i] >> 56);
-        if (type == 'd' && std::bit_cast<double>(tape[i + 1]) == 0.0)
-            return true;
-        i += (type == 'd' || type == 'l' || type == 'u') ? 2 : 1;
-    }
-    return false;
+    bool found = false;
+    for (std::uint64_t i = 1; i + 1 < end; ++i)
+        found |= (tape[i] == doubleTag) & ((tape[i + 1] << 1) == 0);
+    return found;
 }
 
 } // namespace

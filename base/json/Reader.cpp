@@ -12,14 +12,13 @@ Reader::Reader(QJsonObject object, const Location &where)
 }
 
 Reader::Reader(const Value &object, const Location &where)
-    : m_where(&where)
+    : m_object(object.isFastElement() ? QJsonObject() : object.toObject())
+    , m_where(&where)
 {
     if (object.isFastElement()) {
         m_fast = object;
         m_fast.indexMembers(m_members);
         m_objectMade = false;
-    } else {
-        m_object = object.toObject();
     }
 }
 

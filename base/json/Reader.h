@@ -51,7 +51,8 @@ public:
     std::optional<T> optional(QAnyStringView key) const
     {
         const Value value = lookup(key);
-        if (value.isUndefined() || value.isNull())
+        // Asked once: the type is the first thing every codec reads again.
+        if (const QJsonValue::Type type = value.type(); type == QJsonValue::Undefined || type == QJsonValue::Null)
             return std::nullopt;
         return Codec<T>::read(value, Location(*m_where, key));
     }

@@ -5,6 +5,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <type_traits>
@@ -39,6 +40,18 @@ auto withUtf8Key(QAnyStringView key, Fn &&fn)
             return fn(std::string_view(utf8.constData(), std::size_t(utf8.size())));
         }
     });
+}
+
+// Keys are a few bytes: compared in place, not by a call for each member.
+bool sameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 // By value: the result the accessors return is a temporary that a range-for
@@ -107,30 +120,37 @@ QJsonValue toQt(const element &e)
 
 } // namespace
 
+const QJsonValue *Value::qtValue() const
+{
+    if (std::holds_alternative<std::monostate>(m_value)) {
+        static const QJsonValue undefined(QJsonValue::Undefined);
+        return &undefined;
+    }
+    return std::get_if<QJsonValue>(&m_value);
+}
+
 QJsonValue::Type Value::fastType() const
 {
-    switch (fast::unwrap(fastElement()).type()) {
-    case element_type::OBJECT:
-        return QJsonValue::Object;
-    case element_type::ARRAY:
-        return QJsonValue::Array;
-    case element_type::STRING:
-        return QJsonValue::String;
-    case element_type::INT64:
-    case element_type::UINT64:
-    case element_type::DOUBLE:
-        return QJsonValue::Double;
-    case element_type::BOOL:
-        return QJsonValue::Bool;
-    case element_type::NULL_VALUE:
-        break;
-    }
-    return QJsonValue::Null;
+    // An element's type is its tape character: a table reads it without the
+    // jumps of a switch, on a path a reader takes for every key.
+    static constexpr auto types = [] {
+        std::array<QJsonValue::Type, 128> table{};
+        table.fill(QJsonValue::Null);
+        table[std::size_t(element_type::OBJECT)] = QJsonValue::Object;
+        table[std::size_t(element_type::ARRAY)] = QJsonValue::Array;
+        table[std::size_t(element_type::STRING)] = QJsonValue::String;
+        table[std::size_t(element_type::INT64)] = QJsonValue::Double;
+        table[std::size_t(element_type::UINT64)] = QJsonValue::Double;
+        table[std::size_t(element_type::DOUBLE)] = QJsonValue::Double;
+        table[std::size_t(element_type::BOOL)] = QJsonValue::Bool;
+        return table;
+    }();
+    return types[std::size_t(fast::unwrap(fastElement()).type()) & 0x7F];
 }
 
 bool Value::toBool() const
 {
-    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+    if (const QJsonValue *qt = qtValue())
         return qt->toBool();
     const element e = fast::unwrap(fastElement());
     return e.is_bool() && e.get_bool().value_unsafe();
@@ -138,7 +158,7 @@ bool Value::toBool() const
 
 double Value::toDouble() const
 {
-    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+    if (const QJsonValue *qt = qtValue())
         return qt->toDouble();
     const element e = fast::unwrap(fastElement());
     return e.is_number() ? fastNumber(e).toDouble() : 0.0;
@@ -146,7 +166,7 @@ double Value::toDouble() const
 
 qint64 Value::toInteger(qint64 fallback) const
 {
-    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+    if (const QJsonValue *qt = qtValue())
         return qt->toInteger(fallback);
     const element e = fast::unwrap(fastElement());
     return e.is_number() ? fastNumber(e).toInteger(fallback) : fallback;
@@ -154,7 +174,7 @@ qint64 Value::toInteger(qint64 fallback) const
 
 QString Value::toString() const
 {
-    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+    if (const QJsonValue *qt = qtValue())
         return qt->toString();
     const element e = fast::unwrap(fastElement());
     return e.is_string() ? fastString(e) : QString();
@@ -162,25 +182,25 @@ QString Value::toString() const
 
 QJsonValue Value::toQJsonValue() const
 {
-    const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+    const QJsonValue *qt = qtValue();
     return qt ? *qt : toQt(fast::unwrap(fastElement()));
 }
 
 QJsonObject Value::toObject() const
 {
-    const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+    const QJsonValue *qt = qtValue();
     return qt ? qt->toObject() : toQt(fast::unwrap(fastElement())).toObject();
 }
 
 QJsonArray Value::toArray() const
 {
-    const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
+    const QJsonValue *qt = qtValue();
     return qt ? qt->toArray() : toQt(fast::unwrap(fastElement())).toArray();
 }
 
 Value Value::member(QAnyStringView key) const
 {
-    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+    if (const QJsonValue *qt = qtValue())
         return qt->isObject() ? Value(lookupKey(qt->toObject(), key)) : Value();
     MemberIndex index;
     indexMembers(index);
@@ -204,7 +224,7 @@ Value Value::member(const MemberIndex &index, QAnyStringView key)
     return withUtf8Key(key, [&](std::string_view name) {
         // The last of duplicate keys counts, as in Qt.
         for (auto it = index.crbegin(); it != index.crend(); ++it) {
-            if (it->key == name)
+            if (sameKey(it->key, name))
                 return Value(it->element);
         }
         return Value();
@@ -213,7 +233,7 @@ Value Value::member(const MemberIndex &index, QAnyStringView key)
 
 qsizetype Value::arraySize() const
 {
-    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+    if (const QJsonValue *qt = qtValue())
         return qt->toArray().size();
     const element e = fast::unwrap(fastElement());
     return e.is_array() ? qsizetype(arrayOf(e).size()) : 0;

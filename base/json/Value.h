@@ -40,7 +40,9 @@ public:
     };
     using MemberIndex = QVarLengthArray<IndexedMember, 32>;
 
-    // Undefined, as an absent key gives.
+    // Undefined, as an absent key gives. It holds no QJsonValue: most keys a
+    // reader asks for are absent, and Qt's value costs calls to make, ask
+    // and end.
     Value() = default;
     Value(QJsonValue value) : m_value(std::move(value)) {}
     Value(const QJsonObject &object) : m_value(QJsonValue(object)) {}
@@ -51,8 +53,9 @@ public:
 
     QJsonValue::Type type() const
     {
-        const QJsonValue *qt = std::get_if<QJsonValue>(&m_value);
-        return qt ? qt->type() : fastType();
+        if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+            return qt->type();
+        return isFastElement() ? fastType() : QJsonValue::Undefined;
     }
     bool isUndefined() const { return type() == QJsonValue::Undefined; }
     bool isNull() const { return type() == QJsonValue::Null; }
@@ -84,7 +87,7 @@ public:
     template<typename Fn>
     void forEachElement(Fn &&fn) const
     {
-        if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value)) {
+        if (const QJsonValue *qt = qtValue()) {
             const QJsonArray array = qt->toArray();
             for (qsizetype i = 0; i < array.size(); ++i)
                 fn(Value(array.at(i)), i);
@@ -101,7 +104,7 @@ public:
     template<typename Fn>
     void forEachMember(Fn &&fn) const
     {
-        if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value)) {
+        if (const QJsonValue *qt = qtValue()) {
             const QJsonObject object = qt->toObject();
             for (auto it = object.begin(); it != object.end(); ++it)
                 fn(it.key(), Value(it.value()));
@@ -113,12 +116,14 @@ public:
     }
 
 private:
+    // Qt's value, an undefined one when empty; null for a fast element.
+    const QJsonValue *qtValue() const;
     QJsonValue::Type fastType() const;
     QList<Value> fastElements() const;
     QMap<QString, Value> fastMembers() const;
     const Element &fastElement() const { return std::get<Element>(m_value); }
 
-    std::variant<QJsonValue, Element> m_value = QJsonValue(QJsonValue::Undefined);
+    std::variant<std::monostate, QJsonValue, Element> m_value;
 };
 
 } // namespace quorell::json

@@ -1,8 +1,48 @@
 #include "models/turn/SSEEventByteFramer.h"
 
+#include <QtCore/QScopeGuard>
+
+#include <algorithm>
 #include <cstring>
 
 namespace quorell {
+
+namespace {
+
+// Where the first event of bytes ends, just past its terminator, when that
+// lies within bytes and within maximumBytes; 0 otherwise. The rules are
+// next()'s over a buffer that starts empty.
+qsizetype sseWholeEventEnd(QByteArrayView bytes, qsizetype maximumBytes)
+{
+    const char *const data = bytes.data();
+    // An LF at index i ends an event of i + 1 bytes, its terminator included.
+    const qsizetype limit = std::min(bytes.size(), maximumBytes);
+    for (qsizetype from = 0; from < limit;) {
+        const auto *lf = static_cast<const char *>(std::memchr(data + from, '\n', size_t(limit - from)));
+        if (!lf)
+            return 0;
+        const qsizetype at = lf - data;
+        if ((at >= 1 && data[at - 1] == '\n')
+            || (at >= 3 && data[at - 3] == '\r' && data[at - 2] == '\n' && data[at - 1] == '\r'))
+            return at + 1;
+        from = at + 1;
+    }
+    return 0;
+}
+
+// A completed event's text; none when it is empty.
+std::optional<QByteArray> sseEventText(QByteArrayView event)
+{
+    // The same strict rules as decoding: no overlong form, surrogate or cut
+    // sequence, a leading byte-order mark kept as a character.
+    if (!event.isValidUtf8())
+        throw SSEEventByteFramerError(sseframer::InvalidUTF8{});
+    if (event.isEmpty())
+        return std::nullopt;
+    return event.toByteArray();
+}
+
+} // namespace
 
 QString SSEEventByteFramerError::message() const
 {
@@ -31,6 +71,18 @@ std::optional<QByteArray> SSEEventByteFramer::next(QByteArrayView &bytes)
     // Only an LF can end an event, so the bytes up to the next one are taken
     // whole; the size limit still falls on the exact byte that passes it.
     while (!bytes.isEmpty()) {
+        // With nothing pending, an event that ends within these bytes is read
+        // where it lies: copied once, into its text, not into the buffer first.
+        if (m_bytes.isEmpty()) {
+            if (const qsizetype end = sseWholeEventEnd(bytes, m_maximumBytes)) {
+                const qsizetype terminatorLength = bytes[end - 2] == '\n' ? 2 : 4;
+                const QByteArrayView event = bytes.first(end - terminatorLength);
+                bytes = bytes.sliced(end);
+                if (std::optional<QByteArray> text = sseEventText(event))
+                    return text;
+                continue;
+            }
+        }
         const auto *lf = static_cast<const char *>(std::memchr(bytes.data(), '\n', size_t(bytes.size())));
         const qsizetype plain = lf ? lf - bytes.data() : bytes.size();
         const qsizetype room = m_maximumBytes - m_bytes.size();
@@ -63,17 +115,10 @@ std::optional<QByteArray> SSEEventByteFramer::next(QByteArrayView &bytes)
 
 std::optional<QByteArray> SSEEventByteFramer::complete(qsizetype terminatorLength)
 {
-    const QByteArrayView event = QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength);
-    // The same strict rules as decoding: no overlong form, surrogate or cut
-    // sequence, a leading byte-order mark kept as a character.
-    const bool valid = event.isValidUtf8();
-    std::optional<QByteArray> text;
-    if (valid && !event.isEmpty())
-        text = event.toByteArray();
-    m_bytes.resize(0); // keeps the capacity for the next event
-    if (!valid)
-        throw SSEEventByteFramerError(sseframer::InvalidUTF8{});
-    return text;
+    // Emptied once the text is made or refused, keeping the capacity for the
+    // next event.
+    const auto clear = qScopeGuard([this] { m_bytes.resize(0); });
+    return sseEventText(QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength));
 }
 
 } // namespace quorell

@@ -4,6 +4,7 @@
 #include "base/text/Whitespace.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace quorell {
 
@@ -65,13 +66,15 @@ QByteArrayView trimmedSpacesAndTabs(QByteArrayView line)
 
 std::optional<SSEField> sseField(QByteArrayView line)
 {
-    static constexpr QByteArrayView eventPrefix = "event:";
-    static constexpr QByteArrayView dataPrefix = "data:";
+    static constexpr std::string_view eventPrefix = "event:";
+    static constexpr std::string_view dataPrefix = "data:";
     const QByteArrayView trimmed = trimmedSpacesAndTabs(line);
-    if (trimmed.startsWith(eventPrefix))
-        return SSEField{SSEField::Kind::event, trimmedSpacesAndTabs(trimmed.sliced(eventPrefix.size()))};
-    if (trimmed.startsWith(dataPrefix))
-        return SSEField{SSEField::Kind::data, trimmedSpacesAndTabs(trimmed.sliced(dataPrefix.size()))};
+    // As a std::string_view, whose comparison with a fixed prefix is inlined.
+    const std::string_view text(trimmed.data(), std::size_t(trimmed.size()));
+    if (text.starts_with(eventPrefix))
+        return SSEField{SSEField::Kind::event, trimmedSpacesAndTabs(trimmed.sliced(qsizetype(eventPrefix.size())))};
+    if (text.starts_with(dataPrefix))
+        return SSEField{SSEField::Kind::data, trimmedSpacesAndTabs(trimmed.sliced(qsizetype(dataPrefix.size())))};
     return std::nullopt;
 }
 
@@ -83,22 +86,22 @@ QByteArray unownedBytes(QByteArrayView bytes)
 
 } // namespace
 
-QList<SSEField> sseFields(QByteArrayView eventText)
+SSEFields sseFields(QByteArrayView eventText)
 {
-    QList<SSEField> fields;
-    fields.reserve(2); // an event line and a data line, most of the time
+    SSEFields fields;
     const char *const text = eventText.data();
     const qsizetype size = eventText.size();
     qsizetype start = 0;
     // Found once per LF and kept while CRs end the lines before it, so a
-    // text of many CRs is still read in one pass.
+    // text of many CRs is still read in one pass; nearly every text has none.
     qsizetype lf = -1;
+    const bool hasCR = std::memchr(text, '\r', size_t(size)) != nullptr;
     while (start < size) {
         if (lf < start) {
             const void *found = std::memchr(text + start, '\n', size_t(size - start));
             lf = found ? static_cast<const char *>(found) - text : size;
         }
-        const void *cr = std::memchr(text + start, '\r', size_t(lf - start));
+        const void *cr = hasCR ? std::memchr(text + start, '\r', size_t(lf - start)) : nullptr;
         const qsizetype end = cr ? static_cast<const char *>(cr) - text : lf;
         if (end > start) {
             if (std::optional<SSEField> field = sseField(eventText.sliced(start, end - start)))

@@ -5,7 +5,7 @@
 #include "models/turn/TurnStreamEvent.h"
 
 #include <QtCore/QByteArrayView>
-#include <QtCore/QList>
+#include <QtCore/QVarLengthArray>
 
 #include <optional>
 #include <variant>
@@ -33,7 +33,9 @@ struct SSEField
 // document. Each line is trimmed of spaces and tabs (every Unicode space
 // separator); field names match exactly, colon included; every other line
 // (comments, "id:", "retry:", ...) is dropped.
-QList<SSEField> sseFields(QByteArrayView eventText);
+// Held inline: an event has an event line and a data line, most of the time.
+using SSEFields = QVarLengthArray<SSEField, 4>;
+SSEFields sseFields(QByteArrayView eventText);
 
 // The event names the client reads.
 enum class TurnStreamEventName { catchup, fact, replayed, turnEvent };

@@ -13,7 +13,7 @@ QCoro::Task<bool> TurnRunner::consumeEvent(QByteArray text, RunState &run, Conne
     if (run.token.isCancelled())
         co_return true;
 
-    const QList<SSEField> fields = sseFields(text);
+    const SSEFields fields = sseFields(text);
     for (const SSEField &field : fields) {
         if (field.kind == SSEField::Kind::event) {
             // Stays in force for later events without a name of their own.

@@ -162,3 +162,28 @@ TEST(FastDocument, ReaderContainsTellsANullKeyFromAnAbsentOneInBothBackends)
         EXPECT_EQ(r.object(), QJsonObject({{QStringLiteral("a"), QJsonValue()}, {QStringLiteral("b"), QJsonValue()}}));
     }
 }
+
+// A zero double sends the text to Qt wherever it lies, and a word that merely
+// looks like one (an integer holding a double's tag bits) does not.
+TEST(FastDocument, GoesToQtForAZeroDoubleWhereverItLies)
+{
+    const struct
+    {
+        const char *text;
+        bool fast;
+    } cases[] = {
+        {R"({"a":[1,{"b":0.0}]})", false},
+        {R"({"a":"x","b":-0e5})", false},
+        {"[1,2,3,0.0]", false},
+        {"0.0", false},
+        {"[7205759403792793600,0]", true},
+        {"[7205759403792793600,1.5,0]", true},
+        {R"({"d":0,"e":[0,-0],"f":"0.0"})", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(json::backendDifference(c.text), QString());
+        const json::detail::FastDocument document(c.text);
+        EXPECT_EQ(document.root().isFastElement(), c.fast);
+    }
+}

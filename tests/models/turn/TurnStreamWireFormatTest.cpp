@@ -29,7 +29,7 @@ TEST(TurnStreamWireFormat, ReadsEventAndDataLines)
     const struct
     {
         const char *text;
-        QList<SSEField> fields;
+        SSEFields fields;
     } cases[] = {
         {"event: fact\ndata: {}", {eventField("fact"), dataField("{}")}},
         {"event: fact\r\ndata: {}", {eventField("fact"), dataField("{}")}},
@@ -57,7 +57,7 @@ TEST(TurnStreamWireFormat, TrimsEverySpaceSeparatorAndNothingElse)
     const struct
     {
         const char *text;
-        QList<SSEField> fields;
+        SSEFields fields;
     } cases[] = {
         {"\xC2\xA0\xE1\x9A\x80" "data:\xE2\x80\x80x\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F", {dataField("x")}},
         {"data: caf\xC3\xA9", {dataField("caf\xC3\xA9")}},
@@ -79,7 +79,7 @@ TEST(TurnStreamWireFormat, DecodesEachDataLineOnItsOwn)
     const QByteArray event = "event: fact\r\n"
                              "data: {\"turn_id\":\"T\",\"seq\":7,\"kind\":\"text\",\"payload\":{}}  \r\n"
                              "data: {\"turn_id\":\"T\",\"seq\":8,\"kind\":\"text\",\"payload\":{}}}";
-    const QList<SSEField> fields = sseFields(event);
+    const SSEFields fields = sseFields(event);
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(std::get<TurnFact>(decodeTurnStreamData(TurnStreamEventName::fact, fields[1].value)).seq, 7);
     EXPECT_THROW(decodeTurnStreamData(TurnStreamEventName::fact, fields[2].value), json::JSONError);
@@ -93,7 +93,7 @@ TEST(TurnStreamWireFormat, KeepsOtherLineBreaksInsideTheLine)
         const QByteArray json = R"({"turn_id":"T","seq":4,"kind":"text","payload":{"delta":"a)" + QByteArray(lineBreak)
                                 + R"(b"}})";
         const QByteArray event = "event: fact\ndata: " + json;
-        const QList<SSEField> fields = sseFields(event);
+        const SSEFields fields = sseFields(event);
         ASSERT_EQ(fields.size(), 2) << lineBreak;
         EXPECT_EQ(fields[1].value, json);
         const TurnFact fact = std::get<TurnFact>(decodeTurnStreamData(TurnStreamEventName::fact, fields[1].value));
