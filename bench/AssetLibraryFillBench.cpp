@@ -1,8 +1,8 @@
 #include "base/time/Clock.h"
+#include "bench/ListedAssetsService.h"
 #include "bench/RunTask.h"
 #include "bench/Targets.h"
 #include "models/assets/AssetFile.h"
-#include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/search/AssetSearchIndex.h"
@@ -52,45 +52,6 @@ QList<Asset> libraryFillAssets(int count)
     }
     return assets;
 }
-
-class LibraryFillService final : public AssetLibraryLoading
-{
-public:
-    QList<Asset> listed;
-
-    QCoro::Task<QList<Asset>> listAssets(QString, AssetListFilter, CancellationToken) override { co_return listed; }
-    QCoro::Task<Asset> performStatusAction(QString, AssetAction, CancellationToken) override { throw unused(); }
-    QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetFile>> listFiles(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetRelation>> listRelations(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetAppExport>> listAppExports(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QByteArray> downloadData(QString, std::optional<QString>, CancellationToken) override
-    {
-        throw unused();
-    }
-    QCoro::Task<void> downloadFile(QString, QString, std::optional<QString>, CancellationToken) override
-    {
-        throw unused();
-    }
-    QCoro::Task<QString> downloadToPrivateFolder(QString, std::optional<QString>, CancellationToken) override
-    {
-        throw unused();
-    }
-    QCoro::Task<AssetsAPI::ExternalShareRevocation> revokeExternalShare(QString, QString, CancellationToken) override
-    {
-        throw unused();
-    }
-
-private:
-    static std::logic_error unused() { return std::logic_error("not used by the library fill"); }
-};
-
-class LibraryFillAnnouncer final : public AccessibilityAnnouncer
-{
-public:
-    void announce(const QString &, AnnouncementPriority) override {}
-};
 
 class LibraryFillClock final : public Clock
 {
@@ -143,14 +104,14 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
 
-    LibraryFillService service;
+    bench::ListedAssetsService service;
     LibraryFillClock clock;
     AssetAvailabilityResolver resolver{[]() -> QCoro::Task<bool> { co_return true; }};
     AssetSearchIndex index{AssetFileLoading{
         .loadFiles = [](QString, CancellationToken) -> QCoro::Task<QList<AssetFile>> { co_return {}; },
         .downloadFile = [](QString, QString, QString, CancellationToken) -> QCoro::Task<QByteArray> { co_return {}; },
     }};
-    LibraryFillAnnouncer announcer;
+    bench::SilentAnnouncer announcer;
     AssetLibraryViewModel model{
         AssetLibraryViewModel::Dependencies{
             .service = service,

@@ -1,7 +1,7 @@
+#include "bench/ListedAssetsService.h"
 #include "bench/RunTask.h"
 #include "bench/Targets.h"
 #include "models/assets/AssetFile.h"
-#include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/search/AssetSearchIndex.h"
@@ -51,52 +51,13 @@ QList<Asset> librarySearchAssetList()
     return assets;
 }
 
-class LibrarySearchService final : public AssetLibraryLoading
-{
-public:
-    QCoro::Task<QList<Asset>> listAssets(QString, AssetListFilter, CancellationToken) override
-    {
-        co_return librarySearchAssetList();
-    }
-    QCoro::Task<Asset> performStatusAction(QString, AssetAction, CancellationToken) override { throw unused(); }
-    QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetFile>> listFiles(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetRelation>> listRelations(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QList<AssetAppExport>> listAppExports(QString, CancellationToken) override { throw unused(); }
-    QCoro::Task<QByteArray> downloadData(QString, std::optional<QString>, CancellationToken) override
-    {
-        throw unused();
-    }
-    QCoro::Task<void> downloadFile(QString, QString, std::optional<QString>, CancellationToken) override
-    {
-        throw unused();
-    }
-    QCoro::Task<QString> downloadToPrivateFolder(QString, std::optional<QString>, CancellationToken) override
-    {
-        throw unused();
-    }
-    QCoro::Task<AssetsAPI::ExternalShareRevocation> revokeExternalShare(QString, QString, CancellationToken) override
-    {
-        throw unused();
-    }
-
-private:
-    static std::logic_error unused() { return std::logic_error("not used by the library search"); }
-};
-
-class SilentAnnouncer final : public AccessibilityAnnouncer
-{
-public:
-    void announce(const QString &, AnnouncementPriority) override {}
-};
-
 // The library model loaded, its search entries read for every asset.
 class LibrarySearchSession
 {
 public:
     LibrarySearchSession()
     {
+        service.listed = librarySearchAssetList();
         model.setSearchText(QStringLiteral("roadmap"));
         if (!bench::runTask(model.load()))
             throw std::runtime_error("the library did not load");
@@ -118,7 +79,7 @@ public:
         return all;
     }
 
-    LibrarySearchService service;
+    bench::ListedAssetsService service;
     AssetAvailabilityResolver resolver{[]() -> QCoro::Task<bool> { co_return true; }};
     AssetSearchIndex index{AssetFileLoading{
         .loadFiles = [](QString assetId, CancellationToken) -> QCoro::Task<QList<AssetFile>> {
@@ -133,7 +94,7 @@ public:
             co_return librarySearchBody(assetId.section(QLatin1Char('-'), 1).toInt()).toUtf8();
         },
     }};
-    SilentAnnouncer announcer;
+    bench::SilentAnnouncer announcer;
     AssetLibraryViewModel model{
         AssetLibraryViewModel::Dependencies{
             .service = service,
