@@ -9,6 +9,7 @@
 #include "ui/design/StoneHairline.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
+#include "ui/settings/SettingsForm.h"
 #include "ui/signin/ScreenLabel.h"
 #include "viewmodels/assets/AssetCreationTexts.h"
 
@@ -20,7 +21,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -33,43 +33,13 @@ constexpr int kAssetSheetWidth = 520;
 constexpr int kAssetSheetHeight = 640;
 constexpr int kAssetMinimumHeight = 360;
 
-// One titled group of rows on the surface colour, and the footer under it.
-struct AssetSheetSection
-{
-    QWidget *group;
-    QVBoxLayout *rows;
-    QLabel *footer;
-};
-
-AssetSheetSection addAssetSheetSection(QVBoxLayout &column, const QString &title, QWidget &sheet)
-{
-    auto *group = new QWidget(&sheet);
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    if (!title.isEmpty()) {
-        QLabel *heading = screenHeading(title, appFont(&sheet, TextStyle::footnote, FontWeight::semibold),
-            StoneColor::textSecondary, Qt::AlignLeft, group);
-        layout->addWidget(heading);
-    }
-    auto *panel = new StoneFill(StoneColor::surface, group);
-    auto *rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(12, 10, 12, 10);
-    rows->setSpacing(10);
-    layout->addWidget(panel);
-    QLabel *footer = screenLabel(QString(), appFootnote(&sheet), StoneColor::textTertiary, Qt::AlignLeft, group);
-    layout->addWidget(footer);
-    column.addWidget(group);
-    return {group, rows, footer};
-}
-
 // A captioned picker as a row of a section; the row is the picker's parent.
-QComboBox *addAssetSheetPicker(QVBoxLayout &rows, const QString &label, QWidget &sheet)
+QComboBox *addAssetSheetPicker(SettingsFormSection &section, const QString &label)
 {
-    auto *rowWidget = new QWidget(rows.parentWidget());
+    auto *rowWidget = new QWidget(&section);
     auto *row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = screenLabel(label, appBody(&sheet), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
+    QLabel *caption = screenLabel(label, appBody(&section), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
         rowWidget);
     caption->setWordWrap(false);
     row->addWidget(caption);
@@ -79,17 +49,15 @@ QComboBox *addAssetSheetPicker(QVBoxLayout &rows, const QString &label, QWidget 
     picker->setMinimumWidth(200);
     caption->setBuddy(picker);
     row->addWidget(picker);
-    rows.addWidget(rowWidget);
+    section.addRow(rowWidget);
     return picker;
 }
 
-void setAssetSheetLabel(QLabel &label, const QString &text, StoneColor ink)
+// The button as wide as its label, at the start of its row, rather than across it.
+QWidget *leftAlignedAssetSheetRow(QPushButton &button)
 {
-    label.setText(text);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, label));
-    label.setPalette(palette);
-    label.setVisible(!text.isEmpty());
+    button.setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return &button;
 }
 
 } // namespace
@@ -123,27 +91,17 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     sheet->addWidget(header);
     sheet->addWidget(new StoneHairline(this));
 
-    auto *scroll = m_scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(16);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    sheet->addWidget(scroll, 1);
+    m_form = new SettingsForm(this);
+    sheet->addWidget(m_form, 1);
 
-    const AssetSheetSection details = addAssetSheetSection(*column, QStringLiteral("Details"), *this);
-    m_details = details.group;
+    SettingsFormSection *details = m_details = m_form->addSection(QStringLiteral("Details"),
+        QStringLiteral("The title isn't encrypted, so Quorell can read it. Keep anything sensitive out of it."));
     m_title = new FormTextField(QStringLiteral("Title"), QStringLiteral("Required"),
-        FormTextField::Axis::horizontal, details.rows->parentWidget());
+        FormTextField::Axis::horizontal, details);
     m_title->setObjectName(QStringLiteral("asset-creation-title"));
-    details.rows->addWidget(m_title);
+    details->addRow(m_title);
     connect(m_title, &FormTextField::textEdited, m_model, &AssetCreationModel::setTitle);
-    m_type = addAssetSheetPicker(*details.rows, QStringLiteral("Type"), *this);
+    m_type = addAssetSheetPicker(*details, QStringLiteral("Type"));
     m_type->setObjectName(QStringLiteral("asset-creation-type"));
     for (const AssetType &type : assetcreation::offeredTypes())
         m_type->addItem(humanizedSnakeCase(type.rawValue), type.rawValue);
@@ -151,29 +109,24 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
         m_model->setAssetType(AssetType{m_type->itemData(index).toString()});
     });
     m_description = new FormTextField(QStringLiteral("Description"), QStringLiteral("Optional"),
-        FormTextField::Axis::vertical, details.rows->parentWidget());
+        FormTextField::Axis::vertical, details);
     m_description->setLineLimits(3, 8);
-    details.rows->addWidget(m_description);
+    details->addRow(m_description);
     connect(m_description, &FormTextField::textEdited, m_model, &AssetCreationModel::setAssetDescription);
-    setAssetSheetLabel(*details.footer,
-        QStringLiteral("The title isn't encrypted, so Quorell can read it. Keep anything sensitive out of it."),
-        StoneColor::textTertiary);
 
-    const AssetSheetSection readers = addAssetSheetSection(*column, QStringLiteral("Thread and readers"), *this);
-    m_threadSection = readers.group;
-    m_custodyFooter = readers.footer;
+    SettingsFormSection *readers = m_threadSection = m_form->addSection(QStringLiteral("Thread and readers"));
     m_loadingThreads = screenLabel(QStringLiteral("Loading threads…"), appBody(this), StoneColor::textSecondary,
-        Qt::AlignLeft, readers.rows->parentWidget());
-    readers.rows->addWidget(m_loadingThreads);
-    m_thread = addAssetSheetPicker(*readers.rows, QStringLiteral("Thread"), *this);
+        Qt::AlignLeft, readers);
+    readers->addRow(m_loadingThreads);
+    m_thread = addAssetSheetPicker(*readers, QStringLiteral("Thread"));
     m_thread->setObjectName(QStringLiteral("asset-creation-thread"));
     connect(m_thread, &QComboBox::activated, m_model, [this](int index) {
         m_model->setSelectedThreadId(m_thread->itemData(index).toString());
     });
     m_noThreads = screenLabel(QStringLiteral("Start a thread in this wyrle before adding an asset to it."),
-        appBody(this), StoneColor::textTertiary, Qt::AlignLeft, readers.rows->parentWidget());
-    readers.rows->addWidget(m_noThreads);
-    m_custody = addAssetSheetPicker(*readers.rows, QStringLiteral("Who can read"), *this);
+        appBody(this), StoneColor::textTertiary, Qt::AlignLeft, readers);
+    readers->addRow(m_noThreads);
+    m_custody = addAssetSheetPicker(*readers, QStringLiteral("Who can read"));
     m_custody->setObjectName(QStringLiteral("asset-creation-custody"));
     for (const AssetCustody custody : assetcreation::offeredCustodies())
         m_custody->addItem(assetcreation::custodyLabel(custody), static_cast<int>(custody));
@@ -181,39 +134,41 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
         m_model->setCustody(static_cast<AssetCustody>(m_custody->itemData(index).toInt()));
     });
 
-    const AssetSheetSection file = addAssetSheetSection(*column, QStringLiteral("File"), *this);
-    m_fileFooter = file.footer;
-    m_chooseFile = new QPushButton(file.rows->parentWidget());
+    SettingsFormSection *file = m_fileSection = m_form->addSection(QStringLiteral("File"));
+    m_chooseFile = new QPushButton(file);
     m_chooseFile->setObjectName(QStringLiteral("asset-creation-choose-file"));
     m_chooseFile->setIcon(symbolIcon(u"plus.circle.fill", stoneColor(StoneColor::accent, *this)));
     m_chooseFile->setAutoDefault(false);
-    file.rows->addWidget(m_chooseFile, 0, Qt::AlignLeft);
+    file->addRow(leftAlignedAssetSheetRow(*m_chooseFile));
     connect(m_chooseFile, &QPushButton::clicked, this, &AssetCreationSheet::chooseFile);
 
-    const AssetSheetSection progress = addAssetSheetSection(*column, QString(), *this);
-    m_progressSection = progress.group;
-    progress.footer->hide();
+    SettingsFormSection *progress = m_progressSection = m_form->addSection();
+    // The bar and the text that reads it out are one row.
+    auto *progressRow = new QWidget(progress);
+    auto *progressLines = new QVBoxLayout(progressRow);
+    progressLines->setContentsMargins(0, 0, 0, 0);
     m_progressText = screenLabel(QString(), appFootnote(this), StoneColor::textSecondary, Qt::AlignLeft,
-        progress.rows->parentWidget());
-    progress.rows->addWidget(m_progressText);
-    m_progress = new QProgressBar(progress.rows->parentWidget());
+        progressRow);
+    progressLines->addWidget(m_progressText);
+    m_progress = new QProgressBar(progressRow);
     m_progress->setObjectName(QStringLiteral("asset-upload-progress"));
     m_progress->setTextVisible(false);
-    progress.rows->addWidget(m_progress);
-    m_cancelUpload = new QPushButton(QStringLiteral("Cancel Upload"), progress.rows->parentWidget());
+    progressLines->addWidget(m_progress);
+    progress->addRow(progressRow);
+    m_cancelUpload = new QPushButton(QStringLiteral("Cancel Upload"), progress);
     m_cancelUpload->setObjectName(QStringLiteral("asset-upload-cancel"));
     m_cancelUpload->setAutoDefault(false);
-    progress.rows->addWidget(m_cancelUpload, 0, Qt::AlignLeft);
+    progress->addRow(leftAlignedAssetSheetRow(*m_cancelUpload));
     connect(m_cancelUpload, &QPushButton::clicked, m_model, &AssetCreationModel::cancelUpload);
 
-    m_retryNote = screenLabel(
+    m_retrySection = m_form->addSection();
+    m_retrySection->addRow(screenLabel(
         QStringLiteral("The asset was created but its file didn't upload. Choose Retry Upload to finish."),
-        appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, content);
-    column->addWidget(m_retryNote);
-    m_error = screenLabel(QString(), appFootnote(this), StoneColor::error, Qt::AlignLeft, content);
+        appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, m_retrySection));
+    m_errorSection = m_form->addSection();
+    m_error = screenLabel(QString(), appFootnote(this), StoneColor::error, Qt::AlignLeft, m_errorSection);
     m_error->setObjectName(QStringLiteral("asset-creation-error"));
-    column->addWidget(m_error);
-    column->addStretch(1);
+    m_errorSection->addRow(m_error);
 
     QHBoxLayout *buttons = addSheetButtonBar(*sheet, *this);
     buttons->addStretch(1);
@@ -274,12 +229,12 @@ void AssetCreationSheet::refresh()
     m_thread->parentWidget()->setVisible(offersThreads);
     m_thread->setCurrentIndex(std::max(0, m_thread->findData(model.selectedThreadId())));
     m_noThreads->setVisible(needsThread && !model.isLoadingThreads() && model.threads().isEmpty());
-    setAssetSheetLabel(*m_custodyFooter, model.custodyFooter(), StoneColor::textTertiary);
+    m_threadSection->setFooter(model.custodyFooter());
 
     m_chooseFile->setText(model.selectedFileName().value_or(QStringLiteral("Choose File…")));
     m_chooseFile->setEnabled(model.canLeave());
     const AssetCreationModel::FileFooter footer = model.fileFooter();
-    setAssetSheetLabel(*m_fileFooter, footer.text, footer.isError ? StoneColor::error : StoneColor::textTertiary);
+    m_fileSection->setFooter(footer.text, footer.isError ? StoneColor::error : StoneColor::textTertiary);
 
     const bool progressAppears = model.isUploadingLarge() && m_progressSection->isHidden();
     m_progressSection->setVisible(model.isUploadingLarge());
@@ -294,14 +249,14 @@ void AssetCreationSheet::refresh()
         m_progress->setAccessibleName(QStringLiteral("Preparing the file…"));
     }
 
-    m_retryNote->setVisible(model.showsRetryNote());
+    m_retrySection->setVisible(model.showsRetryNote());
     const QString error = model.errorMessage().value_or(QString());
     const bool errorAppears = !error.isEmpty() && error != m_error->text();
-    setAssetSheetLabel(*m_error, error, StoneColor::error);
+    m_error->setText(error);
+    m_errorSection->setVisible(!error.isEmpty());
     // What a run shows below the form comes into view, once it is laid out.
-    if (QWidget *appeared = errorAppears ? static_cast<QWidget *>(m_error)
-                                         : progressAppears ? m_progressSection : nullptr)
-        QMetaObject::invokeMethod(this, [this, appeared] { m_scroll->ensureWidgetVisible(appeared); },
+    if (QWidget *appeared = errorAppears ? m_errorSection : progressAppears ? m_progressSection : nullptr)
+        QMetaObject::invokeMethod(this, [this, appeared] { m_form->ensureWidgetVisible(appeared); },
             Qt::QueuedConnection);
     m_cancel->setEnabled(model.canLeave());
     m_confirmText->setText(model.confirmTitle());

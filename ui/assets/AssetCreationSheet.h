@@ -8,13 +8,13 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
-class QWidget;
 
 namespace quorell {
 
 class ActionPhaseLabel;
 class FormTextField;
+class SettingsForm;
+class SettingsFormSection;
 
 // The window-modal sheet in which a person makes a new asset: its details,
 // its thread and who can read it, and one file, uploaded on "Create". While
@@ -48,24 +48,24 @@ private:
     void refreshThreads();
 
     AssetCreationModel *m_model;
-    QScrollArea *m_scroll;
+    SettingsForm *m_form;
     FormTextField *m_title;
     QComboBox *m_type;
     FormTextField *m_description;
-    QWidget *m_details;
-    QWidget *m_threadSection;
+    SettingsFormSection *m_details;
+    SettingsFormSection *m_threadSection;
     QLabel *m_loadingThreads;
     QComboBox *m_thread;
     QLabel *m_noThreads;
     QComboBox *m_custody;
-    QLabel *m_custodyFooter;
+    SettingsFormSection *m_fileSection;
     QPushButton *m_chooseFile;
-    QLabel *m_fileFooter;
-    QWidget *m_progressSection;
+    SettingsFormSection *m_progressSection;
     QProgressBar *m_progress;
     QLabel *m_progressText;
     QPushButton *m_cancelUpload;
-    QLabel *m_retryNote;
+    SettingsFormSection *m_retrySection;
+    SettingsFormSection *m_errorSection;
     QLabel *m_error;
     QPushButton *m_cancel;
     QPushButton *m_confirm;

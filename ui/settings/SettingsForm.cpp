@@ -1,11 +1,13 @@
 #include "ui/settings/SettingsForm.h"
 
+#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -48,6 +50,7 @@ SettingsFormSection::SettingsFormSection(const QString &header, const QString &f
     : QWidget(parent)
     , m_rows(new SettingsFormRows(this))
     , m_rowLayout(new QVBoxLayout(m_rows))
+    , m_footer(settingsFormNote(QString(), TextStyle::footnote, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,19 +60,61 @@ SettingsFormSection::SettingsFormSection(const QString &header, const QString &f
     m_rowLayout->setContentsMargins(12, 6, 12, 6);
     m_rowLayout->setSpacing(6);
     layout->addWidget(m_rows);
-    if (!footer.isEmpty())
-        layout->addWidget(settingsFormNote(footer, TextStyle::footnote, this));
+    layout->addWidget(m_footer);
+    followColorScheme(*m_footer, [this](ColorScheme scheme) { inkFooter(scheme); });
+    setFooter(footer);
     // A section without rows shows no empty box.
     m_rows->hide();
 }
 
 void SettingsFormSection::addRow(QWidget *row)
 {
-    if (m_rowCount > 0)
-        m_rowLayout->addWidget(new StoneHairline(m_rows));
+    if (!m_rowWidgets.isEmpty()) {
+        auto *hairline = new StoneHairline(m_rows);
+        m_rowLayout->addWidget(hairline);
+        m_hairlines.append(hairline);
+    }
     m_rowLayout->addWidget(row);
-    ++m_rowCount;
-    m_rows->show();
+    m_rowWidgets.append(row);
+    row->installEventFilter(this);
+    showHairlinesBetweenShownRows();
+}
+
+void SettingsFormSection::setFooter(const QString &text, StoneColor ink)
+{
+    m_footer->setText(text);
+    m_footer->setVisible(!text.isEmpty());
+    if (ink != m_footerInk) {
+        m_footerInk = ink;
+        inkFooter(colorSchemeOf(m_footer->palette()));
+    }
+}
+
+bool SettingsFormSection::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && m_rowWidgets.contains(watched))
+        showHairlinesBetweenShownRows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsFormSection::showHairlinesBetweenShownRows()
+{
+    bool shownAbove = false;
+    for (qsizetype index = 0; index < m_rowWidgets.size(); ++index) {
+        const bool shown = !m_rowWidgets[index]->isHidden();
+        if (index > 0)
+            m_hairlines[index - 1]->setVisible(shown && shownAbove);
+        shownAbove = shownAbove || shown;
+    }
+    m_rows->setVisible(shownAbove);
+}
+
+void SettingsFormSection::inkFooter(ColorScheme scheme)
+{
+    QPalette colours = m_footer->palette();
+    colours.setColor(m_footer->foregroundRole(), stoneColor(m_footerInk, scheme));
+    m_footer->setPalette(colours);
 }
 
 SettingsForm::SettingsForm(QWidget *parent)

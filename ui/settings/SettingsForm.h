@@ -1,13 +1,18 @@
 #pragma once
 
+#include "ui/design/StonePalette.h"
+
 #include <QtWidgets/QScrollArea>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace quorell {
 
 // One group of a settings form: an optional header above its rows, the rows
-// on the surface colour with a hairline between them, an optional footer.
+// on the surface colour with a hairline between those shown, an optional
+// footer. Hiding a row hides the hairline beside it; when no row is shown the
+// box goes too. The section itself hides like any widget.
 class SettingsFormSection final : public QWidget
 {
     Q_OBJECT
@@ -17,12 +22,25 @@ public:
 
     // Takes row over as a child, below the rows before it.
     void addRow(QWidget *row);
-    int rowCount() const { return m_rowCount; }
+    int rowCount() const { return static_cast<int>(m_rowWidgets.size()); }
+
+    // The footer is hidden while its text is empty; ink follows the appearance.
+    void setFooter(const QString &text, StoneColor ink = StoneColor::textTertiary);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showHairlinesBetweenShownRows();
+    void inkFooter(ColorScheme scheme);
+
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
-    int m_rowCount = 0;
+    QLabel *m_footer;
+    StoneColor m_footerInk = StoneColor::textTertiary;
+    // m_hairlines[i] lies above m_rowWidgets[i + 1].
+    QList<QWidget *> m_rowWidgets;
+    QList<QWidget *> m_hairlines;
 };
 
 // The grouped form that settings panes and several sheets lay their
