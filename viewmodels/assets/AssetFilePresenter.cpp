@@ -86,25 +86,10 @@ QCoro::Task<void> AssetFilePresenter::previewAsset(Asset asset, CancellationToke
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     if (!m_requestAccount)
         co_return;
-    const QPointer<AssetFilePresenter> self(this);
-    std::optional<AssetFile> chosen;
-    std::exception_ptr failure;
-    try {
-        const QList<AssetFile> files = co_await m_deps.service.listFiles(asset.id, token);
-        if (!self || !isCurrent(requestId) || token.isCancelled())
-            co_return;
-        chosen = AssetFile::preferredPreview(files);
-        if (!chosen)
-            throw AssetFilePresentationError(AssetFilePresentationError::Kind::noFiles);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self && isCurrent(requestId) && !token.isCancelled())
-            m_notifier.assign(m_errorMessage, QStringLiteral("Couldn't preview ") + asset.title + QStringLiteral(". ")
-                + quorell::errorMessage(failure), Field::errorMessage);
+    const QString failurePrefix = QStringLiteral("Couldn't preview ") + asset.title + QStringLiteral(". ");
+    std::optional<AssetFile> chosen = co_await chooseFile(asset, requestId, token, Purpose::preview, failurePrefix);
+    if (!chosen)
         co_return;
-    }
     co_await previewFile(std::move(asset), std::move(*chosen), std::move(token));
 }
 
@@ -126,24 +111,9 @@ QCoro::Task<void> AssetFilePresenter::exportAsset(Asset asset, CancellationToken
     if (!m_requestAccount)
         co_return;
     const QString failurePrefix = QStringLiteral("Couldn't download ") + asset.title + QStringLiteral(". ");
-    const QPointer<AssetFilePresenter> self(this);
-    std::optional<AssetFile> chosen;
-    std::exception_ptr failure;
-    try {
-        const QList<AssetFile> files = co_await m_deps.service.listFiles(asset.id, token);
-        if (!self || !isCurrent(requestId))
-            co_return;
-        chosen = AssetFile::preferredPreview(files);
-        if (!chosen)
-            throw AssetFilePresentationError(AssetFilePresentationError::Kind::noFiles);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self)
-            fail(requestId, token, failure, Purpose::export_, failurePrefix);
+    std::optional<AssetFile> chosen = co_await chooseFile(asset, requestId, token, Purpose::export_, failurePrefix);
+    if (!chosen)
         co_return;
-    }
     const QString fileName = chosen->fileName;
     const std::optional<QString> placed = co_await placeFile(std::move(asset), std::move(*chosen), requestId,
         std::move(token), Purpose::export_, failurePrefix);
@@ -154,6 +124,30 @@ QCoro::Task<void> AssetFilePresenter::exportAsset(Asset asset, CancellationToken
     m_notifier.assign(m_exportFilename, sanitizedAssetFileName(fileName), Field::exportFilename);
     m_notifier.assign(m_exportDocument, AssetFileDocument{.fileURL = *placed}, Field::exportDocument);
     m_notifier.assign(m_isExporting, true, Field::isExporting);
+}
+
+QCoro::Task<std::optional<AssetFile>> AssetFilePresenter::chooseFile(Asset asset, QUuid requestId,
+    CancellationToken token, Purpose purpose, QString failurePrefix)
+{
+    const QPointer<AssetFilePresenter> self(this);
+    std::optional<AssetFile> chosen;
+    std::exception_ptr failure;
+    try {
+        const QList<AssetFile> files = co_await m_deps.service.listFiles(asset.id, token);
+        if (!self || !isCurrent(requestId) || token.isCancelled())
+            co_return std::nullopt;
+        chosen = AssetFile::preferredPreview(files);
+        if (!chosen)
+            throw AssetFilePresentationError(AssetFilePresentationError::Kind::noFiles);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self)
+            fail(requestId, token, failure, purpose, failurePrefix);
+        co_return std::nullopt;
+    }
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> AssetFilePresenter::placeFile(Asset asset, AssetFile file, QUuid requestId,

@@ -99,6 +99,11 @@ private:
     QUuid startRequest();
     // A new request with nothing of an earlier export left.
     QUuid cleanStart();
+    // The asset's file to show or save, chosen from its listing; none when the
+    // presenter went, the request was replaced or cancelled, or the listing
+    // failed or held nothing (told with failurePrefix).
+    QCoro::Task<std::optional<AssetFile>> chooseFile(Asset asset, QUuid requestId, CancellationToken token,
+        Purpose purpose, QString failurePrefix);
     // The file fetched and placed in the session for requestId; none when the
     // presenter went, the request was replaced or cancelled, or it failed
     // (told with failurePrefix).
