@@ -95,6 +95,14 @@ TEST_P(MobileThreadRoad, TheThreadsAssetCardOpensTheAssetsOverTheThread)
     QWidget *timeline = Person::around(person.lowestSeenContaining(QStringLiteral("press Cmd to compare")),
         QStringLiteral("ThreadTimeline"));
     ASSERT_TRUE(timeline);
+    // The screen settles before a person looks for the card: the approval
+    // waiting beside the conversation slides in over its foot, and the
+    // composer offers the agents once they are loaded.
+    const QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve"), 10s);
+    ASSERT_TRUE(approve);
+    ASSERT_TRUE(person.waitUntil([&] { return approve && person.seesFully(*approve); },
+        QStringLiteral("the approval card in place")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("To Ombry"), 10s)) << "the composer's agent";
     const auto seesOpen = [&] {
         const QList<QWidget *> open = person.seenNamed(QStringLiteral("open-in-assets"));
         return open.size() == 1 && person.seesFully(*open.first());
@@ -104,6 +112,7 @@ TEST_P(MobileThreadRoad, TheThreadsAssetCardOpensTheAssetsOverTheThread)
     ASSERT_TRUE(seesOpen() || person.scrollUntil(timeline, 1, seesOpen, QStringLiteral("the asset card")));
     person.look(QStringLiteral("asset-card"));
 
+    ASSERT_TRUE(person.waitUntil(seesOpen, QStringLiteral("the asset card still in view")));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("open-in-assets")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetLibraryView")).isEmpty(); },
         QStringLiteral("the wyrle's assets")));
