@@ -4,30 +4,23 @@
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryContent.h"
 #include "ui/assets/AssetLibraryMenus.h"
-#include "ui/cards/ArtifactCardPreview.h"
-#include "ui/design/DestructiveButton.h"
 #include "ui/design/FlowLayout.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "ui/shell/ShellCommandKeys.h"
-#include "ui/text/PlainMessageBoxText.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "services/assets/WyrleSendApps.h"
 
-#include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QShortcut>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
@@ -67,19 +60,6 @@ QToolButton *assetPageMenuButton(const QString &title, QWidget *parent,
     });
     button->setMenu(menu);
     return button;
-}
-
-// A plain stand-in for a sheet another view owns, named for it.
-QDialog *assetPagePlaceholderSheet(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *sheet = new QDialog(parent);
-    sheet->setObjectName(name);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->addWidget(assetPagePlainLabel(title, sheet));
-    auto *close = new QPushButton(QStringLiteral("Close"), sheet);
-    QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    return sheet;
 }
 
 } // namespace
@@ -361,268 +341,6 @@ void AssetLibraryView::showInspector()
     }
     if (selected)
         m_inspectorLayout->addWidget(makeAssetDetailPlaceholder(*m_model, *selected, m_inspector), 1);
-}
-
-QWidget *AssetLibraryView::presenter()
-{
-    if (m_openAsset && m_model->presentsInOpenAsset())
-        return m_openAsset;
-    return this;
-}
-
-void AssetLibraryView::openSheet(QDialog *sheet, std::function<void()> onClosed)
-{
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [onClosed = std::move(onClosed)](int) {
-        if (onClosed)
-            onClosed();
-    });
-    sheet->open();
-}
-
-void AssetLibraryView::showOpenAsset()
-{
-    const std::optional<QString> open = m_model->openAssetId();
-    if (!open) {
-        if (QDialog *dialog = m_openAsset) {
-            m_openAsset.clear();
-            dialog->disconnect(this);
-            rehomeRoutedPresentations();
-            dialog->close();
-        }
-        return;
-    }
-    if (m_openAsset)
-        return;
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("asset-open-asset"));
-    dialog->setWindowTitle(QStringLiteral("Asset"));
-    dialog->setMinimumSize(640, 600);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *done = new QPushButton(QStringLiteral("Done"), dialog);
-    done->setObjectName(QStringLiteral("asset-open-asset-done"));
-    done->setDefault(true);
-    layout->addWidget(done, 0, Qt::AlignRight);
-    layout->addWidget(makeAssetLibraryOpenAssetContent(*m_model, dialog), 1);
-    layout->addWidget(new AssetDownloadBanner(m_model->presenter(),
-                          [model = m_model] { model->cancelFileOperation(); }, dialog),
-        0, Qt::AlignHCenter);
-    connect(done, &QPushButton::clicked, this, [this] { m_model->closeOpenAsset(AnalyticsEntryPoint::inlineContent); });
-    m_openAsset = dialog;
-    // Closed another way (Escape, the window's close): the asset closes too.
-    openSheet(dialog, [this] {
-        m_openAsset.clear();
-        m_model->setOpenAssetId(std::nullopt);
-        rehomeRoutedPresentations();
-    });
-    m_model->openAssetShown();
-    rehomeRoutedPresentations();
-}
-
-void AssetLibraryView::presentCreation()
-{
-    if (!m_model->isPresentingCreation()) {
-        if (QDialog *sheet = m_creationSheet) {
-            m_creationSheet.clear();
-            sheet->disconnect(this);
-            sheet->close();
-        }
-        return;
-    }
-    if (m_creationSheet)
-        return;
-    QDialog *sheet = m_services.makeCreationSheet
-        ? m_services.makeCreationSheet(m_model->creationRequest(), presenter())
-        : assetPagePlaceholderSheet(QStringLiteral("AssetCreationSheet"), QStringLiteral("New Asset"), presenter());
-    m_creationSheet = sheet;
-    openSheet(sheet, [this] {
-        m_creationSheet.clear();
-        m_model->dismissCreation();
-    });
-}
-
-void AssetLibraryView::presentRequest(AssetLibraryPageModel::Field field)
-{
-    using F = AssetLibraryPageModel::Field;
-    using Sheet = AssetLibraryPageModel::Sheet;
-    const int key = static_cast<int>(field);
-    if (QDialog *shown = m_requestSheets.take(key)) {
-        // Replaced or cleared: the old sheet goes without clearing the new request.
-        shown->disconnect(this);
-        shown->close();
-    }
-    std::optional<AssetSheetRequest> request;
-    Sheet sheet = Sheet::handoff;
-    switch (field) {
-    case F::handoffRequest:
-        if (const auto &r = m_model->handoffRequest())
-            request = *r;
-        sheet = Sheet::handoff;
-        break;
-    case F::shareRequest:
-        if (const auto &r = m_model->shareRequest())
-            request = *r;
-        sheet = Sheet::share;
-        break;
-    case F::proposeRequest:
-        if (const auto &r = m_model->proposeRequest())
-            request = *r;
-        sheet = Sheet::propose;
-        break;
-    case F::appSendRequest:
-        if (const auto &r = m_model->appSendRequest())
-            request = *r;
-        sheet = Sheet::appSend;
-        break;
-    case F::deckExportRequest:
-        if (const auto &r = m_model->deckExportRequest())
-            request = *r;
-        sheet = Sheet::deckExport;
-        break;
-    default:
-        return;
-    }
-    if (!request || !m_services.views.sheet)
-        return;
-    QDialog *dialog = m_services.views.sheet(*request, m_services.page.library.service, presenter());
-    m_requestSheets.insert(key, dialog);
-    openSheet(dialog, [this, key, sheet] {
-        m_requestSheets.remove(key);
-        m_model->dismiss(sheet);
-    });
-}
-
-void AssetLibraryView::presentAgentReference()
-{
-    if (QDialog *shown = m_agentReferenceSheet) {
-        m_agentReferenceSheet.clear();
-        shown->disconnect(this);
-        shown->close();
-    }
-    const std::optional<Asset> &asset = m_model->agentReferenceAsset();
-    if (!asset)
-        return;
-    QDialog *sheet = assetPagePlaceholderSheet(QStringLiteral("AssetAgentReferenceSheet"), asset->title, presenter());
-    m_agentReferenceSheet = sheet;
-    openSheet(sheet, [this] {
-        m_agentReferenceSheet.clear();
-        m_model->dismiss(AssetLibraryPageModel::Sheet::agentReference);
-    });
-}
-
-void AssetLibraryView::rehomeRoutedPresentations()
-{
-    QWidget *front = presenter();
-    const auto misplaced = [front](const QDialog *dialog) { return dialog && dialog->parentWidget() != front; };
-    if (misplaced(m_agentReferenceSheet))
-        presentAgentReference();
-    if (misplaced(m_deletionQuestion))
-        presentProposalDeletion();
-    if (misplaced(m_deletionFailure))
-        presentProposalDeletionFailure();
-    if (misplaced(m_requestSheets.value(static_cast<int>(AssetLibraryPageModel::Field::appSendRequest))))
-        presentRequest(AssetLibraryPageModel::Field::appSendRequest);
-}
-
-void AssetLibraryView::presentProposalDeletion()
-{
-    if (QDialog *shown = m_deletionQuestion) {
-        m_deletionQuestion.clear();
-        shown->disconnect(this);
-        shown->close();
-    }
-    const std::optional<Asset> asset = m_model->proposalDeletionAsset();
-    if (!asset)
-        return;
-    auto *box = new QMessageBox(presenter());
-    box->setObjectName(QStringLiteral("asset-proposal-deletion"));
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Delete this proposal?"));
-    setPlainMessageBoxText(*box, QStringLiteral("Delete this proposal?"),
-        QStringLiteral(
-            "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status."));
-    auto *remove = new DestructiveButton(QStringLiteral("Delete Proposal"), 6, box);
-    remove->setObjectName(QStringLiteral("asset-proposal-deletion-confirm"));
-    box->addButton(remove, QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    // The box reports the click before it closes: confirmed first.
-    connect(box, &QMessageBox::buttonClicked, this, [this, remove, asset = *asset](QAbstractButton *button) {
-        if (button == remove)
-            m_model->confirmProposalDeletion(asset);
-    });
-    m_deletionQuestion = box;
-    openSheet(box, [this] {
-        m_deletionQuestion.clear();
-        m_model->dismissProposalDeletion();
-    });
-}
-
-void AssetLibraryView::presentProposalDeletionFailure()
-{
-    if (QDialog *shown = m_deletionFailure) {
-        m_deletionFailure.clear();
-        shown->disconnect(this);
-        shown->close();
-    }
-    const std::optional<QString> message = m_model->proposalDeletionFailure();
-    if (!message)
-        return;
-    auto *box = new QMessageBox(presenter());
-    box->setObjectName(QStringLiteral("asset-proposal-deletion-failure"));
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Couldn't Delete the Proposal"));
-    setPlainMessageBoxText(*box, QStringLiteral("Couldn't Delete the Proposal"), *message);
-    box->addButton(QMessageBox::Ok);
-    m_deletionFailure = box;
-    openSheet(box, [this] {
-        m_deletionFailure.clear();
-        m_model->dismissProposalDeletionFailure();
-    });
-}
-
-void AssetLibraryView::showPreview()
-{
-    const std::optional<QString> &url = m_model->presenter().previewURL();
-    if (!url) {
-        if (QDialog *preview = m_preview) {
-            m_preview.clear();
-            preview->disconnect(this);
-            preview->close();
-        }
-        return;
-    }
-    if (QDialog *preview = m_preview) {
-        m_preview.clear();
-        preview->disconnect(this);
-        preview->close();
-    }
-    // Shown inside the app: the file came from other people and agents.
-    auto *preview = new ArtifactCardPreview(*url, QFileInfo(*url).fileName(), presenter());
-    m_preview = preview;
-    openSheet(preview, [this] {
-        m_preview.clear();
-        m_model->presenter().setPreviewURL(std::nullopt);
-    });
-}
-
-void AssetLibraryView::showExporter()
-{
-    AssetFilePresenter &files = m_model->presenter();
-    if (!files.isExporting())
-        return;
-    auto *dialog = new QFileDialog(presenter(), QStringLiteral("Save As"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->selectFile(files.exportFilename());
-    connect(dialog, &QFileDialog::fileSelected, this,
-        [this](const QString &path) { m_model->presenter().saveExport(path); });
-    openSheet(dialog, [this] {
-        // Dismissed without a file; a chosen file has finished already.
-        if (m_model->presenter().isExporting())
-            m_model->presenter().finishExport(std::nullopt);
-    });
 }
 
 } // namespace quorell
