@@ -95,23 +95,7 @@ public:
         },
     }};
     bench::SilentAnnouncer announcer;
-    AssetLibraryViewModel model{
-        AssetLibraryViewModel::Dependencies{
-            .service = service,
-            .availabilityResolver = resolver,
-            .searchIndex = index,
-            .announcer = announcer,
-            .accountSession = [] { return std::optional<QString>(QStringLiteral("bench-user|1")); },
-            .fetchAsset = [](QString, CancellationToken) -> QCoro::Task<Asset> { throw std::logic_error("unused"); },
-            .deleteProposal = [](QString, QString, CancellationToken) -> QCoro::Task<void> {
-                throw std::logic_error("unused");
-            },
-            .identityUserId = [] { return std::optional<QString>(); },
-            .currentUserId = [] { return std::optional<QString>(); },
-            .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
-            .finishAttempt = [](const FeatureAttempt &, FeatureAttemptOutcome, std::optional<AnalyticsFailureCategory>) {},
-            .announceProposalChange = [](std::optional<QString>, std::optional<QString>, QString) {},
-        },
+    AssetLibraryViewModel model{bench::listedLibraryDependencies(service, resolver, index, announcer),
         QStringLiteral("w1"), std::optional<bool>(false)};
 };
 

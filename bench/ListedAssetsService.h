@@ -4,7 +4,10 @@
 #include "api/assets/AssetsAPI.h"
 #include "models/assets/AssetAction.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
+#include "services/assets/search/AssetSearchIndex.h"
+#include "viewmodels/assets/AssetLibraryViewModel.h"
 
 #include <stdexcept>
 
@@ -50,5 +53,28 @@ class SilentAnnouncer final : public AccessibilityAnnouncer
 public:
     void announce(const QString &, AnnouncementPriority) override {}
 };
+
+// A library model's dependencies over these, for one signed-in bench user
+// and nothing else reached.
+inline AssetLibraryViewModel::Dependencies listedLibraryDependencies(ListedAssetsService &service,
+    AssetAvailabilityResolver &resolver, AssetSearchIndex &index, SilentAnnouncer &announcer)
+{
+    return {
+        .service = service,
+        .availabilityResolver = resolver,
+        .searchIndex = index,
+        .announcer = announcer,
+        .accountSession = [] { return std::optional<QString>(QStringLiteral("bench-user|1")); },
+        .fetchAsset = [](QString, CancellationToken) -> QCoro::Task<Asset> { throw std::logic_error("unused"); },
+        .deleteProposal = [](QString, QString, CancellationToken) -> QCoro::Task<void> {
+            throw std::logic_error("unused");
+        },
+        .identityUserId = [] { return std::optional<QString>(); },
+        .currentUserId = [] { return std::optional<QString>(); },
+        .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
+        .finishAttempt = [](const FeatureAttempt &, FeatureAttemptOutcome, std::optional<AnalyticsFailureCategory>) {},
+        .announceProposalChange = [](std::optional<QString>, std::optional<QString>, QString) {},
+    };
+}
 
 } // namespace quorell::bench

@@ -27,6 +27,23 @@ QAbstractButton *mobileThreadRoadRow(Person &person, const QString &title)
     return nullptr;
 }
 
+// The demo user signed in, the window then narrowed to a phone's width.
+bool mobileThreadRoadSignInNarrow(Person &person, int height)
+{
+    if (!signInAsDemoUser(person))
+        return false;
+    person.resizeWindow(QSize(420, height));
+    return true;
+}
+
+// Opens a thread from the chats tab's overview once its row shows.
+bool mobileThreadRoadOpen(Person &person, const QString &title)
+{
+    return person.waitUntil([&] { return mobileThreadRoadRow(person, title) != nullptr; },
+               QStringLiteral("the overview's row of ") + title)
+        && person.click(mobileThreadRoadRow(person, title));
+}
+
 // The conversation's bar title, when exactly one shows.
 QString mobileThreadRoadTitle(Person &person)
 {
@@ -43,13 +60,9 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
     AppUnderTest app(GetParam(), QStringLiteral("mobile-thread-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
-    ASSERT_TRUE(signInAsDemoUser(person));
-
-    person.resizeWindow(QSize(420, GetParam().height()));
+    ASSERT_TRUE(mobileThreadRoadSignInNarrow(person, GetParam().height()));
     const QString planning = QStringLiteral("Weekly planning");
-    ASSERT_TRUE(person.waitUntil([&] { return mobileThreadRoadRow(person, planning) != nullptr; },
-        QStringLiteral("the overview's planning row")));
-    ASSERT_TRUE(person.click(mobileThreadRoadRow(person, planning)));
+    ASSERT_TRUE(mobileThreadRoadOpen(person, planning));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("MobileWyrleChatView")).isEmpty(); },
         QStringLiteral("the thread's screen")));
     const QList<QWidget *> titles = person.seenNamed(QStringLiteral("conversation-title"));
@@ -84,13 +97,9 @@ TEST_P(MobileThreadRoad, TheThreadsAssetCardOpensTheAssetsOverTheThread)
     AppUnderTest app(GetParam(), QStringLiteral("mobile-thread-assets-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
-    ASSERT_TRUE(signInAsDemoUser(person));
-
-    person.resizeWindow(QSize(420, GetParam().height()));
+    ASSERT_TRUE(mobileThreadRoadSignInNarrow(person, GetParam().height()));
     const QString planning = QStringLiteral("Weekly planning");
-    ASSERT_TRUE(person.waitUntil([&] { return mobileThreadRoadRow(person, planning) != nullptr; },
-        QStringLiteral("the overview's planning row")));
-    ASSERT_TRUE(person.click(mobileThreadRoadRow(person, planning)));
+    ASSERT_TRUE(mobileThreadRoadOpen(person, planning));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's messages";
     QWidget *timeline = Person::around(person.lowestSeenContaining(QStringLiteral("press Cmd to compare")),
         QStringLiteral("ThreadTimeline"));
@@ -137,9 +146,7 @@ TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsS
     AppUnderTest app(GetParam(), QStringLiteral("mobile-draft-thread-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
-    ASSERT_TRUE(signInAsDemoUser(person));
-
-    person.resizeWindow(QSize(420, GetParam().height()));
+    ASSERT_TRUE(mobileThreadRoadSignInNarrow(person, GetParam().height()));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
         QStringLiteral("the narrow layout's chats tab"), 10s));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("New Thread")));
