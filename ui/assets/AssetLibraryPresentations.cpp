@@ -1,5 +1,6 @@
 #include "ui/assets/AssetLibraryView.h"
 
+#include "ui/assets/AssetAgentReferenceSheet.h"
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryMenus.h"
 #include "ui/cards/ArtifactCardPreview.h"
@@ -7,6 +8,7 @@
 #include "ui/text/PlainMessageBoxText.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -182,7 +184,12 @@ void AssetLibraryView::presentAgentReference()
     const std::optional<Asset> &asset = m_model->agentReferenceAsset();
     if (!asset)
         return;
-    QDialog *sheet = assetPagePlaceholderSheet(QStringLiteral("AssetAgentReferenceSheet"), asset->title, presenter());
+    auto *sheet = new AssetAgentReferenceSheet(*asset, m_model->inputs().wyrleId, m_model->wyrleName(),
+        [model = QPointer<AssetLibraryPageModel>(m_model)](const QString &reference) {
+            if (model)
+                model->copyToPasteboard(reference);
+        },
+        presenter());
     m_agentReferenceSheet = sheet;
     openSheet(sheet, [this] {
         m_agentReferenceSheet.clear();
