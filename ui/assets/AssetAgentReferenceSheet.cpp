@@ -34,8 +34,9 @@ AssetAgentReferenceSheet::AssetAgentReferenceSheet(Asset asset, QString wyrleId,
     setAutoFillBackground(true);
 
     auto *chrome = new ToolbarChrome(this);
-    chrome->addItem(screenHeading(title, appHeadline(this), StoneColor::text, Qt::AlignCenter),
-        ToolbarPlacement::principal);
+    QLabel *heading = screenHeading(title, appHeadline(this), StoneColor::text, Qt::AlignCenter);
+    heading->setWordWrap(false);
+    chrome->addItem(heading, ToolbarPlacement::principal);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("asset-agent-reference-cancel"));
     cancel->setAutoDefault(false);

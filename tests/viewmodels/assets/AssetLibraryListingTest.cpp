@@ -112,6 +112,37 @@ TEST_F(AssetLibraryListingTest, TheTableCellsShowTheirFieldsAndADashForNoDate)
     EXPECT_EQ(table.index(0, 0).data(AssetLibraryTableModel::assetIdRole).toString(), u"p"_qs);
 }
 
+TEST_F(AssetLibraryListingTest, OnlyAReadableProposalsStatusIsEmphasised)
+{
+    const struct
+    {
+        AssetStatus status;
+        const char *label;
+        bool emphasised;
+    } cases[] = {
+        {AssetStatus::draft, "Draft", false},
+        {AssetStatus::proposed, "Proposed", true},
+        {AssetStatus::approved, "Approved", false},
+        {AssetStatus::superseded, "Superseded", false},
+        {AssetStatus::archived, "Archived", false},
+        {AssetStatus::failed, "Failed", false},
+        {AssetStatus::unknown, "Unknown", false},
+    };
+    QList<Asset> assets;
+    for (const auto &c : cases)
+        assets.append(listingAsset(QString::fromLatin1(c.label), c.status, 1));
+    ASSERT_TRUE(loadWith(assets));
+    FakeClock clock;
+    AssetLibraryTableModel table(*model, clock);
+    table.setRows(assets);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QModelIndex status = table.index(row, AssetLibraryTableModel::statusColumn);
+        EXPECT_EQ(status.data().toString(), QString::fromLatin1(cases[row].label));
+        EXPECT_EQ(status.data(AssetLibraryTableModel::isEmphasisedRole).toBool(), cases[row].emphasised)
+            << cases[row].label;
+    }
+}
+
 TEST(AssetLibraryTableModel, ColumnsSortByTheirFieldsAndOnlyUpdatedStartsReversed)
 {
     struct ColumnCase

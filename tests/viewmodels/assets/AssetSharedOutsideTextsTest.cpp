@@ -129,7 +129,8 @@ TEST(AssetSharedOutsideTexts, ExpiryFollowsTheLocalesOrderWithoutSeconds)
         QLocale locale;
         const char *startsWith;
     } cases[] = {
-        {QLocale::c(), "Expires Mar 4, 2027, 09:30 \u00B7"},
+        {QLocale::c(), "Expires 4 Mar 2027, 09:30 \u00B7"},
+        {QLocale(QLocale::English, QLocale::Canada), "Expires Mar 4, 2027, 9:30"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "Expires 4 Mar 2027, 09:30 \u00B7"},
         {QLocale(QLocale::German, QLocale::Germany), "Expires 4 M\u00E4rz 2027, 09:30 \u00B7"},
     };
