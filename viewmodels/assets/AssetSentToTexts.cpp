@@ -1,5 +1,6 @@
 #include "viewmodels/assets/AssetSentToTexts.h"
 
+#include "viewmodels/assets/AssetDetailPaneModel.h"
 #include "viewmodels/assets/AssetNamedRelativeDate.h"
 
 #include <QtCore/QDateTime>
@@ -17,21 +18,9 @@ QString explanation()
                           "Changes made in the app don't come back here; remove a copy in the app.");
 }
 
-AssetSendDestination destination(AssetAppExport::App app)
-{
-    using A = AssetAppExport::App;
-    switch (app) {
-    case A::notion: return AssetSendDestination::notion;
-    case A::googleDocs: return AssetSendDestination::googleDocs;
-    case A::googleSlides: return AssetSendDestination::googleSlides;
-    case A::slack: return AssetSendDestination::slack;
-    }
-    return AssetSendDestination::notion;
-}
-
 QString appName(AssetAppExport::App app)
 {
-    return assetSendDestinationName(destination(app));
+    return assetSendDestinationName(assetAppExportDestination(app));
 }
 
 QString madeLine(const AssetAppExport &appExport, const QDateTime &now)
@@ -61,7 +50,7 @@ std::optional<QUrl> openableURL(const AssetAppExport &appExport)
 
 bool offersSendCurrentVersion(const AssetAppExport &appExport, const QList<AssetAction> &primaryActions)
 {
-    return primaryActions.contains(AssetAction::sendTo(destination(appExport.app)));
+    return primaryActions.contains(AssetAction::sendTo(assetAppExportDestination(appExport.app)));
 }
 
 } // namespace quorell::assetsentto

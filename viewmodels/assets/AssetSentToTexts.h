@@ -20,9 +20,8 @@ QString title();
 // The form's footer and the line under the brief page's block.
 QString explanation();
 
-// The app's name and the destination that sends to it again.
+// "Notion", "Google Docs", "Google Slides", "Slack".
 QString appName(AssetAppExport::App app);
-AssetSendDestination destination(AssetAppExport::App app);
 
 // "yesterday · by You": when the copy was made and by whom.
 QString madeLine(const AssetAppExport &appExport, const QDateTime &now);

@@ -2,6 +2,7 @@
 // name and destination, the made-by line, the stressed status, which copies
 // offer a new send, and which addresses are opened at all.
 
+#include "viewmodels/assets/AssetDetailPaneModel.h"
 #include "viewmodels/assets/AssetSentToTexts.h"
 
 #include <QtCore/QDateTime>
@@ -41,7 +42,7 @@ TEST(AssetSentToTexts, EachAppHasItsNameAndSendsToItsOwnDestination)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(assetsentto::appName(c.app), QString::fromLatin1(c.name));
-        EXPECT_EQ(assetsentto::destination(c.app), c.destination) << c.name;
+        EXPECT_EQ(assetAppExportDestination(c.app), c.destination) << c.name;
         EXPECT_EQ(assetsentto::openTitle(sentToCopy(c.app)), u"Open in "_qs + QString::fromLatin1(c.name));
     }
 }
