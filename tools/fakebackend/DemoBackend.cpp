@@ -8,6 +8,7 @@
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
+#include "tools/fakebackend/demo/AssetOutsideCopyRoutes.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
@@ -80,6 +81,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetProposalRoutes(backend, store, assets);
+    demo::serveAssetOutsideCopyRoutes(backend, store, QDateTime::currentDateTimeUtc());
 }
 
 } // namespace quorell::fake
