@@ -10,6 +10,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/assets/AssetSentToTexts.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -21,7 +22,10 @@ namespace {
 // anything to show, on every change of the copies or of the pane's inputs.
 void followAssetSentTo(QWidget &whole, AssetDetailListContent &content, const AssetDetailContext &context)
 {
-    const auto refresh = [&whole, &content, context] {
+    // The pane goes before its sections: a change its model sends then shows nothing.
+    const auto refresh = [&whole, &content, context, pane = QPointer<AssetDetailPaneModel>(&context.pane)] {
+        if (!pane)
+            return;
         const AssetDetailViewModel &detail = context.detail;
         const AssetDetailInputs &inputs = context.inputs();
         const QDateTime now = context.clock.now();

@@ -8,6 +8,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/assets/AssetSharedOutsideTexts.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
@@ -18,7 +19,10 @@ namespace {
 // anything to show, on every change of the links or of the pane's inputs.
 void followAssetSharedOutside(QWidget &whole, AssetDetailListContent &content, const AssetDetailContext &context)
 {
-    const auto refresh = [&whole, &content, context] {
+    // The pane goes before its sections: a change its model sends then shows nothing.
+    const auto refresh = [&whole, &content, context, pane = QPointer<AssetDetailPaneModel>(&context.pane)] {
+        if (!pane)
+            return;
         const AssetDetailViewModel &detail = context.detail;
         const AssetDetailInputs &inputs = context.inputs();
         const QDateTime now = context.clock.now();
