@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 
@@ -331,4 +332,47 @@ TEST_F(AssetLibraryViewTest, SpaceInTheListPreviewsTheSelectedAsset)
     QTest::keyClick(list, Qt::Key_Space);
     ASSERT_TRUE(page.model().fileOperationTask().has_value());
     runTask(page.model().fileOperationTask()->finished());
+}
+
+TEST_F(AssetLibraryViewTest, TheAgentReferenceSheetCopiesThroughThePagesClipboardOnlyOnCopy)
+{
+    listing->always(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Launch plan"_qs)}));
+    AssetLibraryView &page = showView();
+    AssetLibraryPageModel &model = page.model();
+    const Asset asset = model.library().libraryAssets().first();
+    const auto sheet = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == u"AssetAgentReferenceSheet"_qs && window->isVisible())
+                return qobject_cast<QDialog *>(window);
+        return static_cast<QDialog *>(nullptr);
+    };
+    const auto typeInto = [](QDialog &dialog, const QString &text) {
+        auto *editor = dialog.findChild<QPlainTextEdit *>();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, text);
+    };
+
+    // Cancel hands nothing over.
+    runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::copyAgentReference), asset));
+    pumpEvents();
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(sheet()->parentWidget(), &page);
+    typeInto(*sheet(), u"Summarise it"_qs);
+    shownWith<QPushButton>(*sheet(), u"Cancel"_qs)->click();
+    ASSERT_TRUE(pumpUntil([&] { return !model.agentReferenceAsset(); }));
+    EXPECT_TRUE(clipboard.writes().isEmpty());
+
+    // Copy puts the reference on the clipboard in place of what was there, once.
+    runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::copyAgentReference), asset));
+    pumpEvents();
+    ASSERT_TRUE(sheet());
+    typeInto(*sheet(), u" Summarise it "_qs);
+    shownWith<QPushButton>(*sheet(), u"Copy"_qs)->click();
+    ASSERT_TRUE(pumpUntil([&] { return !model.agentReferenceAsset(); }));
+    ASSERT_EQ(clipboard.writes().size(), 1);
+    EXPECT_EQ(clipboard.clears(), 1);
+    EXPECT_FALSE(clipboard.writes().first().concealed);
+    EXPECT_EQ(clipboard.text().split(u'\n').mid(1, 3),
+        (QStringList{u"Wyrle: wyrle_id w1"_qs, u"Asset: Launch plan (asset_id a1)"_qs, u"Instruction: Summarise it"_qs}));
+    EXPECT_FALSE(sheet());
 }
