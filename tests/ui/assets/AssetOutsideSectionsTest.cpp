@@ -197,13 +197,17 @@ TEST_F(AssetOutsideSectionsTest, RowsStartTheirActionsThroughThePane)
     showPane();
     answerLoad({outsideSectionsLink(u"s1"_qs, true), outsideSectionsLink(u"s2"_qs, false)},
         {outsideSectionsCopy(u"e1"_qs, AssetAppExport::App::notion),
-            outsideSectionsCopy(u"e2"_qs, AssetAppExport::App::slack)});
+            outsideSectionsCopy(u"e2"_qs, AssetAppExport::App::slack),
+            outsideSectionsCopy(u"e3"_qs, AssetAppExport::App::notion)});
     saveGrab(*window, u"AssetOutsideSectionsRows"_qs);
     EXPECT_NE(button(u"asset-share-current-s1"_qs), nullptr);
     EXPECT_EQ(button(u"asset-share-current-s2"_qs), nullptr) << "a link that still matches";
     EXPECT_NE(button(u"asset-sent-to-resend-e1"_qs), nullptr);
     EXPECT_EQ(button(u"asset-sent-to-resend-e2"_qs), nullptr) << "no send to Slack is offered";
     EXPECT_NE(button(u"asset-sent-to-open-e2"_qs), nullptr);
+    // Two copies in one app are two rows of their own.
+    EXPECT_NE(button(u"asset-sent-to-resend-e3"_qs), nullptr);
+    EXPECT_NE(button(u"asset-sent-to-open-e3"_qs), button(u"asset-sent-to-open-e1"_qs));
 
     clickThroughWindow(*button(u"asset-share-current-s1"_qs));
     clickThroughWindow(*button(u"asset-sent-to-resend-e1"_qs));
