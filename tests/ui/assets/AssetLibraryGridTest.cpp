@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         AssetLibraryTest::SetUp();
-        grid = std::make_unique<AssetLibraryGrid>([this](const Asset &asset) { return model->availability(asset); });
+        grid = std::make_unique<AssetLibraryGrid>([this](const Asset &asset) { return model->availability(asset); },
+            AssetCardViews::placeholders().thumbnail);
         grid->resize(820, 620);
     }
     void TearDown() override
