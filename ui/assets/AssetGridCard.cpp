@@ -121,6 +121,7 @@ void AssetGridCard::setAsset(const Asset &asset, const AssetDisplayState &displa
         return;
     const bool sameThumbnail = m_thumbnail && asset == m_asset && availability == m_availability;
     m_asset = asset;
+    setProperty("assetId", asset.id);
     m_displayState = displayState;
     m_availability = availability;
     if (!sameThumbnail)
@@ -152,32 +153,31 @@ void AssetGridCard::setSelected(bool isSelected)
 
 void AssetGridCard::replaceThumbnail()
 {
-    auto *layout = static_cast<QVBoxLayout *>(this->layout());
     if (m_thumbnail) {
-        layout->removeWidget(m_thumbnail);
         m_thumbnail->hide();
         m_thumbnail->deleteLater();
     }
     m_thumbnail = m_makeThumbnail(m_asset.type, !m_availability.isReadable(), std::nullopt, std::nullopt, m_asset, this);
-    layout->insertWidget(0, m_thumbnail);
-    m_thumbnail->show();
     m_ring->raise();
-    placeRing();
+    placeThumbnail();
+    m_thumbnail->show();
 }
 
 void AssetGridCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeRing();
+    placeThumbnail();
 }
 
-void AssetGridCard::placeRing()
+void AssetGridCard::placeThumbnail()
 {
-    if (!m_thumbnail)
-        return;
-    // The thumbnail is laid out only once the card is; its place is known ahead.
-    layout()->activate();
-    m_ring->setGeometry(m_thumbnail->geometry());
+    // Full width at 4:3 whatever the texts under it need: they are cut, the
+    // picture never squeezed.
+    const QRect area(0, 0, width(), width() * 3 / 4);
+    layout()->setContentsMargins(0, area.height() + assetGridCardSpacing, 0, 0);
+    if (m_thumbnail)
+        m_thumbnail->setGeometry(area);
+    m_ring->setGeometry(area);
 }
 
 void AssetGridCard::mousePressEvent(QMouseEvent *event)

@@ -64,7 +64,7 @@ protected:
 
 private:
     void replaceThumbnail();
-    void placeRing();
+    void placeThumbnail();
 
     AssetCardViews::MakeThumbnail m_makeThumbnail;
     Asset m_asset;
