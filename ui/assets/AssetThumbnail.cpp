@@ -117,7 +117,8 @@ void AssetThumbnail::startLoad()
     AssetThumbnailStore *store = &m_store;
     m_load = m_tasks.startNow([self, store, asset = *m_inputs.asset, key = loadKey()](
                                   CancellationToken token) -> QCoro::Task<void> {
-        std::optional<QImage> image = co_await store->image(asset, token);
+        QCoro::Task<std::optional<QImage>> load = store->image(asset, token);
+        std::optional<QImage> image = co_await std::move(load);
         // The view went away, or a newer key took over.
         if (token.isCancelled() || !self)
             co_return;
