@@ -2,6 +2,7 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,22 @@ QWidget *gridRoadCard(const Person &person, const QString &title)
     return nullptr;
 }
 
+// Whether the window shows the board's picture (its green cards) where the
+// thumbnail lies, not the placeholder's symbol.
+bool gridRoadShowsBoardPicture(const Person &person, QWidget &thumbnail)
+{
+    const QRect seen(thumbnail.mapTo(&person.window(), QPoint()), thumbnail.size());
+    const QImage image = person.window().grab(seen).toImage();
+    int green = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor pixel = image.pixelColor(x, y);
+            green += std::abs(pixel.red() - 0x6F) < 12 && std::abs(pixel.green() - 0x9C) < 12
+                && std::abs(pixel.blue() - 0x8A) < 12;
+        }
+    return green > 50;
+}
+
 // The asset detail shown inside the named place (the inspector, the open
 // asset's window), if it shows that asset.
 bool gridRoadShowsDetailIn(const Person &person, const QString &place, const QString &assetId)
@@ -152,6 +169,15 @@ TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
             pictured = pictured || (card->isAncestorOf(thumbnail) && person.seesFully(*thumbnail));
         EXPECT_TRUE(pictured) << Person::describe(card).toStdString() << " shows its thumbnail";
     }
+    // The board's picture replaces its placeholder once drawn.
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            QWidget *board = gridRoadCard(person, gridRoadBoard);
+            const QList<QWidget *> pictures = board ? board->findChildren<QWidget *>(QStringLiteral("AssetThumbnail"))
+                                                    : QList<QWidget *>();
+            return !pictures.isEmpty() && gridRoadShowsBoardPicture(person, *pictures.first());
+        },
+        QStringLiteral("the board's preview")));
     // The first card's line under its title, in a window of any size.
     EXPECT_TRUE(person.seesText(QStringLiteral("Proposed \u00b7 Report \u00b7 Ombry, agent")));
     person.look(QStringLiteral("cards"));
