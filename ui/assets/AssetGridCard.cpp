@@ -106,7 +106,7 @@ QString AssetGridCard::detailLine(const Asset &asset, const AssetDisplayState &d
         + QStringLiteral(" \u00b7 ") + creatorLabel(asset);
 }
 
-int AssetGridCard::heightForWidth(int width, const QWidget &context)
+int AssetGridCard::cardHeight(int width, const QWidget &context)
 {
     const int title = QFontMetrics(assetGridCardTitleFont(&context)).lineSpacing();
     const int detail = QFontMetrics(appCaption(&context)).lineSpacing();

@@ -40,7 +40,7 @@ public:
         const AssetAvailability &availability);
     // The height a card of this width takes: the 4:3 thumbnail, two lines of
     // title and two of detail.
-    static int heightForWidth(int width, const QWidget &context);
+    static int cardHeight(int width, const QWidget &context);
 
 Q_SIGNALS:
     void selectRequested();

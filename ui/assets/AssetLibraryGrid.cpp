@@ -66,7 +66,7 @@ void AssetLibraryGrid::relayout()
     }
     const int titleHeight = m_titles.first()->fontMetrics().height();
     const int columnWidth = AssetGridGeometry(viewport()->width(), 0, titleHeight, counts, titled).columnWidth();
-    m_cardHeight = AssetGridCard::heightForWidth(columnWidth, *this);
+    m_cardHeight = AssetGridCard::cardHeight(columnWidth, *this);
     m_geometry.emplace(viewport()->width(), m_cardHeight, titleHeight, counts, titled);
     m_canvas->resize(viewport()->width(), m_geometry->contentHeight());
     for (int section = 0; section < m_titles.size(); ++section) {

@@ -53,7 +53,7 @@ protected:
             },
             &row);
         made->setAsset(asset, state, availability, isSelected);
-        made->setFixedSize(200, AssetGridCard::heightForWidth(200, *made));
+        made->setFixedSize(200, AssetGridCard::cardHeight(200, *made));
         row.layout()->addWidget(made);
         return *made;
     }
