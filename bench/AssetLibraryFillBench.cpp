@@ -71,7 +71,8 @@ public:
     {
         window->resize(1440, 900);
         auto *layout = new QVBoxLayout(window.get());
-        grid = new AssetLibraryGrid([this](const Asset &asset) { return model.availability(asset); }, window.get());
+        grid = new AssetLibraryGrid([this](const Asset &asset) { return model.availability(asset); },
+            AssetCardViews::placeholders().thumbnail, window.get());
         table = new AssetLibraryTable(model, clock, window.get());
         layout->addWidget(grid);
         layout->addWidget(table);

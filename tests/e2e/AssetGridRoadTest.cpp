@@ -2,6 +2,7 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,101 @@ TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
     ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}); },
         QStringLiteral("the rows from A to Z")));
     person.look(QStringLiteral("table-sorted"));
+}
+
+// The card of a title the person sees in the grid: the widget around its label.
+QWidget *gridRoadCard(const Person &person, const QString &title)
+{
+    for (QWidget *label : person.seenWithText(title)) {
+        for (QWidget *around = label; around; around = around->parentWidget()) {
+            if (around->objectName() == u"AssetGridCard")
+                return around;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the window shows the board's picture (its green cards) where the
+// thumbnail lies, not the placeholder's symbol.
+bool gridRoadShowsBoardPicture(const Person &person, QWidget &thumbnail)
+{
+    const QRect seen(thumbnail.mapTo(&person.window(), QPoint()), thumbnail.size());
+    const QImage image = person.window().grab(seen).toImage();
+    int green = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor pixel = image.pixelColor(x, y);
+            green += std::abs(pixel.red() - 0x6F) < 12 && std::abs(pixel.green() - 0x9C) < 12
+                && std::abs(pixel.blue() - 0x8A) < 12;
+        }
+    return green > 50;
+}
+
+// The asset detail shown inside the named place (the inspector, the open
+// asset's window), if it shows that asset.
+bool gridRoadShowsDetailIn(const Person &person, const QString &place, const QString &assetId)
+{
+    for (QWidget *area : person.seenNamed(place)) {
+        for (QWidget *detail : person.seenNamed(QStringLiteral("AssetDetailView"))) {
+            if (area->isAncestorOf(detail) && detail->property("assetId").toString() == assetId)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A person lays their assets out as cards: each shows its picture and its
+// summary line; a click selects a card, ringed, and the inspector follows;
+// a double click opens the asset.
+TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-grid-card-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(gridRoadBoard); }, QStringLiteral("to see the board")));
+    ASSERT_TRUE(person.click(QStringLiteral("Grid")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AssetGridCard")).size() == 3; },
+        QStringLiteral("three cards")));
+    for (QWidget *card : person.seenNamed(QStringLiteral("AssetGridCard"))) {
+        bool pictured = false;
+        for (QWidget *thumbnail : person.seenNamed(QStringLiteral("AssetThumbnail")))
+            pictured = pictured || (card->isAncestorOf(thumbnail) && person.seesFully(*thumbnail));
+        EXPECT_TRUE(pictured) << Person::describe(card).toStdString() << " shows its thumbnail";
+    }
+    // The board's picture replaces its placeholder once drawn.
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            QWidget *board = gridRoadCard(person, gridRoadBoard);
+            const QList<QWidget *> pictures = board ? board->findChildren<QWidget *>(QStringLiteral("AssetThumbnail"))
+                                                    : QList<QWidget *>();
+            return !pictures.isEmpty() && gridRoadShowsBoardPicture(person, *pictures.first());
+        },
+        QStringLiteral("the board's preview")));
+    // The first card's line under its title, in a window of any size.
+    EXPECT_TRUE(person.seesText(QStringLiteral("Proposed \u00b7 Report \u00b7 Ombry, agent")));
+    person.look(QStringLiteral("cards"));
+
+    QWidget *board = gridRoadCard(person, gridRoadBoard);
+    ASSERT_TRUE(board);
+    const QString boardId = board->property("assetId").toString();
+    ASSERT_TRUE(person.click(person.seenWithTextInside(*board, gridRoadBoard).value(0)));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-inspector"), boardId); },
+        QStringLiteral("the inspector on the board")));
+    person.look(QStringLiteral("selected"));
+
+    QWidget *notes = gridRoadCard(person, gridRoadNotes);
+    ASSERT_TRUE(notes);
+    const QString notesId = notes->property("assetId").toString();
+    ASSERT_TRUE(person.doubleClick(person.seenWithTextInside(*notes, gridRoadNotes).value(0)));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-open-asset"), notesId); },
+        QStringLiteral("the notes opened")));
+    person.look(QStringLiteral("opened"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("asset-open-asset-done")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("asset-open-asset")).isEmpty(); },
+        QStringLiteral("the open asset closed")));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetGridRoad, roadWindowSizes(), windowSizeName);

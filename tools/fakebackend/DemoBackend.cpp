@@ -9,6 +9,7 @@
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetOutsideCopyRoutes.h"
+#include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
@@ -78,6 +79,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
+    demo::seedDemoAssetPreviews(*assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetProposalRoutes(backend, store, assets);

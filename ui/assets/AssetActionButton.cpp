@@ -3,11 +3,14 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "ui/design/DestructiveButton.h"
+#include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 
 namespace quorell {
@@ -15,6 +18,9 @@ namespace quorell {
 namespace {
 
 constexpr qreal assetActionButtonRadius = 6;
+constexpr qreal assetActionButtonCornerRadius = 8;
+constexpr int assetActionButtonPaddingX = 12;
+constexpr int assetActionButtonPaddingY = 5;
 
 } // namespace
 
@@ -27,7 +33,13 @@ AssetActionButton::AssetActionButton(const AssetAction &action, bool isProminent
     , m_perform(std::move(perform))
 {
     setObjectName(QStringLiteral("AssetActionButton"));
+    setProperty("actionId", action.id());
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFont(appFont(parent, TextStyle::caption, isProminent ? FontWeight::medium : FontWeight::regular));
     setText(action.title());
+    setAccessibleName(action.title());
+    // Disabled here, else as enabled as what holds it.
     setEnabled(!isDisabled);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_perform)
@@ -44,7 +56,8 @@ void AssetActionButton::setDisabledAction(bool isDisabled)
 QSize AssetActionButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 10};
+    return {metrics.horizontalAdvance(text()) + 2 * assetActionButtonPaddingX,
+        metrics.height() + 2 * assetActionButtonPaddingY};
 }
 
 QSize AssetActionButton::minimumSizeHint() const
@@ -55,13 +68,27 @@ QSize AssetActionButton::minimumSizeHint() const
 void AssetActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(stoneColor(StoneColor::text, *this));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    const QRectF bounds = rect();
+    painter.fillPath(roundedShape(bounds, assetActionButtonCornerRadius),
+        stoneColor(m_isProminent ? StoneColor::buttonFill : StoneColor::surface, *this));
+    if (!m_isProminent)
+        strokeInsideEdge(painter, bounds, assetActionButtonCornerRadius, stoneColor(StoneColor::border, *this));
+    if (hasFocus())
+        strokeInsideEdge(painter, bounds.adjusted(1, 1, -1, -1), assetActionButtonCornerRadius - 1,
+            stoneColor(StoneColor::accent, *this));
+    painter.setFont(font());
+    painter.setPen(stoneColor(m_isProminent ? StoneColor::buttonText : StoneColor::text, *this));
+    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 void AssetActionButton::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
 }
 
 QPushButton *assetActionButton(AssetLibraryPageModel &page, const AssetAction &action, const Asset &asset,

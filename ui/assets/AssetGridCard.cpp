@@ -1,16 +1,18 @@
 #include "ui/assets/AssetGridCard.h"
 
 #include "models/assets/AssetLabels.h"
-#include "ui/design/RoundedShapes.h"
+#include "ui/assets/AssetGridCardRing.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -18,55 +20,123 @@ namespace quorell {
 
 namespace {
 
-constexpr int assetGridCardPadding = 10;
-constexpr int assetGridCardTileHeight = 96;
-constexpr qreal assetGridCardRadius = 10;
+constexpr int assetGridCardSpacing = 4;
+constexpr qreal assetGridCardFadedOpacity = 0.75;
+constexpr int assetGridCardTextLines = 2;
+const QString assetGridCardOpenAction = QStringLiteral("Open");
 
-QRectF assetGridCardTile(const QRect &bounds)
+QFont assetGridCardTitleFont(const QWidget *context)
 {
-    return QRectF(assetGridCardPadding, assetGridCardPadding, bounds.width() - 2 * assetGridCardPadding,
-        assetGridCardTileHeight);
+    return appFont(context, TextStyle::footnote, FontWeight::semibold);
+}
+
+// One button to assistive technology, selected with its card, that also
+// offers "Open".
+class AssetGridCardAccessible final : public QAccessibleWidget
+{
+public:
+    explicit AssetGridCardAccessible(AssetGridCard *card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = card()->isSelected();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << assetGridCardOpenAction;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == assetGridCardOpenAction)
+            Q_EMIT card()->openRequested();
+        else if (actionName == QAccessibleActionInterface::pressAction())
+            Q_EMIT card()->selectRequested();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    AssetGridCard *card() const { return static_cast<AssetGridCard *>(widget()); }
+};
+
+QAccessibleInterface *assetGridCardAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("quorell::AssetGridCard"))
+        return new AssetGridCardAccessible(static_cast<AssetGridCard *>(object));
+    return nullptr;
 }
 
 } // namespace
 
-AssetGridCard::AssetGridCard(QWidget *parent)
+AssetGridCard::AssetGridCard(AssetCardViews::MakeThumbnail makeThumbnail, QWidget *parent)
     : QWidget(parent)
-    , m_title(timelineRowLabel(appBodyMedium(parent), StoneColor::text, this))
-    , m_detail(timelineRowLabel(appFootnote(parent), StoneColor::textTertiary, this))
+    , m_makeThumbnail(std::move(makeThumbnail))
+    , m_ring(new AssetGridCardRing(this))
+    , m_title(timelineRowLabel(assetGridCardTitleFont(parent), StoneColor::text, this))
+    , m_detail(timelineRowLabel(appCaption(parent), StoneColor::textTertiary, this))
 {
+    static const bool accessibleInstalled = (QAccessible::installFactory(assetGridCardAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("AssetGridCard"));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    // Two lines of title at most: a long one is cut at the second.
-    m_title->setMaximumHeight(2 * m_title->fontMetrics().lineSpacing());
-    m_detail->setWordWrap(false);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_detail->setObjectName(QStringLiteral("detail"));
+    // The card reads as one element: its name and description.
+    hideFromAccessibility(*m_title);
+    hideFromAccessibility(*m_detail);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(assetGridCardPadding, assetGridCardPadding + assetGridCardTileHeight + 8,
-        assetGridCardPadding, assetGridCardPadding);
-    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(assetGridCardSpacing);
     layout->addWidget(m_title);
     layout->addWidget(m_detail);
     layout->addStretch(1);
 }
 
+QString AssetGridCard::detailLine(const Asset &asset, const AssetDisplayState &displayState,
+    const AssetAvailability &availability)
+{
+    if (availability.lockReason)
+        return message(*availability.lockReason);
+    return displayState.label + QStringLiteral(" \u00b7 ") + humanizedSnakeCase(asset.type.rawValue)
+        + QStringLiteral(" \u00b7 ") + creatorLabel(asset);
+}
+
+int AssetGridCard::cardHeight(int width, const QWidget &context)
+{
+    const int title = QFontMetrics(assetGridCardTitleFont(&context)).lineSpacing();
+    const int detail = QFontMetrics(appCaption(&context)).lineSpacing();
+    return width * 3 / 4 + 2 * assetGridCardSpacing + assetGridCardTextLines * (title + detail);
+}
+
 void AssetGridCard::setAsset(const Asset &asset, const AssetDisplayState &displayState,
     const AssetAvailability &availability, bool isSelected)
 {
-    const bool same = asset == m_asset && displayState == m_displayState && availability == m_availability;
-    m_isSelected = isSelected;
-    if (same) {
-        update();
+    setSelected(isSelected);
+    if (asset == m_asset && displayState == m_displayState && availability == m_availability && m_thumbnail)
         return;
-    }
+    const bool sameThumbnail = m_thumbnail && asset == m_asset && availability == m_availability;
     m_asset = asset;
+    setProperty("assetId", asset.id);
     m_displayState = displayState;
     m_availability = availability;
+    if (!sameThumbnail)
+        replaceThumbnail();
     m_title->setText(asset.title);
-    m_detail->setText(humanizedSnakeCase(asset.type.rawValue) + QStringLiteral(" \u00b7 ") + displayState.label);
+    m_detail->setText(detailLine(asset, displayState, availability));
     setAccessibleName(asset.title);
     setAccessibleDescription(m_detail->text());
-    update();
+    if (displayState.isDeemphasized) {
+        auto *fade = new QGraphicsOpacityEffect(this);
+        fade->setOpacity(assetGridCardFadedOpacity);
+        setGraphicsEffect(fade);
+    } else {
+        setGraphicsEffect(nullptr);
+    }
 }
 
 void AssetGridCard::setSelected(bool isSelected)
@@ -74,35 +144,40 @@ void AssetGridCard::setSelected(bool isSelected)
     if (isSelected == m_isSelected)
         return;
     m_isSelected = isSelected;
-    update();
+    m_ring->setSelected(isSelected);
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
-
-void AssetGridCard::paintEvent(QPaintEvent *)
+void AssetGridCard::replaceThumbnail()
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (m_displayState.isDeemphasized)
-        painter.setOpacity(0.75);
-    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.fillPath(roundedShape(bounds, assetGridCardRadius), stoneColor(StoneColor::surface, *this));
-    const QColor edge = m_isSelected ? stoneColor(StoneColor::accent, *this)
-                                     : stoneColor(hasFocus() ? StoneColor::textTertiary : StoneColor::border, *this);
-    painter.setPen(QPen(edge, m_isSelected ? 2 : 1));
-    painter.drawPath(roundedShape(bounds, assetGridCardRadius));
-
-    const QRectF tile = assetGridCardTile(rect());
-    painter.fillPath(roundedShape(tile, 6), stoneColor(StoneColor::background, *this));
-    const QColor ink = stoneColor(StoneColor::textTertiary, *this);
-    if (!m_availability.isReadable()) {
-        const qreal side = 22;
-        paintIconSharp(painter, QRectF(tile.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-            symbolIcon(u"lock.fill", ink));
-        return;
+    if (m_thumbnail) {
+        m_thumbnail->hide();
+        m_thumbnail->deleteLater();
     }
-    painter.setPen(ink);
-    painter.setFont(appFont(this, TextStyle::headline, FontWeight::semibold));
-    painter.drawText(tile, Qt::AlignCenter, shortCode(m_asset.type));
+    m_thumbnail = m_makeThumbnail(m_asset.type, !m_availability.isReadable(), std::nullopt, std::nullopt, m_asset, this);
+    m_ring->raise();
+    placeThumbnail();
+    m_thumbnail->show();
+}
+
+void AssetGridCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeThumbnail();
+}
+
+void AssetGridCard::placeThumbnail()
+{
+    // Full width at 4:3 whatever the texts under it need: they are cut, the
+    // picture never squeezed.
+    const QRect area(0, 0, width(), width() * 3 / 4);
+    layout()->setContentsMargins(0, area.height() + assetGridCardSpacing, 0, 0);
+    if (m_thumbnail)
+        m_thumbnail->setGeometry(area);
+    m_ring->setGeometry(area);
 }
 
 void AssetGridCard::mousePressEvent(QMouseEvent *event)
@@ -142,14 +217,14 @@ void AssetGridCard::keyPressEvent(QKeyEvent *event)
 void AssetGridCard::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    update();
+    m_ring->setFocusShown(true);
     Q_EMIT focused();
 }
 
 void AssetGridCard::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    update();
+    m_ring->setFocusShown(false);
 }
 
 void AssetGridCard::contextMenuEvent(QContextMenuEvent *event)

@@ -52,12 +52,14 @@ QLabel *assetContentFootnote(StoneColor ink, QWidget *parent)
 
 } // namespace
 
-AssetLibraryContent::AssetLibraryContent(AssetLibraryPageModel &page, const Clock &clock, QWidget *parent)
+AssetLibraryContent::AssetLibraryContent(AssetLibraryPageModel &page, const Clock &clock,
+    AssetCardViews::MakeThumbnail makeThumbnail, QWidget *parent)
     : QWidget(parent)
     , m_page(page)
     , m_layouts(new QStackedWidget(this))
     , m_grid(new AssetLibraryGrid(
-          [&library = page.library()](const Asset &asset) { return library.availability(asset); }, m_layouts))
+          [&library = page.library()](const Asset &asset) { return library.availability(asset); },
+          std::move(makeThumbnail), m_layouts))
     , m_table(new AssetLibraryTable(page.library(), clock, m_layouts))
     , m_empty(new AssetLibraryEmptyView(this))
     , m_noticeRow(new QWidget(this))

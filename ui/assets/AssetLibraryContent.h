@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryListing.h"
 
 #include <QtWidgets/QWidget>
@@ -30,7 +31,8 @@ class AssetLibraryContent final : public QWidget
     Q_OBJECT
 
 public:
-    AssetLibraryContent(AssetLibraryPageModel &page, const Clock &clock, QWidget *parent = nullptr);
+    AssetLibraryContent(AssetLibraryPageModel &page, const Clock &clock, AssetCardViews::MakeThumbnail makeThumbnail,
+        QWidget *parent = nullptr);
 
     // What the grid and the table show now.
     const AssetLibraryListing &listing() const { return m_listing; }

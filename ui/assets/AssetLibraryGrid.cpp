@@ -15,14 +15,12 @@
 
 namespace quorell {
 
-namespace {
-
-constexpr int assetGridCardHeight = 184;
-
-} // namespace
-
-AssetLibraryGrid::AssetLibraryGrid(Availability availability, QWidget *parent)
-    : QScrollArea(parent), m_availability(std::move(availability)), m_canvas(new QWidget)
+AssetLibraryGrid::AssetLibraryGrid(Availability availability, AssetCardViews::MakeThumbnail makeThumbnail,
+    QWidget *parent)
+    : QScrollArea(parent)
+    , m_availability(std::move(availability))
+    , m_makeThumbnail(std::move(makeThumbnail))
+    , m_canvas(new QWidget)
 {
     setObjectName(QStringLiteral("asset-grid"));
     setFrameShape(QFrame::NoFrame);
@@ -67,7 +65,9 @@ void AssetLibraryGrid::relayout()
         titled.append(section.title.has_value());
     }
     const int titleHeight = m_titles.first()->fontMetrics().height();
-    m_geometry.emplace(viewport()->width(), assetGridCardHeight, titleHeight, counts, titled);
+    const int columnWidth = AssetGridGeometry(viewport()->width(), 0, titleHeight, counts, titled).columnWidth();
+    m_cardHeight = AssetGridCard::cardHeight(columnWidth, *this);
+    m_geometry.emplace(viewport()->width(), m_cardHeight, titleHeight, counts, titled);
     m_canvas->resize(viewport()->width(), m_geometry->contentHeight());
     for (int section = 0; section < m_titles.size(); ++section) {
         QLabel *title = m_titles.at(section);
@@ -85,7 +85,7 @@ AssetGridCard *AssetLibraryGrid::takeCard()
 {
     if (!m_spare.isEmpty())
         return m_spare.takeLast();
-    auto *card = new AssetGridCard(m_canvas);
+    auto *card = new AssetGridCard(m_makeThumbnail, m_canvas);
     // The card tells its own asset at the time of the event: it is reused.
     connect(card, &AssetGridCard::selectRequested, this, [this, card] { Q_EMIT cardClicked(card->assetId()); });
     connect(card, &AssetGridCard::openRequested, this, [this, card] { Q_EMIT cardDoubleClicked(card->assetId()); });
@@ -104,8 +104,7 @@ void AssetLibraryGrid::placeCards()
         return;
     // A row above and below the viewport too, so a short scroll shows cards at once.
     const int top = verticalScrollBar()->value();
-    const QRect area(0, top - assetGridCardHeight, viewport()->width(),
-        viewport()->height() + 2 * assetGridCardHeight);
+    const QRect area(0, top - m_cardHeight, viewport()->width(), viewport()->height() + 2 * m_cardHeight);
     const QList<AssetGridGeometry::Cell> cells = m_geometry->cellsIn(area);
 
     QHash<QString, AssetGridGeometry::Cell> wanted;

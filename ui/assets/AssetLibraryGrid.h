@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/assets/AssetGridGeometry.h"
+#include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryListing.h"
 
 #include <QtCore/QHash>
@@ -26,7 +27,9 @@ class AssetLibraryGrid final : public QScrollArea
 public:
     using Availability = std::function<AssetAvailability(const Asset &asset)>;
 
-    AssetLibraryGrid(Availability availability, QWidget *parent = nullptr);
+    // Each card's thumbnail comes from makeThumbnail.
+    AssetLibraryGrid(Availability availability, AssetCardViews::MakeThumbnail makeThumbnail,
+        QWidget *parent = nullptr);
 
     void setSections(QList<AssetGridSection> sections);
     void setSelectedAssetId(const std::optional<QString> &assetId);
@@ -55,6 +58,9 @@ private:
     void moveFocus(const QString &fromId, int columns, int rows);
 
     Availability m_availability;
+    AssetCardViews::MakeThumbnail m_makeThumbnail;
+    // Every card's height, from the column width: the thumbnail is 4:3.
+    int m_cardHeight = 0;
     QWidget *m_canvas;
     QList<QLabel *> m_titles;
     QList<AssetGridSection> m_sections;

@@ -95,7 +95,7 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     connect(retry, &QPushButton::clicked, m_model, &AssetLibraryPageModel::reloadLibrary);
     failureLayout->addWidget(retry, 0, Qt::AlignCenter);
     failureLayout->addStretch(1);
-    m_content = new AssetLibraryContent(*m_model, m_services.page.clock, m_states);
+    m_content = new AssetLibraryContent(*m_model, m_services.page.clock, m_services.views.thumbnail, m_states);
     m_states->addWidget(m_loading);
     m_states->addWidget(m_loadFailure);
     m_states->addWidget(m_content);

@@ -1,6 +1,8 @@
 #include "ui/assets/AssetSendToMenu.h"
 
 #include "ui/assets/AssetSendToMenuItems.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
 
 #include <QtWidgets/QMenu>
 
@@ -15,6 +17,9 @@ AssetSendToMenu::AssetSendToMenu(QList<AssetSendDestination> destinations, QList
 {
     setObjectName(QStringLiteral("asset-send-to"));
     setText(QStringLiteral("Send To"));
+    setAccessibleName(text());
+    setIcon(symbolIcon(u"arrow.turn.up.right", stoneColor(StoneColor::text, *this)));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setMenu(new QMenu(this));
     rebuildMenu();

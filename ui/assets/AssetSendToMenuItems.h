@@ -10,12 +10,17 @@ class QMenu;
 
 namespace quorell {
 
-// Adds the items of a "Send To" menu: one per destination, in order, calling
-// `onSelect` with it; then one disabled item per unavailable app with its name
-// and reason.
+// Adds the items of a "Send To" menu: one per destination, in the caller's
+// order, with its symbol, calling `onSelect` with it; then one disabled
+// two-line row per unavailable app with its title and reason. Items are
+// named "asset-send-to-<destination>", rows "...-unavailable".
 void addAssetSendToMenuItems(QMenu &menu,
                              const QList<AssetSendDestination> &destinations,
                              const QList<AssetUnavailableApp> &unavailable,
                              const std::function<void(AssetSendDestination)> &onSelect);
+
+// What assistive technology reads for an unavailable row: "Slack,
+// unavailable. <reason>".
+QString assetUnavailableSendToLabel(const AssetUnavailableApp &app);
 
 } // namespace quorell

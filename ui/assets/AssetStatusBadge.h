@@ -17,6 +17,8 @@ public:
 
     void setState(const AssetDisplayState &state);
     const AssetDisplayState &state() const { return m_state; }
+    // The text's colour; the border takes it at 35 %.
+    QColor toneColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

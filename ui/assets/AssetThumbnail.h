@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
 #include "models/assets/Asset.h"
+#include "viewmodels/assets/AssetThumbnailLook.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -16,6 +19,7 @@ class AssetThumbnailStore;
 // the content cannot be opened here. With a width and a height it is that
 // size; otherwise it fills its width at 4:3. The preview loads while shown
 // and again for a new load key; a result for an old key is dropped.
+// Hidden from assistive technology: the row around it speaks for it.
 class AssetThumbnail final : public QWidget
 {
     Q_OBJECT
@@ -35,6 +39,10 @@ public:
 
     void setInputs(Inputs inputs);
     const Inputs &inputs() const { return m_inputs; }
+    QString loadKey() const;
+    // What it draws now, and the symbol's size.
+    AssetThumbnailLook::Content content() const;
+    qreal symbolSize() const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -46,8 +54,18 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void startLoad();
+    // The placeholder's fill: the whole fixed frame, else the largest 4:3
+    // rectangle centred in the widget.
+    QRectF fillRect() const;
+    void paintContent(QPainter &painter, const QRectF &fill) const;
+
     AssetThumbnailStore &m_store;
     Inputs m_inputs;
+    std::optional<QImage> m_image;
+    std::optional<QString> m_imageKey;
+    TaskHandle m_load;
+    TaskGroup m_tasks;
 };
 
 } // namespace quorell

@@ -22,9 +22,9 @@ class AssetLibraryLoading;
 struct AssetCardViews
 {
     // Tile of type, lock, width and height (none: free) and the asset.
-    std::function<QWidget *(const AssetType &type, bool isLocked, std::optional<int> width,
-        std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent)>
-        thumbnail;
+    using MakeThumbnail = std::function<QWidget *(const AssetType &type, bool isLocked, std::optional<int> width,
+        std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent)>;
+    MakeThumbnail thumbnail;
     std::function<QWidget *(const AssetDisplayState &state, bool isCompact, QWidget *parent)> statusBadge;
     // Titled with AssetAction::title; a tap calls perform.
     std::function<QAbstractButton *(const AssetAction &action, bool isProminent, bool isDisabled,

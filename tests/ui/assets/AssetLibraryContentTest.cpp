@@ -60,7 +60,7 @@ protected:
     AssetLibraryContent &showContent()
     {
         AssetLibraryPageModel &shown = showPage();
-        content = std::make_unique<AssetLibraryContent>(shown, clock);
+        content = std::make_unique<AssetLibraryContent>(shown, clock, AssetCardViews::placeholders().thumbnail);
         content->resize(820, 560);
         content->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(content.get()));

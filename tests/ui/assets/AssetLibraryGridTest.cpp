@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         AssetLibraryTest::SetUp();
-        grid = std::make_unique<AssetLibraryGrid>([this](const Asset &asset) { return model->availability(asset); });
+        grid = std::make_unique<AssetLibraryGrid>([this](const Asset &asset) { return model->availability(asset); },
+            AssetCardViews::placeholders().thumbnail);
         grid->resize(820, 620);
     }
     void TearDown() override
@@ -108,6 +109,9 @@ TEST_F(AssetLibraryGridTest, AThousandsLongGridMakesCardsOnlyForWhatIsInView)
     EXPECT_GT(placed, 0);
     EXPECT_LT(placed, 60) << "cards for the rows in view and one row beyond";
 
+    // The window's activation may focus the first card, which the grid keeps
+    // in place while scrolling: the focus stays on the grid here.
+    grid->setFocus(Qt::OtherFocusReason);
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     EXPECT_TRUE(card(u"a2999"_qs)) << "the last card is made once scrolled to";

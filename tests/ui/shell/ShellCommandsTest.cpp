@@ -435,7 +435,7 @@ TEST_F(ShellCommandsTest, SendToIsASubmenuOnlyWithSomethingToShow)
     EXPECT_TRUE(sendTo->isEnabled());
     EXPECT_EQ(entries(sendTo->menu()),
               (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis,
-                           QStringLiteral("Slack \u2014 Slack is not connected to R&&D.")}));
+                           u"Slack"_qs + menuEllipsis + QStringLiteral(" \u2014 Slack is not connected to R&&D.")}));
     EXPECT_EQ(enabledTitles(sendTo->menu()), (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis}));
 
     item(sendTo->menu(), u"Notion"_qs + menuEllipsis)->trigger();

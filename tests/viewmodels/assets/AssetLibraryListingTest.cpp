@@ -220,8 +220,8 @@ TEST(AssetRelativeDate, AgesReadByTheLocalCalendar)
         {now.addSecs(-3 * 3600 - 59), u"3h ago"_qs},
         {QDateTime(QDate(2026, 3, 9), QTime(23, 50), Qt::UTC), u"Yesterday"_qs},
         {QDateTime(QDate(2026, 3, 6), QTime(9, 0), Qt::UTC), u"4 days"_qs},
-        {QDateTime(QDate(2026, 3, 3), QTime(9, 0), Qt::UTC), QLocale().toString(QDate(2026, 3, 3), QLocale::ShortFormat)},
-        {now.addSecs(60), QLocale().toString(QDate(2026, 3, 10), QLocale::ShortFormat)},
+        {QDateTime(QDate(2026, 3, 3), QTime(9, 0), Qt::UTC), assetShortDateText(QDate(2026, 3, 3))},
+        {now.addSecs(60), assetShortDateText(QDate(2026, 3, 10))},
     };
     for (const AgeCase &each : cases)
         EXPECT_EQ(assetRelativeDateText(each.date, now), each.text) << each.text.toStdString();
