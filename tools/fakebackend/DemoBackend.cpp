@@ -77,9 +77,10 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
+    // Before the asset routes: "actions/propose-in-thread" is no status action.
+    demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
-    demo::serveAssetProposalRoutes(backend, store, assets);
 }
 
 } // namespace quorell::fake

@@ -61,6 +61,8 @@ public:
     // cancelLoad ends it and changes nothing.
     void startLoad();
     void cancelLoad();
+    // Loads not ended yet, cancelled ones included until they end.
+    int runningLoads() const { return m_loads.runningCount(); }
 
     void approve();
     // Open the attempt and ask; confirm sends, dismissConfirmation reports
