@@ -99,6 +99,8 @@ AssetProposalTimelineCard::AssetProposalTimelineCard(Inputs inputs, const AssetC
     stack->addWidget(m_approvedText);
     stack->addWidget(m_delete, 0, Qt::AlignLeft);
     stack->addWidget(m_error);
+    // Given more height than it needs, the card keeps to the top.
+    stack->addStretch(1);
 
     connect(m_approve, &QPushButton::clicked, m_model, &AssetProposalCardModel::approve);
     connect(m_withdraw, &QPushButton::clicked, m_model, &AssetProposalCardModel::askToWithdraw);

@@ -58,6 +58,8 @@ AssetProposeSheet::AssetProposeSheet(AssetProposeSheetModel *model, QWidget *par
     m_cancel->setObjectName(QStringLiteral("asset-propose-cancel"));
     toolbar->addItem(m_cancel, ToolbarPlacement::cancellationAction);
     QLabel *heading = screenHeading(title, appSubheadlineMedium(this), StoneColor::text, Qt::AlignCenter, toolbar);
+    // One line across the bar: a wrapped title would crowd it.
+    heading->setWordWrap(false);
     toolbar->addItem(heading, ToolbarPlacement::principal);
     sheet->addWidget(toolbar);
     m_form = new SettingsForm(this);

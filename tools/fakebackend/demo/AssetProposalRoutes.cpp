@@ -16,11 +16,19 @@ namespace quorell::fake::demo {
 
 namespace {
 
-const QString demoProposalWyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
-const QString demoProposalThreadId = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
-const QString demoProposalId = QStringLiteral("9e1f0c2a-0001-4b00-8000-000000000001");
-const QString demoProposalAssetId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
-const QString demoProposalReviewer = QStringLiteral("Sam Rivera");
+// The library's proposed checklist, in the Personal wyrle's planning thread.
+const QString demoChecklistProposalId = QStringLiteral("9e1f0c2a-0001-4b00-8000-000000000001");
+const QString demoChecklistAssetId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
+const QString demoChecklistThreadId = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
+// The Studio's thread of launch assets, where Mira and Ben are with the demo user.
+const QString demoStudioWyrleId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+const QString demoStudioThreadId = QStringLiteral("c1d2e3f4-0004-4a00-8000-000000000004");
+const QString demoMiraId = QStringLiteral("9b2d4f60-7c1e-4a3b-8d5f-2e4c6a8b0d33");
+const QString demoMiraName = QStringLiteral("Mira Holt");
+const QString demoBenName = QStringLiteral("Ben Okafor");
+const QString demoAnnouncementProposalId = QStringLiteral("9e1f0c2a-0002-4b00-8000-000000000002");
+const QString demoAnnouncementAssetId = QStringLiteral("a55e7c0d-0006-4e00-8000-000000000006");
+const QString demoReleaseNotesAssetId = QStringLiteral("a55e7c0d-0007-4e00-8000-000000000007");
 
 struct DemoAssetProposals
 {
@@ -98,20 +106,69 @@ void setDemoAssetProposal(QJsonObject &asset, const QJsonObject &proposal)
     asset.insert(QStringLiteral("updated_at"), demoProposalNow());
 }
 
-void seedDemoAssetProposal(DemoStore &store, DemoAssets &assets, DemoAssetProposals &proposals)
+QJsonObject demoStudioAsset(const QString &id, const QString &title, const QString &status, const QString &at)
 {
-    const auto asset = assets.byId.constFind(demoProposalAssetId);
-    if (asset == assets.byId.cend())
-        return;
-    QJsonObject proposal = demoProposal(demoProposalId, demoProposalThreadId, *asset, store.userId(),
-        store.user().value(QStringLiteral("name")).toString(),
-        QJsonArray{demoProposalApprover(QStringLiteral("5a7c9e10-2b4d-4f6a-8c0e-1a3c5e7a9c44"), demoProposalReviewer, true),
-            demoProposalApprover(store.userId(), store.user().value(QStringLiteral("name")).toString(), false)});
-    proposal.insert(QStringLiteral("posted_by"),
-        QJsonObject{{QStringLiteral("user_id"), store.userId()}, {QStringLiteral("by_agent"), true},
-            {QStringLiteral("agent_name"), QStringLiteral("Ombry")}});
-    proposals.byId.insert(demoProposalId, proposal);
-    appendDemoProposalEvent(store, proposal, *asset, QStringLiteral("asset.proposal_opened"));
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("wyrle_id"), demoStudioWyrleId},
+        {QStringLiteral("thread_id"), demoStudioThreadId}, {QStringLiteral("type"), QStringLiteral("report")},
+        {QStringLiteral("title"), title}, {QStringLiteral("status"), status},
+        {QStringLiteral("custody"), QStringLiteral("server_readable")}, {QStringLiteral("file_count"), 1},
+        {QStringLiteral("created_at"), at}, {QStringLiteral("updated_at"), at}};
+}
+
+void addDemoStudioFile(DemoAssets &assets, const QString &assetId, const QString &fileId, const QString &name,
+    const QByteArray &body, const QString &at)
+{
+    assets.filesByAssetId.insert(assetId,
+        QJsonArray{QJsonObject{{QStringLiteral("id"), fileId}, {QStringLiteral("asset_id"), assetId},
+            {QStringLiteral("file_name"), name}, {QStringLiteral("mime_type"), QStringLiteral("text/markdown")},
+            {QStringLiteral("role"), QStringLiteral("source")}, {QStringLiteral("size_bytes"), body.size()},
+            {QStringLiteral("created_at"), at}}});
+    assets.bodyByFileId.insert(fileId, body);
+}
+
+// The Personal checklist's proposal (no card: the planning thread stays as it
+// was); in the Studio's "Launch assets" thread Mira's announcement awaits the demo
+// user, and the demo user's own release notes can be proposed there.
+void seedDemoAssetProposals(DemoStore &store, DemoAssets &assets, DemoAssetProposals &proposals)
+{
+    const QString userName = store.user().value(QStringLiteral("name")).toString();
+    if (const auto checklist = assets.byId.constFind(demoChecklistAssetId); checklist != assets.byId.cend()) {
+        QJsonObject proposal = demoProposal(demoChecklistProposalId, demoChecklistThreadId, *checklist,
+            store.userId(), userName, QJsonArray{demoProposalApprover(store.userId(), userName, false)});
+        proposal.insert(QStringLiteral("posted_by"),
+            QJsonObject{{QStringLiteral("user_id"), store.userId()}, {QStringLiteral("by_agent"), true},
+                {QStringLiteral("agent_name"), QStringLiteral("Ombry")}});
+        proposals.byId.insert(demoChecklistProposalId, proposal);
+    }
+
+    const QString at = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate);
+    store.addThread(QJsonObject{{QStringLiteral("id"), demoStudioThreadId}, {QStringLiteral("user_id"), demoMiraId},
+        {QStringLiteral("wyrle_id"), demoStudioWyrleId}, {QStringLiteral("title"), QStringLiteral("Launch assets")},
+        {QStringLiteral("is_pinned"), false}, {QStringLiteral("is_archived"), false},
+        {QStringLiteral("message_count"), 0}, {QStringLiteral("created_at"), at}, {QStringLiteral("updated_at"), at},
+        {QStringLiteral("agent_handoffs"), false}});
+    QJsonObject announcement =
+        demoStudioAsset(demoAnnouncementAssetId, QStringLiteral("Launch announcement"), QStringLiteral("proposed"), at);
+    announcement.insert(QStringLiteral("created_by_user_id"), demoMiraId);
+    announcement.insert(QStringLiteral("created_by_name"), demoMiraName);
+    addDemoStudioFile(assets, demoAnnouncementAssetId, QStringLiteral("a55e7c0d-f006-4e00-8000-000000000006"),
+        QStringLiteral("launch-announcement.md"), "# We launch on Thursday\n\nThe studio opens its doors.\n", at);
+    const QJsonObject proposal = demoProposal(demoAnnouncementProposalId, demoStudioThreadId, announcement, demoMiraId,
+        demoMiraName,
+        QJsonArray{demoProposalApprover(demoMiraId, demoMiraName, true),
+            demoProposalApprover(store.userId(), userName, false)});
+    setDemoAssetProposal(announcement, proposal);
+    assets.byId.insert(demoAnnouncementAssetId, announcement);
+    proposals.byId.insert(demoAnnouncementProposalId, proposal);
+    appendDemoProposalEvent(store, proposal, announcement, QStringLiteral("asset.proposal_opened"));
+
+    QJsonObject releaseNotes =
+        demoStudioAsset(demoReleaseNotesAssetId, QStringLiteral("Release notes"), QStringLiteral("draft"), at);
+    releaseNotes.insert(QStringLiteral("created_by_user_id"), store.userId());
+    releaseNotes.insert(QStringLiteral("created_by_name"), userName);
+    addDemoStudioFile(assets, demoReleaseNotesAssetId, QStringLiteral("a55e7c0d-f007-4e00-8000-000000000007"),
+        QStringLiteral("release-notes.md"), "# Release notes\n\n- Booking opens\n- New studio hours\n", at);
+    assets.byId.insert(demoReleaseNotesAssetId, releaseNotes);
 }
 
 } // namespace
@@ -120,7 +177,7 @@ void serveAssetProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
     const std::shared_ptr<DemoAssets> &assets)
 {
     const auto proposals = std::make_shared<DemoAssetProposals>();
-    seedDemoAssetProposal(*store, *assets, *proposals);
+    seedDemoAssetProposals(*store, *assets, *proposals);
     // The proposal as the signed-in demo user sees it.
     const auto shown = [store](QJsonObject proposal) {
         demoProposalViewer(proposal, store->userId());
@@ -224,13 +281,13 @@ void serveAssetProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
             }
             return Reply::json(listed);
         }));
-    // In the demo the planning thread has the reviewer on it with the user.
+    // Only the Studio's launch thread has someone else on it.
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/asset-proposal-threads")
         .always(signedIn(store, [](const Request &request) {
-            if (request.pathParams.value(QStringLiteral("wyrle_id")) != demoProposalWyrleId)
+            if (request.pathParams.value(QStringLiteral("wyrle_id")) != demoStudioWyrleId)
                 return Reply::json(QJsonArray());
-            return Reply::json(QJsonArray{QJsonObject{{QStringLiteral("thread_id"), demoProposalThreadId},
-                {QStringLiteral("people"), QJsonArray{demoProposalReviewer}}}});
+            return Reply::json(QJsonArray{QJsonObject{{QStringLiteral("thread_id"), demoStudioThreadId},
+                {QStringLiteral("people"), QJsonArray{demoMiraName, demoBenName}}}});
         }));
     backend.on("POST", "/api/v1/assets/{id}/actions/propose-in-thread")
         .always(signedIn(store, [store, assets, proposals, shown](const Request &request) {
@@ -244,7 +301,7 @@ void serveAssetProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
                 replayed != proposals->byIdempotencyKey.cend() && proposals->byId.contains(*replayed))
                 return shown(proposals->byId.value(*replayed));
             const QString threadId = QJsonDocument::fromJson(request.body)[QStringLiteral("thread_id")].toString();
-            if (threadId != demoProposalThreadId)
+            if (threadId != demoStudioThreadId)
                 return detail(QStringLiteral("Nobody else is on that thread yet."), 422);
             if (asset->value(QStringLiteral("in_open_proposal")).toBool())
                 return detail(QStringLiteral("This asset is already up for approval."), 422);
@@ -252,8 +309,7 @@ void serveAssetProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
             QJsonObject proposal = demoProposal(QUuid::createUuid().toString(QUuid::WithoutBraces), threadId, *asset,
                 store->userId(), userName,
                 QJsonArray{demoProposalApprover(store->userId(), userName, true),
-                    demoProposalApprover(QStringLiteral("5a7c9e10-2b4d-4f6a-8c0e-1a3c5e7a9c44"), demoProposalReviewer,
-                        false)});
+                    demoProposalApprover(demoMiraId, demoMiraName, false)});
             const QString proposalId = proposal.value(QStringLiteral("id")).toString();
             proposals->byId.insert(proposalId, proposal);
             proposals->byIdempotencyKey.insert(key, proposalId);

@@ -11,8 +11,10 @@ namespace quorell::fake::demo {
 class DemoStore;
 struct DemoAssets;
 
-// The asset proposals of the demo: the library's proposed checklist is open
-// in the planning thread, awaiting the demo user's approval. Served:
+// The asset proposals of the demo: the Personal library's proposed checklist,
+// and in the Studio's "Launch assets" thread Mira's announcement, awaiting the demo
+// user's approval, beside the demo user's release notes, which can be
+// proposed there. Served:
 // GET "/asset-proposals/{id}", POST ".../approve" ({"version"}, 409 for
 // another version), ".../withdraw", ".../versions" ({"asset_id",
 // "expected_version"}), DELETE (the proposal goes, its assets stay with their
