@@ -77,6 +77,8 @@ AssetProposalTimelineCard::AssetProposalTimelineCard(Inputs inputs, const AssetC
     header->addLayout(lines, 1);
 
     m_assetCard = new AssetDiscussionTimelineCard(assetCardInputs(), services, std::move(openURL), this);
+    // The asset card keeps its own height; the buttons follow right under it.
+    m_assetCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     m_approve->setObjectName(QStringLiteral("asset-proposal-approve"));
     m_withdraw->setObjectName(QStringLiteral("asset-proposal-withdraw"));
