@@ -56,8 +56,7 @@ AssetLibraryViewModel::Dependencies assetPaneLibraryDependencies(const AssetLibr
         },
         .announceProposalChange = [accountThreads = s.accountThreads, &bus = s.bus](std::optional<QString> threadId,
                                       std::optional<QString> wyrleId, QString assetId) {
-            if (const OptionalRef<ThreadService> threads = accountThreads())
-                announceAssetProposalChange(*threads, bus, threadId, wyrleId, assetId);
+            postAssetProposalDeleted(accountThreads(), bus, threadId, wyrleId, assetId);
         },
     };
 }

@@ -1,12 +1,31 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/auth/SignedInAccount.h"
+#include "ui/assets/AssetProposeSheet.h"
+#include "viewmodels/assets/AssetProposalOperationsLive.h"
+#include "viewmodels/assets/AssetProposeSheetModel.h"
+
 namespace quorell {
 
-QDialog *makeAssetProposeSheet(const AssetProposeSheetRequest &request, const AssetSheetServices &,
-    AssetLibraryLoading &library, QWidget *parent)
+QDialog *makeAssetProposeSheet(const AssetProposeSheetRequest &request, const AssetSheetServices &services,
+    AssetLibraryLoading &, QWidget *parent)
 {
-    return AssetCardViews::placeholders().sheet(request, library, parent);
+    auto *sheet = new AssetProposeSheet(new AssetProposeSheetModel(request,
+                                            {
+                                                .operations = liveAssetProposalOperations(services.api, services.bus,
+                                                    services.accountThreads),
+                                                .analytics = services.analytics,
+                                                .currentUserId = [&signedIn = services.signedIn] {
+                                                    return signedIn.currentFirebaseUserID();
+                                                },
+                                                // The sheet can't close while it has news to tell.
+                                                .announce = [&announcer = services.announcer](
+                                                                const QString &text) { announcer.announce(text); },
+                                            }),
+        parent);
+    return sheet;
 }
 
 } // namespace quorell

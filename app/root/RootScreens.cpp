@@ -42,6 +42,7 @@
 #include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
+#include "viewmodels/assets/AssetProposalOperationsLive.h"
 #include "viewmodels/signin/SessionKeepingModel.h"
 
 #include <QtCore/QProcessEnvironment>
@@ -146,6 +147,8 @@ RootScreens::RootScreens(RootObjects &objects)
             .thumbnails = assetThumbnails,
             .accountThreads = [this] { return session.accountThreads; },
         }),
+        .proposals = liveAssetProposalOperations(session.api, platform.notifications,
+            [this] { return session.accountThreads; }),
     }
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))

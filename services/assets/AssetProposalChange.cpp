@@ -2,13 +2,14 @@
 
 #include "api/client/APIError.h"
 #include "base/notify/NotificationBus.h"
+#include "models/assets/AssetProposal.h"
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/assets/AssetProposalDidChange.h"
 #include "services/threads/ThreadService.h"
 
 namespace quorell {
 
-QString proposalErrorText(const std::exception_ptr &error)
+QString assetProposalActionErrorText(const std::exception_ptr &error)
 {
     const std::optional<QString> serverMessage = readError<std::optional<QString>>(
         error,
@@ -23,11 +24,23 @@ QString proposalErrorText(const std::exception_ptr &error)
     return serverMessage ? *serverMessage : QStringLiteral("That didn't go through. Try again.");
 }
 
-void announceAssetProposalChange(ThreadService &threads, NotificationBus &bus, const std::optional<QString> &threadId,
-    const std::optional<QString> &wyrleId, const QString &assetId)
+void postAssetProposalDidChange(OptionalRef<ThreadService> threads, NotificationBus &bus, const AssetProposal &proposal,
+    const std::optional<QString> &extraAssetId)
 {
-    if (threadId)
-        threads.requestMessagesRefresh(wyrleId, *threadId);
+    if (threads)
+        threads->requestMessagesRefresh(proposal.wyrleId, proposal.threadId);
+    postAssetLibraryShouldRefresh(bus, proposal.wyrleId);
+    QStringList assetIds{proposal.currentAssetId};
+    if (extraAssetId)
+        assetIds.append(*extraAssetId);
+    bus.post(AssetProposalDidChange{.assetIds = assetIds});
+}
+
+void postAssetProposalDeleted(OptionalRef<ThreadService> threads, NotificationBus &bus,
+    const std::optional<QString> &threadId, const std::optional<QString> &wyrleId, const QString &assetId)
+{
+    if (threadId && threads)
+        threads->requestMessagesRefresh(wyrleId, *threadId);
     if (wyrleId)
         postAssetLibraryShouldRefresh(bus, *wyrleId);
     bus.post(AssetProposalDidChange{.assetIds = {assetId}});

@@ -80,9 +80,10 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoAssetPreviews(*assets);
+    // Before the asset routes: "actions/propose-in-thread" is no status action.
+    demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
-    demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetOutsideCopyRoutes(backend, store, QDateTime::currentDateTimeUtc());
 }
 

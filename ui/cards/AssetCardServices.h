@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/cards/AssetCardViews.h"
+#include "viewmodels/assets/AssetProposalOperations.h"
 #include "viewmodels/assets/AssetDiscussionModel.h"
 
 #include <QtCore/QList>
@@ -41,6 +42,8 @@ struct AssetCardServices
     // The workspace store's wyrles, read while drawing.
     std::function<QList<Wyrle>()> wyrles;
     AssetCardViews views = AssetCardViews::placeholders();
+    // The proposal cards' calls and notices.
+    AssetProposalOperations proposals{};
 };
 
 } // namespace quorell

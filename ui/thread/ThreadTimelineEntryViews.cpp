@@ -6,6 +6,7 @@
 #include "models/workspace/Role.h"
 
 #include "ui/cards/ApprovalRecordLine.h"
+#include "ui/assets/AssetProposalTimelineCard.h"
 #include "ui/cards/ArtifactCard.h"
 #include "ui/cards/AssetCollapsedTimelineRow.h"
 #include "ui/cards/AssetDiscussionTimelineCard.h"
@@ -215,6 +216,11 @@ public:
                     true);
             return;
         case AssetRow::proposalCard:
+            if (const OptionalRef<const AssetCardServices> assets = m_wiring.bubbles.assetCards;
+                assets && card.proposalId) {
+                wireProposalCard(card, *card.proposalId, *assets);
+                return;
+            }
             break;
         case AssetRow::discussionCard:
             // A card once shown in full stays full for the life of the screen.
@@ -306,6 +312,29 @@ private:
             return;
         }
         m_row.setView(new AssetDiscussionTimelineCard(std::move(inputs), assets, openDeepLink(), &m_row), true);
+    }
+
+    void wireProposalCard(const AssetTimelineCardViewModel &card, const QString &proposalId,
+        const AssetCardServices &assets)
+    {
+        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
+        AssetProposalTimelineCard::Inputs inputs{
+            .viewModel = card,
+            .proposalId = proposalId,
+            .isSharedWyrle = isSharedWyrle(),
+            .onOpenInLibrary = [timeline](const Asset &asset) {
+                if (timeline)
+                    timeline->openAssetInLibrary(asset.id, asset.wyrleId);
+            },
+            .onOpenAssetId = openAssetsPage(),
+        };
+        // The card keeps its state while its entry stays the same proposal.
+        if (auto *existing = qobject_cast<AssetProposalTimelineCard *>(m_row.view());
+            existing && existing->inputs().viewModel.id == card.id && existing->inputs().proposalId == proposalId) {
+            existing->setInputs(std::move(inputs));
+            return;
+        }
+        m_row.setView(new AssetProposalTimelineCard(std::move(inputs), assets, openDeepLink(), &m_row), true);
     }
 
     // Our own links go to the app's deep-link handling, never to the system.

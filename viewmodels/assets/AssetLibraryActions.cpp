@@ -137,7 +137,7 @@ QCoro::Task<std::optional<bool>> AssetLibraryViewModel::deleteProposal(Asset ass
         if (!accountIs(account))
             co_return std::nullopt;
         m_notifier.assign(m_actionErrorMessage,
-            QStringLiteral("Couldn't delete the proposal. ") + proposalErrorText(failure), Field::actionErrorMessage);
+            QStringLiteral("Couldn't delete the proposal. ") + assetProposalActionErrorText(failure), Field::actionErrorMessage);
         co_return false;
     }
     finishAttempt(FeatureAttemptOutcome::success, std::nullopt);

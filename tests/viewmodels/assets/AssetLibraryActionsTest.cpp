@@ -230,7 +230,7 @@ TEST_F(AssetLibraryTest, ADeletionThatCannotStartOrFailsSaysSo)
         ASSERT_TRUE(pumpUntil([&] { return failed.done; }));
         EXPECT_EQ(failed.value, std::optional<std::optional<bool>>(false));
         EXPECT_EQ(model->actionErrorMessage(), c.text);
-        EXPECT_EQ(proposalErrorText(c.error), c.text.mid(QStringLiteral("Couldn't delete the proposal. ").size()));
+        EXPECT_EQ(assetProposalActionErrorText(c.error), c.text.mid(QStringLiteral("Couldn't delete the proposal. ").size()));
     }
     EXPECT_TRUE(proposalAnnouncements.isEmpty());
 }
