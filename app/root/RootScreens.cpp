@@ -4,6 +4,7 @@
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
+#include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
@@ -131,6 +132,20 @@ RootScreens::RootScreens(RootObjects &objects)
         .currentUserId = [this] { return session.signedIn.backendUserId(); },
         .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .wyrles = [this] { return session.workspace.wyrles(); },
+        .views = makeAssetCardViews(AssetSheetServices{
+            .api = session.api,
+            .signedIn = session.signedIn,
+            .appState = chats.appState,
+            .analytics = platform.analytics,
+            .bus = platform.notifications,
+            .announcer = platform.announcer,
+            .clock = platform.clock,
+            .settings = *platform.userDefaults,
+            .workspace = session.workspace,
+            .library = assetLibrary,
+            .thumbnails = assetThumbnails,
+            .accountThreads = [this] { return session.accountThreads; },
+        }),
     }
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))

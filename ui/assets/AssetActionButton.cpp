@@ -8,6 +8,7 @@
 #include "viewmodels/assets/AssetLibraryPageModel.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QPainter>
 
 namespace quorell {
 
@@ -16,6 +17,52 @@ namespace {
 constexpr qreal assetActionButtonRadius = 6;
 
 } // namespace
+
+AssetActionButton::AssetActionButton(const AssetAction &action, bool isProminent, bool isDisabled,
+    std::function<void()> perform, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_action(action)
+    , m_isProminent(isProminent)
+    , m_isDisabled(isDisabled)
+    , m_perform(std::move(perform))
+{
+    setObjectName(QStringLiteral("AssetActionButton"));
+    setText(action.title());
+    setEnabled(!isDisabled);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_perform)
+            m_perform();
+    });
+}
+
+void AssetActionButton::setDisabledAction(bool isDisabled)
+{
+    m_isDisabled = isDisabled;
+    setEnabled(!isDisabled);
+}
+
+QSize AssetActionButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 10};
+}
+
+QSize AssetActionButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void AssetActionButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(stoneColor(StoneColor::text, *this));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void AssetActionButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+}
 
 QPushButton *assetActionButton(AssetLibraryPageModel &page, const AssetAction &action, const Asset &asset,
     QWidget *parent)

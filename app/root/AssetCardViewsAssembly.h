@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/ref/OptionalRef.h"
+#include "ui/cards/AssetCardViews.h"
+
+#include <functional>
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class AssetLibraryLoading;
+class AssetThumbnailStore;
+class Clock;
+class NotificationBus;
+class SignedInAccount;
+class ThreadService;
+class UserDefaults;
+class WorkspaceStore;
+
+// What the asset views and the sheets they present reach; the root fills it
+// and its objects outlive every view made from it.
+struct AssetSheetServices
+{
+    APIClient &api;
+    const SignedInAccount &signedIn;
+    AppState &appState;
+    AnalyticsService &analytics;
+    NotificationBus &bus;
+    AccessibilityAnnouncer &announcer;
+    Clock &clock;
+    UserDefaults &settings;
+    WorkspaceStore &workspace;
+    AssetLibraryLoading &library;
+    AssetThumbnailStore &thumbnails;
+    // The signed-in account's thread service; none while signed out.
+    std::function<OptionalRef<ThreadService>()> accountThreads;
+};
+
+// The real thumbnail, badge and action button, and each request's sheet from
+// its maker (the share, app send and deck export sheets still stand in).
+AssetCardViews makeAssetCardViews(const AssetSheetServices &services);
+
+} // namespace quorell

@@ -1,0 +1,36 @@
+#include "ui/assets/AssetSendToMenu.h"
+
+#include "ui/assets/AssetSendToMenuItems.h"
+
+#include <QtWidgets/QMenu>
+
+namespace quorell {
+
+AssetSendToMenu::AssetSendToMenu(QList<AssetSendDestination> destinations, QList<AssetUnavailableApp> unavailable,
+    std::function<void(AssetSendDestination)> onSelect, QWidget *parent)
+    : QToolButton(parent)
+    , m_destinations(std::move(destinations))
+    , m_unavailable(std::move(unavailable))
+    , m_onSelect(std::move(onSelect))
+{
+    setObjectName(QStringLiteral("asset-send-to"));
+    setText(QStringLiteral("Send To"));
+    setPopupMode(QToolButton::InstantPopup);
+    setMenu(new QMenu(this));
+    rebuildMenu();
+}
+
+void AssetSendToMenu::setDestinations(QList<AssetSendDestination> destinations, QList<AssetUnavailableApp> unavailable)
+{
+    m_destinations = std::move(destinations);
+    m_unavailable = std::move(unavailable);
+    rebuildMenu();
+}
+
+void AssetSendToMenu::rebuildMenu()
+{
+    menu()->clear();
+    addAssetSendToMenuItems(*menu(), m_destinations, m_unavailable, m_onSelect);
+}
+
+} // namespace quorell
