@@ -145,6 +145,8 @@ RootScreens::RootScreens(RootObjects &objects)
             .library = assetLibrary,
             .thumbnails = assetThumbnails,
             .accountThreads = [this] { return session.accountThreads; },
+            .readiness = session.readiness,
+            .encryption = session.encryption,
         }),
     }
     , accountTeardown{session.currentAccount}
