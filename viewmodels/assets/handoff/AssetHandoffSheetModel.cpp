@@ -183,9 +183,13 @@ QCoro::Task<void> AssetHandoffSheetModel::runSend(QPointer<AssetHandoffSheetMode
 void AssetHandoffSheetModel::finishSend(const AssetHandoffNavigationResult &result,
     const AppState::NotificationNavigation &navigation)
 {
-    if (m_onCompleted)
-        m_onCompleted(result, navigation);
-    Q_EMIT completed();
+    // Leading to the thread may take the whole sheet with it, this model and
+    // its callback included: call a copy, then look whether this is still here.
+    const QPointer<AssetHandoffSheetModel> self(this);
+    if (const Completion onCompleted = m_onCompleted)
+        onCompleted(result, navigation);
+    if (self)
+        Q_EMIT completed();
 }
 
 void AssetHandoffSheetModel::connectProvider()

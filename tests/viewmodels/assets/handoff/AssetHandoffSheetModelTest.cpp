@@ -108,6 +108,28 @@ TEST_F(AssetHandoffSheetModelTest, AConfirmedSendTakesOneTicketCommitsTheAttempt
     EXPECT_EQ(attemptResults(), QStringList({QStringLiteral("success/none")}));
 }
 
+TEST_F(AssetHandoffSheetModelTest, ACompletionThatTakesTheSheetAwayEndsTheSendQuietly)
+{
+    shownAndLoaded();
+    model->selectRole(roleA);
+    // Leading to the thread closes the page the sheet stood on, and the sheet with it.
+    model = std::make_unique<AssetHandoffSheetModel>(services(), shared, request(wyrle),
+        [this, firebaseUserID = QStringLiteral("uid-1")](const AssetHandoffNavigationResult &result,
+            const AppState::NotificationNavigation &navigation) {
+            model.reset();
+            completions.append({result, navigation});
+            EXPECT_EQ(firebaseUserID, QStringLiteral("uid-1")) << "the callback's own values outlive its owner";
+        });
+    QObject::connect(model.get(), &AssetHandoffSheetModel::completed, [this] { dismissed = true; });
+    model->send();
+    sends.answer(0, confirmation(threadA, roleA));
+    pumpEvents();
+
+    EXPECT_EQ(completions.size(), 1);
+    EXPECT_FALSE(model);
+    EXPECT_FALSE(dismissed);
+}
+
 TEST_F(AssetHandoffSheetModelTest, AFailedSendStaysOpenWithTheMessageAndAReportedFailure)
 {
     shownAndLoaded();
