@@ -5,6 +5,7 @@
 
 #include "ui/assets/handoff/AssetAgentSendSheet.h"
 
+#include "api/client/APIError.h"
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "services/journeys/Journeys.h"
 #include "tests/support/FakeUserDefaults.h"
