@@ -62,7 +62,7 @@ void AssetHandoffSourceSummary::setCompact(bool compact)
         m_layout->setDirection(QBoxLayout::TopToBottom);
         m_layout->setSpacing(4);
         m_layout->addWidget(m_identity);
-        m_layout->addWidget(m_review, 0, Qt::AlignLeft);
+        m_layout->addWidget(m_review);
     } else {
         m_layout->setDirection(QBoxLayout::LeftToRight);
         m_layout->setSpacing(0);

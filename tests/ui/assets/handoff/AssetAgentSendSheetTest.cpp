@@ -16,6 +16,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/handoff/AssetHandoffSheetFixture.h"
 #include "ui/assets/handoff/AssetHandoffSheet.h"
+#include "ui/assets/handoff/AssetHandoffSourceSummary.h"
 #include "ui/design/FormTextField.h"
 #include "ui/workspace/SegmentedPicker.h"
 #include "viewmodels/assets/handoff/AssetHandoffSheetPresentation.h"
@@ -74,10 +75,12 @@ protected:
         return std::make_shared<AssetFanoutCoordinator>(std::move(deps));
     }
 
-    void openSheet(AssetAgentSendChoice choice = AssetAgentSendChoice::one)
+    void openSheet(AssetAgentSendChoice choice = AssetAgentSendChoice::one, bool answersAtOnce = true)
     {
-        roles.value = QList<Role>{role(roleA), role(roleB)};
-        threads.value = QList<Thread>{discussion(threadA), discussion(threadB)};
+        if (answersAtOnce) {
+            roles.value = QList<Role>{role(roleA), role(roleB)};
+            threads.value = QList<Thread>{discussion(threadA), discussion(threadB)};
+        }
         auto *model = new AssetAgentSendSheetModel(request(wyrle),
             {.oneAgent = shared, .severalAgents = fanoutCoordinator()}, choice);
         sheet = new AssetAgentSendSheet(model,
@@ -230,6 +233,55 @@ TEST_F(AssetAgentSendSheetTest, SwitchingToSeveralAgentsAndBackKeepsWhatTheOneAg
     ASSERT_TRUE(form);
     EXPECT_EQ(named<FormTextField>("asset-handoff-instructions")->text(), QStringLiteral("Keep me"));
     EXPECT_EQ(named<QComboBox>("asset-handoff-agent")->currentData().toString(), roleB);
+}
+
+TEST_F(AssetAgentSendSheetTest, CancelWhileLoadingClosesTheSheetAndEndsTheLoad)
+{
+    openSheet(AssetAgentSendChoice::one, false);
+    EXPECT_TRUE(shows(QStringLiteral("Loading agents and threads…")));
+    EXPECT_FALSE(named<QPushButton>("asset-handoff-send")->isEnabled());
+    test::grabAndSave(*sheet, u"AssetAgentSendSheet-one-loading"_qs);
+    ASSERT_EQ(roles.count(), 1);
+
+    test::clickThroughWindow(*named<QPushButton>("asset-handoff-cancel"));
+    test::pumpEvents();
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+    EXPECT_TRUE(roles.tokens[0].isCancelled());
+    roles.answer(0, {role(roleA)});
+    threads.releaseAll();
+    test::pumpEvents();
+    EXPECT_TRUE(shared->roles().isEmpty()) << "the late answer is dropped";
+}
+
+TEST(AssetHandoffSourceSummary, OneRowUnlessCompactAndReadAsOneSentence)
+{
+    const test::AppTheme theme;
+    Asset asset;
+    asset.id = QStringLiteral("asset-1");
+    asset.title = QStringLiteral("A title long enough to wrap onto a second line in a narrow card");
+    asset.type = AssetType{QStringLiteral("research_note")};
+    asset.status = AssetStatus::proposed;
+    const AssetHandoffSheetPresentation presentation = AssetHandoffSheetPresentation::of(asset);
+    AssetHandoffSourceSummary card(asset, presentation, AssetCardViews::placeholders());
+    EXPECT_EQ(card.objectName(), QStringLiteral("asset-handoff-source"));
+    EXPECT_EQ(card.accessibleName(), presentation.sourceAccessibilityLabel);
+    // As tall as the width asks, as the form lays it out.
+    const auto fit = [&card](int width) { card.resize(width, std::max(card.heightForWidth(width), card.sizeHint().height())); };
+    fit(480);
+    card.show();
+    test::pumpEvents();
+    const QWidget *review = card.findChild<QWidget *>(QStringLiteral("asset-handoff-source-review"));
+    const QWidget *title = card.findChild<QWidget *>(QStringLiteral("asset-handoff-source-title"));
+    ASSERT_TRUE(review && title);
+    EXPECT_GT(review->geometry().left(), title->mapTo(&card, QPoint(0, 0)).x()) << "the review state trails";
+    test::grabAndSave(card, u"AssetHandoffSourceSummary-regular"_qs);
+
+    card.setCompact(true);
+    test::pumpEvents();
+    fit(320);
+    test::pumpEvents();
+    EXPECT_GT(review->geometry().top(), title->mapTo(&card, QPoint(0, 0)).y()) << "stacked under the title";
+    test::grabAndSave(card, u"AssetHandoffSourceSummary-compact"_qs);
 }
 
 } // namespace quorell
