@@ -30,7 +30,14 @@ TEST_P(AssetHandoffRoad, APersonHandsAnAssetToAnAgentAndLandsInItsThread)
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
         QStringLiteral("to see the checklist")));
     ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
-    ASSERT_TRUE(person.click(QStringLiteral("Agent\u2026")));
+    // The inspector offers the agent as a button of its own or in its "Send To" menu.
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return person.seesText(QStringLiteral("Agent\u2026")) || person.seesText(QStringLiteral("Send To")); },
+        QStringLiteral("the checklist's actions")));
+    if (person.seesText(QStringLiteral("Agent\u2026")))
+        ASSERT_TRUE(person.click(QStringLiteral("Agent\u2026")));
+    else
+        ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Agent\u2026")));
 
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send to Agent")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Proposed \u2014 not reviewed")));
