@@ -47,9 +47,9 @@ AssetHandoffSourceSummary::AssetHandoffSourceSummary(const Asset &asset,
         presentation.reviewLabel, appCaption(this), StoneColor::textTertiary, this);
     m_review->setObjectName(QStringLiteral("asset-handoff-source-review"));
     m_review->setAccessibleName(presentation.reviewAccessibilityLabel);
-    // The card is read as one sentence, never piece by piece.
-    for (QWidget *piece : findChildren<QWidget *>())
-        hideFromAccessibility(*piece);
+    // The card is read as one sentence, never bit by bit.
+    for (QWidget *child : findChildren<QWidget *>())
+        hideFromAccessibility(*child);
     setCompact(false);
 }
 
