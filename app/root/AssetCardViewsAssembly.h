@@ -14,7 +14,9 @@ class AppState;
 class AssetLibraryLoading;
 class AssetThumbnailStore;
 class Clock;
+class EncryptionService;
 class NotificationBus;
+class ProviderReadinessStore;
 class SignedInAccount;
 class ThreadService;
 class UserDefaults;
@@ -37,6 +39,10 @@ struct AssetSheetServices
     AssetThumbnailStore &thumbnails;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
+    // Whether an AI connection can carry an agent send.
+    ProviderReadinessStore &readiness;
+    // The account key the cross-wyrle copy seals with.
+    EncryptionService &encryption;
 };
 
 // The real thumbnail, badge and action button, and each request's sheet from

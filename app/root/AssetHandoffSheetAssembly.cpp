@@ -1,12 +1,120 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
+#include "services/auth/SignedInAccount.h"
+#include "services/appstate/AppState.h"
+#include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
+#include "services/assets/fanout/AssetFanoutCoordinator.h"
+#include "services/assets/handoff/AssetHandoffCoordinator.h"
+#include "services/providers/ProviderReadinessStore.h"
+#include "services/threads/ThreadService.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "ui/assets/handoff/AssetAgentSendSheet.h"
+#include "ui/assets/handoff/AssetCrossWyrleHandoffSheet.h"
+#include "ui/assets/handoff/AssetHandoffSourceSummary.h"
+#include "viewmodels/assets/handoff/AssetAgentSendSheetModel.h"
+#include "viewmodels/assets/handoff/AssetHandoffSheetPresentation.h"
+
+#include <QtCore/QUrl>
+
 namespace quorell {
 
-QDialog *makeAssetHandoffSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &,
-    AssetLibraryLoading &library, QWidget *parent)
+namespace {
+
+VisibleRolesForCurrentUser assetHandoffVisibleRoles(const AssetSheetServices &services)
 {
-    return AssetCardViews::placeholders().sheet(request, library, parent);
+    return visibleRolesForCurrentUser([&workspace = services.workspace] { return workspace.wyrles(); },
+        [&signedIn = services.signedIn] { return signedIn.backendUserId(); });
+}
+
+std::function<bool()> assetHandoffSendsBlocked(const AssetSheetServices &services)
+{
+    return [&readiness = services.readiness] { return readiness.agentSendsBlocked(); };
+}
+
+// Leads to the thread that received the asset while the send's ticket still holds.
+AssetHandoffSheetModel::Completion assetHandoffCompletion(AppState &appState, const QString &firebaseUserID)
+{
+    return [&appState, firebaseUserID](const AssetHandoffNavigationResult &result,
+               const AppState::NotificationNavigation &navigation) {
+        appState.navigateToHandoffResult(result, firebaseUserID, navigation.generation, navigation.signInEpoch);
+    };
+}
+
+QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
+    QWidget *parent)
+{
+    AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api,
+        services.signedIn, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
+    const AssetAgentSendChoice choice =
+        initialAssetAgentSendChoice(fanout.operations, request.firebaseUserID, request.asset.id);
+    auto *model = new AssetAgentSendSheetModel(request,
+        {
+            .oneAgent = std::make_shared<AssetHandoffCoordinator>(AssetHandoffCoordinator::live(services.api,
+                services.signedIn, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
+            .severalAgents = std::make_shared<AssetFanoutCoordinator>(std::move(fanout)),
+        },
+        choice);
+    AppState &appState = services.appState;
+    return new AssetAgentSendSheet(model,
+        {
+            .oneAgent =
+                {
+                    .analytics = services.analytics,
+                    .announcer = services.announcer,
+                    .readiness = services.readiness,
+                    .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
+                    .openDeepLink =
+                        [&appState](const QUrl &url) {
+                            appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::inlineContent);
+                        },
+                },
+            .severalAgents =
+                {
+                    .readiness = services.readiness,
+                    .analytics = services.analytics,
+                    .appState = appState,
+                    .announcer = services.announcer,
+                    .threads = [threads = services.accountThreads] { return threads().pointer(); },
+                },
+            .views = makeAssetCardViews(services),
+        },
+        assetHandoffCompletion(appState, request.firebaseUserID), parent);
+}
+
+QDialog *makeAssetCrossWyrleSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
+    QWidget *parent)
+{
+    const AssetCrossWyrleLiveServices live{
+        .client = services.api,
+        .signedIn = services.signedIn,
+        .encryption = services.encryption,
+        .defaults = services.settings,
+        .agentSendsBlocked = assetHandoffSendsBlocked(services),
+        .visibleRoles = assetHandoffVisibleRoles(services),
+    };
+    auto *summary = new AssetHandoffSourceSummary(request.asset, AssetHandoffSheetPresentation::of(request.asset),
+        makeAssetCardViews(services));
+    return new AssetCrossWyrleHandoffSheet(request, summary,
+        {
+            .makeCoordinator = [live] { return makeCoordinator(live); },
+            .analytics = services.analytics,
+            .appState = services.appState,
+            .announcer = services.announcer,
+            .providerReadiness = services.readiness,
+        },
+        assetHandoffCompletion(services.appState, request.firebaseUserID), parent);
+}
+
+} // namespace
+
+QDialog *makeAssetHandoffSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
+    AssetLibraryLoading &, QWidget *parent)
+{
+    // The request sheet routes on the mode and adds nothing of its own.
+    if (request.mode == AssetHandoffSheetRequest::Mode::anotherWyrle)
+        return makeAssetCrossWyrleSheet(request, services, parent);
+    return makeAssetAgentSendSheet(request, services, parent);
 }
 
 } // namespace quorell

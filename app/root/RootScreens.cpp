@@ -146,6 +146,8 @@ RootScreens::RootScreens(RootObjects &objects)
             .library = assetLibrary,
             .thumbnails = assetThumbnails,
             .accountThreads = [this] { return session.accountThreads; },
+            .readiness = session.readiness,
+            .encryption = session.encryption,
         }),
         .proposals = liveAssetProposalOperations(session.api, platform.notifications,
             [this] { return session.accountThreads; }),

@@ -26,6 +26,9 @@ namespace quorell {
 
 namespace {
 
+// The id of the request a shown sheet was made for.
+constexpr const char *assetRequestIdProperty = "assetRequestId";
+
 // A plain stand-in for a sheet another view owns, named for it.
 QDialog *assetPagePlaceholderSheet(const QString &name, const QString &title, QWidget *parent)
 {
@@ -128,11 +131,6 @@ void AssetLibraryView::presentRequest(AssetLibraryPageModel::Field field)
     using F = AssetLibraryPageModel::Field;
     using Sheet = AssetLibraryPageModel::Sheet;
     const int key = static_cast<int>(field);
-    if (QDialog *shown = m_requestSheets.take(key)) {
-        // Replaced or cleared: the old sheet goes without clearing the new request.
-        shown->disconnect(this);
-        shown->close();
-    }
     std::optional<AssetSheetRequest> request;
     Sheet sheet = Sheet::handoff;
     switch (field) {
@@ -164,9 +162,21 @@ void AssetLibraryView::presentRequest(AssetLibraryPageModel::Field field)
     default:
         return;
     }
+    // One sheet per request id: the same id again keeps the open sheet.
+    const QString requestId = request ? idOf(*request) : QString();
+    if (QDialog *shown = m_requestSheets.value(key)) {
+        if (request && shown->property(assetRequestIdProperty).toString() == requestId
+            && shown->parentWidget() == presenter())
+            return;
+        // Replaced or cleared: the old sheet goes without clearing the new request.
+        m_requestSheets.remove(key);
+        shown->disconnect(this);
+        shown->close();
+    }
     if (!request || !m_services.views.sheet)
         return;
     QDialog *dialog = m_services.views.sheet(*request, m_services.page.library.service, presenter());
+    dialog->setProperty(assetRequestIdProperty, requestId);
     m_requestSheets.insert(key, dialog);
     openSheet(dialog, [this, key, sheet] {
         m_requestSheets.remove(key);

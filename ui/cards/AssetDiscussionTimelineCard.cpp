@@ -284,6 +284,13 @@ void AssetDiscussionTimelineCard::openInLibrary()
 
 void AssetDiscussionTimelineCard::setRequest(std::size_t kind, std::optional<AssetSheetRequest> request)
 {
+    const std::optional<AssetSheetRequest> &shown = m_requests.at(kind);
+    if (m_sheets.at(kind) && shown && request && idOf(*shown) == idOf(*request)) {
+        // The same sheet's request again: the open sheet stays with what it holds.
+        m_requests.at(kind) = std::move(request);
+        syncActiveAttempt();
+        return;
+    }
     if (QDialog *old = m_sheets.at(kind)) {
         // Replaced: its dismissal no longer clears the new request.
         old->disconnect(this);

@@ -26,6 +26,8 @@ public:
 
     // The footer is hidden while its text is empty; ink follows the appearance.
     void setFooter(const QString &text, StoneColor ink = StoneColor::textTertiary);
+    // The footer's label, for a screen that names it.
+    QLabel *footerLabel() const { return m_footer; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

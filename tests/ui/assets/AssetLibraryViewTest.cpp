@@ -253,6 +253,42 @@ TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
     EXPECT_FALSE(published().has_value());
 }
 
+// One sheet per request id: the same user, asset and mode again keep the open
+// sheet (its coordinators and what the person typed), another mode replaces it.
+TEST_F(AssetLibraryViewTest, AHandOffOfTheSameIdKeepsItsOpenSheet)
+{
+    AssetLibraryView &page = showView();
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    const Asset asset = *page.model().library().selectedAsset();
+    const auto request = [&asset](AssetHandoffSheetRequest::Mode mode, const char *attempt) {
+        return AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .mode = mode,
+            .attempt = {.id = QString::fromLatin1(attempt), .action = FeatureAction::assetsSendTo}};
+    };
+    const auto shownSheets = [] {
+        QList<QDialog *> shown;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(window);
+                dialog && dialog->isVisible() && dialog->objectName() == u"AssetHandoffRequestSheet"_qs)
+                shown.append(dialog);
+        }
+        return shown;
+    };
+    page.model().presentSheet(request(AssetHandoffSheetRequest::Mode::agent, "attempt-1"));
+    pumpEvents();
+    const QList<QDialog *> first = shownSheets();
+    ASSERT_EQ(first.size(), 1);
+
+    page.model().presentSheet(request(AssetHandoffSheetRequest::Mode::agent, "attempt-2"));
+    pumpEvents();
+    EXPECT_EQ(shownSheets(), first);
+
+    page.model().presentSheet(request(AssetHandoffSheetRequest::Mode::anotherWyrle, "attempt-3"));
+    pumpEvents();
+    const QList<QDialog *> replaced = shownSheets();
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced[0]->property("mode").toString(), u"anotherWyrle"_qs);
+}
+
 // The progress page only while nothing is listed; a search that hides every
 // asset still shows the content (and its empty states), not the load error.
 TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHidesAllShowsTheContent)

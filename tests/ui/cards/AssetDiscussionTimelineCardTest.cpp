@@ -12,6 +12,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 
+#include <QtCore/QPointer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -239,6 +241,33 @@ TEST_F(AssetDiscussionTimelineCardTest, SendsOpenTheirSheetsWithAnAttemptCancell
     settle();
     EXPECT_FALSE(shown.request(2));
     EXPECT_EQ(fixture.analytics.outcomes(), QStringList{u"cancelled"_qs});
+}
+
+TEST_F(AssetDiscussionTimelineCardTest, ASendOfTheSameIdKeepsTheOpenSheetAndAnotherModeReplacesIt)
+{
+    AssetDiscussionTimelineCard &shown = make();
+    answerLoad(0, testAsset(AssetStatus::approved));
+    shown.beginSend(D::agent, *shown.asset());
+    const QPointer<QWidget> first = named(u"AssetHandoffRequestSheet"_qs);
+    ASSERT_TRUE(first);
+    const FeatureAttempt firstAttempt = attemptOf(*shown.request(1));
+
+    shown.beginSend(D::agent, *shown.asset());
+    settle();
+    EXPECT_EQ(named(u"AssetHandoffRequestSheet"_qs), first.data()) << "the same user, asset and mode";
+    EXPECT_TRUE(first && first->isVisible());
+    EXPECT_NE(attemptOf(*shown.request(1)), firstAttempt);
+    EXPECT_EQ(fixture.analytics.outcomes(), QStringList{u"cancelled"_qs}) << "the replaced attempt";
+
+    shown.beginSend(D::anotherWyrle, *shown.asset());
+    settle();
+    EXPECT_FALSE(first && first->isVisible());
+    QStringList shownModes;
+    for (const QDialog *sheet : card->findChildren<QDialog *>(u"AssetHandoffRequestSheet"_qs)) {
+        if (sheet->isVisible())
+            shownModes.append(sheet->property("mode").toString());
+    }
+    EXPECT_EQ(shownModes, QStringList{u"anotherWyrle"_qs});
 }
 
 TEST_F(AssetDiscussionTimelineCardTest, ExportAndUnofferedOrSignedOutSends)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "services/assets/handoff/AssetAgentDestinations.h"
+
+#include <functional>
+#include <memory>
+
+namespace quorell {
+
+class APIClient;
+class AssetCrossWyrleHandoffCoordinator;
+class EncryptionService;
+class SignedInAccount;
+class UserDefaults;
+
+// What the live copy coordinator reaches; all of it outlives the coordinators
+// made over it.
+struct AssetCrossWyrleLiveServices
+{
+    APIClient &client;
+    const SignedInAccount &signedIn;
+    EncryptionService &encryption;
+    UserDefaults &defaults;
+    // The provider readiness store's agentSendsBlocked.
+    std::function<bool()> agentSendsBlocked;
+    VisibleRolesForCurrentUser visibleRoles;
+};
+
+// A new, idle coordinator over the live dependencies. Nothing is called until
+// the sheet configures and loads it. Shared, because the sheet's running
+// tasks keep it alive until they end.
+std::shared_ptr<AssetCrossWyrleHandoffCoordinator> makeCoordinator(const AssetCrossWyrleLiveServices &services);
+
+} // namespace quorell

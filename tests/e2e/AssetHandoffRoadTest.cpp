@@ -1,0 +1,75 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class AssetHandoffRoad : public testing::TestWithParam<QSize>
+{
+};
+
+const QByteArray assetHandoffRoadSendPath = "/api/v1/assets/a55e7c0d-0002-4e00-8000-000000000002/actions/send-to-agent";
+
+// A person picks the proposed checklist in their assets, hands it to the
+// wyrle's agent with a word for it, and lands in the thread that got it.
+TEST_P(AssetHandoffRoad, APersonHandsAnAssetToAnAgentAndLandsInItsThread)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-handoff-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
+        QStringLiteral("to see the checklist")));
+    ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
+    // The inspector offers the agent as a button of its own or in its "Send To" menu.
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return person.seesText(QStringLiteral("Agent\u2026")) || person.seesText(QStringLiteral("Send To")); },
+        QStringLiteral("the checklist's actions")));
+    if (person.seesText(QStringLiteral("Agent\u2026")))
+        ASSERT_TRUE(person.click(QStringLiteral("Agent\u2026")));
+    else
+        ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Agent\u2026")));
+
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Send to Agent")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Proposed \u2014 not reviewed")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Ombry")); },
+        QStringLiteral("the wyrle's agent offered")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("One Agent")));
+    EXPECT_TRUE(person.seesText(QStringLiteral(
+        "The agent receives an in-app asset reference. Asset files and encryption keys are not copied into chat.")));
+    person.look(QStringLiteral("sheet"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Anything the agent should know")));
+    person.type(QStringLiteral("Check it against the press kit"));
+    person.look(QStringLiteral("filled"));
+    ASSERT_TRUE(person.click(QStringLiteral("Send")));
+
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", assetHandoffRoadSendPath).size() == 1; },
+        QStringLiteral("the hand-off sent")));
+    const QJsonObject sent =
+        QJsonDocument::fromJson(app.backend().requests("POST", assetHandoffRoadSendPath).constFirst().body).object();
+    EXPECT_EQ(sent.value(QStringLiteral("instruction")).toString(), QStringLiteral("Check it against the press kit"));
+    EXPECT_FALSE(app.backend().requests("POST", assetHandoffRoadSendPath).constFirst().header("idempotency-key").isEmpty());
+
+    // The sheet goes and the thread that took the asset opens.
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Send to Agent")); },
+        QStringLiteral("the sheet closed")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Launch checklist")); },
+        QStringLiteral("the library left for the thread")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("A quick check of the total")));
+    person.look(QStringLiteral("thread"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetHandoffRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

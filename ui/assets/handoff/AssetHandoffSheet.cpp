@@ -1,0 +1,262 @@
+#include "ui/assets/handoff/AssetHandoffSheet.h"
+
+#include "services/assets/handoff/AssetHandoffCoordinator.h"
+#include "ui/agents/AgentFaceImages.h"
+#include "ui/assets/handoff/AssetHandoffLabelRow.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/FormTextField.h"
+#include "ui/design/SmallSpinner.h"
+#include "ui/design/ToolbarChrome.h"
+#include "ui/design/Typography.h"
+#include "ui/settings/SettingsForm.h"
+#include "ui/signin/ScreenLabel.h"
+#include "viewmodels/assets/handoff/AssetHandoffSheetModel.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+// A captioned picker as one row; the row is returned, the picker through `picker`.
+QWidget *assetHandoffPickerRow(const QString &label, QComboBox *&picker, QWidget *parent)
+{
+    auto *rowWidget = new QWidget(parent);
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    QLabel *caption = screenLabel(label, appBody(parent), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
+        rowWidget);
+    caption->setWordWrap(false);
+    row->addWidget(caption);
+    row->addStretch(1);
+    picker = new QComboBox(rowWidget);
+    picker->setAccessibleName(label);
+    picker->setMinimumWidth(200);
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    caption->setBuddy(picker);
+    row->addWidget(picker);
+    return rowWidget;
+}
+
+void fillAssetHandoffPicker(QComboBox &picker, const QList<AssetHandoffSheetModel::Option> &options,
+    const QString &selected, const std::function<QIcon(const QString &id)> &iconOf)
+{
+    const QSignalBlocker quiet(picker);
+    picker.clear();
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        // The placeholder row (first) has no icon.
+        if (i == 0 || !iconOf)
+            picker.addItem(options[i].title, options[i].id);
+        else
+            picker.addItem(iconOf(options[i].id), options[i].title, options[i].id);
+    }
+    picker.setCurrentIndex(std::max(0, picker.findData(selected)));
+}
+
+} // namespace
+
+AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    m_model->setParent(this);
+    setObjectName(QStringLiteral("AssetHandoffSheet"));
+
+    auto *chrome = new ToolbarChrome(this);
+    auto *title = new QLabel(QStringLiteral("Send to Agent"));
+    title->setFont(appHeadline(this));
+    chrome->addItem(title, ToolbarPlacement::principal);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("asset-handoff-cancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_model->canCancel())
+            Q_EMIT dismissRequested();
+    });
+    chrome->addItem(m_cancel, ToolbarPlacement::cancellationAction);
+    auto *confirm = new QWidget;
+    auto *confirmRow = new QHBoxLayout(confirm);
+    confirmRow->setContentsMargins(0, 0, 0, 0);
+    m_send = new QPushButton(QStringLiteral("Send"), confirm);
+    m_send->setObjectName(QStringLiteral("asset-handoff-send"));
+    m_send->setDefault(true);
+    connect(m_send, &QPushButton::clicked, m_model, &AssetHandoffSheetModel::send);
+    confirmRow->addWidget(m_send);
+    m_sending = new SmallSpinner(confirm);
+    m_sending->setAccessibleName(QStringLiteral("Sending"));
+    confirmRow->addWidget(m_sending);
+    chrome->addItem(confirm, ToolbarPlacement::confirmationAction);
+
+    m_form = new SettingsForm(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(chrome);
+    column->addWidget(m_form, 1);
+
+    m_choiceSection = m_form->addSection();
+    m_sourceSection = m_form->addSection();
+
+    SettingsFormSection *destination = m_form->addSection();
+    m_loading = screenLabel(QStringLiteral("Loading agents and threads…"), appBody(this), StoneColor::textSecondary,
+        Qt::AlignLeft, destination);
+    m_loading->setObjectName(QStringLiteral("asset-handoff-loading"));
+    destination->addRow(m_loading);
+    m_agentRow = assetHandoffPickerRow(QStringLiteral("Agent"), m_agent, destination);
+    m_agent->setObjectName(QStringLiteral("asset-handoff-agent"));
+    destination->addRow(m_agentRow);
+    connect(m_agent, &QComboBox::activated, m_model,
+        [this](int index) { m_model->selectRole(m_agent->itemData(index).toString()); });
+    m_newDiscussion = new QCheckBox(QStringLiteral("Start a new thread"), destination);
+    m_newDiscussion->setObjectName(QStringLiteral("asset-handoff-new-discussion-toggle"));
+    destination->addRow(m_newDiscussion);
+    connect(m_newDiscussion, &QCheckBox::clicked, m_model, &AssetHandoffSheetModel::setCreatesNewDiscussion);
+    m_title = new FormTextField(QStringLiteral("Thread title"), QStringLiteral("Optional"),
+        FormTextField::Axis::horizontal, destination);
+    m_title->setObjectName(QStringLiteral("asset-handoff-new-discussion-title"));
+    destination->addRow(m_title);
+    connect(m_title, &FormTextField::textEdited, m_model, &AssetHandoffSheetModel::setNewDiscussionTitle);
+    m_threadRow = assetHandoffPickerRow(QStringLiteral("Thread"), m_thread, destination);
+    m_thread->setObjectName(QStringLiteral("asset-handoff-discussion"));
+    destination->addRow(m_threadRow);
+    connect(m_thread, &QComboBox::activated, m_model,
+        [this](int index) { m_model->selectThread(m_thread->itemData(index).toString()); });
+    m_noThread = screenLabel(QStringLiteral("No thread can take this asset. Start a new one to continue."),
+        appCaption(this), StoneColor::textTertiary, Qt::AlignLeft, destination);
+    m_noThread->setObjectName(QStringLiteral("asset-handoff-no-discussion"));
+    destination->addRow(m_noThread);
+
+    SettingsFormSection *instructions = m_form->addSection();
+    m_instructions = new FormTextField(QStringLiteral("Instructions"), QStringLiteral("Anything the agent should know"),
+        FormTextField::Axis::vertical, instructions);
+    m_instructions->setObjectName(QStringLiteral("asset-handoff-instructions"));
+    m_instructions->setLineLimits(3, 8);
+    instructions->addRow(m_instructions);
+    connect(m_instructions, &FormTextField::textEdited, m_model, &AssetHandoffSheetModel::setInstruction);
+    instructions->setFooter(m_model->presentation().custodyDisclosure);
+    instructions->footerLabel()->setObjectName(QStringLiteral("asset-handoff-custody"));
+
+    m_connectSection = m_form->addSection();
+    m_connectSection->addRow(new AssetHandoffLabelRow(QStringLiteral("key"),
+        QStringLiteral("Connect an AI to send to an agent."), appBody(this), StoneColor::error, m_connectSection));
+    auto *connectButton = new QPushButton(QStringLiteral("Connect…"), m_connectSection);
+    connectButton->setObjectName(QStringLiteral("asset-handoff-connect-provider"));
+    connectButton->setAccessibleDescription(QStringLiteral("Opens the list of AIs to connect"));
+    connectButton->setAutoDefault(false);
+    connectButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(connectButton, &QPushButton::clicked, m_model, &AssetHandoffSheetModel::connectProvider);
+    m_connectSection->addRow(connectButton);
+
+    m_errorSection = m_form->addSection();
+    m_error = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
+        StoneColor::error, m_errorSection);
+    m_error->setObjectName(QStringLiteral("asset-handoff-error"));
+    m_errorSection->addRow(m_error);
+
+    connect(m_model, &AssetHandoffSheetModel::changed, this, &AssetHandoffSheet::refresh);
+    connect(m_model, &AssetHandoffSheetModel::completed, this, &AssetHandoffSheet::dismissRequested);
+    connect(&m_model->coordinator(), &AssetHandoffCoordinator::changed, this,
+        [this](AssetHandoffCoordinator::Field field) {
+            using F = AssetHandoffCoordinator::Field;
+            if (field == F::roles || field == F::discussions || field == F::selectedRoleId
+                || field == F::selectedThreadId)
+                refreshPickers();
+        });
+    refreshPickers();
+    refresh();
+}
+
+AssetHandoffSheet::~AssetHandoffSheet()
+{
+    m_model->disconnect(this);
+}
+
+void AssetHandoffSheet::setLeadingSections(QWidget *choicePicker, QWidget *sourceSummary)
+{
+    if (choicePicker) {
+        m_choicePicker = choicePicker;
+        m_choiceSection->addRow(choicePicker);
+    }
+    if (sourceSummary)
+        m_sourceSection->addRow(sourceSummary);
+    refresh();
+}
+
+void AssetHandoffSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_model->shown();
+}
+
+void AssetHandoffSheet::hideEvent(QHideEvent *event)
+{
+    m_model->hidden();
+    QWidget::hideEvent(event);
+}
+
+void AssetHandoffSheet::refreshPickers()
+{
+    // Faces are drawn again only when the agents, the appearance or the scale change.
+    const QList<Role> &roles = m_model->coordinator().roles();
+    const ColorScheme scheme = colorSchemeOf(palette());
+    const qreal scale = devicePixelRatioF();
+    if (const QString key = agentFaceImagesKey(roles, scheme, scale); key != m_agentFacesKey) {
+        m_agentFacesKey = key;
+        m_agentFaces = renderAgentFaceImages(roles, scheme, scale);
+    }
+    const QIcon fallback = symbolIcon(u"cpu", stoneColor(StoneColor::textSecondary, *this));
+    fillAssetHandoffPicker(*m_agent, m_model->agentOptions(), m_model->selectedRoleId(),
+        [this, &fallback](const QString &roleId) {
+            const auto face = m_agentFaces.constFind(roleId);
+            return face == m_agentFaces.cend() ? fallback : QIcon(*face);
+        });
+    fillAssetHandoffPicker(*m_thread, m_model->threadOptions(), m_model->selectedThreadId(), {});
+}
+
+void AssetHandoffSheet::refresh()
+{
+    const AssetHandoffSheetModel &model = *m_model;
+    const AssetHandoffCoordinator &coordinator = model.coordinator();
+    const bool submitting = model.isSubmitting();
+    const bool loading = model.isLoading();
+
+    m_loading->setVisible(loading);
+    m_agentRow->setVisible(!loading);
+    m_newDiscussion->setVisible(!loading);
+    const AssetHandoffSheetModel::DestinationRow row = model.destinationRow();
+    using Row = AssetHandoffSheetModel::DestinationRow;
+    m_title->setVisible(!loading && row == Row::newThreadTitle);
+    m_threadRow->setVisible(!loading && row == Row::threadPicker);
+    m_noThread->setVisible(!loading && row == Row::noThreadCaption);
+
+    m_newDiscussion->setChecked(coordinator.createsNewDiscussion());
+    if (m_title->text() != coordinator.newDiscussionTitle())
+        m_title->setText(coordinator.newDiscussionTitle());
+    if (m_instructions->text() != coordinator.instruction())
+        m_instructions->setText(coordinator.instruction());
+
+    // Nothing the send was made of changes while it runs.
+    for (QWidget *field : {static_cast<QWidget *>(m_agent), static_cast<QWidget *>(m_newDiscussion),
+             static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_thread),
+             static_cast<QWidget *>(m_instructions)})
+        field->setEnabled(!submitting);
+    if (m_choicePicker)
+        m_choicePicker->setEnabled(!submitting);
+
+    m_connectSection->setVisible(model.agentSendsBlocked());
+    const QString error = coordinator.errorMessage().value_or(QString());
+    m_error->setText(error);
+    m_errorSection->setVisible(!error.isEmpty());
+
+    m_cancel->setEnabled(model.canCancel());
+    m_send->setVisible(!submitting);
+    m_send->setEnabled(model.canSend());
+    m_sending->setVisible(submitting);
+}
+
+} // namespace quorell
