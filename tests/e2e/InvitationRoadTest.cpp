@@ -2,6 +2,7 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
