@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/async/Cancellation.h"
+#include "base/async/TaskHandle.h"
 #include "models/assets/AssetHandoffNavigationResult.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "services/appstate/AppState.h"
@@ -8,6 +8,7 @@
 #include "viewmodels/assets/AssetSheetRequests.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -40,7 +41,9 @@ public:
     {
         std::function<std::shared_ptr<Coordinator>()> makeCoordinator;
         AnalyticsService &analytics;
-        AppState &appState;
+        // AppState::beginNotificationNavigation: the ticket a copy's way to
+        // its thread is taken under.
+        std::function<AppState::NotificationNavigation()> beginNavigation;
         AccessibilityAnnouncer &announcer;
         ProviderReadinessStore &providerReadiness;
     };
@@ -61,6 +64,9 @@ public:
     AssetCrossWyrleSheetModel(AssetHandoffSheetRequest request, Services services, OnCompleted onCompleted,
         QObject *parent = nullptr);
     ~AssetCrossWyrleSheetModel() override;
+
+    // Instructions are cut at this many characters.
+    static constexpr qsizetype instructionLimit = 4000;
 
     // --- texts of the sheet
     static std::optional<QString> progressText(const Coordinator::Phase &phase);
@@ -110,14 +116,27 @@ Q_SIGNALS:
     void dismissRequested();
 
 private:
+    static QCoro::Task<void> sendTask(QPointer<AssetCrossWyrleSheetModel> model,
+        std::shared_ptr<Coordinator> coordinator, AnalyticsService &analytics, FeatureAttempt attempt,
+        AppState::NotificationNavigation ticket, std::shared_ptr<bool> cancelRequested, CancellationToken token);
+    static QCoro::Task<void> cancelTask(QPointer<AssetCrossWyrleSheetModel> model,
+        std::shared_ptr<Coordinator> coordinator, AnalyticsService &analytics, std::optional<FeatureAttempt> attempt);
+    void observe(Coordinator &coordinator);
+    bool isIdle() const;
+    // destinationWyrleName, or "the other wyrle".
+    QString destinationName() const;
+    void completeSend(const AssetHandoffNavigationResult &result, const AppState::NotificationNavigation &ticket);
+
     AssetHandoffSheetRequest m_request;
     Services m_services;
     OnCompleted m_onCompleted;
     std::shared_ptr<Coordinator> m_coordinator;
-    std::optional<CancellationSource> m_load;
-    std::optional<CancellationSource> m_send;
+    std::optional<TaskHandle> m_load;
+    std::optional<TaskHandle> m_send;
+    // The attempt the last "Copy and Send" committed, until a Cancel takes it.
     std::optional<FeatureAttempt> m_sendAttempt;
-    bool m_cancelRequested = false;
+    // Set by Cancel, so the send it stops leaves the attempt to the cancel.
+    std::shared_ptr<bool> m_cancelRequested;
 };
 
 } // namespace quorell
