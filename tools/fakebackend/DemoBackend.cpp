@@ -10,6 +10,7 @@
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
+#include "tools/fakebackend/demo/AssetTransferRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
@@ -77,6 +78,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
+    // Before the asset routes, whose "/actions/{verb}" would take the copy.
+    demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetProposalRoutes(backend, store, assets);
