@@ -175,9 +175,12 @@ void AssetCrossWyrleSheetModel::completeSend(const AssetHandoffNavigationResult 
 {
     m_send.reset();
     m_sendAttempt.reset();
+    // Going to the thread may close the sheet, and this model with it.
+    const QPointer<AssetCrossWyrleSheetModel> self(this);
     if (m_onCompleted)
         m_onCompleted(result, ticket);
-    Q_EMIT dismissRequested();
+    if (self)
+        Q_EMIT dismissRequested();
 }
 
 } // namespace quorell

@@ -41,19 +41,7 @@ protected:
     void openSheet(AssetHandoffSheetRequest sheetRequest)
     {
         auto *source = new QLabel(sheetRequest.asset.title);
-        sheet = new AssetCrossWyrleHandoffSheet(std::move(sheetRequest), source,
-            AssetCrossWyrleSheetModel::Services{
-                .makeCoordinator =
-                    [this] {
-                        auto made = std::make_shared<AssetCrossWyrleHandoffCoordinator>(dependencies());
-                        shared = made;
-                        return made;
-                    },
-                .analytics = analytics,
-                .beginNavigation = [] { return AppState::NotificationNavigation{.generation = 3, .signInEpoch = 1}; },
-                .announcer = announcer,
-                .providerReadiness = readiness,
-            },
+        sheet = new AssetCrossWyrleHandoffSheet(std::move(sheetRequest), source, services(),
             [this](const AssetHandoffNavigationResult &result, const AppState::NotificationNavigation &ticket) {
                 completions.append({result, ticket});
             },
@@ -153,7 +141,7 @@ TEST_F(AssetCrossWyrleHandoffSheetTest, APersonChoosesTheOtherWyrleConfirmsAndTh
     finalizes.nextAnswers(completed);
     prepares.last().reply.finish(ready);
     ASSERT_TRUE(test::pumpUntil([&] { return !completions.isEmpty(); }));
-    EXPECT_EQ(completions[0].ticket, (AppState::NotificationNavigation{.generation = 3, .signInEpoch = 1}));
+    EXPECT_EQ(completions[0].ticket, (AppState::NotificationNavigation{.generation = 41, .signInEpoch = 7}));
     EXPECT_TRUE(test::pumpUntil([&] { return !sheet || !sheet->isVisible(); }));
 }
 

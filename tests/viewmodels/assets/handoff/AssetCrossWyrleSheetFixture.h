@@ -55,27 +55,30 @@ protected:
             .attempt = attempt};
     }
 
+    AssetCrossWyrleSheetModel::Services services()
+    {
+        return {
+            .makeCoordinator =
+                [this] {
+                    ++coordinatorsMade;
+                    auto made = std::make_shared<AssetCrossWyrleHandoffCoordinator>(dependencies());
+                    shared = made;
+                    return made;
+                },
+            .analytics = analytics,
+            .beginNavigation =
+                [this] {
+                    ++navigationGeneration;
+                    return AppState::NotificationNavigation{.generation = navigationGeneration, .signInEpoch = 7};
+                },
+            .announcer = announcer,
+            .providerReadiness = readiness,
+        };
+    }
+
     void makeModel(AssetHandoffSheetRequest sheetRequest)
     {
-        model = std::make_unique<AssetCrossWyrleSheetModel>(std::move(sheetRequest),
-            AssetCrossWyrleSheetModel::Services{
-                .makeCoordinator =
-                    [this] {
-                        ++coordinatorsMade;
-                        auto made = std::make_shared<AssetCrossWyrleHandoffCoordinator>(dependencies());
-                        shared = made;
-                        return made;
-                    },
-                .analytics = analytics,
-                .beginNavigation =
-                    [this] {
-                        ++navigationGeneration;
-                        return AppState::NotificationNavigation{.generation = navigationGeneration,
-                            .signInEpoch = 7};
-                    },
-                .announcer = announcer,
-                .providerReadiness = readiness,
-            },
+        model = std::make_unique<AssetCrossWyrleSheetModel>(std::move(sheetRequest), services(),
             [this](const AssetHandoffNavigationResult &result, const AppState::NotificationNavigation &ticket) {
                 completions.append({result, ticket});
             });

@@ -159,6 +159,27 @@ TEST_F(AssetCrossWyrleSheetModelTest, ASuccessfulCopyHandsOverTheResultAndTheTic
             u8("Copying files on this device: 3 of 3"), u8("Starting the agent…")}));
 }
 
+TEST_F(AssetCrossWyrleSheetModelTest, ACompletionThatClosesTheSheetEndsTheCopyCleanly)
+{
+    // Going to the thread takes the sheet, and its model, down.
+    bool completed = false;
+    AssetCrossWyrleSheetModel *closing = nullptr;
+    closing = new AssetCrossWyrleSheetModel(request(), services(),
+        [&](const AssetHandoffNavigationResult &, const AppState::NotificationNavigation &) {
+            completed = true;
+            delete closing;
+        });
+    closing->appear();
+    pumpEvents();
+    closing->chooseWyrle(u8("wyrle-b"));
+    ASSERT_TRUE(pumpUntil([&] { return closing->isSendEnabled(); }));
+    prepares.nextAnswers(transfer(u8("awaiting_upload"), u8("server_readable")));
+    closing->copyAndSend();
+    ASSERT_TRUE(pumpUntil([&] { return completed; }));
+    pumpEvents();
+    EXPECT_EQ(results(), QStringList{u8("success/none")});
+}
+
 TEST_F(AssetCrossWyrleSheetModelTest, AFailedCopyStaysOpenWithItsMessageAndReportsAFailure)
 {
     openSheet();
