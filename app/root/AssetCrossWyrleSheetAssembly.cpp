@@ -1,5 +1,9 @@
 #include "app/root/AssetCrossWyrleSheetAssembly.h"
 
+#include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
+#include "services/auth/SignedInAccount.h"
+#include "services/providers/ProviderReadinessStore.h"
+#include "services/workspace/WorkspaceStore.h"
 #include "ui/assets/handoff/AssetCrossWyrleHandoffSheet.h"
 
 namespace quorell {
@@ -8,14 +12,26 @@ QDialog *makeAssetCrossWyrleSheet(const AssetHandoffSheetRequest &request, QWidg
     const AssetCrossWyrleSheetServices &services, AssetCrossWyrleSheetModel::OnCompleted onCompleted,
     QWidget *parent)
 {
+    const SignedInAccount &signedIn = services.signedIn;
+    WorkspaceStore &workspace = services.workspace;
+    ProviderReadinessStore &readiness = services.providerReadiness;
     AppState &appState = services.appState;
+    const AssetCrossWyrleLiveServices live{
+        .client = services.client,
+        .signedIn = signedIn,
+        .encryption = services.encryption,
+        .defaults = services.defaults,
+        .agentSendsBlocked = [&readiness] { return readiness.agentSendsBlocked(); },
+        .visibleRoles = visibleRolesForCurrentUser([&workspace] { return workspace.wyrles(); },
+            [&signedIn] { return signedIn.backendUserId(); }),
+    };
     return new AssetCrossWyrleHandoffSheet(request, sourceSummary,
         AssetCrossWyrleSheetModel::Services{
-            .makeCoordinator = [live = services.live] { return makeCoordinator(live); },
+            .makeCoordinator = [live] { return makeCoordinator(live); },
             .analytics = services.analytics,
             .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
             .announcer = services.announcer,
-            .providerReadiness = services.providerReadiness,
+            .providerReadiness = readiness,
         },
         std::move(onCompleted), parent);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
 #include "viewmodels/assets/handoff/AssetCrossWyrleSheetModel.h"
 
 class QDialog;
@@ -8,10 +7,22 @@ class QWidget;
 
 namespace quorell {
 
-// What the copy sheet reaches beyond itself; all of it outlives the sheet.
+class APIClient;
+class EncryptionService;
+class SignedInAccount;
+class UserDefaults;
+class WorkspaceStore;
+
+// What the copy sheet and its live coordinator reach; all of it outlives the
+// sheet.
 struct AssetCrossWyrleSheetServices
 {
-    AssetCrossWyrleLiveServices live;
+    APIClient &client;
+    const SignedInAccount &signedIn;
+    EncryptionService &encryption;
+    UserDefaults &defaults;
+    // Its wyrles decide which agents of a shared wyrle are offered.
+    WorkspaceStore &workspace;
     AnalyticsService &analytics;
     AppState &appState;
     AccessibilityAnnouncer &announcer;
