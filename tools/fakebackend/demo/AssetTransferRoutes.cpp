@@ -9,6 +9,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
 namespace quorell::fake::demo {
@@ -29,7 +30,7 @@ QString demoTransferUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-bool demoThreadIsIn(const DemoStore &store, const QString &wyrleId, const QString &threadId)
+bool demoTransferThreadIsIn(const DemoStore &store, const QString &wyrleId, const QString &threadId)
 {
     for (const QJsonValue &thread : store.threads(wyrleId)) {
         if (thread.toObject().value(QStringLiteral("id")).toString() == threadId)
@@ -38,7 +39,7 @@ bool demoThreadIsIn(const DemoStore &store, const QString &wyrleId, const QStrin
     return false;
 }
 
-bool demoRoleIsIn(const DemoStore &store, const QString &wyrleId, const QString &roleId)
+bool demoTransferRoleIsIn(const DemoStore &store, const QString &wyrleId, const QString &roleId)
 {
     for (const QJsonValue &role : store.roles()) {
         const QJsonObject record = role.toObject();
@@ -115,9 +116,9 @@ void serveAssetTransferRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
             const QString wyrleId = body.value(QStringLiteral("target_wyrle_id")).toString();
             if (wyrleId == asset->value(QStringLiteral("wyrle_id")).toString() || !store->hasWyrle(wyrleId))
                 return detail(QStringLiteral("The destination wyrle is not available."), 422);
-            if (!demoThreadIsIn(*store, wyrleId, body.value(QStringLiteral("target_thread_id")).toString()))
+            if (!demoTransferThreadIsIn(*store, wyrleId, body.value(QStringLiteral("target_thread_id")).toString()))
                 return detail(QStringLiteral("The destination Discussion is no longer available."), 409);
-            if (!demoRoleIsIn(*store, wyrleId, body.value(QStringLiteral("role_id")).toString()))
+            if (!demoTransferRoleIsIn(*store, wyrleId, body.value(QStringLiteral("role_id")).toString()))
                 return detail(QStringLiteral("The agent is not in that wyrle."), 422);
             const QJsonObject transfer = demoTransfer(*asset, body, *assets, *transfers);
             const QString id = transfer.value(QStringLiteral("transfer_id")).toString();
