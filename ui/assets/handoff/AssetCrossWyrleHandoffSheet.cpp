@@ -174,9 +174,9 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
         nullptr, *m_blocked));
 
     m_progress = m_form->addSection();
-    QWidget *progressRow = crossWyrleBusyRow(QString(), &m_progressText, *m_progress);
-    progressRow->setObjectName(QStringLiteral("asset-cross-wyrle-progress"));
-    m_progress->addRow(progressRow);
+    m_progressRow = crossWyrleBusyRow(QString(), &m_progressText, *m_progress);
+    m_progressRow->setObjectName(QStringLiteral("asset-cross-wyrle-progress"));
+    m_progress->addRow(m_progressRow);
 
     m_errorSection = m_form->addSection();
     m_errorSection->addRow(crossWyrleAlertRow(QStringLiteral("exclamationmark.triangle"), QString(), &m_error,
@@ -286,8 +286,8 @@ void AssetCrossWyrleHandoffSheet::refresh()
         coordinator ? AssetCrossWyrleSheetModel::progressText(coordinator->phase()) : std::nullopt;
     m_progress->setVisible(progress.has_value());
     m_progressText->setText(progress.value_or(QString()));
-    m_progress->findChild<QWidget *>(QStringLiteral("asset-cross-wyrle-progress"))
-        ->setAccessibleName(progress.value_or(QString()));
+    // The spinner and its text are read as one.
+    m_progressRow->setAccessibleName(progress.value_or(QString()));
 
     const std::optional<QString> &error = coordinator ? coordinator->errorMessage() : std::nullopt;
     m_errorSection->setVisible(error.has_value());

@@ -73,6 +73,7 @@ private:
     FormTextField *m_instruction;
     SettingsFormSection *m_blocked;
     SettingsFormSection *m_progress;
+    QWidget *m_progressRow;
     QLabel *m_progressText;
     SettingsFormSection *m_errorSection;
     QLabel *m_error;
