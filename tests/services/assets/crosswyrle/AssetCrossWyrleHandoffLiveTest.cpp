@@ -396,3 +396,24 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNo
         EXPECT_TRUE(changedAccount) << then.value_or(u8("signed out")).toStdString();
     }
 }
+
+// A stored account key of another length than 32 bytes is no key to copy
+// with: the key service refuses it before anything is sealed.
+TEST_F(AssetCrossWyrleHandoffLiveTest, AStoredKeyOfTheWrongLengthIsNeverHandedOut)
+{
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
+        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+            return roles;
+        });
+    for (const qsizetype length : {16, 64}) {
+        secrets.setSecret(EncryptionService::synchronizableService, encryption->keychainAccount(u8("uid-1")),
+            QByteArray(length, 'k'));
+        try {
+            runTask(live.userKey(u8("uid-1"), {}));
+            ADD_FAILURE() << length << " bytes were handed out as a key";
+        } catch (const EncryptionError &) {
+        } catch (const APIError &error) {
+            EXPECT_TRUE(error.caseAs<apierror::EncryptionKeyUnavailable>()) << length;
+        }
+    }
+}
