@@ -353,6 +353,30 @@ TEST_F(AssetCrossWyrleSheetModelTest, AnUnfinishedCopyReopensLockedToItsDestinat
     EXPECT_TRUE(model->isSendEnabled());
 }
 
+TEST_F(AssetCrossWyrleSheetModelTest, AnUnreadableStoreOrAStoredWyrleNoLongerOfferedLeavesThePickersFree)
+{
+    AssetCrossWyrlePendingOperation gone;
+    gone.targetWyrleId = u8("wyrle-left");
+    gone.targetThreadId = u8("thread-1");
+    gone.roleId = u8("role-2");
+    gone.transferId = u8("transfer-0");
+    const QList<std::function<void()>> stores{
+        [&] { defaults.setData(AssetCrossWyrleOperationStore::userDefaultsKey, "{not json"); },
+        [&] { AssetCrossWyrleOperationStore::live(defaults).save(u8("uid-1"), u8("asset-1"), gone); },
+    };
+    for (const std::function<void()> &store : stores) {
+        store();
+        makeModel(request());
+        model->appear();
+        pumpEvents();
+        EXPECT_EQ(model->coordinator()->active(), std::nullopt);
+        EXPECT_FALSE(model->showsUnfinishedNote());
+        EXPECT_TRUE(model->arePickersEnabled());
+        EXPECT_TRUE(model->canDismissInteractively());
+        EXPECT_EQ(model->coordinator()->selectedWyrleId(), std::nullopt);
+    }
+}
+
 TEST_F(AssetCrossWyrleSheetModelTest, TheLimitNoteShowsFromFourThousandCharacters)
 {
     openSheet();
