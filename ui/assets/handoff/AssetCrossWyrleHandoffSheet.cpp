@@ -309,7 +309,7 @@ void AssetCrossWyrleHandoffSheet::refreshPickers()
         m_wyrle->clear();
         m_wyrle->addItem(QStringLiteral("Choose a wyrle"), QString());
         for (const Wyrle &wyrle : coordinator->wyrles())
-            m_wyrle->addItem(AssetCrossWyrleSheetModel::wyrleDisplayName(wyrle), wyrle.id);
+            m_wyrle->addItem(AssetCrossWyrleHandoffCoordinator::wyrleDisplayName(wyrle), wyrle.id);
         const int chosen = coordinator->selectedWyrleId() ? m_wyrle->findData(*coordinator->selectedWyrleId()) : 0;
         m_wyrle->setCurrentIndex(std::max(chosen, 0));
     }

@@ -1,5 +1,6 @@
 #include "viewmodels/assets/handoff/AssetCrossWyrleSheetModel.h"
 
+#include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -45,11 +46,6 @@ std::optional<QString> AssetCrossWyrleSheetModel::progressText(const Coordinator
         return QStringLiteral("Cancelling…");
     }
     return std::nullopt;
-}
-
-QString AssetCrossWyrleSheetModel::wyrleDisplayName(const Wyrle &wyrle)
-{
-    return wyrle.isDefault ? QStringLiteral("Ombry") : wyrle.name;
 }
 
 QString AssetCrossWyrleSheetModel::disclosureText(AssetCustody custody)
@@ -139,7 +135,8 @@ bool AssetCrossWyrleSheetModel::showsUnfinishedNote() const
 
 bool AssetCrossWyrleSheetModel::showsInstructionLimitNote() const
 {
-    return m_coordinator && m_coordinator->instruction().size() >= instructionLimit;
+    // Counted as the coordinator cuts: in characters a person sees.
+    return m_coordinator && text::graphemeCount(m_coordinator->instruction()) >= Coordinator::instructionLimit;
 }
 
 bool AssetCrossWyrleSheetModel::canDismissInteractively() const

@@ -24,10 +24,10 @@ class ProviderReadinessStore;
 // The logic of the sheet that copies an asset into another wyrle: it owns the
 // copy coordinator (made once, on the first appearance), turns its state into
 // what the sheet shows and enables, runs the send and cancel flows with their
-// analytics attempt, and speaks new progress and error texts. The send task
-// outlives the sheet only until the sheet finishes; the cancel, choice and
-// retry tasks hold the coordinator and this model weakly after every wait.
-// Main thread only.
+// analytics attempt, and speaks new progress and error texts. A send stops
+// when the sheet finishes, not when it hides. The send, cancel, choice and
+// retry tasks hold the coordinator, which so outlives the sheet until they
+// end, and reach this model only through a weak pointer. Main thread only.
 class AssetCrossWyrleSheetModel final : public QObject
 {
     Q_OBJECT
@@ -65,12 +65,8 @@ public:
         QObject *parent = nullptr);
     ~AssetCrossWyrleSheetModel() override;
 
-    // Instructions are cut at this many characters.
-    static constexpr qsizetype instructionLimit = 4000;
-
     // --- texts of the sheet
     static std::optional<QString> progressText(const Coordinator::Phase &phase);
-    static QString wyrleDisplayName(const Wyrle &wyrle);
     static QString disclosureText(AssetCustody custody);
     static QString threadTitle(const Thread &thread);
     QString confirmationTitle() const;

@@ -36,8 +36,8 @@ TEST(AssetCrossWyrleSheetTexts, ProgressNamesAndDisclosure)
     EXPECT_EQ(SheetModel::progressText(CrossWyrlePhase::starting()), u8("Starting the agent…"));
     EXPECT_EQ(SheetModel::progressText(CrossWyrlePhase::cancelling()), u8("Cancelling…"));
 
-    EXPECT_EQ(SheetModel::wyrleDisplayName(crossWyrleWyrle(u8("w"), u8("Home"), true)), u8("Ombry"));
-    EXPECT_EQ(SheetModel::wyrleDisplayName(crossWyrleWyrle(u8("w"), u8("Berlin"))), u8("Berlin"));
+    EXPECT_EQ(CrossWyrleCoordinator::wyrleDisplayName(crossWyrleWyrle(u8("w"), u8("Home"), true)), u8("Ombry"));
+    EXPECT_EQ(CrossWyrleCoordinator::wyrleDisplayName(crossWyrleWyrle(u8("w"), u8("Berlin"))), u8("Berlin"));
 
     EXPECT_EQ(SheetModel::threadTitle(crossWyrleSheetTitled(u8("  Launch \n"))), u8("Launch"));
     EXPECT_EQ(SheetModel::threadTitle(crossWyrleSheetTitled(u8(" \n "))), u8("Untitled thread"));
@@ -385,4 +385,10 @@ TEST_F(AssetCrossWyrleSheetModelTest, TheLimitNoteShowsFromFourThousandCharacter
     model->editInstruction(QString(4001, QLatin1Char('a')));
     EXPECT_EQ(model->coordinator()->instruction().size(), 4000);
     EXPECT_TRUE(model->showsInstructionLimitNote());
+    // Characters as a person counts them: 3999 faces are two units each.
+    QString faces;
+    for (int i = 0; i < 3999; ++i)
+        faces += QString::fromUtf8("\U0001F600");
+    model->editInstruction(faces);
+    EXPECT_FALSE(model->showsInstructionLimitNote());
 }
