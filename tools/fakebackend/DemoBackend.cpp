@@ -13,6 +13,7 @@
 #include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
+#include "tools/fakebackend/demo/AssetTransferRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
@@ -84,6 +85,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     // Before the asset routes: their "actions/{verb}" would take these actions.
     demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetHandoffRoutes(backend, store, assets);
+    demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetOutsideCopyRoutes(backend, store, QDateTime::currentDateTimeUtc());

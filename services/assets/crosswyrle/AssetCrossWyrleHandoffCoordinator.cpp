@@ -8,8 +8,6 @@ namespace quorell {
 
 namespace {
 
-constexpr qsizetype crossWyrleInstructionLimit = 4000;
-
 // The first wyrle of that id in list order, named as the sheet names it.
 std::optional<QString> crossWyrleDisplayName(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId)
 {
@@ -19,10 +17,15 @@ std::optional<QString> crossWyrleDisplayName(const QList<Wyrle> &wyrles, const s
         std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &wyrle) { return wyrle.id == *wyrleId; });
     if (found == wyrles.cend())
         return std::nullopt;
-    return found->isDefault ? QStringLiteral("Ombry") : found->name;
+    return AssetCrossWyrleHandoffCoordinator::wyrleDisplayName(*found);
 }
 
 } // namespace
+
+QString AssetCrossWyrleHandoffCoordinator::wyrleDisplayName(const Wyrle &wyrle)
+{
+    return wyrle.isDefault ? QStringLiteral("Ombry") : wyrle.name;
+}
 
 AssetCrossWyrleHandoffCoordinator::AssetCrossWyrleHandoffCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -134,7 +137,7 @@ void AssetCrossWyrleHandoffCoordinator::setInstruction(const QString &text)
 {
     if (m_phase != Phase::idle())
         return;
-    m_notifier.assign(m_instruction, text::truncatedToGraphemes(text, crossWyrleInstructionLimit), Field::instruction);
+    m_notifier.assign(m_instruction, text::truncatedToGraphemes(text, instructionLimit), Field::instruction);
     if (m_earlierSendConflicts) {
         m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
         setErrorMessage(std::nullopt);

@@ -215,7 +215,12 @@ public:
     const std::optional<QUuid> &destinationLoadID() const { return m_destinationLoadID; }
     const std::optional<Active> &active() const { return m_active; }
 
-    // The source wyrle's name for the header; "Ombry" for the default wyrle.
+    // The most characters an instruction keeps.
+    static constexpr qsizetype instructionLimit = 4000;
+    // How a wyrle is named here: "Ombry" for the default wyrle, else its name.
+    static QString wyrleDisplayName(const Wyrle &wyrle);
+
+    // The source wyrle's name for the header.
     std::optional<QString> sourceWyrleName() const;
     // The chosen target's name, the same way.
     std::optional<QString> destinationWyrleName() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/async/Cancellation.h"
+#include "base/async/TaskHandle.h"
 #include "models/assets/AssetHandoffNavigationResult.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "services/appstate/AppState.h"
@@ -8,6 +8,7 @@
 #include "viewmodels/assets/AssetSheetRequests.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -23,10 +24,10 @@ class ProviderReadinessStore;
 // The logic of the sheet that copies an asset into another wyrle: it owns the
 // copy coordinator (made once, on the first appearance), turns its state into
 // what the sheet shows and enables, runs the send and cancel flows with their
-// analytics attempt, and speaks new progress and error texts. The send task
-// outlives the sheet only until the sheet finishes; the cancel, choice and
-// retry tasks hold the coordinator and this model weakly after every wait.
-// Main thread only.
+// analytics attempt, and speaks new progress and error texts. A send stops
+// when the sheet finishes, not when it hides. The send, cancel, choice and
+// retry tasks hold the coordinator, which so outlives the sheet until they
+// end, and reach this model only through a weak pointer. Main thread only.
 class AssetCrossWyrleSheetModel final : public QObject
 {
     Q_OBJECT
@@ -40,7 +41,9 @@ public:
     {
         std::function<std::shared_ptr<Coordinator>()> makeCoordinator;
         AnalyticsService &analytics;
-        AppState &appState;
+        // AppState::beginNotificationNavigation: the ticket a copy's way to
+        // its thread is taken under.
+        std::function<AppState::NotificationNavigation()> beginNavigation;
         AccessibilityAnnouncer &announcer;
         ProviderReadinessStore &providerReadiness;
     };
@@ -64,7 +67,6 @@ public:
 
     // --- texts of the sheet
     static std::optional<QString> progressText(const Coordinator::Phase &phase);
-    static QString wyrleDisplayName(const Wyrle &wyrle);
     static QString disclosureText(AssetCustody custody);
     static QString threadTitle(const Thread &thread);
     QString confirmationTitle() const;
@@ -110,14 +112,27 @@ Q_SIGNALS:
     void dismissRequested();
 
 private:
+    static QCoro::Task<void> sendTask(QPointer<AssetCrossWyrleSheetModel> model,
+        std::shared_ptr<Coordinator> coordinator, AnalyticsService &analytics, FeatureAttempt attempt,
+        AppState::NotificationNavigation ticket, std::shared_ptr<bool> cancelRequested, CancellationToken token);
+    static QCoro::Task<void> cancelTask(QPointer<AssetCrossWyrleSheetModel> model,
+        std::shared_ptr<Coordinator> coordinator, AnalyticsService &analytics, std::optional<FeatureAttempt> attempt);
+    void observe(Coordinator &coordinator);
+    bool isIdle() const;
+    // destinationWyrleName, or "the other wyrle".
+    QString destinationName() const;
+    void completeSend(const AssetHandoffNavigationResult &result, const AppState::NotificationNavigation &ticket);
+
     AssetHandoffSheetRequest m_request;
     Services m_services;
     OnCompleted m_onCompleted;
     std::shared_ptr<Coordinator> m_coordinator;
-    std::optional<CancellationSource> m_load;
-    std::optional<CancellationSource> m_send;
+    std::optional<TaskHandle> m_load;
+    std::optional<TaskHandle> m_send;
+    // The attempt the last "Copy and Send" committed, until a Cancel takes it.
     std::optional<FeatureAttempt> m_sendAttempt;
-    bool m_cancelRequested = false;
+    // Set by Cancel, so the send it stops leaves the attempt to the cancel.
+    std::shared_ptr<bool> m_cancelRequested;
 };
 
 } // namespace quorell

@@ -7,6 +7,8 @@
 
 #include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
 
+#include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
+
 #include "base/text/UUID.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionError.h"
@@ -17,6 +19,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempSettings.h"
+#include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -55,6 +58,19 @@ CrossWyrleFilePart crossWyrleFilePart(const fake::Request &request)
         return {};
     return {body.mid(opening.size(), headEnd - opening.size()),
         body.mid(headEnd + 4, body.size() - closing.size() - headEnd - 4)};
+}
+
+// How a key request ended: the key, or the account-change error it failed with.
+QCoro::Task<void> crossWyrleKeyOutcome(QCoro::Task<SymmetricKey> asked, std::optional<SymmetricKey> &key,
+    bool &changedAccount, bool &done)
+{
+    try {
+        key = co_await std::move(asked);
+    } catch (const EncryptionError &error) {
+        changedAccount = error.caseAs<encryptionerror::FirebaseUserChanged>() != nullptr;
+    } catch (...) {
+    }
+    done = true;
 }
 
 QJsonArray crossWyrleArray(const auto &records)
@@ -328,5 +344,76 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendFo
         ADD_FAILURE() << "another account's key was handed out";
     } catch (const EncryptionError &error) {
         EXPECT_TRUE(error.caseAs<encryptionerror::FirebaseUserChanged>());
+    }
+}
+
+TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothingUntilLoaded)
+{
+    const std::shared_ptr<AssetCrossWyrleHandoffCoordinator> made = quorell::makeCoordinator(
+        AssetCrossWyrleLiveServices{.client = *client, .signedIn = signedInAccount, .encryption = *encryption,
+            .defaults = defaults, .agentSendsBlocked = [] { return false; },
+            .visibleRoles = [](const QList<Role> &roles, const QString &) { return roles; }});
+    EXPECT_EQ(made->context(), std::nullopt);
+    EXPECT_TRUE(made->allWyrles().isEmpty());
+    EXPECT_EQ(made->selectedWyrleId(), std::nullopt);
+    EXPECT_TRUE(made->instruction().isEmpty());
+    EXPECT_EQ(made->phase(), AssetCrossWyrleHandoffCoordinator::Phase::idle());
+    EXPECT_EQ(made->errorMessage(), std::nullopt);
+    EXPECT_EQ(made->agentStartedAfterStop(), std::nullopt);
+    EXPECT_EQ(made->generation(), 0u);
+    EXPECT_EQ(made->active(), std::nullopt);
+    EXPECT_FALSE(made->canSend());
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_EQ(defaults.data(AssetCrossWyrleOperationStore::userDefaultsKey), std::nullopt);
+
+    made->configure({.accountUserID = u8("uid-1"), .sourceWyrleId = u8("wyrle-src"), .sourceAssetId = u8("asset 1")});
+    runTask(made->loadTargetWyrles());
+    ASSERT_EQ(made->wyrles().size(), 1);
+    EXPECT_EQ(made->wyrles().first().id, u8("wyrle-b"));
+}
+
+// The account signs out or changes while the backend checks the key's
+// fingerprint: the key that was loaded for it is never handed out.
+TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNoKey)
+{
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
+        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+            return roles;
+        });
+    for (const std::optional<QString> &then : {std::optional<QString>(u8("uid-2")), std::optional<QString>()}) {
+        signedIn = u8("uid-1");
+        const std::shared_ptr<fake::Gate> check = backend.on("GET", "/api/v1/auth/key-fingerprint").hold();
+        std::optional<SymmetricKey> key;
+        bool changedAccount = false;
+        bool done = false;
+        crossWyrleKeyOutcome(live.userKey(u8("uid-1"), {}), key, changedAccount, done);
+        ASSERT_TRUE(pumpUntil([&] { return check->hasArrived(); }));
+        signedIn = then;
+        check->release(fake::Reply::json(
+            QJsonObject{{u8("fingerprint"), EncryptionService::keyFingerprint(keys.accountKey)}}));
+        ASSERT_TRUE(pumpUntil([&] { return done; }));
+        EXPECT_FALSE(key.has_value());
+        EXPECT_TRUE(changedAccount) << then.value_or(u8("signed out")).toStdString();
+    }
+}
+
+// A stored account key of another length than 32 bytes is no key to copy
+// with: the key service refuses it before anything is sealed.
+TEST_F(AssetCrossWyrleHandoffLiveTest, AStoredKeyOfTheWrongLengthIsNeverHandedOut)
+{
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
+        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+            return roles;
+        });
+    for (const qsizetype length : {16, 64}) {
+        secrets.setSecret(EncryptionService::synchronizableService, encryption->keychainAccount(u8("uid-1")),
+            QByteArray(length, 'k'));
+        try {
+            runTask(live.userKey(u8("uid-1"), {}));
+            ADD_FAILURE() << length << " bytes were handed out as a key";
+        } catch (const EncryptionError &) {
+        } catch (const APIError &error) {
+            EXPECT_TRUE(error.caseAs<apierror::EncryptionKeyUnavailable>()) << length;
+        }
     }
 }
