@@ -3,7 +3,7 @@
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "ui/assets/handoff/AssetFanoutAgentRow.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
-#include "ui/design/GrowingTextEdit.h"
+#include "ui/design/FormTextField.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
@@ -109,14 +109,11 @@ AssetFanoutSheet::AssetFanoutSheet(AssetFanoutCoordinator &coordinator, AssetHan
     thread->addRow(m_noDiscussion);
 
     m_instructionsSection = form->addSection();
-    m_instructions = new GrowingTextEdit(kFanoutInstructionLinesMax, StoneColor::text, StoneColor::textTertiary,
-        m_instructionsSection);
+    m_instructions = new FormTextField(QStringLiteral("Instructions"), QStringLiteral("Anything every agent should know"),
+        FormTextField::Axis::vertical, m_instructionsSection);
     m_instructions->setObjectName(QStringLiteral("asset-fanout-instructions"));
-    m_instructions->setAccessibleName(QStringLiteral("Instructions"));
-    m_instructions->setPlaceholderText(QStringLiteral("Anything every agent should know"));
-    m_instructions->setMinimumHeight(m_instructions->fontMetrics().lineSpacing() * kFanoutInstructionLinesMin + 8);
-    connect(m_instructions, &GrowingTextEdit::textChanged, this,
-        [this] { m_model->setInstruction(m_instructions->toPlainText()); });
+    m_instructions->setLineLimits(kFanoutInstructionLinesMin, kFanoutInstructionLinesMax);
+    connect(m_instructions, &FormTextField::textEdited, m_model, &AssetFanoutSheetModel::setInstruction);
     m_instructionsSection->addRow(m_instructions);
 
     m_connectSection = form->addSection();
@@ -132,6 +129,9 @@ AssetFanoutSheet::AssetFanoutSheet(AssetFanoutCoordinator &coordinator, AssetHan
     m_connectSection->addRow(connectButton);
 
     m_errorSection = form->addSection();
+    m_error = assetFanoutSymbolRow(QStringLiteral("exclamationmark.triangle"), QString(), StoneColor::error,
+        appBody(this), QStringLiteral("asset-fanout-error"), m_errorSection);
+    m_errorSection->addRow(m_error);
     m_sendAsNew = new QPushButton(QStringLiteral("Send as a New Request"), m_errorSection);
     m_sendAsNew->setObjectName(QStringLiteral("asset-fanout-send-as-new"));
     m_sendAsNew->setAutoDefault(false);
@@ -205,6 +205,8 @@ void AssetFanoutSheet::refresh()
     const bool submitting = coordinator->isSubmitting();
     const QString sendTitle = m_model->sendTitle();
     m_send->setText(sendTitle);
+    // The title grows with the count; the toolbar gives it room.
+    m_send->setMinimumWidth(m_send->sizeHint().width());
     m_send->setAccessibleName(sendTitle);
     m_sending->setAccessibleName(sendTitle);
     m_send->setEnabled(m_model->canSend());
@@ -217,32 +219,14 @@ void AssetFanoutSheet::refresh()
     m_earlierSection->setVisible(coordinator->hasUnfinishedEarlierSend());
     m_agentsSection->setFooter(m_model->selectionText());
     m_instructionsSection->setFooter(m_model->costText() + QLatin1Char('\n') + kFanoutReferenceNote);
-    if (m_instructions->toPlainText() != coordinator->instruction()) {
-        const QSignalBlocker quiet(m_instructions);
-        m_instructions->setPlainText(coordinator->instruction());
-    }
+    if (m_instructions->text() != coordinator->instruction())
+        m_instructions->setText(coordinator->instruction());
     m_connectSection->setVisible(m_model->agentSendsBlocked());
 
     const std::optional<QString> &message = coordinator->errorMessage();
-    const QString shown = m_error ? assetFanoutRowText(*m_error)->text() : QString();
-    if (!message || *message != shown) {
-        if (m_error) {
-            m_error->hide();
-            m_error->deleteLater();
-            m_error = nullptr;
-        }
-    }
-    if (message && !m_error) {
-        m_error = assetFanoutSymbolRow(QStringLiteral("exclamationmark.triangle"), *message, StoneColor::error,
-            appBody(this), QStringLiteral("asset-fanout-error"), m_errorSection);
-        m_errorSection->addRow(m_error);
-        // The error stays above the button.
-        if (auto *rows = m_sendAsNew->parentWidget(); rows && rows->layout()) {
-            auto *box = static_cast<QBoxLayout *>(rows->layout());
-            box->removeWidget(m_error);
-            box->insertWidget(0, m_error);
-        }
-    }
+    const QString errorText = message.value_or(QString());
+    assetFanoutRowText(*m_error)->setText(errorText);
+    m_error->setAccessibleName(errorText);
     m_sendAsNew->setVisible(coordinator->earlierSendConflicts());
     m_errorSection->setVisible(message.has_value());
 }

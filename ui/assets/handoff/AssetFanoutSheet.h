@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class GrowingTextEdit;
+class FormTextField;
 class SettingsFormSection;
 class SmallSpinner;
 
@@ -72,10 +72,10 @@ private:
     QComboBox *m_discussion;
     QLabel *m_noDiscussion;
     SettingsFormSection *m_instructionsSection;
-    GrowingTextEdit *m_instructions;
+    FormTextField *m_instructions;
     SettingsFormSection *m_connectSection;
     SettingsFormSection *m_errorSection;
-    QWidget *m_error = nullptr;
+    QWidget *m_error;
     QPushButton *m_sendAsNew;
 };
 

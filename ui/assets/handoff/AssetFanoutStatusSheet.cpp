@@ -9,6 +9,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -49,9 +50,13 @@ AssetFanoutStatusSheet::AssetFanoutStatusSheet(AssetFanoutStatusRequest request,
     auto *refresh = new StoneToolbarButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Refresh"),
         stoneColor(StoneColor::text));
     refresh->setObjectName(QStringLiteral("asset-fanout-status-refresh"));
-    refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     refresh->setToolTip(QStringLiteral("Refresh (Ctrl+R)"));
     connect(refresh, &QAbstractButton::clicked, m_model, &AssetFanoutStatusSheetModel::refresh);
+    // The sheet's own action, so the shortcut works wherever its focus is.
+    auto *refreshShortcut = new QAction(QStringLiteral("Refresh"), this);
+    refreshShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(refreshShortcut, &QAction::triggered, m_model, &AssetFanoutStatusSheetModel::refresh);
+    addAction(refreshShortcut);
     chrome->addItem(refresh, ToolbarPlacement::primaryAction);
 
     m_column->setContentsMargins(0, 0, 0, 0);
