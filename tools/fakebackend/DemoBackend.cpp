@@ -9,6 +9,7 @@
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
+#include "tools/fakebackend/demo/AssetFanoutRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
@@ -77,6 +78,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
+    // Before the asset's generic actions, whose path pattern would take it.
+    demo::serveAssetFanoutRoutes(backend, store, assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetProposalRoutes(backend, store, assets);
