@@ -14,6 +14,7 @@
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
+#include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -493,6 +494,16 @@ void RootSession::makeAccountObjects(AccountScope &scope)
         .currentUserId = [this] { return signedIn.backendUserId(); },
         .assetCards = root.screens.assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
+        .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
+            .make = [this, &accountApi](const AssetFanoutStatusRequest &request, const QList<Role> &roles,
+                        QWidget *parent) -> QDialog * {
+                return new AssetFanoutStatusSheet(request, roles,
+                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, root.chats.chat, signedIn),
+                        .appState = root.chats.appState,
+                        .announcer = platform.announcer,
+                        .clock = platform.clock},
+                    parent);
+            }},
     });
     scope.expose(accountBubbles, bubbles);
     ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(

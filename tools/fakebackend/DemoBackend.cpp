@@ -12,6 +12,7 @@
 #include "tools/fakebackend/demo/AssetOutsideCopyRoutes.h"
 #include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
+#include "tools/fakebackend/demo/AssetFanoutRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/AssetTransferRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
@@ -86,6 +87,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetHandoffRoutes(backend, store, assets);
     demo::serveAssetTransferRoutes(backend, store, assets);
+    demo::serveAssetFanoutRoutes(backend, store, assets);
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetOutsideCopyRoutes(backend, store, QDateTime::currentDateTimeUtc());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "ui/assets/handoff/FanoutDispatchTimelineRow.h"
 #include "ui/cards/PullRequestChecksRow.h"
 #include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
@@ -50,6 +51,8 @@ struct MessageBubbleServices
     OptionalRef<const AssetCardServices> assetCards{};
     // The provider readiness a failed reply's setup card reads.
     ProviderSetupCard::Services providerSetup;
+    // What a fan-out card opens its status sheet with; none offers no sheet.
+    FanoutDispatchTimelineRow::StatusSheets fanoutStatusSheets{};
 };
 
 } // namespace quorell

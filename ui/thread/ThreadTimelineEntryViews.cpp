@@ -5,6 +5,7 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/workspace/Role.h"
 
+#include "ui/assets/handoff/FanoutDispatchTimelineRow.h"
 #include "ui/cards/ApprovalRecordLine.h"
 #include "ui/assets/AssetProposalTimelineCard.h"
 #include "ui/cards/ArtifactCard.h"
@@ -262,15 +263,20 @@ public:
 
     void operator()(const FanoutDispatchTimelineViewModel &fanout)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("FanoutDispatchTimelineRow"), true);
-        view.setSummary(fanout.headline());
-        QStringList roleIds;
-        for (const Role &role : m_wiring.chat.roles())
-            roleIds.append(role.id);
-        view.setProperty("roleIds", roleIds);
-        view.setProperty("wyrleId", m_wiring.chat.wyrle().id);
-        view.setProperty("currentUserId", optionalText(m_wiring.chat.currentUserId()));
-        setAction(view, "onOpenAsset", openAssetsPage());
+        FanoutDispatchTimelineRow::Inputs inputs{
+            .viewModel = fanout,
+            .roles = m_wiring.chat.roles(),
+            .wyrleId = m_wiring.chat.wyrle().id,
+            .currentUserId = m_wiring.chat.currentUserId(),
+            .onOpenAsset = openAssetsPage(),
+        };
+        // Kept while its inputs hold, so an open status sheet stays up.
+        if (const auto *existing = qobject_cast<const FanoutDispatchTimelineRow *>(m_row.view());
+            existing && existing->viewModel() == inputs.viewModel && existing->inputs().roles == inputs.roles
+            && existing->inputs().wyrleId == inputs.wyrleId && existing->inputs().currentUserId == inputs.currentUserId)
+            return;
+        m_row.setView(new FanoutDispatchTimelineRow(std::move(inputs), m_wiring.bubbles.fanoutStatusSheets, &m_row),
+            true);
     }
 
     void operator()(const SystemStatusCardViewModel &card)

@@ -38,14 +38,13 @@ struct TimelineRowWiring
 // Gives the row the view of its entry's kind, made anew only when the kind
 // of view changes, and hands it this rendering's inputs and actions. Views
 // of later subsystems are placeholders named for them
-// (AssetProposalTimelineCard, FanoutDispatchTimelineRow, and
-// AssetDiscussionTimelineCard while the bubbles carry no asset card
-// services); a message is a RichMessageBubble, status lines and local status
+// (AssetProposalTimelineCard, and AssetDiscussionTimelineCard while the
+// bubbles carry no asset card services); a message is a RichMessageBubble, status lines and local status
 // rows are TurnStatusLineView and SystemStatusRow, an approval record an
 // ApprovalRecordLine and an artifact an ArtifactCard (made anew when its
 // entry changes, as neither takes new inputs), an asset entry the discussion
 // card or its collapsed or deleted-proposal row, a hand-off a
-// HandoffDispatchTimelineRow.
+// HandoffDispatchTimelineRow and a fan-out a FanoutDispatchTimelineRow.
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
 
 // A queued message's QueuedMessageBubble, kept while the row shows it: Edit

@@ -2,6 +2,7 @@
 
 #include "models/timeline/DispatchRows.h"
 #include "models/workspace/Role.h"
+#include "ui/shell/PresentedDialog.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -9,16 +10,16 @@
 #include <functional>
 #include <optional>
 
-class QDialog;
-
 namespace quorell {
 
+class AssetFittingRow;
 struct AssetFanoutStatusRequest;
 
 // The timeline card of an asset fanned out to several agents: what was
 // sent, to whom, whether the source was reviewed, shortcuts to the source
 // asset and the implementation brief, and for the person who made it the
-// "Agents' Status" sheet. Object name "asset-fanout-card".
+// "Agents' Status" sheet, presented by the card. Object name
+// "asset-fanout-card".
 class FanoutDispatchTimelineRow final : public QWidget
 {
     Q_OBJECT
@@ -52,10 +53,24 @@ public:
     ~FanoutDispatchTimelineRow() override;
 
     const FanoutDispatchTimelineViewModel &viewModel() const { return m_inputs.viewModel; }
+    const Inputs &inputs() const { return m_inputs; }
+
+    // The children's names in order ("Agent" for an unknown role), joined with ", ".
+    static QString agentNames(const FanoutDispatchTimelineViewModel &viewModel, const QList<Role> &roles);
+
+    // At accessibility text sizes the buttons always stack.
+    void setUsesAccessibilityTextSize(bool accessibilitySize);
+    bool isStacked() const;
+    // The status sheet up now, if any.
+    QDialog *statusSheet() const { return m_statusSheet.dialog(); }
 
 private:
+    void openStatus();
+
     Inputs m_inputs;
     StatusSheets m_statusSheets;
+    AssetFittingRow *m_buttons;
+    PresentedDialog m_statusSheet;
 };
 
 } // namespace quorell

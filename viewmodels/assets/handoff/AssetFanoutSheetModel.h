@@ -1,0 +1,91 @@
+#pragma once
+
+#include "base/async/TaskHandle.h"
+#include "viewmodels/assets/AssetSheetRequests.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class AssetFanoutCoordinator;
+class ProviderReadinessStore;
+class ThreadService;
+
+// The logic of the fan-out form over the coordinator its host owns: when to
+// load, what Send reads and whether it is on, the send with its analytics
+// attempt and navigation ticket, the refreshes and the opening of the
+// summary thread after a complete send, and the spoken updates. The send
+// task outlives this model; it settles its attempt from what the
+// coordinator recorded when cancelled.
+class AssetFanoutSheetModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        ProviderReadinessStore &readiness;
+        AnalyticsService &analytics;
+        AppState &appState;
+        AccessibilityAnnouncer &announcer;
+        // The signed-in account's thread service; none once signed out.
+        std::function<ThreadService *()> threads;
+    };
+
+    AssetFanoutSheetModel(AssetFanoutCoordinator &coordinator, AssetHandoffSheetRequest request, Services services,
+        QObject *parent = nullptr);
+    ~AssetFanoutSheetModel() override;
+
+    // Null once the host released it.
+    AssetFanoutCoordinator *coordinator() const;
+    const AssetHandoffSheetRequest &request() const { return m_request; }
+
+    bool agentSendsBlocked() const;
+    // The coordinator's check, no conflicting earlier send, and an AI connection.
+    bool canSend() const;
+    bool isSubmitting() const;
+    // A role can't be added because the limit is reached.
+    bool isAtLimit(const QString &roleId) const;
+    bool isChosen(const QString &roleId) const;
+    QString selectionText() const;
+    QString sendTitle() const;
+    QString costText() const;
+
+    // The form is shown: the coordinator takes the request's context and
+    // loads (nothing for an asset outside any wyrle).
+    void appear();
+    // The form went: the load stops.
+    void disappear();
+    void toggleRole(const QString &roleId);
+    // The empty value is no thread.
+    void selectThread(const QString &threadId);
+    void setInstruction(const QString &text);
+    void sendAsNewRequest();
+    // Opens the list of AIs to connect.
+    void connectProvider();
+    void send();
+    // Stops a running send; its attempt is settled when it ends.
+    void cancelSend();
+
+Q_SIGNALS:
+    // Something the form reads moved.
+    void changed();
+    void dismissRequested();
+
+private:
+    QPointer<AssetFanoutCoordinator> m_coordinator;
+    const AssetHandoffSheetRequest m_request;
+    Services m_services;
+    TaskHandle m_load;
+    TaskHandle m_submit;
+    bool m_shown = false;
+};
+
+} // namespace quorell
