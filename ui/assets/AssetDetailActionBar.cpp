@@ -54,6 +54,7 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
 
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("asset-detail-more"));
+    // Named, not titled: the phase label inside shows the ellipsis.
     m_more->setAccessibleName(QStringLiteral("More"));
     m_more->setToolTip(QStringLiteral("More"));
     m_more->setPopupMode(QToolButton::InstantPopup);
