@@ -26,6 +26,12 @@ namespace {
 constexpr qreal assetBarCornerRadius = 8;
 constexpr int assetBarSymbolSide = 16;
 
+// What a control takes in the bar: its ideal size, never below its minimum.
+QSize assetBarControlSize(const QWidget &control)
+{
+    return control.sizeHint().expandedTo(control.minimumSize());
+}
+
 bool isAssetBarProminent(const AssetAction &action)
 {
     return action.kind == AssetAction::Kind::propose || action.kind == AssetAction::Kind::approve;
@@ -37,7 +43,8 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
     : QWidget(parent)
     , m_pane(pane)
     , m_form(form)
-    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , m_controls(new QWidget(this))
+    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, m_controls))
 {
     setObjectName(QStringLiteral("asset-detail-action-bar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -48,11 +55,11 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     m_sendTo = new AssetSendToMenu({}, {},
-        [&pane](AssetSendDestination destination) { pane.perform(AssetAction::sendTo(destination)); }, this);
+        [&pane](AssetSendDestination destination) { pane.perform(AssetAction::sendTo(destination)); }, m_controls);
     m_sendTo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_sendTo->setMinimumHeight(StoneButton::minimumHeight);
 
-    m_more = new QToolButton(this);
+    m_more = new QToolButton(m_controls);
     m_more->setObjectName(QStringLiteral("asset-detail-more"));
     // Named, not titled: the phase label inside shows the ellipsis.
     m_more->setAccessibleName(QStringLiteral("More"));
@@ -87,8 +94,8 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
 QAbstractButton *AssetDetailActionBar::makeButton(const AssetAction &action, ActionPhaseLabel *&label)
 {
     const bool prominent = m_form == Form::sectioned && isAssetBarProminent(action);
-    QPushButton *button = prominent ? static_cast<QPushButton *>(new PrimaryButton(QString(), assetBarCornerRadius, this))
-                                    : new SecondaryButton(QString(), assetBarCornerRadius, this);
+    QPushButton *button = prominent ? static_cast<QPushButton *>(new PrimaryButton(QString(), assetBarCornerRadius, m_controls))
+                                    : new SecondaryButton(QString(), assetBarCornerRadius, m_controls);
     button->setObjectName(QStringLiteral("asset-detail-action-") + action.id());
     button->setAccessibleName(action.title());
     button->setAutoDefault(false);
@@ -172,21 +179,55 @@ QList<QWidget *> AssetDetailActionBar::shownControls() const
     return shown;
 }
 
-void AssetDetailActionBar::arrange()
+int AssetDetailActionBar::sideBySideWidth() const
 {
     const QList<QWidget *> controls = shownControls();
-    int sideBySide = 0;
+    int width = spacing * std::max<int>(0, static_cast<int>(controls.size()) - 1);
     for (QWidget *control : controls)
-        sideBySide += control->sizeHint().width();
-    sideBySide += spacing * std::max<int>(0, static_cast<int>(controls.size()) - 1);
-    const bool stacked = m_form == Form::sectioned && sideBySide > width();
-    if (stacked == m_isStacked && m_layout->direction() == (stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight))
+        width += assetBarControlSize(*control).width();
+    return width;
+}
+
+bool AssetDetailActionBar::stacksAt(int width) const
+{
+    return m_form == Form::sectioned && sideBySideWidth() > width;
+}
+
+bool AssetDetailActionBar::hasHeightForWidth() const
+{
+    return m_form == Form::sectioned;
+}
+
+int AssetDetailActionBar::heightForWidth(int width) const
+{
+    const QList<QWidget *> controls = shownControls();
+    const bool stacked = stacksAt(width);
+    int height = 0;
+    for (QWidget *control : controls) {
+        const int controlHeight = assetBarControlSize(*control).height();
+        height = stacked ? height + controlHeight : std::max(height, controlHeight);
+    }
+    if (stacked)
+        height += spacing * std::max<int>(0, static_cast<int>(controls.size()) - 1);
+    return height;
+}
+
+void AssetDetailActionBar::arrange()
+{
+    const bool stacked = stacksAt(width());
+    const QBoxLayout::Direction direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (stacked == m_isStacked && m_layout->direction() == direction)
         return;
     m_isStacked = stacked;
-    m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    for (QWidget *control : controls)
+    m_layout->setDirection(direction);
+    for (QWidget *control : shownControls())
         m_layout->setAlignment(control, stacked ? Qt::AlignLeft : Qt::AlignVCenter);
     updateGeometry();
+}
+
+QSize AssetDetailActionBar::sizeHint() const
+{
+    return m_layout->sizeHint();
 }
 
 QSize AssetDetailActionBar::minimumSizeHint() const
@@ -195,12 +236,13 @@ QSize AssetDetailActionBar::minimumSizeHint() const
     int widest = 0;
     for (QWidget *control : shownControls())
         widest = std::max(widest, control->minimumSizeHint().width());
-    return {widest, QWidget::minimumSizeHint().height()};
+    return {widest, m_layout->minimumSize().height()};
 }
 
 void AssetDetailActionBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_controls->setGeometry(rect());
     if (event->size().width() != event->oldSize().width())
         arrange();
 }

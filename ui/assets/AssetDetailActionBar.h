@@ -34,7 +34,12 @@ public:
     AssetDetailActionBar(AssetDetailPaneModel &pane, Form form, QWidget *parent = nullptr);
 
     bool isStacked() const { return m_isStacked; }
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The form asks for the height of the arrangement the width takes, so
+    // it lays the bar out right before the bar itself rearranges.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,9 +59,14 @@ private:
     // Side by side while the controls fit the width, else stacked.
     void arrange();
     QList<QWidget *> shownControls() const;
+    int sideBySideWidth() const;
+    bool stacksAt(int width) const;
 
     AssetDetailPaneModel &m_pane;
     const Form m_form;
+    // The controls' row or column; the bar places it over its whole area,
+    // so that layouts ask the bar, not this box, for its height.
+    QWidget *m_controls;
     QBoxLayout *m_layout;
     QList<ActionControl> m_buttons;
     AssetSendToMenu *m_sendTo;

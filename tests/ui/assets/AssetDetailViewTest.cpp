@@ -254,6 +254,8 @@ TEST_F(AssetDetailViewTest, TheActionBarsButtonsMenusAndPhases)
 
     // A status action shows its outcome on its own button for two seconds.
     QAbstractButton *button = actionButton(propose);
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_GT(button->height(), 0) << "the bar is laid out at its height";
     clickThroughWindow(*button);
     ASSERT_TRUE(pumpUntil([&] { return opened.actions.size() == 3; }));
     pumpEvents();
@@ -293,7 +295,18 @@ TEST_F(AssetDetailViewTest, TheBarStandsSideBySideWhileItFitsElseStacksAndIsGone
     EXPECT_LT(propose->y(), download->y());
     EXPECT_EQ(propose->x(), download->x()) << "stacked controls line up on the leading edge";
     EXPECT_LE(bar->geometry().right(), bar->parentWidget()->width()) << "nothing runs past the pane";
+    auto *more = view->findChild<QToolButton *>(u"asset-detail-more"_qs);
+    EXPECT_LE(more->geometry().bottom(), more->parentWidget()->height()) << "the last control is not cut off";
     grabAndSave(*view, u"asset-detail-inspector-narrow"_qs);
+
+    // Wide again, the row is no taller than its controls.
+    view->resize(900, 600);
+    pumpEvents();
+    EXPECT_FALSE(bar->isStacked());
+    EXPECT_LE(bar->height(), propose->height() + 1);
+    auto *header = view->findChild<QWidget *>(u"asset-detail-header-section"_qs);
+    ASSERT_TRUE(header);
+    EXPECT_LE(header->height(), header->sizeHint().height() + 1) << "the form gives back the stacked height";
 
     AssetDetailInputs none = inputs();
     none.primaryActions.clear();
