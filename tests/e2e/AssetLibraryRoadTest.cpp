@@ -31,11 +31,11 @@ TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
     person.look(QStringLiteral("assets"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete Proposal\u2026")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("More")));
     person.look(QStringLiteral("inspector"));
 
     // Cancel first: nothing goes to the backend.
-    ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal\u2026")));
+    ASSERT_TRUE(person.choose(QStringLiteral("More"), QStringLiteral("Delete Proposal\u2026")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral(
         "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status.")));
     person.look(QStringLiteral("question"));
@@ -44,15 +44,15 @@ TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
         QStringLiteral("the question closed")));
     EXPECT_TRUE(app.backend().requests("DELETE", assetRoadProposalPath.toUtf8()).isEmpty());
 
-    ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal\u2026")));
+    ASSERT_TRUE(person.choose(QStringLiteral("More"), QStringLiteral("Delete Proposal\u2026")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete this proposal?")));
     ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal")));
     ASSERT_TRUE(person.waitUntil(
         [&] { return app.backend().requests("DELETE", assetRoadProposalPath.toUtf8()).size() == 1; },
         QStringLiteral("the proposal deleted on the backend")));
-    // The list reloads: the checklist stays, with no proposal to delete.
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Delete Proposal\u2026")); },
-        QStringLiteral("the checklist without its proposal")));
+    // The list reloads: the checklist stays, its question gone.
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Delete this proposal?")); },
+        QStringLiteral("the question closed after deleting")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Launch checklist")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Couldn't Delete the Proposal")));
     person.look(QStringLiteral("deleted"));

@@ -8,8 +8,8 @@
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetHandoffRoutes.h"
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
+#include "tools/fakebackend/demo/AssetDetailDemoSeed.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
-#include "tools/fakebackend/demo/AssetOutsideCopyRoutes.h"
 #include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetFanoutRoutes.h"
@@ -88,9 +88,9 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetHandoffRoutes(backend, store, assets);
     demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetFanoutRoutes(backend, store, assets);
+    demo::serveDemoAssetDetail(backend, store, *assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
-    demo::serveAssetOutsideCopyRoutes(backend, store, QDateTime::currentDateTimeUtc());
 }
 
 } // namespace quorell::fake

@@ -6,6 +6,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
+#include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetLibraryView.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/focus/FocusedValues.h"
@@ -411,4 +412,41 @@ TEST_F(AssetLibraryViewTest, TheAgentReferenceSheetCopiesThroughThePagesClipboar
     EXPECT_EQ(clipboard.text().split(u'\n').mid(1, 3),
         (QStringList{u"Wyrle: wyrle_id w1"_qs, u"Asset: Launch plan (asset_id a1)"_qs, u"Instruction: Summarise it"_qs}));
     EXPECT_FALSE(sheet());
+}
+
+TEST_F(AssetLibraryViewTest, TheInspectorKeepsOnePanePerAssetAndAnotherAssetGetsAFreshOne)
+{
+    listing->always(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs), assetPageAsset(u"a2"_qs, u"Poster"_qs)}));
+    AssetLibraryView &page = showView();
+    auto *inspector = page.findChild<QWidget *>(u"asset-inspector"_qs);
+    ASSERT_TRUE(inspector);
+    page.model().library().setSelectedAssetId(u"a1"_qs);
+    pumpEvents();
+    const QPointer<AssetDetailView> first = inspector->findChild<AssetDetailView *>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->assetId(), u"a1"_qs);
+    EXPECT_EQ(first->model().inputs().style, AssetDetailStyle::inspector);
+
+    // The list loads again: the same asset keeps its pane.
+    page.model().reloadLibrary();
+    if (const std::optional<TaskHandle> &load = page.model().loadTask())
+        runTask(load->finished());
+    pumpEvents();
+    EXPECT_EQ(inspector->findChild<AssetDetailView *>(), first.data());
+
+    AssetExternalShare share;
+    share.id = u"s1"_qs;
+    first->model().requestRevoke(share);
+    pumpEvents();
+    EXPECT_TRUE(frontBox(u"asset-share-revoke-confirmation"_qs));
+
+    // Another asset: a new pane, and the question of the old one is gone.
+    page.model().library().setSelectedAssetId(u"a2"_qs);
+    pumpEvents();
+    ASSERT_TRUE(first.isNull()) << "the old pane went";
+    auto *second = inspector->findChild<AssetDetailView *>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->assetId(), u"a2"_qs);
+    EXPECT_FALSE(second->model().shareToRevoke());
+    EXPECT_FALSE(frontBox(u"asset-share-revoke-confirmation"_qs));
 }

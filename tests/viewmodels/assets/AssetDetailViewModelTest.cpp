@@ -239,3 +239,35 @@ TEST_F(AssetDetailViewModelTest, RevokingRemovesTheLinkOrReloadsThenSaysItFailed
     EXPECT_EQ(model->shares().size(), 1);
     EXPECT_EQ(posted.size(), 1);
 }
+
+TEST_F(AssetDetailViewModelTest, ACancelledLoadLeavesNoErrorAndTheSameAssetLoadsAgain)
+{
+    // Cut short while the files load, and while the links load.
+    for (const bool duringLinks : {false, true}) {
+        CancellationSource cancel;
+        TaskOutcome<void> cut;
+        auto cutting = collect(model->load(detailAsset(), false, cancel.token()), cut);
+        if (duringLinks) {
+            service.fileListings.last().reply.finish({detailFile(u"f1"_qs)});
+            ASSERT_TRUE(pumpUntil([&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
+        }
+        cancel.cancel();
+        ASSERT_TRUE(pumpUntil([&] { return cut.done; }));
+        EXPECT_FALSE(model->isLoading()) << duringLinks;
+        EXPECT_EQ(model->errorMessage(), std::nullopt) << duringLinks;
+        EXPECT_EQ(model->filesErrorMessage(), std::nullopt) << duringLinks;
+        EXPECT_EQ(model->relationsErrorMessage(), std::nullopt) << duringLinks;
+        EXPECT_EQ(model->sharesErrorMessage(), std::nullopt) << duringLinks;
+        EXPECT_EQ(service.relationListings.last().reply.waiters(), 0) << "the relations were cancelled too";
+
+        const qsizetype loads = service.fileListings.size();
+        TaskOutcome<void> again;
+        auto loading = collect(model->load(detailAsset(), false), again);
+        EXPECT_EQ(service.fileListings.size(), loads + 1) << duringLinks;
+        answerLoad({detailFile(u"f1"_qs)});
+        ASSERT_TRUE(pumpUntil([&] { return again.done; }));
+        EXPECT_EQ(model->files().size(), 1);
+        // The next round starts from a loaded asset: force it to start over.
+        model = std::make_unique<AssetDetailViewModel>(service, bus);
+    }
+}
