@@ -1,6 +1,6 @@
 #include "ui/assets/AssetLibraryMenus.h"
 
-#include "ui/assets/AssetDetailPlaceholder.h"
+#include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetLibraryEmptyView.h"
 #include "viewmodels/assets/AssetLibraryMenuContent.h"
 #include "viewmodels/assets/AssetLibraryNotices.h"
@@ -108,7 +108,8 @@ void fillAssetLibraryFilterMenu(QMenu &menu, AssetLibraryPageModel &page)
     });
 }
 
-QWidget *makeAssetLibraryOpenAssetContent(AssetLibraryPageModel &page, QWidget *parent)
+QWidget *makeAssetLibraryOpenAssetContent(AssetLibraryPageModel &page, AssetLibraryDetailPane detailPane,
+    QWidget *parent)
 {
     auto *content = new QWidget(parent);
     content->setObjectName(QStringLiteral("asset-open-content"));
@@ -116,23 +117,22 @@ QWidget *makeAssetLibraryOpenAssetContent(AssetLibraryPageModel &page, QWidget *
     auto *gone = new AssetLibraryEmptyView(content);
     gone->show({.symbol = QStringLiteral("tray"), .title = QStringLiteral("This asset is no longer here")});
     stack->addWidget(gone);
-    // The detail of the asset shown now; made again only when another asset shows.
-    auto detail = std::make_shared<QPointer<QWidget>>();
-    auto shownId = std::make_shared<std::optional<QString>>();
-    const auto show = [&page, content, stack, gone, detail, shownId] {
+    // The pane of the asset shown now; made again only when another asset shows.
+    auto detail = std::make_shared<QPointer<AssetDetailView>>();
+    const auto show = [&page, content, stack, gone, detail, detailPane = std::move(detailPane)] {
         const std::optional<Asset> open = page.openAsset();
-        const std::optional<QString> openId = open ? std::optional(open->id) : std::nullopt;
-        if (openId != *shownId) {
-            if (*detail) {
-                (*detail)->hide();
-                (*detail)->deleteLater();
+        AssetDetailView *shown = *detail;
+        AssetDetailView *next = open ? detailPane(shown, *open, content) : nullptr;
+        if (next != shown) {
+            if (shown) {
+                shown->hide();
+                shown->deleteLater();
             }
-            *detail = open ? makeAssetDetailPlaceholder(page, *open, content) : nullptr;
-            if (*detail)
-                stack->addWidget(*detail);
-            *shownId = openId;
+            *detail = next;
+            if (next)
+                stack->addWidget(next);
         }
-        stack->setCurrentWidget(*detail ? detail->data() : static_cast<QWidget *>(gone));
+        stack->setCurrentWidget(next ? static_cast<QWidget *>(next) : static_cast<QWidget *>(gone));
     };
     QObject::connect(&page.library(), &AssetLibraryViewModel::changed, content, show);
     QObject::connect(&page, &AssetLibraryPageModel::changed, content, show);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/assets/AssetLibraryDetailPane.h"
+
 class QMenu;
 class QWidget;
 
@@ -16,6 +18,7 @@ void fillAssetLibraryFilterMenu(QMenu &menu, AssetLibraryPageModel &page);
 
 // What the open-asset modal shows: the open asset's detail while the list
 // shows it, else "This asset is no longer here"; it follows the list.
-QWidget *makeAssetLibraryOpenAssetContent(AssetLibraryPageModel &page, QWidget *parent);
+QWidget *makeAssetLibraryOpenAssetContent(AssetLibraryPageModel &page, AssetLibraryDetailPane detailPane,
+    QWidget *parent);
 
 } // namespace quorell

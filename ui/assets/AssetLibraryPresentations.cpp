@@ -83,7 +83,7 @@ void AssetLibraryView::showOpenAsset()
     done->setObjectName(QStringLiteral("asset-open-asset-done"));
     done->setDefault(true);
     layout->addWidget(done, 0, Qt::AlignRight);
-    layout->addWidget(makeAssetLibraryOpenAssetContent(*m_model, dialog), 1);
+    layout->addWidget(makeAssetLibraryOpenAssetContent(*m_model, detailPane(AssetDetailStyle::full), dialog), 1);
     layout->addWidget(new AssetDownloadBanner(m_model->presenter(),
                           [model = m_model] { model->cancelFileOperation(); }, dialog),
         0, Qt::AlignHCenter);

@@ -1,6 +1,6 @@
 #include "ui/assets/AssetLibraryView.h"
 
-#include "ui/assets/AssetDetailPlaceholder.h"
+#include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryContent.h"
 #include "ui/assets/AssetLibraryMenus.h"
@@ -150,7 +150,6 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     });
     // The wyrle's connected apps change what an asset can be sent to.
     connect(&m_services.page.sendApps, &WyrleSendApps::changed, this, [this] {
-        m_inspected.reset();
         showInspector();
         publishSendCommands();
     });
@@ -323,24 +322,40 @@ void AssetLibraryView::showInspector()
 {
     const std::optional<Asset> selected = m_model->library().selectedAsset();
     m_inspector->setVisible(selected.has_value());
-    std::optional<std::pair<Asset, bool>> shown;
-    if (selected)
-        shown.emplace(*selected, m_model->library().pendingActionAssetIds().contains(selected->id));
-    // Drawn anew only when the asset or its busy state changed, so a button
-    // under the pointer stays while nothing it shows did.
-    if (shown == m_inspected)
+    AssetDetailView *shown = m_inspectorPane;
+    AssetDetailView *next =
+        selected ? detailPane(AssetDetailStyle::inspector)(shown, *selected, m_inspector) : nullptr;
+    if (next == shown)
         return;
-    m_inspected = std::move(shown);
-    while (m_inspectorLayout->count() > 1) {
-        QLayoutItem *item = m_inspectorLayout->takeAt(1);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    if (shown) {
+        shown->hide();
+        shown->deleteLater();
     }
-    if (selected)
-        m_inspectorLayout->addWidget(makeAssetDetailPlaceholder(*m_model, *selected, m_inspector), 1);
+    m_inspectorPane = next;
+    if (next)
+        m_inspectorLayout->addWidget(next, 1);
+}
+
+AssetLibraryDetailPane AssetLibraryView::detailPane(AssetDetailStyle style)
+{
+    return [this, style](AssetDetailView *shown, const Asset &asset, QWidget *parent) {
+        AssetDetailInputs inputs = assetLibraryDetailInputs(*m_model, m_services.page.sendApps, asset, style);
+        if (shown && shown->assetId() == asset.id) {
+            shown->setInputs(std::move(inputs));
+            return shown;
+        }
+        const AssetLibraryPageModel::Services &page = m_services.page;
+        return new AssetDetailView(
+            AssetDetailView::Services{
+                .pane = {.service = page.library.service,
+                    .bus = page.bus,
+                    .announcer = page.announcer,
+                    .clock = page.clock,
+                    .currentUserId = page.currentUserId},
+                .views = m_services.views,
+            },
+            std::move(inputs), parent);
+    };
 }
 
 } // namespace quorell

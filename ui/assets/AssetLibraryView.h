@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/assets/AssetLibraryDetailPane.h"
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
 
@@ -19,6 +20,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class AssetDetailView;
 class AssetDownloadBanner;
 
 // The page of one wyrle's assets: the toolbar (layout, Sort, Filter, search,
@@ -53,6 +55,8 @@ private:
     QWidget *makeToolbar();
     void showContent();
     void showInspector();
+    // The detail pane of an asset in the inspector or the open asset.
+    AssetLibraryDetailPane detailPane(AssetDetailStyle style);
     // File > Send To acts on the command target while the content shows.
     void publishSendCommands();
     void showBanners();
@@ -80,8 +84,7 @@ private:
     QSplitter *m_splitter = nullptr;
     QWidget *m_inspector = nullptr;
     QVBoxLayout *m_inspectorLayout = nullptr;
-    // What the inspector shows: the asset and whether it is busy.
-    std::optional<std::pair<Asset, bool>> m_inspected;
+    QPointer<AssetDetailView> m_inspectorPane;
     AssetDownloadBanner *m_banner = nullptr;
     QPointer<QDialog> m_openAsset;
     QPointer<AssetDownloadBanner> m_openAssetBanner;

@@ -34,7 +34,7 @@ QList<AssetFile> AssetDetailViewModel::visibleFiles() const
     return visible;
 }
 
-QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force)
+QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force, CancellationToken token)
 {
     const AssetDetailRevision revision = AssetDetailRevision::of(asset);
     if (!force && m_loadedRevision == revision)
@@ -51,7 +51,8 @@ QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force)
     m_notifier.assign(m_files, QList<AssetFile>(), Field::files);
     m_notifier.assign(m_relations, QList<AssetRelation>(), Field::relations);
 
-    // The relations are asked for beside the files; a load overtaken cancels them.
+    // The relations are asked for beside the files; a load overtaken or
+    // cancelled cancels them.
     const SharedCompletion<Settled<QList<AssetRelation>>> relationsOutcome;
     AssetLibraryLoading &service = m_service;
     const TaskHandle relationsTask = m_tasks.startNow([&service, assetId = asset.id,
@@ -59,11 +60,23 @@ QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force)
                                                           CancellationToken token) mutable -> QCoro::Task<void> {
         outcome.finish(co_await settled(service.listRelations(assetId, std::move(token))));
     });
+    const CancellationRegistration cancelsRelations = token.onCancel([relationsTask] { relationsTask.cancel(); });
     const auto isCurrent = [this, &loadId] { return m_currentLoadId == loadId; };
+    // A load its caller gave up on leaves no error behind, and the asset is
+    // loaded again the next time it is asked for.
+    const auto endCancelled = [this, &isCurrent] {
+        if (!isCurrent())
+            return;
+        m_loadedRevision.reset();
+        m_currentLoadId.reset();
+        m_notifier.assign(m_isLoading, false, Field::isLoading);
+    };
 
-    const Settled<QList<AssetFile>> filesOutcome = co_await guarded(self, settled(m_service.listFiles(asset.id)));
-    if (!isCurrent()) {
+    const Settled<QList<AssetFile>> filesOutcome =
+        co_await guarded(self, settled(m_service.listFiles(asset.id, token)));
+    if (!isCurrent() || token.isCancelled()) {
         relationsTask.cancel();
+        endCancelled();
         co_return;
     }
     if (filesOutcome.failure) {
@@ -73,13 +86,17 @@ QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force)
     } else {
         m_notifier.assign(m_files, *filesOutcome.value, Field::files);
     }
-    co_await guarded(self, loadShares(asset));
-    if (isCurrent())
-        co_await guarded(self, loadAppExports(asset));
+    co_await guarded(self, loadShares(asset, token));
+    if (isCurrent() && !token.isCancelled())
+        co_await guarded(self, loadAppExports(asset, token));
 
     const Settled<QList<AssetRelation>> relations = co_await guarded(self, relationsOutcome.wait());
     if (!isCurrent())
         co_return;
+    if (token.isCancelled()) {
+        endCancelled();
+        co_return;
+    }
     if (relations.failure) {
         const QString message = quorell::errorMessage(relations.failure);
         m_notifier.assign(m_relationsErrorMessage, message, Field::relationsErrorMessage);
@@ -91,29 +108,31 @@ QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force)
     m_notifier.assign(m_isLoading, false, Field::isLoading);
 }
 
-QCoro::Task<void> AssetDetailViewModel::loadShares(Asset asset)
+QCoro::Task<void> AssetDetailViewModel::loadShares(Asset asset, CancellationToken token)
 {
     const QPointer<AssetDetailViewModel> self(this);
     const QUuid loadId = QUuid::createUuid();
     m_currentSharesLoadId = loadId;
     const Settled<QList<AssetExternalShare>> listed =
-        co_await guarded(self, settled(m_service.listExternalShares(asset.id)));
+        co_await guarded(self, settled(m_service.listExternalShares(asset.id, token)));
     if (m_currentSharesLoadId != loadId)
         co_return;
     if (listed.failure) {
-        m_notifier.assign(m_sharesErrorMessage, sharesLoadFailedText, Field::sharesErrorMessage);
+        if (!isCancellationError(listed.failure))
+            m_notifier.assign(m_sharesErrorMessage, sharesLoadFailedText, Field::sharesErrorMessage);
         co_return;
     }
     m_notifier.assign(m_shares, *listed.value, Field::shares);
     m_notifier.assign(m_sharesErrorMessage, std::nullopt, Field::sharesErrorMessage);
 }
 
-QCoro::Task<void> AssetDetailViewModel::loadAppExports(Asset asset)
+QCoro::Task<void> AssetDetailViewModel::loadAppExports(Asset asset, CancellationToken token)
 {
     const QPointer<AssetDetailViewModel> self(this);
     const QUuid loadId = QUuid::createUuid();
     m_currentAppExportsLoadId = loadId;
-    const Settled<QList<AssetAppExport>> listed = co_await guarded(self, settled(m_service.listAppExports(asset.id)));
+    const Settled<QList<AssetAppExport>> listed =
+        co_await guarded(self, settled(m_service.listAppExports(asset.id, token)));
     if (m_currentAppExportsLoadId != loadId)
         co_return;
     if (listed.failure) {

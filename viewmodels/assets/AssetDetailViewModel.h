@@ -69,10 +69,11 @@ public:
     QList<AssetFile> visibleFiles() const;
 
     // Files and relations, then the links and the exports; nothing when the
-    // asset is in the state the pane last loaded, unless forced.
-    QCoro::Task<void> load(Asset asset, bool force);
-    QCoro::Task<void> loadShares(Asset asset);
-    QCoro::Task<void> loadAppExports(Asset asset);
+    // asset is in the state the pane last loaded, unless forced. A cancelled
+    // load shows no error and leaves the asset to be loaded again.
+    QCoro::Task<void> load(Asset asset, bool force, CancellationToken token = {});
+    QCoro::Task<void> loadShares(Asset asset, CancellationToken token = {});
+    QCoro::Task<void> loadAppExports(Asset asset, CancellationToken token = {});
     // Sent for accountUserId only; true when the link was revoked.
     QCoro::Task<bool> revoke(AssetExternalShare share, Asset asset, QString accountUserId);
 

@@ -6,6 +6,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
+#include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetGridCard.h"
 #include "ui/assets/AssetLibraryContent.h"
 #include "ui/assets/AssetLibraryGrid.h"
@@ -290,7 +291,16 @@ TEST_F(AssetLibraryContentTest, AnAssetsMenuListsItsLibraryActionsInTheirOwnOrde
 TEST_F(AssetLibraryContentTest, TheOpenAssetTurnsIntoWordThatItIsGoneAndBackWhenItReturns)
 {
     showContent();
-    std::unique_ptr<QWidget> modal(makeAssetLibraryOpenAssetContent(*page, nullptr));
+    const AssetLibraryDetailPane detailPane = [this](AssetDetailView *shown, const Asset &asset, QWidget *parent) {
+        if (shown && shown->assetId() == asset.id)
+            return shown;
+        return new AssetDetailView(
+            {.pane = {.service = *service, .bus = bus, .announcer = announcer, .clock = clock,
+                 .currentUserId = [this] { return signedIn; }},
+                .views = AssetCardViews::placeholders()},
+            assetLibraryDetailInputs(*page, sendApps, asset, AssetDetailStyle::full), parent);
+    };
+    std::unique_ptr<QWidget> modal(makeAssetLibraryOpenAssetContent(*page, detailPane, nullptr));
     modal->resize(640, 600);
     modal->show();
     page->setOpenAssetId(u"a1"_qs);
