@@ -5,7 +5,7 @@
 #include "ui/assets/AssetDetailRow.h"
 #include "ui/assets/AssetMonospacedFont.h"
 #include "ui/assets/AssetSectionLabel.h"
-#include "ui/assets/AssetThumbnail.h"
+#include "ui/cards/AssetCardViews.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -53,13 +53,13 @@ QWidget *briefGroup(const QString &heading, int spacing, QWidget *parent, QVBoxL
 }
 
 // A source asset: its type's placeholder tile over the title, cut to two lines.
-QWidget *briefSourceTile(const BriefSourceAsset &source, AssetThumbnailStore &thumbnails, QWidget *parent)
+QWidget *briefSourceTile(const BriefSourceAsset &source, const AssetCardViews &views, QWidget *parent)
 {
     auto *tile = new QWidget(parent);
     tile->setFixedWidth(briefTileWidth);
     QVBoxLayout *column = briefColumn(*tile, 4);
     const AssetType type = source.type.value_or(AssetType{QStringLiteral("image")});
-    column->addWidget(new AssetThumbnail(thumbnails, {type, false, briefTileWidth, briefTileHeight, std::nullopt}, tile));
+    column->addWidget(views.thumbnail(type, false, briefTileWidth, briefTileHeight, std::nullopt, tile));
     const QFont font = appCaption(parent);
     QLabel *title = screenLabel(elidedLines(source.title, font, briefTileWidth, 2).join(u'\n'), font,
                                 StoneColor::text, Qt::AlignLeft | Qt::AlignTop, tile);
@@ -229,7 +229,7 @@ QWidget *briefNote(const QString &heading, const QString &text, QWidget *parent)
     return group;
 }
 
-void fillBriefMainColumn(const ImplementationBrief &brief, AssetThumbnailStore &thumbnails, QWidget &main)
+void fillBriefMainColumn(const ImplementationBrief &brief, const AssetCardViews &views, QWidget &main)
 {
     QVBoxLayout *column = briefColumn(main, 24);
     if (briefFilled(brief.summary))
@@ -240,7 +240,7 @@ void fillBriefMainColumn(const ImplementationBrief &brief, AssetThumbnailStore &
         auto *tiles = new QHBoxLayout;
         tiles->setSpacing(8);
         for (const BriefSourceAsset &source : brief.sourceAssets)
-            tiles->addWidget(briefSourceTile(source, thumbnails, group), 0, Qt::AlignTop);
+            tiles->addWidget(briefSourceTile(source, views, group), 0, Qt::AlignTop);
         tiles->addStretch(1);
         body->addLayout(tiles);
         column->addWidget(group);
@@ -293,7 +293,7 @@ void fillBriefSideColumn(const ImplementationBrief &brief, QWidget &side)
 
 } // namespace
 
-AssetBriefContentView::AssetBriefContentView(const ImplementationBrief &brief, AssetThumbnailStore &thumbnails,
+AssetBriefContentView::AssetBriefContentView(const ImplementationBrief &brief, const AssetCardViews &views,
                                              QWidget *parent)
     : QWidget(parent)
 {
@@ -303,7 +303,7 @@ AssetBriefContentView::AssetBriefContentView(const ImplementationBrief &brief, A
     columns->setSpacing(32);
     auto *main = new QWidget(this);
     main->setObjectName(QStringLiteral("asset-brief-main"));
-    fillBriefMainColumn(brief, thumbnails, *main);
+    fillBriefMainColumn(brief, views, *main);
     columns->addWidget(main, 1, Qt::AlignTop);
     auto *side = new QWidget(this);
     side->setObjectName(QStringLiteral("asset-brief-side"));

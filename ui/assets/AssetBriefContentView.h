@@ -4,7 +4,7 @@
 
 namespace quorell {
 
-class AssetThumbnailStore;
+struct AssetCardViews;
 struct ImplementationBrief;
 
 // A structured brief drawn as a document: a wide column with the summary,
@@ -19,8 +19,8 @@ class AssetBriefContentView final : public QWidget
 public:
     static constexpr int sideColumnWidth = 300;
 
-    // The source assets' tiles are placeholders, so the store draws nothing.
-    AssetBriefContentView(const ImplementationBrief &brief, AssetThumbnailStore &thumbnails, QWidget *parent);
+    // views makes the source assets' tiles, each its type's placeholder.
+    AssetBriefContentView(const ImplementationBrief &brief, const AssetCardViews &views, QWidget *parent);
 };
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 #include "base/text/ByteCountFormatter.h"
 #include "models/assets/AssetFile.h"
 #include "ui/assets/AssetDetailListRow.h"
+#include "ui/assets/AssetSectionBody.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
@@ -20,57 +21,49 @@ AssetFilesContent::AssetFilesContent(AssetDetailViewModel &model, Inputs inputs,
     : QWidget(parent)
     , m_model(model)
     , m_inputs(std::move(inputs))
-    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("asset-files"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(8);
-    connect(&m_model, &AssetDetailViewModel::changed, this, [this](AssetDetailViewModel::Field field) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *body = new AssetSectionBody([this](QWidget &content, QVBoxLayout &column) { fill(content, column); }, this);
+    layout->addWidget(body);
+    connect(&m_model, &AssetDetailViewModel::changed, body, [body](AssetDetailViewModel::Field field) {
         using F = AssetDetailViewModel::Field;
         if (field == F::files || field == F::isLoading || field == F::filesErrorMessage)
-            refresh();
+            body->refresh();
     });
-    refresh();
 }
 
-void AssetFilesContent::refresh()
+void AssetFilesContent::fill(QWidget &content, QVBoxLayout &column)
 {
-    // The content is small and changes a few times a load: it is made anew.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column.setSpacing(8);
     const QList<AssetFile> files = m_model.visibleFiles();
     switch (assetFilesState(m_model.isLoading(), m_model.filesErrorMessage().has_value(), files)) {
     case AssetFilesState::loading: {
-        auto *spinner = new SmallSpinner(m_content);
+        auto *spinner = new SmallSpinner(&content);
         spinner->setAccessibleName(QStringLiteral("Loading files"));
         inkForeground(*spinner, StoneColor::textTertiary);
-        column->addWidget(spinner, 0, Qt::AlignLeft);
+        column.addWidget(spinner, 0, Qt::AlignLeft);
         break;
     }
     case AssetFilesState::failed: {
-        column->addWidget(screenLabel(assetFilesFailedText(), appBody(this), StoneColor::error, Qt::AlignLeft,
-                                      m_content));
-        auto *retry = new QPushButton(QStringLiteral("Try Again"), m_content);
+        column.addWidget(screenLabel(assetFilesFailedText(), appBody(this), StoneColor::error, Qt::AlignLeft,
+                                      &content));
+        auto *retry = new QPushButton(QStringLiteral("Try Again"), &content);
         retry->setObjectName(QStringLiteral("asset-files-retry"));
         retry->setAutoDefault(false);
         connect(retry, &QPushButton::clicked, this, [this] {
             if (m_inputs.onRetry)
                 m_inputs.onRetry();
         });
-        column->addWidget(retry, 0, Qt::AlignLeft);
+        column.addWidget(retry, 0, Qt::AlignLeft);
         break;
     }
     case AssetFilesState::listed: {
         const bool canOpen = m_inputs.onOpenFile && m_inputs.availability.isReadable();
         for (const AssetFile &file : files) {
             auto *row = new AssetDetailListRow(file.fileName,
-                {AssetFile::sizeFormatter().text(file.sizeBytes)}, m_content);
+                {AssetFile::sizeFormatter().text(file.sizeBytes)}, &content);
             if (canOpen) {
                 QToolButton *open = plainSymbolButton(u"eye", symbolSide(this, TextStyle::body), StoneColor::accent,
                                                       assetFilePreviewName(file), row);
@@ -78,16 +71,15 @@ void AssetFilesContent::refresh()
                 connect(open, &QToolButton::clicked, this, [this, file] { m_inputs.onOpenFile(file); });
                 row->addTrailing(open);
             }
-            column->addWidget(row);
+            column.addWidget(row);
         }
         break;
     }
     case AssetFilesState::empty:
-        column->addWidget(screenLabel(assetFilesEmptyText(m_inputs.asset.type), appBody(this),
-                                      StoneColor::textTertiary, Qt::AlignLeft, m_content));
+        column.addWidget(screenLabel(assetFilesEmptyText(m_inputs.asset.type), appBody(this),
+                                      StoneColor::textTertiary, Qt::AlignLeft, &content));
         break;
     }
-    m_layout->addWidget(m_content);
 }
 
 } // namespace quorell

@@ -36,12 +36,10 @@ public:
     AssetFilesContent(AssetDetailViewModel &model, Inputs inputs, QWidget *parent);
 
 private:
-    void refresh();
+    void fill(QWidget &content, QVBoxLayout &column);
 
     AssetDetailViewModel &m_model;
     const Inputs m_inputs;
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
 };
 
 } // namespace quorell

@@ -14,6 +14,7 @@
 #include "ui/assets/AssetDetailRow.h"
 #include "ui/assets/AssetSectionLabel.h"
 #include "ui/assets/AssetThumbnail.h"
+#include "ui/cards/AssetCardViews.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -43,7 +44,7 @@ protected:
         host->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(24, 24, 24, 24);
-        auto *view = new AssetBriefContentView(brief, store, host.get());
+        auto *view = new AssetBriefContentView(brief, views, host.get());
         layout->addWidget(view);
         layout->addStretch(1);
         host->resize(width, 600);
@@ -86,6 +87,14 @@ protected:
         .assetFilesFolder = cache.filePath(QStringLiteral("files")),
         .cacheFolder = cache.path(),
     }};
+    AssetCardViews views = [this] {
+        AssetCardViews made = AssetCardViews::placeholders();
+        made.thumbnail = [this](const AssetType &type, bool isLocked, std::optional<int> width,
+                                std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent) {
+            return new AssetThumbnail(store, {type, isLocked, width, height, asset}, parent);
+        };
+        return made;
+    }();
     std::unique_ptr<QWidget> host;
 };
 
