@@ -139,7 +139,10 @@ AssetBriefPage::AssetBriefPage(const AssetDetailContext &context, QWidget *paren
     frame->setContentsMargins(24, 24, 24, 24);
     auto *page = new QWidget(this);
     page->setMaximumWidth(maximumColumnWidth);
-    frame->addWidget(page, 1, Qt::AlignLeft | Qt::AlignTop);
+    // At most 900 wide at the leading edge; the rest of the width stays empty.
+    // No alignment: an aligned item would lose its wrapped labels' heights.
+    frame->addWidget(page, 100);
+    frame->addStretch(1);
     auto *stack = new QVBoxLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(24);
