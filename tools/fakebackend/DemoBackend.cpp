@@ -7,6 +7,7 @@
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
+#include "tools/fakebackend/demo/AssetBriefDemoSeed.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
@@ -77,6 +78,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
+    demo::seedDemoBriefAsset(*assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetProposalRoutes(backend, store, assets);

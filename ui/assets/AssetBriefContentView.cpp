@@ -39,7 +39,6 @@ QVBoxLayout *briefColumn(QWidget &owner, int spacing)
     auto *column = new QVBoxLayout(&owner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
-    column->setAlignment(Qt::AlignTop);
     return column;
 }
 
@@ -264,6 +263,7 @@ void fillBriefMainColumn(const ImplementationBrief &brief, const AssetCardViews 
         body->addLayout(entries);
         column->addWidget(group);
     }
+    column->addStretch(1);
 }
 
 void fillBriefSideColumn(const ImplementationBrief &brief, QWidget &side)
@@ -289,6 +289,7 @@ void fillBriefSideColumn(const ImplementationBrief &brief, QWidget &side)
         column->addWidget(briefNote(QStringLiteral("Constraints"), *brief.constraints, &side));
     if (briefFilled(brief.accessibilityNotes))
         column->addWidget(briefNote(QStringLiteral("Accessibility"), *brief.accessibilityNotes, &side));
+    column->addStretch(1);
 }
 
 } // namespace
@@ -304,12 +305,14 @@ AssetBriefContentView::AssetBriefContentView(const ImplementationBrief &brief, c
     auto *main = new QWidget(this);
     main->setObjectName(QStringLiteral("asset-brief-main"));
     fillBriefMainColumn(brief, views, *main);
-    columns->addWidget(main, 1, Qt::AlignTop);
+    // No alignment on either column: an aligned item would lose the height
+    // its wrapped lines need. Each column ends in a stretch instead.
+    columns->addWidget(main, 1);
     auto *side = new QWidget(this);
     side->setObjectName(QStringLiteral("asset-brief-side"));
     side->setFixedWidth(sideColumnWidth);
     fillBriefSideColumn(brief, *side);
-    columns->addWidget(side, 0, Qt::AlignTop);
+    columns->addWidget(side, 0);
 }
 
 } // namespace quorell

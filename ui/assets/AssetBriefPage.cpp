@@ -7,6 +7,7 @@
 #include "ui/assets/AssetNoteSections.h"
 #include "ui/assets/AssetSectionBody.h"
 #include "ui/assets/AssetSectionLabel.h"
+#include "ui/assets/AssetSelectableText.h"
 #include "ui/assets/AssetSentToSection.h"
 #include "ui/assets/AssetSharedOutsideSection.h"
 #include "ui/design/SmallSpinner.h"
@@ -30,9 +31,7 @@ QLabel *briefPageText(const QString &text, const QFont &font, StoneColor ink, QW
 
 QLabel *briefPageSelectableText(const QString &text, QWidget &parent)
 {
-    QLabel *label = briefPageText(text, appBody(&parent), StoneColor::text, parent);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+    return assetSelectableText(text, appBody(&parent), StoneColor::text, &parent);
 }
 
 // Title, summary line, readers, custody and the deleted-thread note, from

@@ -3,12 +3,11 @@
 #include "ui/assets/AssetDetailContext.h"
 #include "ui/assets/AssetFormFactRow.h"
 #include "ui/assets/AssetSectionBody.h"
+#include "ui/assets/AssetSelectableText.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
-#include "ui/signin/ScreenLabel.h"
 #include "viewmodels/assets/AssetDetailSectionContent.h"
 
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
@@ -41,9 +40,7 @@ void addAssetDetailsSections(SettingsForm &form, const AssetDetailContext &conte
             const std::optional<QString> text = assetContentText(pane.inputs().asset);
             if (!text)
                 return;
-            QLabel *label = screenLabel(*text, appBody(&content), StoneColor::text, Qt::AlignLeft, &content);
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            column.addWidget(label);
+            column.addWidget(assetSelectableText(*text, appBody(&content), StoneColor::text, &content));
         },
         [&pane] { return assetContentText(pane.inputs().asset).has_value(); });
 }

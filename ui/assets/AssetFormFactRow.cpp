@@ -19,7 +19,6 @@ AssetFormFactRow::AssetFormFactRow(const QString &label, Value value, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_label, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch(1);
     const QFont font = value.isMonospaced ? assetMonospacedFootnote() : appBody(parent);
     if (value.onPress) {
         auto *button = new PlainTextButton(value.text, PlainTextButtonLook{.ink = StoneColor::accent}, this);
@@ -28,9 +27,14 @@ AssetFormFactRow::AssetFormFactRow(const QString &label, Value value, QWidget *p
         button->setAccessibleName(value.text);
         connect(button, &QAbstractButton::clicked, this, [onPress = std::move(value.onPress)] { onPress(); });
         m_button = button;
+        layout->addStretch(1);
         layout->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
     } else {
         m_valueText = screenLabel(value.text, font, StoneColor::textSecondary, Qt::AlignRight | Qt::AlignVCenter, this);
+        // A long identifier never widens the form: the value takes the room the label leaves.
+        QSizePolicy policy = m_valueText->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        m_valueText->setSizePolicy(policy);
         layout->addWidget(m_valueText, 1);
     }
     setAccessibleName(value.accessibleName.isEmpty() ? label + QStringLiteral(": ") + value.text

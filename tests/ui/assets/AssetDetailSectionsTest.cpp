@@ -352,3 +352,4 @@ TEST_F(AssetDetailPaneSectionsTest, theBriefBlockFollowsWhatTheDescriptionHolds)
         }
     }
 }
+
