@@ -38,6 +38,25 @@ TEST_P(AssetBriefRoad, APersonReadsABriefAsAFormBesideTheLibraryAndAsAPageOnItsO
     EXPECT_TRUE(person.seesText(QStringLiteral("Made by")));
     EXPECT_FALSE(person.seesText(assetBriefRoadCriterion)) << "the brief reads as a form here";
     person.look(QStringLiteral("inspector"));
+    // Its lineage stands at the foot of the form: the wheel turns over
+    // whatever of the form is in sight, a notch at a time, down and back.
+    const auto turnFormWheel = [&](int notches, const QString &until) {
+        const QString lineage = QStringLiteral("Derived from Planning board layout");
+        for (int turn = 0; turn < 30 && !person.seesText(until); ++turn) {
+            QList<QWidget *> inSight;
+            for (const QString &text : {assetBriefRoadFile, QStringLiteral("Updated"), QStringLiteral("Content"),
+                     QStringLiteral("Lineage"), lineage, QStringLiteral("Who can read")})
+                inSight += person.seenWithText(text);
+            inSight += person.seenContaining(QStringLiteral("\"acceptance_criteria\""));
+            if (inSight.isEmpty() || !person.scroll(inSight.first(), notches))
+                return false;
+        }
+        return person.seesText(until);
+    };
+    ASSERT_TRUE(turnFormWheel(-1, QStringLiteral("Derived from Planning board layout")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Couldn't load where this came from.")));
+    person.look(QStringLiteral("inspector-lineage"));
+    ASSERT_TRUE(turnFormWheel(1, assetBriefRoadFile));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Preview ") + assetBriefRoadFile));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Rebuild the checkout summary card.")));
     person.look(QStringLiteral("file-preview"));

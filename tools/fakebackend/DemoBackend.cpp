@@ -9,6 +9,7 @@
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
 #include "tools/fakebackend/demo/AssetBriefDemoSeed.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
+#include "tools/fakebackend/demo/AssetRelationDemoRoutes.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
@@ -80,6 +81,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoBriefAsset(*assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
+    demo::serveAssetRelationRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
     demo::serveAssetProposalRoutes(backend, store, assets);
 }

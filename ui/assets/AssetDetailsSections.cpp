@@ -8,6 +8,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/assets/AssetDetailSectionContent.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {

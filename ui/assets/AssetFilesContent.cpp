@@ -11,6 +11,7 @@
 #include "viewmodels/assets/AssetDetailSectionContent.h"
 #include "viewmodels/assets/AssetDetailViewModel.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>

@@ -7,6 +7,7 @@
 #include "ui/signin/ScreenLabel.h"
 #include "viewmodels/assets/AssetDetailSectionContent.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
