@@ -59,9 +59,8 @@ TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
     };
     const QString checklistId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
     const QString interviewId = QStringLiteral("a55e7c0d-0003-4e00-8000-000000000003");
-    const QString briefId = QStringLiteral("a55e7c0d-0006-4e00-8000-000000000006");
-    EXPECT_EQ(listedIds(QString()), (QStringList{assetId, checklistId, briefId, interviewId}));
-    EXPECT_EQ(listedIds(QStringLiteral("?status=approved")), (QStringList{briefId, interviewId}));
+    EXPECT_EQ(listedIds(QString()), (QStringList{assetId, checklistId, interviewId}));
+    EXPECT_EQ(listedIds(QStringLiteral("?status=approved")), QStringList{interviewId});
     EXPECT_TRUE(call("GET", QStringLiteral("/api/v1/wyrles/other/assets")).body.startsWith("["));
 
     const net::HTTPResponse files = call("GET", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/files"));
@@ -77,9 +76,8 @@ TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
 
     // Archived, it leaves the listing unless archived assets are asked for.
     ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/actions/archive")).status, 200);
-    EXPECT_EQ(listedIds(QString()), (QStringList{checklistId, briefId, interviewId}));
-    EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")),
-        (QStringList{assetId, checklistId, briefId, interviewId}));
+    EXPECT_EQ(listedIds(QString()), (QStringList{checklistId, interviewId}));
+    EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")), (QStringList{assetId, checklistId, interviewId}));
 }
 
 TEST_F(AssetDemoSeedTest, TheChecklistsProposalIsDeletedOnceAndItStaysProposed)

@@ -10,8 +10,8 @@ namespace quorell::fake::demo {
 
 namespace {
 
-const QString demoBriefWyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
-const QString demoBriefThreadId = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
+const QString demoBriefWyrleId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+const QString demoBriefThreadId = QStringLiteral("c1d2e3f4-0003-4a00-8000-000000000003");
 
 QJsonObject demoBriefToken(const QString &name, const QString &value)
 {

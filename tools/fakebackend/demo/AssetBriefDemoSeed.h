@@ -6,7 +6,7 @@ namespace quorell::fake::demo {
 
 struct DemoAssets;
 
-// An implementation brief of the Personal wyrle's library: a structured
+// An implementation brief of the Studio wyrle's library: a structured
 // brief in its description and the Markdown copy of it as its one file.
 void seedDemoBriefAsset(DemoAssets &assets, const QDateTime &now);
 

@@ -12,7 +12,7 @@ class DemoStore;
 struct DemoAssets;
 
 // "GET /assets/{id}/relations": the demo brief is derived from the seeded
-// board layout; every other asset of the demo has no relations.
+// board layout of the other wyrle; every other asset has no relations.
 void serveAssetRelationRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
                               const std::shared_ptr<DemoAssets> &assets);
 
