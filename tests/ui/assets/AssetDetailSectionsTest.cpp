@@ -353,3 +353,22 @@ TEST_F(AssetDetailPaneSectionsTest, theBriefBlockFollowsWhatTheDescriptionHolds)
     }
 }
 
+
+TEST_F(AssetDetailPaneSectionsTest, aLongWordOrIdentifierNeverWidensTheFormPastThePane)
+{
+    Asset asset = sectionAsset();
+    asset.description = u"{\"design_tokens\":[{\"name\":\"color.accent\",\"value\":\"#36625F\"},{\"name\":\"color.surface\"}]}"_qs;
+    asset.sourceRunId = u"run-0f6c1e2a-9b7d-4c3e-8a21-5d9e0b7c4f13-0f6c1e2a-9b7d-4c3e"_qs;
+    showPane(paneInputs(asset), QSize(300, 800));
+    answerPaneLoad();
+    // Every section stays inside the inspector's width, so its values show.
+    for (SettingsFormSection *shown : view->findChildren<SettingsFormSection *>()) {
+        if (!shown->isVisibleTo(host.get()))
+            continue;
+        const QRect inHost(shown->mapTo(host.get(), QPoint()), shown->size());
+        EXPECT_LE(inHost.right(), host->width()) << shown->objectName().toStdString();
+    }
+    ASSERT_NE(factRow(u"Made by"_qs), nullptr);
+    const QWidget *value = factRow(u"Made by"_qs)->findChildren<QLabel *>().last();
+    EXPECT_LE(value->mapTo(host.get(), QPoint(value->width(), 0)).x(), host->width());
+}
