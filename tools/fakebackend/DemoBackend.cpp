@@ -5,14 +5,15 @@
 #include "tools/fakebackend/demo/ActivityRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
-#include "tools/fakebackend/demo/AssetDemoSeed.h"
-#include "tools/fakebackend/demo/AssetHandoffRoutes.h"
+#include "tools/fakebackend/demo/AssetBriefDemoSeed.h"
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
+#include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetDetailDemoSeed.h"
+#include "tools/fakebackend/demo/AssetFanoutRoutes.h"
+#include "tools/fakebackend/demo/AssetHandoffRoutes.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
-#include "tools/fakebackend/demo/AssetFanoutRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/AssetTransferRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
@@ -21,14 +22,14 @@
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/LinkPreviewPages.h"
 #include "tools/fakebackend/demo/LocalModelServerRoutes.h"
-#include "tools/fakebackend/demo/PlaceRoutes.h"
+#include "tools/fakebackend/demo/MemoryRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
+#include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountCreationRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
-#include "tools/fakebackend/demo/PushPresenceRoutes.h"
 #include "tools/fakebackend/demo/PushDeviceRoutes.h"
-#include "tools/fakebackend/demo/MemoryRoutes.h"
+#include "tools/fakebackend/demo/PushPresenceRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
@@ -82,6 +83,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
+    demo::seedDemoBriefAsset(*assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoAssetPreviews(*assets);
     // Before the asset routes: their "actions/{verb}" would take these actions.
     demo::serveAssetProposalRoutes(backend, store, assets);

@@ -14,6 +14,8 @@ class AssetBriefPage final : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int maximumColumnWidth = 900;
+
     AssetBriefPage(const AssetDetailContext &context, QWidget *parent = nullptr);
 };
 

@@ -1,6 +1,7 @@
 #include "ui/assets/AssetDetailListRow.h"
 
 #include "ui/design/PlainTextButton.h"
+#include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -39,6 +40,27 @@ PlainTextButton *assetDetailListRowButton(const QString &title, const QString &i
     auto *button = new PlainTextButton(title, PlainTextButtonLook{.ink = ink}, parent);
     button->setObjectName(identifier);
     return button;
+}
+
+AssetDetailListRow::AssetDetailListRow(const QString &primary, const QStringList &secondary, QWidget *parent)
+    : QWidget(parent)
+{
+    const AssetDetailListRowColumns columns = layAssetDetailListRow(*this);
+    m_primary = assetDetailListRowLine(primary, appBody(parent), StoneColor::text, this);
+    columns.lines->addWidget(m_primary);
+    for (const QString &line : secondary)
+        columns.lines->addWidget(assetDetailListRowLine(line, appFootnote(parent), StoneColor::textTertiary, this));
+    m_controls = columns.controls;
+}
+
+void AssetDetailListRow::addTrailing(QWidget *control)
+{
+    m_controls->addWidget(control, 0, Qt::AlignRight);
+}
+
+QString AssetDetailListRow::primaryText() const
+{
+    return m_primary->text();
 }
 
 } // namespace quorell

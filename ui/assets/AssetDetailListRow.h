@@ -3,19 +3,19 @@
 #include "ui/design/StonePalette.h"
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
 
 class QFont;
 class QLabel;
 class QVBoxLayout;
-class QWidget;
 
 namespace quorell {
 
 class PlainTextButton;
 
-// The one shape of the asset detail's list rows: a centred row, spacing 12,
-// of a leading column of lines (spacing 2), a spacer of at least 12 and a
-// trailing column of borderless controls.
+// The one shape of the asset detail's list rows (files, links, app copies):
+// a centred row, spacing 12, of a leading column of lines (spacing 2), a
+// spacer of at least 12 and a trailing column of borderless controls.
 struct AssetDetailListRowColumns
 {
     QVBoxLayout *lines;
@@ -28,5 +28,24 @@ QLabel *assetDetailListRowLine(const QString &text, const QFont &font, StoneColo
 // A borderless control of a row, named for assistive technology and tests by identifier.
 PlainTextButton *assetDetailListRowButton(const QString &title, const QString &identifier, StoneColor ink,
     QWidget *parent);
+
+// A row of that shape with plain lines: the primary one over secondary ones
+// in the footnote face and tertiary colour.
+class AssetDetailListRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AssetDetailListRow(const QString &primary, const QStringList &secondary, QWidget *parent);
+
+    // Takes control over as a child, below the controls before it.
+    void addTrailing(QWidget *control);
+
+    QString primaryText() const;
+
+private:
+    QLabel *m_primary;
+    QVBoxLayout *m_controls;
+};
 
 } // namespace quorell

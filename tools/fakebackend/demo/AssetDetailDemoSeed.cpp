@@ -140,6 +140,20 @@ void seedDemoBoardOutsideCopies(DemoAssetDetailLists &lists, const QDateTime &no
         }});
 }
 
+// The demo brief was derived from the planning board.
+void seedDemoBriefLineage(DemoAssetDetailLists &lists)
+{
+    const QString briefId = QStringLiteral("a55e7c0d-0006-4e00-8000-000000000006");
+    lists.relations.insert(briefId,
+        QJsonArray{QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("5e1a7100-0001-4e00-8000-000000000001")},
+            {QStringLiteral("from_asset_id"), briefId},
+            {QStringLiteral("to_asset_id"), QStringLiteral("a55e7c0d-0001-4e00-8000-000000000001")},
+            {QStringLiteral("relation"), QStringLiteral("derived_from")},
+            {QStringLiteral("related_title"), QStringLiteral("Planning board layout")},
+        }});
+}
+
 } // namespace
 
 void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, DemoAssets &assets,
@@ -148,6 +162,7 @@ void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore>
     const auto lists = std::make_shared<DemoAssetDetailLists>();
     seedDemoDetailAsset(assets, *lists, now.toUTC());
     seedDemoBoardOutsideCopies(*lists, now.toUTC());
+    seedDemoBriefLineage(*lists);
     const auto list = [lists](QHash<QString, QJsonArray> DemoAssetDetailLists::*member) {
         return [lists, member](const Request &request) {
             return Reply::json(((*lists).*member).value(request.pathParams.value(QStringLiteral("id"))));

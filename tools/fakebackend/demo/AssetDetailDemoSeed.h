@@ -16,7 +16,7 @@ struct DemoAssets;
 // The Studio wyrle's campaign artwork with all its detail: a preview and a
 // source file, two share links (one out of date), copies in Notion and
 // Slack, and the assets it came from; the planning board's one link and its
-// Notion copy. Serves, for every asset, GET
+// Notion copy; the brief's descent from the board. Serves, for every asset, GET
 // "/assets/{id}/relations", "/assets/{id}/external-shares" and
 // "/assets/{id}/app-exports" (empty for the others) and POST
 // "/external-shares/{id}/revoke", which takes the link off its list.
