@@ -6,7 +6,7 @@
 #include "ui/assets/AssetNoteLine.h"
 #include "ui/assets/AssetSectionBody.h"
 #include "ui/settings/SettingsForm.h"
-#include "viewmodels/assets/AssetAbsoluteDate.h"
+#include "viewmodels/assets/AssetRelativeDate.h"
 #include "viewmodels/assets/AssetCustodyNotes.h"
 
 #include <QtWidgets/QVBoxLayout>

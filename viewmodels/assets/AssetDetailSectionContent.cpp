@@ -4,7 +4,7 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetRelation.h"
-#include "viewmodels/assets/AssetAbsoluteDate.h"
+#include "viewmodels/assets/AssetRelativeDate.h"
 
 namespace quorell {
 

@@ -6,7 +6,7 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetRelation.h"
-#include "viewmodels/assets/AssetAbsoluteDate.h"
+#include "viewmodels/assets/AssetRelativeDate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
