@@ -1,16 +1,15 @@
 #include "app/root/AssetCardViewsAssembly.h"
+#include "app/root/AssetCrossWyrleSheetAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
 #include "services/auth/SignedInAccount.h"
 #include "services/appstate/AppState.h"
-#include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/assets/handoff/AssetAgentSendSheet.h"
-#include "ui/assets/handoff/AssetCrossWyrleHandoffSheet.h"
 #include "ui/assets/handoff/AssetHandoffSourceSummary.h"
 #include "viewmodels/assets/handoff/AssetAgentSendSheetModel.h"
 #include "viewmodels/assets/handoff/AssetHandoffSheetPresentation.h"
@@ -82,22 +81,18 @@ QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const 
         assetHandoffCompletion(appState, request.firebaseUserID), parent);
 }
 
-QDialog *makeAssetCrossWyrleSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
+QDialog *makeAssetAnotherWyrleSheet(const AssetHandoffSheetRequest &request, const AssetSheetServices &services,
     QWidget *parent)
 {
-    const AssetCrossWyrleLiveServices live{
-        .client = services.api,
-        .signedIn = services.signedIn,
-        .encryption = services.encryption,
-        .defaults = services.settings,
-        .agentSendsBlocked = assetHandoffSendsBlocked(services),
-        .visibleRoles = assetHandoffVisibleRoles(services),
-    };
     auto *summary = new AssetHandoffSourceSummary(request.asset, AssetHandoffSheetPresentation::of(request.asset),
         makeAssetCardViews(services));
-    return new AssetCrossWyrleHandoffSheet(request, summary,
+    return makeAssetCrossWyrleSheet(request, summary,
         {
-            .makeCoordinator = [live] { return makeCoordinator(live); },
+            .client = services.api,
+            .signedIn = services.signedIn,
+            .encryption = services.encryption,
+            .defaults = services.settings,
+            .workspace = services.workspace,
             .analytics = services.analytics,
             .appState = services.appState,
             .announcer = services.announcer,
@@ -113,7 +108,7 @@ QDialog *makeAssetHandoffSheet(const AssetHandoffSheetRequest &request, const As
 {
     // The request sheet routes on the mode and adds nothing of its own.
     if (request.mode == AssetHandoffSheetRequest::Mode::anotherWyrle)
-        return makeAssetCrossWyrleSheet(request, services, parent);
+        return makeAssetAnotherWyrleSheet(request, services, parent);
     return makeAssetAgentSendSheet(request, services, parent);
 }
 
