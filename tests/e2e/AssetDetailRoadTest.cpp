@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetDetailScrolling.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -38,8 +39,9 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     const QPointer<QWidget> subtitle = person.waitToSee(summary);
     ASSERT_TRUE(subtitle);
     EXPECT_TRUE(person.seesFully(*subtitle));
-    for (const QString &section : {QStringLiteral("Files"), QStringLiteral("Shared Outside"), QStringLiteral("Sent To")})
-        EXPECT_TRUE(person.waitUntil([&] { return person.seesTextContaining(section); }, QStringLiteral("the section ") + section));
+    for (const QString &row : {QStringLiteral("spring-hero.svg"), QStringLiteral("Link by Sam Rivera"), QStringLiteral("Slack")})
+        EXPECT_TRUE(person.waitUntil([&] { return bool(scrollAssetDetailTo(person, row)); }, QStringLiteral("the row ") + row));
+    ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Propose for Review"), 1));
     const QPointer<QWidget> propose = person.waitToSee(QStringLiteral("Propose for Review"));
     ASSERT_TRUE(propose);
     EXPECT_TRUE(person.seesFully(*propose));
@@ -62,7 +64,9 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     ASSERT_TRUE(person.click(Person::around(propose, QStringLiteral("asset-detail-action-propose"))));
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", detailRoadProposePath).size() == 1; },
         QStringLiteral("the asset proposed on the backend")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Social Creative \u00B7 Proposed \u00B7 version 3 of 3")));
+    const QString proposed = QStringLiteral("Social Creative \u00B7 Proposed \u00B7 version 3 of 3");
+    ASSERT_TRUE(person.waitUntil([&] { return bool(scrollAssetDetailTo(person, proposed, 1)); },
+        QStringLiteral("the asset shown as proposed")));
     person.look(QStringLiteral("proposed"));
     EXPECT_TRUE(person.seesText(QStringLiteral("Approve"))) << "the proposed asset offers its next step";
 }

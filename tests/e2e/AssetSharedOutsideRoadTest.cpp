@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetDetailScrolling.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -20,17 +21,6 @@ class AssetSharedOutsideRoad : public testing::TestWithParam<QSize>
 
 const QString outsideRoadBoard = QStringLiteral("Planning board layout");
 const QByteArray outsideRoadRevokePath = "/api/v1/external-shares/5a4e11c0-0001-4c00-8000-000000000001/revoke";
-
-// Scrolls the detail pane until the text is seen.
-testing::AssertionResult outsideRoadScrollTo(Person &person, const QString &text)
-{
-    const QList<QWidget *> panes = person.seenNamed(QStringLiteral("AssetDetailView"));
-    if (panes.isEmpty())
-        return testing::AssertionFailure() << "no detail pane is seen";
-    if (person.seesText(text))
-        return testing::AssertionSuccess();
-    return person.scrollUntil(panes.first(), -1, [&] { return person.seesText(text); }, QStringLiteral("to see ") + text);
-}
 
 // Chooses item from the menu a right click on the card opens.
 testing::AssertionResult outsideRoadChooseFromCardMenu(Person &person, const QString &title, const QString &item)
@@ -80,18 +70,18 @@ TEST_P(AssetSharedOutsideRoad, APersonRevokesALinkAndCopiesAReferenceForAnAgent)
     // The board's one link, out of date, and its copy in Notion.
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetDetailView")).isEmpty(); },
         QStringLiteral("the board's detail")));
-    ASSERT_TRUE(outsideRoadScrollTo(person, QStringLiteral("Link by You")));
+    ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Out of date: the asset's files changed after this link was made.")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Link by You")));
     EXPECT_TRUE(person.seesText(QStringLiteral("SHARED OUTSIDE QUORELL")) || person.seesText(QStringLiteral("Shared Outside Quorell")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Out of date: the asset's files changed after this link was made.")));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("2 files \u00B7 downloads on \u00B7 not opened yet")));
     person.look(QStringLiteral("shared-outside"));
-    ASSERT_TRUE(outsideRoadScrollTo(person, QStringLiteral("Open in Notion")));
+    ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Current")));
     EXPECT_TRUE(person.seesText(QStringLiteral("yesterday \u00B7 by Ombry")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Current")));
     person.look(QStringLiteral("sent-to"));
 
     // Revoking asks first; then the link goes, on the backend and on screen.
-    ASSERT_TRUE(outsideRoadScrollTo(person, QStringLiteral("Revoke")));
+    ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Revoke"), 1));
     ASSERT_TRUE(person.click(QStringLiteral("Revoke")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoke this link?")));
     person.look(QStringLiteral("revoke-question"));
@@ -101,7 +91,7 @@ TEST_P(AssetSharedOutsideRoad, APersonRevokesALinkAndCopiesAReferenceForAnAgent)
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Link by You")); },
         QStringLiteral("the link gone")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Couldn't revoke the link. Try again.")));
-    EXPECT_TRUE(outsideRoadScrollTo(person, QStringLiteral("Open in Notion")));
+    EXPECT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Current")));
     person.look(QStringLiteral("revoked"));
 
     // A reference for an agent: Copy waits for an instruction, then fills the clipboard.

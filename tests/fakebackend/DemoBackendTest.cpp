@@ -29,6 +29,8 @@ protected:
     QJsonDocument callJson(const QString &path) { return QJsonDocument::fromJson(call("GET", path).body); }
 };
 
+// The demo serves the shared fixtures as they are, and the threads its
+// seeds add beside them (the asset proposals' thread) in the same shape.
 TEST_F(DemoBackendTest, ServesTheSeedOfTheSharedFixtures)
 {
     const QJsonArray wyrles = fixture(QStringLiteral("demo/wyrles.json")).array();
@@ -36,27 +38,31 @@ TEST_F(DemoBackendTest, ServesTheSeedOfTheSharedFixtures)
     ASSERT_FALSE(wyrles.isEmpty());
     ASSERT_FALSE(threads.isEmpty());
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me")), fixture(QStringLiteral("demo/user.json")));
-    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), wyrles);
 
     const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
     const QJsonObject byWyrle = workspace[QStringLiteral("threads_by_wyrle_id")].toObject();
+    const QJsonArray served = callJson(QStringLiteral("/api/v1/wyrles")).array();
+    ASSERT_EQ(served.size(), wyrles.size());
     EXPECT_EQ(byWyrle.size(), wyrles.size());
-    qsizetype grouped = 0;
-    for (const QJsonValue &wyrle : wyrles) {
+    QJsonArray servedThreads;
+    for (qsizetype i = 0; i < wyrles.size(); ++i) {
+        QJsonObject wyrle = wyrles[i].toObject();
         const QString wyrleId = wyrle[QStringLiteral("id")].toString();
         const QJsonArray ofWyrle = byWyrle[wyrleId].toArray();
+        wyrle.insert(QStringLiteral("thread_count"), ofWyrle.size());
+        EXPECT_EQ(served[i].toObject(), wyrle);
         EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads")).array(), ofWyrle);
         for (const QJsonValue &thread : ofWyrle) {
             EXPECT_EQ(thread[QStringLiteral("wyrle_id")].toString(), wyrleId);
-            EXPECT_TRUE(threads.contains(thread));
+            servedThreads.append(thread);
         }
-        grouped += ofWyrle.size();
     }
-    EXPECT_EQ(grouped, threads.size());
+    for (const QJsonValue &thread : threads)
+        EXPECT_TRUE(servedThreads.contains(thread)) << thread[QStringLiteral("title")].toString().toStdString();
 
     // Newest first.
     const QJsonArray recent = workspace[QStringLiteral("recent_threads")].toArray();
-    ASSERT_EQ(recent.size(), threads.size());
+    ASSERT_EQ(recent.size(), servedThreads.size());
     for (qsizetype i = 1; i < recent.size(); ++i) {
         EXPECT_GE(recent[i - 1][QStringLiteral("created_at")].toString(),
             recent[i][QStringLiteral("created_at")].toString());

@@ -57,7 +57,7 @@ QByteArray demoBriefJson()
 void seedDemoBriefAsset(DemoAssets &assets, const QDateTime &now)
 {
     const QString writtenAt = now.toUTC().addSecs(-5 * 3600).toString(Qt::ISODate);
-    const QString briefId = QStringLiteral("a55e7c0d-0006-4e00-8000-000000000006");
+    const QString briefId = QStringLiteral("a55e7c0d-0008-4e00-8000-000000000008");
     assets.byId.insert(briefId,
         QJsonObject{
             {QStringLiteral("id"), briefId},
@@ -75,7 +75,7 @@ void seedDemoBriefAsset(DemoAssets &assets, const QDateTime &now)
             {QStringLiteral("updated_at"), writtenAt},
         });
     const QByteArray markdown = "# Checkout summary brief\n\nRebuild the checkout summary card.\n";
-    const QString fileId = QStringLiteral("a55e7c0d-f006-4e00-8000-000000000006");
+    const QString fileId = QStringLiteral("a55e7c0d-f008-4e00-8000-000000000008");
     assets.filesByAssetId.insert(briefId,
         QJsonArray{QJsonObject{{QStringLiteral("id"), fileId}, {QStringLiteral("asset_id"), briefId},
                                {QStringLiteral("file_name"), QStringLiteral("checkout-summary-brief.md")},

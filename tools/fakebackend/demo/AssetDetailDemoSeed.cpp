@@ -74,8 +74,8 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const 
         });
     const QByteArray artwork = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"480\">"
                                "<rect width=\"640\" height=\"480\" fill=\"#d9a441\"/></svg>\n";
-    const QString previewId = QStringLiteral("a55e7c0d-f006-4e00-8000-000000000006");
-    const QString sourceId = QStringLiteral("a55e7c0d-f007-4e00-8000-000000000007");
+    const QString previewId = QStringLiteral("a55e7c0d-f009-4e00-8000-000000000009");
+    const QString sourceId = QStringLiteral("a55e7c0d-f010-4e00-8000-000000000010");
     assets.filesByAssetId.insert(demoDetailAssetId,
         QJsonArray{demoDetailFile(previewId, QStringLiteral("spring-hero.svg"), QStringLiteral("image/svg+xml"),
                        QStringLiteral("preview"), artwork.size(), at),
@@ -143,7 +143,7 @@ void seedDemoBoardOutsideCopies(DemoAssetDetailLists &lists, const QDateTime &no
 // The demo brief was derived from the planning board.
 void seedDemoBriefLineage(DemoAssetDetailLists &lists)
 {
-    const QString briefId = QStringLiteral("a55e7c0d-0006-4e00-8000-000000000006");
+    const QString briefId = QStringLiteral("a55e7c0d-0008-4e00-8000-000000000008");
     lists.relations.insert(briefId,
         QJsonArray{QJsonObject{
             {QStringLiteral("id"), QStringLiteral("5e1a7100-0001-4e00-8000-000000000001")},
