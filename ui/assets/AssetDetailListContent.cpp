@@ -1,10 +1,12 @@
 #include "ui/assets/AssetDetailListContent.h"
 
+#include "ui/assets/AssetDetailContext.h"
 #include "ui/assets/AssetDetailListRow.h"
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/Typography.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -12,6 +14,27 @@
 #include <utility>
 
 namespace quorell {
+
+void followAssetDetailList(QWidget &whole, const AssetDetailContext &context,
+    const QList<AssetDetailViewModel::Field> &fields, const std::function<void()> &refresh)
+{
+    // The pane goes before its sections: a change its model sends then shows nothing.
+    const auto update = [refresh, pane = QPointer<AssetDetailPaneModel>(&context.pane)] {
+        if (pane)
+            refresh();
+    };
+    QObject::connect(&context.detail, &AssetDetailViewModel::changed, &whole,
+        [update, fields](AssetDetailViewModel::Field field) {
+            if (fields.contains(field))
+                update();
+        });
+    QObject::connect(&context.pane, &AssetDetailPaneModel::changed, &whole,
+        [update](AssetDetailPaneModel::Field field) {
+            if (field == AssetDetailPaneModel::Field::inputs)
+                update();
+        });
+    update();
+}
 
 AssetDetailListContent::AssetDetailListContent(Look look, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/assets/AssetDetailViewModel.h"
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -10,6 +12,13 @@ class QLabel;
 class QVBoxLayout;
 
 namespace quorell {
+
+struct AssetDetailContext;
+
+// Runs refresh now and again on each change of one of the detail's fields or
+// of the pane's inputs, for as long as whole lives and the pane does.
+void followAssetDetailList(QWidget &whole, const AssetDetailContext &context,
+    const QList<AssetDetailViewModel::Field> &fields, const std::function<void()> &refresh);
 
 // The body the asset detail's loaded lists share: the model's error line with
 // its "Try Again", then the rows, with hairlines between them in the form.

@@ -10,7 +10,6 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/assets/AssetSentToTexts.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,10 +21,8 @@ namespace {
 // anything to show, on every change of the copies or of the pane's inputs.
 void followAssetSentTo(QWidget &whole, AssetDetailListContent &content, const AssetDetailContext &context)
 {
-    // The pane goes before its sections: a change its model sends then shows nothing.
-    const auto refresh = [&whole, &content, context, pane = QPointer<AssetDetailPaneModel>(&context.pane)] {
-        if (!pane)
-            return;
+    using F = AssetDetailViewModel::Field;
+    followAssetDetailList(whole, context, {F::appExports, F::appExportsErrorMessage}, [&whole, &content, context] {
         const AssetDetailViewModel &detail = context.detail;
         const AssetDetailInputs &inputs = context.inputs();
         const QDateTime now = context.clock.now();
@@ -38,18 +35,7 @@ void followAssetSentTo(QWidget &whole, AssetDetailListContent &content, const As
         content.setError(detail.appExportsErrorMessage());
         content.setRows(rows);
         whole.setVisible(!detail.appExports().isEmpty() || detail.appExportsErrorMessage());
-    };
-    using F = AssetDetailViewModel::Field;
-    QObject::connect(&context.detail, &AssetDetailViewModel::changed, &whole, [refresh](F field) {
-        if (field == F::appExports || field == F::appExportsErrorMessage)
-            refresh();
     });
-    QObject::connect(&context.pane, &AssetDetailPaneModel::changed, &whole,
-        [refresh](AssetDetailPaneModel::Field field) {
-            if (field == AssetDetailPaneModel::Field::inputs)
-                refresh();
-        });
-    refresh();
 }
 
 AssetDetailListContent *makeAssetSentToContent(const AssetDetailContext &context, bool hairlines, QWidget *parent)

@@ -8,7 +8,6 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/assets/AssetSharedOutsideTexts.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
@@ -19,10 +18,9 @@ namespace {
 // anything to show, on every change of the links or of the pane's inputs.
 void followAssetSharedOutside(QWidget &whole, AssetDetailListContent &content, const AssetDetailContext &context)
 {
-    // The pane goes before its sections: a change its model sends then shows nothing.
-    const auto refresh = [&whole, &content, context, pane = QPointer<AssetDetailPaneModel>(&context.pane)] {
-        if (!pane)
-            return;
+    using F = AssetDetailViewModel::Field;
+    const QList<F> fields{F::shares, F::sharesErrorMessage, F::revokingShareIds};
+    followAssetDetailList(whole, context, fields, [&whole, &content, context] {
         const AssetDetailViewModel &detail = context.detail;
         const AssetDetailInputs &inputs = context.inputs();
         const QDateTime now = context.clock.now();
@@ -37,18 +35,7 @@ void followAssetSharedOutside(QWidget &whole, AssetDetailListContent &content, c
         content.setError(detail.sharesErrorMessage());
         content.setRows(rows);
         whole.setVisible(!detail.shares().isEmpty() || detail.sharesErrorMessage());
-    };
-    using F = AssetDetailViewModel::Field;
-    QObject::connect(&context.detail, &AssetDetailViewModel::changed, &whole, [refresh](F field) {
-        if (field == F::shares || field == F::sharesErrorMessage || field == F::revokingShareIds)
-            refresh();
     });
-    QObject::connect(&context.pane, &AssetDetailPaneModel::changed, &whole,
-        [refresh](AssetDetailPaneModel::Field field) {
-            if (field == AssetDetailPaneModel::Field::inputs)
-                refresh();
-        });
-    refresh();
 }
 
 } // namespace

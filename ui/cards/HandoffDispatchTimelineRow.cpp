@@ -2,6 +2,7 @@
 
 #include "models/navigation/DeepLinkTarget.h"
 #include "ui/cards/AssetFittingRow.h"
+#include "ui/cards/DispatchTimelineRowFrame.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/Panel.h"
 #include "ui/design/PlainTextButton.h"
@@ -20,16 +21,6 @@ namespace quorell {
 
 namespace {
 
-PlainTextButton *handoffDispatchButton(const QString &objectName, const QString &title, const QString &symbol,
-    QWidget *parent)
-{
-    const QFont caption = appCaption(parent);
-    auto *button = new PlainTextButton(title,
-        {.ink = StoneColor::accent, .symbol = symbol, .symbolSide = symbolSide(parent, TextStyle::caption)}, parent);
-    button->setObjectName(objectName);
-    button->setFont(caption);
-    return button;
-}
 
 } // namespace
 
@@ -52,27 +43,10 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     setObjectName(QStringLiteral("HandoffDispatchTimelineRow"));
     setAccessibleName(accessibilityLabel(m_viewModel.sourceReviewed));
 
-    // The surface with its border, under the whole row.
-    auto *frame = new QWidget;
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new Panel(frame, 12, 12, this));
-    auto *stack = new QVBoxLayout(frame);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    QLabel *plane = symbolLabel(u"paperplane.fill", TextStyle::body, StoneColor::textTertiary, frame);
-    hideFromAccessibility(*plane);
-    header->addWidget(plane, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QFont titleFont = appBodyMedium(this);
-    titleFont.setWeight(QFont::DemiBold);
-    QLabel *title = timelineRowLabel(titleFont, StoneColor::text, frame);
-    title->setText(QStringLiteral("Sent to agent"));
-    titles->addWidget(title);
+    const DispatchTimelineRowFrame parts = layDispatchTimelineRow(*this, u"paperplane.fill", QStringLiteral("Sent to agent"));
+    QWidget *frame = parts.frame;
+    QVBoxLayout *stack = parts.stack;
+    QVBoxLayout *titles = parts.titles;
     auto *review = new QHBoxLayout;
     review->setSpacing(4);
     const bool reviewed = m_viewModel.sourceReviewed;
@@ -89,8 +63,6 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     review->addWidget(reviewText);
     review->addStretch(1);
     titles->addLayout(review);
-    header->addLayout(titles, 1);
-    stack->addLayout(header);
 
     m_buttons = new AssetFittingRow(4, frame);
     m_buttons->setObjectName(QStringLiteral("handoff-actions"));
@@ -99,7 +71,7 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
                                     const QString &assetId) {
         if (!opensInApp && !DeepLinkTarget::assetURL(assetId))
             return;
-        PlainTextButton *button = handoffDispatchButton(name, titleText, symbol, m_buttons);
+        PlainTextButton *button = dispatchCaptionButton(name, titleText, symbol, StoneColor::accent, m_buttons);
         connect(button, &QAbstractButton::clicked, this, [this, assetId] { openAsset(assetId); });
         m_buttons->addWidget(button);
     };
@@ -108,8 +80,8 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     addAssetButton(QStringLiteral("implementation-brief"), QStringLiteral("Implementation brief"),
         QStringLiteral("doc.text"), m_viewModel.briefAssetId);
     if (m_onOpenTurn) {
-        PlainTextButton *turn = handoffDispatchButton(QStringLiteral("open-turn"), QStringLiteral("Open turn"),
-            QStringLiteral("arrow.down.to.line"), m_buttons);
+        PlainTextButton *turn = dispatchCaptionButton(QStringLiteral("open-turn"), QStringLiteral("Open turn"),
+            QStringLiteral("arrow.down.to.line"), StoneColor::accent, m_buttons);
         connect(turn, &QAbstractButton::clicked, this, [this] { m_onOpenTurn(m_viewModel.turnId); });
         m_buttons->addWidget(turn);
     }

@@ -130,7 +130,7 @@ TEST(AssetDetailSectionContent, relationLineNamesTheKindThenTheTitle)
         {AssetRelationKind::derivedFrom, u"Moodboard"_qs, u"Derived from Moodboard"_qs},
         {AssetRelationKind::variantOf, std::nullopt, u"Variant of another asset"_qs},
         {AssetRelationKind::handoffFor, u""_qs, u"Handoff for "_qs},
-        {AssetRelationKind::unknown, u"Spec"_qs, u"Related to Spec"_qs},
+        {AssetRelationKind::unknown, u"Sketch"_qs, u"Related to Sketch"_qs},
     };
     for (const Case &c : cases) {
         AssetRelation relation;

@@ -36,14 +36,5 @@ QLabel *assetFanoutRowText(QWidget &row)
     return row.findChild<QLabel *>(QStringLiteral("text"));
 }
 
-PlainTextButton *assetFanoutCaptionButton(const QString &objectName, const QString &title, const QString &symbol,
-    StoneColor ink, QWidget *parent)
-{
-    auto *button = new PlainTextButton(title,
-        {.ink = ink, .symbol = symbol, .symbolSide = symbolSide(parent, TextStyle::caption)}, parent);
-    button->setObjectName(objectName);
-    button->setFont(appCaption(parent));
-    return button;
-}
 
 } // namespace quorell

@@ -20,8 +20,4 @@ QWidget *assetFanoutSymbolRow(const QString &symbol, const QString &text, StoneC
 // The same row's text label.
 QLabel *assetFanoutRowText(QWidget &row);
 
-// A borderless caption button with a symbol, as the card and the agent rows have.
-PlainTextButton *assetFanoutCaptionButton(const QString &objectName, const QString &title, const QString &symbol,
-    StoneColor ink, QWidget *parent);
-
 } // namespace quorell

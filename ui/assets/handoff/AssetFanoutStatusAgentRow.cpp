@@ -2,6 +2,7 @@
 
 #include "services/assets/fanout/AssetFanoutStatusModel.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
+#include "ui/cards/DispatchTimelineRowFrame.h"
 #include "ui/cards/AssetFittingRow.h"
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/Typography.h"
@@ -42,14 +43,14 @@ AssetFanoutStatusAgentRow::AssetFanoutStatusAgentRow(const AssetsAPI::FanoutChil
     auto *buttons = new AssetFittingRow(12, this);
     buttons->setObjectName(QStringLiteral("actions"));
     if (agent.threadId) {
-        PlainTextButton *open = assetFanoutCaptionButton(QStringLiteral("open-thread"), QStringLiteral("Open Thread"),
+        PlainTextButton *open = dispatchCaptionButton(QStringLiteral("open-thread"), QStringLiteral("Open Thread"),
             QStringLiteral("bubble.left.and.text.bubble.right"), StoneColor::accent, buttons);
         open->setAccessibleName(QStringLiteral("Open ") + name + QStringLiteral("'s thread"));
         connect(open, &QAbstractButton::clicked, this, [openThread = actions.openThread] { openThread(); });
         buttons->addWidget(open);
     }
     if (AssetFanoutStatusSheetModel::canStop(agent)) {
-        PlainTextButton *stop = assetFanoutCaptionButton(QStringLiteral("stop"), QStringLiteral("Stop"),
+        PlainTextButton *stop = dispatchCaptionButton(QStringLiteral("stop"), QStringLiteral("Stop"),
             QStringLiteral("stop.circle"), StoneColor::error, buttons);
         stop->setAccessibleName(QStringLiteral("Stop ") + name);
         stop->setEnabled(!stopDisabled);

@@ -3,6 +3,7 @@
 #include "services/assets/fanout/AssetFanoutStatusModel.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
 #include "ui/cards/AssetFittingRow.h"
+#include "ui/cards/DispatchTimelineRowFrame.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/Panel.h"
 #include "ui/design/PlainTextButton.h"
@@ -36,27 +37,10 @@ FanoutDispatchTimelineRow::FanoutDispatchTimelineRow(Inputs inputs, StatusSheets
     const FanoutDispatchTimelineViewModel &viewModel = m_inputs.viewModel;
     setAccessibleName(viewModel.accessibilityLabel());
 
-    auto *frame = new QWidget;
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new Panel(frame, 12, 12, this));
-    auto *stack = new QVBoxLayout(frame);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    QLabel *branch = symbolLabel(u"arrow.triangle.branch", TextStyle::body, StoneColor::textTertiary, frame);
-    hideFromAccessibility(*branch);
-    header->addWidget(branch, 0, Qt::AlignTop);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QFont titleFont = appBodyMedium(this);
-    titleFont.setWeight(QFont::DemiBold);
-    QLabel *title = timelineRowLabel(titleFont, StoneColor::text, frame);
-    title->setObjectName(QStringLiteral("title"));
-    title->setText(viewModel.headline());
-    titles->addWidget(title);
+    const DispatchTimelineRowFrame parts = layDispatchTimelineRow(*this, u"arrow.triangle.branch", viewModel.headline());
+    QWidget *frame = parts.frame;
+    QVBoxLayout *stack = parts.stack;
+    QVBoxLayout *titles = parts.titles;
     QLabel *names = timelineRowLabel(appCaption(this), StoneColor::textTertiary, frame);
     names->setObjectName(QStringLiteral("agent-names"));
     names->setText(agentNames(viewModel, m_inputs.roles));
@@ -66,15 +50,13 @@ FanoutDispatchTimelineRow::FanoutDispatchTimelineRow(Inputs inputs, StatusSheets
         reviewed ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("exclamationmark.triangle.fill"),
         reviewed ? QStringLiteral("Approved") : QStringLiteral("Proposed, not reviewed"), StoneColor::textTertiary,
         appCaption(this), QStringLiteral("review"), frame));
-    header->addLayout(titles, 1);
-    stack->addLayout(header);
 
     m_buttons = new AssetFittingRow(4, frame);
     m_buttons->setObjectName(QStringLiteral("fanout-actions"));
     if (const OpenAsset &open = m_inputs.onOpenAsset) {
         const auto addAssetButton = [&](const QString &name, const QString &text, const QString &symbol,
                                         const QString &assetId) {
-            PlainTextButton *button = assetFanoutCaptionButton(name, text, symbol, StoneColor::accent, m_buttons);
+            PlainTextButton *button = dispatchCaptionButton(name, text, symbol, StoneColor::accent, m_buttons);
             connect(button, &QAbstractButton::clicked, this, [open, assetId] { open(assetId); });
             m_buttons->addWidget(button);
         };
@@ -85,7 +67,7 @@ FanoutDispatchTimelineRow::FanoutDispatchTimelineRow(Inputs inputs, StatusSheets
     }
     const std::optional<QString> &me = m_inputs.currentUserId;
     if (me && viewModel.authorId && me->toLower() == viewModel.authorId->toLower()) {
-        PlainTextButton *status = assetFanoutCaptionButton(QStringLiteral("asset-fanout-card-status"),
+        PlainTextButton *status = dispatchCaptionButton(QStringLiteral("asset-fanout-card-status"),
             QStringLiteral("Agents' Status"), QStringLiteral("list.bullet.rectangle"), StoneColor::accent, m_buttons);
         connect(status, &QAbstractButton::clicked, this, &FanoutDispatchTimelineRow::openStatus);
         m_buttons->addWidget(status);
