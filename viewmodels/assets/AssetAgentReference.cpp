@@ -16,7 +16,7 @@ QString text(const Asset &asset, const QString &wyrleId, const std::optional<QSt
     const QString wyrle = wyrleName ? *wyrleName + QStringLiteral(" (wyrle_id ") + wyrleId + QLatin1Char(')')
                                     : QStringLiteral("wyrle_id ") + wyrleId;
     const QString thread = asset.threadId ? QStringLiteral(", thread_id ") + *asset.threadId : QString();
-    return QStringLiteral("Work on an Quorell asset through the Quorell Workspace MCP server.\n")
+    return QStringLiteral("Work on a Quorell asset through the Quorell Workspace MCP server.\n")
         + QStringLiteral("Wyrle: ") + wyrle + QLatin1Char('\n')
         + QStringLiteral("Asset: ") + asset.title + QStringLiteral(" (asset_id ") + asset.id + QStringLiteral(")\n")
         + QStringLiteral("Instruction: ") + text::trimWhitespaceAndNewlines(instruction) + QLatin1Char('\n')

@@ -46,7 +46,7 @@ QString custodyFooter(AssetCustody custody)
             "lists them.");
         break;
     case AssetCustody::serverReadable:
-        explanation = QStringLiteral("Encrypted at rest with an Quorell-managed asset key, so Quorell can read it and "
+        explanation = QStringLiteral("Encrypted at rest with a Quorell-managed asset key, so Quorell can read it and "
                                      "authorized services can process, search, and stream it.");
         break;
     case AssetCustody::unknown:

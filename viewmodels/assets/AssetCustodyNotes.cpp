@@ -46,7 +46,7 @@ QString assetCustodyFooter(AssetCustody custody)
                + QStringLiteral("Quorell's servers keep copies of your key that they can open; the Privacy "
                                 "Policy lists them.");
     case AssetCustody::serverReadable:
-        return QStringLiteral("Encrypted at rest with an Quorell-managed asset key, so Quorell can read it and "
+        return QStringLiteral("Encrypted at rest with a Quorell-managed asset key, so Quorell can read it and "
                               "authorized services can process, search, and stream it.");
     case AssetCustody::unknown:
         break;

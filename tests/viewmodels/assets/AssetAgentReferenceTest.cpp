@@ -24,7 +24,7 @@ Asset agentReferenceAsset(const QString &title, const std::optional<QString> &th
 
 TEST(AssetAgentReference, BuildsItsLinesFromTheAssetTheWyrleAndTheTrimmedInstruction)
 {
-    const QString first = u"Work on an Quorell asset through the Quorell Workspace MCP server.\n"_qs;
+    const QString first = u"Work on a Quorell asset through the Quorell Workspace MCP server.\n"_qs;
     const QString readLine = u"Read the asset with asset_read. Save what you make with asset_create in the same wyrle, "
                              u"with parent_asset_id a1"_qs;
     const QString tail = u" and propose true, so it comes back for review."_qs;
