@@ -2,6 +2,7 @@
 
 #include "tests/e2e/Person.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -32,7 +33,13 @@ testing::AssertionResult scrollAssetDetailTo(Person &person, const QString &text
         const int before = form->verticalScrollBar()->value();
         if (auto turned = person.scroll(over, direction); !turned)
             return turned;
-        if (form->verticalScrollBar()->value() == before && !person.seesText(text))
+        // At the end of the form: its lists may still be loading, so wait for
+        // the text or for more of the form to scroll to.
+        const QPointer<QScrollArea> watched(form);
+        if (form->verticalScrollBar()->value() == before && !person.seesText(text)
+            && !person.waitUntil(
+                [&] { return person.seesText(text) || (watched && watched->verticalScrollBar()->maximum() > before); },
+                QStringLiteral("more of the detail to scroll to")))
             return testing::AssertionFailure() << "scrolled the detail as far as it goes without seeing "
                                                << text.toStdString();
     }

@@ -175,9 +175,12 @@ TEST_F(AssetProposalTimelineCardTest, TheWithdrawConfirmationCommitsOnlyOnItsYes
     showProposal(openAssetProposal({.canApprove = true, .canWithdraw = true}));
     const auto confirmation = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
     const auto press = [](QMessageBox &box, const QString &text) {
+        // The click may take the box and its buttons away.
         for (QAbstractButton *button : box.buttons()) {
-            if (button->text() == text)
+            if (button->text() == text) {
                 test::clickThroughWindow(*button);
+                return;
+            }
         }
     };
 

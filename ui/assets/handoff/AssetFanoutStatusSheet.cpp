@@ -152,7 +152,7 @@ void AssetFanoutStatusSheet::rebuild()
     }
 
     if (m_form) {
-        m_column->replaceWidget(m_form, form);
+        delete m_column->replaceWidget(m_form, form); // the old form's item is ours
         m_form->deleteLater();
         m_form->hide();
     } else {

@@ -146,10 +146,14 @@ void AssetCrossWyrleSheetModel::copyAndSend()
     m_sendAttempt = attempt;
     // A fresh flag per send: an older send still unwinding keeps its own.
     m_cancelRequested = std::make_shared<bool>(false);
-    m_send = startTaskNow([model = QPointer(this), coordinator = m_coordinator, &analytics = m_services.analytics,
-                              attempt, ticket, cancelRequested = m_cancelRequested](CancellationToken token) {
+    const QPointer<AssetCrossWyrleSheetModel> self(this);
+    TaskHandle send = startTaskNow([model = self, coordinator = m_coordinator, &analytics = m_services.analytics,
+                                       attempt, ticket, cancelRequested = m_cancelRequested](CancellationToken token) {
         return sendTask(model, coordinator, analytics, attempt, ticket, cancelRequested, std::move(token));
     });
+    // A send that ends at once may hand over to a completion that takes the sheet away.
+    if (self)
+        m_send = std::move(send);
 }
 
 void AssetCrossWyrleSheetModel::cancel()
