@@ -34,8 +34,11 @@ TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("More")));
     person.look(QStringLiteral("inspector"));
 
-    // Cancel first: nothing goes to the backend.
-    ASSERT_TRUE(person.choose(QStringLiteral("More"), QStringLiteral("Delete Proposal\u2026")));
+    // Cancel first: nothing goes to the backend. The menu offers the deletion
+    // once the pane knows the asset's proposal.
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return bool(person.choose(QStringLiteral("More"), QStringLiteral("Delete Proposal\u2026"))); },
+        QStringLiteral("the proposal's deletion in More")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral(
         "Everyone on the thread sees that it was deleted. Its assets stay in the library with their status.")));
     person.look(QStringLiteral("question"));

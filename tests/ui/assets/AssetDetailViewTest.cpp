@@ -344,7 +344,11 @@ TEST_F(AssetDetailViewTest, TheRevokeQuestionRevokesOnlyWhenConfirmed)
         EXPECT_FALSE(view->model().shareToRevoke()) << confirm;
         EXPECT_EQ(service.revocations.size(), confirm ? 1 : 0);
     }
+    ASSERT_EQ(service.revocations.size(), 1);
     EXPECT_EQ(service.revocations.first().key, u"s1@u1"_qs);
+    // Answered, so the revoke ends with the test (a failure would load the links again).
+    service.revocations.first().reply.finish({});
+    pumpEvents();
 }
 
 TEST_F(AssetDetailViewTest, TheFullPaneKeepsTheFormAndTheBriefPageTheirGround)
