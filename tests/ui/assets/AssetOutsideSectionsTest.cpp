@@ -65,6 +65,8 @@ protected:
     void TearDown() override
     {
         delete window;
+        // Reloads the pane's notices start run on the next turns of the loop.
+        pumpEvents();
         service.failAllHeld();
         pumpEvents();
     }

@@ -107,20 +107,32 @@ public:
     }
     void answerLast(const QList<Asset> &assets) { answer(listings.size() - 1, assets); }
 
-    // Ends every request still held, so that no coroutine outlives the test.
+    // Ends every request still held, so that no coroutine outlives the test;
+    // also those that ending one starts (a reload after a failed revoke).
     void failAllHeld()
     {
         const auto cancel = [](auto &calls) {
-            for (auto &call : calls)
-                call.reply.fail(std::make_exception_ptr(Cancelled()));
+            bool ended = false;
+            // By index: failing a call may add another to the list.
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                if (calls[i].reply.isFinished())
+                    continue;
+                auto reply = calls[i].reply;
+                reply.fail(std::make_exception_ptr(Cancelled()));
+                ended = true;
+            }
+            return ended;
         };
-        cancel(listings);
-        cancel(actions);
-        cancel(fileListings);
-        cancel(relationListings);
-        cancel(shareListings);
-        cancel(exportListings);
-        cancel(revocations);
+        bool ended = true;
+        while (ended) {
+            ended = cancel(listings);
+            ended = cancel(actions) || ended;
+            ended = cancel(fileListings) || ended;
+            ended = cancel(relationListings) || ended;
+            ended = cancel(shareListings) || ended;
+            ended = cancel(exportListings) || ended;
+            ended = cancel(revocations) || ended;
+        }
     }
 
 private:
