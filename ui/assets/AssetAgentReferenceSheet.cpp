@@ -1,6 +1,7 @@
 #include "ui/assets/AssetAgentReferenceSheet.h"
 
 #include "ui/design/FormTextField.h"
+#include "ui/design/SheetWindow.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
@@ -28,10 +29,7 @@ AssetAgentReferenceSheet::AssetAgentReferenceSheet(Asset asset, QString wyrleId,
     setObjectName(QStringLiteral("AssetAgentReferenceSheet"));
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
-    QPalette sheetPalette = palette();
-    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(sheetPalette);
-    setAutoFillBackground(true);
+    paintSheetBackground(*this);
 
     auto *chrome = new ToolbarChrome(this);
     QLabel *heading = screenHeading(title, appHeadline(this), StoneColor::text, Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "ui/design/FormTextField.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SheetButtonBar.h"
+#include "ui/design/SheetWindow.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/Symbols.h"
@@ -72,13 +73,8 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     // As tall as the form, unless the window is shorter: the form scrolls, the buttons stay in view.
-    const QSize room = parent ? parent->window()->size() - QSize(24, 24) : QSize(kAssetSheetWidth, kAssetSheetHeight);
-    setMinimumSize(std::min(kAssetSheetWidth, room.width()), std::min(kAssetMinimumHeight, room.height()));
-    resize(std::min(kAssetSheetWidth, room.width()), std::clamp(room.height(), minimumHeight(), kAssetSheetHeight));
-    QPalette sheetPalette = palette();
-    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(sheetPalette);
-    setAutoFillBackground(true);
+    fitSheetToWindow(*this, parent, {kAssetSheetWidth, kAssetSheetHeight}, {kAssetSheetWidth, kAssetMinimumHeight});
+    paintSheetBackground(*this);
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "ui/assets/AssetProposeChoiceRow.h"
 #include "ui/design/SecondaryButton.h"
+#include "ui/design/SheetWindow.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -42,14 +43,9 @@ AssetProposeSheet::AssetProposeSheet(AssetProposeSheetModel *model, QWidget *par
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    const QSize room = parent ? parent->window()->size() - QSize(24, 24) : QSize(proposeSheetWidth, proposeSheetHeight);
-    setMinimumSize(std::min(proposeSheetMinimumWidth, room.width()), std::min(proposeSheetMinimumHeight, room.height()));
-    resize(std::clamp(room.width(), minimumWidth(), proposeSheetWidth),
-        std::clamp(room.height(), minimumHeight(), proposeSheetHeight));
-    QPalette sheetPalette = palette();
-    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(sheetPalette);
-    setAutoFillBackground(true);
+    fitSheetToWindow(*this, parent, {proposeSheetWidth, proposeSheetHeight},
+        {proposeSheetMinimumWidth, proposeSheetMinimumHeight});
+    paintSheetBackground(*this);
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);

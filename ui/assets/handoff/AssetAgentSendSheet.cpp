@@ -4,6 +4,7 @@
 #include "ui/assets/handoff/AssetAgentSendChoicePicker.h"
 #include "ui/assets/handoff/AssetHandoffSheet.h"
 #include "ui/assets/handoff/AssetHandoffSourceSummary.h"
+#include "ui/design/SheetWindow.h"
 #include "ui/design/StonePalette.h"
 #include "viewmodels/assets/handoff/AssetAgentSendSheetModel.h"
 #include "viewmodels/assets/handoff/AssetHandoffSheetPresentation.h"
@@ -40,10 +41,7 @@ AssetAgentSendSheet::AssetAgentSendSheet(AssetAgentSendSheetModel *model, Servic
     const QSize room = parent ? parent->window()->size() - QSize(24, 24) : assetAgentSendIdealSize;
     resize(std::clamp(room.width(), assetAgentSendMinimumSize.width(), assetAgentSendIdealSize.width()),
         std::clamp(room.height(), assetAgentSendMinimumSize.height(), assetAgentSendIdealSize.height()));
-    QPalette sheetPalette = palette();
-    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(sheetPalette);
-    setAutoFillBackground(true);
+    paintSheetBackground(*this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 

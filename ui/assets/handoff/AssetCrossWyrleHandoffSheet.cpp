@@ -3,6 +3,7 @@
 #include "models/workspace/Role.h"
 #include "ui/agents/AgentFaceImages.h"
 #include "ui/design/FormTextField.h"
+#include "ui/design/SheetWindow.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/ToolbarChrome.h"
@@ -122,10 +123,7 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
     setWindowModality(Qt::WindowModal);
     setMinimumSize(minimumWidth, minimumHeight);
     resize(kCrossWyrleIdealWidth, kCrossWyrleIdealHeight);
-    QPalette sheetPalette = palette();
-    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(sheetPalette);
-    setAutoFillBackground(true);
+    paintSheetBackground(*this);
 
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(QStringLiteral("Send to Another Wyrle"));

@@ -1,0 +1,27 @@
+#include "ui/design/SheetWindow.h"
+
+#include "ui/design/StonePalette.h"
+
+#include <QtWidgets/QDialog>
+
+#include <algorithm>
+
+namespace quorell {
+
+void paintSheetBackground(QDialog &sheet)
+{
+    QPalette palette = sheet.palette();
+    palette.setColor(QPalette::Window, stoneColor(StoneColor::background, sheet));
+    sheet.setPalette(palette);
+    sheet.setAutoFillBackground(true);
+}
+
+void fitSheetToWindow(QDialog &sheet, const QWidget *parent, QSize ideal, QSize minimum)
+{
+    const QSize room = parent ? parent->window()->size() - QSize(24, 24) : ideal;
+    sheet.setMinimumSize(std::min(minimum.width(), room.width()), std::min(minimum.height(), room.height()));
+    sheet.resize(std::clamp(room.width(), sheet.minimumWidth(), ideal.width()),
+        std::clamp(room.height(), sheet.minimumHeight(), ideal.height()));
+}
+
+} // namespace quorell
