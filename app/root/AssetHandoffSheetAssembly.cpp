@@ -1,15 +1,16 @@
 #include "app/root/AssetCardViewsAssembly.h"
-#include "app/root/AssetCrossWyrleSheetAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
 #include "services/auth/SignedInAccount.h"
 #include "services/appstate/AppState.h"
+#include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/assets/handoff/AssetAgentSendSheet.h"
+#include "ui/assets/handoff/AssetCrossWyrleHandoffSheet.h"
 #include "ui/assets/handoff/AssetHandoffSourceSummary.h"
 #include "viewmodels/assets/handoff/AssetAgentSendSheetModel.h"
 #include "viewmodels/assets/handoff/AssetHandoffSheetPresentation.h"
@@ -86,19 +87,24 @@ QDialog *makeAssetAnotherWyrleSheet(const AssetHandoffSheetRequest &request, con
 {
     auto *summary = new AssetHandoffSourceSummary(request.asset, AssetHandoffSheetPresentation::of(request.asset),
         makeAssetCardViews(services));
-    return makeAssetCrossWyrleSheet(request, summary,
-        {
-            .client = services.api,
-            .signedIn = services.signedIn,
-            .encryption = services.encryption,
-            .defaults = services.settings,
-            .workspace = services.workspace,
+    const AssetCrossWyrleLiveServices live{
+        .client = services.api,
+        .signedIn = services.signedIn,
+        .encryption = services.encryption,
+        .defaults = services.settings,
+        .agentSendsBlocked = assetHandoffSendsBlocked(services),
+        .visibleRoles = assetHandoffVisibleRoles(services),
+    };
+    AppState &appState = services.appState;
+    return new AssetCrossWyrleHandoffSheet(request, summary,
+        AssetCrossWyrleSheetModel::Services{
+            .makeCoordinator = [live] { return makeCoordinator(live); },
             .analytics = services.analytics,
-            .appState = services.appState,
+            .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
             .announcer = services.announcer,
             .providerReadiness = services.readiness,
         },
-        assetHandoffCompletion(services.appState, request.firebaseUserID), parent);
+        assetHandoffCompletion(appState, request.firebaseUserID), parent);
 }
 
 } // namespace
