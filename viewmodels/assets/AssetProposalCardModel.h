@@ -29,15 +29,7 @@ class AssetProposalCardModel final : public QObject
     Q_OBJECT
 
 public:
-    struct Dependencies
-    {
-        AssetProposalOperations operations;
-        AnalyticsService &analytics;
-        // The identity client's signed-in user; none while nobody is.
-        std::function<std::optional<QString>()> currentUserId;
-        // Speaks a sentence; the card speaks only while it is shown.
-        std::function<void(const QString &text)> announce;
-    };
+    using Dependencies = AssetProposalModelDependencies;
 
     enum class Confirmation { none, withdraw, remove };
     enum class Field { proposal, isBusy, errorMessage, confirmation };

@@ -43,4 +43,17 @@ struct AssetProposalOperations
         deleted;
 };
 
+class AnalyticsService;
+
+// What the proposal card's and the propose sheet's models are given.
+struct AssetProposalModelDependencies
+{
+    AssetProposalOperations operations;
+    AnalyticsService &analytics;
+    // The identity client's signed-in user; none while nobody is.
+    std::function<std::optional<QString>()> currentUserId;
+    // Speaks a sentence; the card speaks only while it is shown.
+    std::function<void(const QString &text)> announce;
+};
+
 } // namespace quorell

@@ -32,14 +32,7 @@ class AssetProposeSheetModel final : public QObject
     Q_OBJECT
 
 public:
-    struct Dependencies
-    {
-        AssetProposalOperations operations;
-        AnalyticsService &analytics;
-        // The identity client's signed-in user; none while nobody is.
-        std::function<std::optional<QString>()> currentUserId;
-        std::function<void(const QString &text)> announce;
-    };
+    using Dependencies = AssetProposalModelDependencies;
 
     struct ThreadChoice
     {
