@@ -33,8 +33,11 @@ AssetCardViews makeAssetCardViews(const AssetSheetServices &services)
                 return makeAssetProposeSheet(*propose, services, library, parent);
             if (const auto *handoff = std::get_if<AssetHandoffSheetRequest>(&request))
                 return makeAssetHandoffSheet(*handoff, services, library, parent);
-            // The share, app send and deck export sheets are not built yet.
-            return AssetCardViews::placeholders().sheet(request, library, parent);
+            if (const auto *share = std::get_if<AssetShareSheetRequest>(&request))
+                return makeAssetShareSheet(*share, services, library, parent);
+            if (const auto *appSend = std::get_if<AssetAppSendSheetRequest>(&request))
+                return makeAssetAppSendSheet(*appSend, services, library, parent);
+            return makeAssetDeckExportSheet(std::get<AssetDeckExportRequest>(request), services, library, parent);
         },
     };
 }
