@@ -207,7 +207,8 @@ TEST_F(AssetLibraryListingTest, TheSortMenuDropsWhatHeaderClicksLeftBehind)
 
 TEST(AssetRelativeDate, AgesReadByTheLocalCalendar)
 {
-    const QDateTime now(QDate(2026, 3, 10), QTime(15, 30), Qt::UTC);
+    // Local times, so the calendar days hold in whatever zone the test runs.
+    const QDateTime now(QDate(2026, 3, 10), QTime(15, 30));
     struct AgeCase
     {
         std::optional<QDateTime> date;
@@ -218,9 +219,9 @@ TEST(AssetRelativeDate, AgesReadByTheLocalCalendar)
         {now.addSecs(-20), u"Just now"_qs},
         {now.addSecs(-125), u"2m ago"_qs},
         {now.addSecs(-3 * 3600 - 59), u"3h ago"_qs},
-        {QDateTime(QDate(2026, 3, 9), QTime(23, 50), Qt::UTC), u"Yesterday"_qs},
-        {QDateTime(QDate(2026, 3, 6), QTime(9, 0), Qt::UTC), u"4 days"_qs},
-        {QDateTime(QDate(2026, 3, 3), QTime(9, 0), Qt::UTC), assetShortDateText(QDate(2026, 3, 3))},
+        {QDateTime(QDate(2026, 3, 9), QTime(23, 50)), u"Yesterday"_qs},
+        {QDateTime(QDate(2026, 3, 6), QTime(9, 0)), u"4 days"_qs},
+        {QDateTime(QDate(2026, 3, 3), QTime(9, 0)), assetShortDateText(QDate(2026, 3, 3))},
         {now.addSecs(60), assetShortDateText(QDate(2026, 3, 10))},
     };
     for (const AgeCase &each : cases)
