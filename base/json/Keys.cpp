@@ -32,6 +32,12 @@ QJsonValue lookupKey(const QJsonObject &object, QAnyStringView key)
     return withKey(key, [&](const auto &k) { return object.value(k); });
 }
 
+qsizetype indexOfKey(const QJsonObject &object, QAnyStringView key)
+{
+    const QJsonObject::const_iterator found = withKey(key, [&](const auto &k) { return object.constFind(k); });
+    return found == object.constEnd() ? -1 : found - object.constBegin();
+}
+
 void insertKey(QJsonObject &object, QAnyStringView key, const QJsonValue &value)
 {
     withKey(key, [&](const auto &k) { object.insert(k, value); });

@@ -45,7 +45,9 @@ Value Reader::lookup(QAnyStringView key) const
 {
     if (m_fast.isFastElement())
         return Value::member(m_members, key);
-    return lookupKey(m_object, key);
+    // Read in place: the reader's object outlives every value it hands out.
+    const qsizetype index = indexOfKey(m_object, key);
+    return index < 0 ? Value() : Value(Value::QtMember{.object = &m_object, .index = index});
 }
 
 std::optional<Value> Reader::objectOrParsedText(QAnyStringView key) const

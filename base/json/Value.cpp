@@ -120,13 +120,12 @@ QJsonValue toQt(const element &e)
 
 } // namespace
 
-const QJsonValue *Value::qtValue() const
+const QJsonValue &Value::qtValue() const
 {
-    if (std::holds_alternative<std::monostate>(m_value)) {
-        static const QJsonValue undefined(QJsonValue::Undefined);
-        return &undefined;
-    }
-    return std::get_if<QJsonValue>(&m_value);
+    if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
+        return *qt;
+    static const QJsonValue undefined(QJsonValue::Undefined);
+    return undefined;
 }
 
 QJsonValue::Type Value::fastType() const
@@ -150,58 +149,61 @@ QJsonValue::Type Value::fastType() const
 
 bool Value::toBool() const
 {
-    if (const QJsonValue *qt = qtValue())
-        return qt->toBool();
+    if (!isFastElement())
+        return readQt([](const auto &qt) { return qt.toBool(); });
     const element e = fast::unwrap(fastElement());
     return e.is_bool() && e.get_bool().value_unsafe();
 }
 
 double Value::toDouble() const
 {
-    if (const QJsonValue *qt = qtValue())
-        return qt->toDouble();
+    if (!isFastElement())
+        return readQt([](const auto &qt) { return qt.toDouble(); });
     const element e = fast::unwrap(fastElement());
     return e.is_number() ? fastNumber(e).toDouble() : 0.0;
 }
 
 qint64 Value::toInteger(qint64 fallback) const
 {
-    if (const QJsonValue *qt = qtValue())
-        return qt->toInteger(fallback);
+    if (!isFastElement())
+        return readQt([fallback](const auto &qt) { return qt.toInteger(fallback); });
     const element e = fast::unwrap(fastElement());
     return e.is_number() ? fastNumber(e).toInteger(fallback) : fallback;
 }
 
 QString Value::toString() const
 {
-    if (const QJsonValue *qt = qtValue())
-        return qt->toString();
+    if (!isFastElement())
+        return readQt([](const auto &qt) { return qt.toString(); });
     const element e = fast::unwrap(fastElement());
     return e.is_string() ? fastString(e) : QString();
 }
 
 QJsonValue Value::toQJsonValue() const
 {
-    const QJsonValue *qt = qtValue();
-    return qt ? *qt : toQt(fast::unwrap(fastElement()));
+    if (!isFastElement())
+        return readQt([](const auto &qt) { return QJsonValue(qt); });
+    return toQt(fast::unwrap(fastElement()));
 }
 
 QJsonObject Value::toObject() const
 {
-    const QJsonValue *qt = qtValue();
-    return qt ? qt->toObject() : toQt(fast::unwrap(fastElement())).toObject();
+    if (!isFastElement())
+        return readQt([](const auto &qt) { return qt.toObject(); });
+    return toQt(fast::unwrap(fastElement())).toObject();
 }
 
 QJsonArray Value::toArray() const
 {
-    const QJsonValue *qt = qtValue();
-    return qt ? qt->toArray() : toQt(fast::unwrap(fastElement())).toArray();
+    if (!isFastElement())
+        return readQt([](const auto &qt) { return qt.toArray(); });
+    return toQt(fast::unwrap(fastElement())).toArray();
 }
 
 Value Value::member(QAnyStringView key) const
 {
-    if (const QJsonValue *qt = qtValue())
-        return qt->isObject() ? Value(lookupKey(qt->toObject(), key)) : Value();
+    if (!isFastElement())
+        return isObject() ? Value(lookupKey(toObject(), key)) : Value();
     MemberIndex index;
     indexMembers(index);
     return member(index, key);
@@ -233,8 +235,8 @@ Value Value::member(const MemberIndex &index, QAnyStringView key)
 
 qsizetype Value::arraySize() const
 {
-    if (const QJsonValue *qt = qtValue())
-        return qt->toArray().size();
+    if (!isFastElement())
+        return toArray().size();
     const element e = fast::unwrap(fastElement());
     return e.is_array() ? qsizetype(arrayOf(e).size()) : 0;
 }

@@ -39,6 +39,13 @@ public:
         Element element;
     };
     using MemberIndex = QVarLengthArray<IndexedMember, 32>;
+    // A member of a Qt object that outlives the value (a reader's own), read
+    // in place: making Qt's value of it and ending it cost more than the read.
+    struct QtMember
+    {
+        const QJsonObject *object;
+        qsizetype index;
+    };
 
     // Undefined, as an absent key gives. It holds no QJsonValue: most keys a
     // reader asks for are absent, and Qt's value costs calls to make, ask
@@ -48,6 +55,7 @@ public:
     Value(const QJsonObject &object) : m_value(QJsonValue(object)) {}
     Value(const QJsonArray &array) : m_value(QJsonValue(array)) {}
     explicit Value(const Element &element) : m_value(element) {}
+    explicit Value(const QtMember &member) : m_value(member) {}
 
     bool isFastElement() const { return std::holds_alternative<Element>(m_value); }
 
@@ -55,6 +63,8 @@ public:
     {
         if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
             return qt->type();
+        if (const QtMember *member = std::get_if<QtMember>(&m_value))
+            return memberRef(*member).type();
         return isFastElement() ? fastType() : QJsonValue::Undefined;
     }
     bool isUndefined() const { return type() == QJsonValue::Undefined; }
@@ -87,8 +97,8 @@ public:
     template<typename Fn>
     void forEachElement(Fn &&fn) const
     {
-        if (const QJsonValue *qt = qtValue()) {
-            const QJsonArray array = qt->toArray();
+        if (!isFastElement()) {
+            const QJsonArray array = toArray();
             for (qsizetype i = 0; i < array.size(); ++i)
                 fn(Value(array.at(i)), i);
             return;
@@ -104,8 +114,8 @@ public:
     template<typename Fn>
     void forEachMember(Fn &&fn) const
     {
-        if (const QJsonValue *qt = qtValue()) {
-            const QJsonObject object = qt->toObject();
+        if (!isFastElement()) {
+            const QJsonObject object = toObject();
             for (auto it = object.begin(); it != object.end(); ++it)
                 fn(it.key(), Value(it.value()));
             return;
@@ -116,14 +126,26 @@ public:
     }
 
 private:
-    // Qt's value, an undefined one when empty; null for a fast element.
-    const QJsonValue *qtValue() const;
+    static QJsonValueConstRef memberRef(const QtMember &member)
+    {
+        return *QJsonObject::const_iterator(member.object, member.index);
+    }
+    // fn of Qt's value, an undefined one when empty, or of the Qt member in
+    // place; never called for a fast element.
+    template<typename Fn>
+    auto readQt(Fn &&fn) const
+    {
+        if (const QtMember *member = std::get_if<QtMember>(&m_value))
+            return fn(memberRef(*member));
+        return fn(qtValue());
+    }
+    const QJsonValue &qtValue() const;
     QJsonValue::Type fastType() const;
     QList<Value> fastElements() const;
     QMap<QString, Value> fastMembers() const;
     const Element &fastElement() const { return std::get<Element>(m_value); }
 
-    std::variant<std::monostate, QJsonValue, Element> m_value;
+    std::variant<std::monostate, QJsonValue, Element, QtMember> m_value;
 };
 
 } // namespace quorell::json
