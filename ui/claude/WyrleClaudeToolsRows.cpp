@@ -55,7 +55,7 @@ QPushButton *claudeToolsButtonRow(QWidget &list, QWidget *leading, const QString
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     leading->setParent(row);
-    layout->addWidget(leading, 1);
+    layout->addWidget(leading, 1, Qt::AlignVCenter);
     auto *action = new SecondaryButton(button, 6, row);
     action->setAccessibleName(name);
     layout->addWidget(action, 0, Qt::AlignVCenter);
@@ -119,6 +119,8 @@ void WyrleClaudeToolsView::fillFolders(const ShownLists &lists)
         followColorScheme(*toggle, [toggle](ColorScheme scheme) {
             toggle->setIcon(symbolIcon(u"folder", stoneColor(StoneColor::textSecondary, scheme)));
         });
+        // Only the box and its label take a click, so the row is no wider.
+        toggle->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         toggle->setChecked(row.allowed);
         toggle->setEnabled(!changing);
         const ClaudeFolder folder = row.folder;

@@ -38,6 +38,8 @@ QCheckBox *claudeToolsSwitch(const QString &text, const QString &name, SettingsF
     auto *toggle = new QCheckBox(text, &section);
     toggle->setObjectName(name);
     toggle->setMinimumHeight(44);
+    // Only the box and its label take a click, so the row is no wider.
+    toggle->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     section.addRow(toggle);
     return toggle;
 }
