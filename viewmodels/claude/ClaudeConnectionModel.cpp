@@ -96,9 +96,10 @@ ClaudeConnectionState ClaudeConnectionModel::mappedState(const ClaudeHelperClien
     return ClaudeConnectionState::ready(status.subscription);
 }
 
-QCoro::Task<std::optional<QList<ProviderAccount>>> ClaudeConnectionModel::fetchAccounts(QString uid)
+QCoro::Task<std::optional<QList<ProviderAccount>>> ClaudeConnectionModel::fetchAccounts(QString uid,
+    CancellationToken token)
 {
-    auto request = ProviderAccountsAPI::listAccounts(std::move(uid), m_deps.api);
+    auto request = ProviderAccountsAPI::listAccounts(std::move(uid), m_deps.api, std::move(token));
     Settled<QList<ProviderAccount>> fetched = co_await guarded(this, settled(std::move(request)));
     co_return std::move(fetched.value);
 }
@@ -112,8 +113,10 @@ QCoro::Task<bool> ClaudeConnectionModel::load(CancellationToken token)
 
     // A failed list is not reported: the load goes on with the account held.
     std::optional<QList<ProviderAccount>> accounts;
-    if (session)
-        accounts = co_await fetchAccounts(session->uid);
+    if (session) {
+        auto fetch = fetchAccounts(session->uid, token);
+        accounts = co_await std::move(fetch);
+    }
     if (!session || token.isCancelled() || !isLoadCurrent(*session, generation))
         co_return false;
 

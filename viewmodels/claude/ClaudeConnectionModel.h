@@ -98,7 +98,7 @@ private:
     std::optional<Session> captureSession() const;
     bool isSessionCurrent(const Session &session) const;
     bool isLoadCurrent(const Session &session, quint64 generation) const;
-    QCoro::Task<std::optional<QList<ProviderAccount>>> fetchAccounts(QString uid);
+    QCoro::Task<std::optional<QList<ProviderAccount>>> fetchAccounts(QString uid, CancellationToken token);
     void startWaitingForHelper(Session session);
     QCoro::Task<std::optional<ClaudeHelperClient::Status>> waitForHelperStatus(std::chrono::milliseconds limit,
         CancellationToken token);
