@@ -12,10 +12,10 @@ namespace quorell {
 
 namespace {
 
-const QString claudeRelayFailure = QStringLiteral(
+const QString claudeConnectionRelayFailure = QStringLiteral(
     "This computer couldn't connect to Quorell, so Claude can't be reached. Check your connection and try again.");
 
-bool isRejectedWith(const std::exception_ptr &failure, int status)
+bool isClaudeHelperRejectedWith(const std::exception_ptr &failure, int status)
 {
     try {
         std::rethrow_exception(failure);
@@ -40,7 +40,7 @@ QCoro::Task<void> ClaudeConnectionModel::signIn()
             m_tasks.startNow([this](CancellationToken token) { return waitForSignIn(std::move(token)); });
         co_return;
     }
-    if (isRejectedWith(started.failure, 409)) {
+    if (isClaudeHelperRejectedWith(started.failure, 409)) {
         setState(ClaudeConnectionState::Case::claudeNotInstalled);
         announce(QStringLiteral("Claude isn't installed on this computer."));
         co_return;
@@ -101,8 +101,8 @@ void ClaudeConnectionModel::dropRelayUnlessBoundHere()
 void ClaudeConnectionModel::failRelay()
 {
     dropRelayUnlessBoundHere();
-    setState(ClaudeConnectionState::failed(claudeRelayFailure));
-    announce(claudeRelayFailure);
+    setState(ClaudeConnectionState::failed(claudeConnectionRelayFailure));
+    announce(claudeConnectionRelayFailure);
 }
 
 QCoro::Task<std::optional<QString>> ClaudeConnectionModel::connect()

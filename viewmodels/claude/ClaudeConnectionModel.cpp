@@ -19,9 +19,9 @@ namespace quorell {
 
 namespace {
 
-const QString claudeAgentProvider = QStringLiteral("claude_agent");
+const QString claudeConnectionProvider = QStringLiteral("claude_agent");
 
-bool isHelperNotRunning(const std::exception_ptr &failure)
+bool isClaudeHelperNotRunning(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -123,13 +123,13 @@ QCoro::Task<bool> ClaudeConnectionModel::load(CancellationToken token)
     if (accounts) {
         m_accountsKnown = true;
         const auto chosen = std::find_if(accounts->cbegin(), accounts->cend(), [this](const ProviderAccount &a) {
-            return a.provider == claudeAgentProvider && (!m_accountId || a.id == *m_accountId);
+            return a.provider == claudeConnectionProvider && (!m_accountId || a.id == *m_accountId);
         });
         m_notifier.assign(m_account, chosen == accounts->cend() ? std::nullopt : std::optional(*chosen),
             Field::account);
         // All accounts count here, not only the chosen one.
         const bool anyBoundHere = std::any_of(accounts->cbegin(), accounts->cend(), [this](const ProviderAccount &a) {
-            return a.provider == claudeAgentProvider && isBoundHere(a);
+            return a.provider == claudeConnectionProvider && isBoundHere(a);
         });
         if (m_deps.relay.isRelayWantedForCurrentUser() && !anyBoundHere)
             m_deps.relay.clearRelayWanted();
@@ -160,7 +160,7 @@ QCoro::Task<bool> ClaudeConnectionModel::load(CancellationToken token)
     }
     if (isCancellationError(status.failure))
         co_return false;
-    if (!isHelperNotRunning(status.failure)) {
+    if (!isClaudeHelperNotRunning(status.failure)) {
         setState(ClaudeConnectionState::Case::couldntCheck);
         co_return true;
     }

@@ -6,12 +6,12 @@ namespace quorell::claudetoolstexts {
 
 namespace {
 
-QString computerName(const std::optional<QString> &macName)
+QString claudeToolsComputerName(const std::optional<QString> &macName)
 {
     return macName.value_or(QStringLiteral("the computer Claude runs on"));
 }
 
-QString computerNameAtStart(const std::optional<QString> &macName)
+QString claudeToolsComputerNameAtStart(const std::optional<QString> &macName)
 {
     return macName.value_or(QStringLiteral("The computer Claude runs on"));
 }
@@ -34,15 +34,15 @@ QString foldersFooter(const ClaudeToolsModel::MacFolders &macFolders, const std:
     using State = ClaudeToolsModel::MacFolders::State;
     switch (macFolders.state) {
     case State::failed:
-        return QStringLiteral("Folders on ") + computerName(macName)
+        return QStringLiteral("Folders on ") + claudeToolsComputerName(macName)
             + QString::fromUtf8(" couldn’t be listed. You can still turn these off.");
     case State::notConnected:
-        return computerNameAtStart(macName)
+        return claudeToolsComputerNameAtStart(macName)
             + QString::fromUtf8(" isn’t connected, so its other folders can’t be listed. You can still turn these off.");
     case State::listed:
     case State::loading: break;
     }
-    QString footer = QString::fromUtf8("These are the folders in Settings → This Computer on ") + computerName(macName)
+    QString footer = QString::fromUtf8("These are the folders in Settings → This Computer on ") + claudeToolsComputerName(macName)
         + QStringLiteral("; add or remove folders there. A thread in ") + wyrleName
         + QStringLiteral(" picks one of the folders that are on.");
     if (noneAllowed)
