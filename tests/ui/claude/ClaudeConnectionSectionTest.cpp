@@ -191,5 +191,24 @@ TEST_F(ClaudeConnectionSectionTest, ConnectTellsTheHostOnlyOfAnAccountItMade)
     EXPECT_EQ(statusLine(), QStringLiteral("Connected"));
 }
 
+TEST_F(ClaudeConnectionSectionTest, ACheckAgainThatANewerLoadSupersededSaysNothing)
+{
+    statusBody = R"({"claude":{"installed":true}})";
+    showSection();
+    std::shared_ptr<fake::Gate> held = backend.on("GET", "/api/v1/provider-accounts").hold();
+    clickThroughWindow(button(QStringLiteral("Check Again")));
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    // Shown again: a newer load, answered first.
+    window->hide();
+    window->show();
+    ASSERT_TRUE(pumpUntil([&] { return helper.requests("GET", "/v1/status").size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return model->state() == Case::couldntCheck; }));
+    held->release(fake::Reply::json(QJsonArray()));
+    pumpUntil([&] { return held->isReleased(); });
+    pumpEvents();
+    EXPECT_TRUE(announcer.texts().isEmpty());
+    EXPECT_EQ(model->state(), Case::couldntCheck);
+}
+
 } // namespace
 } // namespace quorell::test
