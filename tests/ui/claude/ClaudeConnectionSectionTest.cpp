@@ -10,6 +10,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/ui/markdown/OpenedLinks.h"
 #include "tests/viewmodels/claude/ClaudeConnectionFixture.h"
+#include "tools/fakebackend/Gate.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
