@@ -76,9 +76,13 @@ void WyrleClaudeToolsView::buildStates(QVBoxLayout &layout)
     layout.addWidget(form);
 
     auto *loading = form->addSection();
-    auto *spinner = new SmallSpinner(loading);
-    spinner->setObjectName(QStringLiteral("ClaudeToolsLoading"));
-    loading->addRow(spinner);
+    auto *spinnerRow = new QWidget(loading);
+    spinnerRow->setObjectName(QStringLiteral("ClaudeToolsLoading"));
+    spinnerRow->setMinimumHeight(44);
+    auto *spinnerLayout = new QHBoxLayout(spinnerRow);
+    spinnerLayout->setContentsMargins(0, 0, 0, 0);
+    spinnerLayout->addWidget(new SmallSpinner(spinnerRow), 0, Qt::AlignCenter);
+    loading->addRow(spinnerRow);
     m_loading = loading;
 
     auto *failed = form->addSection();
