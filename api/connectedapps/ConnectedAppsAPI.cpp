@@ -11,9 +11,6 @@ namespace quorell::ConnectedAppsAPI {
 
 namespace {
 
-// Google's account sign-in host, the only one the picker opens.
-const QString kGoogleSignInHost = QStringLiteral("accounts.google.com");
-
 APIRequestSpec connectedAppsSpec(QString path, HTTPMethod method, APIDecodeMode mode)
 {
     return {.path = std::move(path), .method = method, .policy = {.requiresAuth = true, .decodeMode = mode}};
@@ -83,9 +80,9 @@ PickerStartResponse PickerStartResponse::fromJson(const json::Reader &r)
     return {.authorizationUrl = r.required<QString>("authorization_url"), .state = r.required<QString>("state")};
 }
 
-std::optional<QUrl> PickerStartResponse::authorizationPage() const
+std::optional<QUrl> PickerStartResponse::authorizationPage(const QString &googleSignInHost) const
 {
-    return httpsPage(authorizationUrl, kGoogleSignInHost);
+    return httpsPage(authorizationUrl, googleSignInHost);
 }
 
 QJsonObject PickerResultRequest::toJson() const
@@ -160,6 +157,23 @@ APIRequestSpec pickerResultSpec()
 {
     return connectedAppsSpec(QStringLiteral("/connected-apps/google_drive/picker/result"), HTTPMethod::post,
         APIDecodeMode::strict);
+}
+
+QCoro::Task<PickerStartResponse> googleDrivePickerStart(QString accountId, QString wyrleId, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = pickerStartSpec(accountId, wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
+    co_return co_await client.request<PickerStartResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<PickerResultResponse> googleDrivePickerResult(PickerResultRequest request, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = pickerResultSpec();
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
+    co_return co_await client.request<PickerResultResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
 }
 
 } // namespace quorell::ConnectedAppsAPI

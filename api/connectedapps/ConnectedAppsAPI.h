@@ -2,6 +2,7 @@
 
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
+#include "models/connectedapps/GooglePickerFile.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -15,7 +16,6 @@ namespace quorell {
 
 class APIClient;
 struct ConnectedApp;
-struct GooglePickerFile;
 
 namespace json { class Reader; }
 
@@ -47,7 +47,7 @@ struct PickerStartResponse
     static PickerStartResponse fromJson(const json::Reader &r);
 
     // The picker's page: https on Google's account sign-in host only.
-    std::optional<QUrl> authorizationPage() const;
+    std::optional<QUrl> authorizationPage(const QString &googleSignInHost) const;
 };
 
 // Always writes all three keys.
@@ -98,6 +98,12 @@ APIRequestSpec pickerStartSpec(const QString &accountId, const QString &wyrleId)
 // POST "/connected-apps/google_drive/picker/result" with a
 // PickerResultRequest; strict PickerResultResponse.
 APIRequestSpec pickerResultSpec();
+
+// The picker's two calls, sent only while expectedUserId is signed in.
+QCoro::Task<PickerStartResponse> googleDrivePickerStart(QString accountId, QString wyrleId, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<PickerResultResponse> googleDrivePickerResult(PickerResultRequest request, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 } // namespace ConnectedAppsAPI
 

@@ -5,6 +5,7 @@
 #include "base/time/Clock.h"
 #include "localagent/claude/ClaudeHelperClient.h"
 #include "localagent/claude/ClaudeHelperFile.h"
+#include "localagent/claude/ClaudeHelperLaunching.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -24,7 +25,7 @@ namespace quorell {
 // its bundle identifier "com.quorell.helper". Nothing is kept across
 // processes: a helper an earlier process left running is never ours. Made
 // once by the root; main thread only.
-class ClaudeHelperLauncher final : public QObject
+class ClaudeHelperLauncher final : public QObject, public ClaudeHelperLaunching
 {
     Q_OBJECT
 
@@ -57,14 +58,14 @@ public:
     QCoro::Task<void> launchIfNeeded();
     // A launch was made less than launchPendingLimit ago and the helper has
     // not answered since.
-    bool isLaunchPending() const;
+    bool isLaunchPending() const override;
     // Where the helper program is: the bundled copy, else one on the PATH.
-    std::optional<QString> helperAppURL() const;
+    std::optional<QString> helperAppURL() const override;
     // Starts the helper at the path unless a development slot is set or a
     // launch is pending, and watches for its process. When a helper process
     // already runs it is not started twice, as a desktop opens a running
     // application, and it is never taken for ours.
-    void launch(const QString &helperApp);
+    void launch(const QString &helperApp) override;
     // Asks the helper to quit (1 s) when the one "helper.json" names is the
     // process this launcher recorded; logs the outcome. Never throws.
     QCoro::Task<void> quitIfOurs(CancellationToken token = {});
@@ -72,11 +73,11 @@ public:
     QList<qint64> runningHelperPids() const;
 
     // When the most recent launch was made; none before one or after its failure.
-    std::optional<Clock::Instant> launchedAt() const { return m_launchedAt; }
+    std::optional<Clock::Instant> launchedAt() const override { return m_launchedAt; }
     // Whether the helper has answered since the most recent launch.
     bool answered() const { return m_answered; }
     // The helper has answered a status request.
-    void markAnswered() { m_answered = true; }
+    void markAnswered() override { m_answered = true; }
     // The process id of the helper this process started, once its process
     // was seen; never cleared.
     std::optional<qint64> launchedPid() const { return m_launchedPid; }

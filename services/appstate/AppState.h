@@ -115,11 +115,13 @@ public:
         QString provider{};
         bool operator==(const ConnectedAppSignIn &) const = default;
     };
+    // An app sign-in running in the browser: the ids of the provider's
+    // accounts that were usable before it, none while not yet known.
     struct ConnectedAppSignInAttempt
     {
         QString provider{};
         FeatureAttempt attempt{};
-        QSet<QString> usableBefore{};
+        std::optional<QSet<QString>> usableBefore{};
     };
 
     // The published fields; changed(field) follows every write of one.

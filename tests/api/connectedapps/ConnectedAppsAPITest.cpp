@@ -103,7 +103,7 @@ TEST(ConnectedAppsAPI, StartRepliesAndTheirPages)
         const ConnectedAppsAPI::OAuthStartResponse o{.authorizationUrl = u8(c.url)};
         const ConnectedAppsAPI::PickerStartResponse p{.authorizationUrl = u8(c.url), .state = u8("s")};
         EXPECT_EQ(o.authorizationPage().has_value(), c.oauthOpens);
-        EXPECT_EQ(p.authorizationPage().has_value(), c.pickerOpens);
+        EXPECT_EQ(p.authorizationPage(QStringLiteral("accounts.google.com")).has_value(), c.pickerOpens);
         if (c.oauthOpens) {
             EXPECT_EQ(o.authorizationPage()->scheme(), u8("https"));
         }

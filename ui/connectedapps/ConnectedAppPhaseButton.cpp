@@ -1,0 +1,57 @@
+#include "ui/connectedapps/ConnectedAppPhaseButton.h"
+
+#include "ui/design/ActionPhaseLabel.h"
+#include "ui/design/DestructiveButton.h"
+#include "ui/design/SecondaryButton.h"
+#include "ui/design/Typography.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace quorell {
+
+namespace {
+
+constexpr qreal kConnectedAppButtonRadius = 6;
+
+} // namespace
+
+ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look look, QWidget *parent)
+{
+    QAbstractButton *button = nullptr;
+    switch (look) {
+    case Look::bordered: button = new SecondaryButton(QString(), kConnectedAppButtonRadius, parent); break;
+    case Look::destructive: button = new DestructiveButton(QString(), kConnectedAppButtonRadius, parent); break;
+    case Look::menu: {
+        auto *menuButton = new QToolButton(parent);
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+        menuButton->setMinimumHeight(StoneButton::minimumHeight);
+        button = menuButton;
+        break;
+    }
+    }
+    button->setAccessibleName(text);
+    if (auto *push = qobject_cast<QPushButton *>(button))
+        push->setAutoDefault(false);
+    auto *title = new QLabel(text);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(appBody(button));
+    auto *label = new ActionPhaseLabel(title);
+    auto *inside = new QHBoxLayout(button);
+    inside->setContentsMargins(StoneButton::sidePadding, 0, StoneButton::sidePadding, 0);
+    inside->addWidget(label, 0, Qt::AlignCenter);
+    button->setMinimumWidth(label->sizeHint().width() + 2 * StoneButton::sidePadding);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return {button, label};
+}
+
+void ConnectedAppPhaseButton::setPhase(ActionPhase phase) const
+{
+    label->setPhase(phase);
+    button->setEnabled(phase == ActionPhase::idle);
+}
+
+} // namespace quorell

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "viewmodels/common/ActionPhase.h"
+
+#include <QtCore/QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace quorell {
+
+class ActionPhaseLabel;
+
+// The button of a connected-app action: its text inside an
+// ActionPhaseLabel, disabled while the phase is not idle. Named, so that
+// assistive tools read the text while the label shows a spinner. A menu
+// button pops its menu at once (InstantPopup).
+struct ConnectedAppPhaseButton
+{
+    enum class Look { bordered, destructive, menu };
+
+    QAbstractButton *button = nullptr;
+    ActionPhaseLabel *label = nullptr;
+
+    static ConnectedAppPhaseButton make(const QString &text, Look look, QWidget *parent);
+    void setPhase(ActionPhase phase) const;
+};
+
+} // namespace quorell
