@@ -25,7 +25,7 @@ using namespace quorell::test;
 
 namespace {
 
-using Model = AssetDeckExportSheetModel;
+using DeckExportModel = AssetDeckExportSheetModel;
 
 class AssetDeckExportSheetModelTest : public APIClientFixture
 {
@@ -46,15 +46,15 @@ protected:
         pumpEvents();
     }
 
-    Model &make(const QString &title = u"Q3 plan"_qs)
+    DeckExportModel &make(const QString &title = u"Q3 plan"_qs)
     {
         Asset asset = json::decode<Asset>(QJsonDocument(deck.records.value(u"deck-1"_qs)).toJson());
         asset.title = title;
         const FeatureAttempt attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsExport,
             AnalyticsEntryPoint::inlineContent, std::nullopt);
-        model = std::make_unique<Model>(AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs,
+        model = std::make_unique<DeckExportModel>(AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs,
                                             .attempt = attempt},
-            Model::Dependencies{
+            DeckExportModel::Dependencies{
                 .library = *library,
                 .fetchAsset = [this](QString assetId, CancellationToken token) {
                     return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
@@ -67,12 +67,12 @@ protected:
                     return writersFail ? std::nullopt : deckExportData(format, style, shown, shownTitle, images);
                 },
             });
-        QObject::connect(model.get(), &Model::closeRequested, [this] { ++closeRequests; });
+        QObject::connect(model.get(), &DeckExportModel::closeRequested, [this] { ++closeRequests; });
         return *model;
     }
 
     // Shows the sheet and waits for its load to end.
-    Model &loaded(const QString &title = u"Q3 plan"_qs)
+    DeckExportModel &loaded(const QString &title = u"Q3 plan"_qs)
     {
         make(title).appear();
         EXPECT_TRUE(pumpUntil([this] { return model->loadTask() && model->loadTask()->isFinished(); }));
@@ -94,14 +94,14 @@ protected:
     bool writersFail = false;
     int closeRequests = 0;
     QList<std::shared_ptr<fake::Gate>> gates;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<DeckExportModel> model;
 };
 
 TEST_F(AssetDeckExportSheetModelTest, OpensTheLaterSourceWithEveryLayoutAndFetchesAPictureShownTwiceOnce)
 {
     EXPECT_FALSE(make().canExport()) << "not while opening";
     loaded();
-    const auto *ready = std::get_if<Model::Ready>(&model->phase());
+    const auto *ready = std::get_if<DeckExportModel::Ready>(&model->phase());
     ASSERT_TRUE(ready);
     EXPECT_EQ(ready->deck.slides.size(), 6);
     EXPECT_EQ(model->slideCountText(), u"6 slides"_qs);
@@ -156,9 +156,9 @@ TEST_F(AssetDeckExportSheetModelTest, EachFailedLoadShowsAndSpeaksItsSentenceAnd
             },
             u"Slide 3 isn't on a layout this version knows."_qs},
         {"the file list fails", [](DeckExportBackend &d) { d.failingLists.append(u"deck-1"_qs); },
-            Model::loadFailedText},
+            DeckExportModel::loadFailedText},
         {"the deck file is gone", [](DeckExportBackend &d) { d.bodies.remove(u"deck-source"_qs); },
-            Model::loadFailedText},
+            DeckExportModel::loadFailedText},
         {"a picture of another thread",
             [](DeckExportBackend &d) {
                 d.records.insert(u"img-1"_qs, DeckExportBackend::asset(u"img-1"_qs, u"image"_qs, u"t-2"_qs));
@@ -189,7 +189,7 @@ TEST_F(AssetDeckExportSheetModelTest, EachFailedLoadShowsAndSpeaksItsSentenceAnd
         example.arrange(deck);
         announcer = RecordingAnnouncer();
         loaded();
-        EXPECT_EQ(model->phase(), Model::Phase(Model::Failed{.message = example.shown}));
+        EXPECT_EQ(model->phase(), DeckExportModel::Phase(DeckExportModel::Failed{.message = example.shown}));
         EXPECT_EQ(announcer.texts(), QStringList{example.shown});
         EXPECT_FALSE(model->canExport());
         EXPECT_TRUE(analytics.outcomes().isEmpty()) << "a failed load reports nothing";
@@ -201,7 +201,7 @@ TEST_F(AssetDeckExportSheetModelTest, ADeckAndPictureOutsideAnyThreadBelongToget
     deck.records.insert(u"deck-1"_qs, DeckExportBackend::asset(u"deck-1"_qs, u"deck"_qs, std::nullopt));
     deck.records.insert(u"img-1"_qs, DeckExportBackend::asset(u"img-1"_qs, u"image"_qs, std::nullopt));
     loaded();
-    EXPECT_TRUE(std::holds_alternative<Model::Ready>(model->phase()));
+    EXPECT_TRUE(std::holds_alternative<DeckExportModel::Ready>(model->phase()));
 }
 
 TEST_F(AssetDeckExportSheetModelTest, ADeckThatArrivesForAnotherAccountIsNeverShown)
@@ -210,7 +210,7 @@ TEST_F(AssetDeckExportSheetModelTest, ADeckThatArrivesForAnotherAccountIsNeverSh
     sheetUser = u"uid-2"_qs;
     model->appear();
     ASSERT_TRUE(pumpUntil([this] { return model->loadTask()->isFinished(); }));
-    EXPECT_EQ(model->phase(), Model::Phase(Model::Loading{}));
+    EXPECT_EQ(model->phase(), DeckExportModel::Phase(DeckExportModel::Loading{}));
     EXPECT_FALSE(model->canExport());
     EXPECT_TRUE(announcer.texts().isEmpty());
 }
@@ -223,7 +223,7 @@ TEST_F(AssetDeckExportSheetModelTest, ClosingWhileOpeningStopsTheLoadAndSetsNoth
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     model->disappear();
     ASSERT_TRUE(pumpUntil([this] { return model->loadTask()->isFinished(); }));
-    EXPECT_EQ(model->phase(), Model::Phase(Model::Loading{}));
+    EXPECT_EQ(model->phase(), DeckExportModel::Phase(DeckExportModel::Loading{}));
     EXPECT_TRUE(announcer.texts().isEmpty());
     EXPECT_EQ(requestsTo("GET", "/api/v1/assets/deck-1/download"), 0);
 }
@@ -285,8 +285,8 @@ TEST_F(AssetDeckExportSheetModelTest, AFailedSaveStaysWithItsMessageUntilTheNext
     model->chooseTemplate(DeckHTMLTemplate::dark);
     model->startExport();
     model->saveTo(folder.filePath(u"missing/folder/deck.html"_qs));
-    EXPECT_EQ(model->writeError(), Model::saveFailedText);
-    EXPECT_EQ(announcer.texts(), QStringList{Model::saveFailedText});
+    EXPECT_EQ(model->writeError(), DeckExportModel::saveFailedText);
+    EXPECT_EQ(announcer.texts(), QStringList{DeckExportModel::saveFailedText});
     EXPECT_EQ(analytics.outcomes(), QStringList{u"failure"_qs});
     EXPECT_EQ(closeRequests, 0);
     EXPECT_TRUE(model->canExport());
@@ -306,8 +306,8 @@ TEST_F(AssetDeckExportSheetModelTest, AWriterThatGivesNoBytesIsAFailedSaveAndWri
     writersFail = true;
     model->startExport();
     EXPECT_FALSE(model->exportDocument()) << "no panel for a file that does not exist";
-    EXPECT_EQ(model->writeError(), Model::saveFailedText);
-    EXPECT_EQ(announcer.texts(), QStringList{Model::saveFailedText});
+    EXPECT_EQ(model->writeError(), DeckExportModel::saveFailedText);
+    EXPECT_EQ(announcer.texts(), QStringList{DeckExportModel::saveFailedText});
     EXPECT_EQ(analytics.outcomes(), QStringList{u"failure"_qs});
     EXPECT_EQ(closeRequests, 0);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());

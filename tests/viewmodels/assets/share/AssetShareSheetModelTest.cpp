@@ -26,7 +26,7 @@ using namespace quorell::test;
 
 namespace {
 
-using Model = AssetShareSheetModel;
+using ShareModel = AssetShareSheetModel;
 
 class AssetShareSheetModelTest : public APIClientFixture
 {
@@ -50,7 +50,7 @@ protected:
         pumpEvents();
     }
 
-    Model &make()
+    ShareModel &make()
     {
         Asset asset;
         asset.id = u"asset-1"_qs;
@@ -61,14 +61,14 @@ protected:
             std::nullopt);
         coordinator = std::make_shared<AssetShareCoordinator>(asset, u"uid-1"_qs,
             AssetShareCoordinator::live(*client, signedInAccount, bus, clock));
-        model = std::make_unique<Model>(
+        model = std::make_unique<ShareModel>(
             AssetShareSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = attempt}, coordinator,
-            Model::Services{.analytics = analytics.service, .announcer = announcer, .clipboard = clipboard});
+            ShareModel::Services{.analytics = analytics.service, .announcer = announcer, .clipboard = clipboard});
         return *model;
     }
 
     // Shown, with its files listed.
-    Model &ready()
+    ShareModel &ready()
     {
         make().appear();
         EXPECT_TRUE(pumpUntil([this] { return !std::holds_alternative<sharephase::Loading>(coordinator->phase()); }));
@@ -101,7 +101,7 @@ protected:
     FeatureAttempt attempt;
     QList<std::shared_ptr<fake::Gate>> gates;
     std::shared_ptr<AssetShareCoordinator> coordinator;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<ShareModel> model;
 };
 
 TEST_F(AssetShareSheetModelTest, WhatTheFilesOfferDecidesWhetherALinkCanBeMade)
@@ -140,20 +140,20 @@ TEST_F(AssetShareSheetModelTest, WhatTheFilesOfferDecidesWhetherALinkCanBeMade)
 
 TEST_F(AssetShareSheetModelTest, TheFileLimitAndTheDownloadWarningFollowTheChoices)
 {
-    EXPECT_EQ(Model::filesFooterText(20), Model::filesFooter);
-    EXPECT_FALSE(Model::isOverFileLimit(20));
-    EXPECT_EQ(Model::filesFooterText(21), u"A link can hold up to 20 files. Turn some off."_qs);
-    EXPECT_TRUE(Model::isOverFileLimit(21));
+    EXPECT_EQ(ShareModel::filesFooterText(20), ShareModel::filesFooter);
+    EXPECT_FALSE(ShareModel::isOverFileLimit(20));
+    EXPECT_EQ(ShareModel::filesFooterText(21), u"A link can hold up to 20 files. Turn some off."_qs);
+    EXPECT_TRUE(ShareModel::isOverFileLimit(21));
 
     ready();
-    EXPECT_EQ(Model::noPreviewWarning(coordinator->filesNeedingDownload()), std::nullopt) << "downloads allowed";
+    EXPECT_EQ(ShareModel::noPreviewWarning(coordinator->filesNeedingDownload()), std::nullopt) << "downloads allowed";
     model->setAllowDownload(false);
-    EXPECT_EQ(Model::noPreviewWarning(coordinator->filesNeedingDownload()),
+    EXPECT_EQ(ShareModel::noPreviewWarning(coordinator->filesNeedingDownload()),
         u"With downloads off, recipients can't open plan.pdf: the link previews only images and text."_qs);
     model->setIncluded(listed(u"f-pdf"_qs), false);
     model->setIncluded(listed(u"f-png"_qs), false);
     EXPECT_FALSE(coordinator->canCreate()) << "nothing chosen";
-    EXPECT_EQ(Model::filesFooterText(coordinator->selectedFileIds().size()), Model::filesFooter);
+    EXPECT_EQ(ShareModel::filesFooterText(coordinator->selectedFileIds().size()), ShareModel::filesFooter);
 }
 
 TEST_F(AssetShareSheetModelTest, ACreatedLinkIsReportedSpokenAndCopiedButNeverLoggedReportedOrSpoken)
@@ -177,7 +177,7 @@ TEST_F(AssetShareSheetModelTest, ACreatedLinkIsReportedSpokenAndCopiedButNeverLo
     const QString link = std::get<sharephase::Created>(coordinator->phase()).link.toString(QUrl::FullyEncoded);
     EXPECT_TRUE(link.startsWith(QString::fromLatin1(AssetShareBackend::viewerUrl) + u'#')) << "the key in the fragment";
     EXPECT_FALSE(model->canDismissInteractively()) << "only Done closes it now";
-    EXPECT_EQ(announcer.texts(), QStringList{Model::createdAnnouncement});
+    EXPECT_EQ(announcer.texts(), QStringList{ShareModel::createdAnnouncement});
     ASSERT_TRUE(pumpUntil([this] { return analytics.outcomes() == QStringList{u"success"_qs}; }));
 
     EXPECT_FALSE(model->isCopied());
@@ -188,7 +188,7 @@ TEST_F(AssetShareSheetModelTest, ACreatedLinkIsReportedSpokenAndCopiedButNeverLo
     EXPECT_EQ(clipboard.clears(), 2);
     EXPECT_EQ(clipboard.writes(), (QList<RecordingClipboard::Write>{{link, true}, {link, true}}));
     EXPECT_EQ(announcer.texts(),
-        (QStringList{Model::createdAnnouncement, Model::copiedAnnouncement, Model::copiedAnnouncement}));
+        (QStringList{ShareModel::createdAnnouncement, ShareModel::copiedAnnouncement, ShareModel::copiedAnnouncement}));
 
     const QString fragment = link.mid(link.indexOf(u'#') + 1);
     for (const QString &line : log.lines())
@@ -206,7 +206,7 @@ TEST_F(AssetShareSheetModelTest, AClipboardThatRefusesTheLinkIsNotReportedAsCopi
     clipboard.setRefuses(true);
     model->copyLink();
     EXPECT_FALSE(model->isCopied());
-    EXPECT_EQ(announcer.texts(), QStringList{Model::createdAnnouncement});
+    EXPECT_EQ(announcer.texts(), QStringList{ShareModel::createdAnnouncement});
 }
 
 TEST_F(AssetShareSheetModelTest, AFailureAfterTheRequestWentKeepsTheChoicesLockedAndRetriesThem)
@@ -260,7 +260,7 @@ TEST_F(AssetShareSheetModelTest, AFileListThatFailsIsSpokenAndTryAgainLoadsIt)
     share.lists.once(fake::Reply::json(QJsonObject(), 500));
     ready();
     EXPECT_TRUE(std::holds_alternative<sharephase::LoadFailed>(coordinator->phase()));
-    EXPECT_EQ(announcer.texts(), QStringList{Model::loadFailedText});
+    EXPECT_EQ(announcer.texts(), QStringList{ShareModel::loadFailedText});
     model->retry();
     ASSERT_TRUE(reaches<sharephase::Ready>());
     EXPECT_EQ(coordinator->files().size(), 2);
@@ -270,13 +270,13 @@ TEST(AssetShareSheetTexts, SourceSizesAndExpiry)
 {
     Asset asset;
     asset.type = AssetType{u"design_mockup"_qs};
-    EXPECT_EQ(Model::sourceCaption(asset), u"Design Mockup \u00b7 Approved"_qs);
+    EXPECT_EQ(ShareModel::sourceCaption(asset), u"Design Mockup \u00b7 Approved"_qs);
     AssetFile large;
     large.sizeBytes = 48'000'000;
-    EXPECT_EQ(Model::largeFileLine(large), Model::sizeText(large) + u" \u00b7 Files over 10 MB can't be shared yet"_qs);
+    EXPECT_EQ(ShareModel::largeFileLine(large), ShareModel::sizeText(large) + u" \u00b7 Files over 10 MB can't be shared yet"_qs);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString footer = Model::createdFooter(QDateTime(QDate(2030, 1, 2), QTime(15, 4, 5), Qt::UTC));
+    const QString footer = ShareModel::createdFooter(QDateTime(QDate(2030, 1, 2), QTime(15, 4, 5), Qt::UTC));
     QLocale::setDefault(before);
     EXPECT_TRUE(footer.startsWith(
         u"Copy the link now. It isn't shown again, and Quorell keeps no copy of its key. It expires Jan 2, 2030 at 3:04"_qs))
