@@ -156,9 +156,6 @@ void AssetDeckExportSheet::buildReady(const AssetCardViews &views)
 void AssetDeckExportSheet::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     m_model->appear();
 }
 

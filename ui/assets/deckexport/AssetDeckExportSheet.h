@@ -58,7 +58,6 @@ private:
     QComboBox *m_template;
     SettingsFormSection *m_writeErrorSection;
     AssetHandoffLabelRow *m_writeError;
-    bool m_shown{false};
     bool m_asking{false};
 };
 

@@ -223,9 +223,6 @@ void AssetShareSheet::buildCreated()
 void AssetShareSheet::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     m_model->appear();
 }
 
@@ -233,7 +230,7 @@ void AssetShareSheet::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        m_model->disappear();
+        m_model->stopLoading();
 }
 
 void AssetShareSheet::reject()

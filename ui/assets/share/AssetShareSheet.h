@@ -75,7 +75,6 @@ private:
     SettingsFormSection *m_created;
     AssetShareLinkText *m_linkText;
     QPushButton *m_copy;
-    bool m_shown{false};
 };
 
 } // namespace quorell

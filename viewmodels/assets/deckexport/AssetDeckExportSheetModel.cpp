@@ -47,7 +47,8 @@ QString AssetDeckExportSheetModel::defaultFileName() const
 
 void AssetDeckExportSheetModel::appear()
 {
-    if (m_load)
+    // Shown again after a hide stopped its load, the sheet opens the deck anew.
+    if (m_load && !(m_load->isCancelled() && std::holds_alternative<Loading>(m_phase)))
         return;
     m_load = startTaskNow([this](CancellationToken token) { return load(std::move(token)); });
 }

@@ -96,7 +96,8 @@ public:
     const std::optional<TaskHandle> &loadTask() const { return m_load; }
 
     // --- intents
-    // The first appearance starts the load; later ones do nothing.
+    // The first appearance starts the load, and so does one after a hide
+    // stopped it before the deck opened; others do nothing.
     void appear();
     // The sheet went away: the load stops and sets nothing.
     void disappear();

@@ -111,16 +111,22 @@ QString AssetShareSheetModel::createdFooter(const QDateTime &expiresAt)
 
 void AssetShareSheetModel::appear()
 {
-    if (m_load)
+    // Shown again after a hide stopped its load, the sheet lists the files anew.
+    if (m_load && !(m_load->isCancelled() && std::holds_alternative<sharephase::Loading>(m_coordinator->phase())))
         return;
     m_load = startTaskNow(
         [coordinator = m_coordinator](CancellationToken token) { return coordinator->load(std::move(token)); });
 }
 
-void AssetShareSheetModel::disappear()
+void AssetShareSheetModel::stopLoading()
 {
     if (m_load)
         m_load->cancel();
+}
+
+void AssetShareSheetModel::disappear()
+{
+    stopLoading();
     m_coordinator->forgetAttempt();
 }
 

@@ -82,8 +82,11 @@ public:
     static QString createdFooter(const QDateTime &expiresAt);
 
     // --- intents
-    // The first appearance loads the files; later ones do nothing.
+    // The first appearance loads the files, and so does one after a hide
+    // stopped that load; others do nothing.
     void appear();
+    // The sheet hid: its load stops.
+    void stopLoading();
     // The sheet went away: the load stops, and a create in flight applies
     // nothing more.
     void disappear();

@@ -215,7 +215,7 @@ TEST_F(AssetDeckExportSheetModelTest, ADeckThatArrivesForAnotherAccountIsNeverSh
     EXPECT_TRUE(announcer.texts().isEmpty());
 }
 
-TEST_F(AssetDeckExportSheetModelTest, ClosingWhileOpeningStopsTheLoadAndSetsNothing)
+TEST_F(AssetDeckExportSheetModelTest, HidingWhileOpeningStopsTheLoadAndSetsNothingUntilShownAgain)
 {
     const std::shared_ptr<fake::Gate> held = backend.on("GET", "/api/v1/assets/{id}/files").hold();
     gates.append(held);
@@ -226,6 +226,10 @@ TEST_F(AssetDeckExportSheetModelTest, ClosingWhileOpeningStopsTheLoadAndSetsNoth
     EXPECT_EQ(model->phase(), DeckExportModel::Phase(DeckExportModel::Loading{}));
     EXPECT_TRUE(announcer.texts().isEmpty());
     EXPECT_EQ(requestsTo("GET", "/api/v1/assets/deck-1/download"), 0);
+
+    // Shown again, it opens the deck anew.
+    model->appear();
+    EXPECT_TRUE(pumpUntil([this] { return std::holds_alternative<DeckExportModel::Ready>(model->phase()); }));
 }
 
 TEST_F(AssetDeckExportSheetModelTest, ProposesTheTitleAsAFileNameOfTheFormat)

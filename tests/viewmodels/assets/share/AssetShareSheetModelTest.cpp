@@ -266,6 +266,19 @@ TEST_F(AssetShareSheetModelTest, AFileListThatFailsIsSpokenAndTryAgainLoadsIt)
     EXPECT_EQ(coordinator->files().size(), 2);
 }
 
+TEST_F(AssetShareSheetModelTest, AHiddenSheetListsItsFilesAgainWhenShown)
+{
+    const std::shared_ptr<fake::Gate> held = share.lists.hold();
+    gates.append(held);
+    make().appear();
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    model->stopLoading();
+    model->appear();
+    ASSERT_TRUE(reaches<sharephase::Ready>());
+    EXPECT_EQ(coordinator->files().size(), 2);
+    EXPECT_TRUE(announcer.texts().isEmpty());
+}
+
 TEST(AssetShareSheetTexts, SourceSizesAndExpiry)
 {
     Asset asset;
