@@ -13,6 +13,7 @@ class AnalyticsService;
 class AppState;
 class AssetLibraryLoading;
 class AssetThumbnailStore;
+class Clipboard;
 class Clock;
 class EncryptionService;
 class NotificationBus;
@@ -32,6 +33,8 @@ struct AssetSheetServices
     AnalyticsService &analytics;
     NotificationBus &bus;
     AccessibilityAnnouncer &announcer;
+    // Where a share link is copied.
+    Clipboard &clipboard;
     Clock &clock;
     UserDefaults &settings;
     WorkspaceStore &workspace;
@@ -46,7 +49,7 @@ struct AssetSheetServices
 };
 
 // The real thumbnail, badge and action button, and each request's sheet from
-// its maker (the share, app send and deck export sheets still stand in).
+// its maker (the app send sheet still stands in).
 AssetCardViews makeAssetCardViews(const AssetSheetServices &services);
 
 } // namespace quorell

@@ -1,14 +1,22 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
-#include "ui/cards/AssetCardViews.h"
+#include "services/assets/sharing/AssetShareCoordinator.h"
+#include "ui/assets/share/AssetShareSheet.h"
+#include "viewmodels/assets/share/AssetShareSheetModel.h"
+
+#include <memory>
 
 namespace quorell {
 
-QDialog *makeAssetShareSheet(const AssetShareSheetRequest &request, const AssetSheetServices &,
-    AssetLibraryLoading &library, QWidget *parent)
+QDialog *makeAssetShareSheet(const AssetShareSheetRequest &request, const AssetSheetServices &services,
+    AssetLibraryLoading &, QWidget *parent)
 {
-    return AssetCardViews::placeholders().sheet(request, library, parent);
+    auto coordinator = std::make_shared<AssetShareCoordinator>(request.asset, request.firebaseUserID,
+        AssetShareCoordinator::live(services.api, services.signedIn, services.bus, services.clock));
+    auto *model = new AssetShareSheetModel(request, std::move(coordinator),
+        {.analytics = services.analytics, .announcer = services.announcer, .clipboard = services.clipboard});
+    return new AssetShareSheet(model, makeAssetCardViews(services), parent);
 }
 
 } // namespace quorell

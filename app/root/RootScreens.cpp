@@ -140,6 +140,7 @@ RootScreens::RootScreens(RootObjects &objects)
             .analytics = platform.analytics,
             .bus = platform.notifications,
             .announcer = platform.announcer,
+            .clipboard = platform.clipboard,
             .clock = platform.clock,
             .settings = *platform.userDefaults,
             .workspace = session.workspace,

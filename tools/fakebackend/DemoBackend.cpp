@@ -6,6 +6,7 @@
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/AssetBriefDemoSeed.h"
+#include "tools/fakebackend/demo/AssetDeckDemoSeed.h"
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetDetailDemoSeed.h"
@@ -91,6 +92,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetFanoutRoutes(backend, store, assets);
     demo::serveDemoAssetDetail(backend, store, *assets, QDateTime::currentDateTimeUtc());
+    demo::serveDemoDeckAndShares(backend, store, *assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);
 }

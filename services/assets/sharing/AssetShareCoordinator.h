@@ -154,6 +154,9 @@ public:
     bool isCreateSent() const { return m_createSent; }
     // The token of the latest run of create.
     const std::optional<QUuid> &attemptId() const { return m_attemptId; }
+    // Forgets that token (the sheet went away): the run in flight goes on
+    // but applies nothing more.
+    void forgetAttempt() { m_attemptId.reset(); }
 
     // Fetches the file list: thumbnails dropped, large files apart, every
     // shareable file chosen. A list that arrives for another account, or

@@ -1,0 +1,81 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class AssetShareRoad : public testing::TestWithParam<QSize>
+{
+};
+
+const QByteArray shareRoadCreatePath = "/api/v1/assets/a55e7c0d-0104-4e00-8000-000051040001/external-shares";
+
+// A person shares the Studio's deck outside the app: both its files go into
+// the link, which is made, shown once and copied to the clipboard.
+TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-share-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
+    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Q3 planning deck"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
+    ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Link\u2026")));
+    ASSERT_TRUE(person.waitUntil(
+        [] {
+            const QWidget *sheet = QApplication::activeModalWidget();
+            return sheet && sheet->objectName() == QLatin1String("AssetShareSheet");
+        },
+        QStringLiteral("the share sheet")));
+
+    // The deck's source and its notes, both chosen; the thumbnail is not offered.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("q3-planning-deck.json"), 10s));
+    EXPECT_TRUE(person.seesText(QStringLiteral("speaker-notes.md")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("deck-thumb.png")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Deck \u00b7 Approved")));
+    person.look(QStringLiteral("sheet"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Create Link")));
+    const QPointer<QWidget> copy = person.waitToSee(QStringLiteral("Copy Link"), 15s);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(person.seesFully(*copy));
+    EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Copy the link now. It isn't shown again")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Cancel")));
+    ASSERT_EQ(app.backend().requests("POST", shareRoadCreatePath).size(), 1);
+    const QJsonArray offered = app.backend().requests("POST", shareRoadCreatePath).first().json()[QStringLiteral("files")].toArray();
+    EXPECT_EQ(offered.size(), 2);
+    person.look(QStringLiteral("created"));
+
+    ASSERT_TRUE(person.click(copy));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Copied")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("https://share.example/view#"))) << copied.size();
+    EXPECT_GT(copied.size(), 60) << "the share id, grant secret and key ride in the fragment";
+    person.look(QStringLiteral("copied"));
+
+    person.press(Qt::Key_Escape);
+    EXPECT_TRUE(person.seesText(QStringLiteral("Copied"))) << "only Done closes the sheet once the link is made";
+    ASSERT_TRUE(person.click(QStringLiteral("Done")));
+    ASSERT_TRUE(person.waitUntil([] { return QApplication::activeModalWidget() == nullptr; },
+        QStringLiteral("the sheet closed")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetShareRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e

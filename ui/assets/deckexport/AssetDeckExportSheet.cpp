@@ -1,0 +1,217 @@
+#include "ui/assets/deckexport/AssetDeckExportSheet.h"
+
+#include "base/json/RawValue.h"
+#include "ui/assets/AssetSheetSourceRow.h"
+#include "ui/assets/handoff/AssetHandoffLabelRow.h"
+#include "ui/design/SheetWindow.h"
+#include "ui/design/SmallSpinner.h"
+#include "ui/design/ToolbarChrome.h"
+#include "ui/design/Typography.h"
+#include "ui/settings/SettingsForm.h"
+#include "ui/signin/ScreenLabel.h"
+#include "viewmodels/assets/deckexport/AssetDeckExportSheetModel.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+constexpr int kDeckExportIdealWidth = 480;
+constexpr int kDeckExportIdealHeight = 380;
+
+// A captioned picker as one row; the row is the picker's parent.
+QComboBox *deckExportPickerRow(const QString &label, const QString &name, QWidget *&row, QWidget &section)
+{
+    row = new QWidget(&section);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    QLabel *caption = screenLabel(label, appBody(&section), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, row);
+    caption->setWordWrap(false);
+    line->addWidget(caption);
+    line->addStretch(1);
+    auto *picker = new QComboBox(row);
+    picker->setObjectName(name);
+    picker->setAccessibleName(label);
+    picker->setMinimumWidth(160);
+    caption->setBuddy(picker);
+    line->addWidget(picker);
+    return picker;
+}
+
+// Selects the item whose data is value's raw text, without reporting a choice.
+template <typename E>
+void selectDeckExportItem(QComboBox &picker, E value)
+{
+    const QSignalBlocker quiet(&picker);
+    picker.setCurrentIndex(picker.findData(QString(json::rawValue(value))));
+}
+
+} // namespace
+
+AssetDeckExportSheet::AssetDeckExportSheet(AssetDeckExportSheetModel *model, const AssetCardViews &views,
+    DeckSavePrompt savePrompt, QWidget *parent)
+    : QDialog(parent), m_model(model), m_savePrompt(std::move(savePrompt))
+{
+    m_model->setParent(this);
+    setObjectName(QStringLiteral("AssetDeckExportSheet"));
+    setWindowTitle(QStringLiteral("Export As"));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    fitSheetToWindow(*this, parent, {kDeckExportIdealWidth, kDeckExportIdealHeight}, {minimumWidth, minimumHeight});
+    paintSheetBackground(*this);
+
+    auto *chrome = new ToolbarChrome(this);
+    auto *title = new QLabel(QStringLiteral("Export As"));
+    title->setFont(appHeadline(this));
+    chrome->addItem(title, ToolbarPlacement::principal);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("deck-export-cancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    chrome->addItem(cancel, ToolbarPlacement::cancellationAction);
+    m_export = new QPushButton(QStringLiteral("Export\u2026"));
+    m_export->setObjectName(QStringLiteral("deck-export-confirm"));
+    m_export->setAutoDefault(false);
+    connect(m_export, &QPushButton::clicked, m_model, &AssetDeckExportSheetModel::startExport);
+    chrome->addItem(m_export, ToolbarPlacement::confirmationAction);
+
+    m_form = new SettingsForm(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(chrome);
+    column->addWidget(m_form, 1);
+
+    m_loading = m_form->addSection();
+    auto *opening = new QWidget(m_loading);
+    opening->setObjectName(QStringLiteral("deck-export-loading"));
+    auto *openingLine = new QHBoxLayout(opening);
+    openingLine->setContentsMargins(0, 0, 0, 0);
+    openingLine->setSpacing(12);
+    openingLine->addWidget(new SmallSpinner(opening), 0, Qt::AlignVCenter);
+    openingLine->addWidget(screenLabel(AssetDeckExportSheetModel::openingText, appBody(this), StoneColor::textTertiary,
+                               Qt::AlignLeft | Qt::AlignVCenter, opening),
+        1);
+    m_loading->addRow(opening);
+
+    m_failed = m_form->addSection();
+    m_failure = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
+        StoneColor::error, m_failed);
+    m_failure->setObjectName(QStringLiteral("deck-export-error"));
+    m_failed->addRow(m_failure);
+
+    buildReady(views);
+
+    m_writeErrorSection = m_form->addSection();
+    m_writeError = new AssetHandoffLabelRow(QStringLiteral("exclamationmark.triangle"), QString(), appBody(this),
+        StoneColor::error, m_writeErrorSection);
+    m_writeErrorSection->addRow(m_writeError);
+
+    connect(m_model, &AssetDeckExportSheetModel::changed, this, [this](AssetDeckExportSheetModel::Field field) {
+        refresh();
+        if (field == AssetDeckExportSheetModel::Field::exportDocument && m_model->exportDocument())
+            askWhereToSave();
+    });
+    connect(m_model, &AssetDeckExportSheetModel::closeRequested, this, &QDialog::accept);
+    // However the sheet ends, its load ends with it.
+    connect(this, &QDialog::finished, m_model, &AssetDeckExportSheetModel::disappear);
+    refresh();
+}
+
+void AssetDeckExportSheet::buildReady(const AssetCardViews &views)
+{
+    m_ready = m_form->addSection();
+    m_summary = new AssetSheetSourceRow(m_model->request().asset, QString(), views, m_ready);
+    m_summary->setObjectName(QStringLiteral("deck-export-summary"));
+    m_ready->addRow(m_summary);
+
+    QWidget *formatRow = nullptr;
+    m_format = deckExportPickerRow(QStringLiteral("Format"), QStringLiteral("deck-export-format"), formatRow, *m_ready);
+    for (const auto &format : rawValues(DeckExportFormat{}))
+        m_format->addItem(label(format.value), QString::fromLatin1(format.raw));
+    connect(m_format, &QComboBox::activated, m_model, [this](int index) {
+        if (const std::optional<DeckExportFormat> format = deckExportFormat(m_format->itemData(index).toString()))
+            m_model->chooseFormat(*format);
+    });
+    m_ready->addRow(formatRow);
+
+    m_template = deckExportPickerRow(QStringLiteral("Template"), QStringLiteral("deck-export-template"), m_templateRow,
+        *m_ready);
+    for (const auto &style : rawValues(DeckHTMLTemplate{}))
+        m_template->addItem(label(style.value), QString::fromLatin1(style.raw));
+    connect(m_template, &QComboBox::activated, m_model, [this](int index) {
+        if (const std::optional<DeckHTMLTemplate> style = deckHTMLTemplate(m_template->itemData(index).toString()))
+            m_model->chooseTemplate(*style);
+    });
+    m_ready->addRow(m_templateRow);
+}
+
+void AssetDeckExportSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_model->appear();
+}
+
+void AssetDeckExportSheet::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        m_model->disappear();
+}
+
+void AssetDeckExportSheet::refresh()
+{
+    using Model = AssetDeckExportSheetModel;
+    const Model::Phase &phase = m_model->phase();
+    m_loading->setVisible(std::holds_alternative<Model::Loading>(phase));
+    const auto *failed = std::get_if<Model::Failed>(&phase);
+    m_failed->setVisible(failed);
+    if (failed) {
+        m_failure->setText(failed->message);
+        m_failure->setAccessibleName(failed->message);
+    }
+    const bool ready = std::holds_alternative<Model::Ready>(phase);
+    m_ready->setVisible(ready);
+    if (ready) {
+        m_summary->setCaption(m_model->slideCountText());
+        selectDeckExportItem(*m_format, m_model->format());
+        selectDeckExportItem(*m_template, m_model->htmlTemplate());
+        m_templateRow->setVisible(m_model->format() == DeckExportFormat::html);
+        m_ready->setFooter(description(m_model->format()));
+    }
+    const std::optional<QString> &writeError = m_model->writeError();
+    m_writeErrorSection->setVisible(ready && writeError);
+    m_writeError->setText(writeError.value_or(QString()));
+    m_export->setEnabled(m_model->canExport());
+}
+
+void AssetDeckExportSheet::askWhereToSave()
+{
+    if (m_asking)
+        return;
+    m_asking = true;
+    const DeckExportFormat format = m_model->format();
+    const DeckSaveQuestion question{
+        .defaultFileName = m_model->defaultFileName(),
+        .nameFilter = label(format) + QStringLiteral(" (*.") + fileExtension(format) + u')',
+        .defaultSuffix = fileExtension(format),
+    };
+    m_savePrompt(*this, question, [self = QPointer<AssetDeckExportSheet>(this)](std::optional<QString> path) {
+        if (!self)
+            return;
+        self->m_asking = false;
+        if (path)
+            self->m_model->saveTo(*path);
+        else
+            self->m_model->cancelSave();
+    });
+}
+
+} // namespace quorell
