@@ -26,12 +26,13 @@ ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm)
     };
 }
 
-ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics)
+ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics,
+    ShellAgentsStackMakers makers)
 {
-    return [makeForm = std::move(makeForm), &analytics](const ShellPaneChoice &choice, ShellContentModel &content,
+    return [makeForm = std::move(makeForm), &analytics, makers = std::move(makers)](const ShellPaneChoice &choice, ShellContentModel &content,
                QWidget *parent) -> QWidget * {
         return new ShellAgentsStack(choice.wyrle.value_or(Wyrle{}), analytics, makeForm,
-            {.roleId = choice.roleId, .entryPoint = content.navigator().agentFormLinkEntryPoint()}, parent);
+            {.roleId = choice.roleId, .entryPoint = content.navigator().agentFormLinkEntryPoint()}, makers, parent);
     };
 }
 

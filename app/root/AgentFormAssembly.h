@@ -2,6 +2,7 @@
 
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
+#include "ui/shell/ShellAgentsStack.h"
 #include "ui/shell/ShellPaneFactory.h"
 
 namespace quorell {
@@ -12,7 +13,8 @@ class AnalyticsService;
 // place, the agents stack's routes, the chats tab's routes and its editor
 // sheet.
 ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm);
-ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics);
+ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics,
+    ShellAgentsStackMakers makers = {});
 MobileChatsPageFactory::Make makeMobileAgentFormPage(MakeAgentForm makeForm);
 MobileChatsPageFactory::MakeSheet makeMobileAgentEditorSheet(MakeAgentForm makeForm);
 

@@ -110,7 +110,19 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     }
     if (collaborators.makeAgentForm) {
         factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
-        factory.panes.agentsStack = makeAgentsStackPane(collaborators.makeAgentForm, deps.analytics);
+        ShellAgentsStackMakers agentsStackPages;
+        if (collaborators.agentsPage) {
+            agentsStackPages.agents = [services = *collaborators.agentsPage](const WyrleAgentsViewInputs &inputs) {
+                return makeWyrleAgentsPage(services, inputs, false);
+            };
+        }
+        if (collaborators.makePeoplePage) {
+            agentsStackPages.people = [make = collaborators.makePeoplePage](const Wyrle &wyrle) {
+                return make(wyrle, nullptr);
+            };
+        }
+        factory.panes.agentsStack =
+            makeAgentsStackPane(collaborators.makeAgentForm, deps.analytics, std::move(agentsStackPages));
     }
     auto *layout = new DesktopLayout(
         {

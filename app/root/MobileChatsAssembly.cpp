@@ -209,6 +209,30 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
         pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
         pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);
     }
+    if (services.agentsPage) {
+        pages.agents = [agentsPage = *services.agentsPage](const MobileChatsStackPage &, MobileChatsRootModel &model,
+                           QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+            if (!wyrle)
+                return new QWidget(parent);
+            const QPointer<MobileChatsRootModel> root(&model);
+            const auto path = [root] { return root ? root->viewModel().path() : QList<PathRoute>(); };
+            return makeWyrleAgentsPage(agentsPage,
+                {
+                    .wyrle = *wyrle,
+                    .path = path,
+                    .setPath = [root](QList<PathRoute> routes) {
+                        if (root)
+                            root->setPathQuietly(routes);
+                    },
+                    .openLink = [root, path](const PathRoute &route) {
+                        if (root)
+                            root->setPathFromStack(path() << route);
+                    },
+                },
+                true, parent);
+        };
+    }
     return pages;
 }
 

@@ -4,6 +4,7 @@
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
+#include "app/root/AgentModelChoicesAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
@@ -378,7 +379,17 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
-        .makeAgentForm = agentFormMaker()};
+        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
+}
+
+WyrleAgentsPageServices RootScreens::agentsPageServices()
+{
+    return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
+        .notifications = platform.notifications, .signedIn = session.signedIn,
+        .makeChoices = liveAgentModelChoicesMaker({.api = session.api, .auth = session.auth,
+            .providerAccounts = session.providerAccounts, .workspace = session.workspace,
+            .notifications = platform.notifications}),
+        .makeForm = agentFormMaker()};
 }
 
 MakeAgentForm RootScreens::agentFormMaker()
@@ -443,6 +454,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
+        .agentsPage = agentsPageServices(),
     };
 }
 

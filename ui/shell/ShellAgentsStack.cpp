@@ -17,10 +17,11 @@
 namespace quorell {
 
 ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm,
-    Opening opening, QWidget *parent)
+    Opening opening, ShellAgentsStackMakers makers, QWidget *parent)
     : QWidget(parent)
     , m_wyrle(std::move(wyrle))
     , m_makeAgentForm(std::move(makeAgentForm))
+    , m_makers(std::move(makers))
     , m_model(new ShellAgentsStackModel(analytics, this))
     , m_backButton(new QToolButton(this))
     , m_backAction(new QAction(symbolIcon(u"chevron.left", stoneColor(StoneColor::text, *this)), tr("Back"), this))
@@ -42,13 +43,18 @@ ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, Mak
         m_model->setPath(std::move(path));
     });
 
-    m_pages->addWidget(makeWyrleAgentsView({
+    m_pages->addWidget(m_makers.agents({
         .wyrle = m_wyrle,
         .path = [model = QPointer(m_model)] { return model ? model->path() : QList<PathRoute>(); },
         .setPath =
             [model = QPointer(m_model)](QList<PathRoute> path) {
                 if (model)
                     model->setPathDirectly(std::move(path));
+            },
+        .openLink =
+            [stack = QPointer(this)](const PathRoute &route) {
+                if (stack)
+                    stack->push(route);
             },
         .openingRoleId = std::move(opening.roleId),
         .openingEntryPoint = opening.entryPoint,
@@ -133,7 +139,7 @@ QWidget *ShellAgentsStack::makeDestination(const PathRoute &route)
     case D::addAgentForm:
         return makeForm(AgentFormMode::add(m_wyrle.id));
     case D::people:
-        return makeWyrlePeopleView(m_wyrle);
+        return m_makers.people(m_wyrle);
     case D::memberDraft: {
         const WyrleMember member = *route.memberPayload();
         return makeMobileDraftWyrleChatView(m_wyrle, {member.userId}, [model, member](const Thread &) {

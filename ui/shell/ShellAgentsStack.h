@@ -2,6 +2,7 @@
 
 #include "models/workspace/Wyrle.h"
 #include "ui/agents/AgentFormFactory.h"
+#include "ui/shell/ShellAgentsStackPages.h"
 #include "viewmodels/shell/PathRoute.h"
 
 #include <QtCore/QList>
@@ -20,6 +21,13 @@ namespace quorell {
 class AnalyticsService;
 class ShellAgentsStackModel;
 enum class AnalyticsEntryPoint;
+
+// The pages the agents stack shows; each is its placeholder until given.
+struct ShellAgentsStackMakers
+{
+    std::function<QWidget *(const WyrleAgentsViewInputs &inputs)> agents = makeWyrleAgentsView;
+    std::function<QWidget *(const Wyrle &wyrle)> people = makeWyrlePeopleView;
+};
 
 // The stack in which the desktop pane shows a wyrle's agents page, with the
 // agent forms, the people page and the draft thread with one member pushed
@@ -41,6 +49,7 @@ public:
     };
 
     ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm, Opening opening = {},
+        ShellAgentsStackMakers makers = {},
         QWidget *parent = nullptr);
     ~ShellAgentsStack() override;
 
@@ -58,6 +67,7 @@ private:
 
     const Wyrle m_wyrle;
     const MakeAgentForm m_makeAgentForm;
+    const ShellAgentsStackMakers m_makers;
     ShellAgentsStackModel *m_model;
     QToolButton *m_backButton;
     QAction *m_backAction;

@@ -25,6 +25,7 @@ QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs)
     page->setProperty("wyrle", QVariant::fromValue(inputs.wyrle));
     page->setProperty("path", QVariant::fromValue(inputs.path));
     page->setProperty("setPath", QVariant::fromValue(inputs.setPath));
+    page->setProperty("openLink", QVariant::fromValue(inputs.openLink));
     page->setProperty("openingRoleId", QVariant::fromValue(inputs.openingRoleId));
     page->setProperty("openingEntryPoint", QVariant::fromValue(inputs.openingEntryPoint));
     page->setProperty("onOpenedFormClosed", QVariant::fromValue(inputs.onOpenedFormClosed));

@@ -27,10 +27,12 @@ struct WyrleAgentsViewInputs
     // A binding straight to the stack's path: moves made through it report nothing.
     std::function<QList<PathRoute>()> path;
     std::function<void(QList<PathRoute>)> setPath;
-    std::optional<QString> openingRoleId;
-    std::optional<AnalyticsEntryPoint> openingEntryPoint;
+    // A link of the stack: pushed as the stack pushes, reporting its surface.
+    std::function<void(const PathRoute &)> openLink;
+    std::optional<QString> openingRoleId{};
+    std::optional<AnalyticsEntryPoint> openingEntryPoint{};
     // Given true when the form opened for openingRoleId closed without saving.
-    std::function<void(bool)> onOpenedFormClosed;
+    std::function<void(bool)> onOpenedFormClosed{};
 };
 // "WyrleAgentsView"; no switcher action.
 QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs);
