@@ -385,7 +385,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
     return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
-        .notifications = platform.notifications, .signedIn = session.signedIn,
+        .notifications = platform.notifications, .signedIn = session.signedIn, .auth = session.auth,
         .makeChoices = liveAgentModelChoicesMaker({.api = session.api, .auth = session.auth,
             .providerAccounts = session.providerAccounts, .workspace = session.workspace,
             .notifications = platform.notifications}),

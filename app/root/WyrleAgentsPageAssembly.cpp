@@ -1,5 +1,6 @@
 #include "app/root/WyrleAgentsPageAssembly.h"
 
+#include "services/auth/AuthService.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "services/wyrles/WyrleCollaborationService.h"
@@ -15,6 +16,7 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
     RoleService &roles = services.roles;
     WyrleCollaborationService &collaboration = services.collaboration;
     const SignedInAccount &signedIn = services.signedIn;
+    const AuthService &auth = services.auth;
     auto *model = new WyrleAgentsPageModel(
         {
             .loadRoles = [&roles](QString wyrleId, CancellationToken token) {
@@ -26,7 +28,11 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
             .members = [&collaboration](QString wyrleId, bool force, CancellationToken token) {
                 return collaboration.members(std::move(wyrleId), force, std::move(token));
             },
-            .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+            .currentUserId = [&auth]() -> std::optional<QString> {
+                const std::optional<User> &user = auth.currentUser();
+                return user ? std::optional(user->id) : std::nullopt;
+            },
+            .signedInAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); },
             .analytics = services.analytics,
             .notifications = services.notifications,
             .choices = services.makeChoices(),

@@ -12,6 +12,7 @@ namespace quorell {
 
 class AgentModelChoices;
 class AnalyticsService;
+class AuthService;
 class NotificationBus;
 class RoleService;
 class SignedInAccount;
@@ -25,6 +26,8 @@ struct WyrleAgentsPageServices
     AnalyticsService &analytics;
     NotificationBus &notifications;
     const SignedInAccount &signedIn;
+    // Whose user id the People area leaves out.
+    const AuthService &auth;
     // A fresh set of connections and catalogues for one page.
     std::function<std::shared_ptr<AgentModelChoices>()> makeChoices;
     MakeAgentForm makeForm;

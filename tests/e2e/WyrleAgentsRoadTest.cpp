@@ -75,7 +75,8 @@ TEST_P(WyrleAgentsRoad, TheAgentsPageListsAgentsAndPeopleAndDeletesAfterAsking)
     EXPECT_TRUE(person.seesText(QStringLiteral("Invite another human")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Mira Holt")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Ben Okafor")));
-    EXPECT_FALSE(person.seesText(QStringLiteral("Demo User")));
+    for (QWidget *seen : person.seenWithText(QStringLiteral("Demo User")))
+        EXPECT_FALSE(Person::around(seen, QStringLiteral("agentsPeopleArea"))) << "the signed-in person is not listed";
     person.look(QStringLiteral("agents-and-people"));
 
     // "Add Agent" opens the agent form over the page; Escape closes it.

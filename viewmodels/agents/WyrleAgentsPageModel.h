@@ -51,9 +51,10 @@ public:
         std::function<QCoro::Task<void>(QString roleId, CancellationToken token)> deleteRole;
         // The wyrle's members, past the cache when forced.
         std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, bool force, CancellationToken token)> members;
-        // Who is signed in: the People section leaves them out, and a load
-        // applies only for the account that started it.
+        // The signed-in person's user id, whom the People section leaves out.
         std::function<std::optional<QString>()> currentUserId;
+        // Who is signed in: a load applies only for the account that started it.
+        std::function<std::optional<QString>()> signedInAccount;
         AnalyticsService &analytics;
         NotificationBus &notifications;
         // The page's own choices, kept for its life; a load keeps them alive.

@@ -76,6 +76,7 @@ protected:
                     return memberLoads.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
                 },
                 .currentUserId = [this] { return signedIn; },
+                .signedInAccount = [this] { return signedIn; },
                 .analytics = analytics.service(),
                 .notifications = bus,
                 .choices = std::make_shared<AgentModelChoices>(choicesDependencies()),
