@@ -188,6 +188,40 @@ TEST_F(WyrleAgentsPageModelTest, aSharedWyrleLoadsAgentsTheirCataloguesOnceEachA
     EXPECT_EQ(model->members().size(), 2) << "a failed load keeps the members shown";
 }
 
+TEST_F(WyrleAgentsPageModelTest, theModelLineNamesTheModelAndWhatItRunsOn)
+{
+    ProviderAccount account;
+    account.id = u8("acct-1");
+    account.displayName = u8("Work key");
+    accounts = {account};
+    make(WyrleType::personal);
+    showWith({pageRole("catalogued", u8("acct-1"), u8("m-1"))});
+    ASSERT_TRUE(test::pumpUntil([&] { return catalogueReads.size() == 1; }));
+    test::pumpEvents();
+
+    struct Case
+    {
+        std::optional<QString> accountId;
+        std::optional<QString> provider;
+        std::optional<QString> model;
+        QString line;
+    };
+    const Case cases[] = {
+        {u8("acct-1"), u8("openai"), u8("m-1"), u8("Model One \u00b7 Work key")},
+        {u8("acct-1"), std::nullopt, u8("m-2"), u8("m-2 \u00b7 Work key")},
+        {u8("acct-1"), std::nullopt, std::nullopt, u8("Work key")},
+        {u8("gone"), u8("OpenAI_Compatible"), u8("m-1"), u8("m-1 \u00b7 OpenAI-compatible server")},
+        {std::nullopt, u8("my_server"), u8("llama"), u8("llama \u00b7 My Server")},
+        {std::nullopt, u8(""), u8("llama"), u8("llama")},
+        {std::nullopt, std::nullopt, std::nullopt, u8("")},
+    };
+    for (const Case &c : cases) {
+        Role role = pageRole("x", c.accountId, c.model);
+        role.provider = c.provider;
+        EXPECT_EQ(model->modelLine(role), c.line) << c.line.toStdString();
+    }
+}
+
 TEST_F(WyrleAgentsPageModelTest, aPersonalWyrleNeverLoadsPeople)
 {
     make(WyrleType::personal);
