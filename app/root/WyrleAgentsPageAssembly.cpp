@@ -32,6 +32,13 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
                 const std::optional<User> &user = auth.currentUser();
                 return user ? std::optional(user->id) : std::nullopt;
             },
+            .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
+                QObject::connect(&auth, &AuthService::changed, context,
+                    [onChange = std::move(onChange)](AuthService::Field field) {
+                        if (field == AuthService::Field::currentUser)
+                            onChange();
+                    });
+            },
             .signedInAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); },
             .analytics = services.analytics,
             .notifications = services.notifications,

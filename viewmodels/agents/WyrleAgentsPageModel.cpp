@@ -22,6 +22,9 @@ WyrleAgentsPageModel::WyrleAgentsPageModel(Dependencies dependencies, Inputs inp
     , m_deleteCanceller(m_deps.analytics)
 {
     observeNotifications();
+    // Whom the People section leaves out follows the signed-in person.
+    if (m_deps.observeCurrentUser)
+        m_deps.observeCurrentUser(this, [this] { m_notifier.notify(Field::members); });
     // The model lines follow the connections and their catalogues.
     connect(m_deps.choices.get(), &AgentModelChoices::changed, this, [this](AgentModelChoices::Field field) {
         if (field == AgentModelChoices::Field::list || field == AgentModelChoices::Field::modelsByAccount)

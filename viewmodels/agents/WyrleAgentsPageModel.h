@@ -51,8 +51,10 @@ public:
         std::function<QCoro::Task<void>(QString roleId, CancellationToken token)> deleteRole;
         // The wyrle's members, past the cache when forced.
         std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, bool force, CancellationToken token)> members;
-        // The signed-in person's user id, whom the People section leaves out.
+        // The signed-in person's user id, whom the People section leaves out,
+        // and what runs onChange at each change of it while context lives.
         std::function<std::optional<QString>()> currentUserId;
+        std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
         // Who is signed in: a load applies only for the account that started it.
         std::function<std::optional<QString>()> signedInAccount;
         AnalyticsService &analytics;

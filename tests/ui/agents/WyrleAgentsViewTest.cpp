@@ -77,6 +77,7 @@ protected:
                     return memberLoads.take(wyrleId, std::move(token));
                 },
                 .currentUserId = [] { return std::optional(u8("u-me")); },
+                .observeCurrentUser = {},
                 .signedInAccount = [] { return std::optional(u8("uid-me")); },
                 .analytics = analytics.service(),
                 .notifications = bus,

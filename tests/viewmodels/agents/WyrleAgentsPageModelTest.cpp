@@ -76,6 +76,9 @@ protected:
                     return memberLoads.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
                 },
                 .currentUserId = [this] { return signedIn; },
+                .observeCurrentUser = [this](const QObject *, std::function<void()> onChange) {
+                    currentUserChanged = std::move(onChange);
+                },
                 .signedInAccount = [this] { return signedIn; },
                 .analytics = analytics.service(),
                 .notifications = bus,
@@ -143,6 +146,7 @@ protected:
     QList<PathRoute> path{PathRoute::agents()};
     QList<PathRoute> links;
     QList<bool> openedFormClosings;
+    std::function<void()> currentUserChanged;
     std::unique_ptr<WyrleAgentsPageModel> model;
 };
 
@@ -172,7 +176,12 @@ TEST_F(WyrleAgentsPageModelTest, aSharedWyrleLoadsAgentsTheirCataloguesOnceEachA
     // The last started wins; the signed-in person is left out whatever the case.
     ASSERT_EQ(model->otherMembers().size(), 1);
     EXPECT_EQ(model->otherMembers().first().userId, u8("u-3"));
+    QList<WyrleAgentsPageModel::Field> told;
+    QObject::connect(model.get(), &WyrleAgentsPageModel::changed,
+        [&told](WyrleAgentsPageModel::Field field) { told.append(field); });
     signedIn.reset();
+    currentUserChanged();
+    EXPECT_EQ(told, QList<WyrleAgentsPageModel::Field>{WyrleAgentsPageModel::Field::members});
     EXPECT_EQ(model->otherMembers().size(), 2) << "signed out, everyone is listed";
     signedIn = u8("u-me");
 
