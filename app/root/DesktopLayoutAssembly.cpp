@@ -1,5 +1,6 @@
 #include "app/root/DesktopLayoutAssembly.h"
 
+#include "app/root/AgentFormAssembly.h"
 #include "app/root/AppRootReactions.h"
 #include "localagent/service/LocalAgentService.h"
 #include "services/activity/ActivityBadgeStore.h"
@@ -106,6 +107,22 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
                                         ShellContentModel &content, QWidget *parent) {
             return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
         };
+    }
+    if (collaborators.makeAgentForm) {
+        factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
+        ShellAgentsStackMakers agentsStackPages;
+        if (collaborators.agentsPage) {
+            agentsStackPages.agents = [services = *collaborators.agentsPage](const WyrleAgentsViewInputs &inputs) {
+                return makeWyrleAgentsPage(services, inputs, false);
+            };
+        }
+        if (collaborators.makePeoplePage) {
+            agentsStackPages.people = [make = collaborators.makePeoplePage](const Wyrle &wyrle) {
+                return make(wyrle, nullptr);
+            };
+        }
+        factory.panes.agentsStack =
+            makeAgentsStackPane(collaborators.makeAgentForm, deps.analytics, std::move(agentsStackPages));
     }
     auto *layout = new DesktopLayout(
         {

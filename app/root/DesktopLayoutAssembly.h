@@ -9,6 +9,8 @@
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/SidebarAssembly.h"
+#include "app/root/WyrleAgentsPageAssembly.h"
+#include "ui/agents/AgentFormFactory.h"
 
 #include <QtCore/QString>
 
@@ -49,6 +51,11 @@ struct DesktopLayoutCollaborators
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.
     std::optional<AssetLibraryPaneServices> assetLibrary{};
+    // The agent form of the add place and the agents stack; without it their
+    // placeholders stay.
+    MakeAgentForm makeAgentForm{};
+    // A wyrle's agents page in the agents stack; without it its placeholder stays.
+    std::optional<WyrleAgentsPageServices> agentsPage{};
 };
 
 // The desktop layout of one session: its model over the controller's state

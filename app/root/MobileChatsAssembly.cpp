@@ -1,5 +1,7 @@
 #include "app/root/MobileChatsAssembly.h"
 
+#include "app/root/AgentFormAssembly.h"
+
 #include "app/root/MobileChatsPagesAssembly.h"
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -201,6 +203,34 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
                                 QWidget *parent) -> QWidget * {
             const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
             return wyrle ? make(*wyrle, parent) : new QWidget(parent);
+        };
+    }
+    if (services.makeAgentForm) {
+        pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
+        pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);
+    }
+    if (services.agentsPage) {
+        pages.agents = [agentsPage = *services.agentsPage](const MobileChatsStackPage &, MobileChatsRootModel &model,
+                           QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+            if (!wyrle)
+                return new QWidget(parent);
+            const QPointer<MobileChatsRootModel> root(&model);
+            const auto path = [root] { return root ? root->viewModel().path() : QList<PathRoute>(); };
+            return makeWyrleAgentsPage(agentsPage,
+                {
+                    .wyrle = *wyrle,
+                    .path = path,
+                    .setPath = [root](QList<PathRoute> routes) {
+                        if (root)
+                            root->setPathQuietly(routes);
+                    },
+                    .openLink = [root, path](const PathRoute &route) {
+                        if (root)
+                            root->setPathFromStack(path() << route);
+                    },
+                },
+                true, parent);
         };
     }
     return pages;

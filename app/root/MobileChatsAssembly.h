@@ -6,6 +6,8 @@
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
+#include "app/root/WyrleAgentsPageAssembly.h"
+#include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
 #include <QtCore/QString>
@@ -52,6 +54,11 @@ struct MobileChatsServices
     std::optional<ProposalComposerServices> proposalComposer{};
     // The assets destination; without it its placeholder stays.
     std::optional<AssetLibraryPaneServices> assetLibrary{};
+    // The agent form of the routes and the editor sheet; without it their
+    // placeholders stay.
+    MakeAgentForm makeAgentForm{};
+    // A wyrle's agents page; without it its placeholder stays.
+    std::optional<WyrleAgentsPageServices> agentsPage{};
 };
 
 // The screens and sheets of the chats tab that need no session controller:

@@ -105,6 +105,8 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             },
             .proposalComposer = c.proposalComposer,
             .assetLibrary = c.assetLibrary,
+            .makeAgentForm = c.makeAgentForm,
+            .agentsPage = c.agentsPage,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

@@ -8,6 +8,8 @@
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
+#include "app/root/WyrleAgentsPageAssembly.h"
+#include "ui/agents/AgentFormFactory.h"
 
 #include <functional>
 #include <optional>
@@ -58,6 +60,10 @@ struct MobileLayoutCollaborators
     std::optional<ProposalComposerServices> proposalComposer{};
     // A wyrle's asset library, as the desktop layout makes it.
     std::optional<AssetLibraryPaneServices> assetLibrary{};
+    // The agent form of the chats tab's routes and its editor sheet.
+    MakeAgentForm makeAgentForm{};
+    // A wyrle's agents page; without it its placeholder stays.
+    std::optional<WyrleAgentsPageServices> agentsPage{};
 };
 
 // The narrow layout of one session: its root over the controller's app

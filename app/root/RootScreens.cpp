@@ -4,6 +4,7 @@
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
+#include "app/root/AgentModelChoicesAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
@@ -378,7 +379,41 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
-        .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices()};
+        .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
+        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
+}
+
+WyrleAgentsPageServices RootScreens::agentsPageServices()
+{
+    return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
+        .notifications = platform.notifications, .signedIn = session.signedIn, .auth = session.auth,
+        .makeChoices = liveAgentModelChoicesMaker({.api = session.api, .auth = session.auth,
+            .providerAccounts = session.providerAccounts, .workspace = session.workspace,
+            .notifications = platform.notifications}),
+        .makeForm = agentFormMaker()};
+}
+
+MakeAgentForm RootScreens::agentFormMaker()
+{
+    WorkspaceStore &workspace = session.workspace;
+    return quorell::agentFormMaker({
+        .model = {
+            .roles = session.roles,
+            .analytics = platform.analytics,
+            .announcer = platform.announcer,
+            .clock = platform.clock,
+            .defaultWyrleId = [&workspace]() -> std::optional<QString> {
+                const std::optional<Wyrle> wyrle = workspace.defaultWyrle();
+                return wyrle ? std::optional(wyrle->id) : std::nullopt;
+            },
+            .cachedRoles = [&workspace](const QString &wyrleId) -> std::optional<QList<Role>> {
+                const auto found = workspace.rolesByWyrleId().constFind(wyrleId);
+                return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
+            },
+        },
+        .makeChoices = [] { return std::shared_ptr<AgentModelChoices>(); },
+        .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+    });
 }
 
 ProposalComposerServices RootScreens::proposalComposerServices()
@@ -419,6 +454,8 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
+        .makeAgentForm = agentFormMaker(),
+        .agentsPage = agentsPageServices(),
     };
 }
 

@@ -70,6 +70,9 @@ public:
         return lines;
     }
 
+    // How many events of that name were sent.
+    qsizetype countOf(const QString &name) const { return client.named(name).size(); }
+
     // The lines sent since the last call.
     QStringList take()
     {

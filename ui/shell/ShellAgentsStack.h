@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/workspace/Wyrle.h"
+#include "ui/agents/AgentFormFactory.h"
+#include "ui/shell/ShellAgentsStackPages.h"
 #include "viewmodels/shell/PathRoute.h"
 
 #include <QtCore/QList>
@@ -19,6 +21,13 @@ namespace quorell {
 class AnalyticsService;
 class ShellAgentsStackModel;
 enum class AnalyticsEntryPoint;
+
+// The pages the agents stack shows; each is its placeholder until given.
+struct ShellAgentsStackMakers
+{
+    std::function<QWidget *(const WyrleAgentsViewInputs &inputs)> agents = makeWyrleAgentsView;
+    std::function<QWidget *(const Wyrle &wyrle)> people = makeWyrlePeopleView;
+};
 
 // The stack in which the desktop pane shows a wyrle's agents page, with the
 // agent forms, the people page and the draft thread with one member pushed
@@ -39,7 +48,9 @@ public:
         std::function<void(bool closedWithoutSaving)> onOpenedFormClosed;
     };
 
-    ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, Opening opening = {}, QWidget *parent = nullptr);
+    ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm, Opening opening = {},
+        ShellAgentsStackMakers makers = {},
+        QWidget *parent = nullptr);
     ~ShellAgentsStack() override;
 
     ShellAgentsStackModel &model() const { return *m_model; }
@@ -55,6 +66,8 @@ private:
     QWidget *makeDestination(const PathRoute &route);
 
     const Wyrle m_wyrle;
+    const MakeAgentForm m_makeAgentForm;
+    const ShellAgentsStackMakers m_makers;
     ShellAgentsStackModel *m_model;
     QToolButton *m_backButton;
     QAction *m_backAction;

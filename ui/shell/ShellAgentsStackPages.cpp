@@ -25,19 +25,10 @@ QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs)
     page->setProperty("wyrle", QVariant::fromValue(inputs.wyrle));
     page->setProperty("path", QVariant::fromValue(inputs.path));
     page->setProperty("setPath", QVariant::fromValue(inputs.setPath));
+    page->setProperty("openLink", QVariant::fromValue(inputs.openLink));
     page->setProperty("openingRoleId", QVariant::fromValue(inputs.openingRoleId));
     page->setProperty("openingEntryPoint", QVariant::fromValue(inputs.openingEntryPoint));
     page->setProperty("onOpenedFormClosed", QVariant::fromValue(inputs.onOpenedFormClosed));
-    return page;
-}
-
-QWidget *makeAgentFormView(AgentFormMode mode, const QString &id, std::function<void()> onFinished)
-{
-    QWidget *page = makeAgentsStackPlaceholder("AgentFormView");
-    const bool adds = mode == AgentFormMode::add;
-    page->setProperty("mode", adds ? QStringLiteral("add") : QStringLiteral("edit"));
-    page->setProperty(adds ? "wyrleId" : "roleId", id);
-    page->setProperty("onFinished", QVariant::fromValue(std::move(onFinished)));
     return page;
 }
 

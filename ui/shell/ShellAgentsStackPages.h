@@ -17,8 +17,8 @@ namespace quorell {
 struct Thread;
 enum class AnalyticsEntryPoint;
 
-// The pages of the agents stack. Until the agent views, the people page and
-// the draft thread are built, each is an empty widget named for its view
+// The pages of the agents stack besides the agent form. Until the agents
+// page, the people page and the draft thread are built, each is an empty widget named for its view
 // that carries what it was given as properties of the same names.
 
 struct WyrleAgentsViewInputs
@@ -27,18 +27,15 @@ struct WyrleAgentsViewInputs
     // A binding straight to the stack's path: moves made through it report nothing.
     std::function<QList<PathRoute>()> path;
     std::function<void(QList<PathRoute>)> setPath;
-    std::optional<QString> openingRoleId;
-    std::optional<AnalyticsEntryPoint> openingEntryPoint;
+    // A link of the stack: pushed as the stack pushes, reporting its surface.
+    std::function<void(const PathRoute &)> openLink;
+    std::optional<QString> openingRoleId{};
+    std::optional<AnalyticsEntryPoint> openingEntryPoint{};
     // Given true when the form opened for openingRoleId closed without saving.
-    std::function<void(bool)> onOpenedFormClosed;
+    std::function<void(bool)> onOpenedFormClosed{};
 };
 // "WyrleAgentsView"; no switcher action.
 QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs);
-
-// "AgentFormView": "mode" ("add" with "wyrleId", "edit" with "roleId") and
-// "onFinished", called after a save; no "onCancel".
-enum class AgentFormMode { add, edit };
-QWidget *makeAgentFormView(AgentFormMode mode, const QString &id, std::function<void()> onFinished);
 
 // "WyrlePeopleView" with "wyrle".
 QWidget *makeWyrlePeopleView(const Wyrle &wyrle);

@@ -156,9 +156,9 @@ void MobileChatsRootModel::draftThreadCreated(const Thread &thread, quint64 draf
 
 void MobileChatsRootModel::memberThreadCreated(const PathRoute &route)
 {
-    QList<PathRoute> path = m_viewModel->path();
-    path.removeIf([&route](const PathRoute &element) { return element == route; });
-    m_viewModel->setPath(path);
+    removeRoute(route,
+        {.get = [this] { return m_viewModel->path(); },
+            .set = [this](const QList<PathRoute> &path) { m_viewModel->setPath(path); }});
 }
 
 void MobileChatsRootModel::notePersistedMessages(const Thread &thread, const QString &wyrleId,

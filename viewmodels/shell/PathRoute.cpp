@@ -52,4 +52,11 @@ std::optional<AnalyticsSurface> analyticsSurface(const PathRoute &route)
     return std::nullopt;
 }
 
+void removeRoute(const PathRoute &route, const Binding<QList<PathRoute>> &path)
+{
+    QList<PathRoute> routes = path.get();
+    routes.removeAll(route);
+    path.set(routes);
+}
+
 } // namespace quorell

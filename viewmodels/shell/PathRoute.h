@@ -2,7 +2,9 @@
 
 #include "models/navigation/SettingsPane.h"
 #include "models/workspace/Members.h"
+#include "viewmodels/common/Binding.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <optional>
@@ -50,5 +52,10 @@ size_t qHash(const PathRoute &route, size_t seed = 0);
 // The surface "surface_view" reports for the route on top of a path; none
 // for the list of settings panes, which is never reported under its own name.
 std::optional<AnalyticsSurface> analyticsSurface(const PathRoute &route);
+
+// Takes every copy of the route off the path behind the binding, the others
+// kept in order, and writes the path back even when nothing went: the
+// stacks call it once a member's new thread exists.
+void removeRoute(const PathRoute &route, const Binding<QList<PathRoute>> &path);
 
 } // namespace quorell

@@ -50,9 +50,8 @@ void ShellAgentsStackModel::setPathDirectly(QList<PathRoute> path)
 
 void ShellAgentsStackModel::memberThreadCreated(const WyrleMember &member)
 {
-    QList<PathRoute> path = m_path;
-    path.removeAll(PathRoute::member(member));
-    setPathDirectly(std::move(path));
+    removeRoute(PathRoute::member(member),
+        {.get = [this] { return m_path; }, .set = [this](const QList<PathRoute> &path) { setPathDirectly(path); }});
 }
 
 ShellAgentsStackModel::Destination ShellAgentsStackModel::destination(const PathRoute &route)

@@ -97,5 +97,29 @@ TEST(PathRoute, ReportsTheSurfaceOfEachRoute)
     }
 }
 
+TEST(PathRoute, RemoveRouteTakesEveryCopyOffAndAlwaysWritesThePathBack)
+{
+    const PathRoute member = PathRoute::member(routeMember());
+    WyrleMember renamed = routeMember();
+    renamed.name = std::nullopt;
+    const PathRoute otherMember = PathRoute::member(renamed);
+    QList<PathRoute> path{PathRoute::people(), member, PathRoute::editAgent(QStringLiteral("r-1")), member, otherMember};
+    int writes = 0;
+    const Binding<QList<PathRoute>> binding{.get = [&path] { return path; },
+        .set = [&path, &writes](const QList<PathRoute> &written) {
+            path = written;
+            ++writes;
+        }};
+
+    removeRoute(member, binding);
+    const QList<PathRoute> kept{PathRoute::people(), PathRoute::editAgent(QStringLiteral("r-1")), otherMember};
+    EXPECT_EQ(path, kept);
+    EXPECT_EQ(writes, 1);
+
+    removeRoute(member, binding);
+    EXPECT_EQ(path, kept);
+    EXPECT_EQ(writes, 2);
+}
+
 } // namespace
 } // namespace quorell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/agents/AgentFormFactory.h"
+#include "ui/shell/ShellAgentsStackPages.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace quorell {
+
+class AgentModelChoices;
+class AnalyticsService;
+class AuthService;
+class NotificationBus;
+class RoleService;
+class SignedInAccount;
+class WyrleCollaborationService;
+
+// What a wyrle's agents page is made with, in both layouts.
+struct WyrleAgentsPageServices
+{
+    RoleService &roles;
+    WyrleCollaborationService &collaboration;
+    AnalyticsService &analytics;
+    NotificationBus &notifications;
+    const SignedInAccount &signedIn;
+    // Whose user id the People area leaves out.
+    const AuthService &auth;
+    // A fresh set of connections and catalogues for one page.
+    std::function<std::shared_ptr<AgentModelChoices>()> makeChoices;
+    MakeAgentForm makeForm;
+};
+
+// The agents page over its host stack's path; compact in the narrow layout.
+QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const WyrleAgentsViewInputs &inputs,
+    bool compact, QWidget *parent = nullptr);
+
+} // namespace quorell
