@@ -46,7 +46,7 @@ struct AssetSheetServices
 };
 
 // The real thumbnail, badge and action button, and each request's sheet from
-// its maker (the share, app send and deck export sheets still stand in).
+// its maker (the share and deck export sheets still stand in).
 AssetCardViews makeAssetCardViews(const AssetSheetServices &services);
 
 } // namespace quorell
