@@ -14,6 +14,7 @@
 #include "viewmodels/assets/send/AssetAppSendSheetModel.h"
 #include "viewmodels/assets/send/AssetAppSendTexts.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QHBoxLayout>
@@ -74,7 +75,8 @@ AssetAppSendSheet::AssetAppSendSheet(AssetAppSendSheetModel *model, const AssetC
     confirmLine->addWidget(m_done);
     chrome->addItem(confirm, ToolbarPlacement::confirmationAction);
 
-    auto *form = new SettingsForm(this);
+    m_form = new SettingsForm(this);
+    SettingsForm *form = m_form;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -136,8 +138,14 @@ void AssetAppSendSheet::refresh()
     for (SettingsFormSection *section : std::as_const(m_formSections))
         section->setVisible(!ended);
     m_whatsSent->setFooter(assetappsend::contentDescription(destination, coordinator.postsTitleOnly()));
-    m_errorSection->setVisible(phase.kind == AppSendSheetKind::failed);
-    m_error->setText(phase.kind == AppSendSheetKind::failed ? phase.reason : QString());
+    const bool failed = phase.kind == AppSendSheetKind::failed;
+    m_errorSection->setVisible(failed);
+    m_error->setText(failed ? phase.reason : QString());
+    if (failed && !m_showsError) {
+        // The error stands last in a form that may run past the sheet: bring it in sight once laid out.
+        QTimer::singleShot(0, m_form, [form = m_form, error = m_error] { form->ensureWidgetVisible(error); });
+    }
+    m_showsError = failed;
 
     m_sentSection->setVisible(phase.kind == AppSendSheetKind::sent);
     m_open->setVisible(m_model->openableSentURL().has_value());

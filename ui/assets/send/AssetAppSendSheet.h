@@ -8,6 +8,7 @@ namespace quorell {
 
 class AssetAppSendSheetModel;
 class AssetHandoffLabelRow;
+class SettingsForm;
 class SettingsFormSection;
 class SmallSpinner;
 struct AssetCardViews;
@@ -44,6 +45,7 @@ private:
     void refresh();
 
     AssetAppSendSheetModel *m_model;
+    SettingsForm *m_form;
     QPushButton *m_cancel;
     QPushButton *m_send;
     SmallSpinner *m_sending;
@@ -56,6 +58,7 @@ private:
     SettingsFormSection *m_sentSection;
     QPushButton *m_open;
     SettingsFormSection *m_unknownSection;
+    bool m_showsError{false};
 };
 
 } // namespace quorell

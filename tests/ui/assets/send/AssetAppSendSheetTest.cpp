@@ -159,6 +159,7 @@ TEST_F(AssetAppSendSheetTest, ANotionSendWhoseAnswerWasLostIsTriedAgainAndMakesO
     EXPECT_TRUE(shown(QStringLiteral("asset-app-send-content")));
     EXPECT_TRUE(shown(QStringLiteral("asset-app-send-disclosure")));
     EXPECT_EQ(button(QStringLiteral("asset-app-send-send")).text(), QStringLiteral("Send"));
+    test::pumpEvents();
     test::grabAndSave(send, QStringLiteral("AssetAppSendSheetReady"));
 
     test::clickThroughWindow(button(QStringLiteral("asset-app-send-send")));
@@ -168,6 +169,7 @@ TEST_F(AssetAppSendSheetTest, ANotionSendWhoseAnswerWasLostIsTriedAgainAndMakesO
     send.reject();
     test::pumpEvents();
     EXPECT_TRUE(send.isVisible());
+    test::pumpEvents();
     test::grabAndSave(send, QStringLiteral("AssetAppSendSheetSending"));
 
     // The backend made the copy, and its answer never arrived.
@@ -185,6 +187,7 @@ TEST_F(AssetAppSendSheetTest, ANotionSendWhoseAnswerWasLostIsTriedAgainAndMakesO
     ASSERT_TRUE(shown(QStringLiteral("asset-app-send-error")));
     EXPECT_EQ(button(QStringLiteral("asset-app-send-send")).text(), QStringLiteral("Try Again"));
     EXPECT_FALSE(parent->isEnabled());
+    test::pumpEvents();
     test::grabAndSave(send, QStringLiteral("AssetAppSendSheetFailed"));
 
     test::clickThroughWindow(button(QStringLiteral("asset-app-send-send")));
@@ -200,6 +203,7 @@ TEST_F(AssetAppSendSheetTest, ANotionSendWhoseAnswerWasLostIsTriedAgainAndMakesO
     EXPECT_FALSE(shown(QStringLiteral("asset-app-send-cancel")));
     EXPECT_TRUE(shown(QStringLiteral("asset-app-send-done")));
     EXPECT_TRUE(showsText(QStringLiteral("The copy is listed in the asset's Sent To section.")));
+    test::pumpEvents();
     test::grabAndSave(send, QStringLiteral("AssetAppSendSheetSent"));
 
     QPushButton *open = shown<QPushButton>(QStringLiteral("asset-app-send-open"));
@@ -230,6 +234,7 @@ TEST_F(AssetAppSendSheetTest, AnAnswerNobodyConfirmedLeavesOnlyDone)
     EXPECT_TRUE(shown(QStringLiteral("asset-app-send-done")));
     EXPECT_TRUE(showsText(QStringLiteral("Notion didn't answer")));
     EXPECT_TRUE(analytics.outcomes().isEmpty());
+    test::pumpEvents();
     test::grabAndSave(send, QStringLiteral("AssetAppSendSheetUnknown"));
 }
 
