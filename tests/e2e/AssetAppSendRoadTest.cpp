@@ -6,6 +6,7 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,13 @@ TEST_P(AssetAppSendRoad, APersonSendsAnAssetToNotionAndOpensTheCopy)
     EXPECT_FALSE(sends.constFirst().header("Idempotency-Key").isEmpty());
     person.look(QStringLiteral("sent"));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Open in Notion")));
+    // The asset's own Sent To lists the copy too, behind the sheet: the sheet's button opens it.
+    QWidget *openInSheet = nullptr;
+    for (QWidget *seen : person.seenWithText(QStringLiteral("Open in Notion"))) {
+        if (Person::around(seen, QStringLiteral("AssetAppSendSheet")))
+            openInSheet = seen;
+    }
+    ASSERT_TRUE(person.click(openInSheet));
     ASSERT_TRUE(person.waitUntil([&] { return !opened.opened.isEmpty(); }, QStringLiteral("the copy opened")));
     EXPECT_EQ(opened.opened.constFirst().host(), QStringLiteral("www.notion.so"));
     EXPECT_TRUE(person.seesText(QStringLiteral("Sent to Notion")));
@@ -73,7 +80,12 @@ TEST_P(AssetAppSendRoad, APersonSendsAnAssetToNotionAndOpensTheCopy)
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Sent to Notion")); },
         QStringLiteral("the sheet closed")));
-    person.look(QStringLiteral("closed"));
+    // The copy is listed in the brief's Sent To, further down its form.
+    QPointer<QWidget> madeBy = person.waitToSee(QStringLiteral("Made by"));
+    ASSERT_TRUE(madeBy);
+    EXPECT_TRUE(person.scrollUntil(madeBy, -1, [&] { return person.seesText(QStringLiteral("Open in Notion")); },
+        QStringLiteral("the copy listed in Sent To")));
+    person.look(QStringLiteral("listed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetAppSendRoad, roadWindowSizes(), windowSizeName);
