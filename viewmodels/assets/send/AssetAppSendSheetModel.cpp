@@ -110,7 +110,8 @@ QCoro::Task<void> AssetAppSendSheetModel::runSend(std::shared_ptr<Coordinator> c
     AnalyticsService &analytics, FeatureAttempt attempt)
 {
     // Not tied to the sheet: once it went, the coordinator drops the result.
-    co_await coordinator->send();
+    QCoro::Task<void> sending = coordinator->send(CancellationToken());
+    co_await std::move(sending);
     switch (coordinator->phase().kind) {
     case AppSendKind::sent:
         analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
