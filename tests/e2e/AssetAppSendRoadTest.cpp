@@ -34,7 +34,8 @@ TEST_P(AssetAppSendRoad, APersonSendsAnAssetToNotionAndOpensTheCopy)
     ASSERT_TRUE(person.click(QStringLiteral("Studio")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
-    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(appSendRoadBrief); }, QStringLiteral("to see the brief")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.seesText(appSendRoadBrief); }, QStringLiteral("to see the brief")));
     ASSERT_TRUE(person.click(appSendRoadBrief));
 
     // Notion is offered once the wyrle's apps are in, as a button or in "Send To".

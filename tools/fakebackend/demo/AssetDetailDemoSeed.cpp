@@ -170,9 +170,10 @@ void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore>
     backend.on("GET", "/api/v1/assets/{id}/relations").always(signedIn(store, list(&DemoAssetDetailLists::relations)));
     backend.on("GET", "/api/v1/assets/{id}/external-shares")
         .always(signedIn(store, list(&DemoAssetDetailLists::shares)));
-    backend.on("GET", "/api/v1/assets/{id}/app-exports").always(signedIn(store, [assets](const Request &request) {
-        return Reply::json(assets->appExportsByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
-    }));
+    backend.on("GET", "/api/v1/assets/{id}/app-exports")
+        .always(signedIn(store, [assets](const Request &request) {
+            return Reply::json(assets->appExportsByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
+        }));
     backend.on("POST", "/api/v1/external-shares/{id}/revoke").always(signedIn(store, [lists](const Request &request) {
         const QString shareId = request.pathParams.value(QStringLiteral("id"));
         for (QJsonArray &shares : lists->shares) {

@@ -11,6 +11,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -57,7 +59,8 @@ AssetAppSendPickerRow::AssetAppSendPickerRow(AssetAppSendSheetModel &model, QWid
     pickerLine->addWidget(caption);
     pickerLine->addStretch(1);
     m_picker = new QComboBox(m_pickerLine);
-    m_picker->setObjectName(m_isSlack ? QStringLiteral("asset-app-send-channel") : QStringLiteral("asset-app-send-parent"));
+    m_picker->setObjectName(
+        m_isSlack ? QStringLiteral("asset-app-send-channel") : QStringLiteral("asset-app-send-parent"));
     m_picker->setAccessibleName(label);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(16);

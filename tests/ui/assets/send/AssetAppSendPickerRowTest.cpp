@@ -142,7 +142,8 @@ TEST_F(AssetAppSendPickerRowTest, WithNothingToPickSlackShowsNoRowAndNotionSaysW
         .more = true};
     open(AssetSendDestination::notion);
     ASSERT_TRUE(rowShows(*row().picker()));
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("Choose a page"), QStringLiteral("Untitled"), QStringLiteral("  ")}));
+    EXPECT_EQ(items(),
+        (QStringList{QStringLiteral("Choose a page"), QStringLiteral("Untitled"), QStringLiteral("  ")}));
     EXPECT_TRUE(showsText(QStringLiteral("Showing the 100 most recently edited pages shared with Quorell.")));
     test::pumpEvents();
     test::grabAndSave(*sheet, QStringLiteral("AssetAppSendSheetNotionPages"));

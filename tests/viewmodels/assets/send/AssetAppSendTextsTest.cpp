@@ -11,8 +11,8 @@ namespace quorell {
 namespace {
 
 using test::u8;
-using D = AssetSendDestination;
-using Phase = AssetAppSendCoordinator::Phase;
+using AppSendTo = AssetSendDestination;
+using AppSendPhase = AssetAppSendCoordinator::Phase;
 
 TEST(AssetAppSendTexts, TheAccountNamesItsLoginOnlyWhenItDiffers)
 {
@@ -36,35 +36,38 @@ TEST(AssetAppSendTexts, TheAccountNamesItsLoginOnlyWhenItDiffers)
 
 TEST(AssetAppSendTexts, TheConfirmingButtonFollowsTheAppAndThePhase)
 {
-    EXPECT_EQ(assetappsend::sendButtonTitle(D::slack, Phase::Kind::ready), u8("Post"));
-    EXPECT_EQ(assetappsend::sendButtonTitle(D::slack, Phase::Kind::loading), u8("Post"));
-    for (const D app : {D::notion, D::googleDocs, D::googleSlides})
-        EXPECT_EQ(assetappsend::sendButtonTitle(app, Phase::Kind::ready), u8("Send"));
-    for (const D app : {D::notion, D::slack})
-        EXPECT_EQ(assetappsend::sendButtonTitle(app, Phase::Kind::failed), u8("Try Again"));
+    EXPECT_EQ(assetappsend::sendButtonTitle(AppSendTo::slack, AppSendPhase::Kind::ready), u8("Post"));
+    EXPECT_EQ(assetappsend::sendButtonTitle(AppSendTo::slack, AppSendPhase::Kind::loading), u8("Post"));
+    for (const AppSendTo app : {AppSendTo::notion, AppSendTo::googleDocs, AppSendTo::googleSlides})
+        EXPECT_EQ(assetappsend::sendButtonTitle(app, AppSendPhase::Kind::ready), u8("Send"));
+    for (const AppSendTo app : {AppSendTo::notion, AppSendTo::slack})
+        EXPECT_EQ(assetappsend::sendButtonTitle(app, AppSendPhase::Kind::failed), u8("Try Again"));
 }
 
 TEST(AssetAppSendTexts, OnlyTheEndsOfAFlowAreSpoken)
 {
-    EXPECT_EQ(assetappsend::announcement(Phase::loading(), D::notion), std::nullopt);
-    EXPECT_EQ(assetappsend::announcement(Phase::ready(), D::notion), std::nullopt);
-    EXPECT_EQ(assetappsend::announcement(Phase::sending(), D::notion), std::nullopt);
-    EXPECT_EQ(assetappsend::announcement(Phase::failed(u8("Slack couldn't be sent to. Try again.")), D::slack),
-        u8("Slack couldn't be sent to. Try again."));
-    EXPECT_EQ(assetappsend::announcement(Phase::loadFailed(u8("Why")), D::notion), u8("Why"));
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::loading(), AppSendTo::notion), std::nullopt);
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::ready(), AppSendTo::notion), std::nullopt);
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::sending(), AppSendTo::notion), std::nullopt);
+    const QString refused = u8("Slack couldn't be sent to. Try again.");
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::failed(refused), AppSendTo::slack), refused);
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::loadFailed(u8("Why")), AppSendTo::notion), u8("Why"));
     // Sent without a link is still sent.
-    EXPECT_EQ(assetappsend::announcement(Phase::sent(std::nullopt), D::googleDocs), u8("Sent to Google Docs."));
-    EXPECT_EQ(assetappsend::announcement(Phase::unknown(), D::googleSlides),
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::sent(std::nullopt), AppSendTo::googleDocs),
+        u8("Sent to Google Docs."));
+    EXPECT_EQ(assetappsend::announcement(AppSendPhase::unknown(), AppSendTo::googleSlides),
         u8("Google Slides didn't answer. The copy may or may not have been made."));
 }
 
 TEST(AssetAppSendTexts, SlackSaysWhetherOnlyTheTitleGoes)
 {
-    EXPECT_TRUE(assetappsend::contentDescription(D::slack, true).startsWith(u8("The asset's title, not its content, "
-                                                                              "followed by an Open in Quorell link")));
-    EXPECT_TRUE(assetappsend::contentDescription(D::slack, false).startsWith(u8("This text followed by an Open")));
-    EXPECT_EQ(assetappsend::contentDescription(D::notion, true), u8("This text, as Markdown, and nothing else from Quorell."));
-    EXPECT_TRUE(assetappsend::contentDescription(D::googleSlides, false).startsWith(u8("These slides")));
+    using assetappsend::contentDescription;
+    EXPECT_TRUE(contentDescription(AppSendTo::slack, true)
+                    .startsWith(u8("The asset's title, not its content, followed by an Open in Quorell link")));
+    EXPECT_TRUE(contentDescription(AppSendTo::slack, false).startsWith(u8("This text followed by an Open")));
+    EXPECT_EQ(contentDescription(AppSendTo::notion, true),
+        u8("This text, as Markdown, and nothing else from Quorell."));
+    EXPECT_TRUE(contentDescription(AppSendTo::googleSlides, false).startsWith(u8("These slides")));
 }
 
 TEST(AssetAppSendTexts, RowsOfTheSourceAndTheDestination)
@@ -77,12 +80,12 @@ TEST(AssetAppSendTexts, RowsOfTheSourceAndTheDestination)
 
     EXPECT_EQ(assetappsend::pageTitle(QString()), u8("Untitled"));
     EXPECT_EQ(assetappsend::pageTitle(u8("   ")), u8("   "));
-    EXPECT_EQ(assetappsend::landsInText(D::notion), std::nullopt);
-    EXPECT_EQ(assetappsend::landsInText(D::googleDocs), u8("A new Doc in your My Drive"));
-    EXPECT_EQ(assetappsend::landsInText(D::googleSlides), u8("A new presentation in your My Drive"));
-    EXPECT_EQ(assetappsend::sheetTitle(D::googleSlides), u8("Send to Google Slides"));
-    EXPECT_TRUE(assetappsend::custodyText(D::notion).contains(u8("passes its text to Notion, which keeps")));
-    EXPECT_EQ(assetappsend::unknownFooter(D::notion),
+    EXPECT_EQ(assetappsend::landsInText(AppSendTo::notion), std::nullopt);
+    EXPECT_EQ(assetappsend::landsInText(AppSendTo::googleDocs), u8("A new Doc in your My Drive"));
+    EXPECT_EQ(assetappsend::landsInText(AppSendTo::googleSlides), u8("A new presentation in your My Drive"));
+    EXPECT_EQ(assetappsend::sheetTitle(AppSendTo::googleSlides), u8("Send to Google Slides"));
+    EXPECT_TRUE(assetappsend::custodyText(AppSendTo::notion).contains(u8("passes its text to Notion, which keeps")));
+    EXPECT_EQ(assetappsend::unknownFooter(AppSendTo::notion),
         u8("The copy may or may not have been made. Look in Notion before sending again: a new send can make a "
            "second copy."));
 
