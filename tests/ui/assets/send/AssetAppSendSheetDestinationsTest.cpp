@@ -1,7 +1,7 @@
-// The destination's own rows of the send-to-app sheet, drawn in the sheet
+// Where the copy goes and what goes, per destination, drawn in the sheet
 // over a coordinator with scripted dependencies: the Slack channel and the
-// Notion page pickers through the load, and what they say when there is
-// nothing to pick.
+// Notion page pickers through the load, what they say when there is
+// nothing to pick, and the deck's outline that Google Slides takes.
 
 #include "ui/assets/send/AssetAppSendSheet.h"
 
@@ -25,7 +25,7 @@
 namespace quorell {
 namespace {
 
-class AssetAppSendPickerRowTest : public test::AssetAppSendFixture
+class AssetAppSendSheetDestinationsTest : public test::AssetAppSendFixture
 {
 protected:
     void TearDown() override
@@ -90,7 +90,7 @@ protected:
     QPointer<AssetAppSendSheet> sheet;
 };
 
-TEST_F(AssetAppSendPickerRowTest, ASlackChannelIsChosenBeforeTheTitleIsPosted)
+TEST_F(AssetAppSendSheetDestinationsTest, ASlackChannelIsChosenBeforeTheTitleIsPosted)
 {
     asset.isTextDocument = false;
     binding.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{
@@ -121,7 +121,7 @@ TEST_F(AssetAppSendPickerRowTest, ASlackChannelIsChosenBeforeTheTitleIsPosted)
     EXPECT_EQ(row().picker()->currentText(), QStringLiteral("#launch"));
 }
 
-TEST_F(AssetAppSendPickerRowTest, WithNothingToPickSlackShowsNoRowAndNotionSaysWhy)
+TEST_F(AssetAppSendSheetDestinationsTest, WithNothingToPickSlackShowsNoRowAndNotionSaysWhy)
 {
     asset.isTextDocument = false;
     open(AssetSendDestination::slack);
@@ -147,6 +147,20 @@ TEST_F(AssetAppSendPickerRowTest, WithNothingToPickSlackShowsNoRowAndNotionSaysW
     EXPECT_TRUE(showsText(QStringLiteral("Showing the 100 most recently edited pages shared with Quorell.")));
     test::pumpEvents();
     test::grabAndSave(*sheet, QStringLiteral("AssetAppSendSheetNotionPages"));
+}
+
+// Google Slides takes the deck's slides, so the preview is their outline, not the source's JSON.
+TEST_F(AssetAppSendSheetDestinationsTest, GoogleSlidesPreviewsTheDecksOutline)
+{
+    listedFiles = QList<AssetFile>{file("deck")};
+    downloads.insert(QStringLiteral("deck"),
+        QByteArrayLiteral(R"({"slides": [{"layout": "title", "title": "Q3", "subtitle": "Plan"}]})"));
+    AssetAppSendSheet &send = open(AssetSendDestination::googleSlides);
+    EXPECT_FALSE(send.findChild<AssetAppSendPickerRow *>());
+    EXPECT_TRUE(showsText(QStringLiteral("1. Q3 \u00b7 Plan")));
+    EXPECT_FALSE(showsText(QStringLiteral("{\"slides\"")));
+    EXPECT_TRUE(showsText(QStringLiteral("A new presentation in your My Drive")));
+    EXPECT_TRUE(send.findChild<QPushButton *>(QStringLiteral("asset-app-send-send"))->isEnabled());
 }
 
 } // namespace
