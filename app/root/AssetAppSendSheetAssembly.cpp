@@ -1,14 +1,27 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetSheetMakers.h"
 
-#include "ui/cards/AssetCardViews.h"
+#include "services/assets/appsend/AssetAppSendCoordinator.h"
+#include "ui/assets/send/AssetAppSendSheet.h"
+#include "viewmodels/assets/send/AssetAppSendSheetModel.h"
 
 namespace quorell {
 
-QDialog *makeAssetAppSendSheet(const AssetAppSendSheetRequest &request, const AssetSheetServices &,
-    AssetLibraryLoading &library, QWidget *parent)
+QDialog *makeAssetAppSendSheet(const AssetAppSendSheetRequest &request, const AssetSheetServices &services,
+    AssetLibraryLoading &, QWidget *parent)
 {
-    return AssetCardViews::placeholders().sheet(request, library, parent);
+    auto *model = new AssetAppSendSheetModel(request,
+        {
+            .makeCoordinator =
+                [&api = services.api, &signedIn = services.signedIn, &bus = services.bus](
+                    const AssetAppSendSheetRequest &r) {
+                    return std::make_shared<AssetAppSendCoordinator>(r.asset, r.destination, r.binding, r.wyrleId,
+                        r.firebaseUserID, AssetAppSendCoordinator::live(api, signedIn, bus));
+                },
+            .analytics = services.analytics,
+            .announcer = services.announcer,
+        });
+    return new AssetAppSendSheet(model, makeAssetCardViews(services), parent);
 }
 
 } // namespace quorell

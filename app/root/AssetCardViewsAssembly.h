@@ -49,7 +49,7 @@ struct AssetSheetServices
 };
 
 // The real thumbnail, badge and action button, and each request's sheet from
-// its maker (the app send sheet still stands in).
+// its maker.
 AssetCardViews makeAssetCardViews(const AssetSheetServices &services);
 
 } // namespace quorell

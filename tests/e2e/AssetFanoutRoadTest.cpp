@@ -1,8 +1,6 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
-#include "platform/net/HTTPTransport.h"
-#include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonArray>
@@ -20,52 +18,50 @@ class AssetFanoutRoad : public testing::TestWithParam<QSize>
 {
 };
 
-const QString fanoutRoadChecklistId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
-const QString fanoutRoadWeeklyPlanningId = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
+const QByteArray fanoutRoadSendPath = "/api/v1/assets/a55e7c0d-0002-4e00-8000-000000000002/actions/fan-out";
 
-// The demo user's earlier fan-out of the proposed checklist to two agents,
-// summarised in "Weekly planning", as the backend keeps it.
-bool fanOutChecklist(fake::FakeBackend &backend)
-{
-    net::HTTPTransport transport;
-    net::HTTPRequest signIn;
-    signIn.method = "POST";
-    signIn.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
-    signIn.headers.set("Content-Type", "application/json");
-    signIn.body = R"({"email":"demo@example.com","password":"quorell-demo"})";
-    const net::HTTPResponse signedIn = test::runTask(transport.send(signIn));
-    const QByteArray token = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
-
-    net::HTTPRequest fanOut;
-    fanOut.method = "POST";
-    fanOut.url = QUrl(backend.apiUrl().toString() + QStringLiteral("/assets/") + fanoutRoadChecklistId
-        + QStringLiteral("/actions/fan-out"));
-    fanOut.headers.set("Authorization", "Bearer " + token);
-    fanOut.headers.set("Content-Type", "application/json");
-    fanOut.headers.set("Idempotency-Key", "road-fanout");
-    fanOut.body = QJsonDocument(QJsonObject{{QStringLiteral("target_thread_id"), fanoutRoadWeeklyPlanningId},
-                                    {QStringLiteral("role_ids"),
-                                        QJsonArray{QStringLiteral("d4e5f6a7-0001-4b00-8000-000000000001"),
-                                            QStringLiteral("d4e5f6a7-0002-4b00-8000-000000000002")}},
-                                    {QStringLiteral("client_message_id"), QStringLiteral("road-message")}})
-                      .toJson();
-    return test::runTask(transport.send(fanOut)).status == 200;
-}
-
-// A person finds the fan-out's card in the summary thread, opens the
+// A person hands the proposed checklist to both agents of the Personal
+// wyrle at once, lands on its summary in "Weekly planning", opens the
 // agents' status and watches it go from working to finished, then closes it.
-TEST_P(AssetFanoutRoad, APersonFollowsTheAgentsOfAFanoutUntilTheyFinish)
+TEST_P(AssetFanoutRoad, APersonSendsAnAssetToTwoAgentsAndFollowsThemUntilTheyFinish)
 {
     AppUnderTest app(GetParam(), QStringLiteral("asset-fanout-road"));
     ASSERT_TRUE(app.launch());
-    ASSERT_TRUE(fanOutChecklist(app.backend()));
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
+        QStringLiteral("to see the checklist")));
+    ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return person.seesText(QStringLiteral("Agent\u2026")) || person.seesText(QStringLiteral("Send To")); },
+        QStringLiteral("the checklist's actions")));
+    if (person.seesText(QStringLiteral("Agent\u2026")))
+        ASSERT_TRUE(person.click(QStringLiteral("Agent\u2026")));
+    else
+        ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Agent\u2026")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Several Agents")));
+    ASSERT_TRUE(person.click(QStringLiteral("Several Agents")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Researcher")));
+    ASSERT_TRUE(person.click(QStringLiteral("Ombry")));
+    ASSERT_TRUE(person.click(QStringLiteral("Researcher")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Send to 2 Agents")));
+    person.look(QStringLiteral("sheet"));
+    ASSERT_TRUE(person.click(QStringLiteral("Send to 2 Agents")));
+
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", fanoutRoadSendPath).size() == 1; },
+        QStringLiteral("the fan-out sent")));
+    const QJsonObject sent =
+        QJsonDocument::fromJson(app.backend().requests("POST", fanoutRoadSendPath).constFirst().body).object();
+    EXPECT_EQ(sent.value(QStringLiteral("role_ids")).toArray().size(), 2);
+    EXPECT_EQ(sent.value(QStringLiteral("target_thread_id")).toString(),
+        QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001"));
+
+    // The summary thread opens with the fan-out's card.
     QPointer<QWidget> card = person.waitToSee(QStringLiteral("Sent to 2 agents"));
     ASSERT_TRUE(card);
-    EXPECT_TRUE(person.seesText(QStringLiteral("Ombry, Agent")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Ombry, Researcher")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Proposed, not reviewed")));
     person.look(QStringLiteral("card"));
 

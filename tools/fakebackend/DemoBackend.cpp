@@ -5,6 +5,7 @@
 #include "tools/fakebackend/demo/ActivityRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
+#include "tools/fakebackend/demo/AssetAppSendRoutes.h"
 #include "tools/fakebackend/demo/AssetBriefDemoSeed.h"
 #include "tools/fakebackend/demo/AssetDeckDemoSeed.h"
 #include "tools/fakebackend/demo/AssetCreationRoutes.h"
@@ -81,6 +82,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveLinkPreviewPages(backend);
     demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
+    demo::seedDemoFanoutAgent(*store);
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
@@ -91,7 +93,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveAssetHandoffRoutes(backend, store, assets);
     demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetFanoutRoutes(backend, store, assets);
-    demo::serveDemoAssetDetail(backend, store, *assets, QDateTime::currentDateTimeUtc());
+    demo::serveAssetAppSendRoutes(backend, store, assets);
+    demo::serveDemoAssetDetail(backend, store, assets, QDateTime::currentDateTimeUtc());
     demo::serveDemoDeckAndShares(backend, store, *assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
     demo::serveAssetCreationRoutes(backend, store, assets);

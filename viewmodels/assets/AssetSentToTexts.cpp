@@ -41,7 +41,11 @@ QString openTitle(const AssetAppExport &appExport)
 
 std::optional<QUrl> openableURL(const AssetAppExport &appExport)
 {
-    const QUrl &url = appExport.externalURL;
+    return openableURL(appExport.externalURL);
+}
+
+std::optional<QUrl> openableURL(const QUrl &url)
+{
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http"))
         return std::nullopt;

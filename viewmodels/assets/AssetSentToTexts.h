@@ -31,6 +31,8 @@ QString openTitle(const AssetAppExport &appExport);
 // The copy's address when it is a web page; anything else others stored
 // there is never opened.
 std::optional<QUrl> openableURL(const AssetAppExport &appExport);
+// A copy's address from the backend, when it is an http or https page with a host.
+std::optional<QUrl> openableURL(const QUrl &url);
 // Offered while the pane offers a send to the copy's app among its primary actions.
 bool offersSendCurrentVersion(const AssetAppExport &appExport, const QList<AssetAction> &primaryActions);
 

@@ -133,6 +133,9 @@ public:
     bool postsTitleOnly() const { return m_postsTitleOnly; }
     // The deck's slides, for Google Slides.
     const QList<Deck::Slide> &deckSlides() const { return m_deckSlides; }
+    // A prepared request went to the backend: a retry sends it again, to the
+    // same page or channel.
+    bool requestSent() const { return m_requestSent; }
 
     const Asset &asset() const { return m_asset; }
     AssetSendDestination destination() const { return m_destination; }
@@ -144,6 +147,10 @@ public:
     void setMarkdown(const QString &markdown);
     void setParentPageId(const std::optional<QString> &parentPageId);
     void setChannelId(const std::optional<QString> &channelId);
+
+    // The sheet went away: a send still in flight no longer counts as
+    // current and changes nothing when it ends.
+    void forgetAttempt() { m_attemptId.reset(); }
 
     // Ready or failed, with the destination's choice made: a channel for
     // Slack, a parent page for Notion, nothing more for Google. False for a

@@ -19,7 +19,6 @@ struct DemoAssetDetailLists
 {
     QHash<QString, QJsonArray> relations;
     QHash<QString, QJsonArray> shares;
-    QHash<QString, QJsonArray> copies;
 };
 
 QJsonObject demoDetailFile(const QString &fileId, const QString &name, const QString &mimeType, const QString &role,
@@ -89,7 +88,7 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const 
                        false, now, 6),
             demoDetailShare(QStringLiteral("5a4e0001-0002-4c00-8000-000000000002"), QStringLiteral("Sam Rivera"), false,
                 true, now, 2)});
-    lists.copies.insert(demoDetailAssetId,
+    assets.appExportsByAssetId.insert(demoDetailAssetId,
         QJsonArray{demoDetailCopy(QStringLiteral("c0b1e5a0-0001-4d00-8000-000000000001"), QStringLiteral("notion"),
                        QStringLiteral("https://www.notion.so/demo/spring-campaign-hero"), false, now.addDays(-1)),
             demoDetailCopy(QStringLiteral("c0b1e5a0-0002-4d00-8000-000000000002"), QStringLiteral("slack"),
@@ -111,7 +110,7 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetDetailLists &lists, const 
 
 // The planning board went outside its wyrle once: a link the viewer made a
 // day ago, not yet opened and out of date, and its current copy in Notion.
-void seedDemoBoardOutsideCopies(DemoAssetDetailLists &lists, const QDateTime &now)
+void seedDemoBoardOutsideCopies(DemoAssets &assets, DemoAssetDetailLists &lists, const QDateTime &now)
 {
     const QString boardId = QStringLiteral("a55e7c0d-0001-4e00-8000-000000000001");
     const QString madeAt = now.addDays(-1).toString(Qt::ISODate);
@@ -127,7 +126,7 @@ void seedDemoBoardOutsideCopies(DemoAssetDetailLists &lists, const QDateTime &no
             {QStringLiteral("can_revoke"), true},
             {QStringLiteral("source_changed"), true},
         }});
-    lists.copies.insert(boardId,
+    assets.appExportsByAssetId.insert(boardId,
         QJsonArray{QJsonObject{
             {QStringLiteral("id"), QStringLiteral("e4a0c0de-0001-4d00-8000-000000000001")},
             {QStringLiteral("app"), QStringLiteral("notion")},
@@ -156,12 +155,12 @@ void seedDemoBriefLineage(DemoAssetDetailLists &lists)
 
 } // namespace
 
-void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, DemoAssets &assets,
-    const QDateTime &now)
+void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+    const std::shared_ptr<DemoAssets> &assets, const QDateTime &now)
 {
     const auto lists = std::make_shared<DemoAssetDetailLists>();
-    seedDemoDetailAsset(assets, *lists, now.toUTC());
-    seedDemoBoardOutsideCopies(*lists, now.toUTC());
+    seedDemoDetailAsset(*assets, *lists, now.toUTC());
+    seedDemoBoardOutsideCopies(*assets, *lists, now.toUTC());
     seedDemoBriefLineage(*lists);
     const auto list = [lists](QHash<QString, QJsonArray> DemoAssetDetailLists::*member) {
         return [lists, member](const Request &request) {
@@ -171,7 +170,10 @@ void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore>
     backend.on("GET", "/api/v1/assets/{id}/relations").always(signedIn(store, list(&DemoAssetDetailLists::relations)));
     backend.on("GET", "/api/v1/assets/{id}/external-shares")
         .always(signedIn(store, list(&DemoAssetDetailLists::shares)));
-    backend.on("GET", "/api/v1/assets/{id}/app-exports").always(signedIn(store, list(&DemoAssetDetailLists::copies)));
+    backend.on("GET", "/api/v1/assets/{id}/app-exports")
+        .always(signedIn(store, [assets](const Request &request) {
+            return Reply::json(assets->appExportsByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
+        }));
     backend.on("POST", "/api/v1/external-shares/{id}/revoke").always(signedIn(store, [lists](const Request &request) {
         const QString shareId = request.pathParams.value(QStringLiteral("id"));
         for (QJsonArray &shares : lists->shares) {

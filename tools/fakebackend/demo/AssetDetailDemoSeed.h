@@ -20,7 +20,7 @@ struct DemoAssets;
 // "/assets/{id}/relations", "/assets/{id}/external-shares" and
 // "/assets/{id}/app-exports" (empty for the others) and POST
 // "/external-shares/{id}/revoke", which takes the link off its list.
-void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore> &store, DemoAssets &assets,
-    const QDateTime &now);
+void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+    const std::shared_ptr<DemoAssets> &assets, const QDateTime &now);
 
 } // namespace quorell::fake::demo

@@ -114,6 +114,23 @@ Reply startDemoFanout(DemoStore &store, DemoAssets &assets, DemoFanouts &fanouts
 
 } // namespace
 
+void seedDemoFanoutAgent(DemoStore &store)
+{
+    store.roles().append(QJsonObject{
+        {QStringLiteral("id"), QStringLiteral("d4e5f6a7-0003-4b00-8000-000051000003")},
+        {QStringLiteral("wyrle_id"), QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11")},
+        {QStringLiteral("name"), QStringLiteral("Researcher")},
+        {QStringLiteral("description"), QStringLiteral("Finds sources and checks claims.")},
+        {QStringLiteral("model"), QStringLiteral("demo-model")},
+        {QStringLiteral("provider"), QStringLiteral("demo")},
+        {QStringLiteral("provider_account_id"), QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001")},
+        {QStringLiteral("icon_symbol"), QStringLiteral("magnifyingglass")},
+        {QStringLiteral("created_by"), store.userId()},
+        {QStringLiteral("created_at"), QStringLiteral("2025-01-08T09:00:00Z")},
+        {QStringLiteral("updated_at"), QStringLiteral("2025-01-08T09:00:00Z")},
+    });
+}
+
 void serveAssetFanoutRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     const std::shared_ptr<DemoAssets> &assets)
 {

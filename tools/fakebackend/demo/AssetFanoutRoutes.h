@@ -21,4 +21,8 @@ struct DemoAssets;
 void serveAssetFanoutRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     const std::shared_ptr<DemoAssets> &assets);
 
+// A second agent in the Personal wyrle, "Researcher", beside the personal
+// assistant: a fan-out there has two agents to go to.
+void seedDemoFanoutAgent(DemoStore &store);
+
 } // namespace quorell::fake::demo

@@ -23,6 +23,8 @@ struct DemoAssets
     // Each asset's file records, and each file's body by file id.
     QHash<QString, QJsonArray> filesByAssetId;
     QHash<QString, QByteArray> bodyByFileId;
+    // Each asset's copies made in connected apps, as "/assets/{id}/app-exports" lists them.
+    QHash<QString, QJsonArray> appExportsByAssetId;
 };
 
 // GET "/assets/{id}" and POST "/assets/{id}/actions/{verb}" (propose,
