@@ -14,6 +14,24 @@ QList<ProviderAccount> AgentAccountList::onHereAccounts() const
     return bound;
 }
 
+QList<ProviderAccount> AgentAccountList::offHereAccounts() const
+{
+    QList<ProviderAccount> others;
+    for (const ProviderAccount &account : accounts) {
+        if (!onHere.contains(account.id))
+            others.append(account);
+    }
+    return others;
+}
+
+std::optional<bool> AgentAccountList::offHereStatus(const std::optional<QString> &accountId,
+    const std::optional<QString> &savedAccountId) const
+{
+    if (!accountId || !containsAccount(*accountId) || onHere.contains(*accountId))
+        return std::nullopt;
+    return savedAccountId == accountId;
+}
+
 std::optional<ProviderAccount> AgentAccountList::account(const QString &accountId) const
 {
     const auto found = std::find_if(accounts.cbegin(), accounts.cend(),
