@@ -1,5 +1,6 @@
 #include "app/root/DesktopLayoutAssembly.h"
 
+#include "app/root/AgentFormAssembly.h"
 #include "app/root/AppRootReactions.h"
 #include "localagent/service/LocalAgentService.h"
 #include "services/activity/ActivityBadgeStore.h"
@@ -106,6 +107,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
                                         ShellContentModel &content, QWidget *parent) {
             return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
         };
+    }
+    if (collaborators.makeAgentForm) {
+        factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
+        factory.panes.agentsStack = makeAgentsStackPane(collaborators.makeAgentForm, deps.analytics);
     }
     auto *layout = new DesktopLayout(
         {

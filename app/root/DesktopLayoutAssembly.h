@@ -9,6 +9,7 @@
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/SidebarAssembly.h"
+#include "ui/agents/AgentFormFactory.h"
 
 #include <QtCore/QString>
 
@@ -49,6 +50,9 @@ struct DesktopLayoutCollaborators
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.
     std::optional<AssetLibraryPaneServices> assetLibrary{};
+    // The agent form of the add place and the agents stack; without it their
+    // placeholders stay.
+    MakeAgentForm makeAgentForm{};
 };
 
 // The desktop layout of one session: its model over the controller's state

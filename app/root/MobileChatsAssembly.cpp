@@ -1,5 +1,7 @@
 #include "app/root/MobileChatsAssembly.h"
 
+#include "app/root/AgentFormAssembly.h"
+
 #include "app/root/MobileChatsPagesAssembly.h"
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -202,6 +204,10 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
             return wyrle ? make(*wyrle, parent) : new QWidget(parent);
         };
+    }
+    if (services.makeAgentForm) {
+        pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
+        pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);
     }
     return pages;
 }

@@ -6,6 +6,7 @@
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
+#include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
 #include <QtCore/QString>
@@ -52,6 +53,9 @@ struct MobileChatsServices
     std::optional<ProposalComposerServices> proposalComposer{};
     // The assets destination; without it its placeholder stays.
     std::optional<AssetLibraryPaneServices> assetLibrary{};
+    // The agent form of the routes and the editor sheet; without it their
+    // placeholders stay.
+    MakeAgentForm makeAgentForm{};
 };
 
 // The screens and sheets of the chats tab that need no session controller:

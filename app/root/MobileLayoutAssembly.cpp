@@ -105,6 +105,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             },
             .proposalComposer = c.proposalComposer,
             .assetLibrary = c.assetLibrary,
+            .makeAgentForm = c.makeAgentForm,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

@@ -8,6 +8,7 @@
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
+#include "ui/agents/AgentFormFactory.h"
 
 #include <functional>
 #include <optional>
@@ -58,6 +59,8 @@ struct MobileLayoutCollaborators
     std::optional<ProposalComposerServices> proposalComposer{};
     // A wyrle's asset library, as the desktop layout makes it.
     std::optional<AssetLibraryPaneServices> assetLibrary{};
+    // The agent form of the chats tab's routes and its editor sheet.
+    MakeAgentForm makeAgentForm{};
 };
 
 // The narrow layout of one session: its root over the controller's app

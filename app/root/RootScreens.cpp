@@ -377,7 +377,31 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
-        .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices()};
+        .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
+        .makeAgentForm = agentFormMaker()};
+}
+
+MakeAgentForm RootScreens::agentFormMaker()
+{
+    WorkspaceStore &workspace = session.workspace;
+    return quorell::agentFormMaker({
+        .model = {
+            .roles = session.roles,
+            .analytics = platform.analytics,
+            .announcer = platform.announcer,
+            .clock = platform.clock,
+            .defaultWyrleId = [&workspace]() -> std::optional<QString> {
+                const std::optional<Wyrle> wyrle = workspace.defaultWyrle();
+                return wyrle ? std::optional(wyrle->id) : std::nullopt;
+            },
+            .cachedRoles = [&workspace](const QString &wyrleId) -> std::optional<QList<Role>> {
+                const auto found = workspace.rolesByWyrleId().constFind(wyrleId);
+                return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
+            },
+        },
+        .makeChoices = [] { return std::shared_ptr<AgentModelChoices>(); },
+        .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+    });
 }
 
 ProposalComposerServices RootScreens::proposalComposerServices()
@@ -418,6 +442,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
+        .makeAgentForm = agentFormMaker(),
     };
 }
 

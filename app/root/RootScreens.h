@@ -99,6 +99,8 @@ struct RootScreens final
     AssetLibraryPaneServices assetLibraryPaneServices();
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
+    // The agent form, for both layouts and the agents page.
+    MakeAgentForm agentFormMaker();
     ThreadScreenServices threadScreenServices();
     // The proposal card a thread's host shows, by proposal id.
     std::function<QWidget *(const QString &proposalId, QWidget *parent)> proposalCardMaker();

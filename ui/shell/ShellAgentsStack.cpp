@@ -16,9 +16,11 @@
 
 namespace quorell {
 
-ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, Opening opening, QWidget *parent)
+ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm,
+    Opening opening, QWidget *parent)
     : QWidget(parent)
     , m_wyrle(std::move(wyrle))
+    , m_makeAgentForm(std::move(makeAgentForm))
     , m_model(new ShellAgentsStackModel(analytics, this))
     , m_backButton(new QToolButton(this))
     , m_backAction(new QAction(symbolIcon(u"chevron.left", stoneColor(StoneColor::text, *this)), tr("Back"), this))
@@ -105,16 +107,31 @@ QWidget *ShellAgentsStack::makeDestination(const PathRoute &route)
 {
     // The pages' callables may outlive the stack.
     const QPointer<ShellAgentsStackModel> model = m_model;
-    const auto formFinished = [model] {
-        if (model)
-            model->formFinished();
+    const auto makeForm = [this, model](AgentFormMode mode) -> QWidget * {
+        return m_makeAgentForm(
+            {
+                .mode = std::move(mode),
+                .onFinished = [model] {
+                    if (model)
+                        model->formFinished();
+                },
+                // The form is the top page; it goes as the back action takes it.
+                .dismiss = [model] {
+                    if (!model || model->path().isEmpty())
+                        return;
+                    QList<PathRoute> path = model->path();
+                    path.removeLast();
+                    model->setPath(std::move(path));
+                },
+            },
+            nullptr);
     };
     using D = ShellAgentsStackModel::Destination;
     switch (ShellAgentsStackModel::destination(route)) {
     case D::editAgentForm:
-        return makeAgentFormView(AgentFormMode::edit, *route.roleId(), formFinished);
+        return makeForm(AgentFormMode::edit(*route.roleId()));
     case D::addAgentForm:
-        return makeAgentFormView(AgentFormMode::add, m_wyrle.id, formFinished);
+        return makeForm(AgentFormMode::add(m_wyrle.id));
     case D::people:
         return makeWyrlePeopleView(m_wyrle);
     case D::memberDraft: {

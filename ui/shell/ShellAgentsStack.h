@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/workspace/Wyrle.h"
+#include "ui/agents/AgentFormFactory.h"
 #include "viewmodels/shell/PathRoute.h"
 
 #include <QtCore/QList>
@@ -39,7 +40,8 @@ public:
         std::function<void(bool closedWithoutSaving)> onOpenedFormClosed;
     };
 
-    ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, Opening opening = {}, QWidget *parent = nullptr);
+    ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm, Opening opening = {},
+        QWidget *parent = nullptr);
     ~ShellAgentsStack() override;
 
     ShellAgentsStackModel &model() const { return *m_model; }
@@ -55,6 +57,7 @@ private:
     QWidget *makeDestination(const PathRoute &route);
 
     const Wyrle m_wyrle;
+    const MakeAgentForm m_makeAgentForm;
     ShellAgentsStackModel *m_model;
     QToolButton *m_backButton;
     QAction *m_backAction;

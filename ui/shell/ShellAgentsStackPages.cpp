@@ -31,16 +31,6 @@ QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs)
     return page;
 }
 
-QWidget *makeAgentFormView(AgentFormMode mode, const QString &id, std::function<void()> onFinished)
-{
-    QWidget *page = makeAgentsStackPlaceholder("AgentFormView");
-    const bool adds = mode == AgentFormMode::add;
-    page->setProperty("mode", adds ? QStringLiteral("add") : QStringLiteral("edit"));
-    page->setProperty(adds ? "wyrleId" : "roleId", id);
-    page->setProperty("onFinished", QVariant::fromValue(std::move(onFinished)));
-    return page;
-}
-
 QWidget *makeWyrlePeopleView(const Wyrle &wyrle)
 {
     QWidget *page = makeAgentsStackPlaceholder("WyrlePeopleView");

@@ -17,8 +17,8 @@ namespace quorell {
 struct Thread;
 enum class AnalyticsEntryPoint;
 
-// The pages of the agents stack. Until the agent views, the people page and
-// the draft thread are built, each is an empty widget named for its view
+// The pages of the agents stack besides the agent form. Until the agents
+// page, the people page and the draft thread are built, each is an empty widget named for its view
 // that carries what it was given as properties of the same names.
 
 struct WyrleAgentsViewInputs
@@ -34,11 +34,6 @@ struct WyrleAgentsViewInputs
 };
 // "WyrleAgentsView"; no switcher action.
 QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs);
-
-// "AgentFormView": "mode" ("add" with "wyrleId", "edit" with "roleId") and
-// "onFinished", called after a save; no "onCancel".
-enum class AgentFormMode { add, edit };
-QWidget *makeAgentFormView(AgentFormMode mode, const QString &id, std::function<void()> onFinished);
 
 // "WyrlePeopleView" with "wyrle".
 QWidget *makeWyrlePeopleView(const Wyrle &wyrle);

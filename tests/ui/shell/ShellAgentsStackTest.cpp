@@ -35,7 +35,13 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
     wyrle.id = QStringLiteral("w-1");
     wyrle.name = QStringLiteral("Studio");
     QList<bool> openedFormClosings;
-    ShellAgentsStack stack(wyrle, analytics.service(),
+    QList<AgentFormRequest> formRequests;
+    const MakeAgentForm placeholder = agentFormPlaceholder();
+    const MakeAgentForm makeForm = [&](AgentFormRequest request, QWidget *parent) {
+        formRequests.append(request);
+        return placeholder(std::move(request), parent);
+    };
+    ShellAgentsStack stack(wyrle, analytics.service(), makeForm,
                            {.roleId = QStringLiteral("r-9"),
                             .entryPoint = AnalyticsEntryPoint::deepLink,
                             .onOpenedFormClosed = [&](bool withoutSaving) { openedFormClosings << withoutSaving; }});
@@ -64,11 +70,23 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
     EXPECT_EQ(form->property("roleId"), QStringLiteral("r-9"));
     EXPECT_TRUE(back->isVisible());
 
+    ASSERT_EQ(formRequests.size(), 1);
+    EXPECT_EQ(formRequests[0].mode, AgentFormMode::edit(QStringLiteral("r-9")));
+    EXPECT_FALSE(formRequests[0].onCancel) << "Cancel dismisses";
+
     // Saved, then popped with the back button: silent.
-    form->property("onFinished").value<std::function<void()>>()();
+    formRequests[0].onFinished();
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(stack.pages().count(), 1);
     EXPECT_TRUE(analytics.take().isEmpty());
+
+    // A form that dismisses itself pops as the back action does.
+    stack.push(PathRoute::addAgent());
+    EXPECT_EQ(formRequests.last().mode, AgentFormMode::add(QStringLiteral("w-1")));
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("agent_form inline")});
+    formRequests.last().dismiss();
+    EXPECT_EQ(stack.pages().count(), 1);
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("agents unknown")});
 
     // The stack's own links report; the member's page goes once its thread exists.
     stack.push(PathRoute::people());

@@ -1,0 +1,77 @@
+#include "app/root/AgentFormAssembly.h"
+
+#include "ui/shell/ShellAgentsStack.h"
+#include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "viewmodels/shell/ShellContentModel.h"
+#include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellPaneChoice.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+
+namespace quorell {
+
+ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm)
+{
+    return [makeForm = std::move(makeForm)](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
+        // The add place closes once its form is done with.
+        const auto close = [content = QPointer(&content), place = choice.place] {
+            if (content && place)
+                content->closePlace(*place, std::nullopt);
+        };
+        QDialog *form = makeForm({.mode = AgentFormMode::add(choice.wyrleId.value_or(QString())), .dismiss = close},
+            parent);
+        return form;
+    };
+}
+
+ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics)
+{
+    return [makeForm = std::move(makeForm), &analytics](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
+        return new ShellAgentsStack(choice.wyrle.value_or(Wyrle{}), analytics, makeForm,
+            {.roleId = choice.roleId, .entryPoint = content.navigator().agentFormLinkEntryPoint()}, parent);
+    };
+}
+
+MobileChatsPageFactory::Make makeMobileAgentFormPage(MakeAgentForm makeForm)
+{
+    return [makeForm = std::move(makeForm)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
+        const std::optional<QString> roleId = page.route ? page.route->roleId() : std::nullopt;
+        const std::optional<Wyrle> selected = model.viewModel().selectedWyrle();
+        const AgentFormMode mode = roleId ? AgentFormMode::edit(*roleId)
+                                          : AgentFormMode::add(selected ? selected->id : QString());
+        return makeForm({.mode = mode, .dismiss = [model = QPointer(&model)] {
+                             if (model)
+                                 model->popTopPage();
+                         }},
+            parent);
+    };
+}
+
+MobileChatsPageFactory::MakeSheet makeMobileAgentEditorSheet(MakeAgentForm makeForm)
+{
+    return [makeForm = std::move(makeForm)](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
+        const std::optional<MobileChatsEditAgentRequest> &request = model.editAgentRequest();
+        if (!request)
+            return nullptr;
+        const QPointer<MobileChatsRootModel> root(&model);
+        return makeForm(
+            {
+                .mode = AgentFormMode::edit(request->roleId),
+                .onCancel = [root] {
+                    if (root)
+                        root->cancelAgentEditor();
+                },
+                .onFinished = [root] {
+                    if (root)
+                        root->finishAgentEditor();
+                },
+            },
+            parent);
+    };
+}
+
+} // namespace quorell
