@@ -67,6 +67,8 @@ QPushButton *agentFormDeleteButton(ActionPhaseLabel *&phaseLabel, QWidget *paren
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QLabel *text = timelineRowLabel(button->font(), StoneColor::error);
     text->setText(QStringLiteral("Delete Agent…"));
+    // Inside a button a label takes the button's text role; it keeps its own ink.
+    text->setForegroundRole(QPalette::WindowText);
     phaseLabel = new ActionPhaseLabel(text);
     auto *layout = new QHBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);

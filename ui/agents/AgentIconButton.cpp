@@ -22,6 +22,8 @@ AgentIconButton::AgentIconButton(QWidget *parent)
     column->addWidget(m_face, 0, Qt::AlignHCenter);
     QLabel *change = timelineRowLabel(appFont(this, TextStyle::caption, FontWeight::semibold), StoneColor::accent, this);
     change->setText(QStringLiteral("Change"));
+    // Inside a button a label takes the button's text role; it keeps its own ink.
+    change->setForegroundRole(QPalette::WindowText);
     change->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(change, 0, Qt::AlignHCenter);
     m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
