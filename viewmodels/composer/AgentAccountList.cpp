@@ -4,30 +4,41 @@
 
 namespace quorell {
 
+namespace {
+
+QList<ProviderAccount> agentAccountsWhere(const QList<ProviderAccount> &accounts, const QStringList &onHere, bool on)
+{
+    QList<ProviderAccount> chosen;
+    for (const ProviderAccount &account : accounts) {
+        if (onHere.contains(account.id) == on)
+            chosen.append(account);
+    }
+    return chosen;
+}
+
+} // namespace
+
 QList<ProviderAccount> AgentAccountList::onHereAccounts() const
 {
-    QList<ProviderAccount> bound;
-    for (const ProviderAccount &account : accounts) {
-        if (onHere.contains(account.id))
-            bound.append(account);
-    }
-    return bound;
+    return agentAccountsWhere(accounts, onHere, true);
 }
 
 QList<ProviderAccount> AgentAccountList::offHereAccounts() const
 {
-    QList<ProviderAccount> others;
-    for (const ProviderAccount &account : accounts) {
-        if (!onHere.contains(account.id))
-            others.append(account);
-    }
-    return others;
+    return agentAccountsWhere(accounts, onHere, false);
+}
+
+std::optional<ProviderAccount> AgentAccountList::onHereAccount(const std::optional<QString> &accountId) const
+{
+    if (!accountId || !onHere.contains(*accountId))
+        return std::nullopt;
+    return account(*accountId);
 }
 
 std::optional<bool> AgentAccountList::offHereStatus(const std::optional<QString> &accountId,
     const std::optional<QString> &savedAccountId) const
 {
-    if (!accountId || !containsAccount(*accountId) || onHere.contains(*accountId))
+    if (!accountId || !account(*accountId) || onHere.contains(*accountId))
         return std::nullopt;
     return savedAccountId == accountId;
 }
