@@ -184,10 +184,15 @@ APIRequestSpec refreshModelsSpec(const QString &accountId)
 
 QCoro::Task<QList<ProviderModel>> refreshModels(QString accountId, APIClient &client, CancellationToken token)
 {
+    return refreshModels(std::move(accountId), APIClient::RequestOptions(), client, std::move(token));
+}
+
+QCoro::Task<QList<ProviderModel>> refreshModels(QString accountId, APIRequestOptions options, APIClient &client,
+    CancellationToken token)
+{
     APIRequestSpec spec = refreshModelsSpec(accountId);
-    APIClient::RequestOptions anyUser;
     RefreshResponse reply =
-        co_await client.request<RefreshResponse>(std::move(spec), std::move(anyUser), std::move(token));
+        co_await client.request<RefreshResponse>(std::move(spec), std::move(options), std::move(token));
     co_return std::move(reply.models);
 }
 

@@ -12,6 +12,7 @@
 namespace quorell {
 
 class APIClient;
+struct APIRequestOptions;
 struct ProviderAccount;
 struct ProviderInitializationStatus;
 
@@ -92,6 +93,9 @@ QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTy
 // the reply must carry its "status", but only the models come back.
 APIRequestSpec refreshModelsSpec(const QString &accountId);
 QCoro::Task<QList<ProviderModel>> refreshModels(QString accountId, APIClient &client, CancellationToken token = {});
+// The same bound and checked by options.
+QCoro::Task<QList<ProviderModel>> refreshModels(QString accountId, APIRequestOptions options, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace ProviderAccountsAPI
 

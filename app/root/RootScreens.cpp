@@ -41,6 +41,7 @@
 #include "ui/workspace/WyrleInviteDeepLinkHandling.h"
 #include "ui/workspace/WyrlePeopleView.h"
 #include "viewmodels/activity/ActivityModel.h"
+#include "viewmodels/agents/AgentModelChoicesLive.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/AssetProposalOperationsLive.h"
@@ -411,7 +412,11 @@ MakeAgentForm RootScreens::agentFormMaker()
                 return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
             },
         },
-        .makeChoices = [] { return std::shared_ptr<AgentModelChoices>(); },
+        .makeChoices = [services = AgentModelChoicesServices{.api = session.api, .auth = session.auth,
+                            .providerAccounts = session.providerAccounts, .store = workspace,
+                            .notifications = platform.notifications}] {
+            return std::make_shared<AgentModelChoices>(liveAgentModelChoices(services));
+        },
         .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
     });
 }

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 
 #include "tools/fakebackend/demo/AIConnectionRoutes.h"
+#include "tools/fakebackend/demo/ModelCatalogRoutes.h"
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/ActivityRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
@@ -60,6 +61,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveRoleRoutes(backend, store);
     demo::serveMemoryRoutes(backend, store);
     demo::serveAIConnectionRoutes(backend, store);
+    demo::serveModelCatalogRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
     demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);

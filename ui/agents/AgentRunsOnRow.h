@@ -4,25 +4,26 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <optional>
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace quorell {
 
 class AgentModelChoices;
 class AgentRunsOnMenu;
+class SecondaryButton;
 struct ProviderAccount;
 
 // The agent form's "Runs on" row: the pull-down of connections and models
 // and the notes on why the choice may not run in this wyrle, with the
 // turn-on button of the saved connection when it is off here. It keeps no
-// state: everything follows the form's inputs and the choices.
+// state of its own: everything follows the form's inputs and the choices.
 class AgentRunsOnRow final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     // The form's values now; the row redraws when they changed.
     void setInputs(const AgentRunsOnInputs &inputs);
 
+    AgentRunsOnMenu &menu() const { return *m_menu; }
+
 private:
     void refresh();
     void select(const AgentRunsOnEntry &entry);
@@ -49,6 +52,11 @@ private:
     AgentModelChoices &m_choices;
     Actions m_actions;
     AgentRunsOnInputs m_inputs{};
+    AgentRunsOnMenu *m_menu;
+    QVBoxLayout *m_notesLayout;
+    QList<AgentRunsOnNote> m_shownNotes;
+    QList<QLabel *> m_notes;
+    SecondaryButton *m_turnOn;
 };
 
 } // namespace quorell

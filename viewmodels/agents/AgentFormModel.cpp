@@ -39,7 +39,7 @@ void AgentFormModel::shown() {}
 void AgentFormModel::hidden() {}
 void AgentFormModel::retryLoad() {}
 void AgentFormModel::setDraft(const AgentDraft &draft) { m_notifier.assign(m_draft, draft, Field::draft); }
-void AgentFormModel::menuOpened(std::optional<AuthService::SessionIdentity>) {}
+QCoro::Task<void> AgentFormModel::menuOpened(std::optional<AuthService::SessionIdentity>) { co_return; }
 void AgentFormModel::chooseAccount(const ProviderAccount &, std::optional<QString>) {}
 void AgentFormModel::turnOnChosenAccount() {}
 void AgentFormModel::addAccount() {}

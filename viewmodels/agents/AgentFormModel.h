@@ -14,6 +14,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -114,8 +115,9 @@ public:
     // An edit of the sections; the account moves only through chooseAccount.
     void setDraft(const AgentDraft &draft);
     // The runs-on row: its menu opens (with the session captured when the
-    // sections were built), an entry is chosen, Turn On, a new connection.
-    void menuOpened(std::optional<AuthService::SessionIdentity> session);
+    // sections were built; the menu rebuilds once it ends), an entry is
+    // chosen, Turn On, a new connection.
+    QCoro::Task<void> menuOpened(std::optional<AuthService::SessionIdentity> session);
     void chooseAccount(const ProviderAccount &account, std::optional<QString> modelId);
     void turnOnChosenAccount();
     void addAccount();

@@ -106,7 +106,8 @@ QCoro::Task<void> AgentModelChoices::loadAccounts(QString wyrleId, CancellationT
     if (m_accountLoads != load)
         co_return;
 
-    AgentAccountList loaded{.accounts = std::move(*accounts.value)};
+    AgentAccountList loaded;
+    loaded.accounts = std::move(*accounts.value);
     for (const WyrleProviderAccount &entry : here.accounts) {
         if (entry.on && !loaded.onHere.contains(entry.id))
             loaded.onHere.append(entry.id);

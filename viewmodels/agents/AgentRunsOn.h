@@ -63,9 +63,7 @@ struct AgentRunsOnNote
 
 namespace agentrunson {
 
-// The display name of a provider slug (compared lowercased); none for a slug
-// the table does not hold. The agent rows use it too.
-std::optional<QString> providerDisplayName(QStringView slug);
+// Provider slugs compare lowercased; their names come from providerDisplayName.
 bool isChatSupportUnverified(QStringView provider);
 bool isModelListExempt(QStringView provider);
 

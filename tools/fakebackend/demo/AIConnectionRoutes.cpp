@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/ModelCatalogRoutes.h"
 #include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
@@ -44,10 +45,12 @@ void serveAIConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
             if (!account)
                 return connectionNotFound();
             const QString model = (*account)[QStringLiteral("default_model")].toString();
-            return Reply::json(QJsonObject{{QStringLiteral("provider_account_id"), accountId},
-                {QStringLiteral("status"), QStringLiteral("ready")},
+            QJsonObject status = demoModelCatalog(accountId).value_or(QJsonObject{
                 {QStringLiteral("model_metadata"), QJsonArray{QJsonObject{{QStringLiteral("id"), model}}}},
                 {QStringLiteral("recommended_model"), model}});
+            status.insert(QStringLiteral("provider_account_id"), accountId);
+            status.insert(QStringLiteral("status"), QStringLiteral("ready"));
+            return Reply::json(status);
         }));
 }
 

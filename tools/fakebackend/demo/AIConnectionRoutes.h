@@ -12,7 +12,7 @@ class DemoStore;
 
 // What moving the assistant to another AI connection asks: an account made
 // available to a wyrle, and an account's initialization state, which lists
-// and recommends the account's default model.
+// the account's demo catalogue, or else recommends its default model alone.
 void serveAIConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
 
 } // namespace quorell::fake::demo
