@@ -4,7 +4,6 @@
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
-#include "app/root/AgentModelChoicesAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
@@ -388,10 +387,17 @@ WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
     return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
         .notifications = platform.notifications, .signedIn = session.signedIn, .auth = session.auth,
-        .makeChoices = liveAgentModelChoicesMaker({.api = session.api, .auth = session.auth,
-            .providerAccounts = session.providerAccounts, .workspace = session.workspace,
-            .notifications = platform.notifications}),
+        .makeChoices = agentModelChoicesMaker(),
         .makeForm = agentFormMaker()};
+}
+
+std::function<std::shared_ptr<AgentModelChoices>()> RootScreens::agentModelChoicesMaker()
+{
+    return [services = AgentModelChoicesServices{.api = session.api, .auth = session.auth,
+                .providerAccounts = session.providerAccounts, .store = session.workspace,
+                .notifications = platform.notifications}] {
+        return std::make_shared<AgentModelChoices>(liveAgentModelChoices(services));
+    };
 }
 
 MakeAgentForm RootScreens::agentFormMaker()
@@ -412,11 +418,7 @@ MakeAgentForm RootScreens::agentFormMaker()
                 return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
             },
         },
-        .makeChoices = [services = AgentModelChoicesServices{.api = session.api, .auth = session.auth,
-                            .providerAccounts = session.providerAccounts, .store = workspace,
-                            .notifications = platform.notifications}] {
-            return std::make_shared<AgentModelChoices>(liveAgentModelChoices(services));
-        },
+        .makeChoices = agentModelChoicesMaker(),
         .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
     });
 }

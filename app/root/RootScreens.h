@@ -41,6 +41,7 @@
 
 namespace quorell {
 
+class AgentModelChoices;
 struct RootObjects;
 struct RootPlatform;
 struct RootSession;
@@ -99,6 +100,8 @@ struct RootScreens final
     AssetLibraryPaneServices assetLibraryPaneServices();
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
+    // A screen's own model choices, for the agent form and the agents page.
+    std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker();
     // The agent form, for both layouts and the agents page.
     MakeAgentForm agentFormMaker();
     // A wyrle's agents page, for both layouts.

@@ -5,6 +5,7 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "models/workspace/WyrleProviderAccounts.h"
+#include "services/auth/AuthService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -68,8 +69,11 @@ AgentModelChoices::Dependencies liveAgentModelChoices(const AgentModelChoicesSer
         .readClaudeTools = [&api](QString wyrleId, QString accountId) {
             return api.request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::claudeToolsSpec(wyrleId, accountId));
         },
-        .turnOn = [&api, &notifications, &providerAccounts](QString wyrleId, QString accountId) {
-            return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId), std::nullopt,
+        .turnOn = [&api, &auth, &notifications, &providerAccounts](QString wyrleId, QString accountId) {
+            // Bound to the user who asked: a sign-out meanwhile sends nothing.
+            const std::optional<AuthService::SessionIdentity> session = auth.currentSessionIdentity();
+            return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId),
+                session ? std::optional(session->firebaseUserID) : std::nullopt,
                 {.notifications = notifications,
                     .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); }},
                 api);
