@@ -112,7 +112,7 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             },
             // Stand-in until the Claude account and model pickers exist: no
             // Claude controls, so no pick to save.
-            .agentChoices = [] { return AgentModelChoices{}; },
+            .agentChoices = [] { return ComposerAgentChoices{}; },
             .clock = s.clock,
             .reloadClaudeChoices = draftPaneNoClaudeChoices,
         },

@@ -6,7 +6,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
-#include "viewmodels/thread/AgentModelChoices.h"
+#include "viewmodels/thread/ComposerAgentChoices.h"
 
 #include <QCoro/QCoroTask>
 
@@ -33,7 +33,7 @@ class Clock;
 class EnhancedChatRecipients
 {
 public:
-    using AgentChoices = AgentModelChoices;
+    using AgentChoices = ComposerAgentChoices;
 
     struct Dependencies
     {

@@ -12,7 +12,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
 #include "viewmodels/composer/MessageComposerInputs.h"
-#include "viewmodels/thread/AgentModelChoices.h"
+#include "viewmodels/thread/ComposerAgentChoices.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -71,7 +71,7 @@ public:
         std::function<int()> composerDraftGeneration;
         std::function<void(const QString &url, AnalyticsEntryPoint)> handleDeepLink;
         // The accounts, catalogues and allowances the Claude controls offer.
-        std::function<AgentModelChoices()> agentChoices;
+        std::function<ComposerAgentChoices()> agentChoices;
         Clock &clock;
         // Reloads the Claude accounts, models and tools of the wyrle.
         std::function<QCoro::Task<void>(QString wyrleId)> reloadClaudeChoices;

@@ -242,7 +242,7 @@ protected:
     QStringList links;
     QStringList claudeReloads;
     // The Mac account "pa1", on in the wyrle.
-    AgentModelChoices agentChoices;
+    ComposerAgentChoices agentChoices;
     QStringList handed;
     QList<QSet<QString>> participantChanges;
 };

@@ -1,8 +1,8 @@
-#include "viewmodels/thread/AgentModelChoices.h"
+#include "viewmodels/thread/ComposerAgentChoices.h"
 
 namespace quorell {
 
-std::optional<ClaudeToolsAllowance> AgentModelChoices::claudeToolsAllowance(const QString &wyrleId,
+std::optional<ClaudeToolsAllowance> ComposerAgentChoices::claudeToolsAllowance(const QString &wyrleId,
     const QString &accountId) const
 {
     const auto found = claudeTools.constFind(wyrleId + QLatin1Char('/') + accountId);
@@ -11,7 +11,7 @@ std::optional<ClaudeToolsAllowance> AgentModelChoices::claudeToolsAllowance(cons
     return *found;
 }
 
-std::optional<ComposerClaude> AgentModelChoices::composerClaude(const std::optional<Role> &agent,
+std::optional<ComposerClaude> ComposerAgentChoices::composerClaude(const std::optional<Role> &agent,
     const std::optional<ThreadClaude> &stored, const QString &wyrleId,
     const std::optional<ClaudeContext> &context, const QDateTime &now) const
 {

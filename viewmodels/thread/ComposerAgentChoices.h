@@ -16,7 +16,7 @@
 namespace quorell {
 
 // What a screen's agent and Claude pickers hold now.
-struct AgentModelChoices
+struct ComposerAgentChoices
 {
     AgentAccountList list{};
     // The catalogues of API-key accounts by account id.

@@ -1,0 +1,4 @@
+#include "viewmodels/agents/AgentRunsOn.h"
+
+namespace quorell::agentrunson {
+} // namespace quorell::agentrunson
