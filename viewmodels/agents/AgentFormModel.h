@@ -14,6 +14,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -114,8 +115,9 @@ public:
     // An edit of the sections; the account moves only through chooseAccount.
     void setDraft(const AgentDraft &draft);
     // The runs-on row: its menu opens (with the session captured when the
-    // sections were built), an entry is chosen, Turn On, a new connection.
-    void menuOpened(std::optional<AuthService::SessionIdentity> session);
+    // sections were built; the menu rebuilds once it ends), an entry is
+    // chosen, Turn On, a new connection.
+    QCoro::Task<void> menuOpened(std::optional<AuthService::SessionIdentity> session);
     void chooseAccount(const ProviderAccount &account, std::optional<QString> modelId);
     void turnOnChosenAccount();
     void addAccount();
@@ -146,7 +148,40 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // The identity of the background catalogue reads.
+    struct OtherModelReads
+    {
+        QStringList accounts;
+        std::optional<QString> selected;
+        friend bool operator==(const OtherModelReads &, const OtherModelReads &) = default;
+    };
+
     AgentFormModel(AgentFormMode mode, std::shared_ptr<AgentModelChoices> choices, Dependencies dependencies);
+
+    // The providers whose agents always run a model of their connection.
+    static bool pinsModel(const QString &provider);
+    std::optional<QString> recommendedModel(const QString &accountId) const;
+    // Every change of the draft goes through here: a new account counts as a choice.
+    void assignDraft(const AgentDraft &draft);
+    void startLoad();
+    QCoro::Task<void> load(CancellationToken token);
+    QCoro::Task<void> loadAdded(QString wyrleId, std::function<bool()> stillCurrent, CancellationToken token);
+    QCoro::Task<bool> loadEdited(QString roleId, AuthService::SessionIdentity session,
+        std::function<bool()> stillCurrent, CancellationToken token);
+    QCoro::Task<void> reconcileChosenModels(bool reset, std::function<bool()> stillCurrent, CancellationToken token);
+    QCoro::Task<std::optional<QString>> defaultAgentAccountId(CancellationToken token);
+    // Restarts the background reads when their identity changed.
+    void followOtherModelReads();
+    bool isCurrentRead(qint64 generation, const std::optional<QString> &accountId) const;
+    QCoro::Task<void> readOtherModels(std::optional<QString> selected, qint64 generation, bool onlyMissing,
+        CancellationToken token);
+    QCoro::Task<void> refreshChosenModels(QString accountId, qint64 generation, CancellationToken token);
+    QCoro::Task<void> turnOnChosen();
+    QCoro::Task<void> selectAddedAccount(QString accountId);
+    QCoro::Task<void> runSave();
+    QCoro::Task<void> deleteAgent(std::optional<FeatureAttempt> attempt);
+    void setDeleteAttempt(std::optional<FeatureAttempt> attempt);
+    Binding<ActionPhase> phaseBinding(ActionPhase AgentFormModel::*phase, Field field);
 
     FieldNotifier<AgentFormModel, Field> m_notifier{*this, &AgentFormModel::changed};
     const AgentFormMode m_mode;
@@ -172,8 +207,12 @@ private:
     std::optional<QString> m_newestAddedAccountId;
     std::optional<FeatureAttempt> m_deleteAttempt;
 
+    bool m_shown = false;
     TaskHandle m_load;
     TaskHandle m_otherReads;
+    std::optional<OtherModelReads> m_otherReadsKey;
+    // Saves, deletes, turn-ons and choices' refreshes: not tied to the form's showing.
+    QList<TaskHandle> m_work;
 };
 
 } // namespace quorell
