@@ -1,6 +1,14 @@
 #include "app/root/AgentFormAssembly.h"
 
+#include "api/client/APIClient.h"
+#include "api/provideraccounts/ProviderAccountsAPI.h"
+#include "api/wyrles/WyrleConnectedAppsAPI.h"
+#include "models/workspace/WyrleProviderAccounts.h"
+#include "services/auth/AuthService.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/workspace/WorkspaceStore.h"
 #include "ui/shell/ShellAgentsStack.h"
+#include "viewmodels/agents/AgentModelChoices.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -10,6 +18,49 @@
 #include <QtWidgets/QDialog>
 
 namespace quorell {
+
+std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker(const AgentModelChoicesServices &services)
+{
+    return [services] {
+        APIClient &api = services.api;
+        ProviderAccountService &accounts = services.providerAccounts;
+        WorkspaceStore &workspace = services.workspace;
+        AuthService &auth = services.auth;
+        NotificationBus &notifications = services.notifications;
+        return std::make_shared<AgentModelChoices>(AgentModelChoices::Dependencies{
+            .currentSession = [&auth] { return auth.currentSessionIdentity(); },
+            .listAccounts = [&accounts](CancellationToken token) { return accounts.listAccounts(std::move(token)); },
+            .fetchWyrleAccounts = [&api](QString wyrleId, CancellationToken token) {
+                return WyrleConnectedAppsAPI::fetchProviderAccounts(std::move(wyrleId), api, std::move(token));
+            },
+            .wyrleName = [&workspace](const QString &wyrleId) -> std::optional<QString> {
+                for (const Wyrle &wyrle : workspace.wyrles()) {
+                    if (wyrle.id == wyrleId)
+                        return wyrle.name;
+                }
+                return std::nullopt;
+            },
+            .refreshCatalog = [&api](QString accountId, AgentModelChoices::ModelRead read) -> QCoro::Task<void> {
+                co_await ProviderAccountsAPI::refreshModels(std::move(accountId), api, read.token);
+            },
+            .initializationStatus = [&api](QString accountId, AgentModelChoices::ModelRead read) {
+                return ProviderAccountsAPI::fetchInitializationStatus(std::move(accountId), read.expectedUserId, api,
+                    read.token);
+            },
+            .readClaudeTools = [&api](QString wyrleId, QString accountId) -> QCoro::Task<ClaudeToolsAllowance> {
+                APIRequestSpec spec = WyrleConnectedAppsAPI::claudeToolsSpec(wyrleId, accountId);
+                APIClient::RequestOptions options;
+                co_return co_await api.request<ClaudeToolsAllowance>(std::move(spec), std::move(options));
+            },
+            .turnOn = [&api, &accounts, &notifications](QString wyrleId, QString accountId) {
+                return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId), std::nullopt,
+                    {.notifications = notifications,
+                        .invalidateProviderAccounts = [&accounts] { accounts.invalidateAccounts(); }},
+                    api);
+            },
+        });
+    };
+}
 
 ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm)
 {

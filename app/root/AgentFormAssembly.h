@@ -4,9 +4,32 @@
 #include "ui/mobile/MobileChatsPageFactory.h"
 #include "ui/shell/ShellPaneFactory.h"
 
+#include <functional>
+#include <memory>
+
 namespace quorell {
 
+class AgentModelChoices;
 class AnalyticsService;
+class APIClient;
+class AuthService;
+class NotificationBus;
+class ProviderAccountService;
+class WorkspaceStore;
+
+// What a form's connections and catalogues are read through.
+struct AgentModelChoicesServices
+{
+    APIClient &api;
+    ProviderAccountService &providerAccounts;
+    WorkspaceStore &workspace;
+    AuthService &auth;
+    // Told when a connection is turned on in a wyrle.
+    NotificationBus &notifications;
+};
+
+// A fresh set of choices over the live backend, for each form.
+std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker(const AgentModelChoicesServices &services);
 
 // Where the desktop shell and the narrow layout show the agent form: the add
 // place, the agents stack's routes, the chats tab's routes and its editor

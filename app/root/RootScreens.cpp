@@ -5,6 +5,7 @@
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/root/AssetCardViewsAssembly.h"
+#include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
@@ -399,7 +400,8 @@ MakeAgentForm RootScreens::agentFormMaker()
                 return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
             },
         },
-        .makeChoices = [] { return std::shared_ptr<AgentModelChoices>(); },
+        .makeChoices = agentModelChoicesMaker({.api = session.api, .providerAccounts = session.providerAccounts,
+            .workspace = workspace, .auth = session.auth, .notifications = platform.notifications}),
         .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
     });
 }
