@@ -1,6 +1,7 @@
 #include "app/root/AgentFormAssembly.h"
 
 #include "api/client/APIClient.h"
+#include "api/provideraccounts/ProviderAccountRecords.h"
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "models/workspace/WyrleProviderAccounts.h"
@@ -19,7 +20,7 @@
 
 namespace quorell {
 
-std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker(const AgentModelChoicesServices &services)
+std::function<std::shared_ptr<AgentModelChoices>()> agentFormChoicesMaker(const AgentFormChoicesServices &services)
 {
     return [services] {
         APIClient &api = services.api;

@@ -18,7 +18,7 @@ class ProviderAccountService;
 class WorkspaceStore;
 
 // What a form's connections and catalogues are read through.
-struct AgentModelChoicesServices
+struct AgentFormChoicesServices
 {
     APIClient &api;
     ProviderAccountService &providerAccounts;
@@ -29,7 +29,7 @@ struct AgentModelChoicesServices
 };
 
 // A fresh set of choices over the live backend, for each form.
-std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker(const AgentModelChoicesServices &services);
+std::function<std::shared_ptr<AgentModelChoices>()> agentFormChoicesMaker(const AgentFormChoicesServices &services);
 
 // Where the desktop shell and the narrow layout show the agent form: the add
 // place, the agents stack's routes, the chats tab's routes and its editor

@@ -400,7 +400,7 @@ MakeAgentForm RootScreens::agentFormMaker()
                 return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
             },
         },
-        .makeChoices = agentModelChoicesMaker({.api = session.api, .providerAccounts = session.providerAccounts,
+        .makeChoices = agentFormChoicesMaker({.api = session.api, .providerAccounts = session.providerAccounts,
             .workspace = workspace, .auth = session.auth, .notifications = platform.notifications}),
         .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
     });

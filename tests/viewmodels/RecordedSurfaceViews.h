@@ -70,6 +70,9 @@ public:
         return lines;
     }
 
+    // The plain events of that name, in the order sent.
+    QList<RecordingAnalyticsClient::Event> named(const QString &name) const { return client.named(name); }
+
     // The lines sent since the last call.
     QStringList take()
     {

@@ -39,6 +39,7 @@
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
+#include "tools/fakebackend/demo/WyrleConnectionRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
 #include <QtCore/QDateTime>
@@ -58,6 +59,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveRoleRoutes(backend, store);
     demo::serveMemoryRoutes(backend, store);
     demo::serveAIConnectionRoutes(backend, store);
+    demo::serveWyrleConnectionRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
     demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
