@@ -4,6 +4,7 @@
 #include "ui/design/ActionPhaseLabel.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SheetButtonBar.h"
+#include "ui/design/SheetWindow.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
@@ -67,6 +68,8 @@ AgentFormView::AgentFormView(AgentFormRequest request, const AgentFormServices &
     m_error->setObjectName(QStringLiteral("agent-form-error"));
     m_error->setMaximumHeight(2 * m_error->fontMetrics().lineSpacing());
     buttons->addWidget(m_error, 1);
+    // Keeps Cancel and Save at their size while there is no error line.
+    buttons->addStretch(1);
     buttons->addSpacing(12);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), buttons->parentWidget());
     m_cancel->setObjectName(QStringLiteral("agent-form-cancel"));
@@ -165,9 +168,11 @@ void AgentFormView::refresh()
 
 void AgentFormView::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    // Sized before the dialog centres itself over its window. A window
+    // narrower than the form gets a narrower form rather than a clipped one.
     if (isWindow())
-        setFixedWidth(formWidth);
+        fitSheetToWindow(*this, parentWidget(), {formWidth, maximumHeight()}, {formWidth, minimumHeight()});
+    QDialog::showEvent(event);
     m_model->shown();
 }
 
