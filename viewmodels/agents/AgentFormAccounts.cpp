@@ -78,15 +78,19 @@ QCoro::Task<void> AgentFormModel::menuOpened(std::optional<AuthService::SessionI
         co_return;
     const std::optional<QString> accountId = m_draft.accountId;
     const qint64 generation = m_loadGeneration;
-    const TaskHandle others = startTaskNow([self = QPointer(this), choices = m_choices, accountId,
-                                              generation](CancellationToken token) -> QCoro::Task<void> {
+    // Named before the call: GCC 12 destroys a capturing lambda made inside it twice.
+    auto readOthers = [self = QPointer(this), choices = m_choices, accountId,
+                          generation](CancellationToken token) -> QCoro::Task<void> {
         if (self)
             co_await self->readOtherModels(accountId, generation, false, std::move(token));
-    });
+    };
+    const TaskHandle others = startTaskNow(std::move(readOthers));
     m_work.append(others);
     const QPointer<AgentFormModel> self(this);
-    if (accountId)
-        co_await guarded(self, refreshChosenModels(*accountId, generation, {}));
+    if (accountId) {
+        CancellationToken untied;
+        co_await guarded(self, refreshChosenModels(*accountId, generation, std::move(untied)));
+    }
     co_await others.finished();
 }
 
@@ -131,14 +135,18 @@ QCoro::Task<void> AgentFormModel::turnOnChosen()
     m_notifier.assign(m_actionError, std::nullopt, Field::actionError);
     m_notifier.assign(m_turningOn, true, Field::turningOn);
     const Settled<void> turnedOn = co_await settled(m_choices->turnOn(accountId, wyrleId));
-    if (turnedOn.failure) {
+    if (turnedOn.failure)
         m_notifier.assign(m_actionError, turnOnFailureMessage(accountId), Field::actionError);
-    } else {
-        const std::optional<ProviderAccount> account = m_choices->account(accountId);
-        announceForAccessibility(m_deps.announcer, (account ? account->displayName : QStringLiteral("The account"))
-                + QStringLiteral(" is on in ") + m_choices->wyrleName() + QLatin1Char('.'));
-    }
+    else
+        announceTurnedOn(accountId);
     m_notifier.assign(m_turningOn, false, Field::turningOn);
+}
+
+void AgentFormModel::announceTurnedOn(const QString &accountId)
+{
+    const std::optional<ProviderAccount> account = m_choices->account(accountId);
+    announceForAccessibility(m_deps.announcer, (account ? account->displayName : QStringLiteral("The account"))
+            + QStringLiteral(" is on in ") + m_choices->wyrleName() + QLatin1Char('.'));
 }
 
 void AgentFormModel::accountAdded(const QString &accountId)

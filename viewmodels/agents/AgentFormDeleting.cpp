@@ -55,7 +55,7 @@ QCoro::Task<void> AgentFormModel::deleteAgent(std::optional<FeatureAttempt> atte
         if (attempt)
             m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success,
                 std::nullopt);
-        m_deps.analytics.logEvent(QStringLiteral("role_delete"), {}, true);
+        logDeleted();
         m_notifier.assign(m_deletePhase, ActionPhase::idle, Field::deletePhase);
         Q_EMIT finished();
         co_return;
@@ -64,8 +64,13 @@ QCoro::Task<void> AgentFormModel::deleteAgent(std::optional<FeatureAttempt> atte
         m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
             analyticsFailureCategory(deleted.failure));
     m_notifier.assign(m_actionError, QStringLiteral("Couldn't delete the agent. Try again."), Field::actionError);
-    co_await flashActionPhase(phaseBinding(&AgentFormModel::m_deletePhase, Field::deletePhase), ActionPhase::failed,
-        m_deps.clock);
+    Binding<ActionPhase> phase = phaseBinding(&AgentFormModel::m_deletePhase, Field::deletePhase);
+    co_await flashActionPhase(std::move(phase), ActionPhase::failed, m_deps.clock);
+}
+
+void AgentFormModel::logDeleted()
+{
+    m_deps.analytics.logEvent(QStringLiteral("role_delete"), {}, true);
 }
 
 } // namespace quorell

@@ -101,34 +101,44 @@ QCoro::Task<void> AgentFormModel::loadAdded(QString wyrleId, std::function<bool(
     const std::optional<QString> defaultAccountId = co_await guarded(self, defaultAgentAccountId(token));
     if (!stillCurrent() || token.isCancelled())
         co_return;
-    if (const std::optional<ProviderAccount> account = agentFormOnHereAccount(m_choices->list(), defaultAccountId)) {
-        AgentDraft draft = m_draft;
-        draft.provider = account->provider.toLower();
-        draft.model = pinsModel(draft.provider) && account->defaultModel ? *account->defaultModel : QString();
-        draft.accountId = account->id;
-        assignDraft(draft);
-    }
+    if (const std::optional<ProviderAccount> account = agentFormOnHereAccount(m_choices->list(), defaultAccountId))
+        takeDefaultAccount(*account);
 
     const Settled<QList<Role>> listed = co_await guarded(self, settled(m_deps.roles.loadRoles(wyrleId, false, token)));
     if (!stillCurrent() || token.isCancelled())
         co_return;
-    const std::optional<QList<Role>> roles = listed.value ? listed.value : m_deps.cachedRoles(wyrleId);
-    if (roles) {
-        QList<std::optional<QString>> tints;
-        for (const Role &role : *roles)
-            tints.append(role.iconTint);
-        AgentDraft draft = m_draft;
-        draft.iconTint = iconTint::nextUnused(tints);
-        assignDraft(draft);
-    }
+    if (listed.value)
+        takeNextTint(*listed.value);
+    else if (const std::optional<QList<Role>> cached = m_deps.cachedRoles(wyrleId))
+        takeNextTint(*cached);
+}
+
+void AgentFormModel::takeDefaultAccount(const ProviderAccount &account)
+{
+    AgentDraft draft = m_draft;
+    draft.provider = account.provider.toLower();
+    draft.model = pinsModel(draft.provider) && account.defaultModel ? *account.defaultModel : QString();
+    draft.accountId = account.id;
+    assignDraft(draft);
+}
+
+void AgentFormModel::takeNextTint(const QList<Role> &roles)
+{
+    QList<std::optional<QString>> tints;
+    for (const Role &role : roles)
+        tints.append(role.iconTint);
+    AgentDraft draft = m_draft;
+    draft.iconTint = iconTint::nextUnused(tints);
+    assignDraft(draft);
 }
 
 QCoro::Task<bool> AgentFormModel::loadEdited(QString roleId, AuthService::SessionIdentity session,
     std::function<bool()> stillCurrent, CancellationToken token)
 {
     const QPointer<AgentFormModel> self(this);
+    std::optional<QString> expectedUserId = session.firebaseUserID;
     const Settled<Role> fetched = co_await guarded(self,
-        settled(m_deps.roles.fetchRole(roleId, session.firebaseUserID, token)));
+        settled(m_deps.roles.fetchRole(roleId, std::move(expectedUserId), token)));
     if (!stillCurrent() || token.isCancelled())
         co_return false;
     if (!fetched.value) {

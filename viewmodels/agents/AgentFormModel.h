@@ -27,6 +27,7 @@ class AgentModelChoices;
 class AnalyticsService;
 class Clock;
 class RoleService;
+struct AgentFormSentValues;
 struct ModelMetadata;
 struct ProviderAccount;
 
@@ -177,6 +178,15 @@ private:
         CancellationToken token);
     QCoro::Task<void> refreshChosenModels(QString accountId, qint64 generation, CancellationToken token);
     QCoro::Task<void> turnOnChosen();
+    // Plain steps of the coroutines, kept out of them: GCC 12 destroys some
+    // temporaries made inside a coroutine twice.
+    void takeDefaultAccount(const ProviderAccount &account);
+    void takeNextTint(const QList<Role> &roles);
+    void announceTurnedOn(const QString &accountId);
+    void logSaved();
+    void logDeleted();
+    AgentFormSentValues sentValues(const AgentDraft &draft) const;
+    QString saveFailureMessage() const;
     QCoro::Task<void> selectAddedAccount(QString accountId);
     QCoro::Task<void> runSave();
     QCoro::Task<void> deleteAgent(std::optional<FeatureAttempt> attempt);
