@@ -8,7 +8,9 @@
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -49,7 +51,13 @@ protected:
     AgentFormView &present(AgentFormMode mode)
     {
         sheet = new AgentFormView(
-            {.mode = std::move(mode), .onFinished = [this] { events.append(u8("finished")); }}, services(), &window);
+            {.mode = std::move(mode),
+                .onFinished = [this] {
+                    events.append(u8("finished"));
+                    if (QWidget *focused = QApplication::focusWidget())
+                        events.append(u8("focus on ") + focused->objectName());
+                }},
+            services(), &window);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(sheet.data(), &QDialog::finished, &window, [this] { events.append(u8("closed")); });
         sheet->open();
@@ -97,6 +105,12 @@ TEST_F(AgentFormViewTest, ReturnSavesAndTheFormClosesAfterItsFinish)
     EXPECT_TRUE(button("agent-form-save").isEnabled());
     test::grabAndSave(view, QStringLiteral("AgentFormEdit"));
 
+    // A field being edited, as the sections hold them.
+    auto *field = new QLineEdit(view.findChild<QScrollArea *>(u8("agent-form-sections"))->widget());
+    field->setObjectName(u8("typed-field"));
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(test::pumpUntil([&] { return field->hasFocus(); }));
     press(Qt::Key_Return);
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
     EXPECT_FALSE(button("agent-form-save").isEnabled());
@@ -108,7 +122,7 @@ TEST_F(AgentFormViewTest, ReturnSavesAndTheFormClosesAfterItsFinish)
 
     held->release(fake::Reply::json(roleJson(u8("r-1"), u8("Scout"))));
     ASSERT_TRUE(test::pumpUntil([&] { return !sheet; }));
-    EXPECT_EQ(events, (QStringList{u8("finished"), u8("closed")}));
+    EXPECT_EQ(events, (QStringList{u8("finished"), u8("closed")})) << "the editing ended before the finish";
 }
 
 TEST_F(AgentFormViewTest, AFailedSaveShowsItsLineAndEscapeThenCancels)
