@@ -18,22 +18,22 @@ class AgentFormRoad : public testing::TestWithParam<QSize>
 };
 
 // The Studio wyrle's editing agent in the demo.
-const QString studioId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
-const QString editorId = QStringLiteral("d4e5f6a7-0002-4b00-8000-000000000002");
+const QString agentFormStudioId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+const QString agentFormEditorId = QStringLiteral("d4e5f6a7-0002-4b00-8000-000000000002");
 
 // The requests to change the agent the backend received.
-QList<QJsonObject> editorChanges(AppUnderTest &app)
+QList<QJsonObject> agentFormEditorChanges(AppUnderTest &app)
 {
     QList<QJsonObject> bodies;
     for (const fake::Request &request : app.backend().requests()) {
-        if (request.method == "PUT" && request.target == "/api/v1/roles/" + editorId.toLatin1())
+        if (request.method == "PUT" && request.target == "/api/v1/roles/" + agentFormEditorId.toLatin1())
             bodies.append(request.json().object());
     }
     return bodies;
 }
 
 // The form's Save button no longer greyed out: the agent has loaded.
-testing::AssertionResult saveOffered(Person &person)
+testing::AssertionResult agentFormSaveOffered(Person &person)
 {
     return person.waitUntil(
         [&person] {
@@ -60,18 +60,18 @@ TEST_P(AgentFormRoad, AnAgentLinkOpensItsFormWhichSavesWithReturnAndLeavesWithEs
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
         QStringLiteral("the narrow layout in place of the sidebar"), 10s));
 
-    const QString link = QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(studioId, editorId);
+    const QString link = QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(agentFormStudioId, agentFormEditorId);
     ASSERT_TRUE(openLinkFromOutside(person, link));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
         QStringLiteral("the agent's form"), 10s));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Editor"), 10s));
-    ASSERT_TRUE(saveOffered(person));
+    ASSERT_TRUE(agentFormSaveOffered(person));
     person.look(QStringLiteral("agent-form"));
 
     person.press(Qt::Key_Return);
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
         QStringLiteral("the form to go once saved"), 10s));
-    const QList<QJsonObject> changes = editorChanges(app);
+    const QList<QJsonObject> changes = agentFormEditorChanges(app);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][QStringLiteral("name")], QStringLiteral("Editor"));
     EXPECT_EQ(changes[0][QStringLiteral("system_prompt")], QStringLiteral("You edit the studio's drafts."));
@@ -81,11 +81,11 @@ TEST_P(AgentFormRoad, AnAgentLinkOpensItsFormWhichSavesWithReturnAndLeavesWithEs
     ASSERT_TRUE(openLinkFromOutside(person, link));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
         QStringLiteral("the agent's form again"), 10s));
-    ASSERT_TRUE(saveOffered(person));
+    ASSERT_TRUE(agentFormSaveOffered(person));
     person.press(Qt::Key_Escape);
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
         QStringLiteral("the form to go on Escape"), 10s));
-    EXPECT_EQ(editorChanges(app).size(), 1) << "Escape sends nothing";
+    EXPECT_EQ(agentFormEditorChanges(app).size(), 1) << "Escape sends nothing";
     person.look(QStringLiteral("cancelled"));
 }
 

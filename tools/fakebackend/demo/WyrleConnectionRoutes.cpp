@@ -14,14 +14,14 @@ namespace quorell::fake::demo {
 namespace {
 
 // Wyrle id, "/" and account id of each connection turned on.
-using TurnedOn = QSet<QString>;
+using WyrleConnectionsTurnedOn = QSet<QString>;
 
 QString wyrleConnectionKey(const QString &wyrleId, const QString &accountId)
 {
     return wyrleId + QLatin1Char('/') + accountId;
 }
 
-Reply wyrleConnections(const DemoStore &store, const TurnedOn &turnedOn, const QString &wyrleId)
+Reply wyrleConnections(const DemoStore &store, const WyrleConnectionsTurnedOn &turnedOn, const QString &wyrleId)
 {
     const QJsonArray roles = ofWyrle(store.roles(), wyrleId);
     QJsonArray accounts;
@@ -48,7 +48,7 @@ Reply wyrleConnections(const DemoStore &store, const TurnedOn &turnedOn, const Q
 
 void serveWyrleConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    const auto turnedOn = std::make_shared<TurnedOn>();
+    const auto turnedOn = std::make_shared<WyrleConnectionsTurnedOn>();
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/provider-accounts")
         .always(signedIn(store, [store, turnedOn](const Request &request) {
             const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
