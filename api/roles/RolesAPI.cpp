@@ -131,6 +131,22 @@ QCoro::Task<QList<Role>> listRoles(QString wyrleId, std::optional<QString> expec
     co_return co_await client.requestArray<Role>(std::move(spec), std::move(expectedUserId), std::move(token));
 }
 
+QCoro::Task<Role> createRole(QString wyrleId, CreateRoleRequest request, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = createRoleSpec(wyrleId);
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Role>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<Role> updateRole(QString roleId, UpdateRoleRequest request, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = updateRoleSpec(roleId);
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Role>(std::move(spec), request, std::move(options), std::move(token));
+}
+
 QCoro::Task<void> deleteRole(QString roleId, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = deleteRoleSpec(roleId);

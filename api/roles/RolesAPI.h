@@ -102,6 +102,10 @@ APIRequestSpec updatePersonalOmbrySpec();
 // does not decode fails the list.
 QCoro::Task<QList<Role>> listRoles(QString wyrleId, std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
+QCoro::Task<Role> createRole(QString wyrleId, CreateRoleRequest request, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<Role> updateRole(QString roleId, UpdateRoleRequest request, APIClient &client,
+    CancellationToken token = {});
 QCoro::Task<void> deleteRole(QString roleId, APIClient &client, CancellationToken token = {});
 // Bound to expectedUserId when given.
 QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, std::optional<QString> expectedUserId,

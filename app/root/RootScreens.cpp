@@ -5,6 +5,7 @@
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/root/AssetCardViewsAssembly.h"
+#include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"

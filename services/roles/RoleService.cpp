@@ -44,11 +44,33 @@ void RoleService::invalidateRoles(const QString &wyrleId)
         m_roleCache.invalidate(ListKey{.userId = *uid, .wyrleId = wyrleId});
 }
 
+QCoro::Task<Role> RoleService::createRole(QString wyrleId, RolesAPI::CreateRoleRequest request,
+    CancellationToken token)
+{
+    Role created = co_await guarded(std::weak_ptr<const bool>(m_lifetime),
+        RolesAPI::createRole(std::move(wyrleId), std::move(request), m_deps.api, std::move(token)));
+    rolesChanged();
+    co_return created;
+}
+
+QCoro::Task<Role> RoleService::updateRole(QString roleId, RolesAPI::UpdateRoleRequest request,
+    CancellationToken token)
+{
+    Role updated = co_await guarded(std::weak_ptr<const bool>(m_lifetime),
+        RolesAPI::updateRole(std::move(roleId), std::move(request), m_deps.api, std::move(token)));
+    rolesChanged();
+    co_return updated;
+}
+
 QCoro::Task<void> RoleService::deleteRole(QString roleId, CancellationToken token)
 {
     co_await guarded(std::weak_ptr<const bool>(m_lifetime), RolesAPI::deleteRole(std::move(roleId), m_deps.api,
         std::move(token)));
-    // Emptied before the post, so an observer that reloads gets the new list.
+    rolesChanged();
+}
+
+void RoleService::rolesChanged()
+{
     m_roleCache.invalidateAll();
     m_deps.notifications.post(WyrleAgentsDidChange{});
 }

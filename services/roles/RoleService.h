@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/roles/RolesAPI.h"
 #include "base/async/Cancellation.h"
 #include "models/workspace/Role.h"
 #include "services/cache/KeyedFreshRequestCache.h"
@@ -51,13 +52,18 @@ public:
     // Drops the signed-in user's list of the wyrle and cancels its load in
     // flight; nothing while nobody is signed in.
     void invalidateRoles(const QString &wyrleId);
-    // Deletes the agent, then drops every cached list and posts
-    // WyrleAgentsDidChange. A failure drops and posts nothing.
+    // Create, change or delete an agent; after success every cached list is
+    // dropped and WyrleAgentsDidChange posted. A failure drops and posts nothing.
+    QCoro::Task<Role> createRole(QString wyrleId, RolesAPI::CreateRoleRequest request, CancellationToken token = {});
+    QCoro::Task<Role> updateRole(QString roleId, RolesAPI::UpdateRoleRequest request, CancellationToken token = {});
     QCoro::Task<void> deleteRole(QString roleId, CancellationToken token = {});
     // One agent, never cached; bound to expectedUserId when given.
     QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserId, CancellationToken token = {});
 
 private:
+    // Emptied before the post, so an observer that reloads gets the new list.
+    void rolesChanged();
+
     struct ListKey
     {
         QString userId;

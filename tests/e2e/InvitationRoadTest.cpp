@@ -1,4 +1,3 @@
-#include "app/LaunchHandOver.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -9,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace quorell::e2e {
 namespace {
@@ -20,27 +17,6 @@ using namespace std::chrono_literals;
 class InvitationRoad : public testing::TestWithParam<QSize>
 {
 };
-
-// What the run command does with a link while the app runs: a second
-// launch hands it over and exits. It blocks until the link was taken, so it
-// runs beside the app's loop, which the person keeps turning meanwhile.
-testing::AssertionResult openLinkFromOutside(Person &person, const QString &link)
-{
-    std::atomic<bool> done = false;
-    bool sent = false;
-    std::thread launch([&] {
-        sent = LaunchHandOver::send(LaunchHandOver::defaultSocketPath(), link);
-        done = true;
-    });
-    const testing::AssertionResult taken =
-        person.waitUntil([&] { return done.load(); }, QStringLiteral("the link handed over"));
-    launch.join();
-    if (!taken)
-        return taken;
-    if (!sent)
-        return testing::AssertionFailure() << "the running app did not take the link";
-    return testing::AssertionSuccess();
-}
 
 // The alert in front, once it is up.
 QMessageBox *invitationAlert()

@@ -1,9 +1,12 @@
 #include "tests/e2e/Roads.h"
 
+#include "app/LaunchHandOver.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace quorell::e2e {
 
@@ -12,6 +15,24 @@ using namespace std::chrono_literals;
 std::string windowSizeName(const testing::TestParamInfo<QSize> &info)
 {
     return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+testing::AssertionResult openLinkFromOutside(Person &person, const QString &link)
+{
+    std::atomic<bool> done = false;
+    bool sent = false;
+    std::thread launch([&] {
+        sent = LaunchHandOver::send(LaunchHandOver::defaultSocketPath(), link);
+        done = true;
+    });
+    const testing::AssertionResult taken =
+        person.waitUntil([&] { return done.load(); }, QStringLiteral("the link handed over"));
+    launch.join();
+    if (!taken)
+        return taken;
+    if (!sent)
+        return testing::AssertionFailure() << "the running app did not take the link";
+    return testing::AssertionSuccess();
 }
 
 testing::AssertionResult enterDemoUsersSignIn(Person &person)

@@ -29,6 +29,11 @@ testing::AssertionResult enterDemoUsersSignIn(Person &person);
 // looks at it ("workspace").
 testing::AssertionResult signInAsDemoUser(Person &person);
 
+// What the run command does with a link while the app runs: a second
+// launch hands it over and exits. It blocks until the link was taken, so it
+// runs beside the app's loop, which the person keeps turning meanwhile.
+testing::AssertionResult openLinkFromOutside(Person &person, const QString &link);
+
 // Quits with Ctrl+Q and takes the app down once its quit went through, as
 // the program's end does.
 testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app);

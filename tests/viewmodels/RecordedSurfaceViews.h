@@ -72,6 +72,8 @@ public:
 
     // How many events of that name were sent.
     qsizetype countOf(const QString &name) const { return client.named(name).size(); }
+    // The plain events of that name, in the order sent.
+    QList<RecordingAnalyticsClient::Event> named(const QString &name) const { return client.named(name); }
 
     // The lines sent since the last call.
     QStringList take()

@@ -42,6 +42,7 @@
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
+#include "tools/fakebackend/demo/WyrleConnectionRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
 #include <QtCore/QDateTime>
@@ -62,6 +63,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveMemoryRoutes(backend, store);
     demo::serveAIConnectionRoutes(backend, store);
     demo::serveModelCatalogRoutes(backend, store);
+    demo::serveWyrleConnectionRoutes(backend, store);
     demo::serveSharedProposalRoutes(backend, store);
     demo::serveTaskRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);

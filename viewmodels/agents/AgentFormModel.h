@@ -27,6 +27,7 @@ class AgentModelChoices;
 class AnalyticsService;
 class Clock;
 class RoleService;
+struct AgentFormSentValues;
 struct ModelMetadata;
 struct ProviderAccount;
 
@@ -148,7 +149,49 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // The identity of the background catalogue reads.
+    struct OtherModelReads
+    {
+        QStringList accounts;
+        std::optional<QString> selected;
+        friend bool operator==(const OtherModelReads &, const OtherModelReads &) = default;
+    };
+
     AgentFormModel(AgentFormMode mode, std::shared_ptr<AgentModelChoices> choices, Dependencies dependencies);
+
+    // The providers whose agents always run a model of their connection.
+    static bool pinsModel(const QString &provider);
+    std::optional<QString> recommendedModel(const QString &accountId) const;
+    // Every change of the draft goes through here: a new account counts as a choice.
+    void assignDraft(const AgentDraft &draft);
+    void startLoad();
+    QCoro::Task<void> load(CancellationToken token);
+    QCoro::Task<void> loadAdded(QString wyrleId, std::function<bool()> stillCurrent, CancellationToken token);
+    QCoro::Task<bool> loadEdited(QString roleId, AuthService::SessionIdentity session,
+        std::function<bool()> stillCurrent, CancellationToken token);
+    QCoro::Task<void> reconcileChosenModels(bool reset, std::function<bool()> stillCurrent, CancellationToken token);
+    QCoro::Task<std::optional<QString>> defaultAgentAccountId(CancellationToken token);
+    // Restarts the background reads when their identity changed.
+    void followOtherModelReads();
+    bool isCurrentRead(qint64 generation, const std::optional<QString> &accountId) const;
+    QCoro::Task<void> readOtherModels(std::optional<QString> selected, qint64 generation, bool onlyMissing,
+        CancellationToken token);
+    QCoro::Task<void> refreshChosenModels(QString accountId, qint64 generation, CancellationToken token);
+    QCoro::Task<void> turnOnChosen();
+    // Plain steps of the coroutines, kept out of them: GCC 12 destroys some
+    // temporaries made inside a coroutine twice.
+    void takeDefaultAccount(const ProviderAccount &account);
+    void takeNextTint(const QList<Role> &roles);
+    void announceTurnedOn(const QString &accountId);
+    void logSaved();
+    void logDeleted();
+    AgentFormSentValues sentValues(const AgentDraft &draft) const;
+    QString saveFailureMessage() const;
+    QCoro::Task<void> selectAddedAccount(QString accountId);
+    QCoro::Task<void> runSave();
+    QCoro::Task<void> deleteAgent(std::optional<FeatureAttempt> attempt);
+    void setDeleteAttempt(std::optional<FeatureAttempt> attempt);
+    Binding<ActionPhase> phaseBinding(ActionPhase AgentFormModel::*phase, Field field);
 
     FieldNotifier<AgentFormModel, Field> m_notifier{*this, &AgentFormModel::changed};
     const AgentFormMode m_mode;
@@ -174,8 +217,12 @@ private:
     std::optional<QString> m_newestAddedAccountId;
     std::optional<FeatureAttempt> m_deleteAttempt;
 
+    bool m_shown = false;
     TaskHandle m_load;
     TaskHandle m_otherReads;
+    std::optional<OtherModelReads> m_otherReadsKey;
+    // Saves, deletes, turn-ons and choices' refreshes: not tied to the form's showing.
+    QList<TaskHandle> m_work;
 };
 
 } // namespace quorell

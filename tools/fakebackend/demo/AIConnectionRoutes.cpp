@@ -30,14 +30,6 @@ Reply connectionNotFound()
 
 void serveAIConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
-        .always(signedIn(store, [store](const Request &request) {
-            if (!store->hasWyrle(request.pathParams.value(QStringLiteral("wyrle_id"))))
-                return detail(QStringLiteral("Wyrle not found"), 404);
-            if (!demoConnection(*store, request.pathParams.value(QStringLiteral("account_id"))))
-                return connectionNotFound();
-            return Reply::empty();
-        }));
     backend.on("GET", "/api/v1/provider-accounts/{id}/initialization")
         .always(signedIn(store, [store](const Request &request) {
             const QString accountId = request.pathParams.value(QStringLiteral("id"));

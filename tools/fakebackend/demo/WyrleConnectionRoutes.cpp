@@ -1,0 +1,72 @@
+#include "tools/fakebackend/demo/WyrleConnectionRoutes.h"
+
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
+#include "tools/fakebackend/demo/SignedIn.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSet>
+
+namespace quorell::fake::demo {
+
+namespace {
+
+// Wyrle id, "/" and account id of each connection turned on.
+using WyrleConnectionsTurnedOn = QSet<QString>;
+
+QString wyrleConnectionKey(const QString &wyrleId, const QString &accountId)
+{
+    return wyrleId + QLatin1Char('/') + accountId;
+}
+
+Reply wyrleConnections(const DemoStore &store, const WyrleConnectionsTurnedOn &turnedOn, const QString &wyrleId)
+{
+    const QJsonArray roles = ofWyrle(store.roles(), wyrleId);
+    QJsonArray accounts;
+    for (const QJsonValue &value : store.providerAccounts()) {
+        const QJsonObject account = value.toObject();
+        const QString accountId = account[QStringLiteral("id")].toString();
+        QJsonArray agents;
+        for (const QJsonValue &role : roles) {
+            if (role[QStringLiteral("provider_account_id")].toString() == accountId)
+                agents.append(role[QStringLiteral("name")]);
+        }
+        accounts.append(QJsonObject{{QStringLiteral("id"), accountId},
+            {QStringLiteral("provider"), account[QStringLiteral("provider")]},
+            {QStringLiteral("display_name"), account[QStringLiteral("display_name")]},
+            {QStringLiteral("status"), account[QStringLiteral("status")]},
+            {QStringLiteral("on"), !agents.isEmpty() || turnedOn.contains(wyrleConnectionKey(wyrleId, accountId))},
+            {QStringLiteral("agents"), agents},
+            {QStringLiteral("needs_key"), account[QStringLiteral("needs_key")]}});
+    }
+    return Reply::json(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("kept_from_before"), false}});
+}
+
+} // namespace
+
+void serveWyrleConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+{
+    const auto turnedOn = std::make_shared<WyrleConnectionsTurnedOn>();
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/provider-accounts")
+        .always(signedIn(store, [store, turnedOn](const Request &request) {
+            const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
+            if (!store->hasWyrle(wyrleId))
+                return detail(QStringLiteral("Wyrle not found"), 404);
+            return wyrleConnections(*store, *turnedOn, wyrleId);
+        }));
+    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
+        .always(signedIn(store, [store, turnedOn](const Request &request) {
+            const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
+            const QString accountId = request.pathParams.value(QStringLiteral("account_id"));
+            if (!store->hasWyrle(wyrleId))
+                return detail(QStringLiteral("Wyrle not found"), 404);
+            if (indexOfId(store->providerAccounts(), accountId) < 0)
+                return detail(QStringLiteral("Provider account not found"), 404);
+            turnedOn->insert(wyrleConnectionKey(wyrleId, accountId));
+            return Reply::empty();
+        }));
+}
+
+} // namespace quorell::fake::demo
