@@ -9,6 +9,7 @@
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -69,7 +70,8 @@ FigmaTokenSheet::FigmaTokenSheet(std::shared_ptr<FigmaTokenSheetModel> model, QW
     connect(m_confirm, &QPushButton::clicked, this, [this] { m_model->save(); });
     chrome->addItem(m_confirm, ToolbarPlacement::confirmationAction);
 
-    auto *form = new SettingsForm(this);
+    m_form = new SettingsForm(this);
+    SettingsForm *form = m_form;
     form->setObjectName(QStringLiteral("figma-token-form"));
     SettingsFormSection *tokenSection = form->addSection();
     m_token->setObjectName(QStringLiteral("figma-token-field"));
@@ -120,8 +122,12 @@ void FigmaTokenSheet::refresh()
     m_token->setEnabled(!m_model->isSaving());
     m_confirm->setEnabled(m_model->canSave());
     const std::optional<QString> &error = m_model->errorMessage();
+    const bool newlyFailed = error && !m_errorSection->isVisibleTo(this);
     m_error->setText(error.value_or(QString()));
     m_errorSection->setVisible(error.has_value());
+    // It lies under the scopes: bring it into view once laid out.
+    if (newlyFailed)
+        QTimer::singleShot(0, this, [this] { m_form->ensureWidgetVisible(m_errorSection); });
 }
 
 } // namespace quorell
