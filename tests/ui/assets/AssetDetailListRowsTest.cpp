@@ -8,7 +8,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
-#include "tests/ui/markdown/OpenedLinks.h"
+#include "tests/support/OpenedLinks.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

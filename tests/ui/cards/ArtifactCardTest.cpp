@@ -4,7 +4,7 @@
 #include "tests/support/RecordingClipboard.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
-#include "tests/ui/markdown/OpenedLinks.h"
+#include "tests/support/OpenedLinks.h"
 #include "tests/ui/message/MessageMediaTestSupport.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/Reply.h"

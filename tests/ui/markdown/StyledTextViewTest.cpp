@@ -2,7 +2,7 @@
 #include "ui/markdown/StyledTextView.h"
 
 #include "tests/ui/design/DesignTestSupport.h"
-#include "tests/ui/markdown/OpenedLinks.h"
+#include "tests/support/OpenedLinks.h"
 #include "ui/design/FontPixelSize.h"
 
 #include <QtCore/QUrl>
