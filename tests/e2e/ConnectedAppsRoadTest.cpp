@@ -62,7 +62,8 @@ testing::AssertionResult connectedAppsRoadPickTab(QWidget &settings, const QStri
 
 // Settings → Apps lists the eight apps with the demo's accounts; an
 // account's detail disconnects it; a GitHub sign-in opens its page in the
-// browser and settles when the person comes back to the app.
+// browser and settles when the person comes back to the app; a Figma
+// personal access token connects an account from the token sheet.
 TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
 {
     CaughtPages browser;
@@ -128,6 +129,30 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(person.waitToSee(QStringLiteral("demo-octo-two")));
     person.look(QStringLiteral("signed-in"));
+
+    // Figma by a personal access token: a token Figma refuses says so and stays; a good one connects.
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Figma details")));
+    QWidget *useToken = nullptr;
+    ASSERT_TRUE(person.waitUntil([&] {
+        useToken = connectedAppsRoadShown<QWidget>(QStringLiteral("connectedAppAddToken"));
+        return useToken && person.sees(*useToken);
+    }, QStringLiteral("Figma's token button")));
+    ASSERT_TRUE(person.click(useToken));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Give the token these scopes")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Connect Figma")));
+    person.type(QStringLiteral("not-a-figma-token"));
+    ASSERT_TRUE(person.click(QStringLiteral("Connect")));
+    ASSERT_TRUE(person.waitToSee(
+        QStringLiteral("Figma didn't accept this token. Check that it's copied whole and hasn't expired.")));
+    person.look(QStringLiteral("figma-token-refused"));
+    // The refused token is handed back selected: typing replaces it.
+    person.type(QStringLiteral("figd_demo-token"));
+    ASSERT_TRUE(person.click(QStringLiteral("Connect")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Give the token these scopes")); },
+        QStringLiteral("the token sheet closed")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("demo-illustrator")));
+    EXPECT_EQ(app.backend().requests("POST", "/api/v1/connected-apps/figma/token").size(), 2);
+    person.look(QStringLiteral("figma-token-saved"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ConnectedAppsRoad, roadWindowSizes(), windowSizeName);

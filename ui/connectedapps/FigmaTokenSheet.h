@@ -41,6 +41,7 @@ private:
     SettingsFormSection *m_errorSection;
     QLabel *m_error;
     QPushButton *m_confirm;
+    bool m_handsTokenBack = false;
 };
 
 } // namespace quorell

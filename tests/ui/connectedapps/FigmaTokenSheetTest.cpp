@@ -124,6 +124,9 @@ TEST_F(FigmaTokenSheetTest, AFailureShowsUnderTheScopesAndASuccessCloses)
     EXPECT_EQ(sheet->findChild<QLabel *>(u8("figma-token-error-text"))->text(),
         u8("This token belongs to a different Figma account. Create one from the account being replaced."));
     EXPECT_EQ(field()->text(), u8("figd_other"));
+    // The token is handed back to be corrected or pasted over.
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_EQ(field()->selectedText(), u8("figd_other"));
     // Under the scopes, it is brought into view.
     pumpEvents();
     const QWidget *error = errorSection();

@@ -19,6 +19,8 @@ struct DemoConnectedApps
     // The account a sign-in of each app makes, added to the list once it started.
     QJsonObject signInAccounts;
     QString authorizationUrl;
+    // The Figma account a personal access token connects.
+    QJsonObject tokenAccount;
 };
 
 qsizetype demoConnectedAccountIndex(const QJsonArray &accounts, const QString &id)
@@ -39,6 +41,17 @@ Reply startDemoSignIn(DemoConnectedApps &apps, const Request &request)
         apps.accounts.append(made);
     return Reply::json(QJsonObject{{QStringLiteral("authorization_url"), apps.authorizationUrl},
         {QStringLiteral("state"), QStringLiteral("demo-54010001")}});
+}
+
+// A token that is no Figma token is refused as Figma refuses it; a good one
+// connects the seeded account (once) and answers it.
+Reply saveDemoFigmaToken(DemoConnectedApps &apps, const Request &request)
+{
+    if (!request.json().object().value(QStringLiteral("token")).toString().startsWith(QStringLiteral("figd_")))
+        return detail(QStringLiteral("Figma rejected the token"), 400);
+    if (demoConnectedAccountIndex(apps.accounts, apps.tokenAccount.value(QStringLiteral("id")).toString()) < 0)
+        apps.accounts.append(apps.tokenAccount);
+    return Reply::json(apps.tokenAccount);
 }
 
 Reply disconnectDemoAccount(DemoConnectedApps &apps, const Request &request)
@@ -75,12 +88,16 @@ void serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
         .accounts = seed.value(QStringLiteral("accounts")).toArray(),
         .signInAccounts = seed.value(QStringLiteral("sign_in_accounts")).toObject(),
         .authorizationUrl = seed.value(QStringLiteral("authorization_url")).toString(),
+        .tokenAccount = seed.value(QStringLiteral("token_account")).toObject(),
     });
     backend.on("GET", "/api/v1/connected-apps").always(signedIn(store, [apps](const Request &) {
         return Reply::json(apps->accounts);
     }));
     backend.on("POST", "/api/v1/connected-apps/{app}/start").always(signedIn(store, [apps](const Request &request) {
         return startDemoSignIn(*apps, request);
+    }));
+    backend.on("POST", "/api/v1/connected-apps/figma/token").always(signedIn(store, [apps](const Request &request) {
+        return saveDemoFigmaToken(*apps, request);
     }));
     backend.on("PUT", "/api/v1/connected-apps/{id}/slack/task-reminders")
         .always(signedIn(store, [apps](const Request &request) { return setDemoTaskReminders(*apps, request); }));
