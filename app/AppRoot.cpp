@@ -4,6 +4,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/info/BuildInfoDictionary.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "viewmodels/connectedapps/GooglePickerCallback.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QUrl>
@@ -50,6 +51,10 @@ PlaceStore &AppRoot::placeStore() { return m_objects->session.placeStore; }
 WorkspaceStore &AppRoot::workspace() { return m_objects->session.workspace; }
 WaitingWork &AppRoot::waitingWork() { return m_objects->session.waitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->platform.webAuthentication; }
+SystemBrowserAuthenticationSession &AppRoot::googlePickerWebAuthentication()
+{
+    return m_objects->platform.googlePickerWebAuthentication;
+}
 ChangeFeedClient &AppRoot::changeFeed() { return m_objects->session.changeFeed; }
 ChatService &AppRoot::chat() { return m_objects->chats.chat; }
 ChatStreamingManager &AppRoot::streaming() { return m_objects->chats.streaming; }
@@ -92,8 +97,15 @@ AppRootReactions *AppRoot::rootReactions()
 void AppRoot::openHandedOverLink(const QString &link)
 {
     SystemBrowserAuthenticationSession &signIn = m_objects->platform.webAuthentication;
-    if (!link.isEmpty() && !(signIn.isWaiting() && signIn.deliverCallback(QUrl(link, QUrl::StrictMode))))
+    const QUrl url(link, QUrl::StrictMode);
+    if (isGooglePickerLink(url)) {
+        // No deep link: its state and result are for the waiting picker only.
+        SystemBrowserAuthenticationSession &picker = m_objects->platform.googlePickerWebAuthentication;
+        if (picker.isWaiting())
+            picker.deliverCallback(url);
+    } else if (!link.isEmpty() && !(signIn.isWaiting() && signIn.deliverCallback(url))) {
         m_objects->screens.handleDeepLink(link);
+    }
     m_objects->screens.raiseMainWindow();
 }
 

@@ -120,6 +120,7 @@ public:
     WorkspaceStore &workspace();
     WaitingWork &waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();
+    SystemBrowserAuthenticationSession &googlePickerWebAuthentication();
     // Activated when the main window is first shown.
     ChangeFeedClient &changeFeed();
     ChatService &chat();
@@ -169,7 +170,8 @@ public:
     AppRootReactions *rootReactions();
 
     // What a second launch handed over: a sign-in callback goes to the web
-    // authentication flow that waits for it, any other link to the app
+    // authentication flow that waits for it, the Drive picker's callback to
+    // the picker alone (dropped while none waits), any other link to the app
     // state; either way, and with no link, the main window comes to the front.
     void openHandedOverLink(const QString &link);
 

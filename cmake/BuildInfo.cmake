@@ -19,6 +19,8 @@ set(QUORELL_IDENTITY_HOSTING_SUFFIX "" CACHE STRING "QUORELL_IDENTITY_HOSTING_SU
 set(QUORELL_APP_STORE_PAGE_URL "https://quorell.example/download" CACHE STRING "QUORELL_APP_STORE_PAGE_URL: the product's page in the app store")
 # The support mailbox the key sync screen offers to write to.
 set(QUORELL_SUPPORT_EMAIL "support@quorell.example" CACHE STRING "QUORELL_SUPPORT_EMAIL: the support mail address")
+# Google's account sign-in host: the only host the Drive picker's pages may be on.
+set(QUORELL_GOOGLE_SIGN_IN_HOST "accounts.google.com" CACHE STRING "QUORELL_GOOGLE_SIGN_IN_HOST: the host of Google's account sign-in pages")
 set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
 if(NOT QUORELL_SOURCE_SHA)

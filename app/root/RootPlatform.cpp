@@ -61,6 +61,7 @@ RootPlatform::RootPlatform(RootObjects &objects, AppRoot::Platform given)
         .signInEpoch = [this] { return root.chats.appState.signInEpoch(); },
     }}
     , webAuthentication{clock, openInSystemBrowser}
+    , googlePickerWebAuthentication{clock, openInSystemBrowser}
 {
 }
 

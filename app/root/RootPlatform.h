@@ -104,6 +104,9 @@ struct RootPlatform final
     LinkPreviewLoader linkPreviews;
     LiveActivityService liveActivities;
     SystemBrowserAuthenticationSession webAuthentication;
+    // The Drive picker's own: it takes only "quorell://google-picker" links,
+    // and other links reach the deep-link parser while it waits.
+    SystemBrowserAuthenticationSession googlePickerWebAuthentication;
 };
 
 } // namespace quorell

@@ -7,6 +7,7 @@
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
+#include "app/root/ConnectedAppsPaneAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
@@ -731,8 +732,22 @@ void RootScreens::makeMenusAndWindows()
         if (field == AuthService::Field::firebaseSessionID)
             followInputs();
     });
-    SettingsWindow &settings = settingsWindow.emplace(
-        settingsWindowRoot, chats.appState, platform.analytics, *platform.userDefaults, platform.typography, platform.updateNotice);
+    SettingsPaneBuilders panes{
+        .connectedApps = [this] {
+            return makeConnectedAppsPane({.api = session.api,
+                .appState = chats.appState,
+                .analytics = platform.analytics,
+                .notifications = platform.notifications,
+                .activity = platform.activity,
+                .clock = platform.clock,
+                .announcer = platform.announcer,
+                .workspace = session.workspace,
+                .slackAnswers = session.slackAnswers,
+                .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); }});
+        },
+    };
+    SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,
+        *platform.userDefaults, platform.typography, platform.updateNotice, nullptr, std::move(panes));
 
     auto *commands = new ShellCommands(*mainWindow.menuBar());
     QMenu *file = commands->fileMenu();

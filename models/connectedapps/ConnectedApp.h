@@ -38,6 +38,8 @@ struct ConnectedApp
     // The account's line in account lists: a non-empty external login, else
     // the display name, " · " and the last four characters of the id.
     QString accountLabel() const;
+    // Whether agents can use the account: its status is "connected" exactly.
+    bool isConnected() const { return status == QLatin1String("connected"); }
 
     bool operator==(const ConnectedApp &) const = default;
 };

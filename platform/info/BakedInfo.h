@@ -21,6 +21,7 @@ struct BakedInfo
     const char *identityHostingSuffix;
     const char *appStorePageUrl;
     const char *supportEmail;
+    const char *googleSignInHost;
     const char *version;
     const char *buildNumber;
 };

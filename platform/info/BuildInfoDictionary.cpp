@@ -27,6 +27,7 @@ BuildInfoDictionary::Values bakedValues()
             {InfoKey::identityHostingSuffix, QString::fromUtf8(baked.identityHostingSuffix)},
             {InfoKey::appStorePageUrl, QString::fromUtf8(baked.appStorePageUrl)},
             {InfoKey::supportEmail, QString::fromUtf8(baked.supportEmail)},
+            {InfoKey::googleSignInHost, QString::fromUtf8(baked.googleSignInHost)},
         },
         QString::fromUtf8(baked.version),
         QString::fromUtf8(baked.buildNumber),

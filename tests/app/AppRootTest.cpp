@@ -30,6 +30,8 @@
 #include "ui/design/TypographyManager.h"
 #include "ui/settings/SettingsWindow.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/support/OpenedLinks.h"
+#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "services/appstate/AppState.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
@@ -929,6 +931,34 @@ TEST(AppRoot, ASecondLaunchsLinkReachesTheAppStatesPendingLinkAndAnyLaunchRaises
     const DeepLinkTarget invitation{DeepLinkTarget::AcceptWyrleInvite{.token = QStringLiteral("outside-token")}};
     EXPECT_EQ(appState.linkAwaitingConfirmation(), invitation);
     EXPECT_EQ(appState.pendingDeepLink(), invitation); // staged for the shell to offer
+}
+
+TEST(AppRoot, TheDrivePickersCallbackReachesOnlyTheWaitingPickerAndOtherLinksStillReachTheApp)
+{
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, {});
+    AppState &appState = root->appState();
+    const QString callback = QStringLiteral("quorell://google-picker?state=s1&account_id=a1&status=cancel");
+
+    // With no picker waiting it is dropped: never a deep link.
+    root->openHandedOverLink(callback);
+    EXPECT_FALSE(appState.pendingDeepLink());
+
+    test::OpenedLinks browser;
+    QCoro::Task<QUrl> waiting = root->googlePickerWebAuthentication().authenticate(
+        QUrl(QStringLiteral("https://accounts.google.com/o/picker")), QStringLiteral("quorell"), false);
+    ASSERT_EQ(browser.opened.size(), 1);
+    // While it waits, another link of the scheme is the app's as always.
+    root->openHandedOverLink(QStringLiteral("quorell://providers/add?provider=openai"));
+    EXPECT_EQ(appState.pendingDeepLink(),
+        (DeepLinkTarget{DeepLinkTarget::AddProviderKey{.provider = QStringLiteral("openai")}}));
+    EXPECT_TRUE(root->googlePickerWebAuthentication().isWaiting());
+    EXPECT_FALSE(root->webAuthentication().isWaiting());
+
+    root->openHandedOverLink(callback);
+    EXPECT_EQ(test::runTask(std::move(waiting)), QUrl(callback));
+    EXPECT_EQ(appState.pendingDeepLink(),
+        (DeepLinkTarget{DeepLinkTarget::AddProviderKey{.provider = QStringLiteral("openai")}}));
 }
 
 TEST(AppRoot, TheRootRouteFollowsTheSignIn)

@@ -9,6 +9,7 @@
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -69,7 +70,8 @@ FigmaTokenSheet::FigmaTokenSheet(std::shared_ptr<FigmaTokenSheetModel> model, QW
     connect(m_confirm, &QPushButton::clicked, this, [this] { m_model->save(); });
     chrome->addItem(m_confirm, ToolbarPlacement::confirmationAction);
 
-    auto *form = new SettingsForm(this);
+    m_form = new SettingsForm(this);
+    SettingsForm *form = m_form;
     form->setObjectName(QStringLiteral("figma-token-form"));
     SettingsFormSection *tokenSection = form->addSection();
     m_token->setObjectName(QStringLiteral("figma-token-field"));
@@ -101,6 +103,9 @@ FigmaTokenSheet::FigmaTokenSheet(std::shared_ptr<FigmaTokenSheetModel> model, QW
     column->addWidget(chrome);
     column->addWidget(form, 1);
 
+    // The person comes to paste the token.
+    m_token->editor()->setFocus();
+
     connect(m_model.get(), &FigmaTokenSheetModel::changed, this, &FigmaTokenSheet::refresh);
     connect(m_model.get(), &FigmaTokenSheetModel::saved, this, &QDialog::accept);
     connect(this, &QDialog::finished, this, [this] { m_model->closed(); });
@@ -120,8 +125,19 @@ void FigmaTokenSheet::refresh()
     m_token->setEnabled(!m_model->isSaving());
     m_confirm->setEnabled(m_model->canSave());
     const std::optional<QString> &error = m_model->errorMessage();
+    if (error && !m_errorSection->isVisibleTo(this))
+        m_handsTokenBack = true;
     m_error->setText(error.value_or(QString()));
     m_errorSection->setVisible(error.has_value());
+    // A refused token goes back to the person, to correct or paste over,
+    // once the field takes input again; the failure, under the scopes, is
+    // brought into view once laid out.
+    if (m_handsTokenBack && m_token->isEnabled()) {
+        m_handsTokenBack = false;
+        m_token->editor()->setFocus();
+        m_token->editor()->selectAll();
+        QTimer::singleShot(0, this, [this] { m_form->ensureWidgetVisible(m_errorSection); });
+    }
 }
 
 } // namespace quorell

@@ -11,6 +11,7 @@ namespace quorell {
 
 class FigmaTokenSheetModel;
 class SecureFieldWithPaste;
+class SettingsForm;
 class SettingsFormSection;
 
 // Takes a Figma personal access token: a window-modal sheet opened with
@@ -36,9 +37,11 @@ private:
 
     std::shared_ptr<FigmaTokenSheetModel> m_model;
     SecureFieldWithPaste *m_token;
+    SettingsForm *m_form;
     SettingsFormSection *m_errorSection;
     QLabel *m_error;
     QPushButton *m_confirm;
+    bool m_handsTokenBack = false;
 };
 
 } // namespace quorell

@@ -11,8 +11,11 @@
 namespace quorell {
 
 QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
-                              const std::optional<QString> &notice, const QWidget *context)
+                              const std::optional<QString> &notice, const QWidget *context,
+                              const SettingsPaneBuilders &builders)
 {
+    if (pane == SettingsPane::connectedApps && builders.connectedApps)
+        return builders.connectedApps();
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SettingsPaneView"));
     page->setProperty("pane", QString(json::rawValue(pane)));

@@ -31,6 +31,8 @@ public:
 
     // Takes the page over as the top of the stack; "Back" pops it.
     void push(QWidget *page);
+    // Takes the top page off, as "Back" does; the root page stays.
+    void pop();
     int depth() const;
     QWidget *currentPage() const;
 
@@ -44,7 +46,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pop();
     void showTop();
 
     Content m_content;

@@ -69,13 +69,15 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
 
 SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics,
                                UserDefaults &defaults, TypographyManager &typography,
-                               UpdateRequiredView::Dependencies updateNotice, QWidget *parent)
+                               UpdateRequiredView::Dependencies updateNotice, QWidget *parent,
+                               SettingsPaneBuilders panes)
     : QWidget(parent, Qt::Window)
     , m_root(root)
     , m_appState(appState)
     , m_analytics(analytics)
     , m_defaults(defaults)
     , m_updateNotice(std::move(updateNotice))
+    , m_panes(std::move(panes))
     , m_contentIdentity(root.contentIdentity())
     , m_reader(new SettingsWindowReader(*this))
 {
@@ -137,7 +139,7 @@ QWidget *SettingsWindow::makeContent(QWidget *parent)
                                           .defaults = m_defaults,
                                           .windowScope = SettingsWorkspaceModel::settingsWindowScope,
                                           .windowVisit = m_root},
-                                         std::nullopt, {}, parent);
+                                         std::nullopt, {}, parent, m_panes);
     case SettingsWindowRoot::Content::signInNote:
         break;
     }

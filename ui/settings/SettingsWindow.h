@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "ui/settings/SettingsPaneView.h"
 #include "ui/shell/UpdateRequiredView.h"
 
 #include <QtCore/QSize>
@@ -34,7 +35,7 @@ public:
     // of typography; the update notice opens nothing unless given where and how.
     SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics, UserDefaults &defaults,
                    TypographyManager &typography, UpdateRequiredView::Dependencies updateNotice = {},
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, SettingsPaneBuilders panes = {});
     ~SettingsWindow() override;
 
     // The view the root's content stands for now.
@@ -53,6 +54,7 @@ private:
     AnalyticsService &m_analytics;
     UserDefaults &m_defaults;
     UpdateRequiredView::Dependencies m_updateNotice;
+    SettingsPaneBuilders m_panes;
     TypographyKeyedHost *m_host = nullptr;
     SettingsWindowRoot::ContentIdentity m_contentIdentity;
     SettingsWindowReader *m_reader;

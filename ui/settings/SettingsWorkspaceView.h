@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/settings/SettingsPaneView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtWidgets/QWidget>
@@ -31,7 +32,8 @@ public:
 
     SettingsWorkspaceView(SettingsWorkspaceModel::Dependencies dependencies,
                           const std::optional<WorkspaceTabType> &request,
-                          SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged = {}, QWidget *parent = nullptr);
+                          SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged = {}, QWidget *parent = nullptr,
+                          SettingsPaneBuilders builders = {});
 
     static PaneLabel paneLabel(SettingsPane pane);
 
@@ -52,6 +54,7 @@ private:
     void rebuildStacks();
     void showSelectedPane();
 
+    SettingsPaneBuilders m_builders;
     SettingsWorkspaceModel *m_model;
     QTabWidget *m_tabs;
     std::array<QVBoxLayout *, paneCount> m_tabLayouts{};

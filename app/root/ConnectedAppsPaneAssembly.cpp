@@ -1,0 +1,80 @@
+#include "app/root/ConnectedAppsPaneAssembly.h"
+
+#include "services/workspace/WorkspaceStore.h"
+#include "ui/connectedapps/ConnectedAppsView.h"
+#include "ui/connectedapps/FigmaTokenSheet.h"
+#include "viewmodels/connectedapps/ConnectedAppTokenRequest.h"
+#include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+// A list page whose own screen is not built yet, named for it.
+QWidget *connectedAppsPlaceholderPage(const QString &name, const QString &title)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    page->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(title, page);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    return page;
+}
+
+} // namespace
+
+QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
+{
+    WorkspaceStore &workspace = services.workspace;
+    const FigmaTokenSheetModel::Dependencies tokenSheet{.api = services.api,
+        .analytics = services.analytics,
+        .notifications = services.notifications,
+        .announcer = services.announcer};
+    auto *view = new ConnectedAppsView(
+        {
+            .api = services.api,
+            .appState = services.appState,
+            .analytics = services.analytics,
+            .bus = services.notifications,
+            .activity = services.activity,
+            .clock = services.clock,
+            .wyrles = [&workspace] { return workspace.wyrles(); },
+            .openURL = services.openURL,
+        },
+        {
+            .detail = {.api = services.api,
+                .analytics = services.analytics,
+                .announcer = services.announcer,
+                .clock = services.clock,
+                .slackAnswers = services.slackAnswers},
+            .makeTokenSheet =
+                [tokenSheet](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
+                const ConnectedAppTokenRequest request{.provider = problem.provider,
+                    .wyrleId = problem.wyrleId,
+                    .expectedAccountId = problem.expectedAccountId,
+                    .attempt = problem.attempt};
+                return new FigmaTokenSheet(FigmaTokenSheetModel::make(request, tokenSheet), parent);
+            },
+        },
+        {
+            .mcpServers = [] {
+                return connectedAppsPlaceholderPage(QStringLiteral("MCPServerManagementView"), QObject::tr("MCP Servers"));
+            },
+            .workspaceMCPKeys = [] {
+                return connectedAppsPlaceholderPage(
+                    QStringLiteral("WorkspaceMCPManagementView"), QObject::tr("Workspace MCP Keys"));
+            },
+        });
+    QObject::connect(&workspace, &WorkspaceStore::changed, view, [view](WorkspaceStore::Field field) {
+        if (field == WorkspaceStore::Field::wyrles)
+            view->model().wyrlesChanged();
+    });
+    return view;
+}
+
+} // namespace quorell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class ApplicationActivity;
+class Clock;
+class NotificationBus;
+class SlackAnswersStore;
+class WorkspaceStore;
+
+// What the Apps pane of Settings and the pages below it reach.
+struct ConnectedAppsPaneServices
+{
+    APIClient &api;
+    AppState &appState;
+    AnalyticsService &analytics;
+    NotificationBus &notifications;
+    ApplicationActivity &activity;
+    Clock &clock;
+    AccessibilityAnnouncer &announcer;
+    WorkspaceStore &workspace;
+    SlackAnswersStore &slackAnswers;
+    // The desktop's opener of sign-in pages.
+    std::function<void(const QUrl &)> openURL;
+};
+
+// The Apps pane, following the store's wyrles; its Figma token sheet and
+// its MCP rows' lists (placeholders until those lists are built).
+QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services);
+
+} // namespace quorell

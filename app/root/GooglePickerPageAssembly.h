@@ -1,0 +1,34 @@
+#pragma once
+
+#include "viewmodels/connectedapps/CloudGooglePickerSheetModel.h"
+
+#include <QtCore/QString>
+
+class QWidget;
+
+namespace quorell {
+
+class APIClient;
+class AuthService;
+class InfoDictionary;
+class SignedInAccount;
+class SystemBrowserAuthenticationSession;
+
+struct GooglePickerServices
+{
+    APIClient &api;
+    // The picker's own browser session (AppRoot::googlePickerWebAuthentication).
+    SystemBrowserAuthenticationSession &web;
+    const SignedInAccount &signedIn;
+    // Its session changes cancel the picker.
+    AuthService &auth;
+    // Google's sign-in host, the build's QUORELL_GOOGLE_SIGN_IN_HOST.
+    const InfoDictionary &info;
+};
+
+// The Drive picker's page for one account and wyrle, for its opener to wrap
+// in a SettingsSheet; the presenter closes it when either callback came.
+QWidget *makeCloudGooglePickerPage(const QString &accountId, const QString &wyrleId,
+    CloudGooglePickerSheetModel::Callbacks callbacks, const GooglePickerServices &services);
+
+} // namespace quorell
