@@ -83,6 +83,8 @@ protected:
 
     void TearDown() override
     {
+        // The reloads a disconnect started end before the backend goes.
+        EXPECT_TRUE(pumpUntil([this] { return view->model().loadsInFlight() == 0; }));
         QLocale::setDefault(QLocale::c());
         ConnectedAppsFixture::TearDown();
     }
