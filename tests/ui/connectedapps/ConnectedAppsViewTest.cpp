@@ -201,6 +201,8 @@ TEST_F(ConnectedAppsViewTest, FigmaOffersATokenThatOpensTheTokenSheet)
     ASSERT_TRUE(accounts);
     ASSERT_TRUE(accounts->tokenButton());
     EXPECT_EQ(accounts->addButton()->accessibleName(), u8("Sign In with Another Account"));
+    pumpEvents();
+    grabAndSave(*sheet, QStringLiteral("connected-app-accounts-figma"));
     clickThroughWindow(*accounts->tokenButton());
     auto tokenSheet = [sheet] { return sheet->findChild<QDialog *>(u8("tokenSheet")); };
     ASSERT_TRUE(pumpUntil([&] { return tokenSheet() && tokenSheet()->isVisible(); }));
