@@ -40,6 +40,8 @@ QPushButton *makeAppAccountRow(const ConnectedApp &account, const QList<Wyrle> &
     second->setObjectName(QStringLiteral("connectedAccountLine"));
     second->setTextFormat(Qt::PlainText);
     second->setFont(appFootnote(row));
+    // Inside a button a label would take the button's text role.
+    second->setForegroundRole(QPalette::WindowText);
     const bool connected = account.isConnected();
     followColorScheme(*second, [second, connected](ColorScheme scheme) {
         QPalette palette = second->palette();
@@ -83,13 +85,13 @@ AppAccountsView::AppAccountsView(AppMetadata app, ConnectedAppsPaneModel &pane,
               : QString());
     m_add = ConnectedAppPhaseButton::make(
         figma ? tr("Sign In with Another Account") : tr("Connect Another Account"),
-        ConnectedAppPhaseButton::Look::bordered, this);
+        ConnectedAppPhaseButton::Look::bordered, this, QStringLiteral("plus.circle.fill"));
     m_add.button->setObjectName(QStringLiteral("connectedAppAddAccount"));
     connect(m_add.button, &QAbstractButton::clicked, this, [this] { addAccount(false); });
     add->addRow(m_add.button);
     if (figma) {
         m_token = ConnectedAppPhaseButton::make(tr("Use a Personal Access Token…"),
-            ConnectedAppPhaseButton::Look::bordered, this);
+            ConnectedAppPhaseButton::Look::bordered, this, QStringLiteral("key"));
         m_token.button->setObjectName(QStringLiteral("connectedAppAddToken"));
         connect(m_token.button, &QAbstractButton::clicked, this, [this] { addAccount(true); });
         add->addRow(m_token.button);

@@ -1,6 +1,8 @@
 #include "ui/connectedapps/ConnectedAppPhaseButton.h"
 
 #include "ui/design/ActionPhaseLabel.h"
+#include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/Symbols.h"
 #include "ui/design/DestructiveButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/Typography.h"
@@ -18,7 +20,8 @@ constexpr qreal kConnectedAppButtonRadius = 6;
 
 } // namespace
 
-ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look look, QWidget *parent)
+ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look look, QWidget *parent,
+    const QString &symbol)
 {
     QAbstractButton *button = nullptr;
     switch (look) {
@@ -39,7 +42,20 @@ ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look 
     auto *title = new QLabel(text);
     title->setTextFormat(Qt::PlainText);
     title->setFont(appBody(button));
-    auto *label = new ActionPhaseLabel(title);
+    QWidget *rest = title;
+    if (!symbol.isEmpty()) {
+        rest = new QWidget;
+        auto *row = new QHBoxLayout(rest);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        auto *icon = new QLabel;
+        followColorScheme(*icon, [icon, symbol](ColorScheme scheme) {
+            icon->setPixmap(symbolIcon(symbol, stoneColor(StoneColor::text, scheme)).pixmap(14, 14));
+        });
+        row->addWidget(icon);
+        row->addWidget(title);
+    }
+    auto *label = new ActionPhaseLabel(rest);
     auto *inside = new QHBoxLayout(button);
     inside->setContentsMargins(StoneButton::sidePadding, 0, StoneButton::sidePadding, 0);
     inside->addWidget(label, 0, Qt::AlignCenter);

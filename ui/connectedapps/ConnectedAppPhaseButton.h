@@ -22,7 +22,8 @@ struct ConnectedAppPhaseButton
     QAbstractButton *button = nullptr;
     ActionPhaseLabel *label = nullptr;
 
-    static ConnectedAppPhaseButton make(const QString &text, Look look, QWidget *parent);
+    // symbol, when given, is drawn before the text (ui/design/Symbols.h).
+    static ConnectedAppPhaseButton make(const QString &text, Look look, QWidget *parent, const QString &symbol = {});
     void setPhase(ActionPhase phase) const;
 };
 

@@ -5,11 +5,12 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
 
 #include <functional>
 #include <optional>
 
-class QDialog;
+
 class QWidget;
 
 namespace quorell {

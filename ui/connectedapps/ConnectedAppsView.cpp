@@ -97,8 +97,10 @@ void ConnectedAppsView::refreshApps()
     // The rows stay (their sheets and phases with them); only their order follows the list.
     while (QLayoutItem *item = m_appLayout->takeAt(0))
         delete item;
-    for (QWidget *hairline : std::as_const(m_hairlines))
+    for (QWidget *hairline : std::as_const(m_hairlines)) {
+        hairline->hide();
         hairline->deleteLater();
+    }
     m_hairlines.clear();
     for (const AppMetadata &app : m_model->orderedApps()) {
         if (m_appLayout->count() > 0) {

@@ -116,7 +116,8 @@ QCoro::Task<void> ConnectedAccountDetailModel::disconnect(std::optional<FeatureA
                 self->setDisconnectPhase(value);
         },
     };
-    co_await flashActionPhase(std::move(phase), ActionPhase::failed, m_deps.clock, m_lifetime.token());
+    CancellationToken token = m_lifetime.token();
+    co_await flashActionPhase(std::move(phase), ActionPhase::failed, m_deps.clock, std::move(token));
 }
 
 void ConnectedAccountDetailModel::setTaskReminders(bool on)
@@ -136,8 +137,9 @@ QCoro::Task<void> ConnectedAccountDetailModel::saveTaskReminders(bool on)
     m_notifier.notify(Field::taskReminders);
     std::optional<bool> saved;
     try {
-        saved = co_await ConnectedAppsAPI::setSlackTaskReminders(m_inputs.account.id, on, m_deps.api,
-            m_lifetime.token());
+        QString accountId = m_inputs.account.id;
+        CancellationToken token = m_lifetime.token();
+        saved = co_await ConnectedAppsAPI::setSlackTaskReminders(std::move(accountId), on, m_deps.api, std::move(token));
     } catch (...) {
     }
     if (!self)

@@ -40,7 +40,8 @@ QCoro::Task<void> ConnectedAppSignInFlow::perform(Start start)
 {
     QPointer<ConnectedAppSignInFlow> self(this);
     setPhase(ActionPhase::working);
-    const std::optional<ConnectedAppSignInProblem> problem = co_await guarded(self, start());
+    QCoro::Task<std::optional<ConnectedAppSignInProblem>> started = start();
+    const std::optional<ConnectedAppSignInProblem> problem = co_await guarded(self, std::move(started));
     setProblem(problem);
     const bool succeeded = !problem || problem->needsToken();
     Binding<ActionPhase> phase{
@@ -50,8 +51,9 @@ QCoro::Task<void> ConnectedAppSignInFlow::perform(Start start)
                 self->setPhase(value);
         },
     };
+    CancellationToken token = m_lifetime.token();
     co_await flashActionPhase(std::move(phase), succeeded ? ActionPhase::succeeded : ActionPhase::failed, m_clock,
-        m_lifetime.token());
+        std::move(token));
 }
 
 } // namespace quorell

@@ -108,7 +108,7 @@ void ConnectedAppsPaneModel::hidden()
 void ConnectedAppsPaneModel::reloadInBackground()
 {
     // Not tied to the pane's appearance: it runs to its end.
-    startTaskNow([this](CancellationToken) { return load(); });
+    startTaskNow([this](CancellationToken) { return load(CancellationToken()); });
 }
 
 void ConnectedAppsPaneModel::reloadCounts()
@@ -173,7 +173,8 @@ QCoro::Task<void> ConnectedAppsPaneModel::loadCounts()
     const quint64 generation = ++m_countsGeneration;
     std::optional<int> servers;
     try {
-        const QList<MCPServer> listed = co_await listMCPServers(m_deps.api);
+        CancellationToken none;
+        const QList<MCPServer> listed = co_await listMCPServers(m_deps.api, std::move(none));
         servers = static_cast<int>(listed.size());
     } catch (...) {
     }
@@ -181,7 +182,8 @@ QCoro::Task<void> ConnectedAppsPaneModel::loadCounts()
         co_return;
     std::optional<int> keys;
     try {
-        const QList<WorkspaceMCPTokenMetadata> tokens = co_await WorkspaceMCPAPI::listTokens(m_deps.api);
+        CancellationToken none;
+        const QList<WorkspaceMCPTokenMetadata> tokens = co_await WorkspaceMCPAPI::listTokens(m_deps.api, std::move(none));
         keys = static_cast<int>(std::count_if(tokens.cbegin(), tokens.cend(),
             [](const WorkspaceMCPTokenMetadata &t) { return t.status == QLatin1String("active"); }));
     } catch (...) {
@@ -214,9 +216,11 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> ConnectedAppsPaneModel::st
     ConnectedAppUsableBefore usableBefore = [self, appId]() -> std::optional<QSet<QString>> {
         return self ? std::optional(self->usableAccountIds(appId)) : std::nullopt;
     };
-    co_return co_await startConnectedAppSignIn(app.id, std::nullopt, std::move(expectedAccountId), useToken,
-        std::move(usableBefore),
-        {.api = m_deps.api, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL});
+    ConnectedAppSignInServices services{
+        .api = m_deps.api, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
+    std::optional<QString> forAccount;
+    co_return co_await startConnectedAppSignIn(app.id, std::move(forAccount), std::move(expectedAccountId), useToken,
+        std::move(usableBefore), std::move(services));
 }
 
 QCoro::Task<bool> ConnectedAppsPaneModel::disconnect(ConnectedApp account, std::optional<FeatureAttempt> attempt)
@@ -228,7 +232,9 @@ QCoro::Task<bool> ConnectedAppsPaneModel::disconnect(ConnectedApp account, std::
     std::exception_ptr failure;
     try {
         APIRequestSpec spec = ConnectedAppsAPI::disconnectSpec(account.id);
-        co_await m_deps.api.request<EmptyResponse>(std::move(spec));
+        APIClient::RequestOptions options;
+        CancellationToken none;
+        co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(none));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -241,8 +247,10 @@ QCoro::Task<bool> ConnectedAppsPaneModel::disconnect(ConnectedApp account, std::
     }
     if (attempt)
         analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success, std::nullopt);
-    if (self)
-        co_await load();
+    if (self) {
+        CancellationToken none;
+        co_await load(std::move(none));
+    }
     bus.post(ConnectedAppsDidChange{});
     co_return true;
 }

@@ -24,6 +24,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -67,7 +68,13 @@ protected:
                 .openURL = [this](const QUrl &page) { opened.append(page); },
             },
             {.detail = {.api = *client, .analytics = analytics.service(), .announcer = announcer, .clock = clock},
-                .makeTokenSheet = {}},
+                .makeTokenSheet =
+                    [this](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
+                        tokenAsked.append(problem);
+                        auto *sheet = new QDialog(parent);
+                        sheet->setObjectName(u8("tokenSheet"));
+                        return sheet;
+                    }},
             {.mcpServers = [] { return new QWidget; }, .workspaceMCPKeys = [] { return new QWidget; }});
         layout->addWidget(view);
         window.show();
@@ -76,6 +83,8 @@ protected:
 
     void TearDown() override
     {
+        // The reloads a disconnect started end before the backend goes.
+        EXPECT_TRUE(pumpUntil([this] { return view->model().loadsInFlight() == 0; }));
         QLocale::setDefault(QLocale::c());
         ConnectedAppsFixture::TearDown();
     }
@@ -101,6 +110,7 @@ protected:
     const AppTheme theme;
     QWidget window;
     ConnectedAppsView *view = nullptr;
+    QList<ConnectedAppSignInProblem::NeedsToken> tokenAsked;
 };
 
 } // namespace
@@ -181,4 +191,55 @@ TEST_F(ConnectedAppsViewTest, ASignInThatCouldNotStartShowsItsAlertOnce)
     EXPECT_FALSE(alert() && alert()->isVisible());
     clock.advance(std::chrono::seconds(2));
     ASSERT_TRUE(pumpUntil([connect] { return connect->phase() == ActionPhase::idle; }));
+}
+
+TEST_F(ConnectedAppsViewTest, FigmaOffersATokenThatOpensTheTokenSheet)
+{
+    SettingsSheet *sheet = openAccounts("figma");
+    ASSERT_TRUE(sheet);
+    auto *accounts = qobject_cast<AppAccountsView *>(sheet->currentPage());
+    ASSERT_TRUE(accounts);
+    ASSERT_TRUE(accounts->tokenButton());
+    EXPECT_EQ(accounts->addButton()->accessibleName(), u8("Sign In with Another Account"));
+    pumpEvents();
+    grabAndSave(*sheet, QStringLiteral("connected-app-accounts-figma"));
+    clickThroughWindow(*accounts->tokenButton());
+    auto tokenSheet = [sheet] { return sheet->findChild<QDialog *>(u8("tokenSheet")); };
+    ASSERT_TRUE(pumpUntil([&] { return tokenSheet() && tokenSheet()->isVisible(); }));
+    ASSERT_EQ(tokenAsked.size(), 1);
+    EXPECT_EQ(tokenAsked.first().provider, u8("figma"));
+    EXPECT_EQ(tokenAsked.first().expectedAccountId, std::nullopt);
+    // A token asked for counts as a start that went.
+    EXPECT_EQ(accounts->signIn().phase(), ActionPhase::succeeded);
+    EXPECT_FALSE(accounts->tokenButton()->isEnabled());
+    tokenSheet()->reject();
+    ASSERT_TRUE(pumpUntil([accounts] { return !accounts->signIn().problem(); }));
+    clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(pumpUntil([accounts] { return accounts->signIn().phase() == ActionPhase::idle; }));
+    EXPECT_TRUE(accounts->tokenButton()->isEnabled());
+    // The row's own phase never moved.
+    EXPECT_EQ(view->model().rowSignIn(u8("figma")).phase(), ActionPhase::idle);
+    sheet->reject();
+    pumpEvents();
+}
+
+TEST_F(ConnectedAppsViewTest, FigmasConnectControlIsAMenuOfTheTwoWaysToSignIn)
+{
+    QList<bool> started;
+    ConnectAppControl figma(AppMetadata::catalog().at(7), u8("Connect"), [&started](bool token) { started.append(token); });
+    auto *menu = figma.findChild<QMenu *>();
+    ASSERT_TRUE(menu);
+    Q_EMIT menu->aboutToShow();
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0)->text(), u8("Sign In with Figma"));
+    EXPECT_EQ(items.at(1)->text(), u8("Use a Personal Access Token\u2026"));
+    items.at(0)->trigger();
+    items.at(1)->trigger();
+    EXPECT_EQ(started, (QList<bool>{false, true}));
+    EXPECT_EQ(figma.button().accessibleName(), u8("Connect Figma"));
+    figma.setPhase(ActionPhase::working);
+    EXPECT_FALSE(figma.button().isEnabled());
+    figma.setPhase(ActionPhase::idle);
+    EXPECT_TRUE(figma.button().isEnabled());
 }

@@ -33,6 +33,12 @@ protected:
         });
     }
 
+    void TearDown() override
+    {
+        EXPECT_TRUE(pumpUntil([this] { return model->loadsInFlight() == 0; }));
+        ConnectedAppsFixture::TearDown();
+    }
+
     QStringList accountIds() const
     {
         QStringList ids;
