@@ -69,7 +69,7 @@ TEST_P(WyrleAgentsRoad, TheAgentsPageListsAgentsAndPeopleAndDeletesAfterAsking)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Each agent answers with its own model and instructions."), 10s));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Editor")) != nullptr; },
         QStringLiteral("the Editor's row")));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("demo-model")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo Model · Demo AI")));
     EXPECT_TRUE(person.seesText(QStringLiteral("You edit the studio's drafts.")));
     // The other people of the wyrle, the signed-in person left out.
     EXPECT_TRUE(person.seesText(QStringLiteral("Invite another human")));

@@ -128,8 +128,10 @@ TEST_F(DemoWorkspaceRoutesTest, WyrlesAreReadCreatedAndChanged)
 
 TEST_F(DemoWorkspaceRoutesTest, RolesAndThePersonalAssistant)
 {
+    // The assistant, and the second agent a fan-out from this wyrle reaches.
     const QList<Role> personal = list<Role>(RolesAPI::listRolesSpec(demoPersonalWyrle));
-    ASSERT_EQ(personal.size(), 1);
+    ASSERT_EQ(personal.size(), 2);
+    EXPECT_EQ(personal.last().name, u8("Researcher"));
     const Role ombry = get<Role>(RolesAPI::readPersonalOmbrySpec());
     EXPECT_EQ(ombry.id, personal.first().id);
     EXPECT_EQ(get<Role>(RolesAPI::readRoleSpec(ombry.id)).name, ombry.name);

@@ -1,16 +1,10 @@
 // The agent form's sections inside the form's own window: their order, the
 // delete area only when editing, and edits reaching the form's draft.
 
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/services/AnalyticsTestFixture.h"
-#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/Async.h"
-#include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
-#include "tests/viewmodels/agents/AgentModelChoicesFixture.h"
-#include "base/notify/NotificationBus.h"
-#include "services/roles/RoleService.h"
+#include "tests/viewmodels/agents/AgentFormFixture.h"
 #include "ui/agents/AgentFormView.h"
 #include "ui/agents/AgentIconButton.h"
 #include "ui/agents/AgentLabelledField.h"
@@ -29,50 +23,39 @@
 namespace quorell::test {
 namespace {
 
-class AgentFormSectionsTest : public APIClientFixture, public AgentModelChoicesFixture
+// The form on its real model against the fake backend, loaded.
+class AgentFormSectionsTest : public AgentFormFixture
 {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        failEverythingWaiting();
-        pumpEvents();
-        APIClientFixture::TearDown();
+        AgentFormFixture::SetUp();
+        accountsJson = {accountJson(u8("a-1"), u8("hermes"), u8("Hermes box"), u8("h-1"))};
+        onHere = {u8("a-1")};
+        catalogues[u8("a-1")] = modelsJson({u8("h-1")});
+        backend.on("GET", "/api/v1/roles/{role_id}")
+            .always(fake::Reply::json(roleJson(u8("role-1"), u8("Editor"),
+                {{u8("provider_account_id"), u8("a-1")}, {u8("provider"), u8("hermes")}, {u8("model"), u8("h-1")}})));
     }
 
     std::unique_ptr<AgentFormView> makeForm(AgentFormMode mode)
     {
-        if (!roles)
-            roles = std::make_unique<RoleService>(RoleService::Dependencies{
-                .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
         AgentFormServices services{
-            .model = {.roles = *roles,
-                .analytics = analytics.service(),
-                .announcer = announcer,
-                .clock = clock,
+            .model = {.roles = *roles, .analytics = analytics.service(), .announcer = announcer, .clock = clock,
                 .defaultWyrleId = [] { return std::optional<QString>(); },
                 .cachedRoles = [](const QString &) { return std::optional<QList<Role>>(); }},
-            .makeChoices = [this] { return std::make_shared<AgentModelChoices>(dependencies()); },
+            .makeChoices = [this] { return makeChoices(); },
             .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
         };
         auto form = std::make_unique<AgentFormView>(AgentFormRequest{.mode = std::move(mode)}, services);
         form->resize(620, 900);
         form->show();
+        EXPECT_TRUE(pumpUntil([&] { return !form->model().loading(); }));
         pumpEvents();
         return form;
     }
 
-    struct Analytics : AnalyticsTest
-    {
-        using AnalyticsTest::service;
-        void TestBody() override {}
-    };
-
-    AppTheme theme;
-    SignedInAs signedInAs{u8("uid-1")};
-    NotificationBus bus;
-    std::unique_ptr<RoleService> roles;
-    Analytics analytics;
-    RecordingAnnouncer announcer;
+    const AppTheme theme;
 };
 
 TEST_F(AgentFormSectionsTest, TheSectionsStandInOrderAndEditTheDraft)
@@ -92,6 +75,7 @@ TEST_F(AgentFormSectionsTest, TheSectionsStandInOrderAndEditTheDraft)
     EXPECT_EQ(icon->accessibleDescription(), u8("cpu on Sand"));
 
     name->editor()->setFocus();
+    QTest::keyClick(name->editor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name->editor(), u8("Scout"));
     EXPECT_EQ(form->model().draft().name, u8("Scout"));
     grabAndSave(*form, u8("agent-form-sections"));
