@@ -135,6 +135,8 @@ TEST_F(AgentFormViewTest, AFailedSaveShowsItsLineAndEscapeThenCancels)
     EXPECT_EQ(label("agent-form-error").text(), u8("<i>Taken</i>"));
     EXPECT_EQ(label("agent-form-error").textFormat(), Qt::PlainText);
     test::grabAndSave(view, QStringLiteral("AgentFormRefused"));
+    // The failed phase shows for two seconds once its flash is waiting.
+    ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() > 0; }));
     clock.advance(std::chrono::seconds(2));
     ASSERT_TRUE(test::pumpUntil([&] { return button("agent-form-save").isEnabled(); }));
 
