@@ -1,6 +1,7 @@
 #include "ui/assets/AssetCreationSheet.h"
 
 #include "models/assets/AssetLabels.h"
+#include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/design/ActionPhaseLabel.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/PrimaryButton.h"
@@ -34,23 +35,12 @@ constexpr int kAssetSheetWidth = 520;
 constexpr int kAssetSheetHeight = 640;
 constexpr int kAssetMinimumHeight = 360;
 
-// A captioned picker as a row of a section; the row is the picker's parent.
+// A captioned picker as a row of a section.
 QComboBox *addAssetSheetPicker(SettingsFormSection &section, const QString &label)
 {
-    auto *rowWidget = new QWidget(&section);
-    auto *row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = screenLabel(label, appBody(&section), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
-        rowWidget);
-    caption->setWordWrap(false);
-    row->addWidget(caption);
-    row->addStretch(1);
-    auto *picker = new QComboBox(rowWidget);
-    picker->setAccessibleName(label);
-    picker->setMinimumWidth(200);
-    caption->setBuddy(picker);
-    row->addWidget(picker);
-    section.addRow(rowWidget);
+    QWidget *row = nullptr;
+    QComboBox *picker = assetSheetPickerRow(label, 200, row, &section);
+    section.addRow(row);
     return picker;
 }
 

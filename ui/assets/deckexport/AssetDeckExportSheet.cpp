@@ -1,6 +1,7 @@
 #include "ui/assets/deckexport/AssetDeckExportSheet.h"
 
 #include "base/json/RawValue.h"
+#include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/assets/AssetSheetSourceRow.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
 #include "ui/design/SheetWindow.h"
@@ -25,25 +26,6 @@ namespace {
 
 constexpr int kDeckExportIdealWidth = 480;
 constexpr int kDeckExportIdealHeight = 380;
-
-// A captioned picker as one row; the row is the picker's parent.
-QComboBox *deckExportPickerRow(const QString &label, const QString &name, QWidget *&row, QWidget &section)
-{
-    row = new QWidget(&section);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = screenLabel(label, appBody(&section), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, row);
-    caption->setWordWrap(false);
-    line->addWidget(caption);
-    line->addStretch(1);
-    auto *picker = new QComboBox(row);
-    picker->setObjectName(name);
-    picker->setAccessibleName(label);
-    picker->setMinimumWidth(160);
-    caption->setBuddy(picker);
-    line->addWidget(picker);
-    return picker;
-}
 
 // Selects the item whose data is value's raw text, without reporting a choice.
 template <typename E>
@@ -133,7 +115,8 @@ void AssetDeckExportSheet::buildReady(const AssetCardViews &views)
     m_ready->addRow(m_summary);
 
     QWidget *formatRow = nullptr;
-    m_format = deckExportPickerRow(QStringLiteral("Format"), QStringLiteral("deck-export-format"), formatRow, *m_ready);
+    m_format = assetSheetPickerRow(QStringLiteral("Format"), 160, formatRow, m_ready);
+    m_format->setObjectName(QStringLiteral("deck-export-format"));
     for (const auto &format : rawValues(DeckExportFormat{}))
         m_format->addItem(label(format.value), QString::fromLatin1(format.raw));
     connect(m_format, &QComboBox::activated, m_model, [this](int index) {
@@ -142,8 +125,8 @@ void AssetDeckExportSheet::buildReady(const AssetCardViews &views)
     });
     m_ready->addRow(formatRow);
 
-    m_template = deckExportPickerRow(QStringLiteral("Template"), QStringLiteral("deck-export-template"), m_templateRow,
-        *m_ready);
+    m_template = assetSheetPickerRow(QStringLiteral("Template"), 160, m_templateRow, m_ready);
+    m_template->setObjectName(QStringLiteral("deck-export-template"));
     for (const auto &style : rawValues(DeckHTMLTemplate{}))
         m_template->addItem(label(style.value), QString::fromLatin1(style.raw));
     connect(m_template, &QComboBox::activated, m_model, [this](int index) {

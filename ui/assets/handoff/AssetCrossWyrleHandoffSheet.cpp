@@ -2,6 +2,7 @@
 
 #include "models/workspace/Role.h"
 #include "ui/agents/AgentFaceImages.h"
+#include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/SheetWindow.h"
 #include "ui/design/SmallSpinner.h"
@@ -26,25 +27,6 @@ namespace {
 
 constexpr int kCrossWyrleIdealWidth = 520;
 constexpr int kCrossWyrleIdealHeight = 660;
-
-// A captioned picker as one row; the row is the picker's parent.
-QComboBox *crossWyrlePickerRow(const QString &label, const QString &name, QWidget *&row, QWidget &section)
-{
-    row = new QWidget(&section);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = screenLabel(label, appBody(&section), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, row);
-    caption->setWordWrap(false);
-    line->addWidget(caption);
-    line->addStretch(1);
-    auto *picker = new QComboBox(row);
-    picker->setObjectName(name);
-    picker->setAccessibleName(label);
-    picker->setMinimumWidth(220);
-    caption->setBuddy(picker);
-    line->addWidget(picker);
-    return picker;
-}
 
 // A spinner beside its text, centred, 12 apart: one row.
 QWidget *crossWyrleBusyRow(const QString &text, QLabel **textLabel, QWidget &section)
@@ -210,8 +192,8 @@ void AssetCrossWyrleHandoffSheet::buildDestination(SettingsFormSection &section)
 {
     m_loadingWyrles = crossWyrleBusyRow(QStringLiteral("Loading wyrles…"), nullptr, section);
     section.addRow(m_loadingWyrles);
-    m_wyrle = crossWyrlePickerRow(QStringLiteral("Wyrle"), QStringLiteral("asset-cross-wyrle-wyrle"), m_wyrleRow,
-        section);
+    m_wyrle = assetSheetPickerRow(QStringLiteral("Wyrle"), 220, m_wyrleRow, &section);
+    m_wyrle->setObjectName(QStringLiteral("asset-cross-wyrle-wyrle"));
     section.addRow(m_wyrleRow);
     connect(m_wyrle, &QComboBox::activated, m_model, [this](int index) {
         const QString id = m_wyrle->itemData(index).toString();
@@ -219,8 +201,8 @@ void AssetCrossWyrleHandoffSheet::buildDestination(SettingsFormSection &section)
     });
     m_loadingDestination = crossWyrleBusyRow(QStringLiteral("Loading agents and threads…"), nullptr, section);
     section.addRow(m_loadingDestination);
-    m_thread = crossWyrlePickerRow(QStringLiteral("Thread"), QStringLiteral("asset-cross-wyrle-thread"), m_threadRow,
-        section);
+    m_thread = assetSheetPickerRow(QStringLiteral("Thread"), 220, m_threadRow, &section);
+    m_thread->setObjectName(QStringLiteral("asset-cross-wyrle-thread"));
     section.addRow(m_threadRow);
     connect(m_thread, &QComboBox::activated, m_model, [this](int index) {
         m_model->chooseThread(m_thread->itemData(index).toString());
@@ -228,8 +210,8 @@ void AssetCrossWyrleHandoffSheet::buildDestination(SettingsFormSection &section)
     m_noThread = crossWyrleNote(QStringLiteral("That wyrle has no thread this can go to. Start one there first."),
         section);
     section.addRow(m_noThread);
-    m_agent = crossWyrlePickerRow(QStringLiteral("Agent"), QStringLiteral("asset-cross-wyrle-agent"), m_agentRow,
-        section);
+    m_agent = assetSheetPickerRow(QStringLiteral("Agent"), 220, m_agentRow, &section);
+    m_agent->setObjectName(QStringLiteral("asset-cross-wyrle-agent"));
     section.addRow(m_agentRow);
     connect(m_agent, &QComboBox::activated, m_model, [this](int index) {
         m_model->chooseRole(m_agent->itemData(index).toString());

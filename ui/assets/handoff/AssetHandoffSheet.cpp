@@ -2,6 +2,7 @@
 
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 #include "ui/agents/AgentFaceImages.h"
+#include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/FormTextField.h"
@@ -22,26 +23,6 @@
 namespace quorell {
 
 namespace {
-
-// A captioned picker as one row; the row is returned, the picker through `picker`.
-QWidget *assetHandoffPickerRow(const QString &label, QComboBox *&picker, QWidget *parent)
-{
-    auto *rowWidget = new QWidget(parent);
-    auto *row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = screenLabel(label, appBody(parent), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
-        rowWidget);
-    caption->setWordWrap(false);
-    row->addWidget(caption);
-    row->addStretch(1);
-    picker = new QComboBox(rowWidget);
-    picker->setAccessibleName(label);
-    picker->setMinimumWidth(200);
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    caption->setBuddy(picker);
-    row->addWidget(picker);
-    return rowWidget;
-}
 
 void fillAssetHandoffPicker(QComboBox &picker, const QList<AssetHandoffSheetModel::Option> &options,
     const QString &selected, const std::function<QIcon(const QString &id)> &iconOf)
@@ -107,7 +88,8 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
         Qt::AlignLeft, destination);
     m_loading->setObjectName(QStringLiteral("asset-handoff-loading"));
     destination->addRow(m_loading);
-    m_agentRow = assetHandoffPickerRow(QStringLiteral("Agent"), m_agent, destination);
+    m_agent = assetSheetPickerRow(QStringLiteral("Agent"), 200, m_agentRow, destination);
+    m_agent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_agent->setObjectName(QStringLiteral("asset-handoff-agent"));
     destination->addRow(m_agentRow);
     connect(m_agent, &QComboBox::activated, m_model,
@@ -121,7 +103,8 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
     m_title->setObjectName(QStringLiteral("asset-handoff-new-discussion-title"));
     destination->addRow(m_title);
     connect(m_title, &FormTextField::textEdited, m_model, &AssetHandoffSheetModel::setNewDiscussionTitle);
-    m_threadRow = assetHandoffPickerRow(QStringLiteral("Thread"), m_thread, destination);
+    m_thread = assetSheetPickerRow(QStringLiteral("Thread"), 200, m_threadRow, destination);
+    m_thread->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_thread->setObjectName(QStringLiteral("asset-handoff-discussion"));
     destination->addRow(m_threadRow);
     connect(m_thread, &QComboBox::activated, m_model,

@@ -1,6 +1,7 @@
 #include "ui/assets/share/AssetShareSheet.h"
 
 #include "models/assets/AssetFile.h"
+#include "ui/assets/AssetSheetPickerRow.h"
 #include "ui/assets/AssetSheetSourceRow.h"
 #include "ui/assets/handoff/AssetHandoffLabelRow.h"
 #include "ui/assets/share/AssetShareLinkText.h"
@@ -172,25 +173,15 @@ void AssetShareSheet::buildLink()
     m_link = m_form->addSection(QStringLiteral("Link"), AssetShareSheetModel::disclosureText);
     m_link->footerLabel()->setObjectName(QStringLiteral("asset-share-disclosure"));
 
-    auto *expiryRow = new QWidget(m_link);
-    auto *expiryLine = new QHBoxLayout(expiryRow);
-    expiryLine->setContentsMargins(0, 0, 0, 0);
-    QLabel *caption = screenLabel(QStringLiteral("Expires after"), appBody(this), StoneColor::text,
-        Qt::AlignLeft | Qt::AlignVCenter, expiryRow);
-    caption->setWordWrap(false);
-    expiryLine->addWidget(caption);
-    expiryLine->addStretch(1);
-    m_expiry = new QComboBox(expiryRow);
+    QWidget *expiryRow = nullptr;
+    m_expiry = assetSheetPickerRow(QStringLiteral("Expires after"), 0, expiryRow, m_link);
     m_expiry->setObjectName(QStringLiteral("asset-share-expiry"));
-    m_expiry->setAccessibleName(QStringLiteral("Expires after"));
-    caption->setBuddy(m_expiry);
     for (const auto &expiry : rawValues(AssetShareExpiry{}))
         m_expiry->addItem(label(expiry.value), QString::fromLatin1(expiry.raw));
     connect(m_expiry, &QComboBox::activated, m_model, [this](int index) {
         if (const auto expiry = json::fromRawValue<AssetShareExpiry>(m_expiry->itemData(index).toString()))
             m_model->setExpiry(*expiry);
     });
-    expiryLine->addWidget(m_expiry);
     m_link->addRow(expiryRow);
 
     m_allowDownload = new QCheckBox(QStringLiteral("Allow downloads"), m_link);
