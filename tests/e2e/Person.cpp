@@ -612,15 +612,28 @@ testing::AssertionResult Person::choose(const QString &button, const QString &it
 {
     // A title of the window's menu bar is drawn by the bar, not a widget of its own.
     const MenuBarTitle title = menuBarTitle(*m_window, button);
-    QWidget *target = title.bar ? title.bar : waitToSee(button).data();
+    if (!title.bar)
+        return choose(waitToSee(button).data(), item);
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    if (auto result = reachable(title.bar, at); !result)
         return result;
-    if (title.bar) {
-        at = title.bar->mapTo(m_window, title.bar->actionGeometry(title.action).center());
-        if (!seenRect(*title.bar).contains(at))
-            return testing::AssertionFailure() << "the menu bar's \"" << button.toStdString() << "\" is not seen";
-    }
+    at = title.bar->mapTo(m_window, title.bar->actionGeometry(title.action).center());
+    if (!seenRect(*title.bar).contains(at))
+        return testing::AssertionFailure() << "the menu bar's \"" << button.toStdString() << "\" is not seen";
+    return chooseFromMenuAt(*title.bar, at, button, item);
+}
+
+testing::AssertionResult Person::choose(QWidget *button, const QString &item)
+{
+    QPoint at;
+    if (auto result = reachable(button, at); !result)
+        return result;
+    return chooseFromMenuAt(*button, at, describe(button), item);
+}
+
+testing::AssertionResult Person::chooseFromMenuAt(QWidget &target, QPoint at, const QString &button,
+    const QString &item)
+{
     // The menu may run its own loop inside the press: the choice is made from
     // a timer, which runs in that loop as in ours.
     enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
@@ -644,7 +657,7 @@ testing::AssertionResult Person::choose(const QString &button, const QString &it
         }
     });
     watch.start(20);
-    QWindow *handle = target->window()->windowHandle();
+    QWindow *handle = target.window()->windowHandle();
     QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     if (auto done = waitUntil([&] { return choice != Choice::waiting; }, QStringLiteral("the menu of ") + button, 4s); !done)

@@ -143,6 +143,9 @@ public:
     // menu bar too) and chooses item from it, whether the menu runs a loop
     // of its own (a tool button's) or not.
     testing::AssertionResult choose(const QString &button, const QString &item);
+    // The same for a button found otherwise (by its name: its title may also
+    // be shown elsewhere).
+    testing::AssertionResult choose(QWidget *button, const QString &item);
     testing::AssertionResult doubleClick(QWidget *target);
     testing::AssertionResult rightClick(QWidget *target);
 
@@ -179,6 +182,8 @@ public:
 
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
+    // Presses the control at at and chooses item from the menu it opens.
+    testing::AssertionResult chooseFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;

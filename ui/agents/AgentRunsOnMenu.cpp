@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSizePolicy>
+#include <QtWidgets/QStyle>
 
 #include <utility>
 
@@ -38,6 +39,15 @@ void AgentRunsOnMenu::update(const QString &title, AgentRunsOnMenuModel::Source 
     setText(plainMenuText(title));
     setAccessibleDescription(title);
     m_model->update(std::move(source));
+}
+
+QSize AgentRunsOnMenu::sizeHint() const
+{
+    // The style draws the pop-up arrow in the corner without room of its
+    // own, over the title's last letter: the button makes that room.
+    QSize size = QToolButton::sizeHint();
+    size.rwidth() += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+    return size;
 }
 
 void AgentRunsOnMenu::rebuildItems()

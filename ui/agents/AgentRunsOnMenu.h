@@ -29,6 +29,8 @@ public:
     // The title and the groups' source now; an open menu is rebuilt at once.
     void update(const QString &title, AgentRunsOnMenuModel::Source source);
 
+    QSize sizeHint() const override;
+
 private:
     void rebuildItems();
 
