@@ -2,9 +2,11 @@
 
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
 
 namespace quorell {
 
@@ -66,6 +68,15 @@ void ToolbarChrome::addItem(QWidget *item, ToolbarPlacement placement)
         m_trailing->addWidget(item);
         return;
     }
+}
+
+QLabel *ToolbarChrome::addTitle(const QString &title)
+{
+    auto *label = new QLabel(title, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(appHeadline(this));
+    addItem(label, ToolbarPlacement::principal);
+    return label;
 }
 
 void ToolbarChrome::setContrast(ColorContrast contrast)

@@ -3,6 +3,7 @@
 #include <QtWidgets/QWidget>
 
 class QHBoxLayout;
+class QLabel;
 
 namespace quorell {
 
@@ -26,6 +27,8 @@ public:
 
     // Takes the item over as a child.
     void addItem(QWidget *item, ToolbarPlacement placement);
+    // The principal item as the bar's title: plain text in the headline font.
+    QLabel *addTitle(const QString &title);
     void setContrast(ColorContrast contrast);
 
     StoneHairline *hairline() const { return m_hairline; }

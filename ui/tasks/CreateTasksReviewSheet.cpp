@@ -136,9 +136,7 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     setMinimumSize(minimumSide, minimumSide);
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Create Tasks"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Create Tasks"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("create-tasks-cancel"));
     m_cancel->setAutoDefault(false);

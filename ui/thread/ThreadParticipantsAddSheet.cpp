@@ -67,9 +67,7 @@ ThreadParticipantsAddSheet::ThreadParticipantsAddSheet(ThreadParticipantsBarMode
     setMinimumSize(minimumWidth, minimumHeight);
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Include in thread"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Include in thread"));
     auto *done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("participants-add-done"));
     done->setAutoDefault(false);

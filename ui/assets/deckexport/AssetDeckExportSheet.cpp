@@ -50,9 +50,7 @@ AssetDeckExportSheet::AssetDeckExportSheet(AssetDeckExportSheetModel *model, con
     paintSheetBackground(*this);
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Export As"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Export As"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("deck-export-cancel"));
     cancel->setAutoDefault(false);

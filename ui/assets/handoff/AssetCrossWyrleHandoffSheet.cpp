@@ -108,9 +108,7 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
     paintSheetBackground(*this);
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Send to Another Wyrle"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Send to Another Wyrle"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("asset-cross-wyrle-cancel"));
     m_cancel->setAutoDefault(false);

@@ -45,9 +45,7 @@ AssetFanoutSheet::AssetFanoutSheet(AssetFanoutCoordinator &coordinator, AssetHan
     setObjectName(QStringLiteral("AssetFanoutSheet"));
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Send to Multiple Agents"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Send to Multiple Agents"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("asset-fanout-cancel"));
     m_cancel->setAutoDefault(false);

@@ -39,9 +39,7 @@ AssetFanoutStatusSheet::AssetFanoutStatusSheet(AssetFanoutStatusRequest request,
     resize(kFanoutStatusIdealSize);
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Agents' Status"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Agents' Status"));
     auto *done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("asset-fanout-status-done"));
     done->setAutoDefault(false);

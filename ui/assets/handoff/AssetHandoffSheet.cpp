@@ -49,9 +49,7 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
     setObjectName(QStringLiteral("AssetHandoffSheet"));
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Send to Agent"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Send to Agent"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("asset-handoff-cancel"));
     m_cancel->setAutoDefault(false);

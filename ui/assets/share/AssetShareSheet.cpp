@@ -79,9 +79,7 @@ AssetShareSheet::AssetShareSheet(AssetShareSheetModel *model, const AssetCardVie
     paintSheetBackground(*this);
 
     auto *chrome = new ToolbarChrome(this);
-    auto *title = new QLabel(QStringLiteral("Share Externally"));
-    title->setFont(appHeadline(this));
-    chrome->addItem(title, ToolbarPlacement::principal);
+    chrome->addTitle(QStringLiteral("Share Externally"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("asset-share-cancel"));
     m_cancel->setAutoDefault(false);
