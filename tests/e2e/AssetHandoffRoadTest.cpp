@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetAgentSendOpening.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -30,14 +31,7 @@ TEST_P(AssetHandoffRoad, APersonHandsAnAssetToAnAgentAndLandsInItsThread)
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
         QStringLiteral("to see the checklist")));
     ASSERT_TRUE(person.click(QStringLiteral("Launch checklist")));
-    // The inspector offers the agent as a button of its own or in its "Send To" menu.
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return person.seesText(QStringLiteral("Agent\u2026")) || person.seesText(QStringLiteral("Send To")); },
-        QStringLiteral("the checklist's actions")));
-    if (person.seesText(QStringLiteral("Agent\u2026")))
-        ASSERT_TRUE(person.click(QStringLiteral("Agent\u2026")));
-    else
-        ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Agent\u2026")));
+    ASSERT_TRUE(openAssetAgentSend(person));
 
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send to Agent")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Proposed \u2014 not reviewed")));

@@ -838,7 +838,7 @@ QWindow *Person::keyboardWindow() const
     front->activateWindow();
     // A busy machine may take its time to say so; the keys go to the front
     // window all the same, as a window manager sends them.
-    QTest::qWaitForWindowActive(front);
+    static_cast<void>(QTest::qWaitForWindowActive(front));
     return QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : front->windowHandle();
 }
 
