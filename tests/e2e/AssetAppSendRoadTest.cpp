@@ -30,9 +30,7 @@ TEST_P(AssetAppSendRoad, APersonSendsAnAssetToNotionAndOpensTheCopy)
     test::OpenedLinks opened;
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
     ASSERT_TRUE(
         person.waitUntil([&] { return person.seesText(appSendRoadBrief); }, QStringLiteral("to see the brief")));

@@ -28,9 +28,7 @@ TEST_P(AssetBriefRoad, APersonReadsABriefAsAFormBesideTheLibraryAndAsAPageOnItsO
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     // The brief is in the Studio wyrle's library.
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(assetBriefRoadTitle); },
         QStringLiteral("to see the brief")));

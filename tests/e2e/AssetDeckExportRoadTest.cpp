@@ -45,9 +45,7 @@ TEST_P(AssetDeckExportRoad, APersonSavesTheDeckAsAPDF)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
     ASSERT_TRUE(person.click(person.waitToSeeItem(deckRoadTitle)));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));

@@ -29,9 +29,7 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitToSeeItem(detailRoadTitle));
     ASSERT_TRUE(person.click(person.waitToSeeItem(detailRoadTitle)));

@@ -58,9 +58,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Studio"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Launch assets"), 10s)));
     QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve Version 1"), 10s);

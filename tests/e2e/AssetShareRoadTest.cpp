@@ -29,9 +29,7 @@ TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
     ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Q3 planning deck"))));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));

@@ -38,9 +38,7 @@ TEST_P(ProposalCardRoad, AProposalsThreadShowsItsCardWhichApproves)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Studio"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     // The sidebar names the thread by its proposal's title once it knows it.
     SeenItem thread;
     ASSERT_TRUE(person.waitUntil(

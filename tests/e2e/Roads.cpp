@@ -63,6 +63,17 @@ testing::AssertionResult signInAsDemoUser(Person &person)
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult switchToStudio(Person &person)
+{
+    if (auto opened = person.click(QStringLiteral("Wyrle: Personal")); !opened)
+        return opened;
+    if (auto chosen = person.click(person.waitToSee(QStringLiteral("Studio"))); !chosen)
+        return chosen;
+    if (!person.waitToSee(QStringLiteral("Wyrle: Studio")))
+        return testing::AssertionFailure() << "Studio is not the wyrle shown";
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app)
 {
     app.person().press(QKeySequence(QStringLiteral("Ctrl+Q")));

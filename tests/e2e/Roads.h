@@ -28,6 +28,9 @@ testing::AssertionResult enterDemoUsersSignIn(Person &person);
 // The same, then waits for the workspace to list the demo's threads and
 // looks at it ("workspace").
 testing::AssertionResult signInAsDemoUser(Person &person);
+// From the demo user's Personal wyrle, switches to the shared Studio
+// through the wyrle switcher and waits for its name in the sidebar.
+testing::AssertionResult switchToStudio(Person &person);
 
 // What the run command does with a link while the app runs: a second
 // launch hands it over and exits. It blocks until the link was taken, so it

@@ -70,9 +70,7 @@ TEST_P(WyrleAgentsRoad, TheAgentsPageListsAgentsAndPeopleAndDeletesAfterAsking)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Studio"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Agents")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Each agent answers with its own model and instructions."), 10s));
@@ -203,9 +201,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Studio"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Agents")));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Editor")) != nullptr; },
         QStringLiteral("the Editor's row"), 10s));

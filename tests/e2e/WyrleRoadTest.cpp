@@ -79,9 +79,7 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Studio"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("People")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Members"), 10s));
