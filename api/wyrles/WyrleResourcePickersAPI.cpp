@@ -4,6 +4,7 @@
 #include "api/client/APIPath.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
 #include "models/workspace/NotionPageList.h"
+#include "models/workspace/SlackChannelList.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -106,6 +107,35 @@ WyrleAppResources addingFigmaLinkChoice(WyrleAppResources resources, const Figma
     else
         appendFigmaEntryOnce(resources.files, choice);
     return resources;
+}
+
+QCoro::Task<QStringList> fetchGitHubRepositories(QString wyrleId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = githubRepositoriesSpec(wyrleId);
+    const QList<QString> names = co_await client.requestArray<QString>(std::move(spec), std::nullopt, std::move(token));
+    co_return QStringList(names);
+}
+
+QCoro::Task<QList<WyrleAppResources::LinearTeam>> fetchLinearTeams(QString wyrleId, QString expectedAccountId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = linearTeamsSpec(wyrleId, expectedAccountId);
+    co_return co_await client.requestArray<WyrleAppResources::LinearTeam>(std::move(spec), std::nullopt,
+        std::move(token));
+}
+
+QCoro::Task<SlackChannelList> fetchSlackChannels(QString wyrleId, QString expectedAccountId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = slackChannelsSpec(wyrleId, expectedAccountId);
+    co_return co_await client.request<SlackChannelList>(std::move(spec), {}, std::move(token));
+}
+
+QCoro::Task<FigmaLinkChoice> resolveFigmaLink(QString wyrleId, FigmaLinkBody body, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = resolveFigmaLinkSpec(wyrleId);
+    co_return co_await client.request<FigmaLinkChoice>(std::move(spec), body, {}, std::move(token));
 }
 
 QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAccountId, QString query,

@@ -6,12 +6,14 @@
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QCoro/QCoroTask>
 
 namespace quorell {
 
 class APIClient;
 struct NotionPageList;
+struct SlackChannelList;
 namespace json { class Reader; }
 
 // What an app bound to a wyrle offers to choose, asked through the bound
@@ -52,6 +54,12 @@ APIRequestSpec githubRepositoriesSpec(const QString &wyrleId);
 APIRequestSpec linearTeamsSpec(const QString &wyrleId, const QString &expectedAccountId);
 // ".../slack/channels?expected_account_id=": strict SlackChannelList.
 APIRequestSpec slackChannelsSpec(const QString &wyrleId, const QString &expectedAccountId);
+// As whoever is signed in, each.
+QCoro::Task<QStringList> fetchGitHubRepositories(QString wyrleId, APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<WyrleAppResources::LinearTeam>> fetchLinearTeams(QString wyrleId, QString expectedAccountId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SlackChannelList> fetchSlackChannels(QString wyrleId, QString expectedAccountId, APIClient &client,
+    CancellationToken token = {});
 // ".../notion/pages?expected_account_id=&query=": strict NotionPageList.
 APIRequestSpec notionPagesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
 // As whoever is signed in.
@@ -65,6 +73,9 @@ APIRequestSpec notionDatabasesSpec(const QString &wyrleId, const QString &expect
 // link, a 409 that a project needs a personal access token, that Figma
 // refused the token, or that the binding moved to another account.
 APIRequestSpec resolveFigmaLinkSpec(const QString &wyrleId);
+// As whoever is signed in.
+QCoro::Task<FigmaLinkChoice> resolveFigmaLink(QString wyrleId, FigmaLinkBody body, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace WyrleConnectedAppsAPI
 

@@ -6,17 +6,26 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace quorell {
 
 class APIClient;
 class AccessibilityAnnouncer;
+class ActionPhaseLabel;
 class Clock;
+class FigmaChoicesModel;
+class SettingsFormSection;
 class WyrleConnectedAppsModel;
 
 // The Figma part of an app's detail page: the files and projects a wyrle's
 // agents may open, added by pasting a link and removed one by one, saved
-// through the page's model. Lays out its own form sections.
+// through the page's model, whose publishes it follows. It lays out form
+// sections of its own: put it on the page with SettingsForm::addPart.
 class FigmaChoices final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +51,29 @@ public:
 
     FigmaChoices(Inputs inputs, WyrleConnectedAppsModel &model, Services services, QWidget *parent = nullptr);
     ~FigmaChoices() override;
+
+private:
+    void showAdding();
+    // Rebuilds the files and projects when what they show changed.
+    void showChoices();
+
+    Inputs m_inputs;
+    WyrleConnectedAppsModel &m_apps;
+    std::shared_ptr<FigmaChoicesModel> m_model;
+    QLineEdit *m_link;
+    QPushButton *m_add;
+    ActionPhaseLabel *m_addLabel;
+    QLabel *m_addError;
+    // What the files and projects show now, to rebuild them only on a change.
+    struct Shown
+    {
+        WyrleAppResources resources{};
+        bool connectedWithToken = false;
+        bool operator==(const Shown &) const = default;
+    };
+    std::optional<Shown> m_shown;
+    SettingsFormSection *m_files = nullptr;
+    SettingsFormSection *m_projects = nullptr;
 };
 
 } // namespace quorell

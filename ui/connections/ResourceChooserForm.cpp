@@ -4,6 +4,7 @@
 #include "ui/design/ToolbarChrome.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
+#include "viewmodels/connections/ResourceChooserModel.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -89,6 +90,42 @@ ResourceChooserForm::ResourceChooserForm(const QString &title, QString failure, 
 
     if (parent)
         SettingsSheet::bringsOwnToolbar(*parent);
+}
+
+void ResourceChooserForm::follow(ResourceChooserModel &model)
+{
+    m_model = &model;
+    const auto showState = [this] {
+        if (!m_model)
+            return;
+        if (m_model->isLoaded())
+            showList();
+        else if (m_model->loadFailed())
+            showFailure();
+        else
+            showLoading();
+        setDoneEnabled(m_model->isLoaded());
+    };
+    connect(&model, &ResourceChooserModel::changed, this, [showState](ResourceChooserModel::Field field) {
+        if (field == ResourceChooserModel::Field::list || field == ResourceChooserModel::Field::loadFailed)
+            showState();
+    });
+    connect(this, &ResourceChooserForm::retryClicked, &model, &ResourceChooserModel::load);
+    showState();
+}
+
+void ResourceChooserForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_model && !m_model->isLoaded() && !m_model->loadFailed())
+        m_model->load();
+}
+
+void ResourceChooserForm::hideEvent(QHideEvent *event)
+{
+    if (m_model)
+        m_model->cancel();
+    QWidget::hideEvent(event);
 }
 
 void ResourceChooserForm::setSearchField(QWidget *field)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QPushButton;
@@ -7,6 +8,7 @@ class QStackedWidget;
 
 namespace quorell {
 
+class ResourceChooserModel;
 class SettingsForm;
 
 // The frame every resource chooser shares: its own toolbar with "Cancel"
@@ -24,6 +26,11 @@ public:
     // to the sheet it is pushed on.
     ResourceChooserForm(const QString &title, QString failure, QWidget *parent = nullptr);
 
+    // Shows what the model stands at (loading, failed, the list), enables
+    // Done once a list is there, loads when shown (unless listed or failed) and by
+    // "Try Again", and ends a load when hidden.
+    void follow(ResourceChooserModel &model);
+
     // The chooser's sections go here; shown by showList.
     SettingsForm &form() const { return *m_form; }
     // A field above the form (a search), taken over as a child.
@@ -39,6 +46,10 @@ public:
     // sheet's only page), or hides it outside one.
     void dismiss();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 Q_SIGNALS:
     // Done pressed; the chooser answers, then dismisses.
     void doneClicked();
@@ -51,6 +62,7 @@ private:
     QWidget *m_list;
     SettingsForm *m_form;
     QPushButton *m_done;
+    QPointer<ResourceChooserModel> m_model;
 };
 
 } // namespace quorell

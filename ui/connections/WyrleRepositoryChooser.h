@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
@@ -7,9 +8,15 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+
 namespace quorell {
 
 class APIClient;
+class ChosenRowButton;
+class RepositoryChooserModel;
+class ResourceChooserForm;
+class SettingsFormSection;
 
 // Which GitHub repositories a wyrle's agents may use: every repository the
 // wyrle's GitHub connection can open (no list) or only those listed. Loads
@@ -26,6 +33,19 @@ public:
     WyrleRepositoryChooser(QString wyrleId, std::optional<QStringList> allowedRepositories, OnDone onDone,
         APIClient &api, QWidget *parent = nullptr);
     ~WyrleRepositoryChooser() override;
+
+private:
+    void showRepositories();
+    void showChosen();
+    void showSearch();
+
+    OnDone m_onDone;
+    RepositoryChooserModel *m_model;
+    ResourceChooserForm *m_form;
+    QLineEdit *m_search;
+    ChosenRowButton *m_every = nullptr;
+    SettingsFormSection *m_repositories = nullptr;
+    QHash<QString, ChosenRowButton *> m_rows;
 };
 
 } // namespace quorell

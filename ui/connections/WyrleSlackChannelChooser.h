@@ -2,15 +2,22 @@
 
 #include "models/workspace/WyrleAppResources.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
+class QLineEdit;
+
 namespace quorell {
 
 class APIClient;
+class ChosenRowButton;
+class ResourceChooserForm;
+class SettingsFormSection;
+class SlackChannelChooserModel;
 
 // Slack channels of one connected account for one of a wyrle's channel
 // lists, titled by the list ("Channels", "Reply Channels" ...). Loads the
@@ -27,6 +34,19 @@ public:
         QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, APIClient &api,
         QWidget *parent = nullptr);
     ~WyrleSlackChannelChooser() override;
+
+private:
+    void showChannels();
+    void showChosen();
+    void showFilter();
+
+    OnDone m_onDone;
+    SlackChannelChooserModel *m_model;
+    ResourceChooserForm *m_form;
+    SettingsFormSection *m_channels = nullptr;
+    // Rows by channel id: the listed ones, and those chosen beyond a partial list.
+    QHash<QString, ChosenRowButton *> m_listedRows;
+    QHash<QString, ChosenRowButton *> m_unlistedRows;
 };
 
 } // namespace quorell

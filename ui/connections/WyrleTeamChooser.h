@@ -2,6 +2,7 @@
 
 #include "models/workspace/WyrleAppResources.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -11,6 +12,9 @@
 namespace quorell {
 
 class APIClient;
+class ChosenRowButton;
+class ResourceChooserForm;
+class TeamChooserModel;
 
 // Which Linear teams of one connected account a wyrle's agents may use.
 // Loads the account's teams when shown; Done hands the ticked teams, as
@@ -25,6 +29,16 @@ public:
     WyrleTeamChooser(QString wyrleId, QString accountId, QList<WyrleAppResources::LinearTeam> chosenTeams,
         OnDone onDone, APIClient &api, QWidget *parent = nullptr);
     ~WyrleTeamChooser() override;
+
+private:
+    void showTeams();
+    void showChosen();
+
+    OnDone m_onDone;
+    TeamChooserModel *m_model;
+    ResourceChooserForm *m_form;
+    bool m_listed = false;
+    QHash<QString, ChosenRowButton *> m_rows;
 };
 
 } // namespace quorell

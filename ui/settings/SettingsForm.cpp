@@ -130,7 +130,7 @@ SettingsForm::SettingsForm(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     m_column->setFont(appBody(this));
     m_sections->setContentsMargins(20, 20, 20, 20);
-    m_sections->setSpacing(20);
+    m_sections->setSpacing(sectionSpacing);
     m_sections->addStretch(1);
     setWidget(m_column);
 }
@@ -140,6 +140,12 @@ SettingsFormSection *SettingsForm::addSection(const QString &header, const QStri
     auto *section = new SettingsFormSection(header, footer, m_column);
     m_sections->insertWidget(m_sections->count() - 1, section);
     return section;
+}
+
+void SettingsForm::addPart(QWidget *part)
+{
+    part->setParent(m_column);
+    m_sections->insertWidget(m_sections->count() - 1, part);
 }
 
 QList<SettingsFormSection *> SettingsForm::sections() const
