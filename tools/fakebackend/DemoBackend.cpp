@@ -34,6 +34,7 @@
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/PushDeviceRoutes.h"
 #include "tools/fakebackend/demo/PushPresenceRoutes.h"
+#include "tools/fakebackend/demo/ResourcePickerRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
@@ -83,6 +84,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
     demo::serveConnectedAppRoutes(backend, store);
+    demo::serveResourcePickerRoutes(backend, store);
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);

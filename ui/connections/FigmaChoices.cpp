@@ -192,7 +192,7 @@ void FigmaChoices::showChoices()
         auto *tokenLine = new QHBoxLayout(tokenRow);
         QLabel *needs = timelineRowLabel(QFont(), StoneColor::text);
         needs->setText(QStringLiteral("Projects need a personal access token"));
-        tokenLine->addWidget(needs, 1);
+        tokenLine->addWidget(needs, 1, Qt::AlignVCenter);
         auto *useToken = new QPushButton(QStringLiteral("Use a Token Instead…"));
         useToken->setObjectName(QStringLiteral("figma-use-token"));
         useToken->setAutoDefault(false);

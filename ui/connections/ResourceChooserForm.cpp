@@ -58,7 +58,7 @@ ResourceChooserForm::ResourceChooserForm(const QString &title, QString failure, 
     connect(m_done, &QPushButton::clicked, this, &ResourceChooserForm::doneClicked);
     chrome->addItem(m_done, ToolbarPlacement::confirmationAction);
 
-    auto *failed = static_cast<SettingsForm *>(m_failure)->addSection();
+    SettingsFormSection *failed = m_failure->addSection();
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     auto *sentence = new QLabel(std::move(failure));
@@ -130,10 +130,13 @@ void ResourceChooserForm::hideEvent(QHideEvent *event)
 
 void ResourceChooserForm::setSearchField(QWidget *field)
 {
-    auto *column = static_cast<QVBoxLayout *>(m_list->layout());
-    field->setParent(m_list);
-    column->insertWidget(0, field);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Inset as the form insets its sections, above the first of them.
+    auto *bar = new QWidget(m_list);
+    auto *line = new QHBoxLayout(bar);
+    line->setContentsMargins(SettingsForm::sectionSpacing, SettingsForm::sectionSpacing / 2,
+        SettingsForm::sectionSpacing, 0);
+    line->addWidget(field);
+    static_cast<QVBoxLayout *>(m_list->layout())->insertWidget(0, bar);
 }
 
 void ResourceChooserForm::showLoading()

@@ -58,7 +58,7 @@ Q_SIGNALS:
 private:
     QStackedWidget *m_states;
     QWidget *m_loading;
-    QWidget *m_failure;
+    SettingsForm *m_failure;
     QWidget *m_list;
     SettingsForm *m_form;
     QPushButton *m_done;
