@@ -27,7 +27,7 @@ TEST(WyrleResourcePickersAPI, RequestBuilders)
         {api::githubRepositoriesSpec(u8("w/1")), "/wyrles/w%2F1/connected-apps/github/repositories", HTTPMethod::get,
             policy(APIDecodeMode::strictArray)},
         {api::linearTeamsSpec(u8("w1"), u8("acc 1")),
-            "/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%2F1",
+            "/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201",
             HTTPMethod::get, policy(APIDecodeMode::strictArray)},
         {api::slackChannelsSpec(u8("w1"), u8("a&b=c")),
             "/wyrles/w1/connected-apps/slack/channels?expected_account_id=a%26b%3Dc", HTTPMethod::get,
@@ -132,22 +132,22 @@ TEST_F(WyrleResourcePickersAPIWire, TheChooserOperationsSendTheirRequests)
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/github/repositories")
         .always(fake::Reply::json(QJsonArray{u8("acme/web")}));
     EXPECT_EQ(runTask(api::fetchGitHubRepositories(u8("w/1"), *client)), QStringList{u8("acme/web")});
-    EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1/connected-apps/github/repositories");
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1/connected-apps/github/repositories");
 
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/linear/teams")
         .always(fake::Reply::json(QJsonArray{object(R"({"id":"t1","name":"Eng"})")}));
     EXPECT_EQ(runTask(api::fetchLinearTeams(u8("w1"), u8("acc/1"), *client)),
         (QList<WyrleAppResources::LinearTeam>{{.id = u8("t1"), .name = u8("Eng")}}));
-    EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%2F1");
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%2F1");
 
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/slack/channels")
         .always(fake::Reply::json(object(R"({"channels":[],"more":true})")));
     EXPECT_TRUE(runTask(api::fetchSlackChannels(u8("w1"), u8("acc"), *client)).more);
-    EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/slack/channels?expected_account_id=acc");
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/connected-apps/slack/channels?expected_account_id=acc");
 
     backend.on("POST", "/api/v1/wyrles/{id}/connected-apps/figma/resolve")
         .always(fake::Reply::json(object(R"({"kind":"folder","id":"P","name":"Site"})")));
     const api::FigmaLinkBody body{.expectedAccountId = u8("acc"), .link = u8("https://figma.com/files/project/P")};
     EXPECT_EQ(runTask(api::resolveFigmaLink(u8("w1"), body, *client)).kind, u8("folder"));
-    EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), body.toJson());
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), body.toJson());
 }
