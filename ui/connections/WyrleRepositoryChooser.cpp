@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/connections/RepositoryChooserModel.h"
 
+#include <QtCore/QSet>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>

@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/connections/SlackChannelChooserModel.h"
 
+#include <QtCore/QSet>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 

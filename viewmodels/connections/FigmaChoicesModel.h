@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 

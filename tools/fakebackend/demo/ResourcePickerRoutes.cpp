@@ -6,6 +6,7 @@
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 
