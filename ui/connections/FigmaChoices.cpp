@@ -10,6 +10,7 @@
 #include "viewmodels/connections/FigmaChoicesModel.h"
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -139,6 +140,15 @@ FigmaChoices::FigmaChoices(Inputs inputs, WyrleConnectedAppsModel &model, Servic
 
 FigmaChoices::~FigmaChoices() = default;
 
+std::function<void()> FigmaChoices::removalFailed()
+{
+    // A removal finishes after the section went; the page's alert goes with it.
+    return [self = QPointer<FigmaChoices>(this)] {
+        if (self && self->m_inputs.onFailure)
+            self->m_inputs.onFailure();
+    };
+}
+
 void FigmaChoices::showAdding()
 {
     if (m_link->text() != m_model->link())
@@ -173,7 +183,7 @@ void FigmaChoices::showChoices()
         m_files->addRow(figmaEmptyRow(QStringLiteral("No files")));
     for (const WyrleAppResources::DriveFile &file : files) {
         m_files->addRow(figmaItemRow(QStringLiteral("doc"), file.name, QString(), [this, file] {
-            m_model->remove(FigmaChoicesModel::Kind::file, file.id, file.name, m_inputs.onFailure);
+            m_model->remove(FigmaChoicesModel::Kind::file, file.id, file.name, removalFailed());
         }, this));
     }
 
@@ -209,7 +219,7 @@ void FigmaChoices::showChoices()
                                                    : QStringLiteral("Not reached while this account is signed in");
     for (const WyrleAppResources::FigmaFolder &project : projects) {
         m_projects->addRow(figmaItemRow(QStringLiteral("folder"), project.name, reach, [this, project] {
-            m_model->remove(FigmaChoicesModel::Kind::project, project.id, project.name, m_inputs.onFailure);
+            m_model->remove(FigmaChoicesModel::Kind::project, project.id, project.name, removalFailed());
         }, this));
     }
 }

@@ -56,6 +56,8 @@ private:
     void showAdding();
     // Rebuilds the files and projects when what they show changed.
     void showChoices();
+    // What a removal calls when it was not saved, while this section lives.
+    std::function<void()> removalFailed();
 
     Inputs m_inputs;
     WyrleConnectedAppsModel &m_apps;
