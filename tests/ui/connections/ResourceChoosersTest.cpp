@@ -152,6 +152,20 @@ TEST_F(ResourceChoosersTest, AFailedListOffersTryAgainAndCancelAnswersNothing)
     EXPECT_FALSE(answered);
 }
 
+TEST_F(ResourceChoosersTest, ASheetClosedMidLoadTakesTheLoadWithIt)
+{
+    const std::shared_ptr<fake::Gate> held = backend.on("GET", kChoosersTeamsPath).hold();
+    bool answered = false;
+    push(new WyrleTeamChooser(u8("w1"), u8("acc-1"), {}, [&answered](auto) { answered = true; }, *client));
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    sheet->reject();
+    delete sheet;
+    held->release(fake::Reply::json(QJsonArray{}));
+    pumpEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(page.isNull());
+}
+
 TEST_F(ResourceChoosersTest, TeamsShowTheirTicksAndAnswerInLinearsOrder)
 {
     backend.on("GET", kChoosersTeamsPath)
