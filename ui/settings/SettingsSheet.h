@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
 #include <functional>
@@ -35,6 +36,14 @@ public:
     void pop();
     int depth() const;
     QWidget *currentPage() const;
+    // While a page (or a widget inside one) holds the sheet, it is the only
+    // way out: no "Back", no "Done", no Escape. The hold ends when the
+    // page leaves the stack.
+    void holdDismissal(QWidget *page, bool held);
+    bool isDismissalHeld() const;
+
+public Q_SLOTS:
+    void reject() override;
 
     // The sheet a page lies in, for a page that pushes another or closes
     // the sheet; none outside a sheet.
@@ -51,7 +60,9 @@ private:
     Content m_content;
     QStackedWidget *m_stack;
     QPushButton *m_back;
+    QPushButton *m_done;
     QLabel *m_title;
+    QPointer<QWidget> m_holder;
 };
 
 // Opens a new sheet over `over` around a page built by `content` and
