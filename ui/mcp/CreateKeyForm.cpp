@@ -126,8 +126,7 @@ CreateKeyForm::CreateKeyForm(CreateKeyFormModel::Inputs inputs, Clock &clock, QW
            "including through Google Picker, and cannot change them. Every supported change, and every MCP server "
            "tool, waits here until you approve it."));
     for (const WorkspaceMCPToolAccess access : allCases<WorkspaceMCPToolAccess>()) {
-        auto *toggle = new QCheckBox(displayName(access));
-        toggle->setObjectName(QStringLiteral("createKeyTool-") + QString(json::rawValue(access)));
+        QCheckBox *toggle = mcpToggle(displayName(access), QStringLiteral("createKeyTool-") + QString(json::rawValue(access)));
         connect(toggle, &QCheckBox::toggled, m_form, [this, access](bool on) { m_form->setToolAccess(access, on); });
         m_tools.insert(access, toggle);
         tools->addRow(toggle);
@@ -168,8 +167,7 @@ QAbstractButton *CreateKeyForm::createButton() const
 QCheckBox *CreateKeyForm::addToggle(SettingsFormSection &section, const QString &title, const QString &name,
     void (CreateKeyFormModel::*set)(bool))
 {
-    auto *toggle = new QCheckBox(title);
-    toggle->setObjectName(name);
+    QCheckBox *toggle = mcpToggle(title, name);
     connect(toggle, &QCheckBox::toggled, m_form, [this, set](bool on) { (m_form->*set)(on); });
     section.addRow(toggle);
     return toggle;

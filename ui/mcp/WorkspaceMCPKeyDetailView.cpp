@@ -204,8 +204,7 @@ void WorkspaceMCPKeyDetailView::rebuild()
 void WorkspaceMCPKeyDetailView::addAccessToggle(SettingsFormSection &section, const QString &title,
     const QString &scope)
 {
-    auto *toggle = new QCheckBox(title);
-    toggle->setObjectName(QStringLiteral("workspaceMCPKeyAccess-") + scope);
+    QCheckBox *toggle = mcpToggle(title, QStringLiteral("workspaceMCPKeyAccess-") + scope);
     connect(toggle, &QCheckBox::clicked, m_detail, [this, scope](bool on) { m_detail->changeAccess(scope, on); });
     m_toggles.insert(scope, toggle);
     section.addRow(toggle);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontDatabase>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 
 namespace quorell {
@@ -32,6 +33,14 @@ QFont mcpMonospace(const QFont &sized)
     if (sized.pixelSize() > 0)
         font.setPixelSize(sized.pixelSize());
     return font;
+}
+
+QCheckBox *mcpToggle(const QString &title, const QString &name)
+{
+    auto *toggle = new QCheckBox(title);
+    toggle->setObjectName(name);
+    toggle->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return toggle;
 }
 
 QWidget *mcpValueRow(const QString &label, QWidget *value, const QString &name)

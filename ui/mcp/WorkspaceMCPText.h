@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QLabel>
 
+class QCheckBox;
+
 namespace quorell {
 
 // The text pieces of the workspace MCP key pages: always plain text, so a
@@ -13,6 +15,8 @@ QLabel *mcpText(const QString &text, QWidget *parent = nullptr);
 void mcpInk(QLabel &label, StoneColor ink);
 // The system's fixed-width face at the size of the given style's font.
 QFont mcpMonospace(const QFont &sized);
+// A switch as wide as its text, so that a click beside it changes nothing.
+QCheckBox *mcpToggle(const QString &title, const QString &name);
 // A label on one row with its label leading and its value trailing.
 QWidget *mcpValueRow(const QString &label, QWidget *value, const QString &name);
 
