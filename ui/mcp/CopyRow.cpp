@@ -28,6 +28,8 @@ CopyRow::CopyRow(const QString &title, const std::optional<QString> &shown, std:
         m_value->setObjectName(QStringLiteral("copyRowValue"));
         m_value->setFont(mcpMonospace(appFootnote(this)));
         m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The primary selection would hold the key unconcealed.
+        m_value->setTextInteractionFlags(Qt::NoTextInteraction);
         layout->addWidget(m_value, 1);
     } else {
         layout->addStretch(1);
