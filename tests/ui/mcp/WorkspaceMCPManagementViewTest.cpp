@@ -342,4 +342,6 @@ TEST_F(WorkspaceMCPManagementViewTest, ARefusedAccessChangeSaysSoAndTheRevokeEnd
     ASSERT_TRUE(pumpUntil([this] { return named(u8("workspaceMCPKeyRevoke")) == nullptr; }));
     EXPECT_EQ(named<QLabel>(u8("workspaceMCPKeyStatusText"))->text(), u8("Revoked"));
     EXPECT_EQ(detail->accessToggle(u8("tools:slack:read")), nullptr);
+    // The revoke's phase comes down on the clock.
+    pass(std::chrono::seconds(2));
 }
