@@ -35,7 +35,7 @@ QWidget *createKeyFooter(QVBoxLayout *&lines)
 {
     auto *footer = new QWidget;
     lines = new QVBoxLayout(footer);
-    lines->setContentsMargins(4, 0, 4, 0);
+    lines->setContentsMargins(12, 0, 12, 0);
     lines->setSpacing(4);
     return footer;
 }
@@ -115,7 +115,8 @@ CreateKeyForm::CreateKeyForm(CreateKeyFormModel::Inputs inputs, Clock &clock, QW
     });
     QVBoxLayout *messageLines = nullptr;
     QWidget *messageFooter = createKeyFooter(messageLines);
-    createKeyFooterLine(*messageLines, QStringLiteral("createKeyMessagesFooter"), StoneColor::textTertiary);
+    m_messagesFooter =
+        createKeyFooterLine(*messageLines, QStringLiteral("createKeyMessagesFooter"), StoneColor::textTertiary);
     m_agentsFailed = createKeyFooterLine(*messageLines, QStringLiteral("createKeyAgentsFailed"), StoneColor::error);
     m_agentsFailed->setText(CreateKeyFormModel::agentsFailedText);
     m_messagesSection->layout()->addWidget(messageFooter);
@@ -232,7 +233,7 @@ void CreateKeyForm::sync()
         m_agent->setCurrentIndex(std::max(0, m_agent->findData(choices.agentId)));
     }
     m_agentRow->setVisible(choices.enablePersonMessages);
-    findChild<QLabel *>(QStringLiteral("createKeyMessagesFooter"))->setText(m_form->messagesFooter());
+    m_messagesFooter->setText(m_form->messagesFooter());
     m_agentsFailed->setVisible(choices.enablePersonMessages && m_form->agentsFailed());
     for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it) {
         const QSignalBlocker blocker(it.value());

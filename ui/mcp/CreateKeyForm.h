@@ -64,6 +64,7 @@ private:
     QWidget *m_agentRow;
     QComboBox *m_agent;
     SettingsFormSection *m_messagesSection;
+    QLabel *m_messagesFooter;
     QLabel *m_agentsFailed;
     QHash<WorkspaceMCPToolAccess, QCheckBox *> m_tools;
     QAbstractButton *m_cancel;
