@@ -118,6 +118,8 @@ void SettingsSheet::pop()
         return;
     QWidget *top = m_stack->widget(m_stack->count() - 1);
     m_stack->removeWidget(top);
+    if (m_holder && (m_holder == top || top->isAncestorOf(m_holder)))
+        m_holder = nullptr;
     top->deleteLater();
     m_stack->setCurrentIndex(m_stack->count() - 1);
     showTop();
