@@ -1,5 +1,6 @@
 #include "app/root/ConnectedAppsPaneAssembly.h"
 
+#include "app/root/WorkspaceMCPKeysAssembly.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/connectedapps/ConnectedAppsView.h"
 #include "ui/connectedapps/FigmaTokenSheet.h"
@@ -65,10 +66,7 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
             .mcpServers = [] {
                 return connectedAppsPlaceholderPage(QStringLiteral("MCPServerManagementView"), QObject::tr("MCP Servers"));
             },
-            .workspaceMCPKeys = [] {
-                return connectedAppsPlaceholderPage(
-                    QStringLiteral("WorkspaceMCPManagementView"), QObject::tr("Workspace MCP Keys"));
-            },
+            .workspaceMCPKeys = [keys = services.workspaceMCPKeys] { return makeWorkspaceMCPKeysPage(keys); },
         });
     QObject::connect(&workspace, &WorkspaceStore::changed, view, [view](WorkspaceStore::Field field) {
         if (field == WorkspaceStore::Field::wyrles)

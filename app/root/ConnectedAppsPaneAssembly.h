@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mcp/WorkspaceMCPKeysServices.h"
+
 #include <QtCore/QUrl>
 
 #include <functional>
@@ -32,10 +34,12 @@ struct ConnectedAppsPaneServices
     SlackAnswersStore &slackAnswers;
     // The desktop's opener of sign-in pages.
     std::function<void(const QUrl &)> openURL;
+    WorkspaceMCPKeysServices workspaceMCPKeys;
 };
 
 // The Apps pane, following the store's wyrles; its Figma token sheet and
-// its MCP rows' lists (placeholders until those lists are built).
+// its MCP rows' lists: the keys page of every wyrle, and the servers
+// list (a placeholder until it is built).
 QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services);
 
 } // namespace quorell

@@ -11,6 +11,7 @@
 #include "platform/analytics/LogCrashReportClient.h"
 #include "platform/analytics/SystemMetricPayloadSource.h"
 #include "platform/clipboard/SystemClipboard.h"
+#include "services/timeline/ConcealedCopier.h"
 #include "platform/identity/HostedIdentityClient.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
@@ -94,6 +95,9 @@ struct RootPlatform final
     MetricPayloadReporter metricReporter;
     LogAnnouncer announcer;
     SystemClipboard clipboard;
+    // A copied secret is wiped a minute later, and at the latest when the
+    // root goes, while the clipboard still stands.
+    WorkspaceTimelineRendering::ConcealedCopier concealedCopier{clipboard, clock};
     // What message views keep between showings, emptied together at sign-out.
     LinkPreviewCache linkPreviewCache;
     MessageMediaCaches messageMediaCaches;

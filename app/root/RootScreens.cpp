@@ -8,6 +8,7 @@
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
+#include "app/root/WorkspaceMCPKeysAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
@@ -743,7 +744,8 @@ void RootScreens::makeMenusAndWindows()
                 .announcer = platform.announcer,
                 .workspace = session.workspace,
                 .slackAnswers = session.slackAnswers,
-                .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); }});
+                .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
+                .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
         },
     };
     SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,

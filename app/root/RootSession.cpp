@@ -234,6 +234,16 @@ RootSession::RootSession(RootObjects &objects)
         .analytics = platform.analytics,
         .announcer = platform.announcer,
     }}
+    , workspaceMCP{{
+        .api = api,
+        .wyrles = [this](CancellationToken token) { return workspace.refreshWyrles(false, {}, std::move(token)); },
+        .roles =
+            [this](QString wyrleId, CancellationToken token) {
+                return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+            },
+        .visibleRoles = visibleRolesForCurrentUser([this] { return workspace.wyrles(); },
+            [this] { return signedIn.backendUserId(); }),
+    }}
     , sharedProposalsTransport{api}
     , sharedProposals{{
         .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },

@@ -29,6 +29,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/ActivityService.h"
 #include "services/attention/KeyQuestionStore.h"
+#include "services/mcpservers/WorkspaceMCPManager.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
@@ -206,6 +207,8 @@ struct RootSession final
     // The key questions pending for the signed-in account; an answer lets
     // the change feed poll at once.
     KeyQuestionStore keyQuestions;
+    // The workspace MCP keys and their tool calls, for every keys page.
+    WorkspaceMCPManager workspaceMCP;
     // The shared proposal cards the screens loaded and the proposals waiting
     // for the signed-in account; every request names that account.
     LiveSharedProposalsTransport sharedProposalsTransport;

@@ -23,6 +23,7 @@ SettingsSheet::SettingsSheet(Content content, QWidget *parent)
     , m_content(std::move(content))
     , m_stack(new QStackedWidget)
     , m_back(new QPushButton(QStringLiteral("Back")))
+    , m_done(new QPushButton(QStringLiteral("Done")))
     , m_title(new QLabel)
 {
     setObjectName(QStringLiteral("SettingsSheet"));
@@ -39,11 +40,10 @@ SettingsSheet::SettingsSheet(Content content, QWidget *parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(appHeadline(this));
     chrome->addItem(m_title, ToolbarPlacement::principal);
-    auto *done = new QPushButton(QStringLiteral("Done"));
-    done->setObjectName(QStringLiteral("settings-sheet-done"));
-    done->setAutoDefault(false);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    chrome->addItem(done, ToolbarPlacement::confirmationAction);
+    m_done->setObjectName(QStringLiteral("settings-sheet-done"));
+    m_done->setAutoDefault(false);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    chrome->addItem(m_done, ToolbarPlacement::confirmationAction);
     m_chrome = chrome;
 
     m_stack->setObjectName(QStringLiteral("settings-sheet-stack"));
@@ -104,12 +104,34 @@ SettingsSheet *SettingsSheet::containing(const QWidget *page)
     return nullptr;
 }
 
+void SettingsSheet::holdDismissal(QWidget *page, bool held)
+{
+    if (held)
+        m_holder = page;
+    else if (m_holder == page)
+        m_holder = nullptr;
+    showTop();
+}
+
+bool SettingsSheet::isDismissalHeld() const
+{
+    return m_holder && m_stack->isAncestorOf(m_holder);
+}
+
+void SettingsSheet::reject()
+{
+    if (!isDismissalHeld())
+        QDialog::reject();
+}
+
 void SettingsSheet::pop()
 {
     if (m_stack->count() < 2)
         return;
     QWidget *top = m_stack->widget(m_stack->count() - 1);
     m_stack->removeWidget(top);
+    if (m_holder && (m_holder == top || top->isAncestorOf(m_holder)))
+        m_holder = nullptr;
     top->deleteLater();
     m_stack->setCurrentIndex(m_stack->count() - 1);
     showTop();
@@ -120,7 +142,9 @@ void SettingsSheet::showTop()
     const QWidget *top = m_stack->currentWidget();
     m_title->setText(top ? top->windowTitle() : QString());
     const bool ownToolbar = top && top->property(settingsSheetOwnToolbar).toBool();
-    m_back->setVisible(m_stack->count() > 1);
+    const bool held = isDismissalHeld();
+    m_back->setVisible(m_stack->count() > 1 && !held);
+    m_done->setEnabled(!held);
     m_chrome->setVisible(!ownToolbar);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
 #include <functional>
@@ -36,6 +37,11 @@ public:
     void pop();
     int depth() const;
     QWidget *currentPage() const;
+    // While a page (or a widget inside one) holds the sheet, it is the only
+    // way out: no "Back", no "Done", no Escape. The hold ends when the
+    // page leaves the stack.
+    void holdDismissal(QWidget *page, bool held);
+    bool isDismissalHeld() const;
 
     // The page brings a toolbar of its own (a chooser's Cancel, title and
     // Done): while it is on top, the sheet's bar steps aside. Called before
@@ -58,7 +64,9 @@ private:
     QStackedWidget *m_stack;
     QPushButton *m_back;
     QWidget *m_chrome = nullptr;
+    QPushButton *m_done;
     QLabel *m_title;
+    QPointer<QWidget> m_holder;
 };
 
 // Opens a new sheet over `over` around a page built by `content` and

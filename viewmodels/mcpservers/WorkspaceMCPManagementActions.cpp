@@ -92,4 +92,27 @@ QCoro::Task<ToolCallAnswerOutcome> WorkspaceMCPManagementViewModel::answer(Works
     co_return ToolCallAnswerOutcome::notSaved;
 }
 
+QCoro::Task<MintWorkspaceMCPTokenResponse> WorkspaceMCPManagementViewModel::mint(WorkspaceMCPAPI::MintRequest request,
+    CancellationToken token)
+{
+    return m_deps.manager.mint(std::move(request), std::move(token));
+}
+
+QCoro::Task<std::optional<QList<Role>>> WorkspaceMCPManagementViewModel::loadAgents(QString wyrleId,
+    CancellationToken token)
+{
+    return m_deps.manager.agents(std::move(wyrleId), std::move(token));
+}
+
+void WorkspaceMCPManagementViewModel::setErrorMessage(std::optional<QString> message)
+{
+    m_notifier.assign(m_errorMessage, std::move(message), Field::errorMessage);
+}
+
+void WorkspaceMCPManagementViewModel::dismissMessages()
+{
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+    m_notifier.assign(m_answerErrorMessage, std::nullopt, Field::answerErrorMessage);
+}
+
 } // namespace quorell

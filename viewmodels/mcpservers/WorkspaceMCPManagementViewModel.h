@@ -2,6 +2,8 @@
 
 #include "base/async/Cancellation.h"
 #include "base/notify/FieldNotifier.h"
+#include "api/workspacemcp/WorkspaceMCPAPI.h"
+#include "models/workspace/Role.h"
 #include "models/workspace/WorkspaceMCPTokenMetadata.h"
 #include "models/workspace/Wyrle.h"
 
@@ -71,6 +73,15 @@ public:
     // are read again either way.
     QCoro::Task<bool> setAccess(WorkspaceMCPTokenMetadata token, QString scope, bool enabled);
     QCoro::Task<ToolCallAnswerOutcome> answer(WorkspaceMCPToolCall call, bool approve);
+    // The new key in the reply is the caller's to show once; nothing here keeps it.
+    QCoro::Task<MintWorkspaceMCPTokenResponse> mint(WorkspaceMCPAPI::MintRequest request, CancellationToken token);
+    // The wyrle's agents the user may see; none when they cannot be loaded.
+    QCoro::Task<std::optional<QList<Role>>> loadAgents(QString wyrleId, CancellationToken token);
+
+    // The screens' own sentences for the one alert, and its dismissal,
+    // which clears both messages.
+    void setErrorMessage(std::optional<QString> message);
+    void dismissMessages();
 
     // The wyrle's name, or "Workspace" when it is not among wyrles.
     QString wyrleName(const QString &wyrleId) const;

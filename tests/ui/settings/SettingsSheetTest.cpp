@@ -203,4 +203,32 @@ TEST_F(SettingsSheetTest, ARowThatGoesWhileItsSheetIsOpenTakesTheSheetWithIt)
 }
 
 } // namespace
+TEST_F(SettingsSheetTest, APageThatHoldsTheSheetIsTheOnlyWayOutUntilItLetsGoOrLeaves)
+{
+    SettingsSheet *sheet = openSettingsSheet(window, [this] { return pages.make(); });
+    ASSERT_TRUE(pumpUntil([sheet] { return sheet->isVisible(); }));
+    auto *holder = new QWidget;
+    auto *inside = new QWidget(holder);
+    sheet->push(holder);
+    auto *back = sheet->findChild<QPushButton *>(QStringLiteral("settings-sheet-back"));
+    sheet->holdDismissal(inside, true);
+    EXPECT_TRUE(sheet->isDismissalHeld());
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_FALSE(doneOf(*sheet)->isEnabled());
+    // Escape and the window's close both come here.
+    sheet->reject();
+    EXPECT_TRUE(sheet->isVisible());
+
+    sheet->holdDismissal(inside, false);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(doneOf(*sheet)->isEnabled());
+    // A page that leaves the stack takes its hold along.
+    sheet->holdDismissal(inside, true);
+    sheet->pop();
+    EXPECT_FALSE(sheet->isDismissalHeld());
+    EXPECT_TRUE(doneOf(*sheet)->isEnabled());
+    sheet->reject();
+    EXPECT_FALSE(sheet->isVisible());
+}
+
 } // namespace quorell::test

@@ -4,6 +4,7 @@
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -19,6 +20,7 @@ struct DemoWorkspaceMCP
 {
     QJsonArray tokens;
     QJsonArray toolCalls;
+    int minted = 0;
 };
 
 qsizetype demoMCPIndexOf(const QJsonArray &items, const QString &id)
@@ -37,6 +39,29 @@ QJsonObject demoMCPKey(const QString &id, const QString &wyrleId, const QString 
         {QStringLiteral("created_at"), kDemoMCPCreatedAt}};
 }
 
+// The key a mint makes: its name, the grants the body turns on as their
+// scopes, its tool scopes and its expiry from "ttl_hours".
+QJsonObject demoMintedKey(const QJsonObject &body, const QString &wyrleId, int sequence)
+{
+    QJsonArray scopes;
+    const std::pair<const char *, const char *> grants[] = {{"enable_task_writes", "write:tasks"},
+        {"enable_asset_writes", "write:assets"}, {"enable_person_messages", "write:messages"}};
+    for (const auto &grant : grants) {
+        if (body[QLatin1String(grant.first)].toBool())
+            scopes.append(QLatin1String(grant.second));
+    }
+    for (const QJsonValue &scope : body[QStringLiteral("tool_scopes")].toArray())
+        scopes.append(scope);
+    const QString id = QStringLiteral("00000000-0000-4000-8000-0000%1").arg(58040001 + sequence);
+    QJsonObject key = demoMCPKey(id, wyrleId, body[QStringLiteral("label")].toString(), scopes);
+    if (body.contains(QStringLiteral("ttl_hours")))
+        key.insert(QStringLiteral("expires_at"),
+            QDateTime::currentDateTimeUtc().addSecs(body[QStringLiteral("ttl_hours")].toInteger() * 3600).toString(Qt::ISODate));
+    if (body.contains(QStringLiteral("agent_id")))
+        key.insert(QStringLiteral("agent_id"), body[QStringLiteral("agent_id")]);
+    return key;
+}
+
 std::shared_ptr<DemoWorkspaceMCP> seededWorkspaceMCP(const DemoStore &store)
 {
     auto state = std::make_shared<DemoWorkspaceMCP>();
@@ -47,6 +72,7 @@ std::shared_ptr<DemoWorkspaceMCP> seededWorkspaceMCP(const DemoStore &store)
         {QStringLiteral("token_id"), QStringLiteral("demo-mcp-key")}, {QStringLiteral("token_label"), QStringLiteral("Editor")},
         {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("tool"), QStringLiteral("github.create_issue")},
         {QStringLiteral("status"), QStringLiteral("approval_pending")},
+        {QStringLiteral("arguments"), QStringLiteral("{\n  \"title\": \"Fix the launch checklist\"\n}")},
         {QStringLiteral("argument_names"), QJsonArray{QStringLiteral("title")}},
         {QStringLiteral("created_at"), kDemoMCPCreatedAt}});
     return state;
@@ -78,18 +104,22 @@ void serveWorkspaceMCPRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
         const QString wyrleId = body[QStringLiteral("wyrle_id")].toString();
         if (!store->hasWyrle(wyrleId))
             return wyrleNotFound();
-        const QJsonObject key = demoMCPKey(QUuid::createUuid().toString(QUuid::WithoutBraces), wyrleId,
-            body[QStringLiteral("label")].toString(), body[QStringLiteral("tool_scopes")].toArray());
+        const QJsonObject key = demoMintedKey(body, wyrleId, state->minted++);
         state->tokens.prepend(key);
-        return Reply::json(QJsonObject{{QStringLiteral("token"),
-                                           QStringLiteral("wmcp_demo_") + QUuid::createUuid().toString(QUuid::Id128)},
-            {QStringLiteral("server_url"), QStringLiteral("http://127.0.0.1/mcp")}, {QStringLiteral("metadata"), key}});
+        QJsonObject reply{{QStringLiteral("token"), QStringLiteral("wmcp_demo_") + QUuid::createUuid().toString(QUuid::Id128)},
+            {QStringLiteral("server_url"), QStringLiteral("http://127.0.0.1/mcp")}, {QStringLiteral("metadata"), key}};
+        if (key.contains(QStringLiteral("expires_at")))
+            reply.insert(QStringLiteral("expires_at"), key[QStringLiteral("expires_at")]);
+        return Reply::json(reply);
     }));
     backend.on("DELETE", "/api/v1/mcp/workspace/tokens/{id}").always(signedIn(store, [state](const Request &request) {
         const qsizetype index = demoMCPIndexOf(state->tokens, request.pathParams.value(QStringLiteral("id")));
         if (index < 0)
             return detail(QStringLiteral("Token not found"), 404);
-        state->tokens.removeAt(index);
+        QJsonObject key = state->tokens[index].toObject();
+        key.insert(QStringLiteral("status"), QStringLiteral("revoked"));
+        key.insert(QStringLiteral("revoked_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        state->tokens[index] = key;
         return Reply::empty();
     }));
     backend.on("PUT", "/api/v1/mcp/workspace/tokens/{id}/access").always(signedIn(store, [state](const Request &request) {

@@ -1,0 +1,208 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class WorkspaceMCPKeysRoad : public testing::TestWithParam<QSize>
+{
+};
+
+QWidget *keysRoadSettingsWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == QStringLiteral("Settings"))
+            return window;
+    }
+    return nullptr;
+}
+
+// The one shown widget of any window by its object name.
+template <typename W>
+W *keysRoadShown(const QString &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (W *found : window->findChildren<W *>(name)) {
+            if (found->isVisible())
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// The shown button whose spoken name starts so: a key's row, read by its title.
+QAbstractButton *keysRoadRowNamed(const QString &start)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->accessibleName().startsWith(start))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+testing::AssertionResult keysRoadPickTab(QWidget &settings, const QString &title)
+{
+    auto *bar = settings.findChild<QTabBar *>();
+    if (!bar)
+        return testing::AssertionFailure() << "no tab bar in the Settings window";
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == title) {
+            QTest::mouseClick(settings.windowHandle(), Qt::LeftButton, {},
+                bar->mapTo(&settings, bar->tabRect(i).center()));
+            return testing::AssertionSuccess();
+        }
+    }
+    return testing::AssertionFailure() << "no tab " << title.toStdString();
+}
+
+// Scrolls the page down until the widget of that name is seen, and clicks it.
+testing::AssertionResult keysRoadScrollAndClick(Person &person, const QString &name)
+{
+    QWidget *target = keysRoadShown<QWidget>(name);
+    if (!target)
+        return testing::AssertionFailure() << "no shown " << name.toStdString();
+    QWidget *page = target;
+    while (page && !qobject_cast<QScrollArea *>(page))
+        page = page->parentWidget();
+    if (!page)
+        return testing::AssertionFailure() << name.toStdString() << " is on no scrolling page";
+    if (auto seen = person.scrollUntil(page, -1, [&] { return person.seesFully(*target); }, name); !seen)
+        return seen;
+    return person.click(target);
+}
+
+QJsonObject keysRoadBody(const fake::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+} // namespace
+
+// Settings → Apps → Workspace MCP Keys: a key is created for the demo
+// wyrle and copied (the clipboard holds it), its access narrowed, the
+// waiting tool call approved, and the key revoked.
+TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("workspace-mcp-keys"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    person.press(QKeySequence(QStringLiteral("Ctrl+,")));
+    ASSERT_TRUE(person.waitUntil([] { return keysRoadSettingsWindow() != nullptr; }, QStringLiteral("the Settings window")));
+    ASSERT_TRUE(keysRoadPickTab(*keysRoadSettingsWindow(), QStringLiteral("Apps")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Workspace MCP Keys")));
+    QWidget *keysRow = keysRoadShown<QWidget>(QStringLiteral("connectedAppsMCPKeys"));
+    ASSERT_TRUE(keysRow);
+    QAbstractButton *manage = keysRow->findChild<QAbstractButton *>();
+    ASSERT_TRUE(manage);
+    ASSERT_TRUE(person.click(manage));
+
+    // The seeded key and its waiting call.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Create a Key…")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Waiting for you")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("github.create_issue")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Editor")));
+    person.look(QStringLiteral("keys"));
+
+    // A new key for the demo wyrle, with one tool.
+    ASSERT_TRUE(person.click(keysRoadShown<QWidget>(QStringLiteral("workspaceMCPCreateKey"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Can suggest memories")));
+    QWidget *name = keysRoadShown<QWidget>(QStringLiteral("createKeyNameValue"));
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(person.click(name));
+    person.type(QStringLiteral("Road key"));
+    ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("createKeyTool-tools:github:read")));
+    person.look(QStringLiteral("create-form"));
+    ASSERT_TRUE(person.click(keysRoadShown<QWidget>(QStringLiteral("createKeyCreate"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Key Created")));
+    const QList<fake::Request> mints = app.backend().requests("POST", "/api/v1/mcp/workspace/tokens");
+    ASSERT_EQ(mints.size(), 1);
+    EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("label")].toString(), QStringLiteral("Road key"));
+    EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("ttl_hours")].toInt(), 24);
+    EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("tool_scopes")].toVariant().toStringList(),
+        QStringList{QStringLiteral("tools:github:read")});
+    // Until the key is copied the page is the only way on.
+    QWidget *done = keysRoadShown<QWidget>(QStringLiteral("keyCreatedDone"));
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(done->isEnabled());
+    EXPECT_FALSE(person.seesText(QStringLiteral("Back")));
+    person.look(QStringLiteral("key-created"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Copy Key")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("wmcp_demo_")));
+    ASSERT_TRUE(person.waitUntil([&] { return done->isEnabled(); }, QStringLiteral("Done enabled")));
+    person.look(QStringLiteral("key-copied"));
+    ASSERT_TRUE(person.click(done));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Road key")));
+    person.look(QStringLiteral("keys-with-new-key"));
+
+    // Its access narrowed on its page.
+    QAbstractButton *row = keysRoadRowNamed(QStringLiteral("Road key, "));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(person.click(row));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
+    ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyAccess-tools:github:read")));
+    ASSERT_TRUE(person.waitUntil([&] {
+        return app.backend().requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access").size() == 1;
+    }, QStringLiteral("the access change sent")));
+    const fake::Request narrowed =
+        app.backend().requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access").first();
+    EXPECT_EQ(keysRoadBody(narrowed)[QStringLiteral("scope")].toString(), QStringLiteral("tools:github:read"));
+    EXPECT_FALSE(keysRoadBody(narrowed)[QStringLiteral("enabled")].toBool());
+    person.look(QStringLiteral("key-narrowed"));
+    ASSERT_TRUE(person.click(QStringLiteral("Back")));
+
+    // The waiting call, approved.
+    QAbstractButton *call = keysRoadRowNamed(QStringLiteral("github.create_issue"));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(person.click(call));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Arguments")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Tool Call")));
+    person.look(QStringLiteral("tool-call"));
+    ASSERT_TRUE(person.click(QStringLiteral("Approve")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Arguments")); },
+        QStringLiteral("the review closed")));
+    EXPECT_EQ(app.backend().requests("POST", "/api/v1/mcp/workspace/tool-calls/demo-tool-call/approve").size(), 1);
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Waiting for you")); },
+        QStringLiteral("no call waiting")));
+    person.look(QStringLiteral("approved"));
+
+    // The new key, revoked behind its question.
+    row = keysRoadRowNamed(QStringLiteral("Road key, "));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(person.click(row));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
+    ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyRevoke")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoke this key?")));
+    person.look(QStringLiteral("revoke-question"));
+    QWidget *confirm = keysRoadShown<QWidget>(QStringLiteral("workspaceMCPKeyRevokeConfirm"));
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(person.click(confirm));
+    ASSERT_TRUE(person.waitUntil([&] { return keysRoadShown<QWidget>(QStringLiteral("workspaceMCPKeyRevoke")) == nullptr; },
+        QStringLiteral("the revoke button gone")));
+    EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001").size(), 1);
+    QWidget *status = keysRoadShown<QWidget>(QStringLiteral("workspaceMCPKeyStatusText"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(person.seesText(QStringLiteral("Revoked")));
+    person.look(QStringLiteral("revoked"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, WorkspaceMCPKeysRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace quorell::e2e
