@@ -90,6 +90,7 @@ void WyrleSettingsView::buildNameSection(SettingsForm &form)
     m_name = new FormTextField(QStringLiteral("Name"), QStringLiteral("Wyrle name"), FormTextField::Axis::horizontal, row);
     m_name->setObjectName(QStringLiteral("wyrle-settings-name"));
     m_name->setContentsMargins(0, 8, 0, 0);
+    m_name->editor()->setObjectName(QStringLiteral("wyrle-settings-name-field"));
     line->addWidget(m_name, 1, Qt::AlignTop);
     m_nameSection->addRow(row);
 
