@@ -93,8 +93,9 @@ ImageCropView::ImageCropView(QByteArray imageData, std::function<void(const QByt
 
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_onCancel(); });
     connect(m_use, &QAbstractButton::clicked, this, &ImageCropView::usePhoto);
-    // The bars lie over the dimmed photo.
+    // The bars lie over the dimmed photo; without one nothing is dimmed.
     m_overlay->lower();
+    m_overlay->setVisible(!m_image.isNull());
 }
 
 void ImageCropView::usePhoto()
