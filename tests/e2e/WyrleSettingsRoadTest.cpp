@@ -130,6 +130,33 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     person.look(QStringLiteral("photo"));
 }
 
+// A person deletes the shared wyrle from its settings after confirming: the
+// page goes, and the switcher no longer offers the wyrle.
+TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("wyrle-settings-delete-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(switchToStudio(person));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Wyrle Settings")));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Delete Wyrle\u2026"))));
+    const QPointer<QWidget> confirm = person.waitToSee(QStringLiteral("Delete Wyrle"));
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(person.seesText(QStringLiteral("Delete Studio?")));
+    person.look(QStringLiteral("confirm-delete"));
+    ASSERT_TRUE(person.click(confirm));
+
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Keep details out of notifications")); },
+        QStringLiteral("the settings page left"), 10s));
+    int deletes = 0;
+    for (const fake::Request &request : app.backend().requests())
+        deletes += request.method == "DELETE" && request.target == "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22";
+    EXPECT_EQ(deletes, 1);
+    EXPECT_FALSE(person.seesText(QStringLiteral("Wyrle: Studio")));
+    person.look(QStringLiteral("deleted"));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, WyrleSettingsRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/wyrlesettings/ImageCropView.h"
 #include "ui/wyrlesettings/WyrleSettingsIconView.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
