@@ -66,7 +66,9 @@ WyrleSettingsView::WyrleSettingsView(WyrleSettingsDependencies dependencies, Wyr
 
 WyrleSettingsView::~WyrleSettingsView()
 {
-    // Leaving the page still commits a name typed but never submitted.
+    // Leaving the page still commits a name typed but never submitted; the
+    // page no longer draws what that changes.
+    disconnect(m_model.get(), nullptr, this, nullptr);
     m_model->disappeared();
 }
 

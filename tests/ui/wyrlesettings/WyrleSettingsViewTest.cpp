@@ -158,6 +158,18 @@ TEST_F(WyrleSettingsViewTest, TheCounterShowsNearTheLimitAndReturnSavesTheName)
     EXPECT_EQ(sent, QStringList{u8("{\"name\":\"") + QString(45, u'n') + u8("\"}")});
 }
 
+TEST_F(WyrleSettingsViewTest, LeavingThePageSavesANameTypedButNeverSubmitted)
+{
+    showView(Wyrle{.id = u8("w1"), .name = u8("Studio")});
+    auto *field = named<QLineEdit>(u8("wyrle-settings-name-field"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u8("Atelier"));
+    view.reset();
+    ASSERT_TRUE(test::pumpUntil([&] { return !sent.isEmpty(); }));
+    EXPECT_EQ(sent, QStringList{u8("{\"name\":\"Atelier\"}")}) << "the save outlives the page";
+}
+
 TEST_F(WyrleSettingsViewTest, APhotoIsCroppedOnTheSheetAndShownInTheIcon)
 {
     QImage photo(600, 600, QImage::Format_RGB32);
