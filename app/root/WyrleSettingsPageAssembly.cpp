@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/BackgroundWork.h"
+#include "platform/logging/LoggingCategory.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/imaging/BoundedImageDecoding.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtWidgets/QFileDialog>
 #include <QCoro/QCoroFuture>
@@ -23,6 +25,8 @@
 namespace quorell {
 
 namespace {
+
+QUORELL_LOGGING_CATEGORY(lcWyrleSettingsPage, "WyrleSettings")
 
 // A regular file's bytes up to the cap for pictures; none beyond it.
 std::optional<QByteArray> wyrleSettingsReadPhotoFile(const QString &path)
@@ -56,7 +60,8 @@ QCoro::Task<void> wyrleSettingsUpdate(QString wyrleId, WyrlesAPI::UpdateWyrleReq
 QCoro::Task<void> wyrleSettingsUpload(QString wyrleId, QByteArray jpeg, QString userId, APIClient &api,
     WyrleService &wyrles)
 {
-    co_await WyrlesAPI::uploadAvatar(std::move(wyrleId), std::move(jpeg), std::move(userId), api);
+    co_await WyrlesAPI::uploadAvatar(wyrleId, std::move(jpeg), std::move(userId), api);
+    qCInfo(lcWyrleSettingsPage).noquote() << QStringLiteral("✅ Avatar uploaded for wyrle ") + wyrleId;
     // The next list brings the new avatar id.
     wyrles.invalidateCache();
 }
