@@ -99,6 +99,8 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);
     factory.panes.proposalComposer = makeProposalComposer(collaborators.proposalComposer);
+    if (collaborators.wyrleSettings)
+        factory.panes.wyrleSettings = makeWyrleSettingsPane(*collaborators.wyrleSettings, factory.panes.wyrleSettings);
     if (collaborators.assetLibrary)
         factory.panes.assetLibrary = makeAssetLibraryPane(*collaborators.assetLibrary, factory.panes.assetLibrary);
     if (collaborators.makePeoplePage) {

@@ -10,6 +10,7 @@
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/SidebarAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
+#include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
 
 #include <QtCore/QString>
@@ -56,6 +57,8 @@ struct DesktopLayoutCollaborators
     MakeAgentForm makeAgentForm{};
     // A wyrle's agents page in the agents stack; without it its placeholder stays.
     std::optional<WyrleAgentsPageServices> agentsPage{};
+    // A wyrle's settings page; without it its placeholder stays.
+    std::optional<WyrleSettingsPageServices> wyrleSettings{};
 };
 
 // The desktop layout of one session: its model over the controller's state

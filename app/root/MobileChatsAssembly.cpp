@@ -196,6 +196,8 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return fallback(page, model, parent);
         return makeMemoryPagesView(memory, *pagesModel, *wyrle, parent);
     };
+    if (services.wyrleSettings)
+        pages.wyrleSettings = makeMobileWyrleSettingsPage(*services.wyrleSettings, pages.wyrleSettings);
     if (services.assetLibrary)
         pages.assetLibrary = makeMobileAssetLibraryPage(*services.assetLibrary, pages.assetLibrary);
     if (services.makePeoplePage) {

@@ -7,6 +7,7 @@
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
+#include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 
@@ -46,6 +47,8 @@ struct MobileChatsServices
     MemoryPagesPaneServices memoryPages;
     // A wyrle's people page, as the desktop shell makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // A wyrle's settings page, as the desktop shell makes it; without it its placeholder stays.
+    std::optional<WyrleSettingsPageServices> wyrleSettings{};
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;

@@ -9,6 +9,7 @@
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
+#include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
 
 #include <functional>
@@ -51,6 +52,7 @@ struct MobileLayoutCollaborators
     ThreadScreenServices threadScreens;
     MemoryPagesPaneServices memoryPages;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    std::optional<WyrleSettingsPageServices> wyrleSettings{};
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

@@ -380,7 +380,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .auth = session.auth, .api = session.api, .accountThreads = [this] { return session.accountThreads; },
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
-        .makePeoplePage = peoplePageMaker(),
+        .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
@@ -466,6 +466,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
         .agentsPage = agentsPageServices(),
+        .wyrleSettings = wyrleSettingsPageServices(),
     };
 }
 
@@ -485,6 +486,12 @@ MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
     return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
         .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
         .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
+}
+
+WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
+{
+    return {.api = session.api, .wyrles = session.wyrles, .workspace = session.workspace, .signedIn = session.signedIn,
+        .clock = platform.clock, .announcer = platform.announcer, .notifications = platform.notifications};
 }
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()

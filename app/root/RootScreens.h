@@ -96,6 +96,7 @@ struct RootScreens final
     DraftThreadPaneServices draftThreadPaneServices();
     OverviewPaneServices overviewPaneServices();
     MemoryPagesPaneServices memoryPagesPaneServices();
+    WyrleSettingsPageServices wyrleSettingsPageServices();
     // A wyrle's asset library, for both layouts.
     AssetLibraryPaneServices assetLibraryPaneServices();
     // A wyrle's people page, for both layouts.

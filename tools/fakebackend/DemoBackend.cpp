@@ -46,6 +46,7 @@
 #include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
 #include "tools/fakebackend/demo/WyrleConnectionRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
+#include "tools/fakebackend/demo/WyrleSettingsRoutes.h"
 
 #include <QtCore/QDateTime>
 
@@ -61,6 +62,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
+    demo::serveWyrleSettingsRoutes(backend, store);
     demo::serveRoleRoutes(backend, store);
     demo::serveMemoryRoutes(backend, store);
     demo::serveAIConnectionRoutes(backend, store);

@@ -2,6 +2,7 @@
 
 #include "services/symbols/SymbolCatalog.h"
 #include "ui/design/FlowLayout.h"
+#include "ui/design/PlainTextButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -73,6 +74,25 @@ SymbolTintPicker::SymbolTintPicker(Fields fields, QWidget *parent)
         });
     }
     rows->addWidget(tintGrid);
+    if (const std::optional<PhotoEntry> photo = m_fields.photo) {
+        rows->addSpacing(8);
+        auto *entry = new PlainTextButton(QStringLiteral("Photo…"),
+            {.ink = StoneColor::accent, .symbol = photo->hasPhoto ? QStringLiteral("checkmark") : QStringLiteral("photo"),
+                .symbolSide = 16, .spacing = 6},
+            content);
+        entry->setObjectName(QStringLiteral("symbol-tint-photo"));
+        entry->setCheckable(true);
+        entry->setChecked(photo->hasPhoto);
+        entry->setEnabled(!photo->disabled);
+        entry->setAccessibleName(QStringLiteral("Photo…"));
+        rows->addWidget(entry);
+        m_photoEntry = entry;
+        connect(entry, &QAbstractButton::clicked, this, [this, choose = photo->choose] {
+            m_photoEntry->setChecked(m_fields.photo->hasPhoto);
+            Q_EMIT closeRequested();
+            choose();
+        });
+    }
     rows->addStretch(1);
 
     auto *scroll = new QScrollArea(this);

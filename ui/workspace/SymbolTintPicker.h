@@ -7,6 +7,10 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -26,12 +30,24 @@ class SymbolTintPicker final : public QWidget
     Q_OBJECT
 
 public:
+    // The "Photo…" entry under the tints, for an icon that may be a photo.
+    struct PhotoEntry
+    {
+        // The entry was chosen; the picker has asked to close.
+        std::function<void()> choose;
+        // Ticks the entry: the icon is a photo now.
+        bool hasPhoto = false;
+        bool disabled = false;
+    };
+
     struct Fields
     {
         Binding<QString> symbol;
         Binding<IconTint> tint;
         // Shown while the search field is blank.
         QStringList suggestedSymbols;
+        // No photo entry when absent.
+        std::optional<PhotoEntry> photo{};
     };
 
     static constexpr QSize popoverSize{340, 460};
@@ -42,6 +58,12 @@ public:
     QLineEdit *searchField() const { return m_field; }
     const QList<SymbolCell *> &symbolCells() const { return m_cells; }
     const QList<TintSwatch *> &swatches() const { return m_swatches; }
+    // None without a photo entry.
+    QAbstractButton *photoEntry() const { return m_photoEntry; }
+
+Q_SIGNALS:
+    // A photo entry was chosen: whatever shows the picker closes it.
+    void closeRequested();
 
 private:
     void showSymbols();
@@ -57,6 +79,7 @@ private:
     QLayout *m_symbolFlow;
     QList<SymbolCell *> m_cells;
     QList<TintSwatch *> m_swatches;
+    QAbstractButton *m_photoEntry = nullptr;
 };
 
 } // namespace quorell

@@ -17,6 +17,7 @@ SymbolTintPopover::SymbolTintPopover(SymbolTintPicker::Fields fields, QWidget *p
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_picker = new SymbolTintPicker(std::move(fields), this);
     layout->addWidget(m_picker);
+    connect(m_picker, &SymbolTintPicker::closeRequested, this, &QWidget::close);
 }
 
 void SymbolTintPopover::showUnder(const QWidget &anchor)

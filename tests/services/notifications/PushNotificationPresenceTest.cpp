@@ -13,6 +13,7 @@
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingCrashReportClient.h"
+#include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
 

@@ -205,6 +205,15 @@ void DemoStore::replaceWyrle(const QJsonObject &wyrle)
     }
 }
 
+void DemoStore::removeWyrle(const QString &wyrleId)
+{
+    for (qsizetype i = m_wyrles.size() - 1; i >= 0; --i) {
+        if (m_wyrles[i][kId].toString() == wyrleId)
+            m_wyrles.removeAt(i);
+    }
+    m_threadsByWyrle.remove(wyrleId);
+}
+
 std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
 {
     for (const QJsonValue &wyrle : m_wyrles) {

@@ -44,6 +44,8 @@ public:
     // Puts the changed wyrle in place of the one with its id.
     void replaceWyrle(const QJsonObject &wyrle);
     std::optional<QJsonObject> wyrle(const QString &wyrleId) const;
+    // Drops the wyrle and its threads.
+    void removeWyrle(const QString &wyrleId);
 
     // Agents of every wyrle, the personal assistant's among them.
     QJsonArray &roles() { return m_roles; }

@@ -48,7 +48,16 @@ Reply updateWyrle(DemoStore &store, const Request &request)
     const QJsonObject body = request.json().object();
     if (body.contains(QStringLiteral("name")) && body[QStringLiteral("name")].toString().trimmed().isEmpty())
         return detail(QStringLiteral("Invalid wyrle request"), 422);
-    copyMembers(*wyrle, body, kWyrleMembers);
+    QJsonObject changes = body;
+    // A key left out of "settings" keeps its value, as on the server.
+    if (body[QStringLiteral("settings")].isObject()) {
+        QJsonObject settings = wyrle->value(QStringLiteral("settings")).toObject();
+        copyMembers(settings, body[QStringLiteral("settings")].toObject(), {QLatin1StringView("notification_privacy"),
+            QLatin1StringView("default_memory_policy"), QLatin1StringView("budget_caps"),
+            QLatin1StringView("auto_route_enabled"), QLatin1StringView("preferred_surfaces")});
+        changes.insert(QStringLiteral("settings"), settings);
+    }
+    copyMembers(*wyrle, changes, kWyrleMembers);
     wyrle->insert(QStringLiteral("updated_at"), nowStamp());
     store.replaceWyrle(*wyrle);
     return Reply::json(*wyrle);

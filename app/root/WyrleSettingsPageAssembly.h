@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/mobile/MobileChatsPageFactory.h"
+#include "ui/shell/ShellPaneFactory.h"
+#include "ui/wyrlesettings/WyrleSettingsView.h"
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class Clock;
+class NotificationBus;
+class SignedInAccount;
+class WorkspaceStore;
+class WyrleService;
+
+// What a wyrle's settings page reaches; the root fills it.
+struct WyrleSettingsPageServices
+{
+    // Each request bound to the user signed in when it is sent.
+    APIClient &api;
+    WyrleService &wyrles;
+    WorkspaceStore &workspace;
+    const SignedInAccount &signedIn;
+    Clock &clock;
+    AccessibilityAnnouncer &announcer;
+    NotificationBus &notifications;
+};
+
+// The page over the live services, its photo chosen in a file dialog.
+WyrleSettingsView *makeWyrleSettingsView(const WyrleSettingsPageServices &services, const Wyrle &wyrle,
+    WyrleSettingsViewInputs inputs, QWidget *parent);
+
+// The desktop pane of a wyrle's settings place: "Every agent here knows…"
+// opens the wyrle's memory in the same pane, and a deletion leaves the place.
+// The pane is made anew for another wyrle.
+ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services, ShellPaneFactory::Make fallback);
+
+// The page the narrow layout pushes: the memory link pushes the memory
+// pages, and a deletion takes the page off the stack.
+MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServices services,
+    MobileChatsPageFactory::Make fallback);
+
+} // namespace quorell
