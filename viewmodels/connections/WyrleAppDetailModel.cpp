@@ -19,6 +19,11 @@ std::optional<QString> wyrleAppBoundAccount(const std::optional<WyrleAppBinding>
     return binding ? std::optional(binding->connectedAccountId) : std::nullopt;
 }
 
+QCoro::Task<void> reloadWyrleApps(std::shared_ptr<WyrleConnectedAppsModel> apps)
+{
+    co_await apps->load();
+}
+
 } // namespace
 
 WyrleAppDetailModel::WyrleAppDetailModel(Wyrle wyrle, AppMetadata app, Dependencies dependencies, QObject *parent)
@@ -53,6 +58,25 @@ Binding<std::optional<ConnectedAppSignInProblem>> WyrleAppDetailModel::signInPro
             if (self)
                 self->m_notifier.assign(self->m_signInProblem, problem, Field::signInProblem);
         }};
+}
+
+QString WyrleAppDetailModel::chooserIdentity(WyrleAppChooser chooser) const
+{
+    const std::optional<WyrleAppBinding> current = binding();
+    if (chooser == WyrleAppChooser::repositories || !current)
+        return {};
+    const WyrleAppResources &resources = current->resourceConfig;
+    const std::optional<QList<WyrleAppResources::SlackChannel>> &channels =
+        chooser == WyrleAppChooser::channels ? resources.channels
+        : chooser == WyrleAppChooser::replyChannels ? resources.replyChannels
+        : resources.summaryChannels;
+    QStringList parts{current->connectedAccountId};
+    if (chooser == WyrleAppChooser::channels || chooser == WyrleAppChooser::replyChannels
+        || chooser == WyrleAppChooser::summaryChannels) {
+        for (const WyrleAppResources::SlackChannel &channel : channels.value_or(QList<WyrleAppResources::SlackChannel>{}))
+            parts << channel.id;
+    }
+    return parts.join(QLatin1Char('\n'));
 }
 
 // --- The change runner ------------------------------------------------------------
@@ -201,6 +225,11 @@ void WyrleAppDetailModel::saveTaskDatabases(QString expectedAccountId,
     });
 }
 
+std::function<QCoro::Task<void>()> WyrleAppDetailModel::appsReloader() const
+{
+    return [apps = m_deps.apps] { return reloadWyrleApps(apps); };
+}
+
 // --- Saved documents --------------------------------------------------------------
 
 void WyrleAppDetailModel::shown()
@@ -257,7 +286,7 @@ void WyrleAppDetailModel::filesPicked(const QString &accountId)
     // reloaded, unless someone else signed in meanwhile.
     if (!user || m_deps.currentUserId() != user)
         return;
-    m_tasks.startNow([apps = m_deps.apps](CancellationToken) -> QCoro::Task<void> { co_await apps->load(); });
+    m_tasks.startNow([apps = m_deps.apps](CancellationToken) { return reloadWyrleApps(apps); });
 }
 
 void WyrleAppDetailModel::drivePickCancelled()

@@ -90,6 +90,9 @@ public:
     // This app's documents saved to the wyrle's memory; none until a load
     // went through.
     const std::optional<QList<SavedDocument>> &savedDocuments() const { return m_savedDocuments; }
+    // What the chooser's page is built for: another value while it shows
+    // builds it anew (the account, and for Slack the chosen channels too).
+    QString chooserIdentity(WyrleAppChooser chooser) const;
     // The Google account whose Drive files are being picked.
     const std::optional<QString> &drivePickAccount() const { return m_drivePickAccount; }
 
@@ -120,6 +123,10 @@ public:
     // None means every shared page.
     void savePages(QString expectedAccountId, std::optional<QList<WyrleAppResources::NotionPage>> pages);
     void saveTaskDatabases(QString expectedAccountId, QList<WyrleAppResources::NotionTaskDatabase> databases);
+
+    // Reloads the wyrle's apps, for a chooser whose list failed to load; it
+    // holds the apps model, not this page.
+    std::function<QCoro::Task<void>()> appsReloader() const;
 
     // The page is shown: loads the saved documents.
     void shown();

@@ -1,0 +1,85 @@
+#include "ui/connections/WyrleAppChooserPages.h"
+
+#include "ui/connections/WyrleAppDetailServices.h"
+#include "ui/connections/WyrlePageChooser.h"
+#include "ui/connections/WyrleTaskDatabaseChooser.h"
+#include "viewmodels/connections/WyrleAppDetailModel.h"
+
+#include <QtWidgets/QWidget>
+
+namespace quorell {
+
+namespace {
+
+QString wyrleAppChooserTitle(WyrleAppChooser chooser)
+{
+    switch (chooser) {
+    case WyrleAppChooser::repositories:
+        return QStringLiteral("Repositories");
+    case WyrleAppChooser::teams:
+        return QStringLiteral("Teams");
+    case WyrleAppChooser::channels:
+        return QStringLiteral("Channels");
+    case WyrleAppChooser::replyChannels:
+        return QStringLiteral("Reply Channels");
+    case WyrleAppChooser::summaryChannels:
+        return QStringLiteral("Summary Channels");
+    case WyrleAppChooser::pages:
+        return QStringLiteral("Pages");
+    case WyrleAppChooser::taskDatabases:
+        return QStringLiteral("Task Databases");
+    }
+    return {};
+}
+
+// What a chooser that needs the binding shows without one.
+QWidget *wyrleAppEmptyChooserPage(WyrleAppChooser chooser)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("wyrleAppEmptyChooser"));
+    page->setWindowTitle(wyrleAppChooserTitle(chooser));
+    return page;
+}
+
+} // namespace
+
+QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &page,
+    const WyrleAppDetailServices &services)
+{
+    const std::optional<WyrleAppBinding> binding = page.binding();
+    const QString wyrleId = page.wyrle().id;
+    const QPointer<WyrleAppDetailModel> model(&page);
+    if (chooser == WyrleAppChooser::repositories)
+        return wyrleAppEmptyChooserPage(chooser);
+    if (!binding)
+        return wyrleAppEmptyChooserPage(chooser);
+    const QString account = binding->connectedAccountId;
+    const WyrleAppResources &resources = binding->resourceConfig;
+    const NotionPickerServices notion{.client = services.api, .clock = services.clock, .announcer = services.announcer};
+    switch (chooser) {
+    case WyrleAppChooser::pages:
+        return new WyrlePageChooser(
+            {.wyrleId = wyrleId, .accountId = account, .pages = resources.pages,
+                .onLoadFailed = page.appsReloader(),
+                .onDone =
+                    [model, account](std::optional<QList<WyrleAppResources::NotionPage>> pages) {
+                        if (model)
+                            model->savePages(account, std::move(pages));
+                    }},
+            notion);
+    case WyrleAppChooser::taskDatabases:
+        return new WyrleTaskDatabaseChooser(
+            {.wyrleId = wyrleId, .accountId = account,
+                .chosen = resources.taskDatabases.value_or(QList<WyrleAppResources::NotionTaskDatabase>{}),
+                .onDone =
+                    [model, account](QList<WyrleAppResources::NotionTaskDatabase> databases) {
+                        if (model)
+                            model->saveTaskDatabases(account, std::move(databases));
+                    }},
+            notion);
+    default:
+        return wyrleAppEmptyChooserPage(chooser);
+    }
+}
+
+} // namespace quorell
