@@ -350,13 +350,14 @@ QCoro::Task<void> WyrleAppDetailModel::stop(std::optional<FeatureAttempt> attemp
         Q_EMIT dismissRequested();
         co_return;
     }
-    co_await flashActionPhase(
-        {.get = [self] { return self ? self->m_stopPhase : ActionPhase::idle; },
-            .set = [self](const ActionPhase &phase) {
-                if (self)
-                    self->setStopPhase(phase);
-            }},
-        ActionPhase::failed, m_deps.clock);
+    // Named: GCC 12 destroys temporaries made inside a co_await twice.
+    Binding<ActionPhase> phase{.get = [self] { return self ? self->m_stopPhase : ActionPhase::idle; },
+        .set = [self](const ActionPhase &shown) {
+            if (self)
+                self->setStopPhase(shown);
+        }};
+    Clock &clock = m_deps.clock;
+    co_await flashActionPhase(std::move(phase), ActionPhase::failed, clock);
 }
 
 void WyrleAppDetailModel::setStopPhase(ActionPhase phase)

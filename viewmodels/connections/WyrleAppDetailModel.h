@@ -87,6 +87,9 @@ public:
     const std::optional<ConnectedAppSignInProblem> &signInProblem() const { return m_signInProblem; }
     Binding<std::optional<ConnectedAppSignInProblem>> signInProblemBinding();
     ActionPhase stopPhase() const { return m_stopPhase; }
+    // The analytics attempt of the Stop Using on screen, from the button
+    // press until its confirmation closes.
+    const std::optional<FeatureAttempt> &stopAttempt() const { return m_stopAttempt; }
     // This app's documents saved to the wyrle's memory; none until a load
     // went through.
     const std::optional<QList<SavedDocument>> &savedDocuments() const { return m_savedDocuments; }
