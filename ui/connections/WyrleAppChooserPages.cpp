@@ -2,6 +2,9 @@
 
 #include "ui/connections/WyrleAppDetailServices.h"
 #include "ui/connections/WyrlePageChooser.h"
+#include "ui/connections/WyrleRepositoryChooser.h"
+#include "ui/connections/WyrleSlackChannelChooser.h"
+#include "ui/connections/WyrleTeamChooser.h"
 #include "ui/connections/WyrleTaskDatabaseChooser.h"
 #include "viewmodels/connections/WyrleAppDetailModel.h"
 
@@ -49,8 +52,16 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
     const std::optional<WyrleAppBinding> binding = page.binding();
     const QString wyrleId = page.wyrle().id;
     const QPointer<WyrleAppDetailModel> model(&page);
-    if (chooser == WyrleAppChooser::repositories)
-        return wyrleAppEmptyChooserPage(chooser);
+    if (chooser == WyrleAppChooser::repositories) {
+        // Opens without a binding too, with every repository chosen.
+        return new WyrleRepositoryChooser(wyrleId,
+            binding ? binding->resourceConfig.allowedRepos : std::nullopt,
+            [model](std::optional<QStringList> repositories) {
+                if (model)
+                    model->saveRepositories(std::move(repositories));
+            },
+            services.api);
+    }
     if (!binding)
         return wyrleAppEmptyChooserPage(chooser);
     const QString account = binding->connectedAccountId;
@@ -77,9 +88,33 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
                             model->saveTaskDatabases(account, std::move(databases));
                     }},
             notion);
-    default:
-        return wyrleAppEmptyChooserPage(chooser);
+    case WyrleAppChooser::teams:
+        return new WyrleTeamChooser(wyrleId, account,
+            resources.teams.value_or(QList<WyrleAppResources::LinearTeam>{}),
+            [model, account](QList<WyrleAppResources::LinearTeam> teams) {
+                if (model)
+                    model->saveTeams(account, std::move(teams));
+            },
+            services.api);
+    case WyrleAppChooser::channels:
+    case WyrleAppChooser::replyChannels:
+    case WyrleAppChooser::summaryChannels: {
+        const std::optional<QList<WyrleAppResources::SlackChannel>> &chosen =
+            chooser == WyrleAppChooser::channels ? resources.channels
+            : chooser == WyrleAppChooser::replyChannels ? resources.replyChannels
+            : resources.summaryChannels;
+        return new WyrleSlackChannelChooser(wyrleId, account, wyrleAppChooserTitle(chooser),
+            chosen.value_or(QList<WyrleAppResources::SlackChannel>{}),
+            [model, chooser, account](QList<WyrleAppResources::SlackChannel> channels) {
+                if (model)
+                    model->saveChannels(chooser, account, std::move(channels));
+            },
+            services.api);
     }
+    case WyrleAppChooser::repositories:
+        break;
+    }
+    return wyrleAppEmptyChooserPage(chooser);
 }
 
 } // namespace quorell

@@ -9,6 +9,7 @@
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -17,13 +18,20 @@ namespace quorell {
 
 namespace {
 
-QPushButton *wyrleAppChooseButton(const QString &text, const QString &name, QWidget &parent)
+// The section's first row: its button at the leading edge.
+QPushButton *addWyrleAppChooseButton(SettingsFormSection &section, const QString &text, const QString &name)
 {
-    auto *button = new QPushButton(text, &parent);
+    auto *row = new QWidget(&section);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(text, row);
     button->setObjectName(name);
     button->setFlat(true);
     button->setAutoDefault(false);
-    button->setIcon(symbolIcon(u"plus.circle.fill", stoneColor(StoneColor::accent, parent)));
+    button->setIcon(symbolIcon(u"plus.circle.fill", stoneColor(StoneColor::accent, section)));
+    layout->addWidget(button);
+    layout->addStretch(1);
+    section.addRow(row);
     return button;
 }
 
@@ -83,11 +91,10 @@ void addLinearTeamsSection(SettingsForm &form, const WyrleAppSectionContext &con
 {
     SettingsFormSection *section = form.addSection(QStringLiteral("Teams"));
     section->setObjectName(QStringLiteral("wyrleAppTeams"));
-    QPushButton *choose = wyrleAppChooseButton(QStringLiteral("Choose Teams…"),
-        QStringLiteral("wyrleAppChooseTeams"), *section);
+    QPushButton *choose =
+        addWyrleAppChooseButton(*section, QStringLiteral("Choose Teams…"), QStringLiteral("wyrleAppChooseTeams"));
     QObject::connect(choose, &QPushButton::clicked, section,
         [choose = context.choose] { choose(WyrleAppChooser::teams); });
-    section->addRow(choose);
     auto *rows = new WyrleAppItemRows(QStringLiteral("wyrleAppTeam"), section);
     section->addRow(rows);
     WyrleAppDetailModel &page = context.page;
@@ -109,11 +116,10 @@ void addSlackChannelsSection(SettingsForm &form, const WyrleAppSectionContext &c
 {
     SettingsFormSection *section = form.addSection(QStringLiteral("Channels"));
     section->setObjectName(QStringLiteral("wyrleAppChannels"));
-    QPushButton *choose = wyrleAppChooseButton(QStringLiteral("Choose Channels…"),
-        QStringLiteral("wyrleAppChooseChannels"), *section);
+    QPushButton *choose = addWyrleAppChooseButton(*section, QStringLiteral("Choose Channels…"),
+        QStringLiteral("wyrleAppChooseChannels"));
     QObject::connect(choose, &QPushButton::clicked, section,
         [choose = context.choose] { choose(WyrleAppChooser::channels); });
-    section->addRow(choose);
     auto *rows = new WyrleAppItemRows(QStringLiteral("wyrleAppChannel"), section);
     section->addRow(rows);
     auto *directMessages = new QCheckBox(QStringLiteral("Direct messages"), section);
