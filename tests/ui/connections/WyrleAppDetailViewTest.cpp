@@ -277,6 +277,46 @@ TEST_F(WyrleAppDetailViewTest, TheTeamsButtonPushesTheChooserForTheBoundAccount)
     sheet->pop();
 }
 
+TEST_F(WyrleAppDetailViewTest, AChooserBuiltForAnotherBindingIsBuiltAnewAndEmptyWithoutOne)
+{
+    open("linear");
+    QPushButton *choose = shown<QPushButton>("wyrleAppChooseTeams");
+    ASSERT_TRUE(choose);
+    click(*choose);
+    ASSERT_TRUE(pumpUntil([this] { return sheet->depth() == 2; }));
+    const QPointer<QWidget> first = sheet->currentPage();
+
+    QJsonArray bindings = state[u8("bindings")].toArray();
+    bindings.removeAt(3);
+    state.insert(u8("bindings"), bindings);
+    ASSERT_EQ(runTask(apps->load()), WyrleConnectedAppsModel::LoadResult::applied);
+    EXPECT_EQ(sheet->depth(), 2);
+    EXPECT_NE(sheet->currentPage(), first.data());
+    EXPECT_EQ(sheet->currentPage()->objectName(), u8("wyrleAppEmptyChooser"));
+    EXPECT_EQ(sheet->currentPage()->windowTitle(), u8("Teams"));
+}
+
+TEST_F(WyrleAppDetailViewTest, TheDrivePickerOpensForTheBoundAccountAndClosesWhenItChanges)
+{
+    WyrleAppDetailView &page = open("google_drive");
+    page.model().chooseFiles(u8("acct-gd-0001"));
+    SettingsSheet *picker = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        picker = page.findChild<SettingsSheet *>(u8("wyrleAppDrivePicker"));
+        return picker && picker->isVisible();
+    }));
+    EXPECT_EQ(picker->currentPage()->objectName(), u8("drivePickerPage"));
+    const QPointer<SettingsSheet> shownPicker(picker);
+
+    page.model().chooseAccount(u8("acct-gd-0002"));
+    settle();
+    ASSERT_TRUE(pumpUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !shownPicker;
+    }));
+    EXPECT_EQ(page.model().drivePickAccount(), std::nullopt);
+}
+
 TEST_F(WyrleAppDetailViewTest, StopUsingAsksFirstAndClosesTheSheetOnceRemoved)
 {
     WyrleAppDetailView &page = open("github");
