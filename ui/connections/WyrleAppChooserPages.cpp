@@ -8,6 +8,7 @@
 #include "ui/connections/WyrleTaskDatabaseChooser.h"
 #include "viewmodels/connections/WyrleAppDetailModel.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 namespace quorell {

@@ -50,6 +50,14 @@ QWidget *wyrleAppDetailRow(const QString &title, QWidget *value, QWidget *parent
     return row;
 }
 
+// A name as a button or menu item shows it: "&" stays itself, never a
+// shortcut mark.
+QString wyrleAppDetailItemText(const QString &name)
+{
+    QString text = name;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace
 
 WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared_ptr<WyrleConnectedAppsModel> model,
@@ -195,7 +203,7 @@ void WyrleAppDetailView::fillAccountMenu()
     auto *group = new QActionGroup(m_accountMenu);
     group->setExclusive(true);
     for (const ConnectedAccountChoice &account : m_model->apps().accounts(m_app.id)) {
-        QAction *action = m_accountMenu->addAction(wyrleAppAccountName(account));
+        QAction *action = m_accountMenu->addAction(wyrleAppDetailItemText(wyrleAppAccountName(account)));
         action->setCheckable(true);
         action->setData(account.id);
         action->setChecked(binding && binding->connectedAccountId == account.id);
@@ -276,7 +284,7 @@ void WyrleAppDetailView::refresh()
     const std::optional<WyrleAppBinding> binding = m_model->binding();
     if (!binding || !m_accountSection)
         return;
-    m_accountButton->setText(wyrleAppAccountName(*binding));
+    m_accountButton->setText(wyrleAppDetailItemText(wyrleAppAccountName(*binding)));
     if (m_accessPicker) {
         const QSignalBlocker blocker(m_accessPicker);
         m_accessPicker->setCurrentIndex(m_accessPicker->findData(static_cast<int>(binding->accessMode)));

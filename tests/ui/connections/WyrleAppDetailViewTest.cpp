@@ -204,6 +204,23 @@ TEST_F(WyrleAppDetailViewTest, TheAccountMenuNamesEachAccountAndSwitchesToAnothe
     EXPECT_EQ(signIns, (QList<std::pair<std::optional<QString>, bool>>{{std::nullopt, false}}));
 }
 
+TEST_F(WyrleAppDetailViewTest, AnAccountNameIsShownAsItIsWritten)
+{
+    QJsonArray accounts = initialState[u8("accounts")].toArray();
+    QJsonObject work = accounts[1].toObject();
+    work.insert(u8("external_login"), u8("R&D <b>team</b>"));
+    accounts[1] = work;
+    initialState.insert(u8("accounts"), accounts);
+    resetBindings();
+    WyrleAppDetailView &page = open("github");
+    QAction *item = menuItem(u8("R&&D <b>team</b>"));
+    ASSERT_TRUE(item) << "the ampersand is no shortcut mark";
+    item->trigger();
+    settle();
+    ASSERT_TRUE(pumpUntil([&page] { return page.accountButton()->text() == u8("R&&D <b>team</b>"); }));
+    EXPECT_EQ(page.accountButton()->toolButtonStyle(), Qt::ToolButtonTextOnly);
+}
+
 TEST_F(WyrleAppDetailViewTest, AgentsCanSavesOnlyAnotherModeAndARefusalRaisesTheAlert)
 {
     WyrleAppDetailView &page = open("github");
