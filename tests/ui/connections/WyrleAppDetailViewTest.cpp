@@ -167,8 +167,7 @@ TEST_F(WyrleAppDetailViewTest, EachAppShowsItsAccountItsPickerItsSectionsAndItsM
         ASSERT_TRUE(shown<QLabel>("wyrleAppMembersValue"));
         EXPECT_EQ(shown<QLabel>("wyrleAppMembersValue")->text(), u8(c.members));
         EXPECT_EQ(page.stopButton()->accessibleName(), u8("Stop Using in Studio"));
-        if (QString::fromLatin1(c.app) == QLatin1String("slack"))
-            grabAndSave(*sheet, QStringLiteral("wyrle-app-detail-slack"));
+        grabAndSave(*sheet, QStringLiteral("wyrle-app-detail-") + QString::fromLatin1(c.app));
         closeSheet();
     }
 }
