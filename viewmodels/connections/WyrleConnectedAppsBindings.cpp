@@ -52,7 +52,10 @@ QCoro::Task<bool> WyrleConnectedAppsModel::save(QString provider, WyrleAppChoice
             m_notifier.assign(m_apps, std::move(patched), Field::apps);
         }
     }
-    co_return co_await load() != LoadResult::failed;
+    // Saved is saved: a reload that fails sets loadFailed and leaves the
+    // patched binding shown, but does not make the change look refused.
+    co_await load();
+    co_return true;
 }
 
 QCoro::Task<bool> WyrleConnectedAppsModel::useAccount(QString provider, QString accountId)
@@ -132,7 +135,9 @@ QCoro::Task<bool> WyrleConnectedAppsModel::disconnect(QString provider, std::opt
             patched.keptFromBefore = false;
             m_notifier.assign(m_apps, std::move(patched), Field::apps);
         }
-        result = co_await load() != LoadResult::failed;
+        // Removed is removed, whether or not the reload after it goes through.
+        co_await load();
+        result = true;
     }
     finishProviderChange(provider);
     co_return result;

@@ -22,7 +22,8 @@ struct FeatureAttempt;
 // account, access mode and resources per provider) and the AI connections
 // it may use, with the changes of both. Every change that the backend took
 // ends with a reload, so the page settles on the server's view; a reply of
-// an older load never replaces a newer one. One change per provider (and
+// an older load never replaces a newer one. An app change reports whether
+// the backend took it: a reload failing after it sets loadFailed instead. One change per provider (and
 // per AI connection) at a time: a second is refused, not queued. It words
 // no failure: operations report a LoadResult or whether the change held.
 // Main thread only; the page owns one for its lifetime.

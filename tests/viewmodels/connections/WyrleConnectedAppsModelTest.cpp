@@ -125,7 +125,7 @@ TEST_F(WyrleConnectedAppsModelTest, UsingAnAccountSendsWhatTheBindingHadAndStart
             .accessMode = WyrleAppAccessMode::readWrite, .resourceConfig = {}}));
     EXPECT_FALSE(model.apps()->keptFromBefore);
     EXPECT_EQ(model.apps()->membersTotal, 4);
-    EXPECT_FALSE(runTask(std::move(switchSlack))) << "the reload after the save failed";
+    EXPECT_TRUE(runTask(std::move(switchSlack))) << "saved, though the reload after it failed";
     EXPECT_TRUE(model.loadFailed());
     EXPECT_EQ(model.binding(u8("slack"))->connectedAccountId, u8("s2")) << "the patch stays";
 
@@ -144,14 +144,14 @@ TEST_F(WyrleConnectedAppsModelTest, ASavedAccountTheRepliesDoNotKnowChangesNothi
     manager.appChanges.calls[0].reply.finish();
     answerReload(std::nullopt, 1);
     EXPECT_EQ(model.apps(), connectedFixture());
-    EXPECT_FALSE(runTask(std::move(unknown)));
+    EXPECT_TRUE(runTask(std::move(unknown))) << "the backend took it";
 
     // An account of another provider does not bind this one either.
     QCoro::Task<bool> crossed = model.useAccount(u8("slack"), u8("f1"));
     manager.appChanges.calls[1].reply.finish();
     answerReload(std::nullopt, 2);
     EXPECT_EQ(model.apps(), connectedFixture());
-    EXPECT_FALSE(runTask(std::move(crossed)));
+    EXPECT_TRUE(runTask(std::move(crossed)));
 }
 
 TEST_F(WyrleConnectedAppsModelTest, ChangesThatCannotHoldAreRefusedWithoutARequest)
@@ -211,7 +211,8 @@ TEST_F(WyrleConnectedAppsModelTest, ADisconnectClosesItsAttemptWithTheOutcome)
     EXPECT_EQ(analytics.attemptResults(savedAttempt), QStringList{u8("success")}) << "before the reload answered";
     EXPECT_EQ(model.binding(u8("slack")), std::nullopt);
     EXPECT_FALSE(model.apps()->keptFromBefore);
-    EXPECT_FALSE(runTask(std::move(removal)));
+    EXPECT_TRUE(runTask(std::move(removal))) << "removed, though the reload after it failed";
+    EXPECT_TRUE(model.loadFailed());
 
     QCoro::Task<bool> failing = model.disconnect(u8("figma"), failedAttempt);
     manager.appChanges.calls.last().reply.fail(connectionsFailure(404));
