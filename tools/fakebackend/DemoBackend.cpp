@@ -43,6 +43,7 @@
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
+#include "tools/fakebackend/demo/WyrleConnectedAppRoutes.h"
 #include "tools/fakebackend/demo/WyrleConnectionRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
@@ -82,7 +83,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
-    demo::serveConnectedAppRoutes(backend, store);
+    demo::serveWyrleConnectedAppRoutes(backend, store, demo::serveConnectedAppRoutes(backend, store));
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
