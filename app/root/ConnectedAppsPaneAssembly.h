@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/connectedapps/ConnectedAppSignInProblemPresenter.h"
+
 #include <QtCore/QUrl>
 
 #include <functional>
@@ -33,6 +35,10 @@ struct ConnectedAppsPaneServices
     // The desktop's opener of sign-in pages.
     std::function<void(const QUrl &)> openURL;
 };
+
+// The Figma token sheet a sign-in problem asks for, settling its attempt.
+ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(APIClient &api,
+    AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer);
 
 // The Apps pane, following the store's wyrles; its Figma token sheet and
 // its MCP rows' lists (placeholders until those lists are built).

@@ -46,6 +46,8 @@ struct MobileChatsServices
     MemoryPagesPaneServices memoryPages;
     // A wyrle's people page, as the desktop shell makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // A wyrle's Connections page; without it its placeholder stays.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;

@@ -95,6 +95,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .threadScreens = c.threadScreens,
             .memoryPages = c.memoryPages,
             .makePeoplePage = c.makePeoplePage,
+            .makeConnectionsPage = c.makeConnectionsPage,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&auth, &AuthService::changed, context,

@@ -51,6 +51,8 @@ struct MobileLayoutCollaborators
     ThreadScreenServices threadScreens;
     MemoryPagesPaneServices memoryPages;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // A wyrle's Connections page, as the desktop layout makes it.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

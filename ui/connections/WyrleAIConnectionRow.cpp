@@ -116,6 +116,11 @@ void WyrleAIConnectionRow::update(const WyrleProviderAccount &account,
     m_keyButton->setAccessibleName(aiConnectionKeyButtonAccessibleName(account));
 }
 
+QMessageBox *WyrleAIConnectionRow::turnOffConfirmation() const
+{
+    return m_confirmation;
+}
+
 void WyrleAIConnectionRow::setCompact(bool compact)
 {
     m_compact = compact;

@@ -53,7 +53,7 @@ public:
     QPushButton *keyButton() const { return m_keyButton; }
     QPushButton *foldersButton() const { return m_foldersButton; }
     // The turn-off question while it is asked.
-    QMessageBox *turnOffConfirmation() const { return m_confirmation; }
+    QMessageBox *turnOffConfirmation() const;
     QDialog *claudeToolsSheet() const { return m_claudeTools; }
 
 private:

@@ -188,6 +188,26 @@ void WyrleConnectedAppsView::buildMCP(SettingsFormSection &section)
     section.addRow(m_keys);
 }
 
+QDialog *WyrleConnectedAppsView::addSheet() const
+{
+    return m_addSheet;
+}
+
+QDialog *WyrleConnectedAppsView::editKeySheet() const
+{
+    return m_editSheet;
+}
+
+SettingsSheet *WyrleConnectedAppsView::signedInSheet() const
+{
+    return m_signedInSheet;
+}
+
+QMessageBox *WyrleConnectedAppsView::errorAlert() const
+{
+    return m_errorAlert;
+}
+
 QStringList WyrleConnectedAppsView::shownAccountIds() const
 {
     QStringList ids;

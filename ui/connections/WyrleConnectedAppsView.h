@@ -44,10 +44,10 @@ public:
     QStringList shownAppIds() const;
     OpensListRow *serversRow() const { return m_servers; }
     OpensListRow *keysRow() const { return m_keys; }
-    QDialog *addSheet() const { return m_addSheet; }
-    QDialog *editKeySheet() const { return m_editSheet; }
-    SettingsSheet *signedInSheet() const { return m_signedInSheet; }
-    QMessageBox *errorAlert() const { return m_errorAlert; }
+    QDialog *addSheet() const;
+    QDialog *editKeySheet() const;
+    SettingsSheet *signedInSheet() const;
+    QMessageBox *errorAlert() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
