@@ -128,6 +128,9 @@ void WyrleAIConnectionRow::setCompact(bool compact)
     m_layout->setSpacing(compact ? 8 : 12);
     m_keyHolder->layout()->setContentsMargins(compact ? aiConnectionRowCompactIndent : 0, 0, 0, 0);
     m_layout->setAlignment(m_keyHolder, compact ? Qt::AlignLeft : Qt::AlignVCenter);
+    // The row's height changes with its arrangement: the list around it lays out again.
+    m_layout->invalidate();
+    updateGeometry();
 }
 
 void WyrleAIConnectionRow::toggled(bool on)

@@ -59,10 +59,6 @@ WyrleConnectionsPageModel::WyrleConnectionsPageModel(Wyrle wyrle, std::shared_pt
         if (namesThisWyrle(changed.wyrleId))
             startTask([this] { return refreshApps(); });
     });
-    m_deps.notifications.observe<WyrleConnectedAppsDidChange>(this, [this](const WyrleConnectedAppsDidChange &changed) {
-        if (namesThisWyrle(changed.wyrleId))
-            startTask([this] { return refreshApps(); });
-    });
 }
 
 WyrleConnectionsPageModel::~WyrleConnectionsPageModel()

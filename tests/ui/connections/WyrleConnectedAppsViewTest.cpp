@@ -99,9 +99,11 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(pumpUntil([this] { return view->model().tasksRunning() == 0; }));
-        clock.advance(std::chrono::seconds(2));
-        pumpEvents();
+        // A choice's phase holds for two seconds of the clock before its task ends.
+        EXPECT_TRUE(pumpUntil([this] {
+            clock.advance(std::chrono::seconds(2));
+            return view->model().tasksRunning() == 0;
+        }));
         ConnectedAppsFixture::TearDown();
     }
 
@@ -144,9 +146,12 @@ TEST_F(WyrleConnectedAppsViewTest, ThePageShowsEachConnectionAndAppInItsForm)
     grabAndSave(window, QStringLiteral("wyrle-connections-page"));
 
     window.resize(420, 900);
-    pumpEvents();
-    EXPECT_TRUE(work->isCompact());
-    EXPECT_GT(work->keyButton()->mapTo(work, QPoint()).y(), work->toggle()->mapTo(work, QPoint()).y());
+    // Below the main line, not over it, once the form laid out again.
+    EXPECT_TRUE(pumpUntil([work] {
+        return work->isCompact()
+            && work->keyButton()->mapTo(work, QPoint()).y()
+            >= work->subtitle()->mapTo(work, QPoint(0, work->subtitle()->height())).y();
+    }));
     grabAndSave(window, QStringLiteral("wyrle-connections-page-compact"));
 }
 

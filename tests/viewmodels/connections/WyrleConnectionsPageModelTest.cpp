@@ -264,7 +264,7 @@ TEST_F(WyrleConnectionsPageModelTest, OnlyNotificationsNamingThisWyrleReloadButA
     EXPECT_EQ(calls("GET", "/connected-apps"), 1);
     EXPECT_EQ(calls("GET", "/provider-accounts"), 1);
     bus.post(ProviderAccountsDidChange{});
-    bus.post(WyrleConnectedAppsDidChange{.wyrleId = u8("w-1")});
+    bus.post(ConnectedAppsDidChange{.wyrleId = u8("w-1")});
     ASSERT_TRUE(pumpUntil([&] { return page->tasksRunning() == 0; }));
     EXPECT_EQ(calls("GET", "/connected-apps"), 3);
     EXPECT_EQ(calls("GET", "/provider-accounts"), 2);
@@ -306,7 +306,8 @@ TEST_F(WyrleConnectionsPageModelTest, ChoosingAnAccountBindsItWithNothingChosenA
     EXPECT_EQ(page->choosePhase(u8("github")), ActionPhase::working);
     // A second choice while one runs is refused.
     page->chooseAccount(github, u8("g-1"));
-    ASSERT_TRUE(pumpUntil([&] { return page->choosePhase(u8("github")) == ActionPhase::succeeded; }));
+    ASSERT_TRUE(pumpUntil([&] { return page->choosePhase(u8("github")) != ActionPhase::working; }));
+    ASSERT_EQ(page->choosePhase(u8("github")), ActionPhase::succeeded);
     const QList<fake::Request> puts = backend.requests("PUT", path("/connected-apps/github"));
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(puts.first().json().object(), object(R"({"connected_account_id":"g-1","access_mode":"read_only","resource_config":{}})"));
