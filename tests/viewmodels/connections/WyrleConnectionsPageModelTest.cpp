@@ -318,3 +318,20 @@ TEST_F(WyrleConnectionsPageModelTest, ChoosingAnAccountBindsItWithNothingChosenA
     clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(pumpUntil([&] { return page->choosePhase(u8("github")) == ActionPhase::idle; }));
 }
+
+TEST_F(WyrleConnectionsPageModelTest, AChoiceOutlivesThePageThatStartedIt)
+{
+    const AppMetadata github = AppMetadata::catalog().first();
+    route("GET", "/connected-apps").always(connectionsPageApps({}, QJsonArray{connectionsPageChoice("github", "g-1")}));
+    runTask(page->refreshApps());
+    const std::shared_ptr<fake::Gate> saving = route("PUT", "/connected-apps/github").hold();
+    page->chooseAccount(github, u8("g-1"));
+    ASSERT_TRUE(pumpUntil([&] { return saving->hasArrived(); }));
+    page.reset();
+    saving->release(fake::Reply::empty(204));
+    // The model the choice holds finishes it, reload and all.
+    ASSERT_TRUE(pumpUntil([&] { return apps->changingProviders().isEmpty() && calls("GET", "/connected-apps") == 2; }));
+    page = std::make_unique<WyrleConnectionsPageModel>(Wyrle{.id = u8("w-1")}, apps,
+        WyrleConnectionsPageModel::Dependencies{.api = *client, .appState = appState, .analytics = analytics.service(),
+            .notifications = bus, .activity = activity, .clock = clock, .listProviderAccounts = {}, .openURL = {}});
+}
