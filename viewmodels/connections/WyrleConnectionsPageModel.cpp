@@ -201,15 +201,17 @@ QCoro::Task<void> WyrleConnectionsPageModel::refreshApps()
     if (co_await guarded(this, apps->load()) != WyrleConnectedAppsModel::LoadResult::applied)
         co_return;
 
-    if (std::optional<AppState::ConnectedAppSignInAttempt> pending = appState.connectedAppSignInAttempt()) {
+    // An attempt whose baseline is not known yet is left to a later refresh.
+    if (std::optional<AppState::ConnectedAppSignInAttempt> pending = appState.connectedAppSignInAttempt();
+        pending && pending->usableBefore) {
         const QSet<QString> usableNow = usableAccountIds(pending->provider);
         const bool sameAttempt = attemptAtStart && attemptAtStart->id == pending->attempt.id
             && attemptAtStart->action == pending->attempt.action;
         if (!sameAttempt) {
             // Begun while the load ran: what is usable now was not made by it.
-            pending->usableBefore = pending->usableBefore.value_or(QSet<QString>()).unite(usableNow);
+            pending->usableBefore->unite(usableNow);
             appState.setConnectedAppSignInAttempt(std::move(pending));
-        } else if (!pending->usableBefore.value_or(QSet<QString>()).contains(usableNow)) {
+        } else if (!pending->usableBefore->contains(usableNow)) {
             m_deps.analytics.finishFeatureAttempt(pending->attempt.id, pending->attempt.action,
                 FeatureAttemptOutcome::success, std::nullopt);
             appState.setConnectedAppSignInAttempt(std::nullopt);

@@ -335,3 +335,25 @@ TEST_F(WyrleConnectionsPageModelTest, AChoiceOutlivesThePageThatStartedIt)
         WyrleConnectionsPageModel::Dependencies{.api = *client, .appState = appState, .analytics = analytics.service(),
             .notifications = bus, .activity = activity, .clock = clock, .listProviderAccounts = {}, .openURL = {}});
 }
+
+TEST_F(WyrleConnectionsPageModelTest, ASignInBegunDuringARefreshOnlyWidensItsBaseline)
+{
+    const std::shared_ptr<fake::Gate> loading = route("GET", "/connected-apps").hold();
+    QCoro::Task<void> refresh = page->refreshApps();
+    ASSERT_TRUE(pumpUntil([&] { return loading->hasArrived(); }));
+    appState.setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
+        .provider = u8("slack"), .attempt = FeatureAttempt{.id = u8("a-1")}, .usableBefore = QSet<QString>()});
+    loading->release(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
+    runTask(std::move(refresh));
+    ASSERT_TRUE(appState.connectedAppSignInAttempt());
+    EXPECT_EQ(appState.connectedAppSignInAttempt()->usableBefore, QSet<QString>{u8("s-1")});
+
+    // The next refresh closes it only for an account that is truly new.
+    route("GET", "/connected-apps").once(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
+    runTask(page->refreshApps());
+    EXPECT_TRUE(appState.connectedAppSignInAttempt());
+    route("GET", "/connected-apps").once(connectionsPageApps({},
+        QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
+    runTask(page->refreshApps());
+    EXPECT_FALSE(appState.connectedAppSignInAttempt());
+}
