@@ -29,13 +29,23 @@ QWidget *connectedAppsPlaceholderPage(const QString &name, const QString &title)
 
 } // namespace
 
+ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(APIClient &api,
+    AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer)
+{
+    const FigmaTokenSheetModel::Dependencies tokenSheet{
+        .api = api, .analytics = analytics, .notifications = notifications, .announcer = announcer};
+    return [tokenSheet](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
+        const ConnectedAppTokenRequest request{.provider = problem.provider,
+            .wyrleId = problem.wyrleId,
+            .expectedAccountId = problem.expectedAccountId,
+            .attempt = problem.attempt};
+        return new FigmaTokenSheet(FigmaTokenSheetModel::make(request, tokenSheet), parent);
+    };
+}
+
 QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
 {
     WorkspaceStore &workspace = services.workspace;
-    const FigmaTokenSheetModel::Dependencies tokenSheet{.api = services.api,
-        .analytics = services.analytics,
-        .notifications = services.notifications,
-        .announcer = services.announcer};
     auto *view = new ConnectedAppsView(
         {
             .api = services.api,
@@ -53,14 +63,8 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
                 .announcer = services.announcer,
                 .clock = services.clock,
                 .slackAnswers = services.slackAnswers},
-            .makeTokenSheet =
-                [tokenSheet](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
-                const ConnectedAppTokenRequest request{.provider = problem.provider,
-                    .wyrleId = problem.wyrleId,
-                    .expectedAccountId = problem.expectedAccountId,
-                    .attempt = problem.attempt};
-                return new FigmaTokenSheet(FigmaTokenSheetModel::make(request, tokenSheet), parent);
-            },
+            .makeTokenSheet = connectedAppTokenSheetMaker(
+                services.api, services.analytics, services.notifications, services.announcer),
         },
         {
             .mcpServers = [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/mcp/WorkspaceMCPKeysServices.h"
+#include "ui/connectedapps/ConnectedAppSignInProblemPresenter.h"
 
 #include <QtCore/QUrl>
 
@@ -36,6 +37,10 @@ struct ConnectedAppsPaneServices
     std::function<void(const QUrl &)> openURL;
     WorkspaceMCPKeysServices workspaceMCPKeys;
 };
+
+// The Figma token sheet a sign-in problem asks for, settling its attempt.
+ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(APIClient &api,
+    AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer);
 
 // The Apps pane, following the store's wyrles; its Figma token sheet and
 // its MCP rows' lists: the keys page of every wyrle, and the servers

@@ -110,6 +110,13 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
         };
     }
+    if (collaborators.makeConnectionsPage) {
+        const ShellPaneFactory::Make placeholder = factory.panes.connectedApps;
+        factory.panes.connectedApps = [make = collaborators.makeConnectionsPage, placeholder](
+                                          const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
+            return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
+        };
+    }
     if (collaborators.makeAgentForm) {
         factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
         ShellAgentsStackMakers agentsStackPages;

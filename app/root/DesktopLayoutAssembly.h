@@ -48,6 +48,8 @@ struct DesktopLayoutCollaborators
     ActivityPaneServices activity;
     // A wyrle's people page; without it its placeholder stays.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    // A wyrle's Connections page; without it its placeholder stays.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.

@@ -207,6 +207,13 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return wyrle ? make(*wyrle, parent) : new QWidget(parent);
         };
     }
+    if (services.makeConnectionsPage) {
+        pages.connectedApps = [make = services.makeConnectionsPage](const MobileChatsStackPage &,
+                                  MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+            return wyrle ? make(*wyrle, parent) : new QWidget(parent);
+        };
+    }
     if (services.makeAgentForm) {
         pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
         pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);

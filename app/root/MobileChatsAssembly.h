@@ -49,6 +49,8 @@ struct MobileChatsServices
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
     // A wyrle's settings page, as the desktop shell makes it; without it its placeholder stays.
     std::optional<WyrleSettingsPageServices> wyrleSettings{};
+    // A wyrle's Connections page; without it its placeholder stays.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;

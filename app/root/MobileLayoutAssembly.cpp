@@ -96,6 +96,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .memoryPages = c.memoryPages,
             .makePeoplePage = c.makePeoplePage,
             .wyrleSettings = c.wyrleSettings,
+            .makeConnectionsPage = c.makeConnectionsPage,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&auth, &AuthService::changed, context,

@@ -53,6 +53,8 @@ struct MobileLayoutCollaborators
     MemoryPagesPaneServices memoryPages;
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
     std::optional<WyrleSettingsPageServices> wyrleSettings{};
+    // A wyrle's Connections page, as the desktop layout makes it.
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

@@ -1,3 +1,4 @@
+#include "app/root/WyrleConnectionsPageAssembly.h"
 #include "app/root/RootScreens.h"
 
 #include "api/assets/AssetsAPI.h"
@@ -381,6 +382,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
+        .makeConnectionsPage = connectionsPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
@@ -462,6 +464,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
+        .makeConnectionsPage = connectionsPageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -510,6 +513,41 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges};
+}
+
+std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
+{
+    return [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
+        return makeWyrleConnectionsPage(
+            {
+                .api = session.api,
+                .appState = chats.appState,
+                .analytics = platform.analytics,
+                .notifications = platform.notifications,
+                .activity = platform.activity,
+                .clock = platform.clock,
+                .announcer = platform.announcer,
+                .slackAnswers = session.slackAnswers,
+                .providerAccounts = session.providerAccounts,
+                .accountThreads = [this] { return session.accountThreads; },
+                .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                .googlePicker = {.api = session.api,
+                    .web = platform.googlePickerWebAuthentication,
+                    .signedIn = session.signedIn,
+                    .auth = session.auth,
+                    .info = *platform.info},
+                .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+                // Until the keys page is composed here, a page named for it.
+                .makeWorkspaceMCPKeys = [](const QString &wyrleId) -> QWidget * {
+                    auto *page = new QWidget;
+                    page->setObjectName(QStringLiteral("WorkspaceMCPManagementView"));
+                    page->setWindowTitle(QStringLiteral("Workspace MCP Keys"));
+                    page->setProperty("wyrleId", wyrleId);
+                    return page;
+                },
+            },
+            wyrle, parent);
+    };
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peoplePageMaker()

@@ -101,6 +101,7 @@ struct RootScreens final
     AssetLibraryPaneServices assetLibraryPaneServices();
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
+    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
     // A screen's own model choices, for the agent form and the agents page.
     std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker();
     // The agent form, for both layouts and the agents page.

@@ -44,6 +44,7 @@
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
+#include "tools/fakebackend/demo/WyrleConnectedAppRoutes.h"
 #include "tools/fakebackend/demo/WyrleConnectionRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 #include "tools/fakebackend/demo/WyrleSettingsRoutes.h"
@@ -85,7 +86,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
-    demo::serveConnectedAppRoutes(backend, store);
+    demo::serveWyrleConnectedAppRoutes(backend, store, demo::serveConnectedAppRoutes(backend, store));
     demo::serveResourcePickerRoutes(backend, store);
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);

@@ -14,40 +14,12 @@ namespace quorell::fake::demo {
 
 namespace {
 
-const QString demoAppSendStudioWyrleId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
-const QString demoAppSendNotionAccountId = QStringLiteral("c0a11e55-0001-4c00-8000-000051000001");
-
 // The copies made so far, by the key they were asked under.
 struct DemoAppSends
 {
     QHash<QByteArray, QJsonObject> replyByKey;
     int made = 0;
 };
-
-QJsonObject demoAppSendStudioApps()
-{
-    const QJsonObject binding{
-        {QStringLiteral("provider"), QStringLiteral("notion")},
-        {QStringLiteral("connected_account_id"), demoAppSendNotionAccountId},
-        {QStringLiteral("display_name"), QStringLiteral("Studio Notion")},
-        {QStringLiteral("external_login"), QStringLiteral("demo@example.com")},
-        {QStringLiteral("account_status"), QStringLiteral("connected")},
-        {QStringLiteral("access_mode"), QStringLiteral("read_write")},
-        {QStringLiteral("resource_config"),
-            QJsonObject{{QStringLiteral("pages"),
-                QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("9a6e5100-0001-4a00-8000-000051000002")},
-                    {QStringLiteral("title"), QStringLiteral("Studio handbook")}}}}}},
-    };
-    const QJsonObject account{
-        {QStringLiteral("id"), demoAppSendNotionAccountId},
-        {QStringLiteral("provider"), QStringLiteral("notion")},
-        {QStringLiteral("display_name"), QStringLiteral("Studio Notion")},
-        {QStringLiteral("external_login"), QStringLiteral("demo@example.com")},
-        {QStringLiteral("status"), QStringLiteral("connected")},
-    };
-    return QJsonObject{{QStringLiteral("bindings"), QJsonArray{binding}},
-        {QStringLiteral("accounts"), QJsonArray{account}}, {QStringLiteral("kept_from_before"), false}};
-}
 
 Reply demoAppSend(DemoAssets &assets, DemoAppSends &sends, const Request &request)
 {
@@ -93,12 +65,6 @@ Reply demoAppSend(DemoAssets &assets, DemoAppSends &sends, const Request &reques
 void serveAssetAppSendRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     const std::shared_ptr<DemoAssets> &assets)
 {
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/connected-apps").always(signedIn(store, [](const Request &request) {
-        if (request.pathParams.value(QStringLiteral("wyrle_id")) == demoAppSendStudioWyrleId)
-            return Reply::json(demoAppSendStudioApps());
-        return Reply::json(QJsonObject{{QStringLiteral("bindings"), QJsonArray()},
-            {QStringLiteral("accounts"), QJsonArray()}, {QStringLiteral("kept_from_before"), false}});
-    }));
     const auto sends = std::make_shared<DemoAppSends>();
     backend.on("POST", "/api/v1/assets/{id}/app-sends").always(signedIn(store, [assets, sends](const Request &request) {
         return demoAppSend(*assets, *sends, request);

@@ -11,10 +11,8 @@ namespace quorell::fake::demo {
 class DemoStore;
 struct DemoAssets;
 
-// Sending the demo's assets to connected apps. The Studio wyrle has Notion
-// bound, through the demo user's account, with one page chosen for its
-// agents; every other wyrle has no app. Serves GET
-// "/wyrles/{id}/connected-apps" and POST "/assets/{id}/app-sends": an
+// Sending the demo's assets to connected apps (the apps a wyrle binds are
+// WyrleConnectedAppRoutes'). Serves POST "/assets/{id}/app-sends": an
 // approved asset sent to Notion, Google Docs or Google Slides becomes a copy
 // that the asset's app exports then list; the same "Idempotency-Key" gets
 // the same copy again, never a second one.

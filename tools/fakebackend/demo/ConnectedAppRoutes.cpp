@@ -81,7 +81,7 @@ Reply setDemoTaskReminders(DemoConnectedApps &apps, const Request &request)
 
 } // namespace
 
-void serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+std::function<QJsonArray()> serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
     const QJsonObject seed = fixture(QStringLiteral("demo/connected_apps.json")).object();
     auto apps = std::make_shared<DemoConnectedApps>(DemoConnectedApps{
@@ -107,6 +107,7 @@ void serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
     backend.on("GET", "/api/v1/mcp-servers").always(signedIn(store, [](const Request &) {
         return Reply::json(QJsonArray{});
     }));
+    return [apps] { return apps->accounts; };
 }
 
 } // namespace quorell::fake::demo

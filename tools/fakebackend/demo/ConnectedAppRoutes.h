@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtCore/QJsonArray>
+
+#include <functional>
 #include <memory>
 
 namespace quorell::fake {
@@ -14,7 +17,8 @@ class DemoStore;
 // the list, a browser sign-in's start (whose page the run never reaches: the
 // account it makes appears in the next list), a Figma personal access token
 // (one starting "figd_" connects a seeded account), disconnecting, Slack task
-// reminders, and the MCP servers list the Apps pane counts (none).
-void serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
+// reminders, and the MCP servers list the Apps pane counts (none). Gives
+// the reader of the accounts as they stand, for the wyrles' bindings.
+std::function<QJsonArray()> serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
 
 } // namespace quorell::fake::demo

@@ -7,14 +7,15 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSet>
+#include <QtCore/QHash>
 
 namespace quorell::fake::demo {
 
 namespace {
 
-// Wyrle id, "/" and account id of each connection turned on.
-using WyrleConnectionsTurnedOn = QSet<QString>;
+// Wyrle id, "/" and account id of each connection turned on (true) or off
+// (false) there; one never turned is on where an agent runs on it.
+using WyrleConnectionsTurnedOn = QHash<QString, bool>;
 
 QString wyrleConnectionKey(const QString &wyrleId, const QString &accountId)
 {
@@ -37,7 +38,7 @@ Reply wyrleConnections(const DemoStore &store, const WyrleConnectionsTurnedOn &t
             {QStringLiteral("provider"), account[QStringLiteral("provider")]},
             {QStringLiteral("display_name"), account[QStringLiteral("display_name")]},
             {QStringLiteral("status"), account[QStringLiteral("status")]},
-            {QStringLiteral("on"), !agents.isEmpty() || turnedOn.contains(wyrleConnectionKey(wyrleId, accountId))},
+            {QStringLiteral("on"), turnedOn.value(wyrleConnectionKey(wyrleId, accountId), !agents.isEmpty())},
             {QStringLiteral("agents"), agents},
             {QStringLiteral("needs_key"), account[QStringLiteral("needs_key")]}});
     }
@@ -56,17 +57,20 @@ void serveWyrleConnectionRoutes(FakeBackend &backend, const std::shared_ptr<Demo
                 return detail(QStringLiteral("Wyrle not found"), 404);
             return wyrleConnections(*store, *turnedOn, wyrleId);
         }));
-    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
-        .always(signedIn(store, [store, turnedOn](const Request &request) {
-            const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
-            const QString accountId = request.pathParams.value(QStringLiteral("account_id"));
-            if (!store->hasWyrle(wyrleId))
-                return detail(QStringLiteral("Wyrle not found"), 404);
-            if (indexOfId(store->providerAccounts(), accountId) < 0)
-                return detail(QStringLiteral("Provider account not found"), 404);
-            turnedOn->insert(wyrleConnectionKey(wyrleId, accountId));
-            return Reply::empty();
-        }));
+    for (const char *method : {"PUT", "DELETE"}) {
+        const bool on = QByteArrayView(method) == "PUT";
+        backend.on(method, "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
+            .always(signedIn(store, [store, turnedOn, on](const Request &request) {
+                const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
+                const QString accountId = request.pathParams.value(QStringLiteral("account_id"));
+                if (!store->hasWyrle(wyrleId))
+                    return detail(QStringLiteral("Wyrle not found"), 404);
+                if (indexOfId(store->providerAccounts(), accountId) < 0)
+                    return detail(QStringLiteral("Provider account not found"), 404);
+                turnedOn->insert(wyrleConnectionKey(wyrleId, accountId), on);
+                return Reply::empty();
+            }));
+    }
 }
 
 } // namespace quorell::fake::demo

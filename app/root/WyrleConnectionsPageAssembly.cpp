@@ -1,0 +1,122 @@
+#include "app/root/WyrleConnectionsPageAssembly.h"
+
+#include "app/root/ConnectedAppsPaneAssembly.h"
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/Wyrle.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/threads/ThreadService.h"
+#include "services/wyrles/WyrleConnectedAppsManager.h"
+#include "ui/claude/WyrleClaudeToolsSheet.h"
+#include "ui/connections/WyrleAppDetailView.h"
+#include "ui/connections/WyrleConnectedAppsView.h"
+#include "ui/connections/WyrleMCPServersView.h"
+#include "ui/settings/SettingsSheet.h"
+#include "viewmodels/connections/LiveClaudeToolsBackend.h"
+
+#include <QtCore/QVariant>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <memory>
+
+namespace quorell {
+
+namespace {
+
+// The key editor until it is drawn: a sheet named for it that carries the
+// account and what to call once saved.
+QDialog *wyrleConnectionsEditKeyPlaceholder(const ProviderAccount &account, std::function<void()> onComplete,
+    QWidget *parent)
+{
+    auto *sheet = new QDialog(parent);
+    sheet->setObjectName(QStringLiteral("EditProviderKeySheet"));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setProperty("account", QVariant::fromValue(account));
+    sheet->setProperty("onComplete", QVariant::fromValue(std::move(onComplete)));
+    auto *layout = new QVBoxLayout(sheet);
+    auto *label = new QLabel(account.displayName, sheet);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    return sheet;
+}
+
+} // namespace
+
+QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &services, const Wyrle &wyrle,
+    QWidget *parent)
+{
+    const auto openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); };
+    const ConnectedAppSignInProblemPresenter::MakeTokenSheet makeTokenSheet = connectedAppTokenSheetMaker(
+        services.api, services.analytics, services.notifications, services.announcer);
+    APIClient &api = services.api;
+    NotificationBus &notifications = services.notifications;
+    ProviderAccountService &providerAccounts = services.providerAccounts;
+    const WyrleAppDetailServices detail{
+        .api = services.api,
+        .analytics = services.analytics,
+        .slackAnswers = services.slackAnswers,
+        .notifications = services.notifications,
+        .clock = services.clock,
+        .announcer = services.announcer,
+        .currentUserId = services.currentUserId,
+        .makeTokenSheet = makeTokenSheet,
+        .makeDrivePicker = [picker = services.googlePicker](const QString &accountId, const QString &wyrleId,
+                               CloudGooglePickerSheetModel::Callbacks callbacks) {
+            return makeCloudGooglePickerPage(accountId, wyrleId, std::move(callbacks), picker);
+        },
+        .openURL = openURL,
+    };
+    const WyrleMCPServersView::Services servers{.api = services.api, .clock = services.clock};
+    AccessibilityAnnouncer &announcer = services.announcer;
+    const auto accountThreads = services.accountThreads;
+    return new WyrleConnectedAppsView(wyrle,
+        {
+            .page = {.api = services.api,
+                .appState = services.appState,
+                .analytics = services.analytics,
+                .notifications = services.notifications,
+                .activity = services.activity,
+                .clock = services.clock,
+                .listProviderAccounts = [&providerAccounts](CancellationToken token) {
+                    return providerAccounts.listAccounts(std::move(token));
+                },
+                .openURL = openURL},
+            .makeConnectedApps = [&api, &notifications, &providerAccounts, &analytics = services.analytics](
+                                     const QString &wyrleId) {
+                // The manager lives as long as the model that calls it.
+                auto manager = std::make_shared<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
+                    .api = api,
+                    .notifications = notifications,
+                    .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); }});
+                return std::shared_ptr<WyrleConnectedAppsModel>(
+                    new WyrleConnectedAppsModel(wyrleId, {.manager = *manager, .analytics = analytics}),
+                    [manager](WyrleConnectedAppsModel *model) { delete model; });
+            },
+            .makeTokenSheet = makeTokenSheet,
+            .makeAppDetail = [detail](const Wyrle &shown, const AppMetadata &app,
+                                 std::shared_ptr<WyrleConnectedAppsModel> model, ConnectedAppStartSignIn startSignIn) {
+                return new WyrleAppDetailView(shown, app, std::move(model), std::move(startSignIn), detail);
+            },
+            .makeMCPServers = [servers](const Wyrle &shown) { return new WyrleMCPServersView(shown, servers); },
+            .makeWorkspaceMCPKeys = [make = services.makeWorkspaceMCPKeys](const Wyrle &shown) {
+                return make(shown.id);
+            },
+            .makeAddProviderKeySheet = services.makeAddProviderKeySheet,
+            .makeEditProviderKeySheet = &wyrleConnectionsEditKeyPlaceholder,
+            .openClaudeTools = [&api, &providerAccounts, &notifications, &announcer, accountThreads](
+                                   QWidget &over, const Wyrle &shown, const QString &accountId) -> QDialog * {
+                const OptionalRef<ThreadService> threads = accountThreads();
+                if (!threads)
+                    return nullptr;
+                return openWyrleClaudeToolsSheet(over, shown, accountId,
+                    {.backend = std::make_shared<LiveClaudeToolsBackend>(api, providerAccounts, *threads),
+                        .notifications = notifications,
+                        .announcer = announcer});
+            },
+        },
+        parent);
+}
+
+} // namespace quorell

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/root/GooglePickerPageAssembly.h"
+#include "base/ref/OptionalRef.h"
+#include "ui/signin/AddProviderKeySheetFactory.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class ApplicationActivity;
+class Clock;
+class NotificationBus;
+class ProviderAccountService;
+class SlackAnswersStore;
+class ThreadService;
+struct Wyrle;
+
+// What a wyrle's Connections page and the pages it opens reach.
+struct WyrleConnectionsPageAssemblyServices
+{
+    APIClient &api;
+    AppState &appState;
+    AnalyticsService &analytics;
+    NotificationBus &notifications;
+    ApplicationActivity &activity;
+    Clock &clock;
+    AccessibilityAnnouncer &announcer;
+    SlackAnswersStore &slackAnswers;
+    ProviderAccountService &providerAccounts;
+    // The signed-in account's threads, for a Claude connection's Don't Ask.
+    std::function<OptionalRef<ThreadService>()> accountThreads;
+    std::function<std::optional<QString>()> currentUserId;
+    GooglePickerServices googlePicker;
+    MakeAddProviderKeySheet makeAddProviderKeySheet;
+    // The workspace MCP keys of one wyrle.
+    std::function<QWidget *(const QString &wyrleId)> makeWorkspaceMCPKeys;
+};
+
+// A wyrle's Connections page with its own connected-apps model.
+QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &services, const Wyrle &wyrle,
+    QWidget *parent);
+
+} // namespace quorell
