@@ -33,7 +33,8 @@ QFont mcpMonospaced(const QFont &like)
     return font;
 }
 
-QWidget *mcpLabelledRow(const QString &title, QWidget *value)
+// The value at the trailing end; one that fills takes the room beside the title.
+QWidget *mcpLabelledRow(const QString &title, QWidget *value, bool fills = false)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -41,8 +42,9 @@ QWidget *mcpLabelledRow(const QString &title, QWidget *value)
     auto *label = new QLabel(title);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
-    layout->addStretch(1);
-    layout->addWidget(value);
+    if (!fills)
+        layout->addStretch(1);
+    layout->addWidget(value, fills ? 1 : 0);
     return row;
 }
 
@@ -103,7 +105,7 @@ MCPServerDetailView::MCPServerDetailView(
     m_address->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_address->setWordWrap(true);
-    m_statusSection->addRow(mcpLabelledRow(tr("Address"), m_address));
+    m_statusSection->addRow(mcpLabelledRow(tr("Address"), m_address, true));
 
     m_toolsSection = form->addSection(QStringLiteral(" "));
     m_toolsSection->setObjectName(QStringLiteral("mcpServerTools"));
