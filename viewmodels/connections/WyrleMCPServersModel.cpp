@@ -135,13 +135,15 @@ void WyrleMCPServersModel::setOn(const WyrleMCPServer &server, bool on)
 {
     if (isSaving(server.id))
         return;
+    // A copy: server may be the very row the change rewrites.
+    const WyrleMCPServer previous = server;
     changeShown(server.id, [on](WyrleMCPServer &s) {
         s.on = on;
         s.accessMode = on ? std::optional(WyrleAppAccessMode::readOnly) : std::nullopt;
     });
-    Write write = on ? turnOnWrite(server.id) : turnOffWrite(server.id);
-    startTaskNow([self = shared_from_this(), server, write = std::move(write)](CancellationToken) {
-        return self->save(server.id, server, write);
+    Write write = on ? turnOnWrite(previous.id) : turnOffWrite(previous.id);
+    startTaskNow([self = shared_from_this(), previous, write = std::move(write)](CancellationToken) {
+        return self->save(previous.id, previous, write);
     });
 }
 
@@ -149,9 +151,10 @@ void WyrleMCPServersModel::setAccessMode(const WyrleMCPServer &server, WyrleAppA
 {
     if (server.accessMode == mode || isSaving(server.id))
         return;
+    const WyrleMCPServer previous = server;
     changeShown(server.id, [mode](WyrleMCPServer &s) { s.accessMode = mode; });
-    startTaskNow([self = shared_from_this(), server, write = accessWrite(server.id, mode)](CancellationToken) {
-        return self->save(server.id, server, write);
+    startTaskNow([self = shared_from_this(), previous, write = accessWrite(previous.id, mode)](CancellationToken) {
+        return self->save(previous.id, previous, write);
     });
 }
 
