@@ -13,6 +13,7 @@
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
 #include <QtGui/QShowEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QVBoxLayout>
