@@ -84,10 +84,11 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
     demo::serveConnectedAppRoutes(backend, store);
-    demo::serveMCPServerRoutes(backend, store);
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
+    // After the connected apps, whose empty MCP server list this replaces.
+    demo::serveMCPServerRoutes(backend, store);
     demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
     demo::seedDemoFanoutAgent(*store);

@@ -65,8 +65,8 @@ WyrleMCPServersView::WyrleMCPServersView(Wyrle wyrle, Services services, QWidget
     m_servers->setObjectName(QStringLiteral("wyrleMCPServersList"));
     m_serverLayout = new QVBoxLayout(m_servers);
     m_serverLayout->setContentsMargins(0, 0, 0, 0);
-    m_serverLayout->setSpacing(16);
-    form->addBlock(m_servers);
+    m_serverLayout->setSpacing(SettingsForm::sectionSpacing);
+    form->addPart(m_servers);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

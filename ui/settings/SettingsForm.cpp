@@ -132,7 +132,7 @@ SettingsForm::SettingsForm(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     m_column->setFont(appBody(this));
     m_sections->setContentsMargins(20, 20, 20, 20);
-    m_sections->setSpacing(20);
+    m_sections->setSpacing(sectionSpacing);
     m_sections->addStretch(1);
     setWidget(m_column);
 }
@@ -144,10 +144,10 @@ SettingsFormSection *SettingsForm::addSection(const QString &header, const QStri
     return section;
 }
 
-void SettingsForm::addBlock(QWidget *block)
+void SettingsForm::addPart(QWidget *part)
 {
-    block->setParent(m_column);
-    m_sections->insertWidget(m_sections->count() - 1, block);
+    part->setParent(m_column);
+    m_sections->insertWidget(m_sections->count() - 1, part);
 }
 
 QList<SettingsFormSection *> SettingsForm::sections() const

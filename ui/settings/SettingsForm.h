@@ -58,14 +58,17 @@ class SettingsForm final : public QScrollArea
     Q_OBJECT
 
 public:
+    // Between two sections, and what a part spaces its own sections by.
+    static constexpr int sectionSpacing = 20;
+
     explicit SettingsForm(QWidget *parent = nullptr);
 
     // A new section below the others; header and footer are left out when empty.
     SettingsFormSection *addSection(const QString &header = {}, const QString &footer = {});
+    // A widget that lays out sections of its own (a column of them, spaced by
+    // sectionSpacing), taken over below the others.
+    void addPart(QWidget *part);
     QList<SettingsFormSection *> sections() const;
-    // Takes over a widget below the others, for sections that come and go
-    // with a list (made on their own, in a column of that widget).
-    void addBlock(QWidget *block);
 
 private:
     QWidget *m_column;

@@ -104,6 +104,9 @@ void serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
     backend.on("DELETE", "/api/v1/connected-apps/{id}").always(signedIn(store, [apps](const Request &request) {
         return disconnectDemoAccount(*apps, request);
     }));
+    backend.on("GET", "/api/v1/mcp-servers").always(signedIn(store, [](const Request &) {
+        return Reply::json(QJsonArray{});
+    }));
 }
 
 } // namespace quorell::fake::demo

@@ -14,7 +14,7 @@ class DemoStore;
 // the list, a browser sign-in's start (whose page the run never reaches: the
 // account it makes appears in the next list), a Figma personal access token
 // (one starting "figd_" connects a seeded account), disconnecting, Slack task
-// reminders.
+// reminders, and the MCP servers list the Apps pane counts (none).
 void serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
 
 } // namespace quorell::fake::demo
