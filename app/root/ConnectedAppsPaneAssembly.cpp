@@ -4,6 +4,7 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/connectedapps/ConnectedAppsView.h"
 #include "ui/connectedapps/FigmaTokenSheet.h"
+#include "ui/mcp/MCPServerManagementView.h"
 #include "viewmodels/connectedapps/ConnectedAppTokenRequest.h"
 #include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
 
@@ -67,8 +68,8 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
                 services.api, services.analytics, services.notifications, services.announcer),
         },
         {
-            .mcpServers = [] {
-                return connectedAppsPlaceholderPage(QStringLiteral("MCPServerManagementView"), QObject::tr("MCP Servers"));
+            .mcpServers = [&api = services.api, &workspace, &clock = services.clock]() -> QWidget * {
+                return new MCPServerManagementView({.api = api, .workspace = workspace, .clock = clock});
             },
             .workspaceMCPKeys = [keys = services.workspaceMCPKeys] { return makeWorkspaceMCPKeysPage(keys); },
         });

@@ -21,6 +21,7 @@
 #include "tools/fakebackend/demo/AssetTransferRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/ConnectedAppRoutes.h"
+#include "tools/fakebackend/demo/MCPServerRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
@@ -91,6 +92,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
+    // After the connected apps, whose empty MCP server list this replaces.
+    demo::serveMCPServerRoutes(backend, store);
     demo::serveLocalModelServerRoutes(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
     demo::seedDemoFanoutAgent(*store);

@@ -29,6 +29,12 @@ QString SecureFieldWithPaste::label() const
     return m_title->text();
 }
 
+void SecureFieldWithPaste::setLabel(const QString &label)
+{
+    m_title->setText(label);
+    m_field->setAccessibleName(label);
+}
+
 QString SecureFieldWithPaste::text() const
 {
     return m_field->text();

@@ -18,6 +18,8 @@ public:
     SecureFieldWithPaste(const QString &label, const QString &prompt, QWidget *parent = nullptr);
 
     QString label() const;
+    // Retitles the field, for one whose secret changes kind.
+    void setLabel(const QString &label);
     QString text() const;
     // Emits nothing: the owner already knows.
     void setText(const QString &text);

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QAbstractButton;
+class QMessageBox;
+class QVBoxLayout;
 
 namespace quorell {
 
 class APIClient;
 class Clock;
+class MCPServerListModel;
+class MCPServerRow;
+class SettingsFormSection;
 class WorkspaceStore;
+struct MCPServer;
 
 // The MCP servers of the signed-in account: add one, test each, open a
 // server's detail. The root of the sheet the Apps pane opens from its
@@ -27,8 +39,28 @@ public:
     explicit MCPServerManagementView(Services services, QWidget *parent = nullptr);
     ~MCPServerManagementView() override;
 
+    MCPServerListModel &model() const { return *m_model; }
+    QAbstractButton *addButton() const { return m_add; }
+    MCPServerRow *row(const QString &serverId) const { return m_rows.value(serverId); }
+    QMessageBox *errorAlert() const { return m_errorAlert; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void refreshServers();
+    void refreshError();
+    void openAddForm();
+    void openDetail(const MCPServer &server);
+
     Services m_services;
+    std::shared_ptr<MCPServerListModel> m_model;
+    QAbstractButton *m_add;
+    SettingsFormSection *m_loading;
+    SettingsFormSection *m_list;
+    QVBoxLayout *m_rowLayout;
+    QHash<QString, MCPServerRow *> m_rows;
+    QPointer<QMessageBox> m_errorAlert;
 };
 
 } // namespace quorell

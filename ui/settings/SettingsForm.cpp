@@ -55,8 +55,10 @@ SettingsFormSection::SettingsFormSection(const QString &header, const QString &f
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    if (!header.isEmpty())
-        layout->addWidget(settingsFormNote(header, TextStyle::footnote, this));
+    if (!header.isEmpty()) {
+        m_header = settingsFormNote(header, TextStyle::footnote, this);
+        layout->addWidget(m_header);
+    }
     m_rowLayout->setContentsMargins(12, 6, 12, 6);
     m_rowLayout->setSpacing(6);
     layout->addWidget(m_rows);

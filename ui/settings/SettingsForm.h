@@ -28,6 +28,9 @@ public:
     void setFooter(const QString &text, StoneColor ink = StoneColor::textTertiary);
     // The footer's label, for a screen that names it.
     QLabel *footerLabel() const { return m_footer; }
+    // The header's label, for a screen whose header follows its rows; none
+    // when made without a header.
+    QLabel *headerLabel() const { return m_header; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,6 +42,7 @@ private:
     QWidget *m_rows;
     QVBoxLayout *m_rowLayout;
     QLabel *m_footer;
+    QLabel *m_header = nullptr;
     StoneColor m_footerInk = StoneColor::textTertiary;
     // m_hairlines[i] lies above m_rowWidgets[i + 1].
     QList<QWidget *> m_rowWidgets;

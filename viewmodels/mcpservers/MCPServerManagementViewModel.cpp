@@ -34,6 +34,11 @@ MCPServerManagementViewModel::MCPServerManagementViewModel(MCPServerManaging &ma
 
 MCPServerManagementViewModel::~MCPServerManagementViewModel() { m_requests.cancel(); }
 
+void MCPServerManagementViewModel::clearErrorMessage()
+{
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+}
+
 QCoro::Task<void> MCPServerManagementViewModel::load()
 {
     const QPointer<MCPServerManagementViewModel> self(this);

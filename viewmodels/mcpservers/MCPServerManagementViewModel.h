@@ -38,6 +38,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     // The one error sentence the page shows; only a successful load clears it.
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    // The page's alert closed, however.
+    void clearErrorMessage();
 
     QCoro::Task<void> load();
     // Whether the server answered its test with "ok"; the list is reloaded
