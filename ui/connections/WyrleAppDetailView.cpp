@@ -14,6 +14,7 @@
 #include "ui/wyrlesettings/SavedDocumentsSection.h"
 #include "viewmodels/connections/WyrleAppDetailModel.h"
 #include "viewmodels/connections/WyrleAppDetailTexts.h"
+#include "viewmodels/connections/WyrleConnectionsTexts.h"
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 #include "viewmodels/wyrlesettings/SavedDocumentsServices.h"
 

@@ -52,6 +52,9 @@ public:
     // the sheet; none outside a sheet.
     static SettingsSheet *containing(const QWidget *page);
 
+public Q_SLOTS:
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -5,27 +5,6 @@
 
 namespace quorell {
 
-namespace {
-
-QString wyrleAppNamedAccount(const std::optional<QString> &login, const QString &displayName, const QString &id)
-{
-    if (login && !login->isEmpty())
-        return *login;
-    return displayName + QStringLiteral(" · ") + id.right(4);
-}
-
-} // namespace
-
-QString wyrleAppAccountName(const WyrleAppBinding &binding)
-{
-    return wyrleAppNamedAccount(binding.externalLogin, binding.displayName, binding.connectedAccountId);
-}
-
-QString wyrleAppAccountName(const ConnectedAccountChoice &account)
-{
-    return wyrleAppNamedAccount(account.externalLogin, account.displayName, account.id);
-}
-
 QString wyrleAppAccessModeLabel(WyrleAppAccessMode mode)
 {
     return mode == WyrleAppAccessMode::readOnly ? QStringLiteral("Read") : QStringLiteral("Read and make changes");

@@ -14,11 +14,6 @@ struct ConnectedAccountChoice;
 struct WyrleAppBinding;
 struct WyrleConnectedApps;
 
-// An account as the connection screens name it: its login when it has one,
-// else its display name and the last four characters of its id.
-QString wyrleAppAccountName(const WyrleAppBinding &binding);
-QString wyrleAppAccountName(const ConnectedAccountChoice &account);
-
 // "Read" or "Read and make changes".
 QString wyrleAppAccessModeLabel(WyrleAppAccessMode mode);
 // Whether agents may be let act in the app at all ("firebase" and

@@ -1,4 +1,5 @@
 #include "viewmodels/connections/WyrleAppDetailTexts.h"
+#include "viewmodels/connections/WyrleConnectionsTexts.h"
 
 #include "models/connectedapps/AppMetadata.h"
 #include "models/workspace/WyrleAppBinding.h"

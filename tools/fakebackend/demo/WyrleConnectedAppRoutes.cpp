@@ -6,6 +6,7 @@
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 namespace quorell::fake::demo {
