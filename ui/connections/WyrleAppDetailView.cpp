@@ -127,6 +127,16 @@ WyrleAppDetailView::~WyrleAppDetailView()
     m_model->closed();
 }
 
+QMessageBox *WyrleAppDetailView::changeAlert() const
+{
+    return m_changeAlert;
+}
+
+QMessageBox *WyrleAppDetailView::stopConfirmation() const
+{
+    return m_stopConfirmation;
+}
+
 SettingsSheet *WyrleAppDetailView::sheet() const
 {
     return SettingsSheet::containing(this);

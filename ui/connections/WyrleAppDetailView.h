@@ -53,8 +53,8 @@ public:
     // "Agents can"; none for the apps agents can only read.
     QComboBox *accessPicker() const { return m_accessPicker; }
     QAbstractButton *stopButton() const { return m_stopButton; }
-    QMessageBox *changeAlert() const { return m_changeAlert; }
-    QMessageBox *stopConfirmation() const { return m_stopConfirmation; }
+    QMessageBox *changeAlert() const;
+    QMessageBox *stopConfirmation() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -91,6 +91,11 @@ void WyrleMCPServersView::showEvent(QShowEvent *event)
         m_model->load();
 }
 
+QMessageBox *WyrleMCPServersView::errorAlert() const
+{
+    return m_errorAlert;
+}
+
 void WyrleMCPServersView::refreshList()
 {
     const WyrleMCPServersModel &model = *m_model;

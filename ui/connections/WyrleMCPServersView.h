@@ -40,7 +40,7 @@ public:
     WyrleMCPServersModel &model() const { return *m_model; }
     QAbstractButton *addButton() const { return m_add; }
     WyrleMCPServerSection *section(const QString &serverId) const { return m_sections.value(serverId); }
-    QMessageBox *errorAlert() const { return m_errorAlert; }
+    QMessageBox *errorAlert() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
