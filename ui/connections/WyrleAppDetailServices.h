@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/connectedapps/ConnectedAppSignInProblemPresenter.h"
+#include "viewmodels/connectedapps/CloudGooglePickerSheetModel.h"
+#include "viewmodels/connections/WyrleAppSignInStarter.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QUrl;
+class QWidget;
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class Clock;
+class NotificationBus;
+class SlackAnswersStore;
+
+// What the app detail page, its sections and the pages it pushes reach.
+struct WyrleAppDetailServices
+{
+    APIClient &api;
+    AnalyticsService &analytics;
+    // The run's one store of Slack answer settings.
+    SlackAnswersStore &slackAnswers;
+    NotificationBus &notifications;
+    Clock &clock;
+    AccessibilityAnnouncer &announcer;
+    // The signed-in user's id; none when nobody is signed in. A Drive pick or
+    // a load of answer agents applies only while it stays the same.
+    std::function<std::optional<QString>()> currentUserId;
+    ConnectedAppSignInProblemPresenter::MakeTokenSheet makeTokenSheet;
+    // The Drive picker's page for an account and wyrle, not yet shown.
+    std::function<QWidget *(const QString &accountId, const QString &wyrleId,
+        CloudGooglePickerSheetModel::Callbacks callbacks)>
+        makeDrivePicker;
+    // Opens a web page in the member's browser.
+    std::function<void(const QUrl &)> openURL;
+};
+
+} // namespace quorell
