@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/workspace/WyrleAppResources.h"
+#include "ui/connections/NotionPickerServices.h"
+
+#include <QtWidgets/QWidget>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+// The page on which a member picks the Notion pages a wyrle's agents may
+// use: every shared page, or the pages chosen (each bringing the pages inside
+// it). It searches the shared pages by title and saves nothing itself:
+// "Done" hands the answer to onDone and closes the page, "Cancel" only
+// closes it. Made for one account: another account needs a new page.
+class WyrlePageChooser final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs
+    {
+        QString wyrleId{};
+        QString accountId{};
+        // The binding's page list; absent: every shared page.
+        std::optional<QList<WyrleAppResources::NotionPage>> pages{};
+        // Awaited after a failed search has been recorded.
+        std::function<QCoro::Task<void>()> onLoadFailed{};
+        // Absent: every shared page.
+        std::function<void(std::optional<QList<WyrleAppResources::NotionPage>>)> onDone{};
+    };
+
+    WyrlePageChooser(Inputs inputs, NotionPickerServices services, QWidget *parent = nullptr);
+    ~WyrlePageChooser() override;
+};
+
+} // namespace quorell

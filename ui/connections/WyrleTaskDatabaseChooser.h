@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/workspace/WyrleAppResources.h"
+#include "ui/connections/NotionPickerServices.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+namespace quorell {
+
+// The page on which a member picks the Notion databases a wyrle gathers the
+// member's tasks from, matching each one's person, status and due-date
+// columns where its columns leave a choice. It saves nothing itself: "Done"
+// hands the list to onDone and closes the page, "Cancel" only closes it.
+// Made for one account: another account needs a new page.
+class WyrleTaskDatabaseChooser final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs
+    {
+        QString wyrleId{};
+        QString accountId{};
+        // The binding's task databases (empty when it has none).
+        QList<WyrleAppResources::NotionTaskDatabase> chosen{};
+        std::function<void(QList<WyrleAppResources::NotionTaskDatabase>)> onDone{};
+    };
+
+    WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerServices services, QWidget *parent = nullptr);
+    ~WyrleTaskDatabaseChooser() override;
+};
+
+} // namespace quorell
