@@ -142,6 +142,12 @@ SettingsFormSection *SettingsForm::addSection(const QString &header, const QStri
     return section;
 }
 
+void SettingsForm::addComposedSection(QWidget *section)
+{
+    section->setParent(m_column);
+    m_sections->insertWidget(m_sections->count() - 1, section);
+}
+
 QList<SettingsFormSection *> SettingsForm::sections() const
 {
     return m_column->findChildren<SettingsFormSection *>(Qt::FindDirectChildrenOnly);

@@ -58,6 +58,9 @@ public:
 
     // A new section below the others; header and footer are left out when empty.
     SettingsFormSection *addSection(const QString &header = {}, const QString &footer = {});
+    // Takes over a widget that holds a section of its own (one with its own
+    // model), below the others.
+    void addComposedSection(QWidget *section);
     QList<SettingsFormSection *> sections() const;
 
 private:
