@@ -130,6 +130,18 @@ void WyrleAppDetailModel::signInWithTokenForBoundAccount()
     });
 }
 
+void WyrleAppDetailModel::signInAgainToBoundAccount()
+{
+    const std::optional<QString> expected = wyrleAppBoundAccount(binding());
+    m_tasks.startNow([this, expected](CancellationToken) -> QCoro::Task<void> {
+        const QPointer<WyrleAppDetailModel> self(this);
+        const WyrleAppSignInStarter start = m_deps.startSignIn;
+        std::optional<ConnectedAppSignInProblem> problem = co_await start(expected, false);
+        if (self)
+            m_notifier.assign(m_signInProblem, std::move(problem), Field::signInProblem);
+    });
+}
+
 // --- What the choosers answer -----------------------------------------------------
 
 void WyrleAppDetailModel::saveRepositories(std::optional<QStringList> repositories)

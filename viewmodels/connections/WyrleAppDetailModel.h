@@ -109,6 +109,8 @@ public:
     void signIn(bool useToken);
     // Figma's "use a token" for the bound account.
     void signInWithTokenForBoundAccount();
+    // Notion's "Sign In Again" for the bound account, through the browser.
+    void signInAgainToBoundAccount();
 
     // What the choosers answer. Repositories: none means every repository.
     void saveRepositories(std::optional<QStringList> repositories);
