@@ -11,6 +11,7 @@
 #include "viewmodels/connections/WyrleAppSectionTexts.h"
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -51,7 +52,11 @@ QWidget *driveFileRow(const WyrleAppResources::DriveFile &file, const QList<Wyrl
     QObject::connect(remove, &QPushButton::clicked, remove, [&context, id = file.id, files] {
         saveDriveFiles(context, appsections::filesWithout(files, id));
     });
+    auto *icon = new QLabel(&parent);
+    icon->setPixmap(symbolIcon(u"doc", stoneColor(StoneColor::textSecondary, parent)).pixmap(16, 16));
     QWidget *row = wyrleAppItemRow(name, {save, remove}, QStringLiteral("wyrle-app-drive-file"), parent);
+    // The document symbol leads the name.
+    static_cast<QHBoxLayout *>(row->layout())->insertWidget(0, icon, 0, Qt::AlignVCenter);
     row->setProperty("fileId", file.id);
     return row;
 }

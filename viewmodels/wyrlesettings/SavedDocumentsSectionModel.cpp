@@ -54,9 +54,11 @@ void SavedDocumentsSectionModel::closeFailure()
 QCoro::Task<void> SavedDocumentsSectionModel::remove(QPointer<SavedDocumentsSectionModel> self, QString wyrleId,
     SavedDocument document, QString userId, SavedDocumentsServices services)
 {
-    // Not cancelled with the section: the person confirmed it.
+    // Not cancelled with the section: the person confirmed it. Named before
+    // the await: GCC 12 destroys a converted argument of a co_await twice.
+    const std::optional<QString> expectedUserId = userId;
     const Settled<void> outcome =
-        co_await settled(SavedDocumentsAPI::deleteDocument(wyrleId, document.id, userId, services.client));
+        co_await settled(SavedDocumentsAPI::deleteDocument(wyrleId, document.id, expectedUserId, services.client));
     const bool sameUser = services.currentUserId() == userId;
     if (self)
         self->finishRemoval(document, !outcome.failure, sameUser);

@@ -1,0 +1,216 @@
+#include "ui/connections/WyrleAppResourceSections.h"
+
+#include "services/slack/SlackAnswersStore.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/Async.h"
+#include "tests/support/RecordingAnnouncer.h"
+#include "tests/support/TestText.h"
+#include "tests/ui/AppTheme.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
+#include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "tests/viewmodels/connections/WyrleConnectedAppsFixture.h"
+#include "base/notify/NotificationBus.h"
+#include "ui/settings/SettingsForm.h"
+#include "viewmodels/connections/WyrleAppDetailModel.h"
+#include "viewmodels/connections/WyrleConnectedAppsModel.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quorell::test {
+namespace {
+
+QCoro::Task<std::optional<ConnectedAppSignInProblem>> appSectionsSignInStarted(QStringList &starts,
+    std::optional<QString> expected, bool useToken)
+{
+    starts << expected.value_or(u8("-")) + (useToken ? u8(" token") : u8(" browser"));
+    co_return std::nullopt;
+}
+
+// The sections of one app over the page model and the connections model of
+// wyrle "w1", whose manager's calls the test answers.
+class WyrleAppResourceSectionsTest : public APIClientFixture
+{
+protected:
+    void TearDown() override
+    {
+        manager.appChanges.failWaiting(std::make_exception_ptr(std::runtime_error("test ended")));
+        manager.appLoads.failWaiting(std::make_exception_ptr(std::runtime_error("test ended")));
+        delete window;
+        page.reset();
+        pumpEvents();
+    }
+
+    void open(const QString &provider, const WyrleAppBinding &binding)
+    {
+        services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
+            .analytics = analytics.service(), .slackAnswers = slack, .notifications = bus, .clock = clock,
+            .announcer = announcer, .currentUserId = [this] { return signedIn; }, .makeTokenSheet = {},
+            .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
+            .gitHubWebHost = u8("github.com")});
+        app = AppMetadata{};
+        app.id = provider;
+        app.name = provider;
+        page = std::make_unique<WyrleAppDetailModel>(wyrle, app,
+            WyrleAppDetailModel::Dependencies{.apps = apps, .api = *client, .analytics = analytics.service(),
+                .slackAnswers = slack, .notifications = bus, .clock = clock,
+                .currentUserId = [this] { return signedIn; },
+                .startSignIn = [this](std::optional<QString> expected, bool useToken) {
+                    return appSectionsSignInStarted(signIns, std::move(expected), useToken);
+                }});
+        publish(binding);
+        window = new QWidget;
+        window->resize(620, 720);
+        auto *column = new QVBoxLayout(window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *form = new SettingsForm(window);
+        column->addWidget(form);
+        context = std::make_unique<WyrleAppSectionContext>(WyrleAppSectionContext{.wyrle = wyrle, .app = app,
+            .page = *page, .services = *services, .view = *window,
+            .choose = [this](WyrleAppChooser chooser) { chosen << static_cast<int>(chooser); },
+            .saveToMemory = [this](const SavedDocumentSource &source) { saving << source; }});
+        if (provider == u8("github"))
+            addGitHubSection(*form, *context);
+        else if (provider == u8("google_drive"))
+            addGoogleDriveSection(*form, *context);
+        else if (provider == u8("notion"))
+            addNotionSections(*form, *context, [](SettingsForm &) {});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void publish(const WyrleAppBinding &binding)
+    {
+        const qsizetype at = manager.appLoads.calls.size();
+        startTaskNow([this](CancellationToken) -> QCoro::Task<void> { co_await apps->load(); });
+        ASSERT_EQ(manager.appLoads.calls.size(), at + 1);
+        manager.appLoads.calls[at].reply.finish(WyrleConnectedApps{.bindings = {binding}});
+        pumpEvents();
+    }
+
+    QStringList texts(const char *name) const
+    {
+        QStringList shown;
+        for (const QLabel *label : window->findChildren<QLabel *>(u8(name))) {
+            if (label->isVisible())
+                shown << label->text();
+        }
+        return shown;
+    }
+
+    QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(u8(name)); }
+
+    // The body of the last save the model sent.
+    QString lastSave() const { return manager.appChanges.calls.last().args; }
+
+    AppTheme theme;
+    RecordingAnnouncer announcer;
+    RecordedSurfaceViews analytics;
+    NotificationBus bus;
+    DeferredConnectionsManager manager;
+    std::shared_ptr<WyrleConnectedAppsModel> apps = std::make_shared<WyrleConnectedAppsModel>(
+        u8("w1"), WyrleConnectedAppsModel::Dependencies{.manager = manager, .analytics = analytics.service()});
+    SlackAnswersStore slack{SlackAnswersStore::Dependencies{
+        .currentAccount = [] { return std::optional<QString>(u8("uid-1")); }, .transport = {}, .clock = clock,
+        .announcer = announcer}};
+    QList<QUrl> opened;
+    std::unique_ptr<WyrleAppDetailServices> services;
+    Wyrle wyrle{.id = u8("w1"), .name = u8("Home")};
+    AppMetadata app;
+    std::unique_ptr<WyrleAppDetailModel> page;
+    std::unique_ptr<WyrleAppSectionContext> context;
+    QWidget *window = nullptr;
+    QList<int> chosen;
+    QList<SavedDocumentSource> saving;
+    QStringList signIns;
+};
+
+WyrleAppBinding appSectionsBinding(const QString &provider, WyrleAppResources resources)
+{
+    return WyrleAppBinding{.provider = provider, .connectedAccountId = u8("acct-1"), .displayName = u8("Ada"),
+        .accountStatus = u8("connected"), .resourceConfig = std::move(resources)};
+}
+
+TEST_F(WyrleAppResourceSectionsTest, GitHubShowsTheNamesAsStoredAndLinksToTheInstallation)
+{
+    open(u8("github"), appSectionsBinding(u8("github"), {}));
+    EXPECT_EQ(texts("wyrle-app-every-repository"), QStringList{u8("Every repository this account can open")});
+    clickThroughWindow(*button("wyrle-app-github-install"));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u8("https://github.com/apps/quorell-connected-apps/installations/new"))});
+    clickThroughWindow(*button("wyrle-app-choose-repositories"));
+    EXPECT_EQ(chosen, QList<int>{static_cast<int>(WyrleAppChooser::repositories)});
+
+    publish(appSectionsBinding(u8("github"), {.allowedRepos = QStringList{u8("zeta/b"), u8("Alpha/<a>")}}));
+    EXPECT_EQ(texts("wyrle-app-repository"), (QStringList{u8("zeta/b"), u8("Alpha/<a>")})) << "unsorted, plain";
+    EXPECT_TRUE(texts("wyrle-app-every-repository").isEmpty());
+    grabAndSave(*window, u8("wyrle-app-github-section"));
+}
+
+TEST_F(WyrleAppResourceSectionsTest, DriveRemovesEveryEntryOfAFileAndAllowsEveryFile)
+{
+    const QList<WyrleAppResources::DriveFile> files{{u8("f1"), u8("Plan")}, {u8("f2"), u8("Budget")}, {u8("f1"), u8("Plan")}};
+    open(u8("google_drive"), appSectionsBinding(u8("google_drive"), {.files = files}));
+    grabAndSave(*window, u8("wyrle-app-drive-section"));
+    const QList<QPushButton *> removes = window->findChildren<QPushButton *>(u8("wyrle-app-drive-file-remove"));
+    ASSERT_EQ(removes.size(), 3);
+    EXPECT_EQ(removes[1]->accessibleName(), u8("Remove Budget"));
+    clickThroughWindow(*removes[0]);
+    ASSERT_TRUE(pumpUntil([&] { return !manager.appChanges.calls.isEmpty(); }));
+    EXPECT_TRUE(lastSave().contains(u8(R"("files":[{"id":"f2","name":"Budget"}])"))) << lastSave().toStdString();
+    manager.appChanges.calls.last().reply.finish();
+    pumpEvents();
+    ASSERT_FALSE(manager.appLoads.calls.isEmpty());
+    manager.appLoads.calls.last().reply.finish(WyrleConnectedApps{
+        .bindings = {appSectionsBinding(u8("google_drive"), {.files = QList<WyrleAppResources::DriveFile>{}})}});
+    pumpEvents();
+    EXPECT_TRUE(window->findChildren<QPushButton *>(u8("wyrle-app-drive-file-remove")).isEmpty());
+
+    clickThroughWindow(*button("wyrle-app-allow-every-file"));
+    ASSERT_TRUE(pumpUntil([&] { return manager.appChanges.calls.size() == 2; }));
+    EXPECT_FALSE(lastSave().contains(u8("files"))) << lastSave().toStdString();
+}
+
+TEST_F(WyrleAppResourceSectionsTest, ADriveFileOpensSaveToMemoryForItself)
+{
+    open(u8("google_drive"), appSectionsBinding(u8("google_drive"), {.files = QList<WyrleAppResources::DriveFile>{{u8("f1"), u8("Plan")}}}));
+    QPushButton *save = button("wyrle-app-save-to-memory");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->accessibleName(), u8("Save Plan to Memory"));
+    clickThroughWindow(*save);
+    ASSERT_EQ(saving.size(), 1);
+    EXPECT_EQ(saving[0], (SavedDocumentSource{.provider = u8("google_drive"), .id = u8("f1"), .name = u8("Plan")}));
+    EXPECT_TRUE(manager.appChanges.calls.isEmpty()) << "nothing saved until the page saves";
+}
+
+TEST_F(WyrleAppResourceSectionsTest, NotionSignedOutAsksToSignInAgainAndEveryPageKeepsTheDatabases)
+{
+    WyrleAppBinding signedOut = appSectionsBinding(u8("notion"),
+        {.pages = QList<WyrleAppResources::NotionPage>{},
+            .taskDatabases = QList<WyrleAppResources::NotionTaskDatabase>{{.id = u8("d1"), .name = u8("Tasks")}}});
+    signedOut.accountStatus = u8("needs_reauth");
+    open(u8("notion"), signedOut);
+    grabAndSave(*window, u8("wyrle-app-notion-signed-out"));
+    EXPECT_FALSE(button("wyrle-app-choose-pages"));
+    clickThroughWindow(*button("wyrle-app-notion-sign-in"));
+    ASSERT_TRUE(pumpUntil([&] { return !signIns.isEmpty(); }));
+    EXPECT_EQ(signIns, QStringList{u8("acct-1 browser")});
+    EXPECT_EQ(texts("wyrle-app-task-database"), QStringList{u8("Tasks")});
+
+    signedOut.accountStatus = u8("connected");
+    publish(signedOut);
+    clickThroughWindow(*button("wyrle-app-every-shared-page"));
+    ASSERT_TRUE(pumpUntil([&] { return !manager.appChanges.calls.isEmpty(); }));
+    EXPECT_TRUE(lastSave().contains(u8(R"("task_databases")"))) << lastSave().toStdString();
+    EXPECT_FALSE(lastSave().contains(u8(R"("pages")"))) << lastSave().toStdString();
+}
+
+} // namespace
+} // namespace quorell::test
