@@ -232,6 +232,9 @@ void buildSlackAnswerProblems(SettingsFormSection &rows, SlackAnswerSectionModel
         lines << appsections::answersChangeFailure;
     rows.footerLabel()->setFont(appFootnote(&rows));
     rows.setFooter(lines.join(u'\n'), StoneColor::error);
+    // Without a line it leaves no gap in the form.
+    if (QWidget *holder = rows.parentWidget())
+        holder->setVisible(!lines.isEmpty());
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "viewmodels/connections/WyrleAppDetailModel.h"
 #include "viewmodels/connections/WyrleConnectedAppsModel.h"
 
+#include <QtCore/QJsonArray>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -46,13 +49,17 @@ protected:
         manager.appLoads.failWaiting(std::make_exception_ptr(std::runtime_error("test ended")));
         delete window;
         page.reset();
+        context.reset();
         pumpEvents();
     }
 
     void open(const QString &provider, const WyrleAppBinding &binding)
     {
+        slack = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
+            .currentAccount = [this] { return signedIn; }, .transport = SlackAnswersStore::apiTransport(*client),
+            .clock = clock, .announcer = announcer});
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
-            .analytics = analytics.service(), .slackAnswers = slack, .notifications = bus, .clock = clock,
+            .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
             .announcer = announcer, .currentUserId = [this] { return signedIn; }, .makeTokenSheet = {},
             .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
             .gitHubWebHost = u8("github.com")});
@@ -61,7 +68,7 @@ protected:
         app.name = provider;
         page = std::make_unique<WyrleAppDetailModel>(wyrle, app,
             WyrleAppDetailModel::Dependencies{.apps = apps, .api = *client, .analytics = analytics.service(),
-                .slackAnswers = slack, .notifications = bus, .clock = clock,
+                .slackAnswers = *slack, .notifications = bus, .clock = clock,
                 .currentUserId = [this] { return signedIn; },
                 .startSignIn = [this](std::optional<QString> expected, bool useToken) {
                     return appSectionsSignInStarted(signIns, std::move(expected), useToken);
@@ -81,6 +88,8 @@ protected:
             addGitHubSection(*form, *context);
         else if (provider == u8("google_drive"))
             addGoogleDriveSection(*form, *context);
+        else if (provider == u8("slack"))
+            addSlackAnswerSections(*form, *context);
         else if (provider == u8("notion"))
             addNotionSections(*form, *context, [](SettingsForm &) {});
         window->show();
@@ -118,9 +127,7 @@ protected:
     DeferredConnectionsManager manager;
     std::shared_ptr<WyrleConnectedAppsModel> apps = std::make_shared<WyrleConnectedAppsModel>(
         u8("w1"), WyrleConnectedAppsModel::Dependencies{.manager = manager, .analytics = analytics.service()});
-    SlackAnswersStore slack{SlackAnswersStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(u8("uid-1")); }, .transport = {}, .clock = clock,
-        .announcer = announcer}};
+    std::unique_ptr<SlackAnswersStore> slack;
     QList<QUrl> opened;
     std::unique_ptr<WyrleAppDetailServices> services;
     Wyrle wyrle{.id = u8("w1"), .name = u8("Home")};
@@ -210,6 +217,54 @@ TEST_F(WyrleAppResourceSectionsTest, NotionSignedOutAsksToSignInAgainAndEveryPag
     ASSERT_TRUE(pumpUntil([&] { return !manager.appChanges.calls.isEmpty(); }));
     EXPECT_TRUE(lastSave().contains(u8(R"("task_databases")"))) << lastSave().toStdString();
     EXPECT_FALSE(lastSave().contains(u8(R"("pages")"))) << lastSave().toStdString();
+}
+
+TEST_F(WyrleAppResourceSectionsTest, SlackAnswersFollowTheStoreAndSaveTheAgentPicked)
+{
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/answers")
+        .always(fake::Reply::json(QJsonObject{{u8("on"), false}}));
+    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/slack/answers")
+        .always(fake::Reply::json(QJsonObject{{u8("on"), true}, {u8("expires_at"), u8("2026-02-04T12:00:00Z")}}));
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/answer-agents")
+        .always(fake::Reply::json(QJsonArray{
+            QJsonObject{{u8("id"), u8("a1"), }, {u8("name"), u8("Scout")}, {u8("is_default"), true}},
+            QJsonObject{{u8("id"), u8("a2")}, {u8("name"), u8("Iris")}, {u8("is_default"), false},
+                {u8("unavailable"), u8("no_account")}},
+            QJsonObject{{u8("id"), u8("a3")}, {u8("name"), u8("<i>Wren</i>")}, {u8("is_default"), false}}}));
+    open(u8("slack"), appSectionsBinding(u8("slack"),
+        {.replyChannels = QList<WyrleAppResources::SlackChannel>{{u8("C1"), u8("general")}}}));
+    auto *answering = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
+    ASSERT_TRUE(pumpUntil([&] {
+        answering = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
+        return answering && answering->isVisible() && answering->isEnabled()
+            && window->findChild<QComboBox *>(u8("wyrle-app-answered-by"));
+    }));
+    EXPECT_FALSE(answering->isChecked());
+    EXPECT_EQ(texts("wyrle-app-slack-answer-channel"), QStringList{u8("#general")});
+    QComboBox *picker = window->findChild<QComboBox *>(u8("wyrle-app-answered-by"));
+    QStringList labels;
+    for (int i = 0; i < picker->count(); ++i)
+        labels << picker->itemText(i);
+    EXPECT_EQ(labels, (QStringList{u8("Scout (default)"), u8("<i>Wren</i>")})) << "an agent that can't answer is left out";
+    EXPECT_EQ(picker->currentData().toString(), u8("a1"));
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+        answering->mapTo(window, QPoint(8, answering->height() / 2)));
+    EXPECT_FALSE(answering->isChecked()) << "it waits for the store";
+    ASSERT_TRUE(pumpUntil([&] {
+        auto *now = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
+        return now && now->isVisible() && now->isChecked();
+    }));
+    ASSERT_TRUE(pumpUntil([&] { return button("wyrle-app-answer-holdings") && button("wyrle-app-answer-holdings")->isVisible(); }));
+    EXPECT_FALSE(texts("wyrle-app-answers-until").isEmpty());
+    grabAndSave(*window, u8("wyrle-app-slack-answers"));
+
+    picker = window->findChild<QComboBox *>(u8("wyrle-app-answered-by"));
+    Q_EMIT picker->activated(1);
+    ASSERT_TRUE(pumpUntil([&] { return !manager.appChanges.calls.isEmpty(); }));
+    EXPECT_TRUE(lastSave().contains(u8(R"("answer_agent_id":"a3")"))) << lastSave().toStdString();
+    EXPECT_TRUE(lastSave().contains(u8(R"("reply_channels")"))) << "the rest of the resources stays";
+    EXPECT_EQ(picker->currentData().toString(), u8("a1")) << "the binding's agent until the model publishes";
 }
 
 } // namespace
