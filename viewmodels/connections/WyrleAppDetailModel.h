@@ -155,6 +155,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> runChange(Change change);
+    void signInToBoundAccount(bool useToken);
     QCoro::Task<void> loadSavedDocumentsTask(CancellationToken token);
     QCoro::Task<void> stop(std::optional<FeatureAttempt> attempt);
     void replaceStopAttempt(std::optional<FeatureAttempt> attempt);

@@ -12,15 +12,15 @@
 namespace quorell::test {
 namespace {
 
-const QByteArray kPreviewPath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents/preview");
-const QByteArray kSavePath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents");
+const QByteArray kSaveToMemoryPreviewPath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents/preview");
+const QByteArray kSaveToMemorySavePath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents");
 
 fake::Reply saveToMemoryRefusal(int status, const QJsonValue &detail)
 {
     return fake::Reply::json(QJsonObject{{u8("detail"), detail}}, status);
 }
 
-QJsonObject savedDocumentReply()
+QJsonObject saveToMemoryDocumentReply()
 {
     return QJsonObject{{u8("id"), u8("d1")}, {u8("provider"), u8("notion")}, {u8("external_id"), u8("p1")},
         {u8("title"), u8("Plan")}, {u8("saved_by"), u8("Ada")}, {u8("source_modified_at"), u8("2026-01-04T10:00:00Z")},
@@ -62,8 +62,8 @@ protected:
 
 TEST_F(SaveToMemoryModelTest, PreviewsThenSavesWithTheCountShownAndCloses)
 {
-    backend.on("POST", kPreviewPath).always(fake::Reply::json(previewJson(u8("Plan"), 4, true)));
-    backend.on("POST", kSavePath).always(fake::Reply::json(savedDocumentReply()));
+    backend.on("POST", kSaveToMemoryPreviewPath).always(fake::Reply::json(previewJson(u8("Plan"), 4, true)));
+    backend.on("POST", kSaveToMemorySavePath).always(fake::Reply::json(saveToMemoryDocumentReply()));
     make();
     EXPECT_FALSE(model->canSave()) << "nothing to save before a preview";
     showAndSettle();
@@ -86,7 +86,7 @@ TEST_F(SaveToMemoryModelTest, PreviewsThenSavesWithTheCountShownAndCloses)
 
 TEST_F(SaveToMemoryModelTest, OnlyTheNewestPreviewShows)
 {
-    auto &route = backend.on("POST", kPreviewPath);
+    auto &route = backend.on("POST", kSaveToMemoryPreviewPath);
     const std::shared_ptr<fake::Gate> first = route.hold();
     const std::shared_ptr<fake::Gate> second = route.hold();
     route.always(fake::Reply::json(previewJson(u8("Plan"), 2)));
@@ -125,7 +125,7 @@ TEST_F(SaveToMemoryModelTest, APreviewFailureShowsOnlyTheServersPlainWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        backend.on("POST", kPreviewPath).once(c.reply);
+        backend.on("POST", kSaveToMemoryPreviewPath).once(c.reply);
         make(c.provider);
         showAndSettle();
         EXPECT_FALSE(model->preview());
@@ -138,10 +138,10 @@ TEST_F(SaveToMemoryModelTest, APreviewFailureShowsOnlyTheServersPlainWords)
 TEST_F(SaveToMemoryModelTest, AConflictShowsTheFreshPreviewWithTheServersWords)
 {
     const QString conflict = u8("The document changed since its preview");
-    backend.on("POST", kPreviewPath)
+    backend.on("POST", kSaveToMemoryPreviewPath)
         .once(fake::Reply::json(previewJson(u8("Plan"), 4)))
         .always(fake::Reply::json(previewJson(u8("Plan"), 6)));
-    backend.on("POST", kSavePath).once(saveToMemoryRefusal(409, conflict));
+    backend.on("POST", kSaveToMemorySavePath).once(saveToMemoryRefusal(409, conflict));
     make();
     showAndSettle();
     model->save();
@@ -161,11 +161,11 @@ TEST_F(SaveToMemoryModelTest, AConflictShowsTheFreshPreviewWithTheServersWords)
 
 TEST_F(SaveToMemoryModelTest, OtherSaveFailuresAndAFailedConflictReload)
 {
-    backend.on("POST", kPreviewPath)
+    backend.on("POST", kSaveToMemoryPreviewPath)
         .once(fake::Reply::json(previewJson(u8("Plan"), 4)))
         .once(fake::Reply::json(previewJson(u8("Plan"), 4)))
         .always(saveToMemoryRefusal(503, u8("Notion is down")));
-    backend.on("POST", kSavePath)
+    backend.on("POST", kSaveToMemorySavePath)
         .once(saveToMemoryRefusal(409, u8("Already saved")))
         .once(fake::Reply::empty(500))
         .always(saveToMemoryRefusal(409, u8("It changed since you looked")));
@@ -194,8 +194,8 @@ TEST_F(SaveToMemoryModelTest, OtherSaveFailuresAndAFailedConflictReload)
 
 TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
 {
-    backend.on("POST", kPreviewPath).always(fake::Reply::json(previewJson(u8("Plan"), 4)));
-    auto &saves = backend.on("POST", kSavePath);
+    backend.on("POST", kSaveToMemoryPreviewPath).always(fake::Reply::json(previewJson(u8("Plan"), 4)));
+    auto &saves = backend.on("POST", kSaveToMemorySavePath);
     const std::shared_ptr<fake::Gate> kept = saves.hold();
     const std::shared_ptr<fake::Gate> switched = saves.hold();
     make();
@@ -203,7 +203,7 @@ TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
     model->save();
     ASSERT_TRUE(pumpUntil([&] { return kept->hasArrived(); }));
     model.reset();
-    kept->release(fake::Reply::json(savedDocumentReply()));
+    kept->release(fake::Reply::json(saveToMemoryDocumentReply()));
     ASSERT_TRUE(pumpUntil([&] { return changes.size() == 1; }));
     EXPECT_TRUE(dismissals.isEmpty());
 
@@ -212,7 +212,7 @@ TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
     model->save();
     ASSERT_TRUE(pumpUntil([&] { return switched->hasArrived(); }));
     signedIn = u8("uid-2");
-    switched->release(fake::Reply::json(savedDocumentReply()));
+    switched->release(fake::Reply::json(saveToMemoryDocumentReply()));
     pumpEvents();
     ASSERT_TRUE(pumpUntil([&] { return backend.requests().size() == 4; }));
     pumpEvents();
@@ -222,7 +222,7 @@ TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
 
 TEST_F(SaveToMemoryModelTest, APreviewForAnotherUserIsDropped)
 {
-    auto &route = backend.on("POST", kPreviewPath);
+    auto &route = backend.on("POST", kSaveToMemoryPreviewPath);
     const std::shared_ptr<fake::Gate> held = route.hold();
     make();
     model->shown();

@@ -10,7 +10,7 @@
 namespace quorell::test {
 namespace {
 
-const QByteArray kSavedDocumentPath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}");
+const QByteArray kSavedDocumentRemovalPath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}");
 
 class SavedDocumentsSectionModelTest : public SavedDocumentsFixture
 {
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(SavedDocumentsSectionModelTest, RemovesThenTellsTheParentAndTheWyrle)
 {
-    auto &route = backend.on("DELETE", kSavedDocumentPath);
+    auto &route = backend.on("DELETE", kSavedDocumentRemovalPath);
     route.always(fake::Reply::empty(204));
     make();
     model->askToRemove(document(u8("d/1")));
@@ -73,7 +73,7 @@ TEST_F(SavedDocumentsSectionModelTest, DismissingSendsNothing)
 
 TEST_F(SavedDocumentsSectionModelTest, AFailureAlertsEveryTimeAndTellsNobody)
 {
-    backend.on("DELETE", kSavedDocumentPath).always(fake::Reply::json(QJsonObject{{u8("detail"), u8("busy")}}, 503));
+    backend.on("DELETE", kSavedDocumentRemovalPath).always(fake::Reply::json(QJsonObject{{u8("detail"), u8("busy")}}, 503));
     make();
     for (int round = 0; round < 2; ++round) {
         confirm(document(u8("d1")));
@@ -87,7 +87,7 @@ TEST_F(SavedDocumentsSectionModelTest, AFailureAlertsEveryTimeAndTellsNobody)
 
 TEST_F(SavedDocumentsSectionModelTest, OneRemovalPerDocumentWhileOthersMayGo)
 {
-    auto &route = backend.on("DELETE", kSavedDocumentPath);
+    auto &route = backend.on("DELETE", kSavedDocumentRemovalPath);
     const std::shared_ptr<fake::Gate> first = route.hold();
     route.always(fake::Reply::empty(204));
     make();
@@ -105,7 +105,7 @@ TEST_F(SavedDocumentsSectionModelTest, OneRemovalPerDocumentWhileOthersMayGo)
 
 TEST_F(SavedDocumentsSectionModelTest, ARemovalOutlivesTheSectionButNotTheUser)
 {
-    auto &route = backend.on("DELETE", kSavedDocumentPath);
+    auto &route = backend.on("DELETE", kSavedDocumentRemovalPath);
     const std::shared_ptr<fake::Gate> kept = route.hold();
     const std::shared_ptr<fake::Gate> switched = route.hold();
     make();
