@@ -78,7 +78,7 @@ QLabel *repositoryLabel(const QString &name, QWidget &parent)
 
 void addWyrleAppBoundSection(SettingsForm &form, const WyrleAppSectionContext &context, WyrleAppBoundSection *section)
 {
-    form.addComposedSection(section);
+    form.addPart(section);
     QObject::connect(&context.apps(), &WyrleConnectedAppsModel::changed, section,
         [section](WyrleConnectedAppsModel::Field field) {
             if (field == WyrleConnectedAppsModel::Field::apps)

@@ -130,7 +130,7 @@ SettingsForm::SettingsForm(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     m_column->setFont(appBody(this));
     m_sections->setContentsMargins(20, 20, 20, 20);
-    m_sections->setSpacing(20);
+    m_sections->setSpacing(sectionSpacing);
     m_sections->addStretch(1);
     setWidget(m_column);
 }
@@ -142,10 +142,10 @@ SettingsFormSection *SettingsForm::addSection(const QString &header, const QStri
     return section;
 }
 
-void SettingsForm::addComposedSection(QWidget *section)
+void SettingsForm::addPart(QWidget *part)
 {
-    section->setParent(m_column);
-    m_sections->insertWidget(m_sections->count() - 1, section);
+    part->setParent(m_column);
+    m_sections->insertWidget(m_sections->count() - 1, part);
 }
 
 QList<SettingsFormSection *> SettingsForm::sections() const

@@ -54,13 +54,16 @@ class SettingsForm final : public QScrollArea
     Q_OBJECT
 
 public:
+    // Between two sections, and what a part spaces its own sections by.
+    static constexpr int sectionSpacing = 20;
+
     explicit SettingsForm(QWidget *parent = nullptr);
 
     // A new section below the others; header and footer are left out when empty.
     SettingsFormSection *addSection(const QString &header = {}, const QString &footer = {});
-    // Takes over a widget that holds a section of its own (one with its own
-    // model), below the others.
-    void addComposedSection(QWidget *section);
+    // A widget that lays out sections of its own (a column of them, spaced by
+    // sectionSpacing), taken over below the others.
+    void addPart(QWidget *part);
     QList<SettingsFormSection *> sections() const;
 
 private:

@@ -21,7 +21,7 @@ class SettingsFormSection;
 // "Saved to Memory": the documents saved into one wyrle's memory, each with
 // Remove behind a confirmation. The parent owns the list and hands it in
 // anew; `removed` tells it which document the backend removed. It lays out
-// as one section of a SettingsForm (SettingsForm::addComposedSection).
+// as one section of a SettingsForm (SettingsForm::addPart).
 class SavedDocumentsSection final : public QWidget
 {
     Q_OBJECT

@@ -57,7 +57,7 @@ TEST_F(SavedDocumentsViewsTest, RemovingADocumentAsksThenRemovesIt)
     QStringList removed;
     auto *section = new SavedDocumentsSection(u8("w1"), {document(u8("d1")), gone},
         [&removed](const SavedDocument &d) { removed << d.id; }, services());
-    form->addComposedSection(section);
+    form->addPart(section);
     column->addWidget(form);
     pumpEvents();
 
