@@ -10,6 +10,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "tests/viewmodels/connections/WyrleConnectedAppsFixture.h"
+#include "tools/fakebackend/Gate.h"
 #include "base/notify/NotificationBus.h"
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/connections/WyrleAppDetailModel.h"
@@ -223,8 +224,7 @@ TEST_F(WyrleAppResourceSectionsTest, SlackAnswersFollowTheStoreAndSaveTheAgentPi
 {
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/answers")
         .always(fake::Reply::json(QJsonObject{{u8("on"), false}}));
-    backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/slack/answers")
-        .always(fake::Reply::json(QJsonObject{{u8("on"), true}, {u8("expires_at"), u8("2026-02-04T12:00:00Z")}}));
+    const std::shared_ptr<fake::Gate> switching = backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/slack/answers").hold();
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/answer-agents")
         .always(fake::Reply::json(QJsonArray{
             QJsonObject{{u8("id"), u8("a1"), }, {u8("name"), u8("Scout")}, {u8("is_default"), true}},
@@ -250,7 +250,19 @@ TEST_F(WyrleAppResourceSectionsTest, SlackAnswersFollowTheStoreAndSaveTheAgentPi
 
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
         answering->mapTo(window, QPoint(8, answering->height() / 2)));
-    EXPECT_FALSE(answering->isChecked()) << "it waits for the store";
+    ASSERT_TRUE(pumpUntil([&] { return switching->hasArrived(); }));
+    const auto shownSwitch = [&] {
+        for (QCheckBox *box : window->findChildren<QCheckBox *>(u8("wyrle-app-answer-from-slack"))) {
+            if (box->isVisible())
+                return box;
+        }
+        return static_cast<QCheckBox *>(nullptr);
+    };
+    ASSERT_TRUE(shownSwitch());
+    EXPECT_FALSE(shownSwitch()->isChecked()) << "it waits for the store";
+    EXPECT_FALSE(shownSwitch()->isEnabled()) << "and stays still while the change runs";
+    switching->release(
+        fake::Reply::json(QJsonObject{{u8("on"), true}, {u8("expires_at"), u8("2026-02-04T12:00:00Z")}}));
     ASSERT_TRUE(pumpUntil([&] {
         auto *now = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
         return now && now->isVisible() && now->isChecked();
