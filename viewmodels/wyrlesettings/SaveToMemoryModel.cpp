@@ -63,7 +63,8 @@ QStringList SaveToMemoryModel::previewNotes() const
 
 void SaveToMemoryModel::shown()
 {
-    if (!m_preview && !m_loadError && m_load.isFinished())
+    // Again after a hide cut the last preview short.
+    if (!m_preview && !m_loadError && (m_load.isFinished() || m_load.isCancelled()))
         restartLoad();
 }
 

@@ -220,6 +220,23 @@ TEST_F(SaveToMemoryModelTest, ASaveFinishesAfterThePageWentButNotForAnotherUser)
     EXPECT_TRUE(dismissals.isEmpty());
 }
 
+TEST_F(SaveToMemoryModelTest, APreviewCutShortByAHideLoadsAgainWhenShown)
+{
+    auto &route = backend.on("POST", kSaveToMemoryPreviewPath);
+    const std::shared_ptr<fake::Gate> cut = route.hold();
+    route.always(fake::Reply::json(previewJson(u8("Plan"), 2)));
+    make();
+    model->shown();
+    ASSERT_TRUE(pumpUntil([&] { return cut->hasArrived(); }));
+    model->hidden();
+    model->shown();
+    ASSERT_TRUE(pumpUntil([&] { return model->preview().has_value(); }));
+    cut->release(saveToMemoryRefusal(500, u8("late")));
+    pumpEvents();
+    EXPECT_EQ(model->preview()->memories, 2);
+    EXPECT_FALSE(model->loadError());
+}
+
 TEST_F(SaveToMemoryModelTest, APreviewForAnotherUserIsDropped)
 {
     auto &route = backend.on("POST", kSaveToMemoryPreviewPath);
