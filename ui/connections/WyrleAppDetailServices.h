@@ -41,6 +41,9 @@ struct WyrleAppDetailServices
         makeDrivePicker;
     // Opens a web page in the member's browser.
     std::function<void(const QUrl &)> openURL;
+    // GitHub's web host, where Quorell's GitHub app is installed on more
+    // accounts; none leaves the installation link out.
+    std::optional<QString> gitHubWebHost{};
 };
 
 } // namespace quorell

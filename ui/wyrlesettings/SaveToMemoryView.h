@@ -7,7 +7,15 @@
 
 #include <functional>
 
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
 namespace quorell {
+
+class SaveToMemoryModel;
+class SettingsFormSection;
+class SmallSpinner;
 
 // "Save to Memory": previews one Notion page or Drive file for a wyrle and
 // saves a copy of its text into the wyrle's memory. `dismiss` returns to
@@ -21,11 +29,25 @@ public:
         std::function<void()> dismiss, QWidget *parent = nullptr);
     ~SaveToMemoryView() override;
 
+    SaveToMemoryModel &model() const { return *m_model; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
-    QString m_wyrleId;
-    SavedDocumentSource m_source;
-    SavedDocumentsServices m_services;
-    std::function<void()> m_dismiss;
+    void sync();
+
+    SaveToMemoryModel *m_model;
+    QPushButton *m_save;
+    QCheckBox *m_includeSubpages = nullptr;
+    SettingsFormSection *m_previewSection;
+    QLabel *m_title;
+    QLabel *m_memories;
+    SettingsFormSection *m_saveErrorSection;
+    SettingsFormSection *m_loadErrorSection;
+    QLabel *m_loadError;
+    SmallSpinner *m_spinner;
 };
 
 } // namespace quorell

@@ -144,11 +144,21 @@ void WyrleAppDetailModel::signIn(bool useToken)
 
 void WyrleAppDetailModel::signInWithTokenForBoundAccount()
 {
+    signInToBoundAccount(true);
+}
+
+void WyrleAppDetailModel::signInAgainToBoundAccount()
+{
+    signInToBoundAccount(false);
+}
+
+void WyrleAppDetailModel::signInToBoundAccount(bool useToken)
+{
     const std::optional<QString> expected = wyrleAppBoundAccount(binding());
-    m_tasks.startNow([this, expected](CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startNow([this, expected, useToken](CancellationToken) -> QCoro::Task<void> {
         const QPointer<WyrleAppDetailModel> self(this);
         const WyrleAppSignInStarter start = m_deps.startSignIn;
-        std::optional<ConnectedAppSignInProblem> problem = co_await start(expected, true);
+        std::optional<ConnectedAppSignInProblem> problem = co_await start(expected, useToken);
         if (self)
             m_notifier.assign(m_signInProblem, std::move(problem), Field::signInProblem);
     });

@@ -115,6 +115,8 @@ public:
     void signIn(bool useToken);
     // Figma's "use a token" for the bound account.
     void signInWithTokenForBoundAccount();
+    // Notion's "Sign In Again" for the bound account, through the browser.
+    void signInAgainToBoundAccount();
 
     // What the choosers answer. Repositories: none means every repository.
     void saveRepositories(std::optional<QStringList> repositories);
@@ -163,6 +165,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> runChange(Change change);
+    void signInToBoundAccount(bool useToken);
     QCoro::Task<void> loadSavedDocumentsTask(CancellationToken token);
     QCoro::Task<void> stop(std::optional<FeatureAttempt> attempt);
     void replaceStopAttempt(std::optional<FeatureAttempt> attempt);

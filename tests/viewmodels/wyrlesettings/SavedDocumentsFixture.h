@@ -1,0 +1,49 @@
+#pragma once
+
+#include "api/documents/SavedDocumentsDidChange.h"
+#include "base/notify/NotificationBus.h"
+#include "models/memory/SavedDocument.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/RecordingAnnouncer.h"
+#include "tests/support/TestText.h"
+#include "viewmodels/wyrlesettings/SavedDocumentsServices.h"
+
+#include <QtCore/QJsonObject>
+
+namespace quorell::test {
+
+// The saved-documents views' services over the real client against the fake
+// backend; the posts of "savedDocumentsDidChange" are kept in order.
+class SavedDocumentsFixture : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        bus.observe<SavedDocumentsDidChange>(&bus, [this](const SavedDocumentsDidChange &n) { changes.append(n.wyrleId); });
+    }
+
+    SavedDocumentsServices services()
+    {
+        return SavedDocumentsServices{
+            .client = *client, .currentUserId = [this] { return signedIn; }, .notifications = bus, .announcer = announcer};
+    }
+
+    static SavedDocument document(const QString &id, const QString &provider = u8("notion"))
+    {
+        return SavedDocument{.id = id, .provider = provider, .externalId = u8("x-") + id, .title = u8("Plan ") + id,
+            .savedAt = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC), .memories = 3};
+    }
+
+    static QJsonObject previewJson(const QString &title, qint64 memories, bool shared = false)
+    {
+        return QJsonObject{{u8("title"), title}, {u8("memories"), memories}, {u8("adds"), memories},
+            {u8("shared_wyrle"), shared}};
+    }
+
+    NotificationBus bus;
+    RecordingAnnouncer announcer;
+    QList<std::optional<QString>> changes;
+};
+
+} // namespace quorell::test

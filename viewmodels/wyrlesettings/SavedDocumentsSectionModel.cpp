@@ -1,0 +1,82 @@
+#include "viewmodels/wyrlesettings/SavedDocumentsSectionModel.h"
+
+#include "api/documents/SavedDocumentsAPI.h"
+#include "api/documents/SavedDocumentsDidChange.h"
+#include "base/async/GuardedAwait.h"
+#include "base/async/TaskHandle.h"
+#include "base/notify/NotificationBus.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+SavedDocumentsSectionModel::SavedDocumentsSectionModel(QString wyrleId, Removed removed,
+    SavedDocumentsServices services, QObject *parent)
+    : QObject(parent), m_wyrleId(std::move(wyrleId)), m_removed(std::move(removed)), m_services(std::move(services))
+{
+}
+
+SavedDocumentsSectionModel::~SavedDocumentsSectionModel() = default;
+
+void SavedDocumentsSectionModel::askToRemove(const SavedDocument &document)
+{
+    m_notifier.assign(m_removing, std::optional<SavedDocument>(document), Field::removing);
+}
+
+void SavedDocumentsSectionModel::dismissRemoval()
+{
+    m_notifier.assign(m_removing, std::optional<SavedDocument>(), Field::removing);
+}
+
+void SavedDocumentsSectionModel::confirmRemoval()
+{
+    const std::optional<SavedDocument> document = m_removing;
+    dismissRemoval();
+    if (!document || m_removingIds.contains(document->id))
+        return;
+    // The removal is sent only for the user who confirmed it.
+    const std::optional<QString> userId = m_services.currentUserId();
+    if (!userId) {
+        m_notifier.assign(m_removeFailed, true, Field::removeFailed);
+        return;
+    }
+    m_removingIds.insert(document->id);
+    m_notifier.notify(Field::removingIds);
+    startTaskNow([self = QPointer(this), wyrleId = m_wyrleId, document = *document, userId = *userId,
+                     services = m_services](CancellationToken) { return remove(self, wyrleId, document, userId, services); });
+}
+
+void SavedDocumentsSectionModel::closeFailure()
+{
+    m_notifier.assign(m_removeFailed, false, Field::removeFailed);
+}
+
+QCoro::Task<void> SavedDocumentsSectionModel::remove(QPointer<SavedDocumentsSectionModel> self, QString wyrleId,
+    SavedDocument document, QString userId, SavedDocumentsServices services)
+{
+    // Not cancelled with the section: the person confirmed it. Named before
+    // the await: GCC 12 destroys a converted argument of a co_await twice.
+    const std::optional<QString> expectedUserId = userId;
+    const Settled<void> outcome =
+        co_await settled(SavedDocumentsAPI::deleteDocument(wyrleId, document.id, expectedUserId, services.client));
+    const bool sameUser = services.currentUserId() == userId;
+    if (self)
+        self->finishRemoval(document, !outcome.failure, sameUser);
+    if (!outcome.failure && sameUser)
+        services.notifications.post(SavedDocumentsDidChange{.wyrleId = wyrleId});
+}
+
+void SavedDocumentsSectionModel::finishRemoval(const SavedDocument &document, bool succeeded, bool sameUser)
+{
+    m_removingIds.remove(document.id);
+    m_notifier.notify(Field::removingIds);
+    if (!succeeded) {
+        m_notifier.assign(m_removeFailed, true, Field::removeFailed);
+        return;
+    }
+    // Last: the parent may drop this section with the document.
+    if (m_removed && sameUser)
+        m_removed(document);
+}
+
+} // namespace quorell
