@@ -12,6 +12,12 @@
 
 namespace quorell {
 
+namespace {
+
+constexpr const char *settingsSheetOwnToolbar = "quorellSettingsSheetOwnToolbar";
+
+} // namespace
+
 SettingsSheet::SettingsSheet(Content content, QWidget *parent)
     : QDialog(parent)
     , m_content(std::move(content))
@@ -38,6 +44,7 @@ SettingsSheet::SettingsSheet(Content content, QWidget *parent)
     done->setAutoDefault(false);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     chrome->addItem(done, ToolbarPlacement::confirmationAction);
+    m_chrome = chrome;
 
     m_stack->setObjectName(QStringLiteral("settings-sheet-stack"));
     auto *column = new QVBoxLayout(this);
@@ -83,6 +90,11 @@ QWidget *SettingsSheet::currentPage() const
     return m_stack->currentWidget();
 }
 
+void SettingsSheet::bringsOwnToolbar(QWidget &page)
+{
+    page.setProperty(settingsSheetOwnToolbar, true);
+}
+
 SettingsSheet *SettingsSheet::containing(const QWidget *page)
 {
     for (QObject *at = page ? page->parent() : nullptr; at; at = at->parent()) {
@@ -107,7 +119,9 @@ void SettingsSheet::showTop()
 {
     const QWidget *top = m_stack->currentWidget();
     m_title->setText(top ? top->windowTitle() : QString());
+    const bool ownToolbar = top && top->property(settingsSheetOwnToolbar).toBool();
     m_back->setVisible(m_stack->count() > 1);
+    m_chrome->setVisible(!ownToolbar);
 }
 
 bool SettingsSheet::eventFilter(QObject *watched, QEvent *event)

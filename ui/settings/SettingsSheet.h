@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QWidget;
 
 namespace quorell {
 
@@ -36,6 +37,11 @@ public:
     int depth() const;
     QWidget *currentPage() const;
 
+    // The page brings a toolbar of its own (a chooser's Cancel, title and
+    // Done): while it is on top, the sheet's bar steps aside. Called before
+    // it is pushed.
+    static void bringsOwnToolbar(QWidget &page);
+
     // The sheet a page lies in, for a page that pushes another or closes
     // the sheet; none outside a sheet.
     static SettingsSheet *containing(const QWidget *page);
@@ -51,6 +57,7 @@ private:
     Content m_content;
     QStackedWidget *m_stack;
     QPushButton *m_back;
+    QWidget *m_chrome = nullptr;
     QLabel *m_title;
 };
 
