@@ -56,6 +56,8 @@ NotionSharedPages::NotionSharedPages(QString wyrleId, QString accountId, LoadFai
     setObjectName(QStringLiteral("NotionSharedPages"));
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    // Rows keep their height wherever the caller places the list.
+    m_rows->setAlignment(Qt::AlignTop);
     connect(m_model, &NotionSharedPagesModel::changed, this, &NotionSharedPages::rebuild);
     rebuild();
 }

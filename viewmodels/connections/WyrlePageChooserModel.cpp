@@ -4,6 +4,8 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {

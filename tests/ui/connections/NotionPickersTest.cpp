@@ -15,12 +15,14 @@
 #include "tests/ui/WindowClick.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "ui/connections/ChosenRowButton.h"
+#include "models/workspace/NotionPageList.h"
 #include "ui/settings/SettingsSheet.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -82,6 +84,13 @@ protected:
                 return row;
         }
         return nullptr;
+    }
+
+    // A check box takes clicks on its box and text only, at its leading end.
+    static void clickSwitch(QCheckBox &box)
+    {
+        QWidget *top = box.window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, box.mapTo(top, QPoint(8, box.height() / 2)));
     }
 
     QPushButton *button(const char *name) const { return sheet->findChild<QPushButton *>(u8(name)); }
@@ -146,9 +155,9 @@ TEST_F(NotionPickersTest, EverySharedPageHidesTheListAndAnswersNothingChosen)
     EXPECT_TRUE(everyPage->isChecked());
     pumpEvents();
     EXPECT_TRUE(visibleRows<ChosenRowButton>("notion-page-row").isEmpty());
-    clickThroughWindow(*everyPage);
+    clickSwitch(*everyPage);
     ASSERT_TRUE(pumpUntil([&] { return visibleRows<ChosenRowButton>("notion-page-row").size() == 7; }));
-    clickThroughWindow(*everyPage);
+    clickSwitch(*everyPage);
     clickThroughWindow(*button("resource-chooser-done"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, std::nullopt);

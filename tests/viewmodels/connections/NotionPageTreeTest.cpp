@@ -7,14 +7,14 @@
 namespace quorell::test {
 namespace {
 
-NotionPageChoice treePage(const char *id, std::optional<const char *> parent = std::nullopt)
+NotionPageChoice notionTreePage(const char *id, std::optional<const char *> parent = std::nullopt)
 {
     return NotionPageChoice{.id = u8(id), .title = u8(id).toUpper(),
         .parentId = parent ? std::optional(u8(*parent)) : std::nullopt};
 }
 
 // Each row as "id:depth:ancestor/ancestor".
-QStringList treeRows(const QList<NotionPageChoice> &pages)
+QStringList notionTreeRows(const QList<NotionPageChoice> &pages)
 {
     QStringList rows;
     for (const NotionPageTree::Row &row : NotionPageTree(pages).rows) {
@@ -24,7 +24,7 @@ QStringList treeRows(const QList<NotionPageChoice> &pages)
     return rows;
 }
 
-struct TreeCase
+struct NotionTreeCase
 {
     const char *name;
     QList<NotionPageChoice> pages;
@@ -33,26 +33,26 @@ struct TreeCase
 
 TEST(NotionPageTree, OrdersTheListingAsATreeInPreOrder)
 {
-    const QList<TreeCase> cases{
+    const QList<NotionTreeCase> cases{
         {"empty", {}, {}},
-        {"flat, in listed order", {treePage("b"), treePage("a")}, {u8("b:0:"), u8("a:0:")}},
-        {"three levels", {treePage("p"), treePage("q", "p"), treePage("r", "q")},
+        {"flat, in listed order", {notionTreePage("b"), notionTreePage("a")}, {u8("b:0:"), u8("a:0:")}},
+        {"three levels", {notionTreePage("p"), notionTreePage("q", "p"), notionTreePage("r", "q")},
             {u8("p:0:"), u8("q:1:p"), u8("r:2:p/q")}},
-        {"a child listed before its parent", {treePage("c", "p"), treePage("x"), treePage("p")},
+        {"a child listed before its parent", {notionTreePage("c", "p"), notionTreePage("x"), notionTreePage("p")},
             {u8("x:0:"), u8("p:0:"), u8("c:1:p")}},
         {"siblings keep the listing's order, subtrees follow at once",
-            {treePage("p"), treePage("b", "p"), treePage("q"), treePage("a", "p"), treePage("b1", "b")},
+            {notionTreePage("p"), notionTreePage("b", "p"), notionTreePage("q"), notionTreePage("a", "p"), notionTreePage("b1", "b")},
             {u8("p:0:"), u8("b:1:p"), u8("b1:2:p/b"), u8("a:1:p"), u8("q:0:")}},
-        {"an orphan stands at the top in its place", {treePage("a"), treePage("o", "gone"), treePage("b")},
+        {"an orphan stands at the top in its place", {notionTreePage("a"), notionTreePage("o", "gone"), notionTreePage("b")},
             {u8("a:0:"), u8("o:0:"), u8("b:0:")}},
-        {"a cycle with no way in is not shown", {treePage("a", "b"), treePage("b", "a"), treePage("z")},
+        {"a cycle with no way in is not shown", {notionTreePage("a", "b"), notionTreePage("b", "a"), notionTreePage("z")},
             {u8("z:0:")}},
-        {"a page that is its own parent is not shown", {treePage("s", "s")}, {}},
-        {"a repeated id stops below itself", {treePage("p"), treePage("c", "p"), treePage("p", "p")},
+        {"a page that is its own parent is not shown", {notionTreePage("s", "s")}, {}},
+        {"a repeated id stops below itself", {notionTreePage("p"), notionTreePage("c", "p"), notionTreePage("p", "p")},
             {u8("p:0:"), u8("c:1:p"), u8("p:1:p")}},
     };
-    for (const TreeCase &c : cases)
-        EXPECT_EQ(treeRows(c.pages), c.rows) << c.name;
+    for (const NotionTreeCase &c : cases)
+        EXPECT_EQ(notionTreeRows(c.pages), c.rows) << c.name;
 }
 
 TEST(NotionPageTree, ALongChainNeedsNoDeepStack)

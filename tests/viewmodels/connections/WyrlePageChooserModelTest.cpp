@@ -13,19 +13,19 @@ namespace {
 
 using NotionPage = WyrleAppResources::NotionPage;
 
-NotionPageChoice chooserPage(const char *id, std::optional<const char *> parent = std::nullopt)
+NotionPageChoice notionChooserPage(const char *id, std::optional<const char *> parent = std::nullopt)
 {
     return NotionPageChoice{.id = u8(id), .title = u8(id).toUpper(),
         .parentId = parent ? std::optional(u8(*parent)) : std::nullopt};
 }
 
-NotionPage chosenPage(const char *id)
+NotionPage notionChosenPage(const char *id)
 {
     return NotionPage{.id = u8(id), .title = u8(id).toUpper()};
 }
 
 // Rows as "id:depth" with "*" when chosen and "+" when included.
-QStringList chooserRows(const QList<WyrlePageChooserModel::PageRow> &rows)
+QStringList notionChooserRows(const QList<WyrlePageChooserModel::PageRow> &rows)
 {
     QStringList shown;
     for (const WyrlePageChooserModel::PageRow &row : rows)
@@ -84,18 +84,18 @@ TEST_F(WyrlePageChooserModelTest, EveryPageOrAChosenListIsTheAnswerAndTheSwitchN
     every.setEveryPage(false);
     EXPECT_EQ(every.answer(), QList<NotionPage>());
 
-    WyrlePageChooserModel &some = open(QList<NotionPage>{chosenPage("a")});
+    WyrlePageChooserModel &some = open(QList<NotionPage>{notionChosenPage("a")});
     EXPECT_FALSE(some.everyPage());
     some.setEveryPage(true);
     some.setEveryPage(false);
-    EXPECT_EQ(some.answer(), QList<NotionPage>{chosenPage("a")});
+    EXPECT_EQ(some.answer(), QList<NotionPage>{notionChosenPage("a")});
 }
 
 TEST_F(WyrlePageChooserModelTest, TypingWaitsForAPauseAndSendsOneSearchWhileClearingSearchesAtOnce)
 {
     open(QList<NotionPage>{});
     ASSERT_EQ(searches.argsSent(), QStringList{u8("w1 notion-1 []")});
-    answerLast({chooserPage("recent")});
+    answerLast({notionChooserPage("recent")});
 
     for (const char *typed : {"r", "ro", "roa"}) {
         model->setQuery(u8(typed));
@@ -104,7 +104,7 @@ TEST_F(WyrlePageChooserModelTest, TypingWaitsForAPauseAndSendsOneSearchWhileClea
     }
     EXPECT_EQ(searches.calls.size(), 1);
     // The old results stay while the new search waits; the header follows the query.
-    EXPECT_EQ(chooserRows(model->resultRows()), QStringList{u8("recent:0")});
+    EXPECT_EQ(notionChooserRows(model->resultRows()), QStringList{u8("recent:0")});
     EXPECT_EQ(model->resultsHeader(), u8("Matching Titles"));
     clock.advance(std::chrono::milliseconds(100));
     pumpEvents();
@@ -128,25 +128,25 @@ TEST_F(WyrlePageChooserModelTest, OnlyTheNewestSearchForTheQueryTypedCounts)
     open(QList<NotionPage>{});
     model->retry();
     ASSERT_EQ(searches.calls.size(), 2);
-    searches.calls[0].reply.finish(NotionPageList{.pages = {chooserPage("stale")}, .more = false});
+    searches.calls[0].reply.finish(NotionPageList{.pages = {notionChooserPage("stale")}, .more = false});
     pumpEvents();
     EXPECT_FALSE(model->results());
 
     // A reply for a query no longer typed is dropped too.
     model->setQuery(u8("x"));
-    searches.calls[1].reply.finish(NotionPageList{.pages = {chooserPage("empty query")}, .more = false});
+    searches.calls[1].reply.finish(NotionPageList{.pages = {notionChooserPage("empty query")}, .more = false});
     pumpEvents();
     EXPECT_FALSE(model->results());
     clock.advance(std::chrono::milliseconds(300));
     pumpEvents();
-    answerLast({chooserPage("x")});
-    EXPECT_EQ(chooserRows(model->resultRows()), QStringList{u8("x:0")});
+    answerLast({notionChooserPage("x")});
+    EXPECT_EQ(notionChooserRows(model->resultRows()), QStringList{u8("x:0")});
 }
 
 TEST_F(WyrlePageChooserModelTest, AFailedSearchClearsTheResultsAndReportsUntilALaterSearchReplacesIt)
 {
     open(QList<NotionPage>{});
-    answerLast({chooserPage("a")});
+    answerLast({notionChooserPage("a")});
     model->retry();
     searches.calls.last().reply.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 502,
         .message = std::nullopt})));
@@ -157,35 +157,35 @@ TEST_F(WyrlePageChooserModelTest, AFailedSearchClearsTheResultsAndReportsUntilAL
 
     model->retry();
     EXPECT_FALSE(model->loadFailed());
-    answerLast({chooserPage("a")});
+    answerLast({notionChooserPage("a")});
     EXPECT_TRUE(model->results());
 }
 
 TEST_F(WyrlePageChooserModelTest, AChosenPageBringsAlongThePagesInsideItWithoutChoosingThem)
 {
     open(QList<NotionPage>{});
-    answerLast({chooserPage("p"), chooserPage("c", "p"), chooserPage("g", "c"), chooserPage("other")});
+    answerLast({notionChooserPage("p"), notionChooserPage("c", "p"), notionChooserPage("g", "c"), notionChooserPage("other")});
 
     model->toggle(false, u8("c"), u8("C"));
     model->toggle(false, u8("p"), u8("P"));
-    EXPECT_EQ(chooserRows(model->resultRows()),
+    EXPECT_EQ(notionChooserRows(model->resultRows()),
         (QStringList{u8("p:0*"), u8("c:1*+"), u8("g:2+"), u8("other:0")}));
     EXPECT_EQ(model->answer(), (QList<NotionPage>{NotionPage{u8("c"), u8("C")}, NotionPage{u8("p"), u8("P")}}));
 
     model->toggle(true, u8("p"), u8("P"));
-    EXPECT_EQ(chooserRows(model->resultRows()), (QStringList{u8("p:0"), u8("c:1*"), u8("g:2+"), u8("other:0")}));
+    EXPECT_EQ(notionChooserRows(model->resultRows()), (QStringList{u8("p:0"), u8("c:1*"), u8("g:2+"), u8("other:0")}));
 }
 
 TEST_F(WyrlePageChooserModelTest, ChosenPagesTheResultsDontListStandApartOnceEachAndOneTapRemovesEveryEntry)
 {
-    open(QList<NotionPage>{chosenPage("gone"), chosenPage("a"), chosenPage("gone")});
-    EXPECT_EQ(chooserRows(model->chosenElsewhereRows()), (QStringList{u8("gone:0*"), u8("a:0*")}));
-    answerLast({chooserPage("a")});
-    EXPECT_EQ(chooserRows(model->chosenElsewhereRows()), QStringList{u8("gone:0*")});
+    open(QList<NotionPage>{notionChosenPage("gone"), notionChosenPage("a"), notionChosenPage("gone")});
+    EXPECT_EQ(notionChooserRows(model->chosenElsewhereRows()), (QStringList{u8("gone:0*"), u8("a:0*")}));
+    answerLast({notionChooserPage("a")});
+    EXPECT_EQ(notionChooserRows(model->chosenElsewhereRows()), QStringList{u8("gone:0*")});
 
     model->toggle(true, u8("gone"), u8("GONE"));
     EXPECT_TRUE(model->chosenElsewhereRows().isEmpty());
-    EXPECT_EQ(model->answer(), QList<NotionPage>{chosenPage("a")});
+    EXPECT_EQ(model->answer(), QList<NotionPage>{notionChosenPage("a")});
 }
 
 TEST_F(WyrlePageChooserModelTest, TheFooterFollowsTheQueryTypedAndTheReply)
@@ -198,9 +198,9 @@ TEST_F(WyrlePageChooserModelTest, TheFooterFollowsTheQueryTypedAndTheReply)
         const char *footer;
     };
     const QList<FooterCase> cases{
-        {{chooserPage("a")}, true, "", "Showing the 100 most recently edited. Search to find others."},
-        {{chooserPage("a")}, true, "a", "Showing the first 100 matches. Search for more of the title."},
-        {{chooserPage("a")}, false, "a", ""},
+        {{notionChooserPage("a")}, true, "", "Showing the 100 most recently edited. Search to find others."},
+        {{notionChooserPage("a")}, true, "a", "Showing the first 100 matches. Search for more of the title."},
+        {{notionChooserPage("a")}, false, "a", ""},
         {{}, true, "", "No pages are shared with Quorell yet."},
         {{}, false, "zz", "No shared page has that title."},
     };

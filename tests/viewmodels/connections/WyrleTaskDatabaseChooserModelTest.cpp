@@ -15,18 +15,18 @@ namespace {
 using TaskDatabase = WyrleAppResources::NotionTaskDatabase;
 using Column = NotionDatabaseChoice::Column;
 
-Column databaseColumn(const char *id)
+Column notionDatabaseColumn(const char *id)
 {
     return Column{.id = u8(id), .name = u8(id).toUpper()};
 }
 
-NotionDatabaseChoice taskDatabase(const char *id, QList<Column> people, QList<Column> statuses, QList<Column> dates)
+NotionDatabaseChoice notionTaskDatabase(const char *id, QList<Column> people, QList<Column> statuses, QList<Column> dates)
 {
     return NotionDatabaseChoice{.id = u8(id), .name = u8("Base ") + u8(id), .people = std::move(people),
         .statuses = std::move(statuses), .dates = std::move(dates)};
 }
 
-QStringList listedIds(const WyrleTaskDatabaseChooserModel &model)
+QStringList notionListedIds(const WyrleTaskDatabaseChooserModel &model)
 {
     QStringList ids;
     for (const NotionDatabaseChoice &database : model.listedResults())
@@ -70,18 +70,18 @@ protected:
 
 TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveNoChoiceAddTheDatabaseAtOnce)
 {
-    answer({taskDatabase("a", {databaseColumn("who")}, {databaseColumn("state")}, {}),
-        taskDatabase("b", {databaseColumn("who")}, {databaseColumn("state")}, {})});
+    answer({notionTaskDatabase("a", {notionDatabaseColumn("who")}, {notionDatabaseColumn("state")}, {}),
+        notionTaskDatabase("b", {notionDatabaseColumn("who")}, {notionDatabaseColumn("state")}, {})});
     model.choose(model.listedResults().constFirst());
     EXPECT_EQ(model.chosen(), (QList<TaskDatabase>{TaskDatabase{.id = u8("a"), .name = u8("Base a"),
                                   .assignee = u8("who"), .status = u8("state"), .due = std::nullopt}}));
     EXPECT_FALSE(model.mapping());
-    EXPECT_EQ(listedIds(model), QStringList{u8("b")});
+    EXPECT_EQ(notionListedIds(model), QStringList{u8("b")});
     EXPECT_EQ(announcer.texts(), QStringList{u8("Added Base a")});
 
     model.remove(u8("a"));
     EXPECT_TRUE(model.chosen().isEmpty());
-    EXPECT_EQ(listedIds(model), (QStringList{u8("a"), u8("b")}));
+    EXPECT_EQ(notionListedIds(model), (QStringList{u8("a"), u8("b")}));
     EXPECT_EQ(announcer.texts().last(), u8("Removed Base a"));
 }
 
@@ -96,10 +96,10 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveAChoiceAreMatchedFirst
         bool canAdd;
     };
     const QList<MappingCase> cases{
-        {"two date columns", taskDatabase("d", {databaseColumn("p")}, {databaseColumn("s")},
-             {databaseColumn("d1"), databaseColumn("d2")}), u8("p"), u8("s"), true},
-        {"two person columns", taskDatabase("p", {databaseColumn("p1"), databaseColumn("p2")},
-             {databaseColumn("s")}, {}), std::nullopt, u8("s"), false},
+        {"two date columns", notionTaskDatabase("d", {notionDatabaseColumn("p")}, {notionDatabaseColumn("s")},
+             {notionDatabaseColumn("d1"), notionDatabaseColumn("d2")}), u8("p"), u8("s"), true},
+        {"two person columns", notionTaskDatabase("p", {notionDatabaseColumn("p1"), notionDatabaseColumn("p2")},
+             {notionDatabaseColumn("s")}, {}), std::nullopt, u8("s"), false},
     };
     for (const MappingCase &c : cases) {
         model.choose(c.database);
@@ -120,15 +120,15 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveAChoiceAreMatchedFirst
 
 TEST_F(WyrleTaskDatabaseChooserModelTest, AddTakesThePickedColumnsAndWhileMatchingNothingElseIsChosen)
 {
-    const NotionDatabaseChoice database = taskDatabase("m", {databaseColumn("p1"), databaseColumn("p2")},
-        {databaseColumn("s")}, {databaseColumn("d1"), databaseColumn("d2")});
+    const NotionDatabaseChoice database = notionTaskDatabase("m", {notionDatabaseColumn("p1"), notionDatabaseColumn("p2")},
+        {notionDatabaseColumn("s")}, {notionDatabaseColumn("d1"), notionDatabaseColumn("d2")});
     model.choose(database);
     model.add();
     EXPECT_TRUE(model.chosen().isEmpty());
     EXPECT_FALSE(model.mapping());
 
     model.choose(database);
-    model.choose(taskDatabase("x", {databaseColumn("p")}, {databaseColumn("s")}, {}));
+    model.choose(notionTaskDatabase("x", {notionDatabaseColumn("p")}, {notionDatabaseColumn("s")}, {}));
     EXPECT_TRUE(model.chosen().isEmpty());
     model.setAssignee(u8("p2"));
     model.setDue(u8("d2"));
@@ -141,9 +141,9 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, AddTakesThePickedColumnsAndWhileMatchi
 
 TEST_F(WyrleTaskDatabaseChooserModelTest, ADatabaseWithoutAPersonOrAStatusColumnCannotBeChosen)
 {
-    const NotionDatabaseChoice noStatus = taskDatabase("n", {databaseColumn("p")}, {}, {});
+    const NotionDatabaseChoice noStatus = notionTaskDatabase("n", {notionDatabaseColumn("p")}, {}, {});
     EXPECT_FALSE(WyrleTaskDatabaseChooserModel::canHoldTasks(noStatus));
-    EXPECT_FALSE(WyrleTaskDatabaseChooserModel::canHoldTasks(taskDatabase("n", {}, {databaseColumn("s")}, {})));
+    EXPECT_FALSE(WyrleTaskDatabaseChooserModel::canHoldTasks(notionTaskDatabase("n", {}, {notionDatabaseColumn("s")}, {})));
     model.choose(noStatus);
     EXPECT_TRUE(model.chosen().isEmpty());
     EXPECT_FALSE(model.mapping());
@@ -159,7 +159,7 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, FootersAndAFailedSearch)
     clock.advance(std::chrono::milliseconds(300));
     pumpEvents();
     ASSERT_EQ(searches.argsSent().last(), u8("w1 notion-1 [Ro]"));
-    answer({taskDatabase("a", {databaseColumn("p")}, {databaseColumn("s")}, {})});
+    answer({notionTaskDatabase("a", {notionDatabaseColumn("p")}, {notionDatabaseColumn("s")}, {})});
     EXPECT_EQ(model.resultsHeader(), u8("Matching Titles"));
     model.choose(model.listedResults().constFirst());
     EXPECT_TRUE(model.listedResults().isEmpty());
