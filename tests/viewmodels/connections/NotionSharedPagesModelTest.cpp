@@ -27,6 +27,8 @@ protected:
     void TearDown() override
     {
         loads.failWaiting(sharedPagesFailure());
+        // A failure that counts reports itself; that report is answered too.
+        pumpEvents();
         for (DeferredCalls<void>::Call &report : failureReports.calls) {
             if (!report.reply.isFinished())
                 report.reply.finish();

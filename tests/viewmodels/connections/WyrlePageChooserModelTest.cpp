@@ -41,6 +41,8 @@ protected:
     {
         searches.failWaiting(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500,
             .message = std::nullopt})));
+        // A failure that counts reports itself; that report is answered too.
+        pumpEvents();
         for (DeferredCalls<void>::Call &report : failureReports.calls) {
             if (!report.reply.isFinished())
                 report.reply.finish();
