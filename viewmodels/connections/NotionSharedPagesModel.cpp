@@ -21,13 +21,22 @@ NotionSharedPagesModel::~NotionSharedPagesModel()
 
 void NotionSharedPagesModel::shown()
 {
-    m_viewLoad.cancel();
+    // Once per account: a caller that moves the list among its rows shows it
+    // again on every redraw, and a failure's reload of the apps redraws.
+    if (m_viewLoadStarted)
+        return;
+    m_viewLoadStarted = true;
     m_viewLoad = startTaskNow([this](CancellationToken token) { return load(std::move(token)); });
 }
 
 void NotionSharedPagesModel::hidden()
 {
+    // An outcome shown stays, even while a failure's report still runs.
+    if (m_pages || m_loadFailed)
+        return;
+    // Hidden before an outcome: the next showing loads again.
     m_viewLoad.cancel();
+    m_viewLoadStarted = false;
 }
 
 void NotionSharedPagesModel::setAccountId(const QString &accountId)
@@ -35,6 +44,8 @@ void NotionSharedPagesModel::setAccountId(const QString &accountId)
     if (accountId == m_accountId)
         return;
     m_accountId = accountId;
+    m_viewLoad.cancel();
+    m_viewLoadStarted = false;
     shown();
 }
 

@@ -37,7 +37,8 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     const QString &accountId() const { return m_accountId; }
 
-    // The view's load: started when it shows, cancelled when it hides.
+    // The view's load: started when it first shows, and again when it shows
+    // after hiding before any outcome.
     void shown();
     void hidden();
     // Another account: the list shown goes at once and that account's loads.
@@ -57,6 +58,7 @@ private:
     std::optional<NotionPageList> m_pages;
     bool m_loadFailed = false;
     quint64 m_generation = 0;
+    bool m_viewLoadStarted = false;
     TaskHandle m_viewLoad;
     TaskHandle m_retryLoad;
     FieldNotifier<NotionSharedPagesModel, Field> m_notifier{*this, &NotionSharedPagesModel::changed};

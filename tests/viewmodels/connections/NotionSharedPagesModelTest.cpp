@@ -97,6 +97,26 @@ TEST_F(NotionSharedPagesModelTest, AnotherAccountDropsTheListAndLoadsItsOwn)
     EXPECT_EQ(loads.calls.size(), 2);
 }
 
+TEST_F(NotionSharedPagesModelTest, ShowingAgainLoadsOnlyWhenTheFirstLoadGaveNoOutcome)
+{
+    model.shown();
+    model.hidden();
+    model.shown();
+    ASSERT_EQ(loads.calls.size(), 2);
+    loads.calls[1].reply.fail(sharedPagesFailure());
+    pumpEvents();
+    ASSERT_EQ(failureReports.calls.size(), 1);
+
+    // The failure's reload of the apps redraws the caller, which shows the
+    // list again while the report still runs.
+    model.hidden();
+    model.shown();
+    failureReports.calls[0].reply.finish();
+    pumpEvents();
+    EXPECT_EQ(loads.calls.size(), 2);
+    EXPECT_TRUE(model.loadFailed());
+}
+
 TEST_F(NotionSharedPagesModelTest, AFailureAfterTheViewWentIsNeitherShownNorReported)
 {
     model.shown();
