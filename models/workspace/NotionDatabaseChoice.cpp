@@ -26,7 +26,7 @@ size_t qHash(const NotionDatabaseChoice::Column &column, size_t seed)
     return hashing::hashFields(seed, column.id, column.name);
 }
 
-std::optional<WyrleAppResources::NotionTaskDatabase> NotionDatabaseChoice::soleMapping() const
+std::optional<WyrleAppResources::NotionTaskDatabase> NotionDatabaseChoice::automaticMapping() const
 {
     if (people.size() != 1 || statuses.size() != 1 || dates.size() > 1)
         return std::nullopt;

@@ -35,7 +35,7 @@ struct NotionDatabaseChoice
 
     // The task list this database is without asking: one person column,
     // one status column and at most one date column; absent otherwise.
-    std::optional<WyrleAppResources::NotionTaskDatabase> soleMapping() const;
+    std::optional<WyrleAppResources::NotionTaskDatabase> automaticMapping() const;
 
     static NotionDatabaseChoice fromJson(const json::Reader &r);
     bool operator==(const NotionDatabaseChoice &) const = default;

@@ -29,6 +29,7 @@
 #include "tools/fakebackend/demo/LocalModelServerRoutes.h"
 #include "tools/fakebackend/demo/MemoryRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
+#include "tools/fakebackend/demo/NotionPickerRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountCreationRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
@@ -89,6 +90,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveSlackRoutes(backend, store);
     demo::serveWyrleConnectedAppRoutes(backend, store, demo::serveConnectedAppRoutes(backend, store));
     demo::serveResourcePickerRoutes(backend, store);
+    demo::serveConnectedAppRoutes(backend, store);
+    demo::serveNotionPickerRoutes(backend, store);
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);

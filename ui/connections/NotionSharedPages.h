@@ -5,15 +5,18 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace quorell {
 
 class APIClient;
+class NotionSharedPagesModel;
 struct NotionPageChoice;
 
 // The pages a wyrle's Notion account shares, as an indented tree, for a
 // caller to place among its own rows; each row ends in the caller's
-// accessory. It loads when first shown and again when the account changes,
-// so the caller keeps one across its own redraws.
+// accessory. It loads when shown and again when the account changes, so the
+// caller keeps one across its own redraws.
 class NotionSharedPages final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +33,17 @@ public:
 
     // Drops the list shown and loads the new account's.
     void setAccountId(const QString &accountId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void rebuild();
+
+    Accessory m_accessory;
+    NotionSharedPagesModel *m_model;
+    QVBoxLayout *m_rows;
 };
 
 } // namespace quorell

@@ -9,7 +9,14 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
+class QLineEdit;
+
 namespace quorell {
+
+class ResourceChooserForm;
+class SettingsFormSection;
+class WyrlePageChooserModel;
 
 // The page on which a member picks the Notion pages a wyrle's agents may
 // use: every shared page, or the pages chosen (each bringing the pages inside
@@ -35,6 +42,21 @@ public:
 
     WyrlePageChooser(Inputs inputs, NotionPickerServices services, QWidget *parent = nullptr);
     ~WyrlePageChooser() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void rebuildPageSections();
+    void addPageRows(SettingsFormSection &section, bool resultRows);
+
+    std::function<void(std::optional<QList<WyrleAppResources::NotionPage>>)> m_onDone;
+    WyrlePageChooserModel *m_model;
+    ResourceChooserForm *m_chooser;
+    QLineEdit *m_search;
+    QCheckBox *m_everyPage;
+    QList<SettingsFormSection *> m_pageSections;
 };
 
 } // namespace quorell

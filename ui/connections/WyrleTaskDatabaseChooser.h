@@ -7,7 +7,13 @@
 
 #include <functional>
 
+class QLineEdit;
+
 namespace quorell {
+
+class ResourceChooserForm;
+class SettingsFormSection;
+class WyrleTaskDatabaseChooserModel;
 
 // The page on which a member picks the Notion databases a wyrle gathers the
 // member's tasks from, matching each one's person, status and due-date
@@ -30,6 +36,23 @@ public:
 
     WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerServices services, QWidget *parent = nullptr);
     ~WyrleTaskDatabaseChooser() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void rebuildSections();
+    void addMappingSection();
+    void addChosenSection();
+    void addResultsSection();
+
+    std::function<void(QList<WyrleAppResources::NotionTaskDatabase>)> m_onDone;
+    WyrleTaskDatabaseChooserModel *m_model;
+    ResourceChooserForm *m_chooser;
+    QLineEdit *m_search;
+    QList<SettingsFormSection *> m_sections;
+    QWidget *m_addButton = nullptr;
 };
 
 } // namespace quorell

@@ -41,11 +41,11 @@ TEST(NotionDatabaseChoice, MapsItselfOnlyWithOnePersonOneStatusAndAtMostOneDate)
             .id = u8("db"), .name = u8("Tasks"), .people = people, .statuses = statuses, .dates = dates};
     };
 
-    EXPECT_EQ(database({owner}, {status}, {}).soleMapping(),
+    EXPECT_EQ(database({owner}, {status}, {}).automaticMapping(),
         (WyrleAppResources::NotionTaskDatabase{
             .id = u8("db"), .name = u8("Tasks"), .assignee = u8("p"), .status = u8("s"), .due = std::nullopt}));
-    EXPECT_EQ(database({owner}, {status}, {due}).soleMapping()->due, u8("d"));
-    EXPECT_EQ(database({owner}, {status, other}, {}).soleMapping(), std::nullopt);
-    EXPECT_EQ(database({owner}, {status}, {due, other}).soleMapping(), std::nullopt);
-    EXPECT_EQ(database({}, {status}, {}).soleMapping(), std::nullopt);
+    EXPECT_EQ(database({owner}, {status}, {due}).automaticMapping()->due, u8("d"));
+    EXPECT_EQ(database({owner}, {status, other}, {}).automaticMapping(), std::nullopt);
+    EXPECT_EQ(database({owner}, {status}, {due, other}).automaticMapping(), std::nullopt);
+    EXPECT_EQ(database({}, {status}, {}).automaticMapping(), std::nullopt);
 }
