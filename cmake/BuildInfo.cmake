@@ -21,6 +21,8 @@ set(QUORELL_APP_STORE_PAGE_URL "https://quorell.example/download" CACHE STRING "
 set(QUORELL_SUPPORT_EMAIL "support@quorell.example" CACHE STRING "QUORELL_SUPPORT_EMAIL: the support mail address")
 # Google's account sign-in host: the only host the Drive picker's pages may be on.
 set(QUORELL_GOOGLE_SIGN_IN_HOST "accounts.google.com" CACHE STRING "QUORELL_GOOGLE_SIGN_IN_HOST: the host of Google's account sign-in pages")
+# GitHub's web host: where the GitHub app's installation page is opened.
+set(QUORELL_GITHUB_WEB_HOST "github.com" CACHE STRING "QUORELL_GITHUB_WEB_HOST: GitHub's web host")
 set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
 if(NOT QUORELL_SOURCE_SHA)

@@ -537,14 +537,8 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .auth = session.auth,
                     .info = *platform.info},
                 .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
-                // Until the keys page is composed here, a page named for it.
-                .makeWorkspaceMCPKeys = [](const QString &wyrleId) -> QWidget * {
-                    auto *page = new QWidget;
-                    page->setObjectName(QStringLiteral("WorkspaceMCPManagementView"));
-                    page->setWindowTitle(QStringLiteral("Workspace MCP Keys"));
-                    page->setProperty("wyrleId", wyrleId);
-                    return page;
-                },
+                .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
+                                            const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },
             wyrle, parent);
     };

@@ -3,6 +3,7 @@
 #include "app/root/ConnectedAppsPaneAssembly.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
+#include "platform/info/InfoDictionary.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/threads/ThreadService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
@@ -67,6 +68,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
             return makeCloudGooglePickerPage(accountId, wyrleId, std::move(callbacks), picker);
         },
         .openURL = openURL,
+        .gitHubWebHost = services.googlePicker.info.value(InfoKey::gitHubWebHost),
     };
     const WyrleMCPServersView::Services servers{.api = services.api, .clock = services.clock};
     AccessibilityAnnouncer &announcer = services.announcer;

@@ -22,6 +22,7 @@ struct BakedInfo
     const char *appStorePageUrl;
     const char *supportEmail;
     const char *googleSignInHost;
+    const char *gitHubWebHost;
     const char *version;
     const char *buildNumber;
 };

@@ -28,6 +28,7 @@ BuildInfoDictionary::Values bakedValues()
             {InfoKey::appStorePageUrl, QString::fromUtf8(baked.appStorePageUrl)},
             {InfoKey::supportEmail, QString::fromUtf8(baked.supportEmail)},
             {InfoKey::googleSignInHost, QString::fromUtf8(baked.googleSignInHost)},
+            {InfoKey::gitHubWebHost, QString::fromUtf8(baked.gitHubWebHost)},
         },
         QString::fromUtf8(baked.version),
         QString::fromUtf8(baked.buildNumber),

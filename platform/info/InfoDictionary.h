@@ -32,6 +32,8 @@ inline constexpr QLatin1String appStorePageUrl{"QUORELL_APP_STORE_PAGE_URL"};
 inline constexpr QLatin1String supportEmail{"QUORELL_SUPPORT_EMAIL"};
 // The host of Google's account sign-in pages, the only one the Drive picker opens.
 inline constexpr QLatin1String googleSignInHost{"QUORELL_GOOGLE_SIGN_IN_HOST"};
+// GitHub's web host, where the connected-apps installation page is opened.
+inline constexpr QLatin1String gitHubWebHost{"QUORELL_GITHUB_WEB_HOST"};
 // Ports of the local provider discovery moved elsewhere, "1234=50123,...":
 // how a development run points it at a model server of its own.
 inline constexpr QLatin1String localProviderPorts{"QUORELL_LOCAL_PROVIDER_PORTS"};

@@ -7,6 +7,21 @@
 
 namespace quorell::e2e {
 
+testing::AssertionResult chooseAssetSendTo(Person &person, const QString &item)
+{
+    const QString sendTo = QStringLiteral("Send To");
+    testing::AssertionResult chosen = testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        chosen = person.choose(sendTo, item);
+        if (chosen)
+            return chosen;
+        if (QApplication::activePopupWidget())
+            person.press(Qt::Key_Escape);
+        QTest::qWait(500);
+    }
+    return chosen;
+}
+
 testing::AssertionResult openAssetAgentSend(Person &person)
 {
     const QString agent = QStringLiteral("Agent\u2026");
@@ -17,16 +32,7 @@ testing::AssertionResult openAssetAgentSend(Person &person)
         return offered;
     if (person.seesText(agent))
         return person.click(agent);
-    testing::AssertionResult chosen = testing::AssertionFailure();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        chosen = person.choose(sendTo, agent);
-        if (chosen)
-            return chosen;
-        if (QApplication::activePopupWidget())
-            person.press(Qt::Key_Escape);
-        QTest::qWait(500);
-    }
-    return chosen;
+    return chooseAssetSendTo(person, agent);
 }
 
 } // namespace quorell::e2e

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetAgentSendOpening.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/support/OpenedLinks.h"
@@ -43,7 +44,7 @@ TEST_P(AssetAppSendRoad, APersonSendsAnAssetToNotionAndOpensTheCopy)
     if (person.seesText(notion))
         ASSERT_TRUE(person.click(notion));
     else
-        ASSERT_TRUE(person.choose(QStringLiteral("Send To"), notion));
+        ASSERT_TRUE(chooseAssetSendTo(person, notion));
 
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send to Notion")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Studio handbook")));

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetAgentSendOpening.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
@@ -49,7 +50,7 @@ TEST_P(AssetDeckExportRoad, APersonSavesTheDeckAsAPDF)
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
     ASSERT_TRUE(person.click(person.waitToSeeItem(deckRoadTitle)));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
-    ASSERT_TRUE(person.choose(QStringLiteral("Send To"), QStringLiteral("Export As\u2026")));
+    ASSERT_TRUE(chooseAssetSendTo(person, QStringLiteral("Export As\u2026")));
     ASSERT_TRUE(person.waitUntil([] { return deckRoadSheetInFront("AssetDeckExportSheet"); },
         QStringLiteral("the export sheet")));
 

@@ -61,6 +61,8 @@ TEST_F(DemoMemoryRoutesTest, ADocumentIsPreviewedSavedRefreshedAndRemoved)
 {
     const SavedDocumentSource source{
         .provider = u8("notion"), .id = u8("Team-handbook"), .name = u8("Team handbook"), .includeSubpages = true};
+    // The demo seeds Studio with a saved page of its own.
+    const QList<SavedDocument> seeded = runTask(SavedDocumentsAPI::listDocuments(demoMemoryStudio, signedIn, *client));
     const SavedDocumentPreview preview =
         runTask(SavedDocumentsAPI::previewDocument(demoMemoryStudio, source, signedIn, *client));
     EXPECT_TRUE(preview.sharedWyrle);
@@ -72,7 +74,10 @@ TEST_F(DemoMemoryRoutesTest, ADocumentIsPreviewedSavedRefreshedAndRemoved)
     const SavedDocument saved =
         runTask(SavedDocumentsAPI::saveDocument(demoMemoryStudio, source, preview.memories, signedIn, *client));
     EXPECT_EQ(saved.memories, preview.memories);
-    EXPECT_EQ(runTask(SavedDocumentsAPI::refreshDocuments(demoMemoryStudio, signedIn, *client)), 1);
+    EXPECT_EQ(runTask(SavedDocumentsAPI::refreshDocuments(demoMemoryStudio, signedIn, *client)), seeded.size() + 1);
     runTask(SavedDocumentsAPI::deleteDocument(demoMemoryStudio, saved.id, signedIn, *client));
-    EXPECT_TRUE(runTask(SavedDocumentsAPI::listDocuments(demoMemoryStudio, signedIn, *client)).isEmpty());
+    const QList<SavedDocument> left = runTask(SavedDocumentsAPI::listDocuments(demoMemoryStudio, signedIn, *client));
+    ASSERT_EQ(left.size(), seeded.size());
+    for (qsizetype i = 0; i < left.size(); ++i)
+        EXPECT_EQ(left[i].id, seeded[i].id);
 }

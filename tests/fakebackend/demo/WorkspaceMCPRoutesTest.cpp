@@ -48,9 +48,13 @@ TEST_F(WorkspaceMCPRoutesTest, AWaitingCallIsAnsweredOnceAndKeysAreMintedGivenSc
         << "one copy, at the end";
     EXPECT_EQ(call("PUT", access, R"({"scope":"write:tasks"})").status, 422);
 
+    // A revoked key stays listed, marked so, as the keys page shows it.
     EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/mcp/workspace/tokens/") + newId).status, 204);
-    EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/mcp/workspace/tokens/") + newId).status, 404);
-    EXPECT_EQ(listed("/api/v1/mcp/workspace/tokens").size(), 1);
+    const QJsonArray afterRevoke = listed("/api/v1/mcp/workspace/tokens");
+    ASSERT_EQ(afterRevoke.size(), 2);
+    EXPECT_EQ(afterRevoke[0][QStringLiteral("status")].toString(), QStringLiteral("revoked"));
+    EXPECT_FALSE(afterRevoke[0][QStringLiteral("revoked_at")].toString().isEmpty());
+    EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/mcp/workspace/tokens/no-such-key")).status, 404);
 
     idToken.clear();
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/mcp/workspace/tokens")).status, 401);
