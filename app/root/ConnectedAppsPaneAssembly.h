@@ -43,8 +43,8 @@ ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(A
     AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer);
 
 // The Apps pane, following the store's wyrles; its Figma token sheet and
-// its MCP rows' lists: the keys page of every wyrle, and the servers
-// list (a placeholder until it is built).
+// its MCP rows' lists: the account's servers and the keys page of every
+// wyrle.
 QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services);
 
 } // namespace quorell

@@ -104,9 +104,6 @@ std::function<QJsonArray()> serveConnectedAppRoutes(FakeBackend &backend, const 
     backend.on("DELETE", "/api/v1/connected-apps/{id}").always(signedIn(store, [apps](const Request &request) {
         return disconnectDemoAccount(*apps, request);
     }));
-    backend.on("GET", "/api/v1/mcp-servers").always(signedIn(store, [](const Request &) {
-        return Reply::json(QJsonArray{});
-    }));
     return [apps] { return apps->accounts; };
 }
 

@@ -16,8 +16,8 @@ class DemoStore;
 // The person's connected-app accounts, seeded from demo/connected_apps.json:
 // the list, a browser sign-in's start (whose page the run never reaches: the
 // account it makes appears in the next list), a Figma personal access token
-// (one starting "figd_" connects a seeded account), disconnecting, Slack task
-// reminders, and the MCP servers list the Apps pane counts (none). Gives
+// (one starting "figd_" connects a seeded account), disconnecting and Slack task
+// reminders. Gives
 // the reader of the accounts as they stand, for the wyrles' bindings.
 std::function<QJsonArray()> serveConnectedAppRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
 
