@@ -5,6 +5,7 @@
 #include "ui/design/StoneHairline.h"
 #include "ui/settings/OpensListRow.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/design/ModelErrorAlert.h"
 
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -128,31 +129,12 @@ void ConnectedAppsView::refreshCounts()
 
 void ConnectedAppsView::refreshError()
 {
-    const std::optional<QString> &message = m_model->errorMessage();
-    if (!message) {
-        if (m_errorAlert)
-            m_errorAlert->close();
-        return;
-    }
-    if (m_errorAlert) {
-        m_errorAlert->setInformativeText(*message);
-        return;
-    }
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("connectedAppsErrorAlert"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(tr("Connected apps"));
-    box->setText(tr("Connected apps"));
-    box->setInformativeText(*message);
-    box->setDefaultButton(box->addButton(tr("OK"), QMessageBox::RejectRole));
-    connect(box, &QDialog::finished, m_model, [this, box] {
-        box->deleteLater();
-        m_model->dismissError();
-    });
-    m_errorAlert = box;
-    box->open();
+    followModelErrorAlert(m_errorAlert, *this,
+        {.objectName = QStringLiteral("connectedAppsErrorAlert"), .title = tr("Connected apps")},
+        m_model->errorMessage(), [model = QPointer(m_model)] {
+            if (model)
+                model->dismissError();
+        });
 }
 
 } // namespace quorell

@@ -6,6 +6,7 @@
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
+#include "ui/text/PlainMessageBoxText.h"
 #include "viewmodels/connections/ConnectionUsageTexts.h"
 #include "viewmodels/connections/WyrleConnectionsTexts.h"
 
@@ -157,7 +158,7 @@ void WyrleAIConnectionRow::confirmTurnOff()
     box->setWindowModality(Qt::WindowModal);
     box->setTextFormat(Qt::PlainText);
     box->setText(aiConnectionTurnOffTitle(m_account, m_wyrleName));
-    box->setInformativeText(turnOffWarning(m_account));
+    setPlainInformativeText(*box, turnOffWarning(m_account));
     QPushButton *turnOff = box->addButton(QStringLiteral("Turn Off"), QMessageBox::DestructiveRole);
     turnOff->setObjectName(QStringLiteral("wyrleAIConnectionTurnOffConfirm"));
     box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));

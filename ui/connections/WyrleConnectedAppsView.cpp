@@ -11,6 +11,7 @@
 #include "ui/settings/OpensListRow.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
+#include "ui/design/ModelErrorAlert.h"
 #include "viewmodels/connections/WyrleConnectionsPageModel.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -311,31 +312,12 @@ void WyrleConnectedAppsView::refreshCounts()
 
 void WyrleConnectedAppsView::refreshError()
 {
-    const std::optional<QString> &message = m_model->errorMessage();
-    if (!message) {
-        if (m_errorAlert)
-            m_errorAlert->close();
-        return;
-    }
-    if (m_errorAlert) {
-        m_errorAlert->setInformativeText(*message);
-        return;
-    }
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("wyrleConnectionsErrorAlert"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(QStringLiteral("AI Connections"));
-    box->setText(QStringLiteral("AI Connections"));
-    box->setInformativeText(*message);
-    box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
-    connect(box, &QDialog::finished, m_model, [this, box] {
-        box->deleteLater();
-        m_model->dismissError();
-    });
-    m_errorAlert = box;
-    box->open();
+    followModelErrorAlert(m_errorAlert, *this,
+        {.objectName = QStringLiteral("wyrleConnectionsErrorAlert"), .title = QStringLiteral("AI Connections")},
+        m_model->errorMessage(), [model = QPointer(m_model)] {
+            if (model)
+                model->dismissError();
+        });
 }
 
 void WyrleConnectedAppsView::refreshSignedInApp()

@@ -7,6 +7,7 @@
 #include "ui/mcp/AddMCPServerForm.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
+#include "ui/design/ModelErrorAlert.h"
 #include "viewmodels/connections/WyrleMCPServersModel.h"
 
 #include <QtGui/QShowEvent>
@@ -138,32 +139,12 @@ void WyrleMCPServersView::refreshList()
 
 void WyrleMCPServersView::refreshError()
 {
-    const std::optional<QString> &message = m_model->errorMessage();
-    if (!message) {
-        if (m_errorAlert)
-            m_errorAlert->close();
-        return;
-    }
-    if (m_errorAlert) {
-        m_errorAlert->setInformativeText(*message);
-        return;
-    }
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("wyrleMCPServersAlert"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(tr("MCP Servers"));
-    box->setText(tr("MCP Servers"));
-    box->setInformativeText(*message);
-    box->addButton(QMessageBox::Ok);
     const std::weak_ptr<WyrleMCPServersModel> model = m_model;
-    connect(box, &QDialog::finished, box, [box, model] {
-        box->deleteLater();
-        if (const std::shared_ptr<WyrleMCPServersModel> alive = model.lock())
-            alive->alertClosed();
-    });
-    m_errorAlert = box;
-    box->open();
+    followModelErrorAlert(m_errorAlert, *this, {.objectName = QStringLiteral("wyrleMCPServersAlert"), .title = tr("MCP Servers")},
+        m_model->errorMessage(), [model] {
+            if (const std::shared_ptr<WyrleMCPServersModel> alive = model.lock())
+                alive->alertClosed();
+        });
 }
 
 void WyrleMCPServersView::openAddForm()

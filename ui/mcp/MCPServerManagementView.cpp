@@ -9,6 +9,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSheet.h"
 #include "ui/shell/UncataloguedPushMarker.h"
+#include "ui/design/ModelErrorAlert.h"
 #include "viewmodels/mcp/MCPServerListModel.h"
 #include "viewmodels/mcpservers/MCPServerManagementViewModel.h"
 
@@ -110,32 +111,12 @@ void MCPServerManagementView::refreshServers()
 
 void MCPServerManagementView::refreshError()
 {
-    const std::optional<QString> &message = m_model->servers().errorMessage();
-    if (!message) {
-        if (m_errorAlert)
-            m_errorAlert->close();
-        return;
-    }
-    if (m_errorAlert) {
-        m_errorAlert->setInformativeText(*message);
-        return;
-    }
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("mcpServersAlert"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(tr("MCP Servers"));
-    box->setText(tr("MCP Servers"));
-    box->setInformativeText(*message);
-    box->addButton(QMessageBox::Ok);
     const std::weak_ptr<MCPServerListModel> model = m_model;
-    connect(box, &QDialog::finished, box, [box, model] {
-        box->deleteLater();
-        if (const std::shared_ptr<MCPServerListModel> alive = model.lock())
-            alive->servers().clearErrorMessage();
-    });
-    m_errorAlert = box;
-    box->open();
+    followModelErrorAlert(m_errorAlert, *this, {.objectName = QStringLiteral("mcpServersAlert"), .title = tr("MCP Servers")},
+        m_model->servers().errorMessage(), [model] {
+            if (const std::shared_ptr<MCPServerListModel> alive = model.lock())
+                alive->servers().clearErrorMessage();
+        });
 }
 
 void MCPServerManagementView::openAddForm()

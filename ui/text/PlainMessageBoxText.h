@@ -6,15 +6,22 @@
 
 namespace quorell {
 
-// Outside text (a title, a server's sentence) as a message box's title and
-// message: the box guesses each label's format, and neither is ever markup.
+// Outside text (a name, a server's sentence) as a message box's message:
+// the box guesses the label's format and opens its links, and outside text
+// is never markup.
+inline void setPlainInformativeText(QMessageBox &box, const QString &informative)
+{
+    box.setInformativeText(informative);
+    if (auto *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        message->setTextFormat(Qt::PlainText);
+}
+
+// The same for a message box's title and message.
 inline void setPlainMessageBoxText(QMessageBox &box, const QString &text, const QString &informative)
 {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setInformativeText(informative);
-    if (auto *message = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        message->setTextFormat(Qt::PlainText);
+    setPlainInformativeText(box, informative);
 }
 
 } // namespace quorell

@@ -4,6 +4,7 @@
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/timeline/TimelineRowLabel.h"
+#include "ui/text/PlainMessageBoxText.h"
 #include "viewmodels/wyrlesettings/SavedDocumentTexts.h"
 #include "viewmodels/wyrlesettings/SavedDocumentsSectionModel.h"
 
@@ -132,7 +133,7 @@ void SavedDocumentsSection::presentRemoval()
     const QString title = saveddocuments::removalTitle(removing);
     box->setWindowTitle(title);
     box->setText(title);
-    box->setInformativeText(saveddocuments::removalMessage(*removing));
+    setPlainInformativeText(*box, saveddocuments::removalMessage(*removing));
     QPushButton *confirm = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("saved-document-remove-confirm"));
     box->addButton(QMessageBox::Cancel);

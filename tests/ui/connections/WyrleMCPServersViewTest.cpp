@@ -124,7 +124,7 @@ TEST_F(WyrleMCPServersViewTest, ServersShowTheirSwitchStatusAndAccessAndASwitchI
     EXPECT_EQ(view.errorAlert()->informativeText(), QStringLiteral("That couldn't be changed. Try again later."));
     ASSERT_TRUE(pumpUntil([&] { return view.section(QStringLiteral("s2"))->section()->isEnabled(); }));
     EXPECT_FALSE(view.section(QStringLiteral("s2"))->toggle()->isChecked());
-    view.errorAlert()->button(QMessageBox::Ok)->click();
+    view.errorAlert()->defaultButton()->click();
     EXPECT_TRUE(pumpUntil([&] { return !view.model().errorMessage(); }));
 }
 
