@@ -144,16 +144,14 @@ void WorkspaceMCPManagementView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    startTaskNow([model = std::weak_ptr(m_model)](CancellationToken) -> QCoro::Task<void> {
-        if (const std::shared_ptr<WorkspaceMCPManagementViewModel> held = model.lock())
-            co_await held->load();
-    });
+    // Loads end with the page: they never keep its model alive.
+    startTaskNow([model = m_model.get()](CancellationToken) -> QCoro::Task<void> { co_await model->load(); });
     refreshAlert();
 }
 
 void WorkspaceMCPManagementView::refresh()
 {
-    startTaskNow([model = m_model](CancellationToken) -> QCoro::Task<void> {
+    startTaskNow([model = m_model.get()](CancellationToken) -> QCoro::Task<void> {
         co_await model->reloadTokens();
         co_await model->loadToolCalls();
     });
