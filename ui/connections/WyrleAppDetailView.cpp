@@ -163,7 +163,6 @@ void WyrleAppDetailView::rebuildSections()
     m_membersValue = nullptr;
     m_stopButton = nullptr;
     m_stopPhase = nullptr;
-    m_savedSection = nullptr;
     m_savedDocuments = nullptr;
     m_form = new SettingsForm(this);
     m_form->setObjectName(QStringLiteral("wyrleAppDetailForm"));
@@ -235,17 +234,14 @@ void WyrleAppDetailView::fillAccountMenu()
 void WyrleAppDetailView::buildAppSections(const WyrleAppSectionContext &context)
 {
     const auto addSavedDocuments = [this](SettingsForm &form) {
-        m_savedSection = form.addSection();
-        m_savedSection->setObjectName(QStringLiteral("wyrleAppSavedDocuments"));
         m_savedDocuments = new SavedDocumentsSection(m_wyrle.id, {},
             [model = QPointer(m_model)](const SavedDocument &document) {
                 if (model)
                     model->savedDocumentRemoved(document);
             },
             SavedDocumentsServices{.client = m_services.api, .currentUserId = m_services.currentUserId,
-                .notifications = m_services.notifications, .announcer = m_services.announcer},
-            m_savedSection);
-        m_savedSection->addRow(m_savedDocuments);
+                .notifications = m_services.notifications, .announcer = m_services.announcer});
+        form.addPart(m_savedDocuments);
     };
     const QString &id = m_app.id;
     if (id == QLatin1String("github")) {
@@ -310,7 +306,7 @@ void WyrleAppDetailView::refresh()
     if (m_savedDocuments) {
         const QList<SavedDocument> documents = m_model->savedDocuments().value_or(QList<SavedDocument>{});
         m_savedDocuments->setDocuments(documents);
-        m_savedSection->setVisible(!documents.isEmpty());
+        m_savedDocuments->setVisible(!documents.isEmpty());
     }
 }
 

@@ -90,7 +90,6 @@ private:
     SettingsFormSection *m_accountSection = nullptr;
     SettingsFormSection *m_members = nullptr;
     QLabel *m_membersValue = nullptr;
-    SettingsFormSection *m_savedSection = nullptr;
     SavedDocumentsSection *m_savedDocuments = nullptr;
     QAbstractButton *m_stopButton = nullptr;
     ActionPhaseLabel *m_stopPhase = nullptr;
