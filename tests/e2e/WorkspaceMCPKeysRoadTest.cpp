@@ -153,8 +153,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     person.look(QStringLiteral("keys-with-new-key"));
 
     // Its access narrowed on its page.
-    QAbstractButton *row = keysRoadRowNamed(QStringLiteral("Road key, "));
-    ASSERT_TRUE(row);
+    QAbstractButton *row = nullptr;
+    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(QStringLiteral("Road key, "))) != nullptr; },
+        QStringLiteral("the new key's row")));
     ASSERT_TRUE(person.click(row));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
     ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyAccess-tools:github:read")));
@@ -184,8 +185,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     person.look(QStringLiteral("approved"));
 
     // The new key, revoked behind its question.
-    row = keysRoadRowNamed(QStringLiteral("Road key, "));
-    ASSERT_TRUE(row);
+    // The list is read again after the answer: the row may be on its way back.
+    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(QStringLiteral("Road key, "))) != nullptr; },
+        QStringLiteral("the new key's row again")));
     ASSERT_TRUE(person.click(row));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
     ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyRevoke")));

@@ -10,6 +10,8 @@
 
 #include <QtCore/QJsonObject>
 
+#include <memory>
+
 namespace quorell::test {
 
 // The saved-documents views' services over the real client against the fake
@@ -26,7 +28,14 @@ protected:
     SavedDocumentsServices services()
     {
         return SavedDocumentsServices{
-            .client = *client, .currentUserId = [this] { return signedIn; }, .notifications = bus, .announcer = announcer};
+            .client = *client,
+            // A save that outlives its test finds nobody signed in, never the gone fixture.
+            .currentUserId = [this, alive = std::weak_ptr<const int>(lifetime)]() -> std::optional<QString> {
+                if (alive.expired())
+                    return std::nullopt;
+                return signedIn;
+            },
+            .notifications = bus, .announcer = announcer};
     }
 
     static SavedDocument document(const QString &id, const QString &provider = u8("notion"))
@@ -43,6 +52,7 @@ protected:
 
     NotificationBus bus;
     RecordingAnnouncer announcer;
+    const std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
     QList<std::optional<QString>> changes;
 };
 
