@@ -324,9 +324,13 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
         (QJsonObject{{QStringLiteral("answer_agent_id"), QStringLiteral("demo-agent-cy")},
             {QStringLiteral("reply_channels"),
                 connectionDetailsChannels({{"C56010002", "design"}, {"C56010003", "launch-room"}})}}));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return person.seesText(QStringLiteral("#design")) && person.seesText(QStringLiteral("#launch-room"));
+    const QPointer<QWidget> design = person.waitToSee(QStringLiteral("#design"));
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(person.scrollUntil(design, -1, [&] {
+        const QList<QWidget *> last = person.seenWithText(QStringLiteral("#launch-room"));
+        return !last.isEmpty() && person.seesEndOf(*last.first());
     }, QStringLiteral("the reply channels listed")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("#design")));
     EXPECT_FALSE(connectionDetailsShown<QWidget>(QStringLiteral("WyrleSlackChannelChooser")));
     EXPECT_TRUE(answering() && answering()->isChecked());
     person.look(QStringLiteral("reply-channels-saved"));
@@ -448,8 +452,18 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     EXPECT_FALSE(connectionDetailsShown<QWidget>(QStringLiteral("wyrleMCPServersAlert")));
     person.look(QStringLiteral("mcp-server-added"));
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
-    EXPECT_TRUE(person.waitUntil([] { return !connectionDetailsSheet(QStringLiteral("WyrleMCPServersView")); },
+    ASSERT_TRUE(person.waitUntil([] { return !connectionDetailsSheet(QStringLiteral("WyrleMCPServersView")); },
         QStringLiteral("the MCP servers sheet closed")));
+
+    // The page counts the servers now on here.
+    EXPECT_TRUE(person.waitUntil([&] {
+        for (QWidget *seen : person.seenWithText(QStringLiteral("2 on"))) {
+            if (Person::around(seen, QStringLiteral("wyrleConnectionsMCPServers")))
+                return true;
+        }
+        return false;
+    }, QStringLiteral("the MCP Servers row counting two")));
+    person.look(QStringLiteral("mcp-servers-counted"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ConnectionDetailsRoad, roadWindowSizes(), windowSizeName);
