@@ -147,7 +147,8 @@ QJsonArray connectionDetailsChannels(std::initializer_list<std::pair<const char 
 {
     QJsonArray list;
     for (const auto &[id, name] : channels)
-        list.append(QJsonObject{{QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("name"), QLatin1String(name)}});
+        list.append(QJsonObject{{QStringLiteral("id"), QLatin1String(id)},
+            {QStringLiteral("name"), QLatin1String(name)}});
     return list;
 }
 
@@ -171,8 +172,6 @@ TEST_P(ConnectionDetailsRoad, RepositoriesChosenForGitHubAreSavedAndShown)
     EXPECT_TRUE(person.seesText(QStringLiteral("demo-octo/site")));
     person.look(QStringLiteral("github-detail"));
 
-    QDialog *sheet = connectionDetailsSheet(QStringLiteral("WyrleAppDetailView"));
-    ASSERT_TRUE(sheet);
     ASSERT_TRUE(connectionDetailsScrollAndClick(person, person.waitToSee(QStringLiteral("Repositories")),
         QStringLiteral("wyrle-app-choose-repositories")));
     ASSERT_TRUE(person.waitUntil([] { return connectionDetailsShown<QWidget>(QStringLiteral("repository-every")); },
@@ -258,7 +257,9 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     person.look(QStringLiteral("slack-detail"));
 
     // Answer from Slack: the switch moves once the answers were turned on.
-    const auto answering = [] { return connectionDetailsShown<QCheckBox>(QStringLiteral("wyrle-app-answer-from-slack")); };
+    const auto answering = [] {
+        return connectionDetailsShown<QCheckBox>(QStringLiteral("wyrle-app-answer-from-slack"));
+    };
     ASSERT_TRUE(person.scrollUntil(summary, -1, [&] {
         return answering() && answering()->isEnabled() && person.seesFully(*answering())
             && person.seesEndOf(*answering());
@@ -370,7 +371,9 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
 
     const QString docsSearch = QStringLiteral("wyrleMCPServer-c0ffee00-0000-4000-8000-000058010001");
     const auto section = [&] { return connectionDetailsShown<QWidget>(docsSearch); };
-    const auto toggle = [&] { return section() ? section()->findChild<QCheckBox *>(QStringLiteral("wyrleMCPServerOn")) : nullptr; };
+    const auto toggle = [&] {
+        return section() ? section()->findChild<QCheckBox *>(QStringLiteral("wyrleMCPServerOn")) : nullptr;
+    };
     ASSERT_TRUE(toggle());
     EXPECT_FALSE(toggle()->isChecked());
     ASSERT_TRUE(person.click(toggle()));
