@@ -60,10 +60,10 @@ testing::AssertionResult connectionDetailsOpen(Person &person, const QString &ap
 {
     const QString name = app + QStringLiteral(" details");
     QWidget *details = nullptr;
-    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"), 10s);
-    if (!heading)
+    const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"), 10s);
+    if (!firstRow)
         return testing::AssertionFailure() << "the Connections page is not seen";
-    if (auto seen = person.scrollUntil(heading, -1, [&] {
+    if (auto seen = person.scrollUntil(firstRow, -1, [&] {
             const QList<QWidget *> named = person.seenNamed(name);
             details = named.isEmpty() ? nullptr : named.first();
             return details && person.seesFully(*details);
@@ -77,12 +77,11 @@ testing::AssertionResult connectionDetailsOpen(Person &person, const QString &ap
 }
 
 // Scrolls the page under over until the shown widget of that name is seen whole, and clicks it.
-template <typename T = QWidget>
 testing::AssertionResult connectionDetailsScrollAndClick(Person &person, QWidget *over, const QString &name)
 {
-    T *target = nullptr;
+    QWidget *target = nullptr;
     if (auto seen = person.scrollUntil(over, -1, [&] {
-            target = connectionDetailsShown<T>(name);
+            target = connectionDetailsShown<QWidget>(name);
             return target && person.seesFully(*target) && person.seesEndOf(*target);
         }, name);
         !seen)
