@@ -8,6 +8,7 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/text/PlainMenuText.h"
+#include "ui/design/MenuIndicator.h"
 #include "viewmodels/assets/AssetDetailPaneModel.h"
 
 #include <QtGui/QAction>
@@ -65,7 +66,7 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
     m_more->setAccessibleName(QStringLiteral("More"));
     m_more->setToolTip(QStringLiteral("More"));
     m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    hideMenuIndicator(*m_more);
     m_more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *ellipsis = new QLabel;
     ellipsis->setPixmap(symbolIcon(u"ellipsis.circle", stoneColor(StoneColor::text, *this))

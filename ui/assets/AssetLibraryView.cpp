@@ -10,6 +10,7 @@
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "ui/shell/ShellCommandKeys.h"
+#include "ui/design/MenuIndicator.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "services/assets/WyrleSendApps.h"
 
@@ -51,7 +52,7 @@ QToolButton *assetPageMenuButton(const QString &title, QWidget *parent,
     auto *button = new QToolButton(parent);
     button->setText(title);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    hideMenuIndicator(*button);
     auto *menu = new QMenu(button);
     // Filled when it opens, so it shows the choices of that moment.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, fill = std::move(fill)] {

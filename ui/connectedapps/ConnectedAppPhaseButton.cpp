@@ -6,6 +6,7 @@
 #include "ui/design/DestructiveButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/Typography.h"
+#include "ui/design/MenuIndicator.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -30,7 +31,7 @@ ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look 
     case Look::menu: {
         auto *menuButton = new QToolButton(parent);
         menuButton->setPopupMode(QToolButton::InstantPopup);
-        menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+        hideMenuIndicator(*menuButton);
         menuButton->setMinimumHeight(StoneButton::minimumHeight);
         button = menuButton;
         break;

@@ -12,6 +12,7 @@
 #include "ui/settings/SettingsSheet.h"
 #include "ui/wyrlesettings/SaveToMemoryView.h"
 #include "ui/wyrlesettings/SavedDocumentsSection.h"
+#include "ui/design/MenuIndicator.h"
 #include "viewmodels/connections/WyrleAppDetailModel.h"
 #include "viewmodels/connections/WyrleAppDetailTexts.h"
 #include "viewmodels/connections/WyrleConnectionsTexts.h"
@@ -186,6 +187,7 @@ void WyrleAppDetailView::buildAccountSection()
     m_accountButton->setObjectName(QStringLiteral("wyrleAppAccount"));
     m_accountButton->setPopupMode(QToolButton::InstantPopup);
     m_accountButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    hideMenuIndicator(*m_accountButton);
     m_accountMenu = new QMenu(m_accountButton);
     m_accountMenu->setObjectName(QStringLiteral("wyrleAppAccountMenu"));
     m_accountButton->setMenu(m_accountMenu);
