@@ -553,6 +553,16 @@ testing::AssertionResult Person::click(QWidget *target)
         if (!guard)
             return testing::AssertionFailure() << "the control went away while it faded in";
     }
+    // A person waits a moment for a greyed-out control to come alive, then
+    // presses it whatever it shows.
+    if (target && !target->isEnabled()) {
+        const QPointer<QWidget> guard(target);
+        const QDeadlineTimer greyed(5s);
+        while (guard && !guard->isEnabled() && !greyed.hasExpired())
+            runMainLoopFor(10ms);
+        if (!guard)
+            return testing::AssertionFailure() << "the control went away while it was greyed out";
+    }
     QPoint at;
     if (auto result = reachable(target, at); !result)
         return result;
