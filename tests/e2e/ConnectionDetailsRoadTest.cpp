@@ -324,11 +324,12 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
         (QJsonObject{{QStringLiteral("answer_agent_id"), QStringLiteral("demo-agent-cy")},
             {QStringLiteral("reply_channels"),
                 connectionDetailsChannels({{"C56010002", "design"}, {"C56010003", "launch-room"}})}}));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("#design")));
-    // Both saved channels are listed in the section. (A clang build's page
-    // does not move under the wheel once the chooser closed; a person's
-    // scrolling there is left to look into.)
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("#launch-room")));
+    const QPointer<QWidget> design = person.waitToSee(QStringLiteral("#design"));
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(person.scrollUntil(design, -1, [&] {
+        const QList<QWidget *> last = person.seenWithText(QStringLiteral("#launch-room"));
+        return !last.isEmpty() && person.seesEndOf(*last.first());
+    }, QStringLiteral("the reply channels listed")));
     EXPECT_TRUE(person.seesText(QStringLiteral("#design")));
     EXPECT_FALSE(connectionDetailsShown<QWidget>(QStringLiteral("WyrleSlackChannelChooser")));
     EXPECT_TRUE(answering() && answering()->isChecked());

@@ -776,6 +776,14 @@ testing::AssertionResult Person::scroll(QWidget *over, int notches)
 {
     if (!over || !sees(*over))
         return testing::AssertionFailure() << describe(over).toStdString() << " is not seen to scroll";
+    // A page greyed out while it saves does not move under the wheel: a
+    // person waits a moment for it to come back.
+    const QPointer<QWidget> guard(over);
+    const QDeadlineTimer greyed(5s);
+    while (guard && !guard->isEnabled() && !greyed.hasExpired())
+        runMainLoopFor(10ms);
+    if (!guard)
+        return testing::AssertionFailure() << "what was to be scrolled went away while it was greyed out";
     QWidget *top = over->window();
     const QPoint at = seenRect(*over).center();
     QWidget *hit = top->childAt(at);
