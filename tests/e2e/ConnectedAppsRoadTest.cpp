@@ -2,14 +2,13 @@
 #include "tests/e2e/CaughtPages.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtGui/QGuiApplication>
-#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -19,44 +18,6 @@ namespace {
 class ConnectedAppsRoad : public testing::TestWithParam<QSize>
 {
 };
-
-QWidget *connectedAppsRoadSettingsWindow()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == QStringLiteral("Settings"))
-            return window;
-    }
-    return nullptr;
-}
-
-// The one shown widget of the window by its object name.
-template <typename W>
-W *connectedAppsRoadShown(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        for (W *found : window->findChildren<W *>(name)) {
-            if (found->isVisible())
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-// Clicks the settings tab titled title where its bar shows it.
-testing::AssertionResult connectedAppsRoadPickTab(QWidget &settings, const QString &title)
-{
-    auto *bar = settings.findChild<QTabBar *>();
-    if (!bar)
-        return testing::AssertionFailure() << "no tab bar in the Settings window";
-    for (int i = 0; i < bar->count(); ++i) {
-        if (bar->tabText(i) == title) {
-            QTest::mouseClick(settings.windowHandle(), Qt::LeftButton, {},
-                bar->mapTo(&settings, bar->tabRect(i).center()));
-            return testing::AssertionSuccess();
-        }
-    }
-    return testing::AssertionFailure() << "no tab " << title.toStdString();
-}
 
 } // namespace
 
@@ -72,10 +33,7 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    person.press(QKeySequence(QStringLiteral("Ctrl+,")));
-    ASSERT_TRUE(person.waitUntil([] { return connectedAppsRoadSettingsWindow() != nullptr; },
-        QStringLiteral("the Settings window")));
-    ASSERT_TRUE(connectedAppsRoadPickTab(*connectedAppsRoadSettingsWindow(), QStringLiteral("Apps")));
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Apps")));
     for (const char *name : {"GitHub", "Linear", "Notion", "Google Workspace", "Firebase", "Search Console", "Slack",
              "Figma"})
         ASSERT_TRUE(person.waitToSee(QString::fromUtf8(name))) << name;
@@ -90,7 +48,7 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Connect Another Account")));
     QWidget *account = nullptr;
     ASSERT_TRUE(person.waitUntil([&] {
-        account = connectedAppsRoadShown<QWidget>(QStringLiteral("connectedAccount-c4e1a2b3-7d5f-4a6b-9c8d-000054010001"));
+        account = shownNamed<QWidget>(QStringLiteral("connectedAccount-c4e1a2b3-7d5f-4a6b-9c8d-000054010001"));
         return account && person.sees(*account);
     }, QStringLiteral("the GitHub account on its app's page")));
     person.look(QStringLiteral("github-accounts"));
@@ -100,12 +58,12 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     EXPECT_TRUE(person.seesText(QStringLiteral("Repositories, pull requests, code")));
     person.look(QStringLiteral("github-account"));
 
-    QWidget *disconnect = connectedAppsRoadShown<QWidget>(QStringLiteral("connectedAccountDisconnect"));
+    QWidget *disconnect = shownNamed<QWidget>(QStringLiteral("connectedAccountDisconnect"));
     ASSERT_TRUE(disconnect);
     ASSERT_TRUE(person.click(disconnect));
     QPushButton *confirm = nullptr;
     ASSERT_TRUE(person.waitUntil([&] {
-        confirm = connectedAppsRoadShown<QPushButton>(QStringLiteral("connectedAccountDisconnectConfirm"));
+        confirm = shownNamed<QPushButton>(QStringLiteral("connectedAccountDisconnectConfirm"));
         return confirm && person.sees(*confirm);
     }, QStringLiteral("the disconnect confirmation")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Disconnect demo-octo?")));
@@ -134,7 +92,7 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Figma details")));
     QWidget *useToken = nullptr;
     ASSERT_TRUE(person.waitUntil([&] {
-        useToken = connectedAppsRoadShown<QWidget>(QStringLiteral("connectedAppAddToken"));
+        useToken = shownNamed<QWidget>(QStringLiteral("connectedAppAddToken"));
         return useToken && person.sees(*useToken);
     }, QStringLiteral("Figma's token button")));
     ASSERT_TRUE(person.click(useToken));

@@ -1,6 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonArray>
@@ -28,21 +29,6 @@ class ConnectionDetailsRoad : public testing::TestWithParam<QSize>
 };
 
 const std::string connectionDetailsPersonalApps = "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/connected-apps/";
-
-// The one shown widget of that class and object name in any window, if any.
-template <typename T>
-T *connectionDetailsShown(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        for (T *found : window->findChildren<T *>(name)) {
-            if (found->isVisible())
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 // The shown sheet whose root or pushed page carries that object name.
 QDialog *connectionDetailsSheet(const QString &page)
@@ -81,7 +67,7 @@ testing::AssertionResult connectionDetailsScrollAndClick(Person &person, QWidget
 {
     QWidget *target = nullptr;
     if (auto seen = person.scrollUntil(over, -1, [&] {
-            target = connectionDetailsShown<QWidget>(name);
+            target = shownNamed<QWidget>(name);
             return target && person.seesFully(*target) && person.seesEndOf(*target);
         }, name);
         !seen)
@@ -173,12 +159,12 @@ TEST_P(ConnectionDetailsRoad, RepositoriesChosenForGitHubAreSavedAndShown)
 
     ASSERT_TRUE(connectionDetailsScrollAndClick(person, person.waitToSee(QStringLiteral("Repositories")),
         QStringLiteral("wyrle-app-choose-repositories")));
-    ASSERT_TRUE(person.waitUntil([] { return connectionDetailsShown<QWidget>(QStringLiteral("repository-every")); },
+    ASSERT_TRUE(person.waitUntil([] { return shownNamed<QWidget>(QStringLiteral("repository-every")); },
         QStringLiteral("the repositories listed")));
     person.look(QStringLiteral("repository-chooser"));
 
     // The search finds acme's repositories whatever the case typed.
-    auto *search = connectionDetailsShown<QLineEdit>(QStringLiteral("repository-search"));
+    auto *search = shownNamed<QLineEdit>(QStringLiteral("repository-search"));
     ASSERT_TRUE(search);
     ASSERT_TRUE(person.click(search));
     person.type(QStringLiteral("ACME"));
@@ -194,7 +180,7 @@ TEST_P(ConnectionDetailsRoad, RepositoriesChosenForGitHubAreSavedAndShown)
     ASSERT_TRUE(connectionDetailsTick(person, QStringLiteral("demo-octo/notes")));
     ASSERT_TRUE(connectionDetailsTick(person, QStringLiteral("demo-octo/design-tokens")));
     person.look(QStringLiteral("repositories-changed"));
-    ASSERT_TRUE(person.click(connectionDetailsShown<QWidget>(QStringLiteral("resource-chooser-done"))));
+    ASSERT_TRUE(person.click(shownNamed<QWidget>(QStringLiteral("resource-chooser-done"))));
 
     const std::string path = connectionDetailsPersonalApps + "github";
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 1; },
@@ -213,7 +199,7 @@ TEST_P(ConnectionDetailsRoad, RepositoriesChosenForGitHubAreSavedAndShown)
     EXPECT_TRUE(person.seesText(QStringLiteral("demo-octo/site")));
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("demo-octo/notes")); },
         QStringLiteral("the unticked repository gone")));
-    EXPECT_FALSE(connectionDetailsShown<QWidget>(QStringLiteral("WyrleRepositoryChooser")));
+    EXPECT_FALSE(shownNamed<QWidget>(QStringLiteral("WyrleRepositoryChooser")));
     EXPECT_FALSE(person.seesText(QStringLiteral("That couldn't be changed")));
     person.look(QStringLiteral("repositories-saved"));
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
@@ -257,7 +243,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
 
     // Answer from Slack: the switch moves once the answers were turned on.
     const auto answering = [] {
-        return connectionDetailsShown<QCheckBox>(QStringLiteral("wyrle-app-answer-from-slack"));
+        return shownNamed<QCheckBox>(QStringLiteral("wyrle-app-answer-from-slack"));
     };
     ASSERT_TRUE(person.scrollUntil(summary, -1, [&] {
         return answering() && answering()->isEnabled() && person.seesFully(*answering())
@@ -274,7 +260,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     // connection, is not offered.
     QComboBox *answeredBy = nullptr;
     ASSERT_TRUE(person.scrollUntil(summary, -1, [&] {
-        answeredBy = connectionDetailsShown<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
+        answeredBy = shownNamed<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
         return answeredBy && person.seesFully(*answeredBy) && person.seesEndOf(*answeredBy);
     }, QStringLiteral("the Answered by picker")));
     EXPECT_TRUE(person.seesText(QStringLiteral("What answers can use  ›")));
@@ -289,7 +275,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     EXPECT_EQ(agentSaved.value(QStringLiteral("resource_config")).toObject(),
         (QJsonObject{{QStringLiteral("answer_agent_id"), QStringLiteral("demo-agent-cy")}}));
     ASSERT_TRUE(person.waitUntil([&] {
-        answeredBy = connectionDetailsShown<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
+        answeredBy = shownNamed<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
         return answeredBy && answeredBy->currentText() == QStringLiteral("Cy");
     }, QStringLiteral("Cy answering")));
     person.look(QStringLiteral("slack-answering"));
@@ -298,7 +284,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     ASSERT_TRUE(connectionDetailsScrollAndClick(person, summary, QStringLiteral("wyrle-app-choose-reply-channels")));
     QLineEdit *filter = nullptr;
     ASSERT_TRUE(person.waitUntil([&] {
-        filter = connectionDetailsShown<QLineEdit>(QStringLiteral("slack-channel-filter"));
+        filter = shownNamed<QLineEdit>(QStringLiteral("slack-channel-filter"));
         return filter && person.sees(*filter);
     }, QStringLiteral("the channels listed")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("general")));
@@ -315,7 +301,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("design")); },
         QStringLiteral("the filter on launch")));
     ASSERT_TRUE(connectionDetailsTick(person, QStringLiteral("launch-room")));
-    ASSERT_TRUE(person.click(connectionDetailsShown<QWidget>(QStringLiteral("resource-chooser-done"))));
+    ASSERT_TRUE(person.click(shownNamed<QWidget>(QStringLiteral("resource-chooser-done"))));
 
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 3; },
         QStringLiteral("the reply channels saved")));
@@ -331,7 +317,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
         return !last.isEmpty() && person.seesEndOf(*last.first());
     }, QStringLiteral("the reply channels listed")));
     EXPECT_TRUE(person.seesText(QStringLiteral("#design")));
-    EXPECT_FALSE(connectionDetailsShown<QWidget>(QStringLiteral("WyrleSlackChannelChooser")));
+    EXPECT_FALSE(shownNamed<QWidget>(QStringLiteral("WyrleSlackChannelChooser")));
     EXPECT_TRUE(answering() && answering()->isChecked());
     person.look(QStringLiteral("reply-channels-saved"));
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
@@ -369,7 +355,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     person.look(QStringLiteral("mcp-servers-off"));
 
     const QString docsSearch = QStringLiteral("wyrleMCPServer-c0ffee00-0000-4000-8000-000058010001");
-    const auto section = [&] { return connectionDetailsShown<QWidget>(docsSearch); };
+    const auto section = [&] { return shownNamed<QWidget>(docsSearch); };
     const auto toggle = [&] {
         return section() ? section()->findChild<QCheckBox *>(QStringLiteral("wyrleMCPServerOn")) : nullptr;
     };
@@ -404,8 +390,8 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     QLineEdit *address = nullptr;
     QLineEdit *name = nullptr;
     ASSERT_TRUE(person.waitUntil([&] {
-        QWidget *addressField = connectionDetailsShown<QWidget>(QStringLiteral("mcpServerAddressField"));
-        QWidget *nameField = connectionDetailsShown<QWidget>(QStringLiteral("mcpServerNameField"));
+        QWidget *addressField = shownNamed<QWidget>(QStringLiteral("mcpServerAddressField"));
+        QWidget *nameField = shownNamed<QWidget>(QStringLiteral("mcpServerNameField"));
         address = addressField ? addressField->findChild<QLineEdit *>() : nullptr;
         name = nameField ? nameField->findChild<QLineEdit *>() : nullptr;
         return address && name;
@@ -414,7 +400,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     person.type(QStringLiteral("https://mcp.tickets.example/mcp"));
     ASSERT_TRUE(person.click(name));
     person.type(QStringLiteral("Tickets"));
-    QWidget *add = connectionDetailsShown<QWidget>(QStringLiteral("mcpServerAddConfirm"));
+    QWidget *add = shownNamed<QWidget>(QStringLiteral("mcpServerAddConfirm"));
     ASSERT_TRUE(add);
     ASSERT_TRUE(person.waitUntil([&] { return add->isEnabled(); }, QStringLiteral("Add enabled")));
     person.look(QStringLiteral("mcp-add-form"));
@@ -441,7 +427,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
         1);
 
     // The new row: on, read-only, with the tools the test found.
-    const auto added = [&] { return connectionDetailsShown<QWidget>(QStringLiteral("wyrleMCPServer-") + createdId); };
+    const auto added = [&] { return shownNamed<QWidget>(QStringLiteral("wyrleMCPServer-") + createdId); };
     ASSERT_TRUE(person.waitUntil([&] {
         QWidget *row = added();
         auto *on = row ? row->findChild<QCheckBox *>(QStringLiteral("wyrleMCPServerOn")) : nullptr;
@@ -451,7 +437,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     auto *addedAccess = added()->findChild<QComboBox *>(QStringLiteral("wyrleMCPServerAccess"));
     ASSERT_TRUE(addedAccess);
     EXPECT_EQ(addedAccess->currentText(), QStringLiteral("Read"));
-    EXPECT_FALSE(connectionDetailsShown<QWidget>(QStringLiteral("wyrleMCPServersAlert")));
+    EXPECT_FALSE(shownNamed<QWidget>(QStringLiteral("wyrleMCPServersAlert")));
     person.look(QStringLiteral("mcp-server-added"));
     ASSERT_TRUE(person.click(QStringLiteral("Done")));
     ASSERT_TRUE(person.waitUntil([] { return !connectionDetailsSheet(QStringLiteral("WyrleMCPServersView")); },

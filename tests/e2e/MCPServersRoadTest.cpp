@@ -1,15 +1,14 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -19,54 +18,6 @@ namespace {
 class MCPServersRoad : public testing::TestWithParam<QSize>
 {
 };
-
-QWidget *mcpServersRoadSettingsWindow()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == QStringLiteral("Settings"))
-            return window;
-    }
-    return nullptr;
-}
-
-// The one shown widget by its object name, in any window.
-template <typename W>
-W *mcpServersRoadShown(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        for (W *found : window->findChildren<W *>(name)) {
-            if (found->isVisible())
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-testing::AssertionResult mcpServersRoadPickTab(QWidget &settings, const QString &title)
-{
-    auto *bar = settings.findChild<QTabBar *>();
-    if (!bar)
-        return testing::AssertionFailure() << "no tab bar in the Settings window";
-    for (int i = 0; i < bar->count(); ++i) {
-        if (bar->tabText(i) == title) {
-            QTest::mouseClick(settings.windowHandle(), Qt::LeftButton, {},
-                bar->mapTo(&settings, bar->tabRect(i).center()));
-            return testing::AssertionSuccess();
-        }
-    }
-    return testing::AssertionFailure() << "no tab " << title.toStdString();
-}
-
-// Waits for the shown widget of that object name and clicks it.
-testing::AssertionResult mcpServersRoadClickShown(Person &person, const QString &name)
-{
-    QWidget *target = nullptr;
-    const testing::AssertionResult seen = person.waitUntil([&] {
-        target = mcpServersRoadShown<QWidget>(name);
-        return target && person.sees(*target);
-    }, name);
-    return seen ? person.click(target) : seen;
-}
 
 } // namespace
 
@@ -80,10 +31,7 @@ TEST_P(MCPServersRoad, AServerIsAddedTestedOpenedAndRemoved)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    person.press(QKeySequence(QStringLiteral("Ctrl+,")));
-    ASSERT_TRUE(person.waitUntil([] { return mcpServersRoadSettingsWindow() != nullptr; },
-        QStringLiteral("the Settings window")));
-    ASSERT_TRUE(mcpServersRoadPickTab(*mcpServersRoadSettingsWindow(), QStringLiteral("Apps")));
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Apps")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Workspace MCP Keys")));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Manage MCP Servers")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Docs Search")));
@@ -94,10 +42,10 @@ TEST_P(MCPServersRoad, AServerIsAddedTestedOpenedAndRemoved)
     // The form: Add waits for a name and a usable address.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Add MCP Server…")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Paste the address from the server's own setup page.")));
-    QWidget *add = mcpServersRoadShown<QWidget>(QStringLiteral("mcpServerAddConfirm"));
+    QWidget *add = shownNamed<QWidget>(QStringLiteral("mcpServerAddConfirm"));
     ASSERT_TRUE(add);
     EXPECT_FALSE(add->isEnabled());
-    QWidget *addressField = mcpServersRoadShown<QWidget>(QStringLiteral("mcpServerAddressField"));
+    QWidget *addressField = shownNamed<QWidget>(QStringLiteral("mcpServerAddressField"));
     ASSERT_TRUE(addressField);
     auto *address = addressField->findChild<QLineEdit *>();
     ASSERT_TRUE(address);
@@ -106,7 +54,7 @@ TEST_P(MCPServersRoad, AServerIsAddedTestedOpenedAndRemoved)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Enter the server's web address, starting with https://.")));
     person.press(Qt::Key_A, Qt::ControlModifier);
     person.type(QStringLiteral("https://mcp.tickets.example/mcp"));
-    QWidget *nameField = mcpServersRoadShown<QWidget>(QStringLiteral("mcpServerNameField"));
+    QWidget *nameField = shownNamed<QWidget>(QStringLiteral("mcpServerNameField"));
     ASSERT_TRUE(nameField);
     auto *name = nameField->findChild<QLineEdit *>();
     ASSERT_TRUE(name);
@@ -145,11 +93,11 @@ TEST_P(MCPServersRoad, AServerIsAddedTestedOpenedAndRemoved)
     EXPECT_TRUE(person.seesText(QStringLiteral("lookup")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Not on in any wyrle")));
     person.look(QStringLiteral("detail"));
-    ASSERT_TRUE(mcpServersRoadClickShown(person, QStringLiteral("mcpServerRemove")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("mcpServerRemove")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Remove Tickets?")));
     EXPECT_TRUE(person.seesText(QStringLiteral("No wyrle uses this server.")));
     person.look(QStringLiteral("remove-confirmation"));
-    ASSERT_TRUE(mcpServersRoadClickShown(person, QStringLiteral("mcpServerRemoveConfirm")));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("mcpServerRemoveConfirm")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Tickets")); },
         QStringLiteral("the server gone from the list")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Docs Search")));

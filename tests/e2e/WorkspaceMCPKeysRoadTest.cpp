@@ -1,17 +1,16 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
-#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -21,28 +20,6 @@ namespace {
 class WorkspaceMCPKeysRoad : public testing::TestWithParam<QSize>
 {
 };
-
-QWidget *keysRoadSettingsWindow()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == QStringLiteral("Settings"))
-            return window;
-    }
-    return nullptr;
-}
-
-// The one shown widget of any window by its object name.
-template <typename W>
-W *keysRoadShown(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        for (W *found : window->findChildren<W *>(name)) {
-            if (found->isVisible())
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 // The shown button whose spoken name starts so: a key's row, read by its title.
 QAbstractButton *keysRoadRowNamed(const QString &start)
@@ -56,25 +33,10 @@ QAbstractButton *keysRoadRowNamed(const QString &start)
     return nullptr;
 }
 
-testing::AssertionResult keysRoadPickTab(QWidget &settings, const QString &title)
-{
-    auto *bar = settings.findChild<QTabBar *>();
-    if (!bar)
-        return testing::AssertionFailure() << "no tab bar in the Settings window";
-    for (int i = 0; i < bar->count(); ++i) {
-        if (bar->tabText(i) == title) {
-            QTest::mouseClick(settings.windowHandle(), Qt::LeftButton, {},
-                bar->mapTo(&settings, bar->tabRect(i).center()));
-            return testing::AssertionSuccess();
-        }
-    }
-    return testing::AssertionFailure() << "no tab " << title.toStdString();
-}
-
 // Scrolls the page down until the widget of that name is seen, and clicks it.
 testing::AssertionResult keysRoadScrollAndClick(Person &person, const QString &name)
 {
-    QWidget *target = keysRoadShown<QWidget>(name);
+    QWidget *target = shownNamed<QWidget>(name);
     if (!target)
         return testing::AssertionFailure() << "no shown " << name.toStdString();
     QWidget *page = target;
@@ -104,11 +66,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    person.press(QKeySequence(QStringLiteral("Ctrl+,")));
-    ASSERT_TRUE(person.waitUntil([] { return keysRoadSettingsWindow() != nullptr; }, QStringLiteral("the Settings window")));
-    ASSERT_TRUE(keysRoadPickTab(*keysRoadSettingsWindow(), QStringLiteral("Apps")));
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Apps")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Workspace MCP Keys")));
-    QWidget *keysRow = keysRoadShown<QWidget>(QStringLiteral("connectedAppsMCPKeys"));
+    QWidget *keysRow = shownNamed<QWidget>(QStringLiteral("connectedAppsMCPKeys"));
     ASSERT_TRUE(keysRow);
     QAbstractButton *manage = keysRow->findChild<QAbstractButton *>();
     ASSERT_TRUE(manage);
@@ -122,15 +82,15 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     person.look(QStringLiteral("keys"));
 
     // A new key for the demo wyrle, with one tool.
-    ASSERT_TRUE(person.click(keysRoadShown<QWidget>(QStringLiteral("workspaceMCPCreateKey"))));
+    ASSERT_TRUE(person.click(shownNamed<QWidget>(QStringLiteral("workspaceMCPCreateKey"))));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Can suggest memories")));
-    QWidget *name = keysRoadShown<QWidget>(QStringLiteral("createKeyNameValue"));
+    QWidget *name = shownNamed<QWidget>(QStringLiteral("createKeyNameValue"));
     ASSERT_TRUE(name);
     ASSERT_TRUE(person.click(name));
     person.type(QStringLiteral("Road key"));
     ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("createKeyTool-tools:github:read")));
     person.look(QStringLiteral("create-form"));
-    ASSERT_TRUE(person.click(keysRoadShown<QWidget>(QStringLiteral("createKeyCreate"))));
+    ASSERT_TRUE(person.click(shownNamed<QWidget>(QStringLiteral("createKeyCreate"))));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Key Created")));
     const QList<fake::Request> mints = app.backend().requests("POST", "/api/v1/mcp/workspace/tokens");
     ASSERT_EQ(mints.size(), 1);
@@ -139,7 +99,7 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("tool_scopes")].toVariant().toStringList(),
         QStringList{QStringLiteral("tools:github:read")});
     // Until the key is copied the page is the only way on.
-    QWidget *done = keysRoadShown<QWidget>(QStringLiteral("keyCreatedDone"));
+    QWidget *done = shownNamed<QWidget>(QStringLiteral("keyCreatedDone"));
     ASSERT_TRUE(done);
     EXPECT_FALSE(done->isEnabled());
     EXPECT_FALSE(person.seesText(QStringLiteral("Back")));
@@ -193,13 +153,13 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyRevoke")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoke this key?")));
     person.look(QStringLiteral("revoke-question"));
-    QWidget *confirm = keysRoadShown<QWidget>(QStringLiteral("workspaceMCPKeyRevokeConfirm"));
+    QWidget *confirm = shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyRevokeConfirm"));
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(person.click(confirm));
-    ASSERT_TRUE(person.waitUntil([&] { return keysRoadShown<QWidget>(QStringLiteral("workspaceMCPKeyRevoke")) == nullptr; },
+    ASSERT_TRUE(person.waitUntil([&] { return shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyRevoke")) == nullptr; },
         QStringLiteral("the revoke button gone")));
     EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001").size(), 1);
-    QWidget *status = keysRoadShown<QWidget>(QStringLiteral("workspaceMCPKeyStatusText"));
+    QWidget *status = shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyStatusText"));
     ASSERT_TRUE(status);
     EXPECT_TRUE(person.seesText(QStringLiteral("Revoked")));
     person.look(QStringLiteral("revoked"));

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+
+class Person;
+
+// The one shown widget of that class and object name in any shown window,
+// if any.
+template <typename W>
+W *shownNamed(const QString &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (W *found : window->findChildren<W *>(name)) {
+            if (found->isVisible())
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// Opens the Settings window with Ctrl+, and picks its tab titled title by a
+// click where the bar shows it.
+testing::AssertionResult openSettingsTab(Person &person, const QString &title);
+
+} // namespace quorell::e2e
