@@ -159,9 +159,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     ASSERT_TRUE(person.waitUntil([&] { return shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyRevoke")) == nullptr; },
         QStringLiteral("the revoke button gone")));
     EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001").size(), 1);
-    QWidget *status = shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyStatusText"));
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(person.seesText(QStringLiteral("Revoked")));
+    // The page is drawn again for the revoked key; its new rows show a moment later.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoked")));
+    EXPECT_TRUE(shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyStatusText")));
     person.look(QStringLiteral("revoked"));
 }
 
