@@ -1,0 +1,46 @@
+#include "viewmodels/automations/AutomationDateLabels.h"
+
+#include "base/time/Iso8601.h"
+#include "models/tasks/ScheduledTask.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimeZone>
+
+namespace quorell {
+
+namespace {
+
+// The locale's long date without its year (and a literal that follows it,
+// as in "yyyy 'г'."), its full names abbreviated; then its short time
+// without seconds.
+QString automationLabelFormat(const QLocale &locale)
+{
+    static const QRegularExpression year(QStringLiteral("[,.\\s]*y+(\\s*'[^']*'\\.?)?"));
+    static const QRegularExpression seconds(QStringLiteral("[:.]s+"));
+    QString date = locale.dateFormat(QLocale::LongFormat);
+    date.remove(year);
+    date.replace(QStringLiteral("dddd"), QStringLiteral("ddd"));
+    date.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(seconds);
+    return date.trimmed() + QStringLiteral(", ") + time;
+}
+
+} // namespace
+
+std::optional<QString> formattedAutomationDate(QStringView iso8601, const QTimeZone &zone, const QLocale &locale)
+{
+    const std::optional<QDateTime> instant = iso8601::parse(iso8601);
+    if (!instant)
+        return std::nullopt;
+    return locale.toString(instant->toTimeZone(zone), automationLabelFormat(locale));
+}
+
+std::optional<QString> automationNextRunLabel(const ScheduledTask &task, const QTimeZone &zone, const QLocale &locale)
+{
+    return formattedAutomationDate(task.nextFireAt, zone, locale);
+}
+
+} // namespace quorell
