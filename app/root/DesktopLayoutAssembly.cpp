@@ -117,6 +117,14 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
         };
     }
+    if (collaborators.makeAutomationsPage) {
+        const ShellPaneFactory::Make placeholder = factory.panes.scheduledTasks;
+        factory.panes.scheduledTasks = [make = collaborators.makeAutomationsPage, placeholder](
+                                           const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
+            const std::optional<QString> wyrleId = choice.wyrle ? std::optional(choice.wyrle->id) : choice.wyrleId;
+            return wyrleId ? make(*wyrleId, parent) : placeholder(choice, content, parent);
+        };
+    }
     if (collaborators.makeAgentForm) {
         factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
         ShellAgentsStackMakers agentsStackPages;

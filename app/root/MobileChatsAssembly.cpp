@@ -214,6 +214,13 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return wyrle ? make(*wyrle, parent) : new QWidget(parent);
         };
     }
+    if (services.makeAutomationsPage) {
+        pages.scheduledTasks = [make = services.makeAutomationsPage](const MobileChatsStackPage &,
+                                   MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+            return wyrle ? make(wyrle->id, parent) : new QWidget(parent);
+        };
+    }
     if (services.makeAgentForm) {
         pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
         pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);

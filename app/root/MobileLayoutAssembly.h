@@ -55,6 +55,7 @@ struct MobileLayoutCollaborators
     std::optional<WyrleSettingsPageServices> wyrleSettings{};
     // A wyrle's Connections page, as the desktop layout makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
+    std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

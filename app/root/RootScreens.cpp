@@ -13,6 +13,7 @@
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
+#include "app/root/ScheduledTasksPageAssembly.h"
 #include "localagent/files/FileAccessManager.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
@@ -383,6 +384,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
         .makeConnectionsPage = connectionsPageMaker(),
+        .makeAutomationsPage = automationsPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
@@ -465,6 +467,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .makeConnectionsPage = connectionsPageMaker(),
+        .makeAutomationsPage = automationsPageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -542,6 +545,13 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
             },
             wyrle, parent);
     };
+}
+
+std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::automationsPageMaker()
+{
+    return scheduledTasksPageMaker({.api = session.api, .signedIn = session.signedIn, .appState = chats.appState,
+        .analytics = platform.analytics, .changes = session.automationChanges, .announcer = platform.announcer,
+        .clock = platform.clock});
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peoplePageMaker()

@@ -102,6 +102,7 @@ struct RootScreens final
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
+    std::function<QWidget *(const QString &wyrleId, QWidget *parent)> automationsPageMaker();
     // A screen's own model choices, for the agent form and the agents page.
     std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker();
     // The agent form, for both layouts and the agents page.
