@@ -31,7 +31,7 @@ ScheduledTask listTask(const char *id, bool active, std::optional<QString> wyrle
     return task;
 }
 
-QStringList listIds(const QList<ScheduledTask> &tasks)
+QStringList automationListIds(const QList<ScheduledTask> &tasks)
 {
     QStringList ids;
     for (const ScheduledTask &task : tasks)
@@ -116,7 +116,7 @@ TEST_F(ScheduledTasksModelTest, ListsThisWyrlesActiveTasksThenInactiveOnesWhenSh
     EXPECT_EQ(model->content(), Content::table);
     EXPECT_FALSE(model->loading());
     EXPECT_EQ(loads.argsSent(), QStringList{u8("uid-1")});
-    EXPECT_EQ(listIds(model->rows()), (QStringList{u8("a"), u8("b")})) << "inactive rows stay hidden though sent";
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")})) << "inactive rows stay hidden though sent";
     EXPECT_EQ(model->showInactiveTitle(), u8("Show Inactive"));
 
     model->toggleShowInactive();
@@ -124,7 +124,7 @@ TEST_F(ScheduledTasksModelTest, ListsThisWyrlesActiveTasksThenInactiveOnesWhenSh
     EXPECT_EQ(loads.argsSent().last(), u8("uid-1 inactive"));
     loads.calls.last().reply.finish(QList<ScheduledTask>(reply));
     test::pumpEvents();
-    EXPECT_EQ(listIds(model->rows()), (QStringList{u8("a"), u8("b"), u8("off")}));
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b"), u8("off")}));
     EXPECT_EQ(model->showInactiveTitle(), u8("Hide Inactive"));
 }
 
@@ -156,7 +156,7 @@ TEST_F(ScheduledTasksModelTest, FailuresShowAsTheUnavailableViewFirstAndAsTheFoo
     ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 3; }));
     answerLastLoad(listFailure(503));
     EXPECT_EQ(model->content(), Content::table);
-    EXPECT_EQ(listIds(model->rows()), QStringList{u8("a")});
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("a")});
     EXPECT_EQ(model->footerText(), u8("Couldn't refresh automations. Open this page again to retry."));
     EXPECT_TRUE(model->footerIsFailure());
 }
@@ -182,7 +182,7 @@ TEST_F(ScheduledTasksModelTest, OnlyTheNewestLoadWritesAndAnotherAccountsReplyEm
     ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 4; }));
     loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("stale", true)});
     test::pumpEvents();
-    EXPECT_EQ(listIds(model->rows()), QStringList{u8("new")});
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("new")});
     EXPECT_TRUE(model->loading());
 
     // Signed out and in again meanwhile: an empty table, no error.
@@ -293,11 +293,11 @@ TEST_F(ScheduledTasksModelTest, ADeleteRemovesTheRowAndNoLoadInFlightBringsItBac
     EXPECT_TRUE(model->isChanging(u8("a")));
     deletes.calls[0].reply.finish();
     test::pumpEvents();
-    EXPECT_EQ(listIds(model->rows()), QStringList{u8("b")});
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("b")});
     EXPECT_EQ(loads.calls.size(), 2) << "a delete reloads nothing";
     loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("a", true), listTask("b", true)});
     test::pumpEvents();
-    EXPECT_EQ(listIds(model->rows()), QStringList{u8("b")});
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("b")});
     EXPECT_EQ(analytics.attemptResults(attempt), QStringList{u8("success")}) << "committed: no cancel";
 
     // The selection keeps the deleted id: the Delete command finds nothing.
@@ -330,7 +330,7 @@ TEST_F(ScheduledTasksModelTest, TheDeleteQuestionsAttemptEndsOnceHoweverItEnds)
     ASSERT_TRUE(test::pumpUntil([&] { return model->actionError().has_value(); }));
     EXPECT_EQ(*model->actionError(), u8("Couldn't delete \"Task a\". Try again."));
     EXPECT_EQ(analytics.attemptResults(failed), QStringList{u8("failure server_error")});
-    EXPECT_EQ(listIds(model->rows()), QStringList{u8("a")});
+    EXPECT_EQ(automationListIds(model->rows()), QStringList{u8("a")});
 }
 
 TEST_F(ScheduledTasksModelTest, ADeleteGoesOnAfterThePageWent)
