@@ -120,6 +120,8 @@ public:
     ~LocalDetectionModel() override;
 
     const QString &flowId() const { return m_flowId; }
+    // Where an open panel starts when the suggested folder is missing.
+    const QString &home() const { return m_services.home; }
 
     const QList<DetectedLocalProvider> &detectedLocalProviders() const { return m_detectedLocalProviders; }
     bool isDetectingLocalProviders() const { return m_isDetectingLocalProviders; }
