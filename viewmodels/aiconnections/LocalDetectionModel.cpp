@@ -229,20 +229,8 @@ QCoro::Task<void> LocalDetectionModel::runLocalDetection()
 
     const QList<DetectedLocalProvider> servers = co_await guarded(this,
         m_services.detectionCache.detectedProviders(true));
-    const GCloudADCSource gcloud{
-        .fileAccessManager = m_services.fileAccess,
-        .configDirectoryPath = gcloudConfigDirectory(),
-        .credentialsPathOverride = m_services.defaults.string(gcloudCredentialsPathKey),
-    };
-    const std::optional<VertexADCParser::ParsedConfig> vertex = gcloud.loadConfig();
-    const AWSSharedCredentialsSource aws{
-        .fileAccessManager = m_services.fileAccess,
-        .credentialsFilePathValue = awsCredentialsFilePath(),
-        .configFilePathValue = AWSSharedCredentialsSource::defaultConfigFilePath(m_services.environment,
-            m_services.home),
-        .environment = m_services.environment,
-    };
-    const QList<AWSSharedCredentialsSource::ProfileCredentials> profiles = aws.loadProfiles();
+    const std::optional<VertexADCParser::ParsedConfig> vertex = loadVertexADC();
+    const QList<AWSSharedCredentialsSource::ProfileCredentials> profiles = loadAWSProfiles();
 
     // Reported whether or not a newer run replaced this one.
     analytics.logProviderSetupResult(attempt,
@@ -433,6 +421,28 @@ void LocalDetectionModel::choose(ProviderFind::Found found, ProviderSetupOrigin 
 
 // --- where the credentials are ---
 
+std::optional<VertexADCParser::ParsedConfig> LocalDetectionModel::loadVertexADC() const
+{
+    const GCloudADCSource gcloud{
+        .fileAccessManager = m_services.fileAccess,
+        .configDirectoryPath = gcloudConfigDirectory(),
+        .credentialsPathOverride = m_services.defaults.string(gcloudCredentialsPathKey),
+    };
+    return gcloud.loadConfig();
+}
+
+QList<AWSSharedCredentialsSource::ProfileCredentials> LocalDetectionModel::loadAWSProfiles() const
+{
+    const AWSSharedCredentialsSource aws{
+        .fileAccessManager = m_services.fileAccess,
+        .credentialsFilePathValue = awsCredentialsFilePath(),
+        .configFilePathValue = AWSSharedCredentialsSource::defaultConfigFilePath(m_services.environment,
+            m_services.home),
+        .environment = m_services.environment,
+    };
+    return aws.loadProfiles();
+}
+
 std::optional<QString> LocalDetectionModel::grantedPathCovering(const QString &path) const
 {
     const std::optional<FileAccessManager::AllowedFolder> folder = m_services.fileAccess.folderContaining(path);
@@ -452,7 +462,8 @@ QString LocalDetectionModel::awsCredentialsFilePath() const
 QString LocalDetectionModel::gatewayConfigDirectory(CredentialLocation location) const
 {
     const LocalGatewayFiles files{
-        .folderContaining = [this](const QString &path) { return grantedPathCovering(path); },
+        // Only the configuration folder is asked for, which reads no file.
+        .folderContaining = {},
         .environmentValue = [environment = m_services.environment](const char *name) -> std::optional<QString> {
             const QString key = QString::fromLatin1(name);
             return environment.contains(key) ? std::optional(environment.value(key)) : std::nullopt;

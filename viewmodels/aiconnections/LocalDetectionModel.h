@@ -195,6 +195,9 @@ private:
     void choose(ProviderFind::Found found, ProviderSetupOrigin origin);
     // The granted folder that covers path, as shown.
     std::optional<QString> grantedPathCovering(const QString &path) const;
+    // Read from the user's files under their grants.
+    std::optional<VertexADCParser::ParsedConfig> loadVertexADC() const;
+    QList<AWSSharedCredentialsSource::ProfileCredentials> loadAWSProfiles() const;
     QString gcloudConfigDirectory() const;
     QString awsCredentialsFilePath() const;
     QString gatewayConfigDirectory(CredentialLocation location) const;
