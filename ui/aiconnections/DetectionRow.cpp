@@ -40,6 +40,8 @@ DetectionRow::DetectionRow(QWidget *parent)
     row->addLayout(column, 1);
     m_buttons->setSpacing(8);
     row->addLayout(m_buttons);
+    m_title->setObjectName(QStringLiteral("DetectionRowTitle"));
+    m_subtitle->setObjectName(QStringLiteral("DetectionRowSubtitle"));
     m_subtitle->hide();
     followColorScheme(*m_symbol, [this](ColorScheme) { paintSymbol(); });
 }

@@ -11,7 +11,8 @@ class QPushButton;
 namespace quorell {
 
 // One row of what detection found or offers to set up: a symbol, a title
-// with a subtitle under it, and bordered buttons at the trailing edge.
+// with a subtitle under it ("DetectionRowTitle", "DetectionRowSubtitle"),
+// and bordered buttons at the trailing edge.
 class DetectionRow : public QWidget
 {
     Q_OBJECT
@@ -22,8 +23,6 @@ public:
     void setSymbol(const QString &symbol, StoneColor ink);
     void setTitle(const QString &title);
     void setSubtitle(const QString &subtitle);
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *subtitleLabel() const { return m_subtitle; }
     // A bordered button after the others.
     QPushButton *addButton(const QString &text, const QString &objectName);
 

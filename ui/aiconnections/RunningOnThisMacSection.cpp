@@ -158,10 +158,12 @@ void RunningOnThisMacSection::makeManualForm(SettingsFormSection &section)
     serverLayout->addWidget(m_server, 1);
     m_checking = new SmallSpinner(serverRow);
     m_checking->setObjectName(QStringLiteral("CheckingManualServer"));
+    m_checking->setAccessibleName(QStringLiteral("Checking server"));
     inkForeground(*m_checking, StoneColor::textSecondary);
     serverLayout->addWidget(m_checking, 0, Qt::AlignVCenter);
     m_check = new SecondaryButton(QStringLiteral("Check"), runningSectionButtonRadius, serverRow);
     m_check->setObjectName(QStringLiteral("CheckManualServerButton"));
+    m_check->setAccessibleName(QStringLiteral("Check server"));
     connect(m_check, &QPushButton::clicked, &m_model, &LocalDetectionModel::checkManualEndpoint);
     serverLayout->addWidget(m_check, 0, Qt::AlignVCenter);
     section.addRow(serverRow);
@@ -293,9 +295,7 @@ void RunningOnThisMacSection::refreshManualForm()
     const bool checking = m_model.isCheckingManualEndpoint();
     m_check->setVisible(!checking);
     m_check->setEnabled(m_model.canCheckManualEndpoint());
-    m_check->setAccessibleName(QStringLiteral("Check server"));
     m_checking->setVisible(checking);
-    m_checking->setAccessibleName(QStringLiteral("Checking server"));
     const auto &failure = m_model.manualEndpointFailure();
     m_manualFailure->setText(failure ? failure->message : QString());
     m_manualFailure->setVisible(failure.has_value());

@@ -297,8 +297,6 @@ void LocalDetectionModel::suggestManualEndpointProvider()
 
 void LocalDetectionModel::checkManualEndpoint()
 {
-    if (m_isCheckingManualEndpoint)
-        return;
     m_work.startNow([this](CancellationToken token) { return runManualServerCheck(std::move(token)); });
 }
 

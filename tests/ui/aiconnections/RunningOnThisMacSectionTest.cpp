@@ -114,13 +114,8 @@ TEST_F(RunningOnThisMacSectionTest, ADetectionShowsItsFindsAndTheirActionsConnec
 
     const QList<QWidget *> cards = shownRows(u"DetectedProviderCard"_s);
     ASSERT_EQ(cards.size(), 2);
-    EXPECT_EQ(cards.at(0)->findChildren<QLabel *>().at(1)->text(), u"hermes server"_s);
-    const auto subtitleOf = [](QWidget *card) {
-        for (QLabel *label : card->findChildren<QLabel *>())
-            if (label->text().startsWith(u"http"_s))
-                return label->text();
-        return QString();
-    };
+    EXPECT_EQ(named<QLabel>(u"DetectionRowTitle"_s, cards.at(0)).text(), u"hermes server"_s);
+    const auto subtitleOf = [this](QWidget *card) { return named<QLabel>(u"DetectionRowSubtitle"_s, card).text(); };
     EXPECT_EQ(subtitleOf(cards.at(0)), u"http://127.0.0.1:8642 • requires an API key"_s);
     EXPECT_EQ(subtitleOf(cards.at(1)), u"http://127.0.0.1:1234 • 3 models"_s);
     EXPECT_TRUE(named(u"DetectedProviderGrantAccessButton"_s, cards.at(0)).isVisibleTo(window.get()));
@@ -136,11 +131,7 @@ TEST_F(RunningOnThisMacSectionTest, ADetectionShowsItsFindsAndTheirActionsConnec
     auto &picker = named<QComboBox>(u"DetectedAWSProfilePicker"_s);
     EXPECT_TRUE(picker.isVisibleTo(window.get()));
     EXPECT_EQ(picker.currentText(), u"default"_s);
-    QLabel *awsCaption = nullptr;
-    for (QLabel *label : named(u"DetectedAWSProfileCard"_s).findChildren<QLabel *>())
-        if (label->text().startsWith(u"AWS credentials found"_s))
-            awsCaption = label;
-    ASSERT_TRUE(awsCaption);
+    auto *awsCaption = &named<QLabel>(u"DetectionRowSubtitle"_s, &named(u"DetectedAWSProfileCard"_s));
     EXPECT_EQ(awsCaption->text(), u"AWS credentials found • us-west-2"_s);
     picker.setCurrentIndex(1);
     Q_EMIT picker.activated(1);
@@ -209,10 +200,7 @@ TEST_F(RunningOnThisMacSectionTest, NothingFoundSaysSoOnceAndAGrantThroughTheOpe
     ASSERT_TRUE(test::pumpUntil([&] { return !model->isDetectingLocalProviders(); }));
     auto &awsRow = named(u"SetUpAWSAccessRow"_s);
     EXPECT_EQ(named<QPushButton>(u"SetUpLocalAccessButton"_s, &awsRow).text(), u"Change Folder"_s);
-    bool saysGranted = false;
-    for (QLabel *label : awsRow.findChildren<QLabel *>())
-        saysGranted |= label->text().startsWith(u"Access granted ("_s);
-    EXPECT_TRUE(saysGranted);
+    EXPECT_TRUE(named<QLabel>(u"DetectionRowSubtitle"_s, &awsRow).text().startsWith(u"Access granted ("_s));
 }
 
 TEST_F(RunningOnThisMacSectionTest, TheManualFormChecksWhatIsTypedAndShowsWhyNothingWasAdded)
@@ -252,7 +240,7 @@ TEST_F(RunningOnThisMacSectionTest, TheManualFormChecksWhatIsTypedAndShowsWhyNot
     ASSERT_TRUE(test::pumpUntil([&] { return shownRows(u"DetectedProviderCard"_s).size() == 1; }));
     EXPECT_TRUE(address.text().isEmpty());
     EXPECT_TRUE(name.text().isEmpty());
-    QLabel *title = shownRows(u"DetectedProviderCard"_s).first()->findChildren<QLabel *>().at(1);
+    QLabel *title = &named<QLabel>(u"DetectionRowTitle"_s, shownRows(u"DetectedProviderCard"_s).first());
     EXPECT_EQ(title->text(), u"<b>Box</b>"_s);
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
     EXPECT_TRUE(shown(u"AfterLocalDetection"_s));
