@@ -4,7 +4,6 @@
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootObjects.h"
-#include "localagent/discovery/LocalGatewayFiles.h"
 #include "localagent/runtimes/ClaudeAgentTools.h"
 #include "localagent/runtimes/HermesLocalRuns.h"
 #include "models/navigation/DeepLinkTarget.h"
@@ -129,12 +128,6 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , claudeHelper{claudeHelperLauncher}
     , fileAccess{*platform.userDefaults, FileAccessManager::Dependencies::live()}
-    , localProviderProbes{platform.transport}
-    , localProviderDiscovery{localProviderProbes,
-          LocalProviderDiscoveryService::defaultEndpoints(LocalGatewayFiles::live(fileAccess),
-              platform.info->value(InfoKey::localProviderPorts).value_or(QString()))}
-    , localProviderDetection{[this](CancellationToken token) { return localProviderDiscovery.discover(std::move(token)); },
-          platform.clock}
     , localAgentRuntimes{{
         .files = fileAccess,
         .openClawClients = [this]() -> OpenClawGatewayClients & { return root.agents.localAgentTools.openClawClients(); },

@@ -12,9 +12,6 @@
 #include "base/ref/OptionalRef.h"
 #include "localagent/claude/ClaudeHelperFile.h"
 #include "localagent/claude/ClaudeHelperLauncher.h"
-#include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
-#include "localagent/discovery/LocalProviderDetectionCache.h"
-#include "localagent/discovery/LocalProviderDiscoveryService.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/runtimes/LocalRuntimes.h"
 #include "localagent/service/LocalAgentService.h"
@@ -173,13 +170,6 @@ struct RootSession final
     ClaudeHelperApp claudeHelper;
     // The folders the user granted to agents' tools and Claude turns.
     FileAccessManager fileAccess;
-    // The model servers and agent runtimes on this computer's loopback
-    // ports (moved as "QUORELL_LOCAL_PROVIDER_PORTS" says) and at addresses
-    // the user types, and the answer kept for the process, which the add
-    // sheet asks for.
-    HTTPLocalProviderProbeTransport localProviderProbes;
-    LocalProviderDiscoveryService localProviderDiscovery;
-    LocalProviderDetectionCache localProviderDetection;
     // This machine as a local agent. Not per account: it binds itself to the
     // signed-in account, and the session's sign-out resets that binding. The
     // runs and clients of its runtimes and the tools it serves are made
