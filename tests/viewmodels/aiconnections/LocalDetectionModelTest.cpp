@@ -274,6 +274,16 @@ TEST_F(LocalDetectionModelTest, TheSilentLookOffersWhatTheCacheKnowsUnlessSometh
     EXPECT_EQ(chosen.first().origin, ProviderSetupOrigin::passiveOffer);
     EXPECT_FALSE(model->hasRunLocalDetection());
 
+    // The step left before the answer came: nothing is offered.
+    LocalDetectionModel &left = freshSheet();
+    left.stepShown();
+    ASSERT_TRUE(test::pumpUntil([&] { return discoveries.waiting() == 1; }));
+    left.stepHidden();
+    discoveries.answer(found);
+    test::pumpEvents();
+    test::pumpEvents();
+    EXPECT_TRUE(left.detectedLocalProviders().isEmpty());
+
     // Detect pressed before the silent answer: the silent answer is dropped.
     LocalDetectionModel &late = freshSheet();
     late.stepShown();
