@@ -111,6 +111,10 @@ TEST_F(RunningOnThisMacSectionTest, ADetectionShowsItsFindsAndTheirActionsConnec
     discoveries.answer({hermes, server(u"openai_compatible"_s, 1234, {u"a"_s, u"b"_s, u"c"_s})});
     ASSERT_TRUE(test::pumpUntil([&] { return detect.isEnabled(); }));
     test::saveGrab(*window, u"running-on-this-computer-found"_s);
+    theme.setScheme(ColorScheme::dark);
+    test::pumpEvents();
+    test::saveGrab(*window, u"running-on-this-computer-found-dark"_s);
+    theme.setScheme(ColorScheme::light);
 
     const QList<QWidget *> cards = shownRows(u"DetectedProviderCard"_s);
     ASSERT_EQ(cards.size(), 2);
