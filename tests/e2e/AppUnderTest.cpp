@@ -52,6 +52,8 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     qputenv("QUORELL_API_URL", url);
     qputenv("QUORELL_IDENTITY_ORIGIN", url);
     qputenv("QUORELL_IDENTITY_API_KEY", "demo");
+    // The demo backend is also the model server detection finds where LM Studio listens.
+    qputenv("QUORELL_LOCAL_PROVIDER_PORTS", "1234=" + QByteArray::number(m_backend->port()));
 }
 
 AppUnderTest::~AppUnderTest()
