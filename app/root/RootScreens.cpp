@@ -192,7 +192,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
                         },
-                        addProviderKeySheetMaker(platform, session), parent);
+                        addProviderKeySheetMaker(root), parent);
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
@@ -239,7 +239,7 @@ OnboardingServices RootScreens::onboardingServices()
         .api = session.api,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session)};
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 
 KeySyncModel::Dependencies RootScreens::keySyncDependencies()
@@ -388,7 +388,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session)};
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
@@ -427,7 +427,7 @@ MakeAgentForm RootScreens::agentFormMaker()
             },
         },
         .makeChoices = agentModelChoicesMaker(),
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session),
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
     });
 }
 
@@ -539,7 +539,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .signedIn = session.signedIn,
                     .auth = session.auth,
                     .info = *platform.info},
-                .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session),
+                .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
                 .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
                                             const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },

@@ -80,6 +80,7 @@ void ProviderChoiceRow::build(QWidget *leading, const QString &name, const QStri
         column->addWidget(line);
     }
     row->addLayout(column, 1);
+    row->setAlignment(column, Qt::AlignVCenter);
     row->addWidget(providerChoiceSymbol(QStringLiteral("chevron.right"), providerChoiceChevronSide, this), 0,
         Qt::AlignVCenter);
 }
