@@ -240,8 +240,11 @@ TEST_F(AddProviderKeySheetTest, EveryProviderRowOpensAnEmptyFormOfOneFlow)
 
     // Step 1 offers the sign-ins, then the keys, then the rest behind a row.
     QStringList rows;
-    for (const ProviderChoiceRow *row : flow.currentPage()->findChildren<ProviderChoiceRow *>())
+    for (const ProviderChoiceRow *row : flow.currentPage()->findChildren<ProviderChoiceRow *>()) {
         rows.append(row->objectName());
+        // A wrapped line under the name is not cut off.
+        EXPECT_GE(row->height(), row->layout()->heightForWidth(row->width())) << row->objectName().toStdString();
+    }
     EXPECT_EQ(rows, (QStringList{u"provider-choice-openrouter"_s, u"provider-choice-codex"_s, u"provider-choice-openai"_s,
                         u"provider-choice-anthropic"_s, u"provider-choice-google"_s, u"add-provider-key-more-providers"_s}));
 
