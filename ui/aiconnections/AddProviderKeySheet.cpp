@@ -151,13 +151,12 @@ QWidget *AddProviderKeySheet::makeMoreProviders()
     return form;
 }
 
-void AddProviderKeySheet::addChoiceRows(QWidget &section, const QList<ProviderChoice> &choices)
+void AddProviderKeySheet::addChoiceRows(SettingsFormSection &section, const QList<ProviderChoice> &choices)
 {
-    auto &rows = static_cast<SettingsFormSection &>(section);
     for (const ProviderChoice &choice : choices) {
         auto *row = new ProviderChoiceRow(choice);
         connect(row, &QPushButton::clicked, this, [this, id = choice.id] { openStep2(id, std::nullopt, false); });
-        rows.addRow(row);
+        section.addRow(row);
     }
 }
 

@@ -22,6 +22,7 @@ namespace quorell {
 class AnalyticsService;
 class ProviderKeyFormManaging;
 class ProviderKeyFormViewModel;
+class SettingsFormSection;
 
 // What the add-AI-connection flow is made with: the form's manager and
 // analytics, what the first step looks for on this computer with, what the
@@ -73,7 +74,7 @@ protected:
 private:
     QWidget *makeStep1();
     QWidget *makeMoreProviders();
-    void addChoiceRows(QWidget &section, const QList<ProviderChoice> &choices);
+    void addChoiceRows(SettingsFormSection &section, const QList<ProviderChoice> &choices);
     // carryPending: opened by the flow itself (for the caller's provider or
     // a find), not by a provider row.
     void openStep2(const QString &provider, const std::optional<ProviderFind> &find, bool carryPending);
