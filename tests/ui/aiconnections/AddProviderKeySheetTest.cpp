@@ -32,6 +32,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -284,6 +285,24 @@ TEST_F(AddProviderKeySheetTest, EveryProviderRowOpensAnEmptyFormOfOneFlow)
     EXPECT_EQ(flow.currentForm()->selectedProvider(), u8("bedrock"));
     EXPECT_EQ(flow.currentForm()->setupFlowID(), flowId);
     EXPECT_EQ(flow.depth(), 3);
+}
+
+TEST_F(AddProviderKeySheetTest, AProviderRowIsReachedAndOpenedFromTheKeyboard)
+{
+    AddProviderKeySheetArguments arguments;
+    arguments.onComplete = [] {};
+    AddProviderKeySheet &flow = opened(std::move(arguments));
+    for (int presses = 0; presses < 30 && QApplication::focusWidget()
+         && QApplication::focusWidget()->objectName() != u8("provider-choice-openai");
+         ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(focused->objectName(), u8("provider-choice-openai"));
+    QTest::keyClick(focused, Qt::Key_Space);
+    test::pumpEvents();
+    ASSERT_TRUE(flow.currentForm());
+    EXPECT_EQ(flow.currentForm()->selectedProvider(), u8("openai"));
 }
 
 TEST_F(AddProviderKeySheetTest, AKeyFreeServerOfTheCallersLocalProviderOpensItsFormFromTheFind)
