@@ -1,24 +1,42 @@
 #include "app/root/AddProviderKeySheetAssembly.h"
 
-#include "app/root/RootPlatform.h"
-#include "app/root/RootSession.h"
+#include "app/root/RootObjects.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "ui/aiconnections/AddProviderKeySheet.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcessEnvironment>
 
 #include <memory>
 
 namespace quorell {
 
-MakeAddProviderKeySheet addProviderKeySheetMaker(RootPlatform &platform, RootSession &session)
+MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root)
 {
-    auto manager = std::make_shared<ProviderKeyFormManager>(session.providerAccounts);
-    return [&platform, &session, manager](AddProviderKeySheetArguments arguments, QWidget *parent) -> QWidget * {
+    // Every sheet made through this maker saves through the one manager.
+    auto manager = std::make_shared<ProviderKeyFormManager>(root.session.providerAccounts);
+    return [&root, manager](AddProviderKeySheetArguments arguments, QWidget *parent) -> QWidget * {
+        RootPlatform &platform = root.platform;
+        RootSession &session = root.session;
         return new AddProviderKeySheet(std::move(arguments),
-            {.formManager = *manager,
+            {
+                .formManager = *manager,
                 .analytics = platform.analytics,
                 .setupAnalytics = platform.analytics,
-                .fileAccess = session.fileAccess,
-                .announcer = platform.announcer},
+                .detection = {.detectionCache = root.agents.localProviderDetection,
+                    .discovery = root.agents.localProviderDiscovery,
+                    .fileAccess = session.fileAccess,
+                    .defaults = *platform.userDefaults,
+                    .analytics = platform.analytics,
+                    .home = QDir::homePath(),
+                    .environment = QProcessEnvironment::systemEnvironment()},
+                .step2 = {.announcer = platform.announcer,
+                    .clock = platform.clock,
+                    .clipboard = platform.clipboard,
+                    .webAuthenticationSession = platform.webAuthentication,
+                    .apiBaseURL = platform.info->value(InfoKey::apiBaseUrl).value_or(QString()),
+                    .currentUserId = [&session] { return session.signedIn.currentFirebaseUserID(); }},
+            },
             parent);
     };
 }

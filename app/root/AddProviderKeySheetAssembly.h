@@ -4,11 +4,10 @@
 
 namespace quorell {
 
-struct RootPlatform;
-struct RootSession;
+struct RootObjects;
 
 // The add-AI-connection flow every host embeds or presents, over the run's
-// provider accounts, analytics and granted folders.
-MakeAddProviderKeySheet addProviderKeySheetMaker(RootPlatform &platform, RootSession &session);
+// provider accounts, analytics, granted folders and local server detection.
+MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root);
 
 } // namespace quorell

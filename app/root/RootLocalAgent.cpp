@@ -1,6 +1,8 @@
 #include "app/root/RootLocalAgent.h"
 
 #include "app/root/RootObjects.h"
+#include "localagent/discovery/LocalGatewayFiles.h"
+#include "localagent/discovery/LocalProviderDiscoveryLive.h"
 
 namespace quorell {
 
@@ -46,6 +48,12 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
     , localAgentTools{LocalAgentToolServing::live(platform.transport, platform.clock, localAgentRoutes, session.encryption,
         session.signedIn, session.localAgent, session.fileAccess, shellTool, learning, skills,
         OpenClawGatewayRPCClient::Dependencies::live(platform.keyring, openClawIdentities, *platform.info))}
+    , localProviderProbes{platform.transport}
+    , localProviderDetection{liveLocalProviderProbe(localProviderProbes, session.fileAccess, *platform.info),
+          platform.clock}
+    , localProviderDiscovery{localProviderProbes,
+          LocalProviderDiscoveryService::defaultEndpoints(LocalGatewayFiles::live(session.fileAccess),
+              platform.info->value(InfoKey::localProviderPorts).value_or(QString()))}
 {
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
+#include "localagent/discovery/LocalProviderDetectionCache.h"
+#include "localagent/discovery/LocalProviderDiscoveryService.h"
 #include "localagent/dispatch/LocalAgentToolServing.h"
 #include "localagent/hermes/HermesLocalRunRecords.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
@@ -51,6 +54,12 @@ struct RootLocalAgent final
     // This computer's device identity towards OpenClaw gateways, made on first use.
     OpenClawGatewayDeviceIdentityStore openClawIdentities;
     LocalAgentToolServing localAgentTools;
+    // The model servers and agent runtimes the add-AI-connection flow finds
+    // on this computer's known ports, kept between its showings, and the
+    // check of an address the person types.
+    HTTPLocalProviderProbeTransport localProviderProbes;
+    LocalProviderDetectionCache localProviderDetection;
+    LocalProviderDiscoveryService localProviderDiscovery;
 };
 
 } // namespace quorell

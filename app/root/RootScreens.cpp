@@ -193,7 +193,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
                         },
-                        addProviderKeySheetMaker(platform, session), parent);
+                        addProviderKeySheetMaker(root), parent);
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
@@ -240,7 +240,7 @@ OnboardingServices RootScreens::onboardingServices()
         .api = session.api,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session)};
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 
 KeySyncModel::Dependencies RootScreens::keySyncDependencies()
@@ -390,7 +390,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session)};
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
@@ -429,7 +429,7 @@ MakeAgentForm RootScreens::agentFormMaker()
             },
         },
         .makeChoices = agentModelChoicesMaker(),
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session),
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
     });
 }
 
@@ -542,7 +542,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .signedIn = session.signedIn,
                     .auth = session.auth,
                     .info = *platform.info},
-                .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session),
+                .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
                 .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
                                             const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },

@@ -2,11 +2,13 @@
 
 #include "models/providers/ProviderCatalog.h"
 #include "ui/aiconnections/ProviderChoiceRow.h"
+#include "ui/aiconnections/RunningOnThisMacSection.h"
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/timeline/TimelineRowLabel.h"
+#include "viewmodels/aiconnections/ProviderKeyFormStart.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QEvent>
@@ -49,12 +51,14 @@ AddProviderKeySheet::AddProviderKeySheet(AddProviderKeySheetArguments arguments,
     , m_arguments(std::move(arguments))
     , m_services(std::move(services))
     , m_start(AddProviderKeySheetStart::forInitialProvider(m_arguments.initialProvider))
+    , m_detection(new LocalDetectionModel(m_services.detection, m_start.flowId, m_arguments.initialProvider, this))
     , m_stack(new QStackedWidget(this))
     , m_back(new QPushButton(QStringLiteral("Back")))
     , m_title(new QLabel)
     , m_leave(new QPushButton(m_arguments.onSetUpLater ? QStringLiteral("Set Up Later") : QStringLiteral("Cancel")))
 {
     setObjectName(QStringLiteral("AddProviderKeySheet"));
+    setMinimumSize(minimumSheetSize);
 
     auto *chrome = new ToolbarChrome(this);
     m_back->setObjectName(QStringLiteral("add-provider-key-back"));
@@ -82,9 +86,13 @@ AddProviderKeySheet::AddProviderKeySheet(AddProviderKeySheetArguments arguments,
     column->addWidget(chrome);
     column->addWidget(m_stack, 1);
 
-    push(makeStep1());
+    connect(m_detection, &LocalDetectionModel::findChosen, this,
+        [this](const ProviderFind &find) { openStep2(find.provider(), find, true); });
+    m_step1 = makeStep1();
+    m_step1->installEventFilter(this);
+    push(m_step1);
     if (m_start.showsStep2)
-        openStep2(m_start.selectedProvider, true);
+        openStep2(m_start.selectedProvider, std::nullopt, true);
 }
 
 AddProviderKeySheet::~AddProviderKeySheet() = default;
@@ -112,6 +120,7 @@ QWidget *AddProviderKeySheet::makeStep1()
         m_arguments.introducesConnecting ? QStringLiteral("Connect an AI") : QStringLiteral("Add AI Connection"));
     if (m_arguments.introducesConnecting)
         form->addSection()->addRow(addProviderKeyIntro(form));
+    form->addPart(new RunningOnThisMacSection(*m_detection, form));
     if (m_services.makeClaudeSection)
         form->addPart(m_services.makeClaudeSection(
             [self = QPointer(this)](const QString &accountId) {
@@ -142,55 +151,66 @@ QWidget *AddProviderKeySheet::makeMoreProviders()
     return form;
 }
 
-void AddProviderKeySheet::addChoiceRows(QWidget &section, const QList<ProviderChoice> &choices)
+void AddProviderKeySheet::addChoiceRows(SettingsFormSection &section, const QList<ProviderChoice> &choices)
 {
-    auto &rows = static_cast<SettingsFormSection &>(section);
     for (const ProviderChoice &choice : choices) {
         auto *row = new ProviderChoiceRow(choice);
-        connect(row, &QPushButton::clicked, this, [this, id = choice.id] { openStep2(id, false); });
-        rows.addRow(row);
+        connect(row, &QPushButton::clicked, this, [this, id = choice.id] { openStep2(id, std::nullopt, false); });
+        section.addRow(row);
     }
 }
 
-void AddProviderKeySheet::openStep2(const QString &provider, bool carryPending)
+void AddProviderKeySheet::openStep2(const QString &provider, const std::optional<ProviderFind> &find, bool carryPending)
 {
-    const ProviderSetupOrigin origin = carryPending ? m_pendingOrigin : ProviderSetupOrigin::manual;
-    m_form = std::make_shared<ProviderKeyFormViewModel>(ProviderKeyFormViewModel::AddMode{provider},
-        ProviderKeyFormViewModel::Dependencies{.manager = m_services.formManager,
+    ProviderKeyFormAddStart start{.provider = provider, .setupFlowId = m_start.flowId};
+    if (find) {
+        start.origin = find->origin;
+        start.find = find->found;
+    }
+    m_form = makeAddProviderKeyForm(start,
+        {.manager = m_services.formManager,
             .analytics = m_services.analytics,
-            .setupAnalytics = m_services.setupAnalytics},
-        origin, m_start.flowId);
+            .setupAnalytics = m_services.setupAnalytics});
+    if (carryPending && !find) {
+        // Opened for the caller's provider: the form starts with its name.
+        m_form->setDisplayName(m_form->providerDisplayName());
+        m_form->setLocalEndpointRequiresKey(false);
+    }
     connect(m_form.get(), &ProviderKeyFormViewModel::changed, this, [this](ProviderKeyFormViewModel::Field field) {
         if (field == ProviderKeyFormViewModel::Field::saving)
             showTop();
     });
 
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("AddProviderKeyStep2View"));
-    const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(provider.toLower());
-    page->setWindowTitle(entry ? entry->displayName : provider);
+    const QPointer<AddProviderKeySheet> self(this);
+    AddProviderKeyStep2Callbacks callbacks{
+        .onComplete = m_arguments.onComplete,
+        .onProviderKeyAdded = m_arguments.onProviderKeyAdded,
+        .onAccountCreated = m_arguments.onAccountCreated,
+        .dismissSheet = [self] {
+            if (self)
+                self->dismissUnlessEmbedded();
+        },
+    };
+    auto *page = new AddProviderKeyStep2View(m_form, std::move(callbacks), m_services.step2);
+    page->setWindowTitle(page->title());
+    connect(page, &AddProviderKeyStep2View::navigationLockedChanged, this, &AddProviderKeySheet::showTop);
     m_formPage = page;
     push(page);
 }
 
 void AddProviderKeySheet::handleClaudeConnected(const QString &accountId)
 {
+    // A callback may close the sheet; the rest still run, in order.
     const QPointer<AddProviderKeySheet> self(this);
-    completeAdding(accountId);
-    if (self)
-        dismissUnlessEmbedded();
-}
-
-void AddProviderKeySheet::completeAdding(const std::optional<QString> &accountId)
-{
-    // Each callback may close the sheet; the rest still run, in order.
     const AddProviderKeySheetArguments arguments = m_arguments;
     if (arguments.onComplete)
         arguments.onComplete();
     if (arguments.onProviderKeyAdded)
         arguments.onProviderKeyAdded();
-    if (arguments.onAccountCreated && accountId)
-        arguments.onAccountCreated(*accountId);
+    if (arguments.onAccountCreated)
+        arguments.onAccountCreated(accountId);
+    if (self)
+        dismissUnlessEmbedded();
 }
 
 void AddProviderKeySheet::push(QWidget *page)
@@ -241,7 +261,7 @@ void AddProviderKeySheet::dismissUnlessEmbedded()
 
 bool AddProviderKeySheet::isDismissalHeld() const
 {
-    return currentForm() && m_form->saving();
+    return currentForm() && (m_form->saving() || m_formPage->navigationLocked());
 }
 
 void AddProviderKeySheet::showEvent(QShowEvent *event)
@@ -256,6 +276,11 @@ void AddProviderKeySheet::showEvent(QShowEvent *event)
 
 bool AddProviderKeySheet::eventFilter(QObject *watched, QEvent *event)
 {
+    // The silent look for servers runs while step 1 is on screen.
+    if (watched == m_step1 && event->type() == QEvent::Show)
+        m_detection->stepShown();
+    else if (watched == m_step1 && event->type() == QEvent::Hide)
+        m_detection->stepHidden();
     if (watched == m_filteredWindow && isDismissalHeld()) {
         if (event->type() == QEvent::Close) {
             event->ignore();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/analytics/AnalyticsTracking.h"
-#include "services/analytics/ProviderSetupVocabulary.h"
+#include "ui/aiconnections/AddProviderKeyStep2View.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
+#include "viewmodels/aiconnections/LocalDetectionModel.h"
 #include "viewmodels/aiconnections/ProviderChoices.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -17,24 +19,23 @@ class QStackedWidget;
 
 namespace quorell {
 
-class AccessibilityAnnouncer;
 class AnalyticsService;
-class FileAccessManager;
 class ProviderKeyFormManaging;
 class ProviderKeyFormViewModel;
-class SettingsForm;
+class SettingsFormSection;
 
 // What the add-AI-connection flow is made with: the form's manager and
-// analytics, the folders granted on this computer, and the Claude section
-// (none where Claude on this computer cannot be composed).
+// analytics, what the first step looks for on this computer with, what the
+// form reaches outside its model, and the Claude section (none where Claude
+// on this computer cannot be composed).
 struct AddProviderKeySheetServices
 {
     ProviderKeyFormManaging &formManager;
     ProviderKeyFormAnalyticsTracking &analytics;
     // The provider-setup attempts, shared with the connections list.
     AnalyticsService &setupAnalytics;
-    FileAccessManager &fileAccess;
-    AccessibilityAnnouncer &announcer;
+    LocalDetectionModel::Services detection;
+    AddProviderKeyStep2Services step2;
     // onConnected: the new account's id.
     std::function<QWidget *(std::function<void(QString)> onConnected, QWidget *parent)> makeClaudeSection{};
 };
@@ -43,8 +44,8 @@ struct AddProviderKeySheetServices
 // this computer already runs, then the provider's form, in one navigation
 // stack with its own bar (Back, the page's title, "Cancel" or, where the
 // flow can be left for later, "Set Up Later"). Presented in a sheet, which
-// its Cancel and its end close, or embedded. While a form saves, nothing
-// leaves the flow: no Back, no Cancel, no Escape. Object name
+// its Cancel and its end close, or embedded. While a form saves or signs
+// in, nothing leaves the flow: no Back, no Cancel, no Escape. Object name
 // "AddProviderKeySheet"; step 1 "AddProviderKeyStep1", the list of the
 // other providers "AddProviderKeyMoreProviders".
 class AddProviderKeySheet final : public QWidget
@@ -52,9 +53,14 @@ class AddProviderKeySheet final : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr QSize minimumSheetSize{480, 360};
+    static constexpr QSize idealSheetSize{520, 420};
+
     AddProviderKeySheet(AddProviderKeySheetArguments arguments, AddProviderKeySheetServices services,
         QWidget *parent = nullptr);
     ~AddProviderKeySheet() override;
+
+    QSize sizeHint() const override { return idealSheetSize; }
 
     QWidget *currentPage() const;
     int depth() const;
@@ -68,10 +74,11 @@ protected:
 private:
     QWidget *makeStep1();
     QWidget *makeMoreProviders();
-    void addChoiceRows(QWidget &section, const QList<ProviderChoice> &choices);
-    void openStep2(const QString &provider, bool carryPending);
+    void addChoiceRows(SettingsFormSection &section, const QList<ProviderChoice> &choices);
+    // carryPending: opened by the flow itself (for the caller's provider or
+    // a find), not by a provider row.
+    void openStep2(const QString &provider, const std::optional<ProviderFind> &find, bool carryPending);
     void handleClaudeConnected(const QString &accountId);
-    void completeAdding(const std::optional<QString> &accountId);
     void push(QWidget *page);
     void pop();
     void showTop();
@@ -82,13 +89,14 @@ private:
     const AddProviderKeySheetArguments m_arguments;
     const AddProviderKeySheetServices m_services;
     const AddProviderKeySheetStart m_start;
-    ProviderSetupOrigin m_pendingOrigin = ProviderSetupOrigin::manual;
+    LocalDetectionModel *m_detection;
     QStackedWidget *m_stack;
+    QWidget *m_step1 = nullptr;
     QPushButton *m_back;
     QLabel *m_title;
     QPushButton *m_leave;
     std::shared_ptr<ProviderKeyFormViewModel> m_form;
-    QPointer<QWidget> m_formPage;
+    QPointer<AddProviderKeyStep2View> m_formPage;
     QPointer<QWidget> m_filteredWindow;
 };
 

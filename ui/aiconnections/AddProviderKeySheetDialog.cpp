@@ -1,5 +1,6 @@
 #include "ui/aiconnections/AddProviderKeySheetDialog.h"
 
+#include "ui/aiconnections/AddProviderKeySheet.h"
 #include "ui/design/SheetWindow.h"
 
 #include <QtWidgets/QDialog>
@@ -10,9 +11,6 @@
 namespace quorell {
 
 namespace {
-
-constexpr QSize addProviderKeySheetMinimum{480, 360};
-constexpr QSize addProviderKeySheetIdeal{520, 420};
 
 class AddProviderKeySheetDialog final : public QDialog
 {
@@ -32,13 +30,13 @@ QDialog *makeAddProviderKeySheetDialog(const MakeAddProviderKeySheet &make, AddP
     sheet->setObjectName(QStringLiteral("AddProviderKeySheet"));
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(addProviderKeySheetMinimum);
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     if (make)
         layout->addWidget(make(std::move(arguments), sheet));
     if (over)
-        fitSheetToWindow(*sheet, over->window(), addProviderKeySheetIdeal, addProviderKeySheetMinimum);
+        fitSheetToWindow(*sheet, over->window(), AddProviderKeySheet::idealSheetSize,
+            AddProviderKeySheet::minimumSheetSize);
     return sheet;
 }
 

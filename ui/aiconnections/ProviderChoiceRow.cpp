@@ -3,6 +3,7 @@
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/ProviderLogoBadge.h"
+#include "ui/design/RoundedShapes.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int providerChoiceLogoSide = 24;
 constexpr int providerChoiceChevronSide = 12;
 constexpr int providerChoiceVerticalMargin = 6;
+constexpr qreal providerChoiceFocusRadius = 6;
 
 // Words and symbols of the row: the row alone takes clicks and speaks.
 template <typename Widget>
@@ -79,6 +81,10 @@ void ProviderChoiceRow::build(QWidget *leading, const QString &name, const QStri
         line->setText(subtitle);
         column->addWidget(line);
     }
+    // Stretches rather than an alignment, which would take the column out of
+    // the row's height for its width: a name alone sits in the middle.
+    column->insertStretch(0);
+    column->addStretch();
     row->addLayout(column, 1);
     row->addWidget(providerChoiceSymbol(QStringLiteral("chevron.right"), providerChoiceChevronSide, this), 0,
         Qt::AlignVCenter);
@@ -101,11 +107,13 @@ int ProviderChoiceRow::heightForWidth(int width) const
 
 void ProviderChoiceRow::paintEvent(QPaintEvent *)
 {
-    // The row lies on its section's surface; only a press shows.
-    if (!isDown())
-        return;
+    // The row lies on its section's surface; a press and the keyboard's focus show.
     QPainter painter(this);
-    painter.fillRect(rect(), stoneColor(StoneColor::selection, *this));
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.fillRect(rect(), stoneColor(StoneColor::selection, *this));
+    if (hasFocus())
+        strokeInsideEdge(painter, QRectF(rect()), providerChoiceFocusRadius, stoneColor(StoneColor::accent, *this));
 }
 
 } // namespace quorell

@@ -28,10 +28,11 @@ struct AddProviderKeySheetArguments
 // than presented as a sheet.
 using MakeAddProviderKeySheet = std::function<QWidget *(AddProviderKeySheetArguments arguments, QWidget *parent)>;
 
-// A stand-in until the add-AI-connection flow is drawn: a widget named
-// "AddProviderKeySheet" carrying the arguments as properties
-// ("initialProvider", "introducesConnecting" and the callbacks), with a
-// "Set Up Later" button when onSetUpLater is given.
+// A stand-in for the flow where a host is made without it (the hosts' own
+// tests): a widget named "AddProviderKeySheet" carrying the arguments as
+// properties ("initialProvider", "introducesConnecting" and the callbacks),
+// with a "Set Up Later" button when onSetUpLater is given. The app's flow
+// is AddProviderKeySheet, made by addProviderKeySheetMaker.
 MakeAddProviderKeySheet addProviderKeySheetPlaceholder();
 
 } // namespace quorell

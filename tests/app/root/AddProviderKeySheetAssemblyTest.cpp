@@ -1,0 +1,117 @@
+// The add-AI-connection sheet as the whole app presents it over the demo
+// backend: the desktop content's sheet and the narrow layout's, and the
+// demo's model server found on this computer's moved port and opened as a
+// form, as the run command points the detection at it.
+
+#include "app/AppRoot.h"
+
+#include "models/providers/AddProviderKeyRequest.h"
+#include "platform/info/InfoDictionary.h"
+#include "tests/app/root/DemoHome.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "ui/aiconnections/AddProviderKeySheet.h"
+#include "ui/mobile/MobileChatsRootView.h"
+#include "ui/mobile/MobileRootView.h"
+#include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/shell/HomeState.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+class AddProviderKeySheetAssembly : public ::testing::Test
+{
+protected:
+    void openDemoHome()
+    {
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        QHash<QString, QString> keys = test::demoKeys(backend);
+        // LM Studio's port moved to the demo's model server, as the run command does.
+        keys.insert(InfoKey::localProviderPorts, QStringLiteral("1234=%1").arg(backend.baseUrl().port()));
+        root = test::makeTestRoot(folder, keys);
+        home = test::openDemoHome(*root);
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(test::pumpUntil([&] { return home->controller().state().didLoadInitialData(); }));
+    }
+
+    static AddProviderKeySheet *flowIn(QDialog *sheet)
+    {
+        return sheet ? sheet->findChild<AddProviderKeySheet *>() : nullptr;
+    }
+
+    void TearDown() override
+    {
+        if (root)
+            test::signOutOfDemoHome(*root);
+    }
+
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    std::unique_ptr<AppRoot> root;
+    QPointer<HomeView> home;
+};
+
+TEST_F(AddProviderKeySheetAssembly, TheDesktopSheetFindsTheDemoServerAndCancelEndsTheRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemoHome());
+    HomeState &state = home->controller().state();
+    state.setAddProviderKeyRequest(
+        AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = QStringLiteral("openai_compatible")});
+    ASSERT_TRUE(test::pumpUntil([&] { return flowIn(home->addProviderKeySheet()); }));
+    AddProviderKeySheet *flow = flowIn(home->addProviderKeySheet());
+    EXPECT_EQ(home->addProviderKeySheet()->windowModality(), Qt::WindowModal);
+
+    // The server answered on the moved port without a key: its form opens.
+    ASSERT_TRUE(test::pumpUntil([&] { return flow->currentForm() != nullptr; }));
+    const std::shared_ptr<ProviderKeyFormViewModel> form = flow->currentForm();
+    EXPECT_EQ(form->selectedProvider(), QStringLiteral("openai_compatible"));
+    EXPECT_EQ(form->setupOrigin(), ProviderSetupOrigin::passiveOffer);
+    EXPECT_TRUE(backend.requests("GET", "/v1/models").size() >= 1);
+    test::saveGrab(*home->addProviderKeySheet(), QStringLiteral("AddProviderKeySheetAssembly-desktop"));
+
+    auto *cancel = home->addProviderKeySheet()->findChild<QPushButton *>(QStringLiteral("add-provider-key-cancel"));
+    ASSERT_TRUE(cancel);
+    test::clickThroughWindow(*cancel);
+    ASSERT_TRUE(test::pumpUntil([&] { return !home->addProviderKeySheet(); }));
+    EXPECT_FALSE(state.addProviderKeyRequest());
+}
+
+TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemoHome());
+    root->mainWindow().resize(560, 700);
+    QPointer<MobileRootView> narrow;
+    ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
+    auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
+    ASSERT_TRUE(chats);
+    chats->model().presentAddProviderKey(
+        AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = QStringLiteral("mistral")});
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        sheet = root->mainWindow().findChild<QDialog *>(QStringLiteral("AddProviderKeySheet"));
+        return flowIn(sheet) && sheet->isVisible();
+    }));
+    const std::shared_ptr<ProviderKeyFormViewModel> form = flowIn(sheet)->currentForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->selectedProvider(), QStringLiteral("mistral"));
+    EXPECT_EQ(form->displayName(), QStringLiteral("Mistral AI"));
+    test::saveGrab(*sheet, QStringLiteral("AddProviderKeySheetAssembly-narrow"));
+
+    sheet->reject();
+    ASSERT_TRUE(test::pumpUntil([&] { return !chats->model().addProviderKeyRequest(); }));
+}
+
+} // namespace
+} // namespace quorell
