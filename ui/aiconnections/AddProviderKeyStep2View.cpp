@@ -234,6 +234,7 @@ void AddProviderKeyStep2View::addMessageSections()
     m_addAnyway = new QPushButton(u"Add Anyway"_s, m_preflightSection);
     m_addAnyway->setObjectName(u"AddProviderKeyStep2View.addAnyway"_s);
     m_addAnyway->setAutoDefault(false);
+    m_addAnyway->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_addAnyway, &QPushButton::clicked, this, [this] { finishAdd(true); });
     m_preflightSection->addRow(m_addAnyway);
 

@@ -40,10 +40,11 @@ PastedConfigSection::PastedConfigSection(ProviderKeyFormViewModel &form, QWidget
     m_text->setMaximumHeight(120);
     section->addRow(m_text);
 
-    m_parse = new QPushButton(QStringLiteral("Parse & Autofill"), section);
+    m_parse = new QPushButton(QStringLiteral("Parse && Autofill"), section);
     m_parse->setObjectName(QStringLiteral("pasted-config-parse"));
     m_parse->setAutoDefault(false);
     m_parse->setEnabled(false);
+    m_parse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     section->addRow(m_parse);
 
     m_message = screenLabel(QString(), appBody(this), StoneColor::textSecondary, Qt::AlignLeft | Qt::AlignTop, section);

@@ -279,6 +279,21 @@ TEST_F(AddProviderKeyStep2DemoTest, AConnectionThatPassesItsCheckIsAddedAndTheSh
     EXPECT_EQ(lastBody("POST", "/provider-accounts")[u"display_name"_s], u8("Box"));
 }
 
+TEST_F(AddProviderKeyStep2DemoTest, ARefusedKeyBlocksAndItsShownFailureIsReportedOnce)
+{
+    open({.provider = u8("openai")});
+    nameAndAccept("Work");
+    type(part<SecureFieldWithPaste>("apiKey")->editor(), u8("sk-refused-1"));
+    clickAdd();
+    ASSERT_TRUE(waitFor([this] { return part<QWidget>("preflightWarning")->isVisibleTo(view); }));
+    EXPECT_EQ(part<QLabel>("preflightMessage")->text(), u8("The provider refused the API key."));
+    EXPECT_FALSE(part<QPushButton>("addAnyway")->isVisibleTo(view)) << "a refusal cannot be overridden";
+    type(part<FormTextField>("displayName")->editor(), u8(" team"));
+    pumpEvents();
+    EXPECT_EQ(analytics.client.named(u"provider_setup_error_shown"_s).size(), 1);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST_F(AddProviderKeyStep2ViewTest, AWarnedCheckOffersAddAnywayUntilTheInputChanges)
 {
     backend.on("POST", "/api/v1/provider-accounts/test-key")
@@ -304,6 +319,7 @@ TEST_F(AddProviderKeyStep2ViewTest, AWarnedCheckOffersAddAnywayUntilTheInputChan
     EXPECT_TRUE(backend.requests("POST", "/api/v1/provider-accounts").isEmpty());
     QPushButton *addAnyway = part<QPushButton>("addAnyway");
     EXPECT_TRUE(addAnyway->isVisibleTo(view));
+
     grabAndSave(*view, u"add-provider-step2-warned"_s);
 
     QLineEdit *key = part<SecureFieldWithPaste>("apiKey")->editor();
