@@ -22,6 +22,7 @@
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QCheckBox>

@@ -9,7 +9,6 @@
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QLatin1StringView>
-#include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

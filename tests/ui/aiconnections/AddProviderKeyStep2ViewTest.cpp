@@ -30,6 +30,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -39,6 +40,8 @@
 #include <QtWidgets/QScrollArea>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace quorell::test {
 namespace {
