@@ -1,12 +1,87 @@
 #include "ui/aiconnections/ProviderConfigSections.h"
 
+#include "models/providers/OpenAICompatibleServerPreset.h"
+#include "ui/aiconnections/HermesRoutingSections.h"
+#include "ui/aiconnections/ProviderFormRows.h"
+#include "ui/design/FormTextField.h"
+#include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Field = ProviderKeyFormViewModel::Field;
+
+// The Azure OpenAI endpoint domain the endpoint prompt shows.
+constexpr auto providerConfigAzureDomain = ".openai.azure.com"_L1;
+
+SettingsFormSection *providerConfigSection(QWidget &content, QVBoxLayout &column, const QString &footer = {})
+{
+    auto *section = new SettingsFormSection(QString(), footer, &content);
+    section->footerLabel()->setFont(appFootnote(&content));
+    column.addWidget(section);
+    return section;
+}
+
+QString providerConfigAzureFooter(const ProviderKeyFormViewModel &form)
+{
+    QString first;
+    if (form.usesAzureEntra() && form.azureDiscoverResources()) {
+        first = u"Use the default Quorell app ID, or one supplied by your administrator. "
+                "Discovery reads Azure resources and does not retrieve keys."_s;
+    } else if (form.usesAzureEntra()) {
+        first = u"Use the default Quorell app ID, or one supplied by your administrator. "
+                "Enter your tenant and deployment, then sign in; project endpoints are not supported."_s;
+    } else if (form.usesFoundryEndpoint()) {
+        first = u"Azure AI Foundry endpoint: no deployment name needed."_s;
+    } else {
+        first = u"The deployment name must match Azure AI Studio → Deployments exactly."_s;
+    }
+    return first
+        + u"\nDeployment type is optional. It lets Quorell estimate costs for this connection; "
+          "Regional and Provisioned deployments have no estimate, so costs show as unknown."_s;
+}
+
+} // namespace
+
+// Every row any provider may have; those of other providers stay null.
+struct ProviderConfigSections::Rows
+{
+    QString provider;
+    QWidget *content = nullptr;
+
+    SettingsFormSection *azureSection = nullptr;
+    QWidget *azureAuthRow = nullptr;
+    QComboBox *azureAuthMode = nullptr;
+    QCheckBox *azureDiscoverResources = nullptr;
+    FormTextField *azureResourceEndpoint = nullptr;
+    FormTextField *azureDeploymentName = nullptr;
+    FormTextField *azureApiVersion = nullptr;
+    QWidget *azureDeploymentTypeRow = nullptr;
+    QComboBox *azureDeploymentType = nullptr;
+    FormTextField *azureTenantId = nullptr;
+    FormTextField *azureClientId = nullptr;
+
+    FormTextField *vertexProjectId = nullptr;
+    FormTextField *vertexLocation = nullptr;
+    FormTextField *bedrockRegion = nullptr;
+
+    FormTextField *localGatewayUrl = nullptr;
+    FormTextField *localBaseUrl = nullptr;
+    HermesRoutingSections *hermesRouting = nullptr;
+    QComboBox *serverPreset = nullptr;
+    QCheckBox *compatibleSendsTools = nullptr;
+};
 
 ProviderConfigSections *ProviderConfigSections::addTo(SettingsForm &form, ProviderKeyFormViewModel &viewModel)
 {
@@ -18,13 +93,247 @@ ProviderConfigSections *ProviderConfigSections::addTo(SettingsForm &form, Provid
 ProviderConfigSections::ProviderConfigSections(ProviderKeyFormViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
+    , m_column(new QVBoxLayout(this))
+    , m_rows(std::make_unique<Rows>())
 {
     setObjectName(QStringLiteral("ProviderConfigSections"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(QStringLiteral("Provider settings"), this));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+    connect(&m_viewModel, &ProviderKeyFormViewModel::changed, this, [this](Field field) {
+        if (field == Field::selectedProvider && m_viewModel.selectedProvider().toLower() != m_rows->provider)
+            rebuild();
+        else
+            refresh();
+    });
 }
 
 ProviderConfigSections::~ProviderConfigSections() = default;
+
+void ProviderConfigSections::rebuild()
+{
+    delete m_rows->content;
+    m_rows = std::make_unique<Rows>();
+    m_rows->provider = m_viewModel.selectedProvider().toLower();
+    const QString &provider = m_rows->provider;
+
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(SettingsForm::sectionSpacing);
+    m_rows->content = content;
+    Rows &rows = *m_rows;
+    ProviderKeyFormViewModel &form = m_viewModel;
+
+    if (provider == "azure_openai"_L1) {
+        addAzureSection(*content, *column);
+    } else if (provider == "vertex"_L1) {
+        SettingsFormSection *section = providerConfigSection(*content, *column);
+        rows.vertexProjectId = providerFormField(u"Project"_s, u"From credentials"_s, ProviderFormFieldKind::identifier, section);
+        rows.vertexProjectId->setObjectName(u"vertexProjectId"_s);
+        connect(rows.vertexProjectId, &FormTextField::textEdited, this, [&form](const QString &text) { form.setVertexProjectId(text); });
+        section->addRow(rows.vertexProjectId);
+        rows.vertexLocation = providerFormField(u"Region"_s, u"us-central1"_s, ProviderFormFieldKind::identifier, section);
+        rows.vertexLocation->setObjectName(u"vertexLocation"_s);
+        connect(rows.vertexLocation, &FormTextField::textEdited, this, [&form](const QString &text) { form.setVertexLocation(text); });
+        section->addRow(rows.vertexLocation);
+    } else if (provider == "bedrock"_L1) {
+        SettingsFormSection *section = providerConfigSection(*content, *column);
+        rows.bedrockRegion = providerFormField(u"Region"_s, u"us-east-1"_s, ProviderFormFieldKind::identifier, section);
+        rows.bedrockRegion->setObjectName(u"bedrockRegion"_s);
+        connect(rows.bedrockRegion, &FormTextField::textEdited, this, [&form](const QString &text) { form.setBedrockRegion(text); });
+        section->addRow(rows.bedrockRegion);
+    } else if (provider == "openclaw"_L1 || provider == "hermes"_L1 || provider == "openai_compatible"_L1) {
+        addLocalServerSections(provider, *content, *column);
+    }
+
+    m_column->addWidget(content);
+    // A provider without settings leaves no gap in the form.
+    content->setVisible(column->count() > 0);
+    setVisible(column->count() > 0);
+    refresh();
+}
+
+void ProviderConfigSections::addAzureSection(QWidget &content, QVBoxLayout &column)
+{
+    Rows &rows = *m_rows;
+    ProviderKeyFormViewModel &form = m_viewModel;
+    SettingsFormSection *section = providerConfigSection(content, column);
+    rows.azureSection = section;
+
+    rows.azureAuthMode = providerFormPicker(u"Authentication"_s,
+        {{u"API Key"_s, u"api_key"_s}, {u"Microsoft Entra ID"_s, u"entra"_s}}, rows.azureAuthRow, section);
+    rows.azureAuthMode->setObjectName(u"azureAuthMode"_s);
+    connect(rows.azureAuthMode, &QComboBox::activated, this,
+        [&form, picker = rows.azureAuthMode](int index) { form.setAzureAuthMode(picker->itemData(index).toString()); });
+    section->addRow(rows.azureAuthRow);
+
+    rows.azureDiscoverResources = providerFormToggle(u"Find my Azure deployments"_s, section);
+    rows.azureDiscoverResources->setObjectName(u"azureDiscoverResources"_s);
+    connect(rows.azureDiscoverResources, &QCheckBox::clicked, this, [&form](bool on) { form.setAzureDiscoverResources(on); });
+    section->addRow(rows.azureDiscoverResources);
+
+    rows.azureResourceEndpoint = providerFormField(u"Endpoint"_s, u"https://…"_s + providerConfigAzureDomain,
+        ProviderFormFieldKind::address, section);
+    rows.azureResourceEndpoint->setObjectName(u"azureResourceEndpoint"_s);
+    connect(rows.azureResourceEndpoint, &FormTextField::textEdited, this,
+        [&form](const QString &text) { form.setAzureResourceEndpoint(text); });
+    section->addRow(rows.azureResourceEndpoint);
+
+    rows.azureDeploymentName = providerFormField(u"Deployment"_s, u"gpt-4o"_s, ProviderFormFieldKind::identifier, section);
+    rows.azureDeploymentName->setObjectName(u"azureDeploymentName"_s);
+    connect(rows.azureDeploymentName, &FormTextField::textEdited, this,
+        [&form](const QString &text) { form.setAzureDeploymentName(text); });
+    section->addRow(rows.azureDeploymentName);
+
+    rows.azureApiVersion = providerFormField(u"API version"_s, u"Optional"_s, ProviderFormFieldKind::identifier, section);
+    rows.azureApiVersion->setObjectName(u"azureApiVersion"_s);
+    connect(rows.azureApiVersion, &FormTextField::textEdited, this, [&form](const QString &text) { form.setAzureApiVersion(text); });
+    section->addRow(rows.azureApiVersion);
+
+    rows.azureDeploymentType = providerFormPicker(u"Deployment type"_s,
+        {{u"Not set"_s, QString()}, {u"Global Standard"_s, u"global_standard"_s}, {u"Data Zone (US)"_s, u"data_zone_us"_s},
+            {u"Data Zone (EU)"_s, u"data_zone_eu"_s}},
+        rows.azureDeploymentTypeRow, section);
+    rows.azureDeploymentType->setObjectName(u"azureDeploymentType"_s);
+    connect(rows.azureDeploymentType, &QComboBox::activated, this, [&form, picker = rows.azureDeploymentType](int index) {
+        form.setAzureDeploymentType(picker->itemData(index).toString());
+    });
+    section->addRow(rows.azureDeploymentTypeRow);
+
+    rows.azureTenantId = providerFormField(u"Tenant ID"_s, u"Directory UUID"_s, ProviderFormFieldKind::identifier, section);
+    rows.azureTenantId->setObjectName(u"azureTenantId"_s);
+    connect(rows.azureTenantId, &FormTextField::textEdited, this, [&form](const QString &text) { form.setAzureTenantId(text); });
+    section->addRow(rows.azureTenantId);
+
+    rows.azureClientId = providerFormField(u"Application (client) ID"_s, u"Quorell or organization app UUID"_s,
+        ProviderFormFieldKind::identifier, section);
+    rows.azureClientId->setObjectName(u"azureClientId"_s);
+    connect(rows.azureClientId, &FormTextField::textEdited, this, [&form](const QString &text) { form.setAzureClientId(text); });
+    section->addRow(rows.azureClientId);
+}
+
+void ProviderConfigSections::addLocalServerSections(const QString &provider, QWidget &content, QVBoxLayout &column)
+{
+    Rows &rows = *m_rows;
+    ProviderKeyFormViewModel &form = m_viewModel;
+    const bool openClaw = provider == "openclaw"_L1;
+    const bool compatible = provider == "openai_compatible"_L1;
+    SettingsFormSection *section = providerConfigSection(content, column,
+        openClaw ? u"The Gateway provides native run controls. The compatibility address is required; it serves model "
+                   "discovery and turns that cannot use the Gateway."_s
+        : compatible ? u"Include http:// or https://. A server on this computer or your network is reached through "
+                       "this computer."_s
+                     : QString());
+
+    if (openClaw) {
+        rows.localGatewayUrl = providerFormField(u"Gateway address"_s, u"ws://127.0.0.1:18789"_s, ProviderFormFieldKind::address, section);
+        rows.localGatewayUrl->setObjectName(u"localGatewayUrl"_s);
+        connect(rows.localGatewayUrl, &FormTextField::textEdited, this, [&form](const QString &text) { form.setLocalGatewayUrl(text); });
+        section->addRow(rows.localGatewayUrl);
+    }
+    if (compatible) {
+        QList<std::pair<QString, QString>> presets;
+        for (const OpenAICompatibleServerPreset &preset : OpenAICompatibleServerPreset::all())
+            presets.append({preset.name, preset.name});
+        presets.append({u"Other"_s, QString()});
+        QWidget *row = nullptr;
+        rows.serverPreset = providerFormPicker(u"Server"_s, presets, row, section);
+        rows.serverPreset->setObjectName(u"serverPreset"_s);
+        connect(rows.serverPreset, &QComboBox::activated, this, [&form, picker = rows.serverPreset](int index) {
+            const QString name = picker->itemData(index).toString();
+            std::optional<OpenAICompatibleServerPreset> chosen;
+            for (const OpenAICompatibleServerPreset &preset : OpenAICompatibleServerPreset::all()) {
+                if (!name.isEmpty() && preset.name == name)
+                    chosen = preset;
+            }
+            form.applyServerPreset(chosen);
+        });
+        section->addRow(row);
+    }
+    const QString label = openClaw ? u"Compatibility address"_s : u"Address"_s;
+    const QString prompt = openClaw ? u"http://127.0.0.1:18789"_s
+        : compatible                ? u"http://127.0.0.1:11434"_s
+                                    : u"http://localhost:8642"_s;
+    rows.localBaseUrl = providerFormField(label, prompt, ProviderFormFieldKind::address, section);
+    rows.localBaseUrl->setObjectName(u"localBaseUrl"_s);
+    connect(rows.localBaseUrl, &FormTextField::textEdited, this, [&form](const QString &text) { form.setLocalBaseUrl(text); });
+    section->addRow(rows.localBaseUrl);
+
+    if (provider == "hermes"_L1) {
+        rows.hermesRouting = new HermesRoutingSections(&content);
+        connect(rows.hermesRouting, &HermesRoutingSections::transportChosen, this,
+            [&form](const QString &transport) { form.setHermesTransport(transport); });
+        connect(rows.hermesRouting, &HermesRoutingSections::durableRunsChosen, this,
+            [&form](const QString &durableRuns) { form.setHermesDurableRuns(durableRuns); });
+        column.addWidget(rows.hermesRouting);
+    }
+    if (compatible) {
+        SettingsFormSection *tools = providerConfigSection(content, column,
+            u"Turn this off if the server writes tool calls into its replies instead of running them. "
+            "Agents on it then answer without tools."_s);
+        rows.compatibleSendsTools = providerFormToggle(u"Tool calling"_s, tools);
+        rows.compatibleSendsTools->setObjectName(u"compatibleSendsTools"_s);
+        connect(rows.compatibleSendsTools, &QCheckBox::clicked, this, [&form](bool on) { form.setCompatibleSendsTools(on); });
+        tools->addRow(rows.compatibleSendsTools);
+    }
+}
+
+void ProviderConfigSections::refresh()
+{
+    const Rows &rows = *m_rows;
+    const ProviderKeyFormViewModel &form = m_viewModel;
+    if (rows.azureSection) {
+        const bool entra = form.usesAzureEntra();
+        const bool discovers = entra && form.azureDiscoverResources();
+        const bool adding = form.editedAccount() == nullptr;
+        selectProviderFormOption(*rows.azureAuthMode, form.azureAuthMode());
+        {
+            const QSignalBlocker blocker(rows.azureDiscoverResources);
+            rows.azureDiscoverResources->setChecked(form.azureDiscoverResources());
+        }
+        rows.azureDiscoverResources->setVisible(entra && adding);
+        syncProviderFormField(*rows.azureResourceEndpoint, form.azureResourceEndpoint());
+        rows.azureResourceEndpoint->setVisible(!discovers);
+        syncProviderFormField(*rows.azureDeploymentName, form.azureDeploymentName());
+        rows.azureDeploymentName->setVisible(!discovers && (entra || !form.usesFoundryEndpoint()));
+        syncProviderFormField(*rows.azureApiVersion, form.azureApiVersion());
+        rows.azureApiVersion->setVisible(!discovers);
+        selectProviderFormOption(*rows.azureDeploymentType, form.azureDeploymentType());
+        syncProviderFormField(*rows.azureTenantId, form.azureTenantId());
+        rows.azureTenantId->setVisible(entra);
+        syncProviderFormField(*rows.azureClientId, form.azureClientId());
+        rows.azureClientId->setVisible(entra);
+        // A Microsoft sign-in under way holds the resource it began for.
+        const bool editable = !form.azureEntraSignInActive();
+        for (QWidget *row : {rows.azureAuthRow, static_cast<QWidget *>(rows.azureDiscoverResources),
+                 static_cast<QWidget *>(rows.azureResourceEndpoint), static_cast<QWidget *>(rows.azureDeploymentName),
+                 static_cast<QWidget *>(rows.azureApiVersion), rows.azureDeploymentTypeRow,
+                 static_cast<QWidget *>(rows.azureTenantId), static_cast<QWidget *>(rows.azureClientId)})
+            row->setEnabled(editable);
+        rows.azureSection->setFooter(providerConfigAzureFooter(form));
+    }
+    if (rows.vertexProjectId) {
+        syncProviderFormField(*rows.vertexProjectId, form.vertexProjectId());
+        syncProviderFormField(*rows.vertexLocation, form.vertexLocation());
+    }
+    if (rows.bedrockRegion)
+        syncProviderFormField(*rows.bedrockRegion, form.bedrockRegion());
+    if (rows.localGatewayUrl)
+        syncProviderFormField(*rows.localGatewayUrl, form.localGatewayUrl());
+    if (rows.localBaseUrl)
+        syncProviderFormField(*rows.localBaseUrl, form.localBaseUrl());
+    if (rows.hermesRouting) {
+        rows.hermesRouting->setTransport(form.hermesTransport());
+        rows.hermesRouting->setDurableRuns(form.hermesDurableRuns());
+    }
+    if (rows.serverPreset) {
+        const std::optional<OpenAICompatibleServerPreset> preset = OpenAICompatibleServerPreset::matching(form.localBaseUrl());
+        selectProviderFormOption(*rows.serverPreset, preset ? preset->name : QString());
+    }
+    if (rows.compatibleSendsTools) {
+        const QSignalBlocker blocker(rows.compatibleSendsTools);
+        rows.compatibleSendsTools->setChecked(form.compatibleSendsTools());
+    }
+}
 
 } // namespace quorell

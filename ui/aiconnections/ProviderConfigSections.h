@@ -2,6 +2,10 @@
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class QVBoxLayout;
+
 namespace quorell {
 
 class ProviderKeyFormViewModel;
@@ -11,7 +15,8 @@ class SettingsForm;
 // deployment, Google Cloud project and region, AWS region, server addresses,
 // how a Hermes server is reached), as sections of a settings form bound to
 // one form model. A provider without settings gets no section. The add form
-// and the edit sheet both place it, so both show the same fields.
+// and the edit sheet both place it, so both show the same fields; the rows
+// follow the model as it publishes and write the person's edits back.
 class ProviderConfigSections final : public QWidget
 {
     Q_OBJECT
@@ -24,7 +29,17 @@ public:
     ~ProviderConfigSections() override;
 
 private:
+    struct Rows;
+
+    // The sections of the selected provider, made afresh when it changes.
+    void rebuild();
+    void refresh();
+    void addAzureSection(QWidget &content, QVBoxLayout &column);
+    void addLocalServerSections(const QString &provider, QWidget &content, QVBoxLayout &column);
+
     ProviderKeyFormViewModel &m_viewModel;
+    QVBoxLayout *m_column;
+    std::unique_ptr<Rows> m_rows;
 };
 
 } // namespace quorell

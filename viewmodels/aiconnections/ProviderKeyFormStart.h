@@ -1,25 +1,17 @@
 #pragma once
 
-#include "localagent/credentials/AWSSharedCredentialsSource.h"
-#include "localagent/credentials/VertexADCParser.h"
-#include "localagent/discovery/DetectedLocalProvider.h"
 #include "services/analytics/ProviderSetupVocabulary.h"
+#include "viewmodels/aiconnections/ProviderFind.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QString>
 
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace quorell {
 
 struct ProviderAccount;
-
-// What the add flow found before the form opened: a server on this computer
-// or the network, gcloud credentials, or an AWS profile. It holds secrets.
-using ProviderKeyFormFind =
-    std::variant<DetectedLocalProvider, VertexADCParser::ParsedConfig, AWSSharedCredentialsSource::ProfileCredentials>;
 
 // How the add flow opens its form for one provider.
 struct ProviderKeyFormAddStart
@@ -27,13 +19,15 @@ struct ProviderKeyFormAddStart
     QString provider{};
     // The add sheet's setup flow; none: a new one.
     std::optional<QString> setupFlowId{};
+    // What the form's save attempts report; a carried find reports its own.
     ProviderSetupOrigin origin = ProviderSetupOrigin::manual;
-    // The find the form starts filled from; none: an empty form.
-    std::optional<ProviderKeyFormFind> find{};
+    // The form carries over what step 1 chose: it starts named (after the
+    // find, else after the provider) and filled from the find, if any.
+    bool carriesPending = false;
+    std::optional<ProviderFind> find{};
 };
 
-// A new add form, filled from the start's find when it has one. Nothing is
-// sent and nothing is reported.
+// A new add form. Nothing is sent and nothing is reported.
 std::shared_ptr<ProviderKeyFormViewModel> makeAddProviderKeyForm(
     const ProviderKeyFormAddStart &start, ProviderKeyFormViewModel::Dependencies dependencies);
 

@@ -7,6 +7,7 @@
 #include "base/text/Whitespace.h"
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 #include "models/providers/ProviderCatalog.h"
+#include "platform/net/SecureOrigin.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QUrl>
@@ -60,6 +61,16 @@ bool isProviderKeyFormWebAddress(const QString &address)
     }
     const QUrl url(candidate);
     return url.isValid() && !url.host().isEmpty() && isProviderKeyFormWebScheme(url.scheme().toLower());
+}
+
+// A typed key travels over plain http only to this computer: anywhere else
+// the network could read it.
+bool providerKeyFormKeyMayTravel(const QString &key, const QString &address)
+{
+    const QString trimmed = text::trimWhitespaceAndNewlines(address);
+    if (text::isBlank(key) || trimmed.isEmpty())
+        return true;
+    return net::maySendCredentials(QUrl(trimmed.contains("://"_L1) ? trimmed : "http://"_L1 + trimmed));
 }
 
 } // namespace
@@ -158,6 +169,8 @@ bool ProviderKeyFormViewModel::hasRequiredFields() const
     if (isProviderKeyFormLocalServer(slug)) {
         if (m_localEndpointRequiresKey && !hasKey)
             return false;
+        if (!providerKeyFormKeyMayTravel(m_apiKey, m_localBaseUrl))
+            return false;
         if (slug == "openai_compatible"_L1)
             return !text::isBlank(m_localBaseUrl);
         const QString gateway = text::trimWhitespaceAndNewlines(m_localGatewayUrl);
@@ -196,6 +209,8 @@ std::optional<QString> ProviderKeyFormViewModel::validationMessage() const
     if (slug == "bedrock"_L1)
         return QStringLiteral("Bedrock requires access key ID, secret key, and region.");
     const bool keyMissing = m_localEndpointRequiresKey && text::isBlank(m_apiKey);
+    if (isProviderKeyFormLocalServer(slug) && !keyMissing && !providerKeyFormKeyMayTravel(m_apiKey, m_localBaseUrl))
+        return QStringLiteral("A key travels over http:// only to this computer. Enter the server’s https:// address.");
     if (slug == "openclaw"_L1 || slug == "hermes"_L1) {
         if (keyMissing)
             return providerDisplayName() + " at this address requires an API key. Paste the key that server expects."_L1;

@@ -365,3 +365,36 @@ TEST_F(ProviderKeyFormStateTest, FailureTextsHideEveryTypedSecretOfThreeCharacte
         EXPECT_EQ(f.preflightProbeMessage(), u8(c.shown));
     }
 }
+
+TEST_F(ProviderKeyFormStateTest, AKeyGoesOverPlainHttpOnlyToThisComputer)
+{
+    struct Case
+    {
+        const char *address;
+        const char *key;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:11434", "sk-local", true},
+        {"http://localhost:8080", "sk-local", true},
+        {"http://[::1]:8080", "sk-local", true},
+        {"192.168.1.20:8080", "sk-lan", false},
+        {"http://192.168.1.20:8080", "sk-lan", false},
+        {"http://gpu-box.lan:8080", "sk-lan", false},
+        {"https://gpu-box.lan:8080", "sk-lan", true},
+        {"http://192.168.1.20:8080", "", true},
+    };
+    for (const char *provider : {"openai_compatible", "hermes"}) {
+        for (const Case &c : cases) {
+            readyForm(provider);
+            form->setLocalBaseUrl(u8(c.address));
+            form->setApiKey(u8(c.key));
+            EXPECT_EQ(form->hasRequiredFields(), c.complete) << provider << " " << c.address;
+            if (!c.complete) {
+                EXPECT_EQ(form->validationMessage(),
+                    u8("A key travels over http:// only to this computer. Enter the server’s https:// address."))
+                    << provider << " " << c.address;
+            }
+        }
+    }
+}

@@ -18,8 +18,9 @@ QJsonObject creationBody(const Request &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-// A key starting "sk-refused" is refused; any other passes. A server that
-// needs an address is refused without one.
+// A key starting "sk-refused" is refused, one starting "sk-unverified" only
+// warned about (the form offers to add it anyway); any other passes. A
+// server that needs an address is refused without one.
 Reply demoKeyProbe(const Request &request)
 {
     const QJsonObject body = creationBody(request);
@@ -35,6 +36,10 @@ Reply demoKeyProbe(const Request &request)
         reply.insert(QStringLiteral("status"), QStringLiteral("invalid"));
         reply.insert(QStringLiteral("details"),
             QJsonObject{{QStringLiteral("message"), QStringLiteral("The provider refused the API key.")}});
+    } else if (body[QStringLiteral("api_key")].toString().startsWith(QLatin1String("sk-unverified"))) {
+        reply.insert(QStringLiteral("status"), QStringLiteral("degraded"));
+        reply.insert(QStringLiteral("details"),
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("The provider did not confirm the API key.")}});
     } else {
         reply.insert(QStringLiteral("status"), QStringLiteral("healthy"));
     }

@@ -1,0 +1,140 @@
+// The paste box of the add form: what each cloud provider's text fills in,
+// what a partial find leaves alone, and the sentence of each refusal.
+
+#include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
+#include "viewmodels/aiconnections/PastedCredentialFill.h"
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+using Form = ProviderKeyFormViewModel;
+
+constexpr auto pastedAzureRefusal = "Couldn't find both an endpoint and a key in that text. "
+                                    "You can still fill the fields below manually.";
+constexpr auto pastedAWSRefusal = "Couldn't find both an access key and secret key in that text. "
+                                  "You can still fill the fields below manually.";
+constexpr auto pastedGCPRefusal = "That doesn't look like a GCP service account JSON or application default "
+                                  "credentials. You can still paste it into the field below manually.";
+
+class PastedCredentialFill : public ProviderKeyFormTest
+{
+};
+
+} // namespace
+
+TEST_F(PastedCredentialFill, IsOfferedOnlyForTheThreeCloudProviders)
+{
+    for (const char *provider : {"azure_openai", "Vertex", "bedrock"})
+        EXPECT_TRUE(pastedcredentials::offered(u8(provider))) << provider;
+    for (const char *provider : {"openai", "openrouter", "hermes", ""})
+        EXPECT_FALSE(pastedcredentials::offered(u8(provider))) << provider;
+}
+
+TEST_F(PastedCredentialFill, AzurePortalBlockFillsTheFirstKeyAndTheEndpointOrigin)
+{
+    Form &form = addForm("azure_openai");
+    form.setPreflightProbeMessage(u8("warned before"));
+    const auto outcome = pastedcredentials::fill(form,
+        u8("KEY 1\n0123456789abcdef0123456789abcdef\nKEY 2\nfedcba9876543210fedcba9876543210\n"
+           "Location/Region\neastus\nEndpoint\nhttps://team-ai.openai.azure.com/\n"));
+    EXPECT_TRUE(outcome.filled);
+    EXPECT_FALSE(outcome.message);
+    EXPECT_EQ(form.apiKey(), u8("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(form.azureResourceEndpoint(), u8("https://team-ai.openai.azure.com"));
+    EXPECT_FALSE(form.preflightProbeMessage()) << "a fill forgets the probe's warning";
+}
+
+TEST_F(PastedCredentialFill, AzureTextsThatNameTooLittleFillNothing)
+{
+    struct Case
+    {
+        const char *why;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"only an endpoint", "Endpoint: https://team-ai.openai.azure.com/"},
+        {"a host of another domain", "Key 0123456789abcdef0123 https://team-ai.example.com/openai"},
+        {"a domain only in the path", "0123456789abcdef0123 https://evil.example/x.openai.azure.com"},
+        {"no key and no endpoint", "key1 key2 endpoint"},
+    };
+    for (const Case &c : cases) {
+        Form &form = addForm("azure_openai");
+        form.setApiKey(u8("typed-key"));
+        const auto outcome = pastedcredentials::fill(form, u8(c.text));
+        EXPECT_FALSE(outcome.filled) << c.why;
+        EXPECT_EQ(outcome.message, u8(pastedAzureRefusal)) << c.why;
+        EXPECT_EQ(form.apiKey(), u8("typed-key")) << c.why;
+        EXPECT_EQ(form.azureResourceEndpoint(), QString()) << c.why;
+    }
+}
+
+TEST_F(PastedCredentialFill, AzureLabelNotInTheListIsTakenForTheKey)
+{
+    Form &form = addForm("azure_openai");
+    const auto outcome = pastedcredentials::fill(form,
+        u8("Location/Region eastus KEY 1 0123456789abcdef0123456789abcdef https://r.cognitiveservices.azure.com/x"));
+    EXPECT_TRUE(outcome.filled);
+    EXPECT_EQ(form.apiKey(), u8("Location/Region"));
+    EXPECT_EQ(form.azureResourceEndpoint(), u8("https://r.cognitiveservices.azure.com"));
+}
+
+TEST_F(PastedCredentialFill, AWSTextsFillTheKeysAndOnlyANamedRegion)
+{
+    struct Case
+    {
+        const char *why;
+        const char *text;
+        bool filled;
+        const char *region;
+    };
+    const Case cases[] = {
+        {"a credentials file", "[default]\naws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = eu-west-2\n",
+            true, "eu-west-2"},
+        {"environment lines: the default region is no region name",
+            "AWS_ACCESS_KEY_ID=AKIAEXAMPLE1\nAWS_SECRET_ACCESS_KEY=s3cr3t/key\nAWS_DEFAULT_REGION=ap-south-1\n", true,
+            "us-west-1"},
+        {"export lines are not recognised",
+            "export AWS_ACCESS_KEY_ID=AKIAEXAMPLE1\nexport AWS_SECRET_ACCESS_KEY=s3cr3t/key\n", false, "us-west-1"},
+        {"an access key alone", "aws_access_key_id: AKIAEXAMPLE1\n", false, "us-west-1"},
+    };
+    for (const Case &c : cases) {
+        Form &form = addForm("bedrock");
+        form.setBedrockRegion(u8("us-west-1"));
+        const auto outcome = pastedcredentials::fill(form, u8(c.text));
+        EXPECT_EQ(outcome.filled, c.filled) << c.why;
+        EXPECT_EQ(form.bedrockAccessKey(), c.filled ? u8("AKIAEXAMPLE1") : QString()) << c.why;
+        EXPECT_EQ(form.bedrockSecretKey(), c.filled ? u8("s3cr3t/key") : QString()) << c.why;
+        EXPECT_EQ(form.bedrockRegion(), u8(c.region)) << c.why;
+        EXPECT_EQ(outcome.message, c.filled ? std::nullopt : std::optional<QString>(u8(pastedAWSRefusal))) << c.why;
+    }
+}
+
+TEST_F(PastedCredentialFill, GoogleCredentialsFillTheJSONAndANamedProject)
+{
+    struct Case
+    {
+        const char *why;
+        const char *text;
+        bool filled;
+        const char *project;
+    };
+    const Case cases[] = {
+        {"a service account with its project",
+            R"(  {"type":"service_account","project_id":"acme-ml","private_key":"-----BEGIN-----"}  )", true, "acme-ml"},
+        {"an authorized user without a quota project",
+            R"({"type":"authorized_user","client_id":"c","client_secret":"s","refresh_token":"r"})", true, "kept"},
+        {"a JSON array", R"([{"type":"service_account","private_key":"k"}])", false, "kept"},
+        {"another type", R"({"type":"external_account","private_key":"k"})", false, "kept"},
+    };
+    for (const Case &c : cases) {
+        Form &form = addForm("vertex");
+        form.setVertexProjectId(u8("kept"));
+        const auto outcome = pastedcredentials::fill(form, u8(c.text));
+        EXPECT_EQ(outcome.filled, c.filled) << c.why;
+        EXPECT_EQ(form.vertexServiceAccountJSON(), c.filled ? u8(c.text).trimmed() : QString()) << c.why;
+        EXPECT_EQ(form.vertexProjectId(), u8(c.project)) << c.why;
+        EXPECT_EQ(outcome.message, c.filled ? std::nullopt : std::optional<QString>(u8(pastedGCPRefusal))) << c.why;
+    }
+}
