@@ -162,20 +162,12 @@ void AddProviderKeySheet::addChoiceRows(SettingsFormSection &section, const QLis
 
 void AddProviderKeySheet::openStep2(const QString &provider, const std::optional<ProviderFind> &find, bool carryPending)
 {
-    ProviderKeyFormAddStart start{.provider = provider, .setupFlowId = m_start.flowId};
-    if (find) {
-        start.origin = find->origin;
-        start.find = find->found;
-    }
+    const ProviderKeyFormAddStart start{
+        .provider = provider, .setupFlowId = m_start.flowId, .carriesPending = carryPending, .find = find};
     m_form = makeAddProviderKeyForm(start,
         {.manager = m_services.formManager,
             .analytics = m_services.analytics,
             .setupAnalytics = m_services.setupAnalytics});
-    if (carryPending && !find) {
-        // Opened for the caller's provider: the form starts with its name.
-        m_form->setDisplayName(m_form->providerDisplayName());
-        m_form->setLocalEndpointRequiresKey(false);
-    }
     connect(m_form.get(), &ProviderKeyFormViewModel::changed, this, [this](ProviderKeyFormViewModel::Field field) {
         if (field == ProviderKeyFormViewModel::Field::saving)
             showTop();
