@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace quorell {
+
+// The code of a device-code sign-in, large, monospaced, centred and
+// selectable, beside its Copy button ("Copied" once copied).
+class DeviceCodeRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // namePrefix names the parts: <prefix>UserCode and <prefix>CopyCodeButton.
+    DeviceCodeRow(const QString &namePrefix, QWidget *parent = nullptr);
+
+    void setCode(const QString &code);
+    // copyAccessibleName: empty keeps the button's text as its name.
+    void setCopied(bool copied, const QString &copyAccessibleName = {});
+
+Q_SIGNALS:
+    void copyClicked();
+
+private:
+    void paintCopyIcon();
+
+    QLabel *m_code;
+    QPushButton *m_copy;
+    bool m_copied = false;
+};
+
+} // namespace quorell
