@@ -22,6 +22,7 @@ namespace quorell {
 namespace {
 
 constexpr qreal entraSectionButtonRadius = 6;
+constexpr int entraChooserTitleWidth = 96;
 
 // A chooser's rows: its prompt with the empty id first, then one per entry.
 // Rebuilt only when they differ, so an open list is not pulled from under
@@ -166,7 +167,10 @@ QComboBox *AzureEntraSignInSection::addChooser(const QString &title, const QStri
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(screenLabel(title, appBody(this), StoneColor::text, Qt::AlignLeft, row), 0);
+    QLabel *label = screenLabel(title, appBody(this), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, row);
+    // One width for the three titles, so their choosers line up.
+    label->setFixedWidth(entraChooserTitleWidth);
+    layout->addWidget(label, 0, Qt::AlignVCenter);
     auto *chooser = new QComboBox(row);
     chooser->setObjectName(name);
     chooser->setAccessibleName(title);

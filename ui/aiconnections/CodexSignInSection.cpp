@@ -8,6 +8,7 @@
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
 #include "viewmodels/aiconnections/CodexSignInModel.h"
+#include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -1,9 +1,7 @@
 #include "ui/aiconnections/DeviceCodeRow.h"
 
-#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/SecondaryButton.h"
-#include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/design/TypographyVariant.h"
 #include "ui/signin/ScreenLabel.h"
@@ -44,13 +42,7 @@ DeviceCodeRow::DeviceCodeRow(const QString &namePrefix, QWidget *parent)
     m_copy->setFont(appCaption(this));
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
     connect(m_copy, &QPushButton::clicked, this, &DeviceCodeRow::copyClicked);
-    followColorScheme(*m_copy, [this](ColorScheme) { paintCopyIcon(); });
     setCopied(false);
-}
-
-void DeviceCodeRow::paintCopyIcon()
-{
-    m_copy->setIcon(symbolIcon(m_copied ? QStringView(u"checkmark") : QStringView(u"doc.on.doc"), stoneColor(StoneColor::text, *m_copy)));
 }
 
 void DeviceCodeRow::setCode(const QString &code)
@@ -60,10 +52,8 @@ void DeviceCodeRow::setCode(const QString &code)
 
 void DeviceCodeRow::setCopied(bool copied, const QString &copyAccessibleName)
 {
-    m_copied = copied;
     m_copy->setText(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"));
     m_copy->setAccessibleName(copyAccessibleName);
-    paintCopyIcon();
 }
 
 } // namespace quorell

@@ -25,11 +25,8 @@ Q_SIGNALS:
     void copyClicked();
 
 private:
-    void paintCopyIcon();
-
     QLabel *m_code;
     QPushButton *m_copy;
-    bool m_copied = false;
 };
 
 } // namespace quorell
