@@ -4,6 +4,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/info/BuildInfoDictionary.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "services/provideraccounts/OpenRouterPKCE.h"
 #include "viewmodels/connectedapps/GooglePickerCallback.h"
 
 #include <QtCore/QCoreApplication>
@@ -103,7 +104,14 @@ void AppRoot::openHandedOverLink(const QString &link)
         SystemBrowserAuthenticationSession &picker = m_objects->platform.googlePickerWebAuthentication;
         if (picker.isWaiting())
             picker.deliverCallback(url);
-    } else if (!link.isEmpty() && !(signIn.isWaiting() && signIn.deliverCallback(url))) {
+    } else if (isOpenRouterCallbackLink(url)) {
+        // No deep link either: its code is for the waiting sign-in only.
+        if (signIn.isWaiting())
+            signIn.deliverCallback(url);
+    } else if (!link.isEmpty()
+        && !(signIn.isWaiting() && url.scheme() != QLatin1String("quorell") && signIn.deliverCallback(url))) {
+        // Other links of the app's scheme are app links even while a sign-in
+        // of that scheme waits; a sign-in of its own scheme takes its callback.
         m_objects->screens.handleDeepLink(link);
     }
     m_objects->screens.raiseMainWindow();

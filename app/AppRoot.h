@@ -169,9 +169,10 @@ public:
     // The main window's root reactions; none under a test host.
     AppRootReactions *rootReactions();
 
-    // What a second launch handed over: a sign-in callback goes to the web
-    // authentication flow that waits for it, the Drive picker's callback to
-    // the picker alone (dropped while none waits), any other link to the app
+    // What a second launch handed over: the Drive picker's callback to the
+    // picker alone and the OpenRouter callback to the waiting sign-in alone
+    // (each dropped while none waits), another sign-in's callback to the web
+    // authentication flow that waits for it, any other link to the app
     // state; either way, and with no link, the main window comes to the front.
     void openHandedOverLink(const QString &link);
 

@@ -105,4 +105,10 @@ std::optional<QString> openRouterCallbackCode(const QString &callbackURL, const 
     return code;
 }
 
+bool isOpenRouterCallbackLink(const QUrl &link)
+{
+    return link.isValid() && link.scheme() == QLatin1String("quorell")
+        && link.host() == QLatin1String("provider-accounts") && link.path() == QLatin1String("/openrouter/oauth");
+}
+
 } // namespace quorell

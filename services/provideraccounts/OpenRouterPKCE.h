@@ -33,4 +33,9 @@ std::optional<QUrl> openRouterAuthorizeURL(const QString &authorizeEndpoint, con
 // expectedState and the first "code" is not empty.
 std::optional<QString> openRouterCallbackCode(const QString &callbackURL, const QString &expectedState);
 
+// Whether a link handed to the app is addressed to the OpenRouter sign-in:
+// scheme "quorell", host "provider-accounts", path "/openrouter/oauth",
+// whatever its query. Such a link is never an app link.
+bool isOpenRouterCallbackLink(const QUrl &link);
+
 } // namespace quorell

@@ -78,7 +78,9 @@ QCoro::Task<ProviderAccountsAPI::CodexPollResponse> ProviderAccountService::poll
 {
     ProviderAccountsAPI::CodexPollResponse reply =
         co_await ProviderAccountsAPI::pollCodexDeviceCode(std::move(request), m_deps.api, std::move(token));
-    if (reply.status == QLatin1String("success")) {
+    // The backend ends a finished authorization with "complete"; "success"
+    // is the older word for it. Either way a new account exists.
+    if (reply.status == QLatin1String("complete") || reply.status == QLatin1String("success")) {
         m_accounts.invalidateAll();
         announce();
     }

@@ -961,6 +961,39 @@ TEST(AppRoot, TheDrivePickersCallbackReachesOnlyTheWaitingPickerAndOtherLinksSti
         (DeepLinkTarget{DeepLinkTarget::AddProviderKey{.provider = QStringLiteral("openai")}}));
 }
 
+TEST(AppRoot, TheOpenRouterCallbackReachesOnlyTheWaitingSignInAndOtherAppLinksStillReachTheApp)
+{
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, {});
+    AppState &appState = root->appState();
+    const QString callback = QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=s1&code=c1");
+    const DeepLinkTarget addOpenAI{DeepLinkTarget::AddProviderKey{.provider = QStringLiteral("openai")}};
+
+    // With no sign-in waiting the code goes nowhere: never a deep link.
+    root->openHandedOverLink(callback);
+    EXPECT_FALSE(appState.pendingDeepLink());
+
+    test::OpenedLinks browser;
+    QCoro::Task<QUrl> waiting = root->webAuthentication().authenticate(
+        QUrl(QStringLiteral("https://openrouter.example/auth")), QStringLiteral("quorell"), false);
+    ASSERT_EQ(browser.opened.size(), 1);
+    // While it waits, another link of its scheme is still the app's.
+    root->openHandedOverLink(QStringLiteral("quorell://providers/add?provider=openai"));
+    EXPECT_EQ(appState.pendingDeepLink(), addOpenAI);
+    EXPECT_TRUE(root->webAuthentication().isWaiting());
+
+    root->openHandedOverLink(callback);
+    EXPECT_EQ(test::runTask(std::move(waiting)), QUrl(callback));
+    EXPECT_EQ(appState.pendingDeepLink(), addOpenAI);
+
+    // A sign-in of a scheme of its own still takes its callback.
+    QCoro::Task<QUrl> identity = root->webAuthentication().authenticate(
+        QUrl(QStringLiteral("https://identity.example/sign-in")), QStringLiteral("com.example.quorell"), false);
+    const QString identityCallback = QStringLiteral("com.example.quorell:/oauth?code=i1");
+    root->openHandedOverLink(identityCallback);
+    EXPECT_EQ(test::runTask(std::move(identity)), QUrl(identityCallback));
+}
+
 TEST(AppRoot, TheRootRouteFollowsTheSignIn)
 {
     fake::FakeBackend backend;

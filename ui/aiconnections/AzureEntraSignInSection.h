@@ -4,11 +4,19 @@
 
 #include <memory>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+
 namespace quorell {
 
+class AzureEntraSignInModel;
 class Clipboard;
 class Clock;
+class DeviceCodeRow;
 class ProviderKeyFormViewModel;
+class SmallSpinner;
+class TextLinkButton;
 
 // The Microsoft Entra sign-in of an Azure OpenAI connection, shown below the
 // Azure fields while the form uses Entra (add form and edit sheet alike): a
@@ -35,6 +43,34 @@ public:
     // The form left the screen: polling stops, and a sign-in under way is
     // cancelled at the backend too.
     void leaveForm();
+
+private:
+    QComboBox *addChooser(const QString &title, const QString &name, QWidget *&row);
+    void refresh();
+    void refreshChoosers();
+
+    AzureEntraSignInModel *m_model;
+    QLabel *m_intro;
+    QWidget *m_startingRow;
+    QLabel *m_startingStatus;
+    QWidget *m_codeGroup;
+    DeviceCodeRow *m_code;
+    TextLinkButton *m_openPage;
+    SmallSpinner *m_codeProgress;
+    QLabel *m_codeStatus;
+    QWidget *m_discovery;
+    QWidget *m_subscriptionRow = nullptr;
+    QComboBox *m_subscriptions;
+    QWidget *m_resourceRow = nullptr;
+    QComboBox *m_resources;
+    QWidget *m_deploymentRow = nullptr;
+    QComboBox *m_deployments;
+    QPushButton *m_useDeployment;
+    QWidget *m_loadingRow;
+    QLabel *m_discoveryNote;
+    QPushButton *m_retryDiscovery;
+    QPushButton *m_signIn;
+    QPushButton *m_cancel;
 };
 
 } // namespace quorell

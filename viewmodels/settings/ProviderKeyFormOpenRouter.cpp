@@ -88,7 +88,10 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
             setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
             co_return;
         }
-        const QString text = badRequestMessage(account.failure).value_or(userFacingErrorText(account.failure));
+        // The server's own sentence of a refusal may quote what the person
+        // typed, so it is redacted like every other shown failure.
+        const std::optional<QString> refusal = badRequestMessage(account.failure);
+        const QString text = refusal ? redacted(*refusal) : userFacingErrorText(account.failure);
         setErrorMessage(text);
         setOpenRouterSignInPhase(OpenRouterSignInPhase::error(text));
         m_analytics.trackError(QStringLiteral("openrouter_sign_in"), account.failure, openRouterSheetContext);

@@ -87,5 +87,23 @@ TEST(OpenRouterPKCE, OnlyACallbackOfTheAcceptedFormForThisStateYieldsItsCode)
     }
 }
 
+TEST(OpenRouterPKCE, TheCallbackLinkIsKnownByItsAddressAloneWhateverItsQuery)
+{
+    const std::pair<const char *, bool> links[] = {
+        {"quorell://provider-accounts/openrouter/oauth?state=s&code=c", true},
+        {"quorell://provider-accounts/openrouter/oauth", true},
+        {"quorell://provider-accounts/openrouter/oauth?state=s", true},
+        {"quorell://provider-accounts/openrouter/oauth/extra", false},
+        {"quorell://provider-accounts/openrouter", false},
+        {"quorell://providers/add?provider=openrouter", false},
+        {"quorell.dev3://provider-accounts/openrouter/oauth?code=c", false},
+        {"https://provider-accounts/openrouter/oauth?code=c", false},
+    };
+    for (const auto &[link, callback] : links) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(isOpenRouterCallbackLink(QUrl(pkceText(link))), callback);
+    }
+}
+
 } // namespace
 } // namespace quorell

@@ -386,6 +386,12 @@ QList<ChangeCase> changeCases()
                 return ignoring(s.pollCodexDeviceLogin({.deviceAuthId = accText("d"), .userCode = accText("u")}));
             },
             false},
+        {"Codex poll complete", "POST", "/provider-accounts/codex/poll",
+            fake::Reply::json(QJsonObject{{accText("status"), accText("complete")}, {accText("account_id"), accText("a2")}}),
+            [](ProviderAccountService &s) {
+                return ignoring(s.pollCodexDeviceLogin({.deviceAuthId = accText("d"), .userCode = accText("u")}));
+            },
+            false},
         {"Entra poll complete", "POST", "/provider-accounts/azure/entra/poll",
             fake::Reply::json(QJsonObject{{accText("status"), accText("complete")}}),
             [](ProviderAccountService &s) { return ignoring(s.pollAzureEntraDeviceLogin(accText("flow"))); },

@@ -237,7 +237,11 @@ TEST_F(ProviderKeyFormOpenRouterTest, AFailedExchangeShowsTheServersOwnSentenceO
             QStringLiteral("This key’s label is taken.")},
         {"400 without one", test::httpFailure(400, QString()), QString()},
         {"500 with a message", test::httpFailure(500, QStringLiteral("stack trace")), QString()},
+        {"400 quoting the typed key", test::httpFailure(400, QStringLiteral("Key sk-or-typed-secret is not valid.")),
+            QStringLiteral("Key [redacted] is not valid.")},
     };
+    // A key typed into the paste field before choosing to sign in instead.
+    form->setApiKey(QStringLiteral("sk-or-typed-secret"));
     for (const Failure &failure : failures) {
         SCOPED_TRACE(failure.name);
         signedIn = {};
