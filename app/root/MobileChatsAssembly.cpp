@@ -214,6 +214,10 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return wyrle ? make(*wyrle, parent) : new QWidget(parent);
         };
     }
+    if (services.makeProviderKeysPage) {
+        pages.providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &,
+                                 MobileChatsRootModel &, QWidget *parent) { return make(parent); };
+    }
     if (services.makeAgentForm) {
         pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
         pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);

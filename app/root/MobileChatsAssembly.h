@@ -51,6 +51,8 @@ struct MobileChatsServices
     std::optional<WyrleSettingsPageServices> wyrleSettings{};
     // A wyrle's Connections page; without it its placeholder stays.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
+    // The AI connections page; without it its placeholder stays.
+    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;

@@ -97,6 +97,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .makePeoplePage = c.makePeoplePage,
             .wyrleSettings = c.wyrleSettings,
             .makeConnectionsPage = c.makeConnectionsPage,
+            .makeProviderKeysPage = c.makeProviderKeysPage,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&auth, &AuthService::changed, context,

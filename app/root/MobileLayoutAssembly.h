@@ -55,6 +55,8 @@ struct MobileLayoutCollaborators
     std::optional<WyrleSettingsPageServices> wyrleSettings{};
     // A wyrle's Connections page, as the desktop layout makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
+    // The AI connections page, as the desktop layout makes it.
+    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

@@ -1,4 +1,5 @@
 #include "app/root/WyrleConnectionsPageAssembly.h"
+#include "app/root/ProviderKeysAssembly.h"
 #include "app/root/RootScreens.h"
 
 #include "api/assets/AssetsAPI.h"
@@ -125,6 +126,10 @@ RootScreens::RootScreens(RootObjects &objects)
         .wyrles = [this] { return session.workspace.wyrles(); },
         .bus = platform.notifications,
     }}
+    , localProviderProbe{platform.transport}
+    , providerKeysWyrleApps{{.api = session.api,
+          .notifications = platform.notifications,
+          .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , assetCards{
         .fetchAsset = [this](QString assetId,
                           CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
@@ -382,7 +387,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
         .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
         .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
-        .makeConnectionsPage = connectionsPageMaker(),
+        .makeConnectionsPage = connectionsPageMaker(), .makeProviderKeysPage = providerKeysPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
@@ -465,6 +470,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
         .makeConnectionsPage = connectionsPageMaker(),
+        .makeProviderKeysPage = providerKeysPageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -748,6 +754,24 @@ RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
     };
 }
 
+std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
+{
+    return [this](QWidget *parent) {
+        return makeProviderKeysPage({.accounts = session.providerAccounts,
+                                        .wyrleApps = providerKeysWyrleApps,
+                                        .analytics = platform.analytics,
+                                        .notifications = platform.notifications,
+                                        .clock = platform.clock,
+                                        .workspace = session.workspace,
+                                        .place = session.placeStore,
+                                        .localAgent = session.localAgent,
+                                        .localProviderProbe = localProviderProbe,
+                                        .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                                        .makeAddSheetContent = addProviderKeySheetPlaceholder()},
+            parent);
+    };
+}
+
 void RootScreens::handleDeepLink(const QString &link)
 { chats.appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink); }
 
@@ -773,6 +797,7 @@ void RootScreens::makeMenusAndWindows()
             followInputs();
     });
     SettingsPaneBuilders panes{
+        .aiConnections = [make = providerKeysPageMaker()] { return make(nullptr); },
         .connectedApps = [this] {
             return makeConnectedAppsPane({.api = session.api,
                 .appState = chats.appState,

@@ -1,9 +1,31 @@
 #include "ui/aiconnections/ProviderAccountStatus.h"
 
+#include "ui/aiconnections/ProviderHealthChipView.h"
+#include "ui/design/PlainToolTip.h"
+#include "ui/design/StatusDot.h"
+#include "ui/design/StonePalette.h"
+#include "viewmodels/aiconnections/ProviderAccountStatusText.h"
+#include "viewmodels/aiconnections/ProviderHealthChipViewModel.h"
+
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
 namespace quorell {
+
+namespace {
+
+StoneColor statusDotColor(ProviderAccountStatusText::Tone tone)
+{
+    switch (tone) {
+    case ProviderAccountStatusText::Tone::error: return StoneColor::error;
+    case ProviderAccountStatusText::Tone::faint: return StoneColor::textTertiary;
+    case ProviderAccountStatusText::Tone::neutral: break;
+    }
+    return StoneColor::textSecondary;
+}
+
+} // namespace
 
 ProviderAccountStatus::ProviderAccountStatus(const ProviderAccount &account, bool compact, int finishedTests,
     const Services &services, QWidget *parent)
@@ -17,18 +39,22 @@ ProviderAccountStatus::ProviderAccountStatus(const ProviderAccount &account, boo
     setObjectName(QStringLiteral("ProviderAccountStatus"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("ProviderAccountStatus"), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
+    layout->setSpacing(4);
+    rebuild();
 }
 
 ProviderAccountStatus::~ProviderAccountStatus() = default;
 
 void ProviderAccountStatus::setAccount(const ProviderAccount &account, int finishedTests)
 {
+    const QStringList identity = chipIdentity(account, finishedTests);
+    const bool sameLook = identity == m_identity && account.needsKey == m_account.needsKey
+        && account.runsLocally() == m_account.runsLocally();
     m_account = account;
     m_finishedTests = finishedTests;
-    m_identity = chipIdentity(account, finishedTests);
+    m_identity = identity;
+    if (!sameLook)
+        rebuild();
 }
 
 QStringList ProviderAccountStatus::chipIdentity(const ProviderAccount &account, int finishedTests)
@@ -37,6 +63,45 @@ QStringList ProviderAccountStatus::chipIdentity(const ProviderAccount &account, 
         QString::number(finishedTests)};
 }
 
-void ProviderAccountStatus::rebuild() {}
+void ProviderAccountStatus::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_account.runsLocally())
+        rebuild();
+}
+
+void ProviderAccountStatus::rebuild()
+{
+    QLayout *layout = this->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_account.runsLocally()) {
+        auto model = std::make_shared<ProviderHealthChipViewModel>(
+            ProviderHealthChipViewModel::Dependencies{
+                .service = m_services.accounts, .localTransport = m_services.localTransport, .clock = m_services.clock},
+            ProviderHealthChipViewModel::Inputs::of(m_account));
+        layout->addWidget(new ProviderHealthChipView(std::move(model), m_compact, this));
+        setAccessibleName({});
+        setToolTip({});
+        return;
+    }
+    const QString label = ProviderAccountStatusText::statusLabel(m_account);
+    const QColor color = stoneColor(statusDotColor(ProviderAccountStatusText::dotTone(m_account)), *this);
+    auto *dot = new StatusDot(color, label, this);
+    layout->addWidget(dot);
+    if (!m_compact) {
+        auto *text = new QLabel(label, this);
+        text->setObjectName(QStringLiteral("ProviderAccountStatusLabel"));
+        text->setTextFormat(Qt::PlainText);
+        QPalette colours = text->palette();
+        colours.setColor(text->foregroundRole(), stoneColor(StoneColor::textSecondary, *this));
+        text->setPalette(colours);
+        layout->addWidget(text);
+    }
+    setAccessibleName(label);
+    setToolTip(plainToolTip(label));
+}
 
 } // namespace quorell

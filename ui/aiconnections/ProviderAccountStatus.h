@@ -45,6 +45,10 @@ public:
     // The chip's identity: id, configuration, default model, status and the
     // finished tests.
     static QStringList chipIdentity(const ProviderAccount &account, int finishedTests);
+    const QStringList &identity() const { return m_identity; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
