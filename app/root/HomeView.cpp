@@ -5,6 +5,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "ui/aiconnections/AddProviderKeySheetDialog.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/shell/VisitWhenShown.h"
 #include "ui/workspace/CreateWyrleSheet.h"
@@ -43,11 +44,12 @@ int HomeView::narrowBelowWidth()
 }
 
 HomeView::HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
-    LayoutFactory makeNarrowLayout, QWidget *parent)
+    LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet, QWidget *parent)
     : QWidget(parent)
     , m_controller(new HomeController(std::move(dependencies), this))
     , m_makeDesktopLayout(std::move(makeDesktopLayout))
     , m_makeNarrowLayout(std::move(makeNarrowLayout))
+    , m_makeAddProviderKeySheet(std::move(makeAddProviderKeySheet))
 {
     setObjectName(QStringLiteral("HomeView"));
     auto *layout = new QVBoxLayout(this);
@@ -155,14 +157,12 @@ void HomeView::presentAddProviderKey()
     const std::optional<AddProviderKeyRequest> &request = home.state().addProviderKeyRequest();
     const std::optional<QString> key = request ? std::optional(request->id.toString()) : std::nullopt;
     present(m_addProviderKey, key, [this, &home, request = request.value_or(AddProviderKeyRequest{})] {
-        QDialog *sheet = makeSheetPlaceholder("AddProviderKeySheet", window());
-        sheet->setProperty("initialProvider", request.provider.value_or(QString()));
-        sheet->setProperty("introducesConnecting", !request.provider.has_value());
-        sheet->setProperty("onComplete",
-            QVariant::fromValue(std::function<void()>([&home] { home.finishAddProviderKey(false); })));
-        sheet->setProperty("onProviderKeyAdded",
-            QVariant::fromValue(std::function<void()>([&home] { home.finishAddProviderKey(true); })));
-        return sheet;
+        AddProviderKeySheetArguments arguments;
+        arguments.onComplete = [&home] { home.finishAddProviderKey(false); };
+        arguments.onProviderKeyAdded = [&home] { home.finishAddProviderKey(true); };
+        arguments.initialProvider = request.provider;
+        arguments.introducesConnecting = !request.provider.has_value();
+        return makeAddProviderKeySheetDialog(m_makeAddProviderKeySheet, std::move(arguments), window());
     }, [&home] { home.finishAddProviderKey(false); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/PresentedDialog.h"
+#include "ui/signin/AddProviderKeySheetFactory.h"
 #include "viewmodels/shell/HomeController.h"
 
 #include <QtWidgets/QWidget>
@@ -35,7 +36,7 @@ public:
     static int narrowBelowWidth();
 
     HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
-        LayoutFactory makeNarrowLayout, QWidget *parent = nullptr);
+        LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet, QWidget *parent = nullptr);
     ~HomeView() override;
 
     HomeController &controller() const { return *m_controller; }
@@ -67,6 +68,7 @@ private:
     HomeController *m_controller;
     LayoutFactory m_makeDesktopLayout;
     LayoutFactory m_makeNarrowLayout;
+    MakeAddProviderKeySheet m_makeAddProviderKeySheet;
     QWidget *m_layoutView = nullptr;
     std::optional<bool> m_shownLayoutIsDesktop;
     PresentedDialog m_createWyrle;

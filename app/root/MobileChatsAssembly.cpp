@@ -9,6 +9,7 @@
 #include "ui/memory/MemoryPagesView.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "ui/aiconnections/AddProviderKeySheetDialog.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 #include "ui/mobile/MobileChatsRootView.h"
@@ -221,6 +222,25 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
     if (services.makeAgentForm) {
         pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
         pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);
+    }
+    if (services.makeAddProviderKeySheet) {
+        pages.addProviderKey = [make = services.makeAddProviderKeySheet](MobileChatsRootModel &model,
+                                   QWidget *parent) -> QDialog * {
+            const QPointer<MobileChatsRootModel> root(&model);
+            const std::optional<AddProviderKeyRequest> &request = model.addProviderKeyRequest();
+            AddProviderKeySheetArguments arguments;
+            arguments.onComplete = [root] {
+                if (root)
+                    root->finishAddProviderKey(false);
+            };
+            arguments.onProviderKeyAdded = [root] {
+                if (root)
+                    root->finishAddProviderKey(true);
+            };
+            arguments.initialProvider = request ? request->provider : std::nullopt;
+            arguments.introducesConnecting = !arguments.initialProvider.has_value();
+            return makeAddProviderKeySheetDialog(make, std::move(arguments), parent);
+        };
     }
     if (services.agentsPage) {
         pages.agents = [agentsPage = *services.agentsPage](const MobileChatsStackPage &, MobileChatsRootModel &model,

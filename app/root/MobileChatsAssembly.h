@@ -10,6 +10,7 @@
 #include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
+#include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <QtCore/QString>
 
@@ -66,6 +67,8 @@ struct MobileChatsServices
     MakeAgentForm makeAgentForm{};
     // A wyrle's agents page; without it its placeholder stays.
     std::optional<WyrleAgentsPageServices> agentsPage{};
+    // The add-AI-connection sheet; without it its placeholder stays.
+    MakeAddProviderKeySheet makeAddProviderKeySheet{};
 };
 
 // The screens and sheets of the chats tab that need no session controller:

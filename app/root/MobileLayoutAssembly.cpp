@@ -110,6 +110,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .assetLibrary = c.assetLibrary,
             .makeAgentForm = c.makeAgentForm,
             .agentsPage = c.agentsPage,
+            .makeAddProviderKeySheet = c.makeAddProviderKeySheet,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

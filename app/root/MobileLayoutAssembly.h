@@ -11,6 +11,7 @@
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
+#include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <functional>
 #include <optional>
@@ -70,6 +71,8 @@ struct MobileLayoutCollaborators
     MakeAgentForm makeAgentForm{};
     // A wyrle's agents page; without it its placeholder stays.
     std::optional<WyrleAgentsPageServices> agentsPage{};
+    // The add-AI-connection flow of the chats tab's sheet.
+    MakeAddProviderKeySheet makeAddProviderKeySheet{};
 };
 
 // The narrow layout of one session: its root over the controller's app

@@ -6,6 +6,7 @@
 #include "api/tasks/TaskMentionsAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
+#include "app/root/AddProviderKeySheetAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
@@ -196,7 +197,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
                         },
-                        parent);
+                        addProviderKeySheetMaker(platform, session), parent);
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
@@ -242,7 +243,8 @@ OnboardingServices RootScreens::onboardingServices()
         .announcer = platform.announcer,
         .api = session.api,
         .readiness = session.readiness,
-        .providerAccounts = session.providerAccounts};
+        .providerAccounts = session.providerAccounts,
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session)};
 }
 
 KeySyncModel::Dependencies RootScreens::keySyncDependencies()
@@ -390,7 +392,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makeConnectionsPage = connectionsPageMaker(), .makeProviderKeysPage = providerKeysPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
-        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
+        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session)};
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
@@ -429,7 +432,7 @@ MakeAgentForm RootScreens::agentFormMaker()
             },
         },
         .makeChoices = agentModelChoicesMaker(),
-        .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session),
     });
 }
 
@@ -542,7 +545,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .signedIn = session.signedIn,
                     .auth = session.auth,
                     .info = *platform.info},
-                .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+                .makeAddProviderKeySheet = addProviderKeySheetMaker(platform, session),
                 .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
                                             const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },

@@ -5,6 +5,7 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "tests/ui/SavedGrab.h"
+#include "ui/signin/AddProviderKeySheetFactory.h"
 #include "ui/workspace/CreateWyrleSheet.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
 
@@ -51,7 +52,8 @@ protected:
     {
         leaveSnapshot({test::homeWyrle("w1", true)});
         providerAccounts.answer({});
-        view = std::make_unique<HomeView>(std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout);
+        view = std::make_unique<HomeView>(
+            std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder());
         view->resize(HomeView::narrowBelowWidth(), 320);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -77,7 +79,8 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
 {
     leaveSnapshot({test::homeWyrle("w1", true), test::homeWyrle("w2")});
     providerAccounts.answer({});
-    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout, &placeholderNarrowLayout);
+    view = std::make_unique<HomeView>(
+        homeDependencies(), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder());
     HomeController &home = view->controller();
     EXPECT_EQ(view->objectName(), u8("HomeView"));
     EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
@@ -104,7 +107,7 @@ TEST_F(HomeViewTest, TheDesktopLayoutComesFromTheFactoryOverTheSessionsControlle
         auto *layout = new QWidget(parent);
         layout->setObjectName(QStringLiteral("made"));
         return layout;
-    }, &placeholderNarrowLayout);
+    }, &placeholderNarrowLayout, addProviderKeySheetPlaceholder());
     EXPECT_EQ(given, &view->controller());
     EXPECT_EQ(view->layoutView()->objectName(), u8("made"));
     EXPECT_EQ(view->layoutView()->parent(), view.get());
@@ -122,7 +125,8 @@ TEST_F(HomeViewTest, TheNarrowLayoutTakesOverBelowTheDesktopLayoutsLeastWidth)
         [&narrowGiven](HomeController &home, QWidget *parent) {
             narrowGiven << &home;
             return placeholderNarrowLayout(home, parent);
-        });
+        },
+        addProviderKeySheetPlaceholder());
     HomeController &home = view->controller();
     view->resize(HomeView::narrowBelowWidth(), 400);
     view->show();
@@ -200,8 +204,10 @@ TEST_F(HomeViewTest, TheAddConnectionSheetIntroducesConnectingOnlyWithoutAProvid
         QDialog *sheet = view->addProviderKeySheet();
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->objectName(), u8("AddProviderKeySheet"));
-        EXPECT_EQ(sheet->property("initialProvider").toString(), c.initialProvider);
-        EXPECT_EQ(sheet->property("introducesConnecting").toBool(), c.introducesConnecting);
+        const QWidget *content = sheet->findChild<QWidget *>(u8("AddProviderKeySheet"));
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->property("initialProvider").toString(), c.initialProvider);
+        EXPECT_EQ(content->property("introducesConnecting").toBool(), c.introducesConnecting);
         sheet->reject();
         EXPECT_FALSE(state().addProviderKeyRequest());
         EXPECT_FALSE(view->addProviderKeySheet());
@@ -217,7 +223,7 @@ TEST_F(HomeViewTest, AnAddedConnectionClosesTheSheetAndLoadsTheConnectionsAgain)
     ASSERT_TRUE(sheet);
 
     providerAccounts.answer({test::homeAccount("a1")});
-    callableProperty<std::function<void()>>(*sheet, "onProviderKeyAdded")();
+    callableProperty<std::function<void()>>(*sheet->findChild<QWidget *>(u8("AddProviderKeySheet")), "onProviderKeyAdded")();
     EXPECT_FALSE(state().addProviderKeyRequest());
     test::pumpEvents();
     EXPECT_FALSE(sheet);
@@ -227,7 +233,8 @@ TEST_F(HomeViewTest, AnAddedConnectionClosesTheSheetAndLoadsTheConnectionsAgain)
     // Completing without adding loads nothing.
     state().setAddProviderKeyRequest(AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});
     ASSERT_TRUE(view->addProviderKeySheet());
-    callableProperty<std::function<void()>>(*view->addProviderKeySheet(), "onComplete")();
+    callableProperty<std::function<void()>>(
+        *view->addProviderKeySheet()->findChild<QWidget *>(u8("AddProviderKeySheet")), "onComplete")();
     test::pumpEvents();
     EXPECT_FALSE(view->addProviderKeySheet());
     EXPECT_EQ(view->controller().providerKeysLoadGeneration(), loads + 1);
