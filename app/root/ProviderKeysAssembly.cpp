@@ -6,27 +6,25 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/ProviderKeyFormManager.h"
+#include "ui/aiconnections/AddProviderKeySheetDialog.h"
+#include "ui/aiconnections/EditProviderKeySheet.h"
 #include "ui/aiconnections/ProviderKeysView.h"
 
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
 namespace {
 
-// A window-modal sheet around content made for it.
-QDialog *providerKeysSheet(const QString &name, QWidget *parent, const std::function<QWidget *(QWidget *)> &content)
+// Stands for a sheet not drawn yet, named for it and carrying its account.
+QDialog *providerKeysSheetPlaceholder(const QString &name, const ProviderAccount &account, QWidget *parent)
 {
     auto *sheet = new QDialog(parent);
     sheet->setObjectName(name);
     sheet->setWindowModality(Qt::WindowModal);
-    if (content) {
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content(sheet));
-    }
+    sheet->setProperty("account", QVariant::fromValue(account));
     return sheet;
 }
 
@@ -36,6 +34,15 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
 {
     LocalAgentService &agent = s.localAgent;
     const MakeAddProviderKeySheet makeContent = s.makeAddSheetContent;
+    // One form manager for the page's edit sheets, kept by their maker.
+    auto formManager = std::make_shared<ProviderKeyFormManager>(s.accounts);
+    const EditProviderKeySheetServices edit{.manager = *formManager,
+        .analytics = s.analytics,
+        .setupAnalytics = s.analytics,
+        .clipboard = s.clipboard,
+        .announcer = s.announcer,
+        .clock = s.clock,
+        .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock}};
     return new ProviderKeysView(
         {
             .model = {
@@ -65,21 +72,14 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
             .notifications = s.notifications,
             .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock},
             .makeAddSheet = [makeContent](AddProviderKeySheetArguments arguments, QWidget *over) {
-                return providerKeysSheet(QStringLiteral("AddProviderKeySheet"), over,
-                    [makeContent, arguments = std::move(arguments)](QWidget *sheet) {
-                        return makeContent(arguments, sheet);
-                    });
+                return makeAddProviderKeySheetDialog(makeContent, std::move(arguments), over);
             },
-            .makeEditSheet = [](const ProviderAccount &account, std::function<void()> onComplete, QWidget *over) {
-                QDialog *sheet = providerKeysSheet(QStringLiteral("EditProviderKeySheet"), over, {});
-                sheet->setProperty("account", QVariant::fromValue(account));
-                sheet->setProperty("onComplete", QVariant::fromValue(std::move(onComplete)));
-                return sheet;
+            .makeEditSheet = [edit, formManager](const ProviderAccount &account, std::function<void()> onComplete,
+                                 QWidget *over) -> QDialog * {
+                return new EditProviderKeySheet(account, std::move(onComplete), edit, over);
             },
             .makeClaudeSheet = [](const ProviderAccount &account, QWidget *over) {
-                QDialog *sheet = providerKeysSheet(QStringLiteral("ClaudeAccountSheet"), over, {});
-                sheet->setProperty("account", QVariant::fromValue(account));
-                return sheet;
+                return providerKeysSheetPlaceholder(QStringLiteral("ClaudeAccountSheet"), account, over);
             },
         },
         parent);

@@ -10,7 +10,9 @@ class QWidget;
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AnalyticsService;
+class Clipboard;
 class Clock;
 class LocalAgentService;
 class LocalProviderProbeTransport;
@@ -34,6 +36,9 @@ struct ProviderKeysPageServices
     PlaceStore &place;
     LocalAgentService &localAgent;
     LocalProviderProbeTransport &localProviderProbe;
+    // What the edit sheet copies device codes to and announces with.
+    Clipboard &clipboard;
+    AccessibilityAnnouncer &announcer;
     std::function<std::optional<QString>()> identityUserId;
     // The add-AI-connection content the add sheet holds.
     MakeAddProviderKeySheet makeAddSheetContent;

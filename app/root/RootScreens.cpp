@@ -769,8 +769,10 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .place = session.placeStore,
                                         .localAgent = session.localAgent,
                                         .localProviderProbe = localProviderProbe,
+                                        .clipboard = platform.clipboard,
+                                        .announcer = platform.announcer,
                                         .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
-                                        .makeAddSheetContent = addProviderKeySheetPlaceholder()},
+                                        .makeAddSheetContent = addProviderKeySheetMaker(platform, session)},
             parent);
     };
 }

@@ -64,7 +64,9 @@ ProviderAccountRow::ProviderAccountRow(ProviderAccountRowState state, ProviderAc
     connect(m_edit, &QPushButton::clicked, this, [this] { m_actions.onEdit(); });
 
     auto *label = new QHBoxLayout(m_edit);
-    label->setContentsMargins(0, 0, 0, 0);
+    // A button's own size ignores what is laid out on it.
+    label->setSizeConstraint(QLayout::SetMinimumSize);
+    label->setContentsMargins(0, 4, 0, 4);
     label->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
