@@ -13,6 +13,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -57,6 +59,7 @@ protected:
 };
 
 const QString chipCheckingName = QStringLiteral("Checking provider status");
+constexpr int captionWidth = 220;
 
 } // namespace
 
@@ -90,7 +93,7 @@ ProviderHealthChipView::ProviderHealthChipView(std::shared_ptr<ProviderHealthChi
         m_caption->setFont(appCaption(this));
         m_caption->setWordWrap(true);
         m_caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        m_caption->setMaximumWidth(220);
+        m_caption->setMaximumWidth(captionWidth);
         column->addWidget(m_caption, 0, Qt::AlignRight);
     }
     connect(m_model.get(), &ProviderHealthChipViewModel::changed, this, &ProviderHealthChipView::refresh);
@@ -151,6 +154,8 @@ void ProviderHealthChipView::refresh()
     chipInk(*m_label, StoneColor::textTertiary);
     const bool explains = model.state() != ChipState::connected && model.fixActionMessage().has_value();
     m_caption->setText(explains ? *model.fixActionMessage() : QString());
+    // A wrapping label asks for less than a short line needs.
+    m_caption->setMinimumWidth(std::min(captionWidth, m_caption->fontMetrics().horizontalAdvance(m_caption->text()) + 1));
     m_caption->setVisible(explains);
     chipInk(*m_caption, StoneColor::textSecondary);
 }

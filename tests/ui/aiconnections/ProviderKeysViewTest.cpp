@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -53,8 +54,12 @@ protected:
             .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { service->invalidateAccounts(); }});
     }
 
+    // The page's loads hold its model beyond the page: they end before the
+    // service and the client go.
     void TearDown() override
     {
+        if (view)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !view->model().loading(); }, 5000));
         view.reset();
         test::pumpEvents();
     }
@@ -110,9 +115,7 @@ protected:
     template <typename Predicate>
     void waitFor(Predicate done)
     {
-        for (int turn = 0; turn < 400 && !done(); ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_TRUE(done());
+        ASSERT_TRUE(QTest::qWaitFor(done, 5000));
     }
 
     QMessageBox *confirmation() const
