@@ -66,8 +66,8 @@ QStringList ProviderAccountStatus::chipIdentity(const ProviderAccount &account, 
 void ProviderAccountStatus::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !m_account.runsLocally())
-        rebuild();
+    if (event->type() == QEvent::PaletteChange)
+        ink();
 }
 
 void ProviderAccountStatus::rebuild()
@@ -77,6 +77,8 @@ void ProviderAccountStatus::rebuild()
         delete item->widget();
         delete item;
     }
+    m_dot = nullptr;
+    m_label = nullptr;
     if (m_account.runsLocally()) {
         auto model = std::make_shared<ProviderHealthChipViewModel>(
             ProviderHealthChipViewModel::Dependencies{
@@ -88,20 +90,28 @@ void ProviderAccountStatus::rebuild()
         return;
     }
     const QString label = ProviderAccountStatusText::statusLabel(m_account);
-    const QColor color = stoneColor(statusDotColor(ProviderAccountStatusText::dotTone(m_account)), *this);
-    auto *dot = new StatusDot(color, label, this);
-    layout->addWidget(dot);
+    m_dot = new StatusDot(QColor(), label, this);
+    layout->addWidget(m_dot);
     if (!m_compact) {
-        auto *text = new QLabel(label, this);
-        text->setObjectName(QStringLiteral("ProviderAccountStatusLabel"));
-        text->setTextFormat(Qt::PlainText);
-        QPalette colours = text->palette();
-        colours.setColor(text->foregroundRole(), stoneColor(StoneColor::textSecondary, *this));
-        text->setPalette(colours);
-        layout->addWidget(text);
+        m_label = new QLabel(label, this);
+        m_label->setObjectName(QStringLiteral("ProviderAccountStatusLabel"));
+        m_label->setTextFormat(Qt::PlainText);
+        layout->addWidget(m_label);
     }
     setAccessibleName(label);
     setToolTip(plainToolTip(label));
+    ink();
+}
+
+void ProviderAccountStatus::ink()
+{
+    if (m_dot)
+        m_dot->setColor(stoneColor(statusDotColor(ProviderAccountStatusText::dotTone(m_account)), *this));
+    if (m_label) {
+        QPalette colours = m_label->palette();
+        colours.setColor(m_label->foregroundRole(), stoneColor(StoneColor::textSecondary, *this));
+        m_label->setPalette(colours);
+    }
 }
 
 } // namespace quorell

@@ -5,11 +5,14 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+class QLabel;
+
 namespace quorell {
 
 class Clock;
 class LocalProviderProbeTransport;
 class ProviderAccountManaging;
+class StatusDot;
 
 // What a connection's status needs for the health chip of a connection
 // that runs on the person's own machines.
@@ -45,19 +48,22 @@ public:
     // The chip's identity: id, configuration, default model, status and the
     // finished tests.
     static QStringList chipIdentity(const ProviderAccount &account, int finishedTests);
-    const QStringList &identity() const { return m_identity; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
+    // Colours only: widgets are never replaced while the appearance changes.
+    void ink();
 
     Services m_services;
     ProviderAccount m_account;
     bool m_compact;
     int m_finishedTests;
     QStringList m_identity;
+    StatusDot *m_dot = nullptr;
+    QLabel *m_label = nullptr;
 };
 
 } // namespace quorell

@@ -70,6 +70,8 @@ ProviderHealthChipView::ProviderHealthChipView(std::shared_ptr<ProviderHealthChi
     , m_compact(compact)
     , m_pill(compact ? new QWidget(this) : new ProviderHealthChipPill(this))
     , m_pillLayout(new QHBoxLayout(m_pill))
+    , m_dot(new StatusDot(QColor(), QString(), m_pill))
+    , m_spinner(new SmallSpinner(m_pill))
 {
     setObjectName(QStringLiteral("ProviderHealthChipView"));
     m_pill->setObjectName(QStringLiteral("ProviderHealthChipPill"));
@@ -77,6 +79,11 @@ ProviderHealthChipView::ProviderHealthChipView(std::shared_ptr<ProviderHealthChi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(m_pill, 0, Qt::AlignRight);
+    m_dot->setObjectName(QStringLiteral("ProviderHealthChipMark"));
+    const int spinnerSide = compact ? SmallSpinner::side * 3 / 4 : SmallSpinner::side * 6 / 10;
+    m_spinner->setFixedSize(spinnerSide, spinnerSide);
+    m_pillLayout->addWidget(m_dot, 0, Qt::AlignVCenter);
+    m_pillLayout->addWidget(m_spinner, 0, Qt::AlignVCenter);
     if (compact) {
         m_pillLayout->setContentsMargins(0, 0, 0, 0);
     } else {
@@ -127,25 +134,15 @@ void ProviderHealthChipView::refresh()
 {
     const ProviderHealthChipViewModel &model = *m_model;
     const bool checking = model.isChecking();
-    delete m_mark;
-    if (checking) {
-        auto *spinner = new SmallSpinner(m_pill);
-        if (m_compact)
-            spinner->setFixedSize(SmallSpinner::side * 3 / 4, SmallSpinner::side * 3 / 4);
-        else
-            spinner->setFixedSize(SmallSpinner::side * 6 / 10, SmallSpinner::side * 6 / 10);
-        m_mark = spinner;
-    } else {
-        m_mark = new StatusDot(stoneColor(chipDotColor(model.state()), *this), QString(), m_pill);
-    }
-    m_mark->setObjectName(QStringLiteral("ProviderHealthChipMark"));
-    m_pillLayout->insertWidget(0, m_mark, 0, Qt::AlignVCenter);
+    m_dot->setVisible(!checking);
+    m_spinner->setVisible(checking);
+    m_dot->setColor(stoneColor(chipDotColor(model.state()), *this));
     const QString help = model.helpText();
     if (m_compact) {
         setAccessibleName(checking ? chipCheckingName : help);
         setToolTip(plainToolTip(help));
-        m_mark->setAccessibleName(accessibleName());
-        m_mark->setToolTip(toolTip());
+        m_dot->setAccessibleName(accessibleName());
+        m_dot->setToolTip(toolTip());
         return;
     }
     m_pill->setAccessibleName(checking ? chipCheckingName : model.label());

@@ -12,6 +12,7 @@ class QHBoxLayout;
 namespace quorell {
 
 class ProviderHealthChipViewModel;
+class SmallSpinner;
 class StatusDot;
 
 // Whether a connection on the person's own machines is usable: a dot alone
@@ -43,7 +44,8 @@ private:
     TaskHandle m_task;
     QWidget *m_pill;
     QHBoxLayout *m_pillLayout;
-    QWidget *m_mark = nullptr;
+    StatusDot *m_dot;
+    SmallSpinner *m_spinner;
     QLabel *m_label = nullptr;
     QLabel *m_caption = nullptr;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "ui/aiconnections/ProviderAccountStatus.h"
 #include "ui/shell/PresentedDialog.h"
@@ -93,7 +92,6 @@ private:
     PresentedDialog m_editSheet;
     PresentedDialog m_deleteConfirmation;
     TaskHandle m_shownLoad;
-    TaskGroup m_tasks;
 };
 
 } // namespace quorell
