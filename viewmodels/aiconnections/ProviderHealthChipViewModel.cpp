@@ -64,7 +64,10 @@ QCoro::Task<void> ProviderHealthChipViewModel::check(bool force)
     setChecking(true);
     std::optional<ProviderAccountsAPI::HealthCheckResult> health;
     try {
-        health = co_await m_deps.service.checkHealth(m_inputs.accountId, m_inputs.configuration, force, false, {});
+        // Named first: no temporaries inside the co_await.
+        QCoro::Task<ProviderAccountsAPI::HealthCheckResult> asked =
+            m_deps.service.checkHealth(m_inputs.accountId, m_inputs.configuration, force, false, {});
+        health = co_await std::move(asked);
     } catch (...) {
     }
     if (!health) {
@@ -121,7 +124,8 @@ QCoro::Task<void> ProviderHealthChipViewModel::probeLoadedModel()
     const std::optional<QUrl> url = modelListURL(m_inputs.baseURL.value_or(QString()));
     if (!url)
         co_return;
-    const LocalProviderProbeResult reply = co_await m_deps.localTransport.fetch(*url, std::nullopt, {});
+    QCoro::Task<LocalProviderProbeResult> fetched = m_deps.localTransport.fetch(*url, std::nullopt, {});
+    const LocalProviderProbeResult reply = co_await std::move(fetched);
     if (reply.kind != LocalProviderProbeResult::Kind::body)
         co_return;
     const std::optional<QStringList> models = LocalProviderDiscovery::parseModelIds(reply.body);
@@ -141,7 +145,8 @@ QCoro::Task<void> ProviderHealthChipViewModel::waitForMacConnection(Cancellation
     while (m_waitingForMac && !token.isCancelled()) {
         bool back = false;
         try {
-            back = co_await m_deps.service.isMacConnected(m_inputs.localAgentId, token);
+            QCoro::Task<bool> asked = m_deps.service.isMacConnected(m_inputs.localAgentId, token);
+            back = co_await std::move(asked);
         } catch (...) {
         }
         if (back && m_waitingForMac && !token.isCancelled()) {
@@ -149,7 +154,8 @@ QCoro::Task<void> ProviderHealthChipViewModel::waitForMacConnection(Cancellation
             m_waitingForMac = false;
         }
         try {
-            co_await m_deps.clock.sleep(macPollInterval, token);
+            QCoro::Task<void> pause = m_deps.clock.sleep(macPollInterval, token);
+            co_await std::move(pause);
         } catch (...) {
             // A cancelled pause ends the loop at its next look.
         }
