@@ -2,11 +2,13 @@
 
 #include "ui/aiconnections/ProviderAccountRow.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/StatusDot.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace quorell {
 
@@ -30,7 +32,9 @@ ProviderAccountColumnHeader::ProviderAccountColumnHeader(QWidget *parent)
     QLabel *usedIn = title(tr("Used in"));
     usedIn->setFixedWidth(ProviderAccountRow::usedInWidth);
     layout->addWidget(usedIn);
-    layout->addSpacing(trailingWidth);
+    // Under a row's status dot and its Test button, as wide as they are.
+    const QPushButton test(ProviderAccountRow::tr("Test"));
+    layout->addSpacing(2 * layout->spacing() + StatusDot::diameter + test.sizeHint().width());
     hideFromAccessibility(*this);
 }
 

@@ -11,9 +11,6 @@ class ProviderAccountColumnHeader final : public QWidget
     Q_OBJECT
 
 public:
-    // Under the status and the test button.
-    static constexpr int trailingWidth = 84;
-
     explicit ProviderAccountColumnHeader(QWidget *parent = nullptr);
 };
 

@@ -157,6 +157,11 @@ TEST_F(ProviderKeysViewTest, ShowsProgressFirstThenARowPerConnectionWithItsStatu
     EXPECT_EQ(page.row(keysViewDemoAccount)->findChild<ProviderAccountStatus *>()->accessibleName(),
         QStringLiteral("Healthy"));
     EXPECT_EQ(analytics.sent("screen_view").size(), 1);
+    // New rows show and settle their heights over the next turns of the
+    // event loop, as on screen.
+    for (int turn = 0; turn < 3; ++turn)
+        test::pumpEvents();
+    EXPECT_TRUE(work.isVisible());
     test::saveGrab(page, QStringLiteral("provider-keys-list"));
 }
 
