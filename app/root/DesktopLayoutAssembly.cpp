@@ -125,6 +125,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             return wyrleId ? make(*wyrleId, parent) : placeholder(choice, content, parent);
         };
     }
+    if (collaborators.makeProviderKeysPage) {
+        factory.panes.providerKeys = [make = collaborators.makeProviderKeysPage](const ShellPaneChoice &,
+                                         ShellContentModel &, QWidget *parent) { return make(parent); };
+    }
     if (collaborators.makeAgentForm) {
         factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
         ShellAgentsStackMakers agentsStackPages;

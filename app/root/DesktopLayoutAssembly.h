@@ -52,6 +52,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // A wyrle's automations page; without it its placeholder stays.
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // The AI connections page; without it its placeholder stays.
+    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.

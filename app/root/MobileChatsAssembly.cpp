@@ -222,6 +222,10 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return wyrle ? make(wyrle->id, parent) : new QWidget(parent);
         };
     }
+    if (services.makeProviderKeysPage) {
+        pages.providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &,
+                                 MobileChatsRootModel &, QWidget *parent) { return make(parent); };
+    }
     if (services.makeAgentForm) {
         pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
         pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);

@@ -54,6 +54,8 @@ struct MobileChatsServices
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // A wyrle's automations page; without it its placeholder stays.
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // The AI connections page; without it its placeholder stays.
+    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;

@@ -98,6 +98,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .wyrleSettings = c.wyrleSettings,
             .makeConnectionsPage = c.makeConnectionsPage,
             .makeAutomationsPage = c.makeAutomationsPage,
+            .makeProviderKeysPage = c.makeProviderKeysPage,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&auth, &AuthService::changed, context,

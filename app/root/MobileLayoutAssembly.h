@@ -57,6 +57,8 @@ struct MobileLayoutCollaborators
     // A wyrle's Connections page, as the desktop layout makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // The AI connections page, as the desktop layout makes it.
+    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

@@ -1,4 +1,5 @@
 #include "app/root/WyrleConnectionsPageAssembly.h"
+#include "app/root/ProviderKeysAssembly.h"
 #include "app/root/RootScreens.h"
 
 #include "api/assets/AssetsAPI.h"
@@ -127,6 +128,10 @@ RootScreens::RootScreens(RootObjects &objects)
         .wyrles = [this] { return session.workspace.wyrles(); },
         .bus = platform.notifications,
     }}
+    , localProviderProbe{platform.transport}
+    , providerKeysWyrleApps{{.api = session.api,
+          .notifications = platform.notifications,
+          .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , assetCards{
         .fetchAsset = [this](QString assetId,
                           CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
@@ -387,6 +392,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
+        .makeProviderKeysPage = providerKeysPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
@@ -471,6 +477,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(),
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
+        .makeProviderKeysPage = providerKeysPageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -761,6 +768,26 @@ RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
     };
 }
 
+std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
+{
+    return [this](QWidget *parent) {
+        return makeProviderKeysPage({.accounts = session.providerAccounts,
+                                        .wyrleApps = providerKeysWyrleApps,
+                                        .analytics = platform.analytics,
+                                        .notifications = platform.notifications,
+                                        .clock = platform.clock,
+                                        .workspace = session.workspace,
+                                        .place = session.placeStore,
+                                        .localAgent = session.localAgent,
+                                        .localProviderProbe = localProviderProbe,
+                                        .clipboard = platform.clipboard,
+                                        .announcer = platform.announcer,
+                                        .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                                        .makeAddSheetContent = addProviderKeySheetMaker(root)},
+            parent);
+    };
+}
+
 void RootScreens::handleDeepLink(const QString &link)
 { chats.appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink); }
 
@@ -786,6 +813,7 @@ void RootScreens::makeMenusAndWindows()
             followInputs();
     });
     SettingsPaneBuilders panes{
+        .aiConnections = [make = providerKeysPageMaker()] { return make(nullptr); },
         .connectedApps = [this] {
             return makeConnectedAppsPane({.api = session.api,
                 .appState = chats.appState,

@@ -21,7 +21,9 @@
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "services/streaming/SendQueue.h"
+#include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
 #include "services/workspace/WorkspaceEventService.h"
+#include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/signin/OnboardingServices.h"
@@ -103,6 +105,8 @@ struct RootScreens final
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> automationsPageMaker();
+    // The AI connections page, wherever it is shown.
+    std::function<QWidget *(QWidget *parent)> providerKeysPageMaker();
     // A screen's own model choices, for the agent form and the agents page.
     std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker();
     // The agent form, for both layouts and the agents page.
@@ -163,6 +167,11 @@ struct RootScreens final
     AssetSearchIndex assetSearchIndex;
     AssetAvailabilityResolver assetAvailability;
     WyrleSendApps wyrleSendApps;
+    // What the AI connections pages share: the direct look at local model
+    // servers of their health chips, and the wyrles' connections a delete
+    // affects.
+    HTTPLocalProviderProbeTransport localProviderProbe;
+    WyrleConnectedAppsManager providerKeysWyrleApps;
     const AssetCardServices assetCards;
     // Stand-ins for the services the main content names that are not built yet.
     // The account's objects go after the window, before the root's objects.

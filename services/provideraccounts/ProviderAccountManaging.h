@@ -12,8 +12,9 @@
 
 namespace quorell {
 
-// What the AI connections list asks of the provider-account service: the
-// list, a health check and a delete. Each gives its result or fails with the
+// What the AI connections list and its health chips ask of the
+// provider-account service: the list, a health check, whether a computer is
+// connected, and a delete. Each gives its result or fails with the
 // request's error (or Cancelled).
 class ProviderAccountManaging
 {
@@ -24,6 +25,8 @@ public:
     // forceRefresh: no cached result; bypassCache: none kept either.
     virtual QCoro::Task<ProviderAccountsAPI::HealthCheckResult> checkHealth(QString accountId,
         QString configuration, bool forceRefresh, bool bypassCache, CancellationToken token) = 0;
+    // Whether that local agent (none: any of this user's) is connected.
+    virtual QCoro::Task<bool> isMacConnected(std::optional<QString> agentId, CancellationToken token) = 0;
     // Sent only while expectedIdentityUserId (none: whoever) is signed in.
     virtual QCoro::Task<void> deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
         CancellationToken token) = 0;

@@ -71,7 +71,7 @@ public:
     QCoro::Task<ProviderAccountsAPI::HealthCheckResult> checkHealth(QString accountId, QString configuration,
         bool forceRefresh, bool bypassCache, CancellationToken token = {}) override;
     // Whether that local agent (none: any of this user's) is connected.
-    QCoro::Task<bool> isMacConnected(std::optional<QString> agentId, CancellationToken token = {});
+    QCoro::Task<bool> isMacConnected(std::optional<QString> agentId, CancellationToken token = {}) override;
 
     // --- changes: each drops what it made stale and announces
 

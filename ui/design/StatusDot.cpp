@@ -17,6 +17,14 @@ StatusDot::StatusDot(const QColor &color, const QString &label, QWidget *parent)
     setToolTip(plainToolTip(label));
 }
 
+void StatusDot::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
 void StatusDot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -17,6 +17,8 @@ public:
     StatusDot(const QColor &color, const QString &label, QWidget *parent = nullptr);
 
     QColor color() const { return m_color; }
+    // For a colour that follows the appearance or the state shown.
+    void setColor(const QColor &color);
     QString label() const { return m_label; }
 
 protected:

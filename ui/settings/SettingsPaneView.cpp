@@ -14,6 +14,8 @@ QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTa
                               const std::optional<QString> &notice, const QWidget *context,
                               const SettingsPaneBuilders &builders)
 {
+    if (pane == SettingsPane::aiConnections && builders.aiConnections)
+        return builders.aiConnections();
     if (pane == SettingsPane::connectedApps && builders.connectedApps)
         return builders.connectedApps();
     auto *page = new QWidget;

@@ -16,6 +16,7 @@ namespace quorell {
 // pane without a builder is still its placeholder.
 struct SettingsPaneBuilders
 {
+    std::function<QWidget *()> aiConnections;
     std::function<QWidget *()> connectedApps;
 };
 

@@ -15,7 +15,7 @@
 namespace quorell::test {
 
 // Every call waits for the test. Calls read "list", "<id> <configuration>
-// force=<0|1> bypass=<0|1>" and "<id> as <user|whoever>".
+// force=<0|1> bypass=<0|1>", "mac <agent|any>" and "<id> as <user|whoever>".
 class DeferredProviderAccounts final : public ProviderAccountManaging
 {
 public:
@@ -32,6 +32,10 @@ public:
                                .arg(int(bypassCache)),
             std::move(token));
     }
+    QCoro::Task<bool> isMacConnected(std::optional<QString> agentId, CancellationToken token) override
+    {
+        return macs.take(QStringLiteral("mac ") + agentId.value_or(QStringLiteral("any")), std::move(token));
+    }
     QCoro::Task<void> deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
         CancellationToken token) override
     {
@@ -41,6 +45,7 @@ public:
 
     DeferredCalls<QList<ProviderAccount>> lists;
     DeferredCalls<ProviderAccountsAPI::HealthCheckResult> checks;
+    DeferredCalls<bool> macs;
     DeferredCalls<void> deletes;
 };
 

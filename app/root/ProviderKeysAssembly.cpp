@@ -1,0 +1,88 @@
+#include "app/root/ProviderKeysAssembly.h"
+
+#include "localagent/service/LocalAgentService.h"
+#include "services/place/PlaceStore.h"
+#include "services/place/WyrleOrder.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/ProviderKeyFormManager.h"
+#include "ui/aiconnections/AddProviderKeySheetDialog.h"
+#include "ui/aiconnections/EditProviderKeySheet.h"
+#include "ui/aiconnections/ProviderKeysView.h"
+
+#include <QtCore/QVariant>
+#include <QtWidgets/QDialog>
+
+namespace quorell {
+
+namespace {
+
+// Stands for a sheet not drawn yet, named for it and carrying its account.
+QDialog *providerKeysSheetPlaceholder(const QString &name, const ProviderAccount &account, QWidget *parent)
+{
+    auto *sheet = new QDialog(parent);
+    sheet->setObjectName(name);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setProperty("account", QVariant::fromValue(account));
+    return sheet;
+}
+
+} // namespace
+
+QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent)
+{
+    LocalAgentService &agent = s.localAgent;
+    const MakeAddProviderKeySheet makeContent = s.makeAddSheetContent;
+    // One form manager for the page's edit sheets, kept by their maker.
+    auto formManager = std::make_shared<ProviderKeyFormManager>(s.accounts);
+    const EditProviderKeySheetServices edit{.manager = *formManager,
+        .analytics = s.analytics,
+        .setupAnalytics = s.analytics,
+        .clipboard = s.clipboard,
+        .announcer = s.announcer,
+        .clock = s.clock,
+        .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock}};
+    return new ProviderKeysView(
+        {
+            .model = {
+                .accounts = s.accounts,
+                .wyrleApps = s.wyrleApps,
+                .analytics = s.analytics,
+                .setupAnalytics = s.analytics,
+                .clock = s.clock,
+                .identityUserId = s.identityUserId,
+                .hasClaudeAccountBoundHere = [&agent](const QList<ProviderAccount> &accounts) {
+                    return agent.hasClaudeAccountBoundToThisMac(accounts);
+                },
+                .clearRelayWanted = [&agent] { agent.clearRelayWanted(); },
+            },
+            .orderedWyrles = [&workspace = s.workspace, &place = s.place] {
+                return sortWyrlesByOrder(workspace.wyrles(), place.wyrleOrder());
+            },
+            .observeWyrles = [&workspace = s.workspace, &place = s.place](const QObject *context,
+                                 std::function<void()> onChange) {
+                QObject::connect(&workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
+                    if (field == WorkspaceStore::Field::wyrles)
+                        onChange();
+                });
+                QObject::connect(&place, &PlaceStore::changed, context, onChange);
+            },
+            .analytics = s.analytics,
+            .notifications = s.notifications,
+            .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock},
+            .makeAddSheet = [makeContent](AddProviderKeySheetArguments arguments, QWidget *over) {
+                return makeAddProviderKeySheetDialog(makeContent, std::move(arguments), over);
+            },
+            .makeEditSheet = [edit, formManager](const ProviderAccount &account, std::function<void()> onComplete,
+                                 QWidget *over) -> QDialog * {
+                return new EditProviderKeySheet(account, std::move(onComplete), edit, over);
+            },
+            .makeClaudeSheet = [](const ProviderAccount &account, QWidget *over) {
+                return providerKeysSheetPlaceholder(QStringLiteral("ClaudeAccountSheet"), account, over);
+            },
+        },
+        parent);
+}
+
+} // namespace quorell

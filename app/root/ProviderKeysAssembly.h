@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/signin/AddProviderKeySheetFactory.h"
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class Clipboard;
+class Clock;
+class LocalAgentService;
+class LocalProviderProbeTransport;
+class NotificationBus;
+class PlaceStore;
+class ProviderAccountService;
+class WorkspaceStore;
+class WyrleConnectedAppsManaging;
+struct ProviderAccount;
+
+// What the AI connections page of Settings, the shell and the narrow layout
+// is made with; every reference outlives the pages and their tasks.
+struct ProviderKeysPageServices
+{
+    ProviderAccountService &accounts;
+    WyrleConnectedAppsManaging &wyrleApps;
+    AnalyticsService &analytics;
+    NotificationBus &notifications;
+    Clock &clock;
+    WorkspaceStore &workspace;
+    PlaceStore &place;
+    LocalAgentService &localAgent;
+    LocalProviderProbeTransport &localProviderProbe;
+    // What the edit sheet copies device codes to and announces with.
+    Clipboard &clipboard;
+    AccessibilityAnnouncer &announcer;
+    std::function<std::optional<QString>()> identityUserId;
+    // The add-AI-connection content the add sheet holds.
+    MakeAddProviderKeySheet makeAddSheetContent;
+};
+
+// The AI connections page over the process's services.
+QWidget *makeProviderKeysPage(const ProviderKeysPageServices &services, QWidget *parent = nullptr);
+
+} // namespace quorell

@@ -1,0 +1,84 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class AIConnectionsRoad : public testing::TestWithParam<QSize>
+{
+};
+
+const QString aiConnectionsRoadWork = QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002");
+
+} // namespace
+
+// Settings → AI lists the demo's connections with their status, the work
+// key among them refused; testing it shows why, deleting it asks first and
+// takes it off the list, and Add opens the add sheet.
+TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("ai-connections"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("AI")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Work OpenAI")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Demo AI")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("OpenAI · gpt-4o")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Used in")));
+    person.look(QStringLiteral("list"));
+
+    // The work key's test fails with the provider's word, then the button is back.
+    QWidget *row = nullptr;
+    for (QWidget *shown : person.seenNamed(QStringLiteral("ProviderAccountRow"))) {
+        if (!person.seenWithTextInside(*shown, QStringLiteral("Work OpenAI")).isEmpty())
+            row = shown;
+    }
+    ASSERT_TRUE(row);
+    auto *test = row->findChild<QPushButton *>(QStringLiteral("ProviderAccountTest"));
+    ASSERT_TRUE(test);
+    ASSERT_TRUE(person.click(test));
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return test->accessibleDescription() == QStringLiteral("The provider refused the API key."); },
+        QStringLiteral("the failed test's mark")));
+    person.look(QStringLiteral("test-failed"));
+    ASSERT_TRUE(person.waitUntil([&] { return test->text() == QStringLiteral("Test"); },
+        QStringLiteral("the test button back")));
+
+    // Deleting asks first, from the row's menu.
+    QPointer<QWidget> name = person.waitToSee(QStringLiteral("Work OpenAI"));
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(person.rightClick(name));
+    ASSERT_TRUE(person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+        QStringLiteral("the connection's menu")));
+    ASSERT_TRUE(person.click(QStringLiteral("Delete\u2026")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete Work OpenAI?")));
+    person.look(QStringLiteral("delete-confirmation"));
+    ASSERT_TRUE(person.click(QStringLiteral("Delete")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Work OpenAI")); },
+        QStringLiteral("the work key gone")));
+    EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/provider-accounts/" + aiConnectionsRoadWork.toUtf8()).size(),
+        1);
+    EXPECT_TRUE(person.seesText(QStringLiteral("Demo AI")));
+    person.look(QStringLiteral("deleted"));
+
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("add-provider-key")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AddProviderKeySheet")).isEmpty(); },
+        QStringLiteral("the add sheet")));
+    person.look(QStringLiteral("add-sheet"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AIConnectionsRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace quorell::e2e
