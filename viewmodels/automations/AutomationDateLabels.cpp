@@ -11,13 +11,16 @@ namespace quorell {
 
 namespace {
 
-// The locale's own order of day and month, its short time (12 or 24 hours).
+// The locale's own order of day and month, and its clock (12 or 24 hours),
+// without seconds.
 QString automationDateLabel(const QDateTime &instant, const QTimeZone &zone, const QLocale &locale)
 {
     const QDateTime local = instant.toTimeZone(zone);
     const bool monthFirst = locale.dateFormat(QLocale::ShortFormat).trimmed().startsWith(QLatin1Char('M'));
     const QString day = locale.toString(local.date(), monthFirst ? QStringLiteral("ddd, MMM d") : QStringLiteral("ddd, d MMM"));
-    return day + QStringLiteral(", ") + locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat));
+    const bool twelveHours = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"), Qt::CaseInsensitive);
+    return day + QStringLiteral(", ")
+        + locale.toString(local.time(), twelveHours ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm"));
 }
 
 } // namespace
