@@ -17,6 +17,8 @@
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 
+#include <QtCore/QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
