@@ -49,8 +49,11 @@ std::exception_ptr automationServerError(int status)
 class ScheduledTaskDetailModelTest : public ::testing::Test
 {
 protected:
+    // Loads the page deferred start first, then every call still waiting
+    // ends and the flashes run out.
     void TearDown() override
     {
+        pumpEvents();
         const std::exception_ptr ended = std::make_exception_ptr(Cancelled());
         fetches.failWaiting(ended);
         specs.failWaiting(ended);
