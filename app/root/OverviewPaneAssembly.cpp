@@ -1,5 +1,6 @@
 #include "app/root/OverviewPaneAssembly.h"
 
+#include "app/root/ScheduledTaskDetailAssembly.h"
 #include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "api/tasks/TaskEndpoints.h"
 #include "api/wyrles/WyrleAutomationRunsAPI.h"
@@ -166,6 +167,9 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
             .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
                 return new NotificationAskLine(AnalyticsEntryPoint::overviewCard, push, c.defaults, c.clock, parent);
             },
+            .makeAutomationDetail = automationDetailMaker({.api = services.api, .signedIn = c.signedIn,
+                .appState = c.appState, .changes = services.automationChanges, .analytics = c.analytics,
+                .announcer = c.announcer, .clock = c.clock}),
         },
         std::move(inputs), std::move(callbacks), lead, parent);
 

@@ -19,6 +19,7 @@
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/AssetTransferRoutes.h"
+#include "tools/fakebackend/demo/AutomationDetailRoutes.h"
 #include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/ConnectedAppRoutes.h"
 #include "tools/fakebackend/demo/MCPServerRoutes.h"
@@ -80,6 +81,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveUsageRoutes(backend, store);
     demo::serveWorkspaceMCPRoutes(backend, store);
     demo::serveScheduledTaskRoutes(backend, store);
+    demo::serveAutomationDetailRoutes(backend, store);
+    demo::seedDemoAutomationDetails(*store);
     demo::serveThreadRoutes(backend, store);
     demo::serveThreadSearchRoute(backend, store);
     demo::servePlaceRoutes(backend, store);

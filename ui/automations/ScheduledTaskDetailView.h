@@ -2,16 +2,30 @@
 
 #include "viewmodels/automations/ScheduledTaskDetailModel.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
+class QLabel;
+class QMessageBox;
+class QPushButton;
+class QStackedLayout;
+
 namespace quorell {
 
-// The page of one automation: when it runs, what it does with its plan, its
-// encryption grant and what runs may use, and its deletion. Its sub-pages
-// go onto the SettingsSheet it lies in. One page shows one automation: a
-// host that shows another makes a new page.
+class AssetLibraryEmptyView;
+class AutomationEncryptionSection;
+class AutomationObjectiveSection;
+class SettingsFormSection;
+
+// The page of one automation: a spinner while it first loads, "Couldn't
+// load this automation" with "Try Again", or the form: when it runs, what
+// it does, its encryption, the refresh row after a failed reload and
+// "Delete Automation" with the last action's failure. Revoke and delete ask
+// first. Its sub-pages go onto the SettingsSheet it lies in; its title is
+// its window title. One page shows one automation: a host that shows
+// another makes a new page.
 class ScheduledTaskDetailView final : public QWidget
 {
     Q_OBJECT
@@ -33,8 +47,30 @@ public:
 
     ScheduledTaskDetailModel &model() const { return *m_model; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    QWidget *makeForm();
+    void refresh(ScheduledTaskDetailModel::Field field);
+    void presentConfirmation();
+
     ScheduledTaskDetailModel *m_model;
+    QStackedLayout *m_states;
+    QWidget *m_loading;
+    AssetLibraryEmptyView *m_unavailable;
+    QWidget *m_form;
+    QWidget *m_nothing;
+    QLabel *m_runs = nullptr;
+    QWidget *m_nextRunRow = nullptr;
+    QLabel *m_nextRun = nullptr;
+    AutomationObjectiveSection *m_objective = nullptr;
+    AutomationEncryptionSection *m_encryption = nullptr;
+    SettingsFormSection *m_refreshRow = nullptr;
+    QPushButton *m_delete = nullptr;
+    SettingsFormSection *m_deleteSection = nullptr;
+    QPointer<QMessageBox> m_confirmation;
 };
 
 } // namespace quorell

@@ -79,6 +79,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
       m_clock(services.model.clock),
       m_composerUserId(services.composer.currentUserId),
       m_proposalTitle(std::move(services.proposalTitle)),
+      m_makeAutomationDetail(std::move(services.makeAutomationDetail)),
       m_callbacks(std::move(callbacks)),
       m_model(new WyrleOverviewModel(std::move(services.model), std::move(inputs), this)),
       m_submission(new DraftThreadSubmission(std::move(services.submission), this))
@@ -495,7 +496,7 @@ void WyrleOverviewView::presentAutomationDetail()
 {
     const QPointer<WyrleOverviewModel> model(m_model);
     m_automationDetail.present(m_model->detailTaskId(), [this, model]() -> QDialog * {
-        return makeAutomationDetailSheet(*m_model->detailTaskId(), [model] {
+        return makeAutomationDetailSheet(*m_model->detailTaskId(), m_makeAutomationDetail, [model] {
             if (model)
                 model->closeAutomationDetail(AnalyticsEntryPoint::inlineContent);
         }, window());

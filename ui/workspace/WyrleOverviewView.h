@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/PresentedDialog.h"
+#include "ui/workspace/AutomationDetailSheet.h"
 #include "ui/workspace/OverviewRow.h"
 #include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
@@ -43,6 +44,8 @@ public:
         std::function<std::optional<QString>(const QString &threadId)> proposalTitle;
         // The line that asks to turn notifications on, if any.
         std::function<QWidget *(QWidget *parent)> makeAskLine;
+        // The page of an automation the overview opens.
+        MakeAutomationDetail makeAutomationDetail;
     };
 
     struct Callbacks
@@ -101,6 +104,7 @@ private:
     // Whose agents a shared wyrle's composer offers.
     std::function<std::optional<QString>()> m_composerUserId;
     std::function<std::optional<QString>(const QString &)> m_proposalTitle;
+    MakeAutomationDetail m_makeAutomationDetail;
     Callbacks m_callbacks;
     WyrleOverviewModel *m_model;
     DraftThreadSubmission *m_submission;

@@ -172,7 +172,6 @@ private:
     void setActionError(std::optional<QString> text);
     void openConfirmation(Confirmation which, FeatureAction action);
     void cancelConfirmingAttempt();
-    void finishAttempt(const FeatureAttempt &attempt, const std::exception_ptr &failure);
     void finishNotReady(const FeatureAttempt &attempt);
 
     QString m_taskId;
@@ -184,7 +183,6 @@ private:
     bool m_loadFailed = false;
     bool m_refreshFailed = false;
     bool m_deleted = false;
-    bool m_shown = false;
     bool m_wasRunning = false;
     quint64 m_loadGeneration = 0;
 

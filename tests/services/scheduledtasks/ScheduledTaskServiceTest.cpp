@@ -151,3 +151,31 @@ TEST_F(ScheduledTaskServiceDemoTest, ARenewedGrantStopsAskingInTheRunsSinceAVisi
     EXPECT_EQ(kinds(), (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
                            u8("Invoice reminders failed -")}));
 }
+
+TEST_F(ScheduledTaskServiceDemoTest, TheDigestsPlanAndHoldingsChangeAndItsGrantIsRevoked)
+{
+    const QString digest = u8("e5f6a7b8-0001-4c00-8000-000000000001");
+    const QString drive = u8("a1b2c3d4-0002-4e00-8000-000061020002");
+    const ScheduledTaskDetail shown = runTask(fetchScheduledTaskDetail(digest, signedIn, *client));
+    ASSERT_TRUE(shown.executionSpec);
+    EXPECT_EQ(shown.executionSpec->toolPlan.size(), 3);
+    ASSERT_TRUE(shown.automation.holds);
+    EXPECT_EQ(shown.automation.holds->connectedApps.size(), 1);
+    EXPECT_EQ(shown.automation.holds->removed.connectedApps.size(), 1);
+
+    const ScheduledTaskDetail out =
+        runTask(service->setAutomationHold(digest, GrantItemKind::connectedApp, drive, false, signedIn));
+    EXPECT_TRUE(out.automation.holds->connectedApps.isEmpty());
+    EXPECT_EQ(out.automation.holds->removed.connectedApps.size(), 2);
+    runTask(service->setAutomationHold(digest, GrantItemKind::connectedApp, drive, true, signedIn));
+    // Put back a second time: no longer among the removed, so the backend refuses.
+    EXPECT_EQ(apiErrorOf(service->setAutomationHold(digest, GrantItemKind::connectedApp, drive, true, signedIn))
+                  ->httpStatus(),
+        409);
+
+    const ScheduledTaskDetail replanned =
+        runTask(service->updateExecutionSpec(digest, SetExecutionSpecRequest{.prompt = u8("Only the urgent mail")}, signedIn));
+    EXPECT_EQ(replanned.executionSpec->objective, u8("Only the urgent mail"));
+    EXPECT_TRUE(runTask(service->revokeAutomationGrant(digest, signedIn)));
+    EXPECT_EQ(runTask(fetchScheduledTaskDetail(digest, signedIn, *client)).automation.status, u8("revoked"));
+}

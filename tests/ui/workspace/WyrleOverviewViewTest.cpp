@@ -89,7 +89,14 @@ protected:
                 .submission = submissionDependencies(),
                 .editor = editorDependencies(),
                 .proposalTitle = {},
-                .makeAskLine = {}},
+                .makeAskLine = {},
+                // The automation's own page has tests of its own.
+                .makeAutomationDetail = [](const QString &taskId, std::function<void()>) -> QWidget * {
+                    auto *page = new QWidget;
+                    page->setObjectName(QStringLiteral("ScheduledTaskDetailView"));
+                    page->setProperty("taskId", taskId);
+                    return page;
+                }},
             std::move(inputs),
             WyrleOverviewView::Callbacks{
                 .onOpenThread = [this](const Thread &thread) { opened << thread.id; },

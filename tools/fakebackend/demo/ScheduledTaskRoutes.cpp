@@ -52,19 +52,6 @@ Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
     return Reply::json(task);
 }
 
-Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
-{
-    const qsizetype index = indexOfId(store.scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
-    if (index < 0)
-        return scheduledTaskMissing();
-    QJsonObject detailed = store.scheduledTasks().at(index).toObject();
-    QJsonObject automation{{QStringLiteral("status"), detailed.value(QStringLiteral("automation_status")).toString(QStringLiteral("none"))}};
-    if (detailed.contains(QStringLiteral("automation_expires_at")))
-        automation.insert(QStringLiteral("expires_at"), detailed.value(QStringLiteral("automation_expires_at")));
-    detailed.insert(QStringLiteral("automation"), automation);
-    return Reply::json(detailed);
-}
-
 // The runs of the wyrle's automations after "since", from each one's last run;
 // the demo keeps no longer history. A run skipped for an expired grant stops
 // asking for renewal once the grant was renewed.
@@ -121,6 +108,23 @@ Reply scheduledTaskReauthorize(DemoStore &store, const Request &request)
 }
 
 } // namespace
+
+// The task's keys (its plan among them) beside its grant, whose holds the
+// demo keeps under "automation_holds".
+Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
+{
+    const qsizetype index = indexOfId(store.scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
+    if (index < 0)
+        return scheduledTaskMissing();
+    QJsonObject detailed = store.scheduledTasks().at(index).toObject();
+    QJsonObject automation{{QStringLiteral("status"), detailed.value(QStringLiteral("automation_status")).toString(QStringLiteral("none"))}};
+    if (detailed.contains(QStringLiteral("automation_expires_at")))
+        automation.insert(QStringLiteral("expires_at"), detailed.value(QStringLiteral("automation_expires_at")));
+    if (detailed.contains(QStringLiteral("automation_holds")))
+        automation.insert(QStringLiteral("holds"), detailed.take(QStringLiteral("automation_holds")));
+    detailed.insert(QStringLiteral("automation"), automation);
+    return Reply::json(detailed);
+}
 
 void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {

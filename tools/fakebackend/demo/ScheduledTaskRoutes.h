@@ -4,6 +4,8 @@
 
 namespace quorell::fake {
 class FakeBackend;
+struct Reply;
+struct Request;
 }
 
 namespace quorell::fake::demo {
@@ -14,5 +16,7 @@ class DemoStore;
 // change of the fields a request sets, the delete, the detail and a wyrle's
 // runs since a time.
 void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
+// The detail of the task the request's "id" names (404 when there is none).
+Reply scheduledTaskDetail(const DemoStore &store, const Request &request);
 
 } // namespace quorell::fake::demo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/automations/ScheduledTaskDetailView.h"
+#include "ui/workspace/AutomationDetailSheet.h"
+
+namespace quorell {
+
+class APIClient;
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AppState;
+class AutomationChanges;
+class Clock;
+class SignedInAccount;
+
+// What an automation's page reaches; the root fills it.
+struct ScheduledTaskDetailServices
+{
+    // Sends every call for the account that asked.
+    APIClient &api;
+    const SignedInAccount &signedIn;
+    // The sign-in epoch.
+    AppState &appState;
+    AutomationChanges &changes;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    Clock &clock;
+};
+
+// The page's calls over the scheduled-task endpoints.
+ScheduledTaskDetailView::Services scheduledTaskDetailViewServices(const ScheduledTaskDetailServices &services);
+
+// The pages the overview opens; a deletion closes its sheet.
+MakeAutomationDetail automationDetailMaker(ScheduledTaskDetailServices services);
+
+} // namespace quorell
