@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+namespace quorell {
+
+class ProviderKeyFormViewModel;
+class SettingsForm;
+
+// The settings a provider needs besides its credential (Azure resource and
+// deployment, Google Cloud project and region, AWS region, server addresses,
+// how a Hermes server is reached), as sections of a settings form bound to
+// one form model. A provider without settings gets no section. The add form
+// and the edit sheet both place it, so both show the same fields.
+class ProviderConfigSections final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Adds the sections below the form's others; the model outlives them.
+    static ProviderConfigSections *addTo(SettingsForm &form, ProviderKeyFormViewModel &viewModel);
+
+    explicit ProviderConfigSections(ProviderKeyFormViewModel &viewModel, QWidget *parent = nullptr);
+    ~ProviderConfigSections() override;
+
+private:
+    ProviderKeyFormViewModel &m_viewModel;
+};
+
+} // namespace quorell
