@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "ui/shell/PresentedDialog.h"
 #include "viewmodels/shell/HomeController.h"
 
@@ -34,8 +35,9 @@ public:
     // Narrower than the desktop layout's least width, the narrow layout is shown.
     static int narrowBelowWidth();
 
+    // makeEditProviderKey: none shows a placeholder named for the sheet.
     HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
-        LayoutFactory makeNarrowLayout, QWidget *parent = nullptr);
+        LayoutFactory makeNarrowLayout, QWidget *parent = nullptr, MakeEditProviderKeySheet makeEditProviderKey = {});
     ~HomeView() override;
 
     HomeController &controller() const { return *m_controller; }
@@ -67,6 +69,7 @@ private:
     HomeController *m_controller;
     LayoutFactory m_makeDesktopLayout;
     LayoutFactory m_makeNarrowLayout;
+    MakeEditProviderKeySheet m_makeEditProviderKey;
     QWidget *m_layoutView = nullptr;
     std::optional<bool> m_shownLayoutIsDesktop;
     PresentedDialog m_createWyrle;

@@ -2,6 +2,7 @@
 
 #include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
@@ -64,6 +65,8 @@ struct MobileChatsServices
     MakeAgentForm makeAgentForm{};
     // A wyrle's agents page; without it its placeholder stays.
     std::optional<WyrleAgentsPageServices> agentsPage{};
+    // The sheet that edits one AI connection; without it its placeholder stays.
+    MakeEditProviderKeySheet makeEditProviderKeySheet{};
 };
 
 // The screens and sheets of the chats tab that need no session controller:

@@ -109,6 +109,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .assetLibrary = c.assetLibrary,
             .makeAgentForm = c.makeAgentForm,
             .agentsPage = c.agentsPage,
+            .makeEditProviderKeySheet = c.makeEditProviderKeySheet,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

@@ -9,6 +9,7 @@
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
@@ -191,7 +192,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
                         },
-                        parent);
+                        parent, editProviderKeySheetMaker(platform, session));
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
@@ -385,7 +386,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makeConnectionsPage = connectionsPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
-        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices()};
+        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
+        .makeEditProviderKeySheet = editProviderKeySheetMaker(platform, session)};
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
@@ -537,6 +539,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .auth = session.auth,
                     .info = *platform.info},
                 .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+                .makeEditProviderKeySheet = editProviderKeySheetMaker(platform, session),
                 .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
                                             const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },
