@@ -22,7 +22,8 @@ EditProviderKeySheetModel::~EditProviderKeySheetModel() = default;
 
 bool EditProviderKeySheetModel::saveEnabled() const
 {
-    return !m_form->saveDisabled() && !m_form->saving() && !m_form->switchingServerType();
+    // The edit form's own rule: a name, and a key where the stored one is lost.
+    return !m_form->editSaveBlocked() && !m_form->saving() && !m_form->switchingServerType();
 }
 
 bool EditProviderKeySheetModel::cancelEnabled() const

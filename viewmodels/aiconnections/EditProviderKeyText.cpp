@@ -53,7 +53,7 @@ QString statusFooter(const ProviderAccount &account, const QLocale &locale, cons
                                          QLocale::ShortFormat));
     if (account.quotaHint)
         parts.append(*account.quotaHint);
-    return parts.join(" \u00b7 "_L1);
+    return parts.join(u" \u00b7 "_s);
 }
 
 Credential credential(const QString &provider, bool usesAzureEntra)
