@@ -44,12 +44,14 @@ int HomeView::narrowBelowWidth()
 }
 
 HomeView::HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
-    LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet, QWidget *parent)
+    LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet,
+    MakeEditProviderKeySheet makeEditProviderKey, QWidget *parent)
     : QWidget(parent)
     , m_controller(new HomeController(std::move(dependencies), this))
     , m_makeDesktopLayout(std::move(makeDesktopLayout))
     , m_makeNarrowLayout(std::move(makeNarrowLayout))
     , m_makeAddProviderKeySheet(std::move(makeAddProviderKeySheet))
+    , m_makeEditProviderKey(std::move(makeEditProviderKey))
 {
     setObjectName(QStringLiteral("HomeView"));
     auto *layout = new QVBoxLayout(this);
@@ -172,6 +174,9 @@ void HomeView::presentEditProviderKey()
     const std::optional<ProviderAccount> &account = home.state().editProviderKeyAccount();
     const std::optional<QString> key = account ? std::optional(account->id) : std::nullopt;
     present(m_editProviderKey, key, [this, &home, account = account.value_or(ProviderAccount{})] {
+        // The state is cleared before the presenter's own work.
+        if (m_makeEditProviderKey)
+            return m_makeEditProviderKey(account, [&home] { home.finishEditProviderKey(); }, window());
         QDialog *sheet = makeSheetPlaceholder("EditProviderKeySheet", window());
         sheet->setProperty("account", QVariant::fromValue(account));
         sheet->setProperty("onComplete",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 #include "viewmodels/shell/HomeController.h"
@@ -35,8 +36,10 @@ public:
     // Narrower than the desktop layout's least width, the narrow layout is shown.
     static int narrowBelowWidth();
 
+    // makeEditProviderKey: none shows a placeholder named for the sheet.
     HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
-        LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet, QWidget *parent = nullptr);
+        LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet,
+        MakeEditProviderKeySheet makeEditProviderKey, QWidget *parent = nullptr);
     ~HomeView() override;
 
     HomeController &controller() const { return *m_controller; }
@@ -69,6 +72,7 @@ private:
     LayoutFactory m_makeDesktopLayout;
     LayoutFactory m_makeNarrowLayout;
     MakeAddProviderKeySheet m_makeAddProviderKeySheet;
+    MakeEditProviderKeySheet m_makeEditProviderKey;
     QWidget *m_layoutView = nullptr;
     std::optional<bool> m_shownLayoutIsDesktop;
     PresentedDialog m_createWyrle;

@@ -197,6 +197,19 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return fallback(page, model, parent);
         return makeMemoryPagesView(memory, *pagesModel, *wyrle, parent);
     };
+    if (const MakeEditProviderKeySheet &makeSheet = services.makeEditProviderKeySheet) {
+        pages.editProviderKey = [makeSheet](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
+            const std::optional<ProviderAccount> &account = model.editProviderKeyAccount();
+            if (!account)
+                return nullptr;
+            // The state is cleared before the presenter's own work.
+            const QPointer<MobileChatsRootModel> guard(&model);
+            return makeSheet(*account, [guard] {
+                if (guard)
+                    guard->finishEditProviderKey();
+            }, parent);
+        };
+    }
     if (services.wyrleSettings)
         pages.wyrleSettings = makeMobileWyrleSettingsPage(*services.wyrleSettings, pages.wyrleSettings);
     if (services.assetLibrary)

@@ -2,6 +2,7 @@
 
 #include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
@@ -71,6 +72,8 @@ struct MobileChatsServices
     std::optional<WyrleAgentsPageServices> agentsPage{};
     // The add-AI-connection sheet; without it its placeholder stays.
     MakeAddProviderKeySheet makeAddProviderKeySheet{};
+    // The sheet that edits one AI connection; without it its placeholder stays.
+    MakeEditProviderKeySheet makeEditProviderKeySheet{};
 };
 
 // The screens and sheets of the chats tab that need no session controller:

@@ -112,6 +112,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .makeAgentForm = c.makeAgentForm,
             .agentsPage = c.agentsPage,
             .makeAddProviderKeySheet = c.makeAddProviderKeySheet,
+            .makeEditProviderKeySheet = c.makeEditProviderKeySheet,
         },
         parent);
     // Goes after the tab's model, which reaches it to its end.

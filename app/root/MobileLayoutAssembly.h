@@ -3,6 +3,7 @@
 #include "app/root/ActivityPaneAssembly.h"
 #include "app/root/AssetLibraryPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
@@ -74,6 +75,8 @@ struct MobileLayoutCollaborators
     std::optional<WyrleAgentsPageServices> agentsPage{};
     // The add-AI-connection flow of the chats tab's sheet.
     MakeAddProviderKeySheet makeAddProviderKeySheet{};
+    // The sheet that edits one AI connection; without it its placeholder stays.
+    MakeEditProviderKeySheet makeEditProviderKeySheet{};
 };
 
 // The narrow layout of one session: its root over the controller's app

@@ -13,6 +13,7 @@
 #include "services/notifications/PushNotificationService.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "ui/aiconnections/OverviewProviderAskCard.h"
 #include "ui/message/NotificationAskLine.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
@@ -197,11 +198,24 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
             return nullptr;
         // The pane's identity holds the wyrle, so a page never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
+        auto *lead = new OverviewProviderAskLead({
+            .openProviderKeys = [&model] { model.openProviderKeys(); },
+            .openDeepLink = [&model](const QUrl &url) {
+                if (model.actions().handleDeepLink)
+                    model.actions().handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
+            },
+        });
+        lead->setAsk(model.overviewLead());
         WyrleOverviewView *view = makeWyrleOverviewView(c, services, overviewInputs(wyrle, model),
-            overviewCallbacks(model, wyrle), nullptr, parent);
-        if (!view)
+            overviewCallbacks(model, wyrle), lead, parent);
+        if (!view) {
+            delete lead;
             return nullptr;
-        const auto follow = [view, &model, wyrle] { view->setInputs(overviewInputs(wyrle, model)); };
+        }
+        const auto follow = [view, lead, &model, wyrle] {
+            view->setInputs(overviewInputs(wyrle, model));
+            lead->setAsk(model.overviewLead());
+        };
         QObject::connect(&model, &ShellContentModel::changed, view, [follow](ShellContentModel::Field field) {
             if (!ShellContentModel::sheetFields.contains(field))
                 follow();

@@ -11,6 +11,7 @@
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
@@ -198,7 +199,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
                         },
-                        addProviderKeySheetMaker(root), parent);
+                        addProviderKeySheetMaker(root), editProviderKeySheetMaker(platform, session), parent);
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
@@ -396,7 +397,8 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
-        .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
+        .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
+        .makeEditProviderKeySheet = editProviderKeySheetMaker(platform, session)};
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
@@ -550,6 +552,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .auth = session.auth,
                     .info = *platform.info},
                 .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
+                .makeEditProviderKeySheet = editProviderKeySheetMaker(platform, session),
                 .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
                                             const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },

@@ -14,36 +14,12 @@
 #include "ui/settings/SettingsSheet.h"
 #include "viewmodels/connections/LiveClaudeToolsBackend.h"
 
-#include <QtCore/QVariant>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 
 namespace quorell {
-
-namespace {
-
-// The key editor until it is drawn: a sheet named for it that carries the
-// account and what to call once saved.
-QDialog *wyrleConnectionsEditKeyPlaceholder(const ProviderAccount &account, std::function<void()> onComplete,
-    QWidget *parent)
-{
-    auto *sheet = new QDialog(parent);
-    sheet->setObjectName(QStringLiteral("EditProviderKeySheet"));
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setProperty("account", QVariant::fromValue(account));
-    sheet->setProperty("onComplete", QVariant::fromValue(std::move(onComplete)));
-    auto *layout = new QVBoxLayout(sheet);
-    auto *label = new QLabel(account.displayName, sheet);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    return sheet;
-}
-
-} // namespace
 
 QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &services, const Wyrle &wyrle,
     QWidget *parent)
@@ -106,7 +82,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
                 return make(shown.id);
             },
             .makeAddProviderKeySheet = services.makeAddProviderKeySheet,
-            .makeEditProviderKeySheet = &wyrleConnectionsEditKeyPlaceholder,
+            .makeEditProviderKeySheet = services.makeEditProviderKeySheet,
             .openClaudeTools = [&api, &providerAccounts, &notifications, &announcer, accountThreads](
                                    QWidget &over, const Wyrle &shown, const QString &accountId) -> QDialog * {
                 const OptionalRef<ThreadService> threads = accountThreads();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/GooglePickerPageAssembly.h"
 #include "base/ref/OptionalRef.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
@@ -42,6 +43,7 @@ struct WyrleConnectionsPageAssemblyServices
     std::function<std::optional<QString>()> currentUserId;
     GooglePickerServices googlePicker;
     MakeAddProviderKeySheet makeAddProviderKeySheet;
+    MakeEditProviderKeySheet makeEditProviderKeySheet;
     // The workspace MCP keys of one wyrle.
     std::function<QWidget *(const QString &wyrleId)> makeWorkspaceMCPKeys;
 };

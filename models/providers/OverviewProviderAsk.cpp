@@ -48,9 +48,14 @@ std::optional<OverviewProviderAsk> OverviewProviderAsk::resolve(const std::optio
     }
     if (!lead && std::any_of(accounts->cbegin(), accounts->cend(), needsKey))
         return std::nullopt;
-    if (std::any_of(accounts->cbegin(), accounts->cend(), isUsableAccount))
+    if (hasUsableAccount(*accounts))
         return std::nullopt;
     return connect();
+}
+
+bool OverviewProviderAsk::hasUsableAccount(const QList<ProviderAccount> &accounts)
+{
+    return std::any_of(accounts.cbegin(), accounts.cend(), isUsableAccount);
 }
 
 } // namespace quorell

@@ -37,6 +37,9 @@ struct OverviewProviderAsk
     static std::optional<OverviewProviderAsk> resolve(const std::optional<QList<ProviderAccount>> &accounts,
         const QList<Role> &roles, const QString &wyrleId);
 
+    // Some account can answer: its key was neither rejected nor is missing.
+    static bool hasUsableAccount(const QList<ProviderAccount> &accounts);
+
     // Accounts compare by id: the same prompt for the same connection.
     friend bool operator==(const OverviewProviderAsk &a, const OverviewProviderAsk &b)
     {

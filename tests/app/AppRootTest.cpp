@@ -626,7 +626,9 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
     ProviderReadinessStore &readiness = root->readiness();
     test::runTask(readiness.refresh(true));
     EXPECT_EQ(readiness.accountIds(), (QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001"),
-                                          QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002")}));
+                                          QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002"),
+                                          QStringLiteral("e7f8a9b0-0003-4c00-8000-000059030001"),
+                                          QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002")}));
     EXPECT_FALSE(readiness.agentSendsBlocked());
     EXPECT_TRUE(root->streaming().operations.canStartAgentTurn());
 
@@ -655,10 +657,11 @@ TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
     QStringList names;
     for (const ProviderAccount &account : accounts)
         names.append(account.displayName);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Demo AI"), QStringLiteral("Work OpenAI")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Demo AI"), QStringLiteral("Work OpenAI"),
+                         QStringLiteral("Studio Hermes"), QStringLiteral("Team Azure")}));
     EXPECT_EQ(backend.requests("GET", "/api/v1/provider-accounts").size(), listingsBefore);
 
-    ASSERT_EQ(accounts.size(), 2);
+    ASSERT_EQ(accounts.size(), 4);
     EXPECT_EQ(test::runTask(root->providerAccounts().checkHealth(accounts[1].id, accounts[1].configurationKey(),
                   false, false)).status,
         QStringLiteral("invalid"));

@@ -118,7 +118,10 @@ TEST_P(ConnectionsRoad, AConnectionIsTurnedOnAndOffAndAnAppBoundByChoosingItsAcc
         1);
     person.look(QStringLiteral("slack-bound"));
 
-    ASSERT_TRUE(person.scrollUntil(toggle(), -1, [&] {
+    // Over the Slack row just bound: the AI connections may have scrolled away.
+    QWidget *slackDetails
+        = connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"), QStringLiteral("wyrleAppDetails"));
+    ASSERT_TRUE(person.scrollUntil(slackDetails, -1, [&] {
         return person.seesText(QStringLiteral("Add your own tools, or let another app read Personal's memory."));
     }, QStringLiteral("the MCP rows and their footer")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Agents in Personal use only the accounts chosen here.")));

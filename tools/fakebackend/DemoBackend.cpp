@@ -33,6 +33,7 @@
 #include "tools/fakebackend/demo/NotionPickerRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountCreationRoutes.h"
+#include "tools/fakebackend/demo/ProviderAccountEditRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/ProviderSignInRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
@@ -78,6 +79,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveProviderAccountCreationRoutes(backend, store);
     demo::serveProviderSignInRoutes(backend, store);
+    demo::serveProviderAccountEditRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
     demo::serveWorkspaceMCPRoutes(backend, store);
     demo::serveScheduledTaskRoutes(backend, store);

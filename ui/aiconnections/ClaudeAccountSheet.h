@@ -24,14 +24,22 @@ struct ClaudeAccountSheetServices
 
 // The window-modal sheet of a Claude connection: Claude's state on this
 // computer with its actions, the account's name and where it runs, its
-// status, and "Done". Object name "ClaudeAccountSheet".
+// status, and "Done". It changes nothing itself: connecting and signing in
+// happen in the section. Deletes itself once closed. Object name
+// "ClaudeAccountSheet".
 class ClaudeAccountSheet final : public QDialog
 {
     Q_OBJECT
 
 public:
+    static constexpr int minimumWidth = 420;
+    static constexpr int minimumHeight = 240;
+
     ClaudeAccountSheet(ProviderAccount account, ClaudeAccountSheetServices services, QWidget *parent = nullptr);
     ~ClaudeAccountSheet() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     const ProviderAccount m_account;

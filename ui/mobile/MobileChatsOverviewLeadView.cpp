@@ -1,6 +1,8 @@
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 
-#include "ui/design/PlainTextButton.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/AppState.h"
+#include "ui/aiconnections/OverviewProviderAskCard.h"
 #include "ui/mobile/MobileChatsPlacesRow.h"
 #include "ui/timeline/YourMacRow.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
@@ -58,21 +60,13 @@ QWidget *MobileChatsOverviewLeadView::makeCards(const MobileChatsOverviewLead &l
     if (lead.asleepThreadCount >= 1)
         stack->addWidget(new YourMacRow(cards), 0, Qt::AlignLeft);
     if (const std::optional<OverviewProviderAsk> &ask = lead.providerAsk) {
-        // The AI connection cards are not built yet: their stand-ins carry
-        // what they would show, and the connect card its one action.
-        if (ask->kind == OverviewProviderAsk::Kind::enterKey) {
-            auto *card = new QWidget(cards);
-            card->setObjectName(QStringLiteral("EnterAgentKeyCard"));
-            card->setProperty("agentName", ask->agentName);
-            card->setProperty("accountId", ask->account ? ask->account->id : QString());
-            stack->addWidget(card);
-        } else {
-            auto *card = new PlainTextButton(QStringLiteral("Connect an AI account"), {.ink = StoneColor::text}, cards);
-            card->setObjectName(QStringLiteral("AddProviderKeysCard"));
-            card->setProperty("hasUsableProvider", false);
-            connect(card, &QAbstractButton::clicked, &m_model, &MobileChatsRootModel::connectAIAccountFromOverview);
-            stack->addWidget(card, 0, Qt::AlignLeft);
-        }
+        MobileChatsRootModel &model = m_model;
+        stack->addWidget(makeOverviewProviderAskCard(*ask,
+            {.openProviderKeys = [&model] { model.connectAIAccountFromOverview(); },
+                .openDeepLink = [&model](const QUrl &url) {
+                    model.dependencies().appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
+                }},
+            cards));
     }
     return cards;
 }

@@ -128,8 +128,9 @@ TEST_F(MobileChatsOverviewLeadViewTest, TheConnectCardComesOnceTheConnectionsAre
     runTask(chats().loadProviderAccounts());
     ASSERT_TRUE(lead->shownLead());
     EXPECT_FALSE(lead->findChild<YourMacRow *>()) << "no thread waits on this computer";
-    auto *card = lead->findChild<QAbstractButton *>(QStringLiteral("AddProviderKeysCard"));
+    auto *card = lead->findChild<QAbstractButton *>(QStringLiteral("add-provider-keys-connect"));
     ASSERT_TRUE(card);
+    EXPECT_TRUE(lead->findChild<QWidget *>(QStringLiteral("AddProviderKeysCard")));
     ASSERT_TRUE(pumpUntil([card] { return !card->visibleRegion().isEmpty(); })) << "laid out above the places";
     saveGrab(*window, QStringLiteral("mobile-chats-connect-card"));
     clickThroughWindow(*card);

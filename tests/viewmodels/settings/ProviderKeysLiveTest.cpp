@@ -87,7 +87,8 @@ protected:
 TEST_F(ProviderKeysLiveTest, AConnectionIsTestedAndDeletedFromTheList)
 {
     runTask(model->load());
-    ASSERT_EQ(liveIdsOf(model->providerAccounts()), (QStringList{liveDemoAccount, liveWorkAccount}));
+    // The demo's first two; the demo seeds more after them.
+    ASSERT_EQ(liveIdsOf(model->providerAccounts()).mid(0, 2), (QStringList{liveDemoAccount, liveWorkAccount}));
 
     runTask(model->testAccount(listed(liveWorkAccount)));
     EXPECT_EQ(model->testActionState(liveWorkAccount),
@@ -101,7 +102,8 @@ TEST_F(ProviderKeysLiveTest, AConnectionIsTestedAndDeletedFromTheList)
     ASSERT_TRUE(model->pendingDelete());
     runTask(model->deleteAccount(model->pendingDelete()->account));
     EXPECT_EQ(backend.requests("DELETE", "/api/v1/provider-accounts/" + liveWorkAccount.toUtf8()).size(), 1);
-    EXPECT_EQ(liveIdsOf(model->providerAccounts()), QStringList{liveDemoAccount});
+    EXPECT_FALSE(liveIdsOf(model->providerAccounts()).contains(liveWorkAccount));
+    EXPECT_TRUE(liveIdsOf(model->providerAccounts()).contains(liveDemoAccount));
     EXPECT_EQ(model->lastErrorMessage(), std::nullopt);
     EXPECT_EQ(analytics.sent("provider_account_remove").size(), 1);
 
@@ -111,7 +113,7 @@ TEST_F(ProviderKeysLiveTest, AConnectionIsTestedAndDeletedFromTheList)
     stale.id = liveWorkAccount;
     runTask(model->deleteAccount(stale));
     EXPECT_EQ(model->lastErrorMessage(), QStringLiteral("HTTP 404: Provider account not found"));
-    EXPECT_TRUE(model->providerAccounts().isEmpty());
+    EXPECT_FALSE(liveIdsOf(model->providerAccounts()).contains(liveDemoAccount));
 }
 
 TEST_F(ProviderKeysLiveTest, ADeleteForAnotherUserThanTheOneSignedInIsNeverSent)

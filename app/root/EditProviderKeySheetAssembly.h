@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace quorell {
+
+struct ProviderAccount;
+struct RootPlatform;
+struct RootSession;
+
+// A window-modal sheet that edits one saved AI connection, not yet open;
+// onComplete runs after a save or a server-type switch.
+using MakeEditProviderKeySheet =
+    std::function<QDialog *(const ProviderAccount &account, std::function<void()> onComplete, QWidget *parent)>;
+
+// The edit sheet over the session's AI connections and the process's
+// analytics, clipboard, announcer and clock.
+MakeEditProviderKeySheet editProviderKeySheetMaker(RootPlatform &platform, RootSession &session);
+
+} // namespace quorell
