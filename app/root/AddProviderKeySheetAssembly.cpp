@@ -1,10 +1,11 @@
 #include "app/root/AddProviderKeySheetAssembly.h"
 
 #include "app/root/RootObjects.h"
+#include "app/root/SignInSectionsAssembly.h"
+#include "localagent/files/FileAccessPaths.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "ui/aiconnections/AddProviderKeySheet.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QProcessEnvironment>
 
 #include <memory>
@@ -28,14 +29,9 @@ MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root)
                     .fileAccess = session.fileAccess,
                     .defaults = *platform.userDefaults,
                     .analytics = platform.analytics,
-                    .home = QDir::homePath(),
+                    .home = fileaccess::realHomeDirectory(),
                     .environment = QProcessEnvironment::systemEnvironment()},
-                .step2 = {.announcer = platform.announcer,
-                    .clock = platform.clock,
-                    .clipboard = platform.clipboard,
-                    .webAuthenticationSession = platform.webAuthentication,
-                    .apiBaseURL = platform.info->value(InfoKey::apiBaseUrl).value_or(QString()),
-                    .currentUserId = [&session] { return session.signedIn.currentFirebaseUserID(); }},
+                .step2 = {.announcer = platform.announcer, .signIns = makeSignInSectionServices(platform, session)},
             },
             parent);
     };

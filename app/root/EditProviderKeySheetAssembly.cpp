@@ -1,8 +1,6 @@
 #include "app/root/EditProviderKeySheetAssembly.h"
 
-#include "app/root/RootPlatform.h"
-#include "app/root/RootSession.h"
-#include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
+#include "app/root/RootObjects.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "ui/aiconnections/EditProviderKeySheet.h"
 
@@ -10,14 +8,14 @@
 
 namespace quorell {
 
-MakeEditProviderKeySheet editProviderKeySheetMaker(RootPlatform &platform, RootSession &session)
+MakeEditProviderKeySheet editProviderKeySheetMaker(RootObjects &root)
 {
     // Shared by every sheet the maker opens, and kept while a save of a
-    // closed sheet still runs on them.
-    auto manager = std::make_shared<ProviderKeyFormManager>(session.providerAccounts);
-    auto localTransport = std::make_shared<HTTPLocalProviderProbeTransport>(platform.transport);
-    return [&platform, &session, manager, localTransport](const ProviderAccount &account,
-               std::function<void()> onComplete, QWidget *parent) -> QDialog * {
+    // closed sheet still runs on it.
+    auto manager = std::make_shared<ProviderKeyFormManager>(root.session.providerAccounts);
+    return [&root, manager](const ProviderAccount &account, std::function<void()> onComplete,
+               QWidget *parent) -> QDialog * {
+        RootPlatform &platform = root.platform;
         return new EditProviderKeySheet(account, std::move(onComplete),
             {
                 .manager = *manager,
@@ -26,7 +24,7 @@ MakeEditProviderKeySheet editProviderKeySheetMaker(RootPlatform &platform, RootS
                 .clipboard = platform.clipboard,
                 .announcer = platform.announcer,
                 .clock = platform.clock,
-                .status = {.accounts = session.providerAccounts, .localTransport = *localTransport,
+                .status = {.accounts = root.session.providerAccounts, .localTransport = root.agents.localProviderProbes,
                     .clock = platform.clock},
             },
             parent);

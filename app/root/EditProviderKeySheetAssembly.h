@@ -8,8 +8,7 @@ class QWidget;
 namespace quorell {
 
 struct ProviderAccount;
-struct RootPlatform;
-struct RootSession;
+struct RootObjects;
 
 // A window-modal sheet that edits one saved AI connection, not yet open;
 // onComplete runs after a save or a server-type switch.
@@ -17,7 +16,7 @@ using MakeEditProviderKeySheet =
     std::function<QDialog *(const ProviderAccount &account, std::function<void()> onComplete, QWidget *parent)>;
 
 // The edit sheet over the session's AI connections and the process's
-// analytics, clipboard, announcer and clock.
-MakeEditProviderKeySheet editProviderKeySheetMaker(RootPlatform &platform, RootSession &session);
+// analytics, clipboard, announcer, clock and local server probes.
+MakeEditProviderKeySheet editProviderKeySheetMaker(RootObjects &root);
 
 } // namespace quorell

@@ -129,7 +129,6 @@ RootScreens::RootScreens(RootObjects &objects)
         .wyrles = [this] { return session.workspace.wyrles(); },
         .bus = platform.notifications,
     }}
-    , localProviderProbe{platform.transport}
     , providerKeysWyrleApps{{.api = session.api,
           .notifications = platform.notifications,
           .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
@@ -199,7 +198,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                         [this](HomeController &home, QWidget *layoutParent) {
                             return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
                         },
-                        addProviderKeySheetMaker(root), editProviderKeySheetMaker(platform, session), parent);
+                        addProviderKeySheetMaker(root), editProviderKeySheetMaker(root), parent);
                     applyAlongsideApprovalsHost(*home);
                     applyWyrleInviteDeepLinkHandling(*home, chats.appState, session.auth);
                     return home;
@@ -398,7 +397,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
-        .makeEditProviderKeySheet = editProviderKeySheetMaker(platform, session)};
+        .makeEditProviderKeySheet = editProviderKeySheetMaker(root)};
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
@@ -552,7 +551,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                     .auth = session.auth,
                     .info = *platform.info},
                 .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
-                .makeEditProviderKeySheet = editProviderKeySheetMaker(platform, session),
+                .makeEditProviderKeySheet = editProviderKeySheetMaker(root),
                 .makeWorkspaceMCPKeys = [keys = workspaceMCPKeysServices(platform, session, chats.appState)](
                                             const QString &wyrleId) { return makeWorkspaceMCPKeysPage(keys, wyrleId); },
             },
@@ -782,7 +781,7 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .workspace = session.workspace,
                                         .place = session.placeStore,
                                         .localAgent = session.localAgent,
-                                        .localProviderProbe = localProviderProbe,
+                                        .localProviderProbe = root.agents.localProviderProbes,
                                         .clipboard = platform.clipboard,
                                         .announcer = platform.announcer,
                                         .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },

@@ -21,7 +21,6 @@
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "services/streaming/SendQueue.h"
-#include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
@@ -167,10 +166,8 @@ struct RootScreens final
     AssetSearchIndex assetSearchIndex;
     AssetAvailabilityResolver assetAvailability;
     WyrleSendApps wyrleSendApps;
-    // What the AI connections pages share: the direct look at local model
-    // servers of their health chips, and the wyrles' connections a delete
-    // affects.
-    HTTPLocalProviderProbeTransport localProviderProbe;
+    // The wyrles' connections an AI connection's delete affects, shared by
+    // the AI connections pages.
     WyrleConnectedAppsManager providerKeysWyrleApps;
     const AssetCardServices assetCards;
     // Stand-ins for the services the main content names that are not built yet.

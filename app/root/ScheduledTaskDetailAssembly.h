@@ -20,7 +20,7 @@ struct ScheduledTaskDetailServices
     APIClient &api;
     const SignedInAccount &signedIn;
     // The sign-in epoch.
-    AppState &appState;
+    const AppState &appState;
     AutomationChanges &changes;
     AnalyticsService &analytics;
     AccessibilityAnnouncer &announcer;

@@ -47,7 +47,7 @@ public:
     QCoro::Task<void> deleteTask(QString taskId, std::optional<QString> expectedUserId, CancellationToken token = {});
     QCoro::Task<ScheduledTaskDetail> updateExecutionSpec(QString taskId, SetExecutionSpecRequest request,
         std::optional<QString> expectedUserId, CancellationToken token = {});
-    // Takes a connection out of the task's grant (held) or puts it back:
+    // Puts a connection back into the task's grant (held) or takes it out:
     // PUT or DELETE the task path + "/automation/holds/" + the kind's word +
     // "/" + the resource id as one encoded segment. Prints nothing.
     QCoro::Task<ScheduledTaskDetail> setAutomationHold(QString taskId, GrantItemKind kind, QString resourceId,

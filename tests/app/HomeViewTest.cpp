@@ -53,7 +53,7 @@ protected:
         leaveSnapshot({test::homeWyrle("w1", true)});
         providerAccounts.answer({});
         view = std::make_unique<HomeView>(
-            std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), {});
+            std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
         view->resize(HomeView::narrowBelowWidth(), 320);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -80,7 +80,7 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
     leaveSnapshot({test::homeWyrle("w1", true), test::homeWyrle("w2")});
     providerAccounts.answer({});
     view = std::make_unique<HomeView>(
-        homeDependencies(), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), {});
+        homeDependencies(), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
     HomeController &home = view->controller();
     EXPECT_EQ(view->objectName(), u8("HomeView"));
     EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
@@ -107,7 +107,7 @@ TEST_F(HomeViewTest, TheDesktopLayoutComesFromTheFactoryOverTheSessionsControlle
         auto *layout = new QWidget(parent);
         layout->setObjectName(QStringLiteral("made"));
         return layout;
-    }, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), {});
+    }, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
     EXPECT_EQ(given, &view->controller());
     EXPECT_EQ(view->layoutView()->objectName(), u8("made"));
     EXPECT_EQ(view->layoutView()->parent(), view.get());
@@ -126,7 +126,7 @@ TEST_F(HomeViewTest, TheNarrowLayoutTakesOverBelowTheDesktopLayoutsLeastWidth)
             narrowGiven << &home;
             return placeholderNarrowLayout(home, parent);
         },
-        addProviderKeySheetPlaceholder(), {});
+        addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
     HomeController &home = view->controller();
     view->resize(HomeView::narrowBelowWidth(), 400);
     view->show();

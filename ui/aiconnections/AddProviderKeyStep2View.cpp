@@ -177,14 +177,12 @@ void AddProviderKeyStep2View::addCredentialSection()
     const QString provider = m_viewModel->selectedProvider().toLower();
     const std::shared_ptr<ProviderKeyFormViewModel> &form = m_viewModel;
     if (provider == "codex"_L1) {
-        m_codex = new CodexSignInSection(form, {m_services.clock, m_services.clipboard}, m_credentialSection);
+        m_codex = new CodexSignInSection(form, m_services.signIns.codex, m_credentialSection);
         m_credentialSection->addRow(m_codex);
         return;
     }
     if (provider == "openrouter"_L1) {
-        OpenRouterSignInSection::Services openRouter{m_services.webAuthenticationSession,
-            m_services.openRouterAuthorizeEndpoint, m_services.apiBaseURL, m_services.currentUserId};
-        auto *section = new OpenRouterSignInSection(form, std::move(openRouter),
+        auto *section = new OpenRouterSignInSection(form, m_services.signIns.openRouter,
             [view = QPointer<AddProviderKeyStep2View>(this)] {
                 if (view)
                     view->finishAdd(false);
@@ -221,7 +219,7 @@ void AddProviderKeyStep2View::addCredentialSection()
     connect(m_apiKey, &SecureFieldWithPaste::textEdited, this, [this](const QString &text) { m_viewModel->setApiKey(text); });
     m_credentialSection->addRow(m_apiKey);
     if (provider == "azure_openai"_L1) {
-        m_entra = new AzureEntraSignInSection(form, {m_services.clock, m_services.clipboard}, m_credentialSection);
+        m_entra = new AzureEntraSignInSection(form, m_services.signIns.azureEntra, m_credentialSection);
         m_credentialSection->addRow(m_entra);
     }
 }

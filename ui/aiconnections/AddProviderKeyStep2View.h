@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/aiconnections/SignInSectionServices.h"
+
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>
@@ -15,10 +17,6 @@ class QPushButton;
 namespace quorell {
 
 class AccessibilityAnnouncer;
-class AzureEntraSignInSection;
-class Clipboard;
-class Clock;
-class CodexSignInSection;
 class CredentialJSONEditor;
 class FormTextField;
 class ProviderKeyFormViewModel;
@@ -26,20 +24,12 @@ class SecureFieldWithPaste;
 class SettingsForm;
 class SettingsFormSection;
 class SmallSpinner;
-class WebAuthenticationSession;
 
 // What the form and its sign-in sections reach outside the form model.
 struct AddProviderKeyStep2Services
 {
     AccessibilityAnnouncer &announcer;
-    Clock &clock;
-    Clipboard &clipboard;
-    WebAuthenticationSession &webAuthenticationSession;
-    // The OpenRouter authorization page and the backend's API base.
-    QString openRouterAuthorizeEndpoint{};
-    QString apiBaseURL{};
-    // Who is signed in now; none: nobody.
-    std::function<std::optional<QString>()> currentUserId{};
+    SignInSectionServices signIns;
     // The page the privacy consent links to; none: no link.
     QUrl privacyPolicyURL{};
 };

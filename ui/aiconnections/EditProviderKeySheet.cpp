@@ -232,6 +232,10 @@ void EditProviderKeySheet::buildCredentials(SettingsFormSection &section, EditPr
     }
 }
 
+QMessageBox *EditProviderKeySheet::switchConfirmation() const { return m_confirmation; }
+
+QMessageBox *EditProviderKeySheet::switchResult() const { return m_result; }
+
 void EditProviderKeySheet::reject()
 {
     if (m_model->form().switchingServerType())

@@ -56,8 +56,8 @@ public:
 
     EditProviderKeySheetModel &model() const { return *m_model; }
     // The switch's confirmation and result, while shown.
-    QMessageBox *switchConfirmation() const { return m_confirmation; }
-    QMessageBox *switchResult() const { return m_result; }
+    QMessageBox *switchConfirmation() const;
+    QMessageBox *switchResult() const;
 
 public Q_SLOTS:
     // Refused while the server's type is being switched.

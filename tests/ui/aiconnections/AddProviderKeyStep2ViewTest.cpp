@@ -99,7 +99,10 @@ protected:
             .dismissSheet = [this] { calls.append(u"dismiss"_s); },
         };
         view = new AddProviderKeyStep2View(form, std::move(callbacks),
-            {.announcer = announcer, .clock = clock, .clipboard = clipboard, .webAuthenticationSession = browser,
+            {.announcer = announcer,
+                .signIns = {.codex = {clock, clipboard},
+                    .openRouter = {.browser = browser},
+                    .azureEntra = {clock, clipboard}},
                 .privacyPolicyURL = QUrl(u"https://quorell.example/privacy"_s)},
             &window);
         view->setGeometry(window.rect());
