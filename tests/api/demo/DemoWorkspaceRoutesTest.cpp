@@ -190,17 +190,19 @@ TEST_F(DemoWorkspaceRoutesTest, MembersAndInvitations)
 TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
 {
     const QList<ProviderAccount> accounts = runTask(ProviderAccountsAPI::listAccounts(u8("uid-1"), *client));
-    ASSERT_EQ(accounts.size(), 2);
+    // Demo AI and Work OpenAI, then the Hermes server and the Azure
+    // connection the edit sheet's demo changes.
+    ASSERT_EQ(accounts.size(), 4);
     EXPECT_EQ(accounts.first().displayName, u8("Demo AI"));
     // The run command's agents can answer: a healthy account that may chat,
     // so the readiness store lets sends through.
     EXPECT_TRUE(accounts.first().isReadyForChat());
     EXPECT_EQ(accounts.first().status, u8("healthy"));
     // The second one shows a connection whose key was refused.
-    EXPECT_EQ(accounts.last().displayName, u8("Work OpenAI"));
-    EXPECT_FALSE(accounts.last().isReadyForChat());
-    EXPECT_EQ(runTask(ProviderAccountsAPI::healthCheck(accounts.last().id, u8("uid-1"), *client)).status,
-        u8("invalid"));
+    const ProviderAccount &refused = accounts.at(1);
+    EXPECT_EQ(refused.displayName, u8("Work OpenAI"));
+    EXPECT_FALSE(refused.isReadyForChat());
+    EXPECT_EQ(runTask(ProviderAccountsAPI::healthCheck(refused.id, u8("uid-1"), *client)).status, u8("invalid"));
     EXPECT_EQ(runTask(ProviderAccountsAPI::healthCheck(accounts.first().id, u8("uid-1"), *client)).status,
         u8("healthy"));
 
@@ -242,7 +244,7 @@ TEST_F(DemoWorkspaceRoutesTest, TheBootstrapCarriesWhatTheRoutesServe)
     const WorkspaceBootstrapAPI::Response bootstrap = get<WorkspaceBootstrapAPI::Response>(
         APIRequestSpec{.path = u8("/auth/workspace-bootstrap"), .method = HTTPMethod::get,
             .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}});
-    EXPECT_EQ(bootstrap.providerAccounts.size(), 2);
+    EXPECT_EQ(bootstrap.providerAccounts.size(), 4);
     for (const QString &wyrleId : {demoPersonalWyrle, demoStudioWyrle}) {
         SCOPED_TRACE(wyrleId.toStdString());
         const QList<Role> roles = list<Role>(RolesAPI::listRolesSpec(wyrleId));
