@@ -644,24 +644,48 @@ testing::AssertionResult Person::choose(QWidget *button, const QString &item)
 testing::AssertionResult Person::chooseFromMenuAt(QWidget &target, QPoint at, const QString &button,
     const QString &item)
 {
+    // A menu filled from what is still loading may lack the item at first: a
+    // person closes it and looks again a moment later.
+    constexpr int looks = 3;
+    for (int look = 1;; ++look) {
+        const MenuChoice choice = chooseOnceFromMenuAt(target, at, button, item);
+        if (!choice.result)
+            return choice.result;
+        switch (choice.choice) {
+        case MenuChoice::Choice::chosen:
+            return testing::AssertionSuccess();
+        case MenuChoice::Choice::disabled:
+            return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
+        default:
+            if (look == looks)
+                return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the menu of \""
+                                                   << button.toStdString() << "\"";
+            QTest::qWait(500);
+        }
+    }
+}
+
+Person::MenuChoice Person::chooseOnceFromMenuAt(QWidget &target, QPoint at, const QString &button,
+    const QString &item)
+{
     // The menu may run its own loop inside the press: the choice is made from
     // a timer, which runs in that loop as in ours.
-    enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
+    MenuChoice made;
     QTimer watch;
     QDeadlineTimer deadline(3s);
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         if (QAction *action = openMenuItem(item)) {
             watch.stop();
             if (!action->isEnabled()) {
-                choice = Choice::disabled;
+                made.choice = MenuChoice::Choice::disabled;
                 QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
                 return;
             }
-            choice = Choice::chosen;
+            made.choice = MenuChoice::Choice::chosen;
             clickMenuItem(*action);
         } else if (deadline.hasExpired()) {
             watch.stop();
-            choice = Choice::missing;
+            made.choice = MenuChoice::Choice::missing;
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close();
         }
@@ -670,18 +694,11 @@ testing::AssertionResult Person::chooseFromMenuAt(QWidget &target, QPoint at, co
     QWindow *handle = target.window()->windowHandle();
     QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
-    if (auto done = waitUntil([&] { return choice != Choice::waiting; }, QStringLiteral("the menu of ") + button, 4s); !done)
-        return done;
-    settle();
-    switch (choice) {
-    case Choice::chosen:
-        return testing::AssertionSuccess();
-    case Choice::disabled:
-        return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
-    default:
-        return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the menu of \""
-                                           << button.toStdString() << "\"";
-    }
+    made.result = waitUntil([&] { return made.choice != MenuChoice::Choice::waiting; },
+        QStringLiteral("the menu of ") + button, 4s);
+    if (made.result)
+        settle();
+    return made;
 }
 
 testing::AssertionResult Person::doubleClick(QWidget *target)

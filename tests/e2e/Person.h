@@ -184,6 +184,14 @@ private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
     // Presses the control at at and chooses item from the menu it opens.
     testing::AssertionResult chooseFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
+    // One opening of the menu: what became of the item, and whether the menu
+    // answered at all.
+    struct MenuChoice
+    {
+        enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
+        testing::AssertionResult result = testing::AssertionSuccess();
+    };
+    MenuChoice chooseOnceFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
