@@ -562,7 +562,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
 std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::automationsPageMaker()
 {
     return scheduledTasksPageMaker({.api = session.api, .signedIn = session.signedIn, .appState = chats.appState,
-        .analytics = platform.analytics, .changes = session.automationChanges, .announcer = platform.announcer,
+        .changes = session.automationChanges, .analytics = platform.analytics, .announcer = platform.announcer,
         .clock = platform.clock});
 }
 

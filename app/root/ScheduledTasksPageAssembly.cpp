@@ -1,6 +1,5 @@
 #include "app/root/ScheduledTasksPageAssembly.h"
 
-#include "app/root/ScheduledTaskDetailAssembly.h"
 #include "models/tasks/ScheduledTask.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/SignedInAccount.h"
@@ -33,13 +32,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> scheduledTasks
                                                   .changes = s.changes,
                                               }),
             wyrleId);
-        ScheduledTaskDetailView::Services detail = scheduledTaskDetailViewServices({.api = s.api,
-            .signedIn = s.signedIn,
-            .appState = s.appState,
-            .changes = s.changes,
-            .analytics = s.analytics,
-            .announcer = s.announcer,
-            .clock = s.clock});
+        ScheduledTaskDetailView::Services detail = scheduledTaskDetailViewServices(s);
         return new ScheduledTasksView(model,
             {.makeDetail = [detail](const QString &taskId, std::function<void()> onChanged,
                                std::function<void()> onDeleted) -> QWidget * {

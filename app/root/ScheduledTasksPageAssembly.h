@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/root/ScheduledTaskDetailAssembly.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -8,25 +10,8 @@ class QWidget;
 
 namespace quorell {
 
-class APIClient;
-class AccessibilityAnnouncer;
-class AnalyticsService;
-class AppState;
-class AutomationChanges;
-class Clock;
-class SignedInAccount;
-
 // What a wyrle's automations page and the detail it opens reach.
-struct ScheduledTasksPageServices
-{
-    APIClient &api;
-    const SignedInAccount &signedIn;
-    const AppState &appState;
-    AnalyticsService &analytics;
-    AutomationChanges &changes;
-    AccessibilityAnnouncer &announcer;
-    Clock &clock;
-};
+using ScheduledTasksPageServices = ScheduledTaskDetailServices;
 
 // A wyrle's automations page, its changes sent for whoever is signed in.
 // Both layouts host it.

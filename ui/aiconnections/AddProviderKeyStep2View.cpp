@@ -16,6 +16,7 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/design/Typography.h"
+#include "ui/settings/SettingsErrorRow.h"
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/aiconnections/PastedCredentialFill.h"
 #include "viewmodels/aiconnections/ProviderFormRules.h"
@@ -228,7 +229,7 @@ void AddProviderKeyStep2View::addMessageSections()
 {
     m_preflightSection = m_form->addSection();
     m_preflightSection->setObjectName(u"AddProviderKeyStep2View.preflightWarning"_s);
-    m_preflightSection->addRow(providerFormWarningRow(m_preflightMessage, m_preflightSection));
+    m_preflightSection->addRow(settingsErrorRow(m_preflightMessage, m_preflightSection));
     m_preflightMessage->setObjectName(u"AddProviderKeyStep2View.preflightMessage"_s);
     m_addAnyway = new QPushButton(u"Add Anyway"_s, m_preflightSection);
     m_addAnyway->setObjectName(u"AddProviderKeyStep2View.addAnyway"_s);
@@ -239,7 +240,7 @@ void AddProviderKeyStep2View::addMessageSections()
 
     m_errorSection = m_form->addSection();
     m_errorSection->setObjectName(u"AddProviderKeyStep2View.error"_s);
-    m_errorSection->addRow(providerFormWarningRow(m_errorMessage, m_errorSection));
+    m_errorSection->addRow(settingsErrorRow(m_errorMessage, m_errorSection));
     m_errorMessage->setObjectName(u"AddProviderKeyStep2View.errorMessage"_s);
 }
 

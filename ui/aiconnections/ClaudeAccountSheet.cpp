@@ -1,5 +1,6 @@
 #include "ui/aiconnections/ClaudeAccountSheet.h"
 
+#include "ui/aiconnections/ProviderFormRows.h"
 #include "ui/design/SheetWindow.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
@@ -17,16 +18,8 @@ namespace {
 
 QWidget *claudeSheetRow(const QString &label, QWidget *value, const QString &name, QWidget *parent)
 {
-    auto *row = new QWidget(parent);
+    QWidget *row = providerFormValueRow(label, value, parent);
     row->setObjectName(name);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(label, row);
-    title->setTextFormat(Qt::PlainText);
-    line->addWidget(title);
-    line->addStretch(1);
-    value->setParent(row);
-    line->addWidget(value);
     return row;
 }
 

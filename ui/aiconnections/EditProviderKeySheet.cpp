@@ -1,6 +1,7 @@
 #include "ui/aiconnections/EditProviderKeySheet.h"
 
 #include "ui/aiconnections/AzureEntraSignInSection.h"
+#include "ui/aiconnections/ProviderFormRows.h"
 #include "ui/aiconnections/ProviderConfigSections.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/ProviderLogoBadge.h"
@@ -9,9 +10,9 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
+#include "ui/settings/SettingsErrorRow.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/text/PlainMessageBoxText.h"
-#include "ui/thread/ParticipantChip.h"
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/aiconnections/EditProviderKeySheetModel.h"
 #include "viewmodels/aiconnections/EditProviderKeyText.h"
@@ -34,20 +35,6 @@ namespace {
 
 constexpr int editSheetMinimumWidth = 520;
 constexpr int editSheetMinimumHeight = 480;
-
-QWidget *editSheetLabelledRow(const QString &label, QWidget *value, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(label, row);
-    title->setTextFormat(Qt::PlainText);
-    line->addWidget(title);
-    line->addStretch(1);
-    value->setParent(row);
-    line->addWidget(value);
-    return row;
-}
 
 // A small progress indicator beside a caption, as the sheet shows work under way.
 QWidget *editSheetProgressRow(const QString &text, const QString &name, QWidget *parent)
@@ -126,7 +113,7 @@ EditProviderKeySheet::EditProviderKeySheet(ProviderAccount account, std::functio
     identity->addRow(nameRow);
     auto *status = new ProviderAccountStatus(m_account, false, 0, services.status);
     status->setObjectName(QStringLiteral("edit-provider-key-status"));
-    identity->addRow(editSheetLabelledRow(QStringLiteral("Status"), status, identity));
+    identity->addRow(providerFormValueRow(QStringLiteral("Status"), status, identity));
     identity->setFooter(editProviderKey::statusFooter(m_account, QLocale(), QTimeZone::systemTimeZone()));
     identity->footerLabel()->setFont(appFootnote(this));
 
@@ -157,16 +144,8 @@ EditProviderKeySheet::EditProviderKeySheet(ProviderAccount account, std::functio
 
     m_errorSection = settings->addSection();
     m_errorSection->setObjectName(QStringLiteral("edit-provider-key-error"));
-    auto *errorRow = new QWidget(m_errorSection);
-    auto *errorLine = new QHBoxLayout(errorRow);
-    errorLine->setContentsMargins(0, 0, 0, 0);
-    errorLine->setSpacing(6);
-    errorLine->addWidget(symbolLabel(u"exclamationmark.triangle.fill", TextStyle::body, StoneColor::error, errorRow),
-        0, Qt::AlignTop);
-    m_error = timelineRowLabel(appBody(this), StoneColor::error, errorRow);
+    m_errorSection->addRow(settingsErrorRow(m_error, m_errorSection));
     m_error->setObjectName(QStringLiteral("edit-provider-key-error-text"));
-    errorLine->addWidget(m_error, 1);
-    m_errorSection->addRow(errorRow);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,10 +1,8 @@
 #include "ui/aiconnections/ProviderFormRows.h"
 
 #include "ui/design/FormTextField.h"
-#include "ui/thread/ParticipantChip.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
-#include "ui/timeline/TimelineRowLabel.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
@@ -61,17 +59,17 @@ QCheckBox *providerFormToggle(const QString &label, QWidget *parent)
     return toggle;
 }
 
-QWidget *providerFormWarningRow(QLabel *&message, QWidget *parent)
+QWidget *providerFormValueRow(const QString &label, QWidget *value, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    line->addWidget(symbolLabel(u"exclamationmark.triangle.fill", TextStyle::body, StoneColor::error, row), 0, Qt::AlignTop);
-    message = timelineRowLabel(appBody(parent), StoneColor::error, row);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    line->addWidget(message, 1);
+    auto *title = new QLabel(label, row);
+    title->setTextFormat(Qt::PlainText);
+    line->addWidget(title);
+    line->addStretch(1);
+    value->setParent(row);
+    line->addWidget(value);
     return row;
 }
 

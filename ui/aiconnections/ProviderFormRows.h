@@ -29,9 +29,8 @@ void selectProviderFormOption(QComboBox &picker, const QString &value);
 
 QCheckBox *providerFormToggle(const QString &label, QWidget *parent);
 
-// A message in the error colour beside a warning sign, wrapping as it needs.
-// The label returned takes the message, as plain text.
-QWidget *providerFormWarningRow(QLabel *&message, QWidget *parent);
+// A label and, at the row's end, its value, which the row adopts.
+QWidget *providerFormValueRow(const QString &label, QWidget *value, QWidget *parent);
 
 // Sets the field's text unless it shows it already, keeping the caret.
 void syncProviderFormField(FormTextField &field, const QString &text);

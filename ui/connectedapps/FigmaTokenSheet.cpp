@@ -4,9 +4,8 @@
 #include "ui/design/SheetWindow.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/design/Typography.h"
+#include "ui/settings/SettingsErrorRow.h"
 #include "ui/settings/SettingsForm.h"
-#include "ui/thread/ParticipantChip.h"
-#include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
 
 #include <QtCore/QTimer>
@@ -86,16 +85,8 @@ FigmaTokenSheet::FigmaTokenSheet(std::shared_ptr<FigmaTokenSheetModel> model, QW
 
     m_errorSection = form->addSection();
     m_errorSection->setObjectName(QStringLiteral("figma-token-error"));
-    auto *errorRow = new QWidget(m_errorSection);
-    auto *errorLine = new QHBoxLayout(errorRow);
-    errorLine->setContentsMargins(0, 0, 0, 0);
-    errorLine->setSpacing(6);
-    errorLine->addWidget(symbolLabel(u"exclamationmark.triangle.fill", TextStyle::body, StoneColor::error, errorRow),
-        0, Qt::AlignTop);
-    m_error = timelineRowLabel(appBody(this), StoneColor::error, errorRow);
+    m_errorSection->addRow(settingsErrorRow(m_error, m_errorSection));
     m_error->setObjectName(QStringLiteral("figma-token-error-text"));
-    errorLine->addWidget(m_error, 1);
-    m_errorSection->addRow(errorRow);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
