@@ -264,9 +264,8 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     const QJsonObject created = addRoadBody(creates.first());
     EXPECT_EQ(created[QStringLiteral("provider")].toString(), QStringLiteral("openai_compatible"));
     EXPECT_EQ(created[QStringLiteral("account_config")][QStringLiteral("base_url")].toString(), serverAddress);
-    const QString name = created[QStringLiteral("display_name")].toString();
-    ASSERT_FALSE(name.isEmpty());
-    ASSERT_TRUE(person.waitToSee(name, 10s));
+    EXPECT_EQ(created[QStringLiteral("display_name")].toString(), QStringLiteral("LM Studio"));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio"), 10s));
     person.look(QStringLiteral("list-with-server"));
 }
 
@@ -304,7 +303,11 @@ TEST_P(AddAIConnectionRoad, MoreProvidersOpensItsPageAndBackReturns)
             return page && page->isVisible();
         },
         QStringLiteral("the More Providers page")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("More Providers")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Mistral AI")));
+    const QWidget *page = sheet->findChild<QWidget *>(QStringLiteral("AddProviderKeyMoreProviders"));
+    EXPECT_FALSE(person.seenWithTextInside(*page, QStringLiteral("OpenAI-compatible server")).isEmpty());
+    EXPECT_TRUE(person.seenWithTextInside(*page, QStringLiteral("Anthropic")).isEmpty())
+        << "the first step's providers are not offered twice";
     person.look(QStringLiteral("more-providers"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Back")));
