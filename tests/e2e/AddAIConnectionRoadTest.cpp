@@ -36,6 +36,14 @@ QDialog *addRoadSheet()
     return nullptr;
 }
 
+// The add sheet shows its page of that name.
+bool addRoadShowsPage(const QString &page)
+{
+    const QDialog *sheet = addRoadSheet();
+    const QWidget *shown = sheet ? sheet->findChild<QWidget *>(page) : nullptr;
+    return shown && shown->isVisible();
+}
+
 QJsonObject addRoadBody(const fake::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -50,11 +58,7 @@ testing::AssertionResult openAddSheet(Person &person)
         return testing::AssertionFailure() << "the AI connections list";
     if (auto clicked = person.clickNamed(QStringLiteral("add-provider-key")); !clicked)
         return clicked;
-    return person.waitUntil(
-        [] {
-            const QDialog *sheet = addRoadSheet();
-            return sheet && sheet->findChild<QWidget *>(QStringLiteral("AddProviderKeyStep1"))->isVisible();
-        },
+    return person.waitUntil([] { return addRoadShowsPage(QStringLiteral("AddProviderKeyStep1")); },
         QStringLiteral("the add sheet's first step"));
 }
 
@@ -196,7 +200,8 @@ TEST_P(AddAIConnectionRoad, AWarnedKeyIsAddedAnywayAndARefusedKeyIsNot)
     EXPECT_FALSE(person.seesText(QStringLiteral("Refused key")));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("add-provider-key")));
-    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() != nullptr; }, QStringLiteral("the add sheet again")));
+    ASSERT_TRUE(person.waitUntil([] { return addRoadShowsPage(QStringLiteral("AddProviderKeyStep1")); },
+        QStringLiteral("the add sheet again")));
     ASSERT_TRUE(fillKeyForm(person, QStringLiteral("openai"), QStringLiteral("Unverified key"),
         QStringLiteral("sk-unverified-road")));
     ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.add")));
@@ -297,11 +302,7 @@ TEST_P(AddAIConnectionRoad, MoreProvidersOpensItsPageAndBackReturns)
     EXPECT_TRUE(person.seesFully(*cancel)) << "the sheet's bar stays while its page scrolls";
     person.look(QStringLiteral("step1-end"));
     ASSERT_TRUE(person.click(more));
-    ASSERT_TRUE(person.waitUntil(
-        [&] {
-            const QWidget *page = sheet->findChild<QWidget *>(QStringLiteral("AddProviderKeyMoreProviders"));
-            return page && page->isVisible();
-        },
+    ASSERT_TRUE(person.waitUntil([] { return addRoadShowsPage(QStringLiteral("AddProviderKeyMoreProviders")); },
         QStringLiteral("the More Providers page")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Mistral AI")));
     const QWidget *page = sheet->findChild<QWidget *>(QStringLiteral("AddProviderKeyMoreProviders"));
@@ -311,8 +312,7 @@ TEST_P(AddAIConnectionRoad, MoreProvidersOpensItsPageAndBackReturns)
     person.look(QStringLiteral("more-providers"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Back")));
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return sheet->findChild<QWidget *>(QStringLiteral("AddProviderKeyStep1"))->isVisible(); },
+    ASSERT_TRUE(person.waitUntil([] { return addRoadShowsPage(QStringLiteral("AddProviderKeyStep1")); },
         QStringLiteral("the first step again")));
     EXPECT_TRUE(person.sees(*more)) << "the first step is where the person left it";
     EXPECT_FALSE(person.seesText(QStringLiteral("Back")));
