@@ -19,6 +19,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -293,7 +294,16 @@ TEST_P(ProviderSignInRoad, OpenRouterCallbackIsExchangedOnlyForItsOwnState)
     EXPECT_FALSE(first.queryItemValue(QStringLiteral("code_challenge")).isEmpty());
     const QString firstState = first.queryItemValue(QStringLiteral("state"));
     ASSERT_FALSE(firstState.isEmpty());
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Cancel")));
+    // While the browser has the sign-in, the sheet cannot be left; only the
+    // sign-in's own Cancel is offered.
+    QDialog *sheet = signInRoadSheet(QStringLiteral("AddProviderKeySheet"));
+    ASSERT_TRUE(sheet);
+    for (const QPushButton *button : sheet->findChildren<QPushButton *>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Back"))
+            ADD_FAILURE() << "Back is offered while signing in";
+        if (button->isVisible() && button->text() == QStringLiteral("Cancel"))
+            EXPECT_EQ(button->isEnabled(), button->objectName() == QStringLiteral("OpenRouterCancelSignInButton"));
+    }
     person.look(QStringLiteral("signing-in"));
 
     const QString callback = QStringLiteral("quorell://provider-accounts/openrouter/oauth?code=demo-openrouter-code&state=");
