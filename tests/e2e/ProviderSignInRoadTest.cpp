@@ -436,7 +436,9 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
     const QList<fake::Request> starts =
         app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code");
     ASSERT_EQ(starts.size(), 1);
-    const QJsonObject config = signInRoadBody(starts.first())[QStringLiteral("account_config")].toObject();
+    const QJsonObject renewal = signInRoadBody(starts.first());
+    EXPECT_EQ(renewal[QStringLiteral("account_id")].toString(), QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002"));
+    const QJsonObject config = renewal[QStringLiteral("account_config")].toObject();
     EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(), QStringLiteral("https://team-demo.openai.azure.com"));
     EXPECT_EQ(config[QStringLiteral("tenant_id")].toString(), QStringLiteral("3c9f2a71-5903-4b6e-9d10-000059030003"));
     person.look(QStringLiteral("code"));
