@@ -103,26 +103,6 @@ testing::AssertionResult connectionDetailsTick(Person &person, const QString &te
     return person.click(Person::around(label, QStringLiteral("ChosenRowButton")));
 }
 
-// Opens the picker's list with a click and clicks the entry showing item.
-testing::AssertionResult connectionDetailsPick(Person &person, QComboBox *picker, const QString &item)
-{
-    if (auto clicked = person.click(picker); !clicked)
-        return clicked;
-    SeenItem entry;
-    if (auto listed = person.waitUntil([&] {
-            QWidget *popup = QApplication::activePopupWidget();
-            auto *list = popup ? popup->findChild<QAbstractItemView *>() : nullptr;
-            if (!list)
-                return false;
-            const int row = picker->findText(item);
-            entry = SeenItem{.view = list, .index = list->model()->index(row, 0), .text = item, .description = {}};
-            return row >= 0 && !person.seenRect(entry).isEmpty();
-        }, QStringLiteral("\"") + item + QStringLiteral("\" in the list"), 3s);
-        !listed)
-        return listed;
-    return person.click(entry);
-}
-
 QJsonObject connectionDetailsBody(const fake::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -266,7 +246,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     EXPECT_TRUE(person.seesText(QStringLiteral("What answers can use  ›")));
     EXPECT_EQ(answeredBy->currentText(), QStringLiteral("Ada (default)"));
     EXPECT_EQ(answeredBy->findText(QStringLiteral("Bo")), -1);
-    ASSERT_TRUE(connectionDetailsPick(person, answeredBy, QStringLiteral("Cy")));
+    ASSERT_TRUE(pickFromList(person, answeredBy, QStringLiteral("Cy")));
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 2; },
         QStringLiteral("the answering agent saved")));
     const QJsonObject agentSaved = connectionDetailsBody(app.backend().requests("PUT", path).last());
@@ -374,7 +354,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
         (QJsonObject{{QStringLiteral("access_mode"), QStringLiteral("read_only")}}));
     EXPECT_EQ(access->currentText(), QStringLiteral("Read"));
 
-    ASSERT_TRUE(connectionDetailsPick(person, access, QStringLiteral("Read and make changes")));
+    ASSERT_TRUE(pickFromList(person, access, QStringLiteral("Read and make changes")));
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", docsPath).size() == 2; },
         QStringLiteral("the access mode saved")));
     EXPECT_EQ(connectionDetailsBody(app.backend().requests("PUT", docsPath).last()),

@@ -4,6 +4,8 @@
 
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QTabBar>
 
 namespace quorell::e2e {
@@ -39,6 +41,25 @@ testing::AssertionResult openSettingsTab(Person &person, const QString &title)
         }
     }
     return testing::AssertionFailure() << "no tab " << title.toStdString();
+}
+
+testing::AssertionResult pickFromList(Person &person, QComboBox *picker, const QString &item)
+{
+    if (auto clicked = person.click(picker); !clicked)
+        return clicked;
+    SeenItem entry;
+    if (auto listed = person.waitUntil([&] {
+            QWidget *popup = QApplication::activePopupWidget();
+            auto *list = popup ? popup->findChild<QAbstractItemView *>() : nullptr;
+            if (!list)
+                return false;
+            const int row = picker->findText(item);
+            entry = SeenItem{.view = list, .index = list->model()->index(row, 0), .text = item, .description = {}};
+            return row >= 0 && !person.seenRect(entry).isEmpty();
+        }, QStringLiteral("\"") + item + QStringLiteral("\" in the list"), 3s);
+        !listed)
+        return listed;
+    return person.click(entry);
 }
 
 } // namespace quorell::e2e

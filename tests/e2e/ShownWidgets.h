@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+class QComboBox;
+
 namespace quorell::e2e {
 
 class Person;
@@ -29,5 +31,8 @@ W *shownNamed(const QString &name)
 // Opens the Settings window with Ctrl+, and picks its tab titled title by a
 // click where the bar shows it.
 testing::AssertionResult openSettingsTab(Person &person, const QString &title);
+
+// Opens the picker's list with a click and clicks the entry showing item.
+testing::AssertionResult pickFromList(Person &person, QComboBox *picker, const QString &item);
 
 } // namespace quorell::e2e

@@ -49,5 +49,44 @@ TEST_F(ProviderSignInRoutesTest, DiscoveryAnswersOnlyAFlowAuthorizedForItAndUnkn
     EXPECT_EQ(call("POST", QStringLiteral("/api/v1/provider-accounts/codex/device-code"), "{}").status, 401);
 }
 
+// A sign-in that names a stored connection renews it: the list keeps one
+// connection of that id, with the new settings, instead of gaining a twin.
+TEST_F(ProviderSignInRoutesTest, AMicrosoftSignInForAStoredConnectionRenewsItInPlace)
+{
+    serveSignedIn();
+    const QString teamAzure = QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002");
+    const auto listed = [this] {
+        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/provider-accounts")).body).array();
+    };
+    const qsizetype before = listed().size();
+    const QString entra = QStringLiteral("/api/v1/provider-accounts/azure/entra/");
+    const net::HTTPResponse code = call("POST", entra + QStringLiteral("device-code"),
+        signInJson({{QStringLiteral("display_name"), QStringLiteral("Team Azure")},
+            {QStringLiteral("account_id"), teamAzure},
+            {QStringLiteral("account_config"),
+                QJsonObject{{QStringLiteral("auth_mode"), QStringLiteral("entra")},
+                    {QStringLiteral("deployment_name"), QStringLiteral("gpt-4o-mini")}}}}));
+    ASSERT_EQ(code.status, 200);
+    const QByteArray flow =
+        signInJson({{QStringLiteral("flow_id"), QJsonDocument::fromJson(code.body)[QStringLiteral("flow_id")]}});
+    call("POST", entra + QStringLiteral("poll"), flow);
+    const QJsonObject done = QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body).object();
+    EXPECT_EQ(done[QStringLiteral("status")], QStringLiteral("complete"));
+    EXPECT_EQ(done[QStringLiteral("account_id")], teamAzure);
+
+    const QJsonArray after = listed();
+    ASSERT_EQ(after.size(), before);
+    int withId = 0;
+    for (const QJsonValue &account : after) {
+        if (account[QStringLiteral("id")] != teamAzure)
+            continue;
+        ++withId;
+        EXPECT_EQ(account[QStringLiteral("display_name")], QStringLiteral("Team Azure"));
+        EXPECT_EQ(account[QStringLiteral("account_config")][QStringLiteral("deployment_name")],
+            QStringLiteral("gpt-4o-mini"));
+    }
+    EXPECT_EQ(withId, 1);
+}
+
 } // namespace
 } // namespace quorell::fake

@@ -10,6 +10,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include <optional>
+
 namespace quorell::fake::demo {
 
 namespace {
@@ -19,13 +21,14 @@ const QString demoAzureResourceId = QStringLiteral("e7f8a9b0-0007-4c00-8000-0000
 const QString demoAzureDeploymentId = QStringLiteral("e7f8a9b0-0007-4c00-8000-000060070301");
 
 // A sign-in waiting at the provider: how often it was polled, and what the
-// connection it makes is called and set up with.
+// connection it makes (or renews, when it names one) is called and set up with.
 struct DemoSignInFlow
 {
     int polls = 0;
     bool discovers = false;
     QString displayName;
     QJsonValue accountConfig;
+    QString accountId;
 };
 
 struct DemoSignIns
@@ -63,6 +66,27 @@ QJsonObject addSignedInAccount(DemoStore &store, DemoSignIns &signIns, const QSt
         account.insert(QStringLiteral("account_config"), accountConfig);
     store.providerAccounts().append(account);
     return account;
+}
+
+// A renewed sign-in takes the place of the stored one: the connection keeps
+// its id and name, takes the new settings and is healthy again. None when
+// the flow named no connection the store holds.
+std::optional<QJsonObject> renewSignedInAccount(DemoStore &store, const DemoSignInFlow &flow)
+{
+    QJsonArray &accounts = store.providerAccounts();
+    for (qsizetype i = 0; !flow.accountId.isEmpty() && i < accounts.size(); ++i) {
+        QJsonObject account = accounts.at(i).toObject();
+        if (account[QStringLiteral("id")].toString() != flow.accountId)
+            continue;
+        if (flow.accountConfig.isObject())
+            account.insert(QStringLiteral("account_config"), flow.accountConfig);
+        account.insert(QStringLiteral("status"), QStringLiteral("healthy"));
+        account.insert(QStringLiteral("is_healthy"), true);
+        account.insert(QStringLiteral("needs_key"), false);
+        accounts.replace(i, account);
+        return account;
+    }
+    return std::nullopt;
 }
 
 Reply demoCodexDeviceCode(DemoSignIns &signIns)
@@ -112,6 +136,7 @@ Reply demoEntraDeviceCode(DemoSignIns &signIns, const Request &request)
                                      .discovers = body[QStringLiteral("discover_resources")].toBool(),
                                      .displayName = body[QStringLiteral("display_name")].toString(),
                                      .accountConfig = body[QStringLiteral("account_config")],
+                                     .accountId = body[QStringLiteral("account_id")].toString(),
                                  });
     return Reply::json(QJsonObject{
         {QStringLiteral("flow_id"), flowId},
@@ -131,8 +156,10 @@ Reply demoEntraPoll(DemoStore &store, DemoSignIns &signIns, const Request &reque
         return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("pending")}});
     if (flow->discovers)
         return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("authorized")}});
-    const QJsonObject account =
-        addSignedInAccount(store, signIns, QStringLiteral("azure_openai"), flow->displayName, flow->accountConfig);
+    const std::optional<QJsonObject> renewed = renewSignedInAccount(store, *flow);
+    const QJsonObject account = renewed
+        ? *renewed
+        : addSignedInAccount(store, signIns, QStringLiteral("azure_openai"), flow->displayName, flow->accountConfig);
     signIns.entra.erase(flow);
     return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
         {QStringLiteral("account_id"), account[QStringLiteral("id")]}, {QStringLiteral("account"), account}});
