@@ -27,7 +27,9 @@ class SignInModelTest : public ProviderKeyFormSignInTest
 protected:
     void TearDown() override
     {
-        // Whatever the test left waiting ends before the fixture goes.
+        // Steps a model's going deferred to the event loop reach the manager
+        // first; whatever the test left waiting then ends before the fixture goes.
+        pumpEvents();
         for (auto *calls : {&manager.initializations, &manager.entraCancels, &manager.deletions})
             calls->failWaiting(signInFailure());
         manager.codexCodes.failWaiting(signInFailure());
