@@ -1,14 +1,12 @@
+#include "tests/e2e/AIConnectionSteps.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -28,12 +26,7 @@ const QByteArray addRoadCreatePath = "/api/v1/provider-accounts";
 // The add sheet while it is on screen.
 QDialog *addRoadSheet()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(window);
-        if (dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("AddProviderKeySheet"))
-            return dialog;
-    }
-    return nullptr;
+    return shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet"));
 }
 
 // The add sheet shows its page of that name.
@@ -42,24 +35,6 @@ bool addRoadShowsPage(const QString &page)
     const QDialog *sheet = addRoadSheet();
     const QWidget *shown = sheet ? sheet->findChild<QWidget *>(page) : nullptr;
     return shown && shown->isVisible();
-}
-
-QJsonObject addRoadBody(const fake::Request &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-// Settings → AI, then Add, up to the sheet's first step on screen.
-testing::AssertionResult openAddSheet(Person &person)
-{
-    if (auto opened = openSettingsTab(person, QStringLiteral("AI")); !opened)
-        return opened;
-    if (!person.waitToSee(QStringLiteral("Work OpenAI"), 10s))
-        return testing::AssertionFailure() << "the AI connections list";
-    if (auto clicked = person.clickNamed(QStringLiteral("add-provider-key")); !clicked)
-        return clicked;
-    return person.waitUntil([] { return addRoadShowsPage(QStringLiteral("AddProviderKeyStep1")); },
-        QStringLiteral("the add sheet's first step"));
 }
 
 // The scroll view the widget lies in, which a person turns the wheel over
@@ -73,64 +48,20 @@ QWidget *addRoadScrollAround(QWidget *inner)
     return inner;
 }
 
-// Turns the wheel down over the sheet's page until the widget is fully seen.
-testing::AssertionResult bringIntoView(Person &person, QWidget *target, const QString &what)
-{
-    return person.scrollUntil(addRoadScrollAround(target), -1, [&] { return person.seesFully(*target); },
-        what + QStringLiteral(" in view"));
-}
-
-// Scrolls the sheet down to the sheet's widget of that name and clicks it,
-// as a person does with a row below the sheet's edge.
-testing::AssertionResult reachAndClick(Person &person, const QString &name)
-{
-    QDialog *sheet = addRoadSheet();
-    if (!sheet)
-        return testing::AssertionFailure() << "no add sheet to click " << name.toStdString() << " in";
-    QWidget *target = nullptr;
-    for (QWidget *found : sheet->findChildren<QWidget *>(name)) {
-        if (found->isVisible())
-            target = found;
-    }
-    if (!target)
-        return testing::AssertionFailure() << "the sheet shows no " << name.toStdString();
-    if (auto reached = bringIntoView(person, target, name); !reached)
-        return reached;
-    return person.click(target);
-}
-
-// Clicks into the form's line editor inside the field of that name and types text.
-testing::AssertionResult typeIntoField(Person &person, const QString &field, const QString &text)
-{
-    QDialog *sheet = addRoadSheet();
-    QWidget *holder = sheet ? sheet->findChild<QWidget *>(field) : nullptr;
-    auto *editor = holder ? holder->findChild<QLineEdit *>() : nullptr;
-    if (!editor)
-        return testing::AssertionFailure() << "the form has no field " << field.toStdString();
-    if (auto reached = bringIntoView(person, editor, field); !reached)
-        return reached;
-    if (auto clicked = person.click(editor); !clicked)
-        return clicked;
-    person.type(text);
-    return editor->text() == text ? testing::AssertionSuccess()
-                                  : testing::AssertionFailure() << field.toStdString() << " shows "
-                                                                << editor->text().toStdString();
-}
-
 // From the first step, a key provider's form filled with a name, the
 // consent and the key, up to the Add button.
 testing::AssertionResult fillKeyForm(Person &person, const QString &provider, const QString &name,
     const QString &key)
 {
-    if (auto opened = reachAndClick(person, QStringLiteral("provider-choice-") + provider); !opened)
+    if (auto opened = clickInAIConnectionSheet(person, QStringLiteral("provider-choice-") + provider); !opened)
         return opened;
     if (!person.waitToSee(QStringLiteral("API key")))
         return testing::AssertionFailure() << "the key form";
-    if (auto typed = typeIntoField(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name); !typed)
+    if (auto typed = fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name); !typed)
         return typed;
-    if (auto accepted = reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")); !accepted)
+    if (auto accepted = clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")); !accepted)
         return accepted;
-    return typeIntoField(person, QStringLiteral("AddProviderKeyStep2View.apiKey"), key);
+    return fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.apiKey"), key);
 }
 
 } // namespace
@@ -144,29 +75,29 @@ TEST_P(AddAIConnectionRoad, AKeyProviderIsAddedWithExactlyTheTypedNameAndKey)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(openAddSheet(person));
+    ASSERT_TRUE(openAddAIConnectionSheet(person));
     person.look(QStringLiteral("add-sheet"));
 
     const QString name = QStringLiteral("Team Claude");
     const QString key = QStringLiteral("sk-ant-road-7f3a");
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("provider-choice-anthropic")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("provider-choice-anthropic")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Share my messages with Anthropic Claude")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Get a key from Anthropic Claude ↗")));
     person.look(QStringLiteral("anthropic-form"));
-    ASSERT_TRUE(typeIntoField(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name));
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")));
-    ASSERT_TRUE(typeIntoField(person, QStringLiteral("AddProviderKeyStep2View.apiKey"), key));
+    ASSERT_TRUE(fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")));
+    ASSERT_TRUE(fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.apiKey"), key));
     person.look(QStringLiteral("anthropic-filled"));
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.add")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add")));
     ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed"), 10s));
 
     const QList<fake::Request> probes = app.backend().requests("POST", addRoadProbePath);
     ASSERT_EQ(probes.size(), 1);
-    EXPECT_EQ(addRoadBody(probes.first())[QStringLiteral("provider")].toString(), QStringLiteral("anthropic"));
-    EXPECT_EQ(addRoadBody(probes.first())[QStringLiteral("api_key")].toString(), key);
+    EXPECT_EQ(requestJson(probes.first())[QStringLiteral("provider")].toString(), QStringLiteral("anthropic"));
+    EXPECT_EQ(requestJson(probes.first())[QStringLiteral("api_key")].toString(), key);
     const QList<fake::Request> creates = app.backend().requests("POST", addRoadCreatePath);
     ASSERT_EQ(creates.size(), 1);
-    const QJsonObject created = addRoadBody(creates.first());
+    const QJsonObject created = requestJson(creates.first());
     EXPECT_EQ(created[QStringLiteral("provider")].toString(), QStringLiteral("anthropic"));
     EXPECT_EQ(created[QStringLiteral("display_name")].toString(), name);
     EXPECT_EQ(created[QStringLiteral("api_key")].toString(), key);
@@ -185,10 +116,10 @@ TEST_P(AddAIConnectionRoad, AWarnedKeyIsAddedAnywayAndARefusedKeyIsNot)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    ASSERT_TRUE(openAddSheet(person));
+    ASSERT_TRUE(openAddAIConnectionSheet(person));
     ASSERT_TRUE(fillKeyForm(person, QStringLiteral("openai"), QStringLiteral("Refused key"),
         QStringLiteral("sk-refused-road")));
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.add")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add")));
     QPointer<QWidget> refusal = person.waitToSee(QStringLiteral("The provider refused the API key."));
     ASSERT_TRUE(refusal);
     person.look(QStringLiteral("refused"));
@@ -204,17 +135,17 @@ TEST_P(AddAIConnectionRoad, AWarnedKeyIsAddedAnywayAndARefusedKeyIsNot)
         QStringLiteral("the add sheet again")));
     ASSERT_TRUE(fillKeyForm(person, QStringLiteral("openai"), QStringLiteral("Unverified key"),
         QStringLiteral("sk-unverified-road")));
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.add")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("The provider did not confirm the API key.")));
     EXPECT_TRUE(app.backend().requests("POST", addRoadCreatePath).isEmpty()) << "a warning waits for the person";
     person.look(QStringLiteral("warned"));
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.addAnyway")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.addAnyway")));
     ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed"), 10s));
 
     const QList<fake::Request> creates = app.backend().requests("POST", addRoadCreatePath);
     ASSERT_EQ(creates.size(), 1);
-    EXPECT_EQ(addRoadBody(creates.first())[QStringLiteral("display_name")].toString(), QStringLiteral("Unverified key"));
-    EXPECT_EQ(addRoadBody(creates.first())[QStringLiteral("api_key")].toString(), QStringLiteral("sk-unverified-road"));
+    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("display_name")].toString(), QStringLiteral("Unverified key"));
+    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("api_key")].toString(), QStringLiteral("sk-unverified-road"));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Unverified key"), 10s));
     EXPECT_FALSE(person.seesText(QStringLiteral("Refused key")));
     person.look(QStringLiteral("list-with-unverified"));
@@ -229,11 +160,11 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(openAddSheet(person));
+    ASSERT_TRUE(openAddAIConnectionSheet(person));
 
     // Found without asking, or by Detect when the silent look is still out.
     if (!person.waitToSee(QStringLiteral("LM Studio"), 4s)) {
-        ASSERT_TRUE(reachAndClick(person, QStringLiteral("DetectLocalServersButton")));
+        ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("DetectLocalServersButton")));
         ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio"), 10s));
     }
     QWidget *card = Person::around(person.waitToSee(QStringLiteral("LM Studio")), QStringLiteral("DetectedProviderCard"));
@@ -256,17 +187,17 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     ASSERT_TRUE(address);
     EXPECT_TRUE(address->text().contains(QStringLiteral("127.0.0.1:%1").arg(app.backend().port())))
         << address->text().toStdString();
-    ASSERT_TRUE(bringIntoView(person, address, QStringLiteral("the address")));
+    ASSERT_TRUE(reachInAIConnectionSheet(person, [address] { return address; }, QStringLiteral("the address")));
     person.look(QStringLiteral("server-form"));
     const QString serverAddress = address->text();
 
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")));
-    ASSERT_TRUE(reachAndClick(person, QStringLiteral("AddProviderKeyStep2View.add")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add")));
     ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed"), 10s));
 
     const QList<fake::Request> creates = app.backend().requests("POST", addRoadCreatePath);
     ASSERT_EQ(creates.size(), 1);
-    const QJsonObject created = addRoadBody(creates.first());
+    const QJsonObject created = requestJson(creates.first());
     EXPECT_EQ(created[QStringLiteral("provider")].toString(), QStringLiteral("openai_compatible"));
     EXPECT_EQ(created[QStringLiteral("account_config")][QStringLiteral("base_url")].toString(), serverAddress);
     EXPECT_EQ(created[QStringLiteral("display_name")].toString(), QStringLiteral("LM Studio"));
@@ -282,7 +213,7 @@ TEST_P(AddAIConnectionRoad, MoreProvidersOpensItsPageAndBackReturns)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(openAddSheet(person));
+    ASSERT_TRUE(openAddAIConnectionSheet(person));
 
     QDialog *sheet = addRoadSheet();
     ASSERT_TRUE(sheet);

@@ -5,7 +5,6 @@
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -103,11 +102,6 @@ testing::AssertionResult connectionDetailsTick(Person &person, const QString &te
     return person.click(Person::around(label, QStringLiteral("ChosenRowButton")));
 }
 
-QJsonObject connectionDetailsBody(const fake::Request &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 QJsonArray connectionDetailsChannels(std::initializer_list<std::pair<const char *, const char *>> channels)
 {
     QJsonArray list;
@@ -165,7 +159,7 @@ TEST_P(ConnectionDetailsRoad, RepositoriesChosenForGitHubAreSavedAndShown)
     const std::string path = connectionDetailsPersonalApps + "github";
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 1; },
         QStringLiteral("the repositories saved")));
-    const QJsonObject saved = connectionDetailsBody(app.backend().requests("PUT", path).first());
+    const QJsonObject saved = requestJson(app.backend().requests("PUT", path).first());
     EXPECT_EQ(saved.value(QStringLiteral("resource_config")).toObject(),
         (QJsonObject{{QStringLiteral("allowed_repos"),
             QJsonArray{QStringLiteral("acme/api"), QStringLiteral("demo-octo/design-tokens"),
@@ -249,7 +243,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     ASSERT_TRUE(pickFromList(person, answeredBy, QStringLiteral("Cy")));
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 2; },
         QStringLiteral("the answering agent saved")));
-    const QJsonObject agentSaved = connectionDetailsBody(app.backend().requests("PUT", path).last());
+    const QJsonObject agentSaved = requestJson(app.backend().requests("PUT", path).last());
     EXPECT_EQ(agentSaved.value(QStringLiteral("connected_account_id")).toString(),
         QStringLiteral("c4e1a2b3-7d5f-4a6b-9c8d-000055010001"));
     EXPECT_EQ(agentSaved.value(QStringLiteral("resource_config")).toObject(),
@@ -285,7 +279,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
 
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 3; },
         QStringLiteral("the reply channels saved")));
-    const QJsonObject channelsSaved = connectionDetailsBody(app.backend().requests("PUT", path).last());
+    const QJsonObject channelsSaved = requestJson(app.backend().requests("PUT", path).last());
     EXPECT_EQ(channelsSaved.value(QStringLiteral("resource_config")).toObject(),
         (QJsonObject{{QStringLiteral("answer_agent_id"), QStringLiteral("demo-agent-cy")},
             {QStringLiteral("reply_channels"),
@@ -350,14 +344,14 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
         return toggle()->isChecked() && access && person.sees(*access) && section()->isEnabled();
     }, QStringLiteral("Docs Search on, with its access offered")));
     ASSERT_EQ(app.backend().requests("PUT", docsPath).size(), 1);
-    EXPECT_EQ(connectionDetailsBody(app.backend().requests("PUT", docsPath).first()),
+    EXPECT_EQ(requestJson(app.backend().requests("PUT", docsPath).first()),
         (QJsonObject{{QStringLiteral("access_mode"), QStringLiteral("read_only")}}));
     EXPECT_EQ(access->currentText(), QStringLiteral("Read"));
 
     ASSERT_TRUE(pickFromList(person, access, QStringLiteral("Read and make changes")));
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", docsPath).size() == 2; },
         QStringLiteral("the access mode saved")));
-    EXPECT_EQ(connectionDetailsBody(app.backend().requests("PUT", docsPath).last()),
+    EXPECT_EQ(requestJson(app.backend().requests("PUT", docsPath).last()),
         (QJsonObject{{QStringLiteral("access_mode"), QStringLiteral("read_write")}}));
     ASSERT_TRUE(person.waitUntil([&] {
         return section() && section()->isEnabled() && access->currentText() == QStringLiteral("Read and make changes");

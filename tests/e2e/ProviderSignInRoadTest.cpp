@@ -1,3 +1,4 @@
+#include "tests/e2e/AIConnectionSteps.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/CaughtPages.h"
 #include "tests/e2e/Person.h"
@@ -6,21 +7,16 @@
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -38,67 +34,13 @@ class ProviderSignInRoad : public testing::TestWithParam<QSize>
 // Two polls five seconds apart finish a demo device code.
 constexpr auto signInRoadPollWait = 25s;
 
-// The sheet of that object name while it is on screen.
-QDialog *signInRoadSheet(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(window);
-        if (dialog && dialog->isVisible() && dialog->objectName() == name)
-            return dialog;
-    }
-    return nullptr;
-}
-
-QJsonObject signInRoadBody(const fake::Request &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-// Scrolls the sheet's form, down and then up, until what find names is
-// seen whole, and returns it.
-template <typename W>
-W *signInRoadReachWhere(Person &person, const std::function<W *()> &find, const QString &what)
-{
-    W *part = nullptr;
-    const auto seen = [&] {
-        part = find();
-        return part && person.seesFully(*part) && person.seesEndOf(*part);
-    };
-    if (seen())
-        return part;
-    // The wheel turns over the sheet's scroll bar: over the form it could
-    // land on a picker, which takes the turn for itself.
-    QWidget *bar = nullptr;
-    for (const QString &sheet : {QStringLiteral("AddProviderKeySheet"), QStringLiteral("EditProviderKeySheet")}) {
-        if (QDialog *dialog = signInRoadSheet(sheet)) {
-            for (const QAbstractScrollArea *area : dialog->findChildren<QAbstractScrollArea *>()) {
-                if (area->isVisible() && area->verticalScrollBar()->isVisible())
-                    bar = area->verticalScrollBar();
-            }
-        }
-    }
-    if (!bar)
-        return nullptr;
-    for (const int direction : {-1, 1}) {
-        if (bar->isVisible() && person.scrollUntil(bar, direction, seen, what))
-            return part;
-    }
-    return nullptr;
-}
-
-template <typename W>
-W *signInRoadReach(Person &person, const QString &name)
-{
-    return signInRoadReachWhere<W>(person, [&name] { return shownNamed<W>(name); }, name);
-}
-
 // Waits for the sheet to show text somewhere in its form, then scrolls to it.
 testing::AssertionResult signInRoadReadText(Person &person, const QString &text,
     std::chrono::milliseconds deadline = 8s)
 {
     const auto find = [&text]() -> QLabel * {
         for (const QString &sheet : {QStringLiteral("AddProviderKeySheet"), QStringLiteral("EditProviderKeySheet")}) {
-            if (QDialog *dialog = signInRoadSheet(sheet)) {
+            if (QDialog *dialog = shownAIConnectionSheet(sheet)) {
                 for (QLabel *label : dialog->findChildren<QLabel *>()) {
                     if (label->isVisible() && label->text() == text)
                         return label;
@@ -109,31 +51,8 @@ testing::AssertionResult signInRoadReadText(Person &person, const QString &text,
     };
     if (auto shown = person.waitUntil([&] { return find() != nullptr; }, text, deadline); !shown)
         return shown;
-    if (!signInRoadReachWhere<QLabel>(person, find, text))
+    if (!reachInAIConnectionSheet(person, find, text))
         return testing::AssertionFailure() << "cannot scroll to \"" << text.toStdString() << "\"";
-    return testing::AssertionSuccess();
-}
-
-// Clicks the part named once it is scrolled into sight.
-testing::AssertionResult signInRoadClick(Person &person, const QString &name)
-{
-    QWidget *part = signInRoadReach<QWidget>(person, name);
-    if (!part)
-        return testing::AssertionFailure() << "cannot reach " << name.toStdString();
-    return person.click(part);
-}
-
-// Types text into the form's field named, replacing what it holds.
-testing::AssertionResult signInRoadFill(Person &person, const QString &name, const QString &text)
-{
-    QWidget *field = signInRoadReach<QWidget>(person, name);
-    QLineEdit *edit = field ? field->findChild<QLineEdit *>() : nullptr;
-    if (!edit)
-        return testing::AssertionFailure() << "no field " << name.toStdString();
-    if (auto clicked = person.click(edit); !clicked)
-        return clicked;
-    person.press(QKeySequence::SelectAll);
-    person.type(text);
     return testing::AssertionSuccess();
 }
 
@@ -143,35 +62,27 @@ testing::AssertionResult signInRoadFill(Person &person, const QString &name, con
 testing::AssertionResult signInRoadOpenForm(Person &person, const QString &provider, const QString &name,
     bool fromMoreProviders = false)
 {
-    if (auto opened = openSettingsTab(person, QStringLiteral("AI")); !opened)
+    if (auto opened = openAddAIConnectionSheet(person); !opened)
         return opened;
-    if (!person.waitToSee(QStringLiteral("Work OpenAI"), 10s))
-        return testing::AssertionFailure() << "the connections list";
-    if (auto clicked = person.clickNamed(QStringLiteral("add-provider-key")); !clicked)
-        return clicked;
-    if (auto shown = person.waitUntil([] { return signInRoadSheet(QStringLiteral("AddProviderKeySheet")) != nullptr; },
-            QStringLiteral("the add sheet"));
-        !shown)
-        return shown;
     if (fromMoreProviders) {
-        if (auto more = signInRoadClick(person, QStringLiteral("add-provider-key-more-providers")); !more)
+        if (auto more = clickInAIConnectionSheet(person, QStringLiteral("add-provider-key-more-providers")); !more)
             return more;
     }
-    if (auto row = signInRoadClick(person, QStringLiteral("provider-choice-") + provider); !row)
+    if (auto row = clickInAIConnectionSheet(person, QStringLiteral("provider-choice-") + provider); !row)
         return row;
     if (auto form = person.waitUntil([] { return shownNamed<QWidget>(QStringLiteral("AddProviderKeyStep2View")); },
             QStringLiteral("the provider's form"));
         !form)
         return form;
-    if (auto shared = signInRoadClick(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")); !shared)
+    if (auto shared = clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")); !shared)
         return shared;
-    return signInRoadFill(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name);
+    return fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name);
 }
 
 // Opens the picker's list and clicks its entry showing item.
 testing::AssertionResult signInRoadPick(Person &person, const QString &pickerName, const QString &item)
 {
-    QComboBox *picker = signInRoadReach<QComboBox>(person, pickerName);
+    auto *picker = qobject_cast<QComboBox *>(reachInAIConnectionSheet(person, pickerName));
     if (!picker)
         return testing::AssertionFailure() << "cannot reach " << pickerName.toStdString();
     return pickFromList(person, picker, item);
@@ -191,7 +102,7 @@ int signInRoadRowsNamed(Person &person, const QString &name)
 // The sheet closed and the list shows the new connection once.
 testing::AssertionResult signInRoadListed(Person &person, const QString &name)
 {
-    if (auto closed = person.waitUntil([] { return signInRoadSheet(QStringLiteral("AddProviderKeySheet")) == nullptr; },
+    if (auto closed = person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet")) == nullptr; },
             QStringLiteral("the add sheet closed"), signInRoadPollWait);
         !closed)
         return closed;
@@ -208,7 +119,7 @@ testing::AssertionResult signInRoadAdd(Person &person, const QString &finishedTe
     if (auto read = signInRoadReadText(person, finishedText, signInRoadPollWait); !read)
         return read;
     person.look(QStringLiteral("signed-in"));
-    return signInRoadClick(person, QStringLiteral("AddProviderKeyStep2View.add"));
+    return clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add"));
 }
 
 // The pages asked of the browser whose address starts with prefix.
@@ -235,12 +146,12 @@ TEST_P(ProviderSignInRoad, ChatGPTDeviceCodeIsCopiedOpenedAndAddsTheConnection)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(signInRoadOpenForm(person, QStringLiteral("codex"), QStringLiteral("My ChatGPT")));
 
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("CodexStartButton")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("CodexStartButton")));
     ASSERT_TRUE(signInRoadReadText(person, QStringLiteral("QRL7-6007")));
     person.look(QStringLiteral("code"));
 
     QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("CodexCopyCodeButton")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("CodexCopyCodeButton")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Copied")));
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(copied);
@@ -248,7 +159,7 @@ TEST_P(ProviderSignInRoad, ChatGPTDeviceCodeIsCopiedOpenedAndAddsTheConnection)
     EXPECT_FALSE(copied->hasHtml());
     EXPECT_FALSE(copied->hasUrls());
 
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("CodexOpenChatGPTLink")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("CodexOpenChatGPTLink")));
     ASSERT_TRUE(person.waitUntil([&] { return !pages.opened.isEmpty(); }, QStringLiteral("ChatGPT's page asked for")));
     EXPECT_EQ(pages.opened, QList<QUrl>{QUrl(QStringLiteral("https://chatgpt.example/device"))});
 
@@ -258,7 +169,7 @@ TEST_P(ProviderSignInRoad, ChatGPTDeviceCodeIsCopiedOpenedAndAddsTheConnection)
         << "Add made no second connection";
     const QList<fake::Request> polls = app.backend().requests("POST", "/api/v1/provider-accounts/codex/poll");
     ASSERT_EQ(polls.size(), 2) << "one pending poll, then the finished one";
-    EXPECT_EQ(signInRoadBody(polls.last())[QStringLiteral("user_code")].toString(), QStringLiteral("QRL7-6007"));
+    EXPECT_EQ(requestJson(polls.last())[QStringLiteral("user_code")].toString(), QStringLiteral("QRL7-6007"));
     person.look(QStringLiteral("listed"));
 }
 
@@ -277,7 +188,7 @@ TEST_P(ProviderSignInRoad, OpenRouterCallbackIsExchangedOnlyForItsOwnState)
 
     const auto signInAndTakePage = [&]() -> QUrlQuery {
         const qsizetype before = pages.opened.size();
-        if (!signInRoadClick(person, QStringLiteral("OpenRouterSignInButton"))
+        if (!clickInAIConnectionSheet(person, QStringLiteral("OpenRouterSignInButton"))
             || !person.waitUntil([&] { return pages.opened.size() > before; }, QStringLiteral("OpenRouter's page")))
             return {};
         return QUrlQuery(pages.opened.last());
@@ -296,7 +207,7 @@ TEST_P(ProviderSignInRoad, OpenRouterCallbackIsExchangedOnlyForItsOwnState)
     ASSERT_FALSE(firstState.isEmpty());
     // While the browser has the sign-in, the sheet cannot be left; only the
     // sign-in's own Cancel is offered.
-    QDialog *sheet = signInRoadSheet(QStringLiteral("AddProviderKeySheet"));
+    QDialog *sheet = shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet"));
     ASSERT_TRUE(sheet);
     for (const QPushButton *button : sheet->findChildren<QPushButton *>()) {
         if (button->isVisible() && button->text() == QStringLiteral("Back"))
@@ -313,7 +224,7 @@ TEST_P(ProviderSignInRoad, OpenRouterCallbackIsExchangedOnlyForItsOwnState)
         return error && error->property("text").toString().contains(QStringLiteral("Try again"));
     }, QStringLiteral("the sign-in's failure")));
     EXPECT_TRUE(app.backend().requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange").isEmpty());
-    EXPECT_TRUE(signInRoadSheet(QStringLiteral("AddProviderKeySheet")));
+    EXPECT_TRUE(shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet")));
     person.look(QStringLiteral("wrong-state"));
 
     const QUrlQuery second = signInAndTakePage();
@@ -326,7 +237,7 @@ TEST_P(ProviderSignInRoad, OpenRouterCallbackIsExchangedOnlyForItsOwnState)
     const QList<fake::Request> exchanges =
         app.backend().requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange");
     ASSERT_EQ(exchanges.size(), 1);
-    const QJsonObject body = signInRoadBody(exchanges.first());
+    const QJsonObject body = requestJson(exchanges.first());
     EXPECT_EQ(body[QStringLiteral("code")].toString(), QStringLiteral("demo-openrouter-code"));
     const QByteArray verifier = body[QStringLiteral("code_verifier")].toString().toUtf8();
     ASSERT_FALSE(verifier.isEmpty());
@@ -349,26 +260,26 @@ TEST_P(ProviderSignInRoad, AzureEntraSignInFindsTheDeploymentAndAddsTheConnectio
     ASSERT_TRUE(signInRoadOpenForm(person, QStringLiteral("azure_openai"), QStringLiteral("My Azure"), true));
 
     ASSERT_TRUE(signInRoadPick(person, QStringLiteral("azureAuthMode"), QStringLiteral("Microsoft Entra ID")));
-    ASSERT_TRUE(signInRoadFill(person, QStringLiteral("azureTenantId"),
+    ASSERT_TRUE(fillInAIConnectionSheet(person, QStringLiteral("azureTenantId"),
         QStringLiteral("3c9f2a71-5903-4b6e-9d10-000060070001")));
-    ASSERT_TRUE(signInRoadFill(person, QStringLiteral("azureClientId"),
+    ASSERT_TRUE(fillInAIConnectionSheet(person, QStringLiteral("azureClientId"),
         QStringLiteral("6c2f1e9a-4b7d-4e3a-9f1c-000060070002")));
-    QAbstractButton *discover = signInRoadReach<QAbstractButton>(person, QStringLiteral("azureDiscoverResources"));
+    auto *discover = qobject_cast<QAbstractButton *>(reachInAIConnectionSheet(person, QStringLiteral("azureDiscoverResources")));
     ASSERT_TRUE(discover);
     if (!discover->isChecked())
         ASSERT_TRUE(person.click(discover));
     person.look(QStringLiteral("entra-form"));
 
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("AzureEntraSignInButton")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AzureEntraSignInButton")));
     ASSERT_TRUE(signInRoadReadText(person, QStringLiteral("QRL-ENTRA-6007")));
     person.look(QStringLiteral("code"));
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("AzureEntraOpenSignInLink")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AzureEntraOpenSignInLink")));
     ASSERT_TRUE(person.waitUntil([&] { return !pages.opened.isEmpty(); }, QStringLiteral("Microsoft's page")));
     EXPECT_EQ(pages.opened.last(), QUrl(QStringLiteral("https://microsoft.example/devicelogin")));
     const QList<fake::Request> starts =
         app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code");
     ASSERT_EQ(starts.size(), 1);
-    const QJsonObject started = signInRoadBody(starts.first());
+    const QJsonObject started = requestJson(starts.first());
     EXPECT_TRUE(started[QStringLiteral("discover_resources")].toBool());
 
     ASSERT_TRUE(person.waitUntil([] { return shownNamed<QComboBox>(QStringLiteral("AzureSubscriptionPicker")); },
@@ -389,12 +300,12 @@ TEST_P(ProviderSignInRoad, AzureEntraSignInFindsTheDeploymentAndAddsTheConnectio
     ASSERT_TRUE(signInRoadPick(person, QStringLiteral("AzureDeploymentPicker"), deployments->itemText(1)));
     person.look(QStringLiteral("chosen"));
 
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("AzureUseDeploymentButton")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AzureUseDeploymentButton")));
     ASSERT_TRUE(person.waitUntil(
         [&] { return app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code").size() == 2; },
         QStringLiteral("the sign-in for the deployment")));
     const QJsonObject forDeployment =
-        signInRoadBody(app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code").last());
+        requestJson(app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code").last());
     EXPECT_FALSE(forDeployment[QStringLiteral("discover_resources")].toBool());
     const QJsonObject config = forDeployment[QStringLiteral("account_config")].toObject();
     EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(), QStringLiteral("https://quorell-demo.openai.azure.com"));
@@ -427,16 +338,16 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
     QWidget *edit = Person::around(name, QStringLiteral("ProviderAccountEdit"));
     ASSERT_TRUE(edit);
     ASSERT_TRUE(person.click(edit));
-    ASSERT_TRUE(person.waitUntil([] { return signInRoadSheet(QStringLiteral("EditProviderKeySheet")) != nullptr; },
+    ASSERT_TRUE(person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet")) != nullptr; },
         QStringLiteral("the edit sheet")));
     person.look(QStringLiteral("edit-sheet"));
 
-    ASSERT_TRUE(signInRoadClick(person, QStringLiteral("AzureEntraSignInButton")));
+    ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AzureEntraSignInButton")));
     ASSERT_TRUE(signInRoadReadText(person, QStringLiteral("QRL-ENTRA-6007")));
     const QList<fake::Request> starts =
         app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code");
     ASSERT_EQ(starts.size(), 1);
-    const QJsonObject renewal = signInRoadBody(starts.first());
+    const QJsonObject renewal = requestJson(starts.first());
     EXPECT_EQ(renewal[QStringLiteral("account_id")].toString(), QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002"));
     const QJsonObject config = renewal[QStringLiteral("account_config")].toObject();
     EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(), QStringLiteral("https://team-demo.openai.azure.com"));
@@ -446,9 +357,9 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
     ASSERT_TRUE(signInRoadReadText(person, QStringLiteral("Authorized. Choose Save to finish setup."), signInRoadPollWait));
     EXPECT_EQ(app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/poll").size(), 2);
     person.look(QStringLiteral("authorized"));
-    ASSERT_TRUE(person.click(signInRoadSheet(QStringLiteral("EditProviderKeySheet"))
+    ASSERT_TRUE(person.click(shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet"))
                                  ->findChild<QWidget *>(QStringLiteral("edit-provider-key-save"))));
-    ASSERT_TRUE(person.waitUntil([] { return signInRoadSheet(QStringLiteral("EditProviderKeySheet")) == nullptr; },
+    ASSERT_TRUE(person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet")) == nullptr; },
         QStringLiteral("the edit sheet closed")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Team Azure")));
     EXPECT_EQ(signInRoadRowsNamed(person, QStringLiteral("Team Azure")), 1) << "renewed in place, not added again";

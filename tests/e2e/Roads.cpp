@@ -1,8 +1,11 @@
 #include "tests/e2e/Roads.h"
 
 #include "app/LaunchHandOver.h"
+#include "tools/fakebackend/Request.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
+
+#include <QtCore/QJsonDocument>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +18,11 @@ using namespace std::chrono_literals;
 std::string windowSizeName(const testing::TestParamInfo<QSize> &info)
 {
     return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+QJsonObject requestJson(const fake::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
 }
 
 testing::AssertionResult openLinkFromOutside(Person &person, const QString &link)

@@ -3,12 +3,17 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace quorell::fake {
+struct Request;
+}
 
 namespace quorell::e2e {
 
@@ -20,6 +25,9 @@ inline auto roadWindowSizes()
 
 // A window size as the name of a road's case, "820x620".
 std::string windowSizeName(const testing::TestParamInfo<QSize> &info);
+
+// The JSON object a request to the backend carried.
+QJsonObject requestJson(const fake::Request &request);
 
 // Signs in from the signed-out screen as the demo's user, by email and
 // password, up to pressing Return; looks at the way there ("signed-out",

@@ -4,7 +4,6 @@
 #include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -49,11 +48,6 @@ testing::AssertionResult keysRoadScrollAndClick(Person &person, const QString &n
     return person.click(target);
 }
 
-QJsonObject keysRoadBody(const fake::Request &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 } // namespace
 
 // Settings → Apps → Workspace MCP Keys: a key is created for the demo
@@ -94,9 +88,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Key Created")));
     const QList<fake::Request> mints = app.backend().requests("POST", "/api/v1/mcp/workspace/tokens");
     ASSERT_EQ(mints.size(), 1);
-    EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("label")].toString(), QStringLiteral("Road key"));
-    EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("ttl_hours")].toInt(), 24);
-    EXPECT_EQ(keysRoadBody(mints.first())[QStringLiteral("tool_scopes")].toVariant().toStringList(),
+    EXPECT_EQ(requestJson(mints.first())[QStringLiteral("label")].toString(), QStringLiteral("Road key"));
+    EXPECT_EQ(requestJson(mints.first())[QStringLiteral("ttl_hours")].toInt(), 24);
+    EXPECT_EQ(requestJson(mints.first())[QStringLiteral("tool_scopes")].toVariant().toStringList(),
         QStringList{QStringLiteral("tools:github:read")});
     // Until the key is copied the page is the only way on.
     QWidget *done = shownNamed<QWidget>(QStringLiteral("keyCreatedDone"));
@@ -124,8 +118,8 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     }, QStringLiteral("the access change sent")));
     const fake::Request narrowed =
         app.backend().requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access").first();
-    EXPECT_EQ(keysRoadBody(narrowed)[QStringLiteral("scope")].toString(), QStringLiteral("tools:github:read"));
-    EXPECT_FALSE(keysRoadBody(narrowed)[QStringLiteral("enabled")].toBool());
+    EXPECT_EQ(requestJson(narrowed)[QStringLiteral("scope")].toString(), QStringLiteral("tools:github:read"));
+    EXPECT_FALSE(requestJson(narrowed)[QStringLiteral("enabled")].toBool());
     person.look(QStringLiteral("key-narrowed"));
     ASSERT_TRUE(person.click(QStringLiteral("Back")));
 
