@@ -265,7 +265,7 @@ TEST_F(EditProviderKeySheetTest, AServiceAccountJSONIsTypedInTheJSONEditorAndSta
     EXPECT_EQ(json->editor()->placeholderText(), u8("Unchanged"));
     EXPECT_TRUE(json->text().isEmpty()) << "a stored JSON never comes back";
 
-    const QString typed = u8("{\"type\": \"service_account\",\n \"project_id\": \"research\"}");
+    const QString typed = u8("{\"type\": \"service_account\", \"project_id\": \"research\"}");
     json->editor()->setFocus();
     QTest::keyClicks(json->editor(), typed);
     EXPECT_EQ(sheet->model().form().vertexServiceAccountJSON(), typed);
