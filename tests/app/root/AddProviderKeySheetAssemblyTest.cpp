@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorell {
 namespace {
 
@@ -130,9 +132,10 @@ TEST_F(AddProviderKeySheetAssembly, StepOneShowsClaudeOnThisComputerWithTheBuild
     // No helper is installed beside the test program: the section says where to get it.
     QWidget *download = section->findChild<QWidget *>(QStringLiteral("ClaudeDownloadHelperLink"));
     ASSERT_TRUE(test::pumpUntil([&] { return download->isVisibleTo(home->addProviderKeySheet()); }));
-    bool namesDomain = false;
-    for (const QLabel *label : section->findChildren<QLabel *>())
-        namesDomain = namesDomain || (label->isVisibleTo(section) && label->text().startsWith(QStringLiteral("Install it from quorell.test,")));
+    const QList<QLabel *> labels = section->findChildren<QLabel *>();
+    const bool namesDomain = std::any_of(labels.cbegin(), labels.cend(), [section](const QLabel *label) {
+        return label->isVisibleTo(section) && label->text().startsWith(QStringLiteral("Install it from quorell.test,"));
+    });
     EXPECT_TRUE(namesDomain) << "the hint names the product web site the build sets";
     test::saveGrab(*home->addProviderKeySheet(), QStringLiteral("AddProviderKeySheetAssembly-claude"));
     home->addProviderKeySheet()->reject();
