@@ -23,6 +23,12 @@ set(QUORELL_SUPPORT_EMAIL "support@quorell.example" CACHE STRING "QUORELL_SUPPOR
 set(QUORELL_GOOGLE_SIGN_IN_HOST "accounts.google.com" CACHE STRING "QUORELL_GOOGLE_SIGN_IN_HOST: the host of Google's account sign-in pages")
 # GitHub's web host: where the GitHub app's installation page is opened.
 set(QUORELL_GITHUB_WEB_HOST "github.com" CACHE STRING "QUORELL_GITHUB_WEB_HOST: GitHub's web host")
+# Where the helper that runs Claude on this computer is downloaded, the
+# product web site's domain the install hint names, and Anthropic's setup page
+# of the Claude command-line tool: what the Claude connection's links open.
+set(QUORELL_HELPER_DOWNLOAD_URL "https://quorell.example/download/helper" CACHE STRING "QUORELL_HELPER_DOWNLOAD_URL: the helper's download page")
+set(QUORELL_PRODUCT_DOMAIN "quorell.example" CACHE STRING "QUORELL_PRODUCT_DOMAIN: the product web site's domain name")
+set(QUORELL_CLAUDE_SETUP_URL "https://docs.anthropic.com/en/docs/claude-code/setup" CACHE STRING "QUORELL_CLAUDE_SETUP_URL: Anthropic's setup page of the Claude command-line tool")
 set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
 if(NOT QUORELL_SOURCE_SHA)

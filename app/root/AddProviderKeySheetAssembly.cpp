@@ -1,10 +1,12 @@
 #include "app/root/AddProviderKeySheetAssembly.h"
 
+#include "app/root/ClaudeConnectionAssembly.h"
 #include "app/root/RootObjects.h"
 #include "app/root/SignInSectionsAssembly.h"
 #include "localagent/files/FileAccessPaths.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "ui/aiconnections/AddProviderKeySheet.h"
+#include "viewmodels/claude/ClaudeConnectionModel.h"
 
 #include <QtCore/QProcessEnvironment>
 
@@ -16,7 +18,8 @@ MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root)
 {
     // Every sheet made through this maker saves through the one manager.
     auto manager = std::make_shared<ProviderKeyFormManager>(root.session.providerAccounts);
-    return [&root, manager](AddProviderKeySheetArguments arguments, QWidget *parent) -> QWidget * {
+    const ClaudeConnectionComposition claude = claudeConnectionComposition(root);
+    return [&root, manager, claude](AddProviderKeySheetArguments arguments, QWidget *parent) -> QWidget * {
         RootPlatform &platform = root.platform;
         RootSession &session = root.session;
         return new AddProviderKeySheet(std::move(arguments),
@@ -32,6 +35,12 @@ MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root)
                     .home = fileaccess::realHomeDirectory(),
                     .environment = QProcessEnvironment::systemEnvironment()},
                 .step2 = {.announcer = platform.announcer, .signIns = makeSignInSectionServices(platform, session)},
+                // Claude for no account yet: connecting makes one.
+                .makeClaudeSection = [claude](std::function<void(QString)> onConnected, QWidget *sectionParent)
+                    -> QWidget * {
+                    return new ClaudeConnectionSection(claude.makeConnection(std::nullopt), claude.section,
+                        std::move(onConnected), sectionParent);
+                },
             },
             parent);
     };

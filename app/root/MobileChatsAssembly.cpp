@@ -161,7 +161,8 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             return new QWidget(parent);
         // The root's identity holds the wyrle, so a page never changes wyrle.
         WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, mobileOverviewInputs(*wyrle, model),
-            mobileOverviewCallbacks(model, *wyrle), new MobileChatsOverviewLeadView(model, *wyrle), parent);
+            mobileOverviewCallbacks(model, *wyrle), new MobileChatsOverviewLeadView(model, *wyrle, overviewLocalProviderSearch(overview.localProviderDetection)),
+            parent);
         if (!view)
             return fallback(model, parent);
         const auto follow = [view, &model, wyrle = *wyrle] { view->setInputs(mobileOverviewInputs(wyrle, model)); };

@@ -4,6 +4,7 @@
 #include "api/scheduledtasks/ScheduledTasksAPI.h"
 #include "api/tasks/TaskEndpoints.h"
 #include "api/wyrles/WyrleAutomationRunsAPI.h"
+#include "localagent/discovery/LocalProviderDetectionCache.h"
 #include "localagent/service/LocalAgentService.h"
 #include "models/tasks/AutomationRun.h"
 #include "models/tasks/ScheduledTaskDetail.h"
@@ -148,6 +149,12 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
 
 } // namespace
 
+DetectLocalProviders overviewLocalProviderSearch(LocalProviderDetectionCache &detection)
+{
+    // A recent search's result is reused rather than probing the ports again.
+    return [&detection] { return detection.detectedProviders(false); };
+}
+
 WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const OverviewPaneServices &services,
     WyrleOverviewModel::Inputs inputs, WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent)
 {
@@ -204,6 +211,7 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
                 if (model.actions().handleDeepLink)
                     model.actions().handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
             },
+            .detectLocalProviders = overviewLocalProviderSearch(services.localProviderDetection),
         });
         lead->setAsk(model.overviewLead());
         WyrleOverviewView *view = makeWyrleOverviewView(c, services, overviewInputs(wyrle, model),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "ui/aiconnections/OverviewProviderAskCard.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "ui/workspace/WyrleOverviewView.h"
 
@@ -11,6 +12,7 @@ class AccessibilityAnnouncer;
 class ActivityBadgeStore;
 class AutomationChanges;
 class LocalAgentService;
+class LocalProviderDetectionCache;
 class PushNotificationService;
 class SharedProposalStore;
 
@@ -25,7 +27,12 @@ struct OverviewPaneServices
     LocalAgentService &localAgent;
     PushNotificationService &push;
     AutomationChanges &automationChanges;
+    // The model servers found on this computer, which the connect card offers.
+    LocalProviderDetectionCache &localProviderDetection;
 };
+
+// The connect card's search of model servers, over the shared detection.
+DetectLocalProviders overviewLocalProviderSearch(LocalProviderDetectionCache &detection);
 
 // A wyrle's overview page over its inputs and callbacks, its activities
 // following the streaming, the badges, the app state and the local agent;

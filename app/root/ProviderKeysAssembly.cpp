@@ -8,27 +8,13 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "ui/aiconnections/AddProviderKeySheetDialog.h"
+#include "ui/aiconnections/ClaudeAccountSheet.h"
 #include "ui/aiconnections/EditProviderKeySheet.h"
 #include "ui/aiconnections/ProviderKeysView.h"
 
-#include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
 
 namespace quorell {
-
-namespace {
-
-// Stands for a sheet not drawn yet, named for it and carrying its account.
-QDialog *providerKeysSheetPlaceholder(const QString &name, const ProviderAccount &account, QWidget *parent)
-{
-    auto *sheet = new QDialog(parent);
-    sheet->setObjectName(name);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setProperty("account", QVariant::fromValue(account));
-    return sheet;
-}
-
-} // namespace
 
 QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent)
 {
@@ -43,6 +29,10 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
         .announcer = s.announcer,
         .clock = s.clock,
         .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock}};
+    const ClaudeAccountSheetServices claude{
+        .makeConnection = [make = s.claude.makeConnection](const QString &accountId) { return make(accountId); },
+        .section = s.claude.section,
+        .status = edit.status};
     return new ProviderKeysView(
         {
             .model = {
@@ -78,8 +68,8 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
                                  QWidget *over) -> QDialog * {
                 return new EditProviderKeySheet(account, std::move(onComplete), edit, over);
             },
-            .makeClaudeSheet = [](const ProviderAccount &account, QWidget *over) {
-                return providerKeysSheetPlaceholder(QStringLiteral("ClaudeAccountSheet"), account, over);
+            .makeClaudeSheet = [claude](const ProviderAccount &account, QWidget *over) -> QDialog * {
+                return new ClaudeAccountSheet(account, claude, over);
             },
         },
         parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/ClaudeConnectionAssembly.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <functional>
@@ -42,6 +43,8 @@ struct ProviderKeysPageServices
     std::function<std::optional<QString>()> identityUserId;
     // The add-AI-connection content the add sheet holds.
     MakeAddProviderKeySheet makeAddSheetContent;
+    // What a Claude connection's sheet shows Claude on this computer with.
+    ClaudeConnectionComposition claude;
 };
 
 // The AI connections page over the process's services.

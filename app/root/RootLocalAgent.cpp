@@ -24,6 +24,7 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
     , skills{SkillSyncManager::live(learningStore, session.encryption, chats.appState, session.auth, platform.transport, platform.clock)}
     , claudeAgents{ClaudeAgentTools::Dependencies::live(session.localAgent, session.auth, *platform.userDefaults, session.fileAccess, session.api,
         session.claudeHelperFile, platform.clock)}
+    , claudeRelay{session.localAgent}
     , hermesLocalRunRecords{platform.keyring}
     , hermesLocalRuns{HermesLocalRuns::live(session.api, platform.transport, platform.clock, hermesLocalRunRecords, session.localAgent,
         [this](QString turnId, QString text, qint64 toolStarts) {

@@ -13,6 +13,7 @@
 #include "services/learning/CloudAwareLearningLayer.h"
 #include "services/learning/LearningPersistenceController.h"
 #include "services/skills/SkillSyncManager.h"
+#include "viewmodels/claude/ClaudeRelayControl.h"
 
 namespace quorell {
 
@@ -46,6 +47,8 @@ struct RootLocalAgent final
     // Claude turns run in the helper app, whose "helper.json" lies in the
     // app's data folder.
     ClaudeAgentTools claudeAgents;
+    // What connecting Claude in the AI connection sheets asks of the local agent.
+    LiveClaudeRelayControl claudeRelay;
     // The Hermes runs relayed from here; their endpoints are kept in the
     // secret store so a relaunch takes them up again.
     HermesLocalRunRecords hermesLocalRunRecords;

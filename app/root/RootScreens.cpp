@@ -526,7 +526,8 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
-        .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges};
+        .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
+        .localProviderDetection = root.agents.localProviderDetection};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
@@ -785,7 +786,8 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
                                         .clipboard = platform.clipboard,
                                         .announcer = platform.announcer,
                                         .identityUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
-                                        .makeAddSheetContent = addProviderKeySheetMaker(root)},
+                                        .makeAddSheetContent = addProviderKeySheetMaker(root),
+                                        .claude = claudeConnectionComposition(root)},
             parent);
     };
 }

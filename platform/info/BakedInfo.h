@@ -23,6 +23,9 @@ struct BakedInfo
     const char *supportEmail;
     const char *googleSignInHost;
     const char *gitHubWebHost;
+    const char *helperDownloadUrl;
+    const char *productDomain;
+    const char *claudeSetupUrl;
     const char *version;
     const char *buildNumber;
 };

@@ -34,6 +34,11 @@ inline constexpr QLatin1String supportEmail{"QUORELL_SUPPORT_EMAIL"};
 inline constexpr QLatin1String googleSignInHost{"QUORELL_GOOGLE_SIGN_IN_HOST"};
 // GitHub's web host, where the connected-apps installation page is opened.
 inline constexpr QLatin1String gitHubWebHost{"QUORELL_GITHUB_WEB_HOST"};
+// What the Claude connection's hint and links name: the helper's download
+// page, the product web site's domain and Anthropic's setup page of Claude.
+inline constexpr QLatin1String helperDownloadUrl{"QUORELL_HELPER_DOWNLOAD_URL"};
+inline constexpr QLatin1String productDomain{"QUORELL_PRODUCT_DOMAIN"};
+inline constexpr QLatin1String claudeSetupUrl{"QUORELL_CLAUDE_SETUP_URL"};
 // Ports of the local provider discovery moved elsewhere, "1234=50123,...":
 // how a development run points it at a model server of its own.
 inline constexpr QLatin1String localProviderPorts{"QUORELL_LOCAL_PROVIDER_PORTS"};

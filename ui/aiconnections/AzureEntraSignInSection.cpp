@@ -82,6 +82,9 @@ AzureEntraSignInSection::AzureEntraSignInSection(std::shared_ptr<ProviderKeyForm
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(12);
     m_intro->setObjectName(QStringLiteral("AzureEntraIntro"));
+    // Editing, the status stands here in place of the intro.
+    if (m_model->isEditing())
+        m_intro->setFont(appCaption(this));
     layout->addWidget(m_intro);
 
     m_startingRow->setObjectName(QStringLiteral("AzureEntraStarting"));
@@ -197,6 +200,7 @@ void AzureEntraSignInSection::refresh()
     m_openPage->setVisible(m_model->verificationLink().has_value());
     m_codeProgress->setVisible(m_model->showsCodeProgress());
     m_codeStatus->setText(m_model->statusText());
+    m_codeStatus->setVisible(m_model->showsCodeStatus());
 
     m_discovery->setVisible(m_model->showsDiscovery());
     refreshChoosers();

@@ -1,6 +1,7 @@
 #include "ui/aiconnections/EditProviderKeySheet.h"
 
 #include "ui/aiconnections/AzureEntraSignInSection.h"
+#include "ui/aiconnections/CredentialJSONEditor.h"
 #include "ui/aiconnections/ProviderFormRows.h"
 #include "ui/aiconnections/ProviderConfigSections.h"
 #include "ui/design/FormTextField.h"
@@ -183,9 +184,9 @@ void EditProviderKeySheet::buildCredentials(SettingsFormSection &section, EditPr
         section.addRow(m_signIn);
         break;
     case editProviderKey::Credential::serviceAccountJSON:
-        m_serviceAccountJSON = editSheetSecureField(QStringLiteral("Service account JSON"), prompt,
-            QStringLiteral("edit-provider-key-service-account"), &section);
-        connect(m_serviceAccountJSON, &SecureFieldWithPaste::textEdited, &form,
+        m_serviceAccountJSON = new CredentialJSONEditor(prompt, &section);
+        m_serviceAccountJSON->setObjectName(QStringLiteral("edit-provider-key-service-account"));
+        connect(m_serviceAccountJSON, &CredentialJSONEditor::textEdited, &form,
             [&form](const QString &text) { form.setVertexServiceAccountJSON(text); });
         section.addRow(m_serviceAccountJSON);
         break;
@@ -282,7 +283,7 @@ void EditProviderKeySheet::refresh()
             m_name->setText(form.displayName());
     }
     m_name->setEnabled(!form.azureEntraSignInActive());
-    const auto sync = [](SecureFieldWithPaste *field, const QString &value) {
+    const auto sync = [](auto *field, const QString &value) {
         if (field && field->text() != value)
             field->setText(value);
     };

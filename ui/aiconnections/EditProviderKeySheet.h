@@ -20,6 +20,7 @@ class AnalyticsService;
 class AzureEntraSignInSection;
 class Clipboard;
 class Clock;
+class CredentialJSONEditor;
 class EditProviderKeySheetModel;
 class FormTextField;
 class ProviderKeyFormManaging;
@@ -79,7 +80,7 @@ private:
     QPushButton *m_save;
     FormTextField *m_name;
     SecureFieldWithPaste *m_apiKey = nullptr;
-    SecureFieldWithPaste *m_serviceAccountJSON = nullptr;
+    CredentialJSONEditor *m_serviceAccountJSON = nullptr;
     SecureFieldWithPaste *m_accessKey = nullptr;
     SecureFieldWithPaste *m_secretKey = nullptr;
     AzureEntraSignInSection *m_signIn = nullptr;

@@ -12,7 +12,9 @@ QWidget *makeOverviewProviderAskCard(const OverviewProviderAsk &ask, const Overv
 {
     if (ask.kind == OverviewProviderAsk::Kind::enterKey && ask.account)
         return new EnterAgentKeyCard(ask.agentName, *ask.account, actions.openDeepLink, parent);
-    return new AddProviderKeysCard(actions.openProviderKeys, false, {}, {}, parent);
+    // The caller knows no connection answers, so the card lists no accounts.
+    return new AddProviderKeysCard(actions.openProviderKeys, false, actions.openDeepLink,
+        {.detectLocalProviders = actions.detectLocalProviders}, parent);
 }
 
 OverviewProviderAskLead::OverviewProviderAskLead(OverviewProviderAskActions actions, QWidget *parent)

@@ -1,23 +1,32 @@
 #pragma once
 
+#include "localagent/discovery/DetectedLocalProvider.h"
 #include "models/providers/OverviewProviderAsk.h"
 
+#include <QtCore/QList>
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <optional>
 
+#include <QCoro/QCoroTask>
+
 class QVBoxLayout;
 
 namespace quorell {
 
+// The shared search of model servers on this computer; never throws.
+using DetectLocalProviders = std::function<QCoro::Task<QList<DetectedLocalProvider>>()>;
+
 // What the overview's AI-connection prompts do: both hand the app its own
-// links, for the connections list and for one connection's key.
+// links, for the connections list and for one connection's key; the connect
+// card also offers a model server the search finds (none: it offers none).
 struct OverviewProviderAskActions
 {
     std::function<void()> openProviderKeys;
     std::function<void(const QUrl &)> openDeepLink;
+    DetectLocalProviders detectLocalProviders{};
 };
 
 // The prompt card of an ask: the key card for enterKey, the connect card

@@ -11,10 +11,12 @@
 
 namespace quorell {
 
-MobileChatsOverviewLeadView::MobileChatsOverviewLeadView(MobileChatsRootModel &model, Wyrle wyrle, QWidget *parent)
+MobileChatsOverviewLeadView::MobileChatsOverviewLeadView(MobileChatsRootModel &model, Wyrle wyrle,
+    DetectLocalProviders detectLocalProviders, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_wyrle(std::move(wyrle))
+    , m_detectLocalProviders(std::move(detectLocalProviders))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("MobileChatsOverviewLead"));
@@ -65,7 +67,8 @@ QWidget *MobileChatsOverviewLeadView::makeCards(const MobileChatsOverviewLead &l
             {.openProviderKeys = [&model] { model.connectAIAccountFromOverview(); },
                 .openDeepLink = [&model](const QUrl &url) {
                     model.dependencies().appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
-                }},
+                },
+                .detectLocalProviders = m_detectLocalProviders},
             cards));
     }
     return cards;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/workspace/Wyrle.h"
+#include "ui/aiconnections/OverviewProviderAskCard.h"
 #include "viewmodels/mobile/MobileChatsOverviewLead.h"
 
 #include <QtWidgets/QWidget>
@@ -21,7 +22,9 @@ class MobileChatsOverviewLeadView final : public QWidget
     Q_OBJECT
 
 public:
-    MobileChatsOverviewLeadView(MobileChatsRootModel &model, Wyrle wyrle, QWidget *parent = nullptr);
+    // detectLocalProviders: what the connect card offers a model server from.
+    MobileChatsOverviewLeadView(MobileChatsRootModel &model, Wyrle wyrle, DetectLocalProviders detectLocalProviders,
+        QWidget *parent = nullptr);
 
     // What the cards show; none while no card shows.
     const std::optional<MobileChatsOverviewLead> &shownLead() const { return m_shownLead; }
@@ -32,6 +35,7 @@ private:
 
     MobileChatsRootModel &m_model;
     Wyrle m_wyrle;
+    const DetectLocalProviders m_detectLocalProviders;
     QVBoxLayout *m_layout;
     QWidget *m_cards = nullptr;
     std::optional<MobileChatsOverviewLead> m_shownLead;

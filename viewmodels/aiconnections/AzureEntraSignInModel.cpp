@@ -89,8 +89,15 @@ AzureEntraSignInModel::~AzureEntraSignInModel()
     m_signIn.cancel();
 }
 
+bool AzureEntraSignInModel::isEditing() const
+{
+    return m_form->editedAccount() != nullptr;
+}
+
 QString AzureEntraSignInModel::introText() const
 {
+    if (isEditing())
+        return m_form->azureAuthStatusText();
     return m_form->azureDiscoverResources()
         ? QStringLiteral("Sign in to read your Azure subscriptions, AI resources and deployments. After choosing one, "
                          "authorize access to that resource.")
@@ -122,6 +129,11 @@ QString AzureEntraSignInModel::statusText() const
     return m_form->azureAuthStatusText();
 }
 
+bool AzureEntraSignInModel::showsCodeStatus() const
+{
+    return !isEditing();
+}
+
 bool AzureEntraSignInModel::showsCodeProgress() const
 {
     return m_form->azureWaiting() || m_form->azureAuthPhase() == EntraCase::polling;
@@ -129,7 +141,7 @@ bool AzureEntraSignInModel::showsCodeProgress() const
 
 bool AzureEntraSignInModel::showsDiscovery() const
 {
-    return m_form->azureAuthPhase() == EntraCase::choosingDeployment;
+    return !isEditing() && m_form->azureAuthPhase() == EntraCase::choosingDeployment;
 }
 
 bool AzureEntraSignInModel::showsResourceChooser() const
@@ -184,7 +196,10 @@ bool AzureEntraSignInModel::showsSignInButton() const
 
 QString AzureEntraSignInModel::signInButtonText() const
 {
-    return m_form->azureUserCode().isEmpty() ? QStringLiteral("Sign in with Microsoft") : QStringLiteral("Sign In Again");
+    const bool hasCode = !m_form->azureUserCode().isEmpty();
+    if (isEditing())
+        return hasCode ? QStringLiteral("Restart Sign In") : QStringLiteral("Sign In Again");
+    return hasCode ? QStringLiteral("Sign In Again") : QStringLiteral("Sign in with Microsoft");
 }
 
 bool AzureEntraSignInModel::signInEnabled() const

@@ -36,6 +36,10 @@ public:
 
     const ProviderKeyFormViewModel &form() const { return *m_form; }
 
+    // Signing in again for a stored account: no intro, no discovery, the
+    // status on top and the buttons' own texts.
+    bool isEditing() const;
+    // In edit mode, the status text.
     QString introText() const;
     bool showsStartingRow() const;
     bool showsCode() const;
@@ -44,6 +48,8 @@ public:
     // None when the backend's address is not a web page to open.
     std::optional<QUrl> verificationLink() const;
     QString statusText() const;
+    // Beside the code's progress; in edit mode the status stands on top instead.
+    bool showsCodeStatus() const;
     bool showsCodeProgress() const;
 
     bool showsDiscovery() const;
@@ -62,7 +68,8 @@ public:
     bool signInEnabled() const;
     bool showsCancel() const;
 
-    // "Sign in with Microsoft" and "Sign In Again".
+    // "Sign in with Microsoft" and "Sign In Again"; editing, "Sign In Again"
+    // and "Restart Sign In".
     void signIn();
     // Ends the discovery and signs in for the chosen deployment.
     void useDeployment();

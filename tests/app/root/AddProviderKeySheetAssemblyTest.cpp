@@ -1,7 +1,8 @@
 // The add-AI-connection sheet as the whole app presents it over the demo
 // backend: the desktop content's sheet and the narrow layout's, and the
 // demo's model server found on this computer's moved port and opened as a
-// form, as the run command points the detection at it.
+// form, as the run command points the detection at it; Claude on this
+// computer on the first step, with the addresses the build names.
 
 #include "app/AppRoot.h"
 
@@ -23,9 +24,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quorell {
 namespace {
@@ -33,11 +37,12 @@ namespace {
 class AddProviderKeySheetAssembly : public ::testing::Test
 {
 protected:
-    void openDemoHome()
+    void openDemoHome(const QHash<QString, QString> &buildKeys = {})
     {
         fake::serveDemo(backend);
         ASSERT_TRUE(backend.listen());
         QHash<QString, QString> keys = test::demoKeys(backend);
+        keys.insert(buildKeys);
         // LM Studio's port moved to the demo's model server, as the run command does.
         keys.insert(InfoKey::localProviderPorts, QStringLiteral("1234=%1").arg(backend.baseUrl().port()));
         root = test::makeTestRoot(folder, keys);
@@ -111,6 +116,30 @@ TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequ
 
     sheet->reject();
     ASSERT_TRUE(test::pumpUntil([&] { return !chats->model().addProviderKeyRequest(); }));
+}
+
+TEST_F(AddProviderKeySheetAssembly, StepOneShowsClaudeOnThisComputerWithTheBuildsHelperAddresses)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemoHome({{InfoKey::productDomain, QStringLiteral("quorell.test")},
+        {InfoKey::helperDownloadUrl, QStringLiteral("https://quorell.test/helper")}}));
+    home->controller().state().setAddProviderKeyRequest(AddProviderKeyRequest{.id = QUuid::createUuid()});
+    ASSERT_TRUE(test::pumpUntil([&] { return flowIn(home->addProviderKeySheet()); }));
+    AddProviderKeySheet *flow = flowIn(home->addProviderKeySheet());
+    ASSERT_EQ(flow->currentPage()->objectName(), QStringLiteral("AddProviderKeyStep1"));
+    auto *section = flow->currentPage()->findChild<QWidget *>(QStringLiteral("ClaudeConnectionSection"));
+    ASSERT_TRUE(section) << "the first step offers Claude on this computer";
+
+    // No helper is installed beside the test program: the section says where to get it.
+    QWidget *download = section->findChild<QWidget *>(QStringLiteral("ClaudeDownloadHelperLink"));
+    ASSERT_TRUE(test::pumpUntil([&] { return download->isVisibleTo(home->addProviderKeySheet()); }));
+    const QList<QLabel *> labels = section->findChildren<QLabel *>();
+    const bool namesDomain = std::any_of(labels.cbegin(), labels.cend(), [section](const QLabel *label) {
+        return label->isVisibleTo(section) && label->text().startsWith(QStringLiteral("Install it from quorell.test,"));
+    });
+    EXPECT_TRUE(namesDomain) << "the hint names the product web site the build sets";
+    test::saveGrab(*home->addProviderKeySheet(), QStringLiteral("AddProviderKeySheetAssembly-claude"));
+    home->addProviderKeySheet()->reject();
+    ASSERT_TRUE(test::pumpUntil([&] { return !home->addProviderKeySheet(); }));
 }
 
 } // namespace

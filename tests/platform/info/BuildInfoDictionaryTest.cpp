@@ -90,4 +90,11 @@ TEST(BuildInfoDictionary, CarriesVersionAndTheGeneratedBuildValues)
     const BuildInfoDictionary generated;
     EXPECT_FALSE(generated.version().isEmpty());
     EXPECT_FALSE(generated.buildNumber().isEmpty());
+
+    // The Claude connection's addresses, each in its own place: two pages and a bare domain.
+    for (const QLatin1String page : {InfoKey::helperDownloadUrl, InfoKey::claudeSetupUrl})
+        EXPECT_TRUE(generated.value(page).value_or(QString()).startsWith(QStringLiteral("https://"))) << page.data();
+    const QString domain = generated.value(InfoKey::productDomain).value_or(QString());
+    EXPECT_FALSE(domain.isEmpty());
+    EXPECT_FALSE(domain.contains(QLatin1Char('/')));
 }

@@ -1,6 +1,7 @@
 // The edit sheet over the live provider-account service and API client
-// against the demo backend: what a save and a server-type switch send, and
-// what the person sees of a refusal.
+// against the demo backend: what a save and a server-type switch send, what
+// the person sees of a refusal, and the credentials that are not a key: a
+// Microsoft sign-in again and a service account's JSON.
 
 #include "ui/aiconnections/EditProviderKeySheet.h"
 
@@ -22,6 +23,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Gate.h"
+#include "ui/aiconnections/CredentialJSONEditor.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/SecureFieldWithPaste.h"
 #include "viewmodels/aiconnections/EditProviderKeySheetModel.h"
@@ -33,6 +35,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -42,6 +45,7 @@ namespace {
 
 const QString editSheetWorkOpenAI = QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002");
 const QString editSheetHermes = QStringLiteral("e7f8a9b0-0003-4c00-8000-000059030001");
+const QString editSheetEntraAzure = QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002");
 
 class EditProviderKeySheetTest : public APIClientFixture
 {
@@ -83,9 +87,10 @@ protected:
         return {};
     }
 
-    EditProviderKeySheet &open(const QString &id)
+    EditProviderKeySheet &open(const QString &id) { return open(account(id)); }
+    EditProviderKeySheet &open(const ProviderAccount &edited)
     {
-        sheet = new EditProviderKeySheet(account(id), [this] { ++completions; },
+        sheet = new EditProviderKeySheet(edited, [this] { ++completions; },
             {.manager = *manager,
                 .analytics = *analytics,
                 .setupAnalytics = *analytics,
@@ -219,6 +224,54 @@ TEST_F(EditProviderKeySheetTest, AHermesServerSwitchesOnceConfirmedAndTheResultC
     result->reject();
     ASSERT_TRUE(pumpUntil([&] { return sheet.isNull() || !sheet->isVisible(); }));
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(EditProviderKeySheetTest, AnEntraAccountSignsInAgainWithoutDiscoveryAndCopiesTheCodeAsPlainText)
+{
+    open(editSheetEntraAzure);
+    auto *signIn = named<QPushButton>("AzureEntraSignInButton");
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ(signIn->text(), u8("Sign In Again"));
+    EXPECT_EQ(named<QLabel>("AzureEntraIntro")->text(), u8("Sign in again to replace the stored authorization."));
+    EXPECT_FALSE(named("edit-provider-key-api-key")) << "Microsoft tokens take the key's place";
+
+    clickThroughWindow(*signIn);
+    ASSERT_TRUE(pumpUntil([&] { return named("AzureEntraUserCode")->isVisibleTo(sheet); }));
+    EXPECT_EQ(signIn->text(), u8("Restart Sign In"));
+    EXPECT_FALSE(named("AzureSubscriptionPicker")->isVisibleTo(sheet)) << "editing chooses no new resource";
+    EXPECT_FALSE(named("AzureEntraStatus")->isVisibleTo(sheet)) << "the status stands once, on top";
+    EXPECT_TRUE(named("AzureEntraCancelButton")->isVisibleTo(sheet));
+    const QJsonObject start = lastBody("POST", u8("/provider-accounts/azure/entra/device-code"));
+    EXPECT_EQ(start[u8("account_id")], editSheetEntraAzure) << "signing in again re-authorizes this account";
+    EXPECT_EQ(start[u8("discover_resources")], false);
+    saveGrab(*sheet, u8("edit-provider-key-sheet-entra"));
+
+    auto *copy = named<QPushButton>("AzureEntraCopyCodeButton");
+    clickThroughWindow(*copy);
+    ASSERT_EQ(clipboard.writes().size(), 1);
+    EXPECT_EQ(clipboard.writes().first().text, named<QLabel>("AzureEntraUserCode")->text());
+    EXPECT_FALSE(clipboard.writes().first().concealed) << "a code the person pastes elsewhere stays plain text";
+    EXPECT_EQ(copy->text(), u8("Copied"));
+}
+
+TEST_F(EditProviderKeySheetTest, AServiceAccountJSONIsTypedInTheJSONEditorAndStaysAsTyped)
+{
+    open(ProviderAccount{.id = u8("e7f8a9b0-0009-4c00-8000-000059030009"),
+        .provider = u8("vertex"),
+        .displayName = u8("Research Vertex"),
+        .status = u8("healthy")});
+    auto *json = named<CredentialJSONEditor>("edit-provider-key-service-account");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->editor()->placeholderText(), u8("Unchanged"));
+    EXPECT_TRUE(json->text().isEmpty()) << "a stored JSON never comes back";
+
+    const QString typed = u8("{\"type\": \"service_account\", \"project_id\": \"research\"}");
+    json->editor()->setFocus();
+    QTest::keyClicks(json->editor(), typed);
+    EXPECT_EQ(sheet->model().form().vertexServiceAccountJSON(), typed);
+    EXPECT_FALSE(json->isConcealed()) << "what the person types stays in view while they type";
+    EXPECT_EQ(json->editor()->toPlainText(), typed);
+    saveGrab(*sheet, u8("edit-provider-key-sheet-vertex"));
 }
 
 } // namespace

@@ -83,11 +83,46 @@ TEST_F(OverviewProviderAskCardTest, TheConnectCardShowsAtOnceAndOpensTheListOfAI
     auto *connect = card->findChild<QAbstractButton *>(u8("add-provider-keys-connect"));
     ASSERT_TRUE(pumpUntil([&] { return !connect->visibleRegion().isEmpty(); })) << "the caller knows none can answer";
     EXPECT_FALSE(card->findChild<QWidget *>(u8("add-provider-keys-local"))->isVisibleTo(card))
-        << "no server is offered without a link opener";
+        << "no server is offered without a search";
     saveGrab(window, u8("overview-add-provider-keys-card"));
     clickThroughWindow(*connect);
     EXPECT_EQ(listsOpened, 1);
     EXPECT_TRUE(links.isEmpty());
+}
+
+TEST_F(OverviewProviderAskCardTest, TheConnectCardOffersTheServerTheSearchFindsAndOpensItsSetUp)
+{
+    int searches = 0;
+    auto *found = new OverviewProviderAskLead(
+        {.openProviderKeys = [this] { ++listsOpened; },
+            .openDeepLink = [this](const QUrl &url) { links.append(url); },
+            .detectLocalProviders = [&searches]() -> QCoro::Task<QList<DetectedLocalProvider>> {
+                ++searches;
+                co_return QList<DetectedLocalProvider>{{.id = u8("openai_compatible-1234"),
+                    .provider = u8("openai_compatible"),
+                    .displayName = u8("LM Studio"),
+                    .baseURL = u8("http://127.0.0.1:1234"),
+                    .port = 1234}};
+            }},
+        &window);
+    // Above the fixture's empty lead, with room for the server's row.
+    static_cast<QVBoxLayout *>(window.layout())->insertWidget(0, found);
+    window.resize(640, 360);
+    found->setAsk(OverviewProviderAsk::connect());
+    QWidget *card = found->card();
+    ASSERT_TRUE(card);
+    auto *serverConnect = card->findChild<QAbstractButton *>(u8("add-provider-keys-local-connect"));
+    // The row shows once the card has grown to hold it.
+    ASSERT_TRUE(pumpUntil([&] {
+        return serverConnect->visibleRegion().boundingRect().height() >= serverConnect->sizeHint().height();
+    }));
+    EXPECT_EQ(searches, 1);
+    saveGrab(window, u8("overview-add-provider-keys-card-local"));
+
+    clickThroughWindow(*serverConnect);
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_TRUE(links.first().toString().contains(u8("openai_compatible"))) << links.first().toString().toStdString();
+    EXPECT_EQ(listsOpened, 0) << "the server's own set-up opens, not the list";
 }
 
 } // namespace

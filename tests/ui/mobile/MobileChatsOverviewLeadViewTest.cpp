@@ -38,7 +38,7 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(420, 200);
         auto *layout = new QVBoxLayout(window.get());
-        lead = new MobileChatsOverviewLeadView(*root, chatsWyrle(chatsW1), window.get());
+        lead = new MobileChatsOverviewLeadView(*root, chatsWyrle(chatsW1), {}, window.get());
         layout->addWidget(lead);
         layout->addStretch(1);
         window->show();
