@@ -2,8 +2,8 @@
 
 #include "ui/aiconnections/AzureEntraSignInSection.h"
 #include "ui/aiconnections/CredentialJSONEditor.h"
-#include "ui/aiconnections/ProviderFormRows.h"
 #include "ui/aiconnections/ProviderConfigSections.h"
+#include "ui/aiconnections/ProviderFormRows.h"
 #include "ui/design/FormTextField.h"
 #include "ui/design/ProviderLogoBadge.h"
 #include "ui/design/SecureFieldWithPaste.h"
