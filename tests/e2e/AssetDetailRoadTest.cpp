@@ -66,7 +66,9 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     ASSERT_TRUE(person.waitUntil([&] { return bool(scrollAssetDetailTo(person, proposed, 1)); },
         QStringLiteral("the asset shown as proposed")));
     person.look(QStringLiteral("proposed"));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Approve"))) << "the proposed asset offers its next step";
+    // The bar offers the next step once it has read the proposal back.
+    EXPECT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Approve")); },
+        QStringLiteral("the proposed asset's next step")));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetDetailRoad, roadWindowSizes(), windowSizeName);
