@@ -12,15 +12,13 @@
 #include "localagent/discovery/LocalProviderDiscoveryService.h"
 #include "localagent/files/FileAccessManager.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/RecordedAnalytics.h"
 #include "tests/support/FakeIdentityClient.h"
-#include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
@@ -61,13 +59,6 @@ protected:
         accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
             .api = *client, .identity = identity, .notifications = bus, .clock = clock});
         manager = std::make_unique<ProviderKeyFormManager>(*accounts);
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = recorded,
-            .crashReports = crashReports,
-            .currentAccount = [this] { return signedIn; },
-            .info = info,
-            .clock = clock,
-        });
         files = std::make_unique<FileAccessManager>(
             defaults, FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = {}});
         detection = std::make_unique<LocalProviderDetectionCache>(
@@ -94,13 +85,13 @@ protected:
             return new AddProviderKeySheet(std::move(arguments),
                 {
                     .formManager = *manager,
-                    .analytics = *analytics,
-                    .setupAnalytics = *analytics,
+                    .analytics = analytics.service,
+                    .setupAnalytics = analytics.service,
                     .detection = {.detectionCache = *detection,
                         .discovery = discovery,
                         .fileAccess = *files,
                         .defaults = defaults,
-                        .analytics = *analytics,
+                        .analytics = analytics.service,
                         .home = home.path(),
                         .environment = {}},
                     .step2 = {.announcer = announcer,
@@ -131,8 +122,7 @@ protected:
     QTemporaryDir home;
     FakeIdentityClient identity;
     NotificationBus bus;
-    RecordingAnalyticsClient recorded;
-    RecordingCrashReportClient crashReports;
+    RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     RecordingClipboard clipboard;
     SystemBrowserAuthenticationSession browser{clock, [](const QUrl &) { return true; }};
@@ -140,7 +130,6 @@ protected:
     LocalProviderDiscoveryService discovery{probeTransport, {}};
     std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<ProviderKeyFormManager> manager;
-    std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<FileAccessManager> files;
     std::unique_ptr<LocalProviderDetectionCache> detection;
     LocalProviderDetectionCache::Detections found;

@@ -7,16 +7,14 @@
 
 #include "base/notify/NotificationBus.h"
 #include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeIdentityClient.h"
-#include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -59,13 +57,6 @@ protected:
         accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
             .api = *client, .identity = identity, .notifications = bus, .clock = clock});
         manager = std::make_unique<ProviderKeyFormManager>(*accounts);
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = recorded,
-            .crashReports = crashReports,
-            .currentAccount = [this] { return signedIn; },
-            .info = info,
-            .clock = clock,
-        });
         window.resize(900, 760);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -92,8 +83,8 @@ protected:
     {
         sheet = new EditProviderKeySheet(edited, [this] { ++completions; },
             {.manager = *manager,
-                .analytics = *analytics,
-                .setupAnalytics = *analytics,
+                .analytics = analytics.service,
+                .setupAnalytics = analytics.service,
                 .clipboard = clipboard,
                 .announcer = announcer,
                 .clock = clock,
@@ -122,13 +113,11 @@ protected:
     AppTheme theme;
     FakeIdentityClient identity;
     NotificationBus bus;
-    RecordingAnalyticsClient recorded;
-    RecordingCrashReportClient crashReports;
+    RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     RecordingClipboard clipboard;
     std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<ProviderKeyFormManager> manager;
-    std::unique_ptr<AnalyticsService> analytics;
     HTTPLocalProviderProbeTransport localTransport{transport};
     QWidget window;
     QPointer<EditProviderKeySheet> sheet;
@@ -172,7 +161,7 @@ TEST_F(EditProviderKeySheetTest, ARefusedSaveShowsTheMessageWithTheTypedKeyRedac
     EXPECT_EQ(error->textFormat(), Qt::PlainText);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(recorded.last(u8("provider_setup_error_shown"))[u8("failure_category")].toPlainText(),
+    EXPECT_EQ(analytics.client.last(u8("provider_setup_error_shown"))[u8("failure_category")].toPlainText(),
         u8("invalid_configuration"));
     saveGrab(*sheet, u8("edit-provider-key-sheet-refused"));
 
