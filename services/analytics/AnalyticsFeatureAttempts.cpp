@@ -3,6 +3,7 @@
 #include "services/analytics/AnalyticsService.h"
 
 #include "base/text/UUID.h"
+#include "services/analytics/FailureCategory.h"
 
 namespace quorell {
 
@@ -81,6 +82,14 @@ void AnalyticsService::settleFeatureAttempt(const FeatureAttempt &attempt, std::
     } else {
         finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::unknown);
     }
+}
+
+void AnalyticsService::finishFeatureAttempt(const FeatureAttempt &attempt, const std::exception_ptr &failure)
+{
+    if (failure)
+        finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure, analyticsFailureCategory(failure));
+    else
+        finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
 }
 
 } // namespace quorell

@@ -16,6 +16,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -98,6 +99,8 @@ public:
         std::optional<AnalyticsFailureCategory> failureCategory);
     // true: success; false: failure (unknown); absent: cancelled, even when committed.
     void settleFeatureAttempt(const FeatureAttempt &attempt, std::optional<bool> succeeded);
+    // A success without a failure, else a failure of the failure's category.
+    void finishFeatureAttempt(const FeatureAttempt &attempt, const std::exception_ptr &failure);
 
     AuthAttempt startAuthAttempt(AuthAttemptMethod method, AuthAttemptMode mode);
     void logAuthEvent(const QString &name, const AuthAttempt &attempt, const AnalyticsParameters &extra);

@@ -3,25 +3,9 @@
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/FailureCategory.h"
 #include "services/assets/AssetProposalChange.h"
 
 namespace quorell {
-
-namespace {
-
-// The attempt ends with the request's real outcome, whatever became of the card.
-void finishProposalCardAttempt(AnalyticsService &analytics, const FeatureAttempt &attempt,
-    const std::exception_ptr &failure)
-{
-    if (failure)
-        analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
-            analyticsFailureCategory(failure));
-    else
-        analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
-}
-
-} // namespace
 
 const QString AssetProposalCardModel::loadFailedText = QStringLiteral("The proposal could not be loaded.");
 
@@ -201,7 +185,8 @@ QCoro::Task<void> AssetProposalCardModel::runAction(QPointer<AssetProposalCardMo
     std::function<QCoro::Task<AssetProposal>(QString userId)> request)
 {
     const Settled<AssetProposal> result = co_await settled(request(action.userId));
-    finishProposalCardAttempt(action.analytics, *action.attempt, result.failure);
+    // The attempt ends with the request's real outcome, whatever became of the card.
+    action.analytics.get().finishFeatureAttempt(*action.attempt, result.failure);
     if (!self)
         co_return;
     if (self->isCurrent(action.generation, action.userId)) {
@@ -255,7 +240,7 @@ QCoro::Task<void> AssetProposalCardModel::runDelete(QPointer<AssetProposalCardMo
 {
     const Settled<void> result = co_await settled(request(action.userId));
     if (action.attempt)
-        finishProposalCardAttempt(action.analytics, *action.attempt, result.failure);
+        action.analytics.get().finishFeatureAttempt(*action.attempt, result.failure);
     if (!self)
         co_return;
     const bool sameAccount = self->m_deps.currentUserId() == action.userId;

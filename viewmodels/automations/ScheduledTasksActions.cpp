@@ -3,7 +3,6 @@
 #include "base/async/GuardedAwait.h"
 #include "base/async/TaskHandle.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/FailureCategory.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "viewmodels/automations/AutomationListRows.h"
 
@@ -12,16 +11,6 @@
 namespace quorell {
 
 namespace {
-
-void finishAutomationAttempt(AnalyticsService &analytics, const FeatureAttempt &attempt,
-    const std::exception_ptr &failure)
-{
-    if (failure)
-        analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
-            analyticsFailureCategory(failure));
-    else
-        analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
-}
 
 void refuseAutomationAttempt(AnalyticsService &analytics, const FeatureAttempt &attempt)
 {
@@ -58,7 +47,7 @@ QCoro::Task<void> ScheduledTasksModel::performSetActive(QPointer<ScheduledTasksM
     QCoro::Task<Settled<void>> request =
         settled([&] { return self->m_deps.setActive(task.id, isOn, userId); });
     const Settled<void> outcome = co_await std::move(request);
-    finishAutomationAttempt(analytics, attempt, outcome.failure);
+    analytics.finishFeatureAttempt(attempt, outcome.failure);
     if (!self)
         co_return;
     if (outcome.failure)
@@ -99,7 +88,7 @@ QCoro::Task<void> ScheduledTasksModel::performReauthorize(QPointer<ScheduledTask
     QCoro::Task<Settled<void>> request = settled([&] { return self->m_deps.reauthorize(task.id, userId); });
     const Settled<void> outcome = co_await std::move(request);
     changes.end(task.id);
-    finishAutomationAttempt(analytics, attempt, outcome.failure);
+    analytics.finishFeatureAttempt(attempt, outcome.failure);
     if (!self)
         co_return;
     if (outcome.failure)
@@ -167,7 +156,7 @@ QCoro::Task<void> ScheduledTasksModel::performDelete(QPointer<ScheduledTasksMode
     const Settled<void> outcome = co_await std::move(request);
     changes.end(task.id);
     if (attempt)
-        finishAutomationAttempt(analytics, *attempt, outcome.failure);
+        analytics.finishFeatureAttempt(*attempt, outcome.failure);
     if (!self)
         co_return;
     if (outcome.failure) {
