@@ -124,9 +124,12 @@ protected:
 
     void TearDown() override
     {
-        // Ends the waits the model still runs.
+        // Ends the waits the model still runs. A load a view started may keep
+        // the model until its reply is in: it must end before the services go.
+        const std::weak_ptr<ClaudeConnectionModel> released = model;
         model.reset();
         pumpEvents();
+        EXPECT_TRUE(pumpUntil([&released] { return released.expired(); }));
         providerAccounts.reset();
         APIClientFixture::TearDown();
     }
