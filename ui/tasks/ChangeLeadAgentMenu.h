@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QToolButton>
 
+class QMenu;
+
 namespace quorell {
 
 // "Change Lead Agent…" on its own, for the task's detail: a pull-down of the
@@ -16,9 +18,11 @@ class ChangeLeadAgentMenu final : public QToolButton
 public:
     explicit ChangeLeadAgentMenu(TaskLead lead, QWidget *parent = nullptr);
 
+    // The choices shown from now on, also in a menu that is open.
     void setLead(TaskLead lead);
 
 private:
+    QMenu *m_menu;
     TaskLead m_lead;
 };
 

@@ -7,11 +7,15 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QToolButton;
+
 namespace quorell {
 
 // The labels a task's outside item carries: up to three chips and a "+N"
 // menu for the rest, or one "N labels" menu where that row does not fit.
-// Choosing a label calls onChoose with its name. Shows nothing without labels.
+// Choosing a label calls onChoose with its name. Shows nothing without
+// labels. A chip is named "task-label:<name>".
 class TaskLabelsView final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +27,9 @@ public:
     const QList<TaskLabel> &labels() const { return m_labels; }
     // Whether the single menu stands in for the row at the present width.
     bool isCompact() const { return m_compact; }
+    QList<QAbstractButton *> chips() const { return m_chips; }
+    QToolButton &overflowMenu() const { return *m_overflow; }
+    QToolButton &compactMenu() const { return *m_compactMenu; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,8 +38,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int fullRowWidth() const;
+    void place();
+
     std::function<void(const QString &)> m_onChoose;
     QList<TaskLabel> m_labels;
+    QList<QAbstractButton *> m_chips;
+    QToolButton *m_overflow;
+    QToolButton *m_compactMenu;
     bool m_compact = false;
 };
 

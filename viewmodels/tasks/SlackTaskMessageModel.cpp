@@ -1,5 +1,12 @@
 #include "viewmodels/tasks/SlackTaskMessageModel.h"
 
+#include "api/slack/SlackMentionsAPI.h"
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
+#include "services/auth/SignedInAccount.h"
+
+#include <QtCore/QPointer>
+
 namespace quorell {
 
 SlackTaskMessageModel::SlackTaskMessageModel(QString taskId, Dependencies dependencies, QObject *parent)
@@ -7,34 +14,86 @@ SlackTaskMessageModel::SlackTaskMessageModel(QString taskId, Dependencies depend
 {
 }
 
-SlackTaskMessageModel::~SlackTaskMessageModel() = default;
-
-SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(APIClient &, const SignedInAccount &)
+SlackTaskMessageModel::~SlackTaskMessageModel()
 {
-    return {};
+    m_appearance.cancel();
+    m_retry.cancel();
+}
+
+SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(APIClient &client, const SignedInAccount &account)
+{
+    return Dependencies{
+        .read = [&client](QString taskId, QString userId, CancellationToken token) {
+            return SlackMentionsAPI::taskMessage(std::move(taskId), std::move(userId), client, std::move(token));
+        },
+        .signedInUserId = [&account] { return account.currentFirebaseUserID(); },
+    };
 }
 
 SlackTaskMessageModel::Shown SlackTaskMessageModel::shown() const
 {
-    return Shown::reading;
+    if (m_message)
+        return m_message->text ? Shown::text : Shown::status;
+    return m_failed ? Shown::failure : Shown::reading;
 }
 
-QString SlackTaskMessageModel::statusSentence(const QString &)
+QString SlackTaskMessageModel::statusSentence(const QString &status)
 {
-    return {};
+    if (status == SlackTaskMessage::directMessageStatus)
+        return QStringLiteral("Quorell can't read direct messages. Open it in Slack to see the message.");
+    if (status == SlackTaskMessage::notReadHereStatus)
+        return QStringLiteral("This wyrle no longer reads that Slack conversation. Open it in Slack to see the message.");
+    if (status == SlackTaskMessage::notConnectedStatus) {
+        return QStringLiteral(
+            "The Slack account this was sent from isn't connected any more. Open it in Slack to see the message.");
+    }
+    return QStringLiteral("Slack didn't return this message. It may have been deleted, or Slack didn't answer.");
 }
 
-bool SlackTaskMessageModel::offersRetry(const QString &)
+bool SlackTaskMessageModel::offersRetry(const QString &status)
 {
-    return false;
+    return status == SlackTaskMessage::unavailableStatus;
 }
 
-void SlackTaskMessageModel::appeared() {}
+void SlackTaskMessageModel::appeared()
+{
+    m_appearance.cancel();
+    startRead(m_appearance, StartRead::now);
+}
 
-void SlackTaskMessageModel::disappeared() {}
+void SlackTaskMessageModel::disappeared()
+{
+    m_appearance.cancel();
+}
 
-void SlackTaskMessageModel::retry() {}
+void SlackTaskMessageModel::retry()
+{
+    startRead(m_retry, StartRead::later);
+}
 
-void SlackTaskMessageModel::startRead() {}
+void SlackTaskMessageModel::startRead(TaskHandle &handle, StartRead start)
+{
+    auto read = [self = QPointer<SlackTaskMessageModel>(this)](CancellationToken token) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const std::optional<QString> userId = self->m_dependencies.signedInUserId();
+        if (!userId)
+            co_return;
+        const quint64 reads = ++self->m_reads;
+        self->m_notifier.assign(self->m_failed, false, Field::failed);
+        const Settled<SlackTaskMessage> reply = co_await guarded(self, settled([&] {
+            return self->m_dependencies.read(self->m_taskId, *userId, token);
+        }));
+        if (reply.failure) {
+            if (!isCancellationError(reply.failure) && reads == self->m_reads)
+                self->m_notifier.assign(self->m_failed, true, Field::failed);
+            co_return;
+        }
+        if (token.isCancelled() || reads != self->m_reads || self->m_dependencies.signedInUserId() != userId)
+            co_return;
+        self->m_notifier.assign(self->m_message, std::optional<SlackTaskMessage>(*reply.value), Field::message);
+    };
+    handle = start == StartRead::now ? startTaskNow(std::move(read)) : startTaskLater(std::move(read));
+}
 
 } // namespace quorell

@@ -64,7 +64,8 @@ Q_SIGNALS:
     void changed(SlackTaskMessageModel::Field field);
 
 private:
-    void startRead();
+    enum class StartRead { now, later };
+    void startRead(TaskHandle &handle, StartRead start);
 
     FieldNotifier<SlackTaskMessageModel, Field> m_notifier{*this, &SlackTaskMessageModel::changed};
     QString m_taskId;

@@ -2,19 +2,105 @@
 
 namespace quorell {
 
-QList<TaskMenuItem> taskPinItems(const TaskPinActions &)
+namespace {
+
+TaskMenuItem taskMenuButton(const QString &title, std::function<void()> action)
 {
-    return {};
+    return TaskMenuItem{.kind = TaskMenuItem::Kind::button, .title = title, .action = std::move(action)};
 }
 
-TaskMenuItem taskMoveItem(const BoardColumn &column, const std::function<void(BoardColumn)> &)
+// A gathered item's address is outside input: only a web page with a host
+// is offered for opening.
+bool taskMenuOpensUrl(const QUrl &url)
 {
-    return TaskMenuItem{.title = QStringLiteral("Move to ") + column.title()};
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"https" || scheme == u"http");
 }
 
-QList<TaskMenuItem> taskMenuItems(const TaskMenuActions &)
+void taskMenuHead(const TaskMenuActions &actions, QList<TaskMenuItem> &items)
 {
-    return {};
+    if (actions.task.isDone()) {
+        items.append(taskMenuButton(QStringLiteral("Reopen"), actions.onReopen));
+        return;
+    }
+    if (actions.handoff == TaskHandoff::finished) {
+        items.append(taskMenuButton(QStringLiteral("Mark done"), actions.onMarkDone));
+        items.append(taskMenuButton(QStringLiteral("Open thread"), actions.onTalk));
+        return;
+    }
+    if (actions.handoff) {
+        items.append(taskMenuButton(QStringLiteral("Open thread"), actions.onTalk));
+        return;
+    }
+    if (actions.task.threadIsAnothers != true) {
+        if (actions.showsDoItForMe)
+            items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::doItForMe, .title = QStringLiteral("Do it for me…")});
+        items.append(taskMenuButton(QStringLiteral("Talk it through"), actions.onTalk));
+    }
+    items.append(taskMenuButton(QStringLiteral("Close"), actions.onClose));
+}
+
+} // namespace
+
+QList<TaskMenuItem> taskPinItems(const TaskPinActions &actions)
+{
+    if (actions.task.isDone())
+        return {};
+    const auto pin = [&actions](TaskPinPeriod period) {
+        return [onPin = actions.onPin, period] {
+            if (onPin)
+                onPin(period);
+        };
+    };
+    const auto review = [&actions](TaskPinReviewAction action) {
+        return [onReview = actions.onReview, action] {
+            if (onReview)
+                onReview(action);
+        };
+    };
+    switch (actions.pinClassification) {
+    case TaskPinClassification::today:
+        return {taskMenuButton(QStringLiteral("Pin for this week"), pin(TaskPinPeriod::week)),
+            taskMenuButton(QStringLiteral("Unpin"), actions.onUnpin)};
+    case TaskPinClassification::week:
+        return {taskMenuButton(QStringLiteral("Pin for today"), pin(TaskPinPeriod::today)),
+            taskMenuButton(QStringLiteral("Unpin"), actions.onUnpin)};
+    case TaskPinClassification::review:
+        return {taskMenuButton(QStringLiteral("Keep for today"), review(TaskPinReviewAction::keep)),
+            taskMenuButton(QStringLiteral("Not today"), review(TaskPinReviewAction::clear))};
+    case TaskPinClassification::none:
+        break;
+    }
+    return {taskMenuButton(QStringLiteral("Pin for today"), pin(TaskPinPeriod::today)),
+        taskMenuButton(QStringLiteral("Pin for this week"), pin(TaskPinPeriod::week))};
+}
+
+TaskMenuItem taskMoveItem(const BoardColumn &column, const std::function<void(BoardColumn)> &onMove)
+{
+    return taskMenuButton(QStringLiteral("Move to ") + column.title(), [onMove, column] {
+        if (onMove)
+            onMove(column);
+    });
+}
+
+QList<TaskMenuItem> taskMenuItems(const TaskMenuActions &actions)
+{
+    QList<TaskMenuItem> items;
+    taskMenuHead(actions, items);
+    if (!actions.task.isDone() && actions.lead.hasLead)
+        items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::changeLead, .title = QStringLiteral("Change Lead Agent…")});
+    items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::divider});
+    items.append(taskMenuButton(QStringLiteral("Details…"), actions.onDetails));
+    items.append(taskPinItems(TaskPinActions{.task = actions.task,
+        .pinClassification = actions.pinClassification,
+        .onPin = actions.onPin,
+        .onUnpin = actions.onUnpin,
+        .onReview = actions.onReview}));
+    for (const BoardColumn &column : actions.moveTargets)
+        items.append(taskMoveItem(column, actions.onMove));
+    if (const std::optional<TaskSourceLink> link = actions.task.payload.sourceLink(); link && taskMenuOpensUrl(link->url))
+        items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::link, .title = QStringLiteral("Open in ") + link->appName, .url = link->url});
+    return items;
 }
 
 } // namespace quorell
