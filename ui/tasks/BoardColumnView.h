@@ -2,6 +2,7 @@
 
 #include "ui/tasks/TaskCard.h"
 #include "viewmodels/tasks/BoardColumn.h"
+#include "viewmodels/tasks/TaskTimeSource.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -21,12 +22,13 @@ class BoardColumnView final : public QWidget
     Q_OBJECT
 
 public:
-    BoardColumnView(BoardColumn column, std::function<void(const QString &taskId)> onDropTask,
+    BoardColumnView(BoardColumn column, TaskTimeSource time, std::function<void(const QString &taskId)> onDropTask,
         QWidget *parent = nullptr);
 
     const BoardColumn &column() const { return m_column; }
     // The cards in order; a card whose task is still shown stays the same widget.
     void setCards(const QList<TaskCardFields> &cards);
+    QList<TaskCard *> cards() const { return m_shown; }
     TaskCard *card(const QString &taskId) const;
 
     // What a drop of that text does: the seam the drop event and tests share.
@@ -39,9 +41,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setDropTarget(bool target);
+
     BoardColumn m_column;
+    TaskTimeSource m_time;
     std::function<void(const QString &)> m_onDropTask;
     QLabel *m_title;
+    QLabel *m_count;
     QVBoxLayout *m_cards;
     QList<TaskCard *> m_shown;
     bool m_dropTarget = false;

@@ -1,59 +1,304 @@
 #include "ui/tasks/TaskCard.h"
 
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/tasks/TaskContextLine.h"
+#include "ui/tasks/TaskLabelsView.h"
+#include "ui/tasks/TaskMenuActions.h"
+#include "viewmodels/tasks/TaskCardTexts.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QAccessible>
+#include <QtGui/QDrag>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
-TaskCard::TaskCard(TaskCardFields fields, QWidget *parent) : QFrame(parent), m_fields(std::move(fields))
+namespace {
+
+constexpr int taskCardCorner = 10;
+constexpr int taskCardMinimumHeight = 36;
+constexpr int taskCardActionsSide = 24;
+constexpr int taskCardActionsCorner = 4;
+// The actions button's padding and the hit area grown around its label.
+constexpr int taskCardActionsInset = 6;
+constexpr int taskCardActionsHit = taskCardActionsSide + 2 * taskCardActionsInset;
+
+// The "…" in the card's corner, on the selection fill while the pointer is over it.
+class TaskCardActionsButton final : public QToolButton
 {
-    setObjectName(QStringLiteral("task-card:") + m_fields.task.id);
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(m_fields.task.title.value_or(QStringLiteral("Untitled")), this);
-    title->setTextFormat(Qt::PlainText);
-    layout->addWidget(title);
+public:
+    explicit TaskCardActionsButton(QWidget *parent) : QToolButton(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setPopupMode(QToolButton::InstantPopup);
+        setFixedSize(taskCardActionsHit, taskCardActionsHit);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled())
+            painter.setOpacity(0.5);
+        const QRectF label(taskCardActionsInset, taskCardActionsInset, taskCardActionsSide, taskCardActionsSide);
+        if (underMouse() && isEnabled()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(stoneColor(StoneColor::selection, *this));
+            painter.drawRoundedRect(label, taskCardActionsCorner, taskCardActionsCorner);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(stoneColor(StoneColor::textTertiary, *this));
+        constexpr qreal dot = 3;
+        constexpr qreal gap = 4;
+        const QPointF centre = label.center();
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(QPointF(centre.x() + i * (dot + gap), centre.y()), dot / 2, dot / 2);
+    }
+};
+
+// One element for screen readers: the title, the pin and column, and the
+// card's actions by name.
+class TaskCardAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TaskCardAccessible(TaskCard *card) : QAccessibleWidget(card, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return taskCardTitle(card()->fields().task);
+        if (t == QAccessible::Value)
+            return card()->accessibleValue();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return card()->accessibleActionNames(); }
+    void doAction(const QString &name) override { card()->doAccessibleAction(name); }
+
+private:
+    TaskCard *card() const { return static_cast<TaskCard *>(widget()); }
+};
+
+QAccessibleInterface *taskCardAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("quorell::TaskCard"))
+        return new TaskCardAccessible(static_cast<TaskCard *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
+    : QFrame(parent)
+    , m_fields(std::move(fields))
+    , m_title(new QLabel(this))
+    , m_context(new TaskContextLine(TaskContext{}, std::move(time), this))
+    , m_labels(new TaskLabelsView([this](const QString &name) {
+        if (m_fields.onLabel)
+            m_fields.onLabel(name);
+    }, this))
+    , m_actions(new TaskCardActionsButton(this))
+    , m_actionsMenu(new QMenu(this))
+    , m_contextMenu(new QMenu(this))
+{
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(taskCardAccessible), true);
+    Q_UNUSED(installed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(taskCardMinimumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_title->setFont(appBody(this));
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
+    m_title->setPalette(titlePalette);
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(12, 8, taskCardActionsHit, 8);
+    stack->setSpacing(1);
+    stack->addWidget(m_title);
+    stack->addWidget(m_context);
+    stack->addWidget(m_labels);
+
+    m_actions->setMenu(m_actionsMenu);
+    connect(m_actionsMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_actionsMenu, menuActions()); });
+    connect(m_contextMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_contextMenu, menuActions()); });
+    apply();
 }
 
 void TaskCard::setFields(TaskCardFields fields)
 {
     m_fields = std::move(fields);
+    apply();
+}
+
+void TaskCard::apply()
+{
+    const TaskItem &task = m_fields.task;
+    const QString title = taskCardTitle(task);
+    setObjectName(QStringLiteral("task-card:") + task.id);
+    m_title->setText(title);
+    m_title->setAccessibleName(QStringLiteral("Details for ") + title);
+    m_actions->setObjectName(QStringLiteral("task-actions:") + task.id);
+    m_actions->setAccessibleName(QStringLiteral("Actions for ") + title);
+    m_actions->setToolTip(QStringLiteral("Actions for ") + title);
+    m_actions->setEnabled(!m_fields.isSaving);
+    m_context->setContext(TaskContext{.task = task,
+        .reference = m_fields.reference,
+        .handoff = m_fields.handoff,
+        .handoffWords = m_fields.handoffWords,
+        .pinPeriod = taskCardPinPeriod(m_fields.pinClassification),
+        .leadWords = m_fields.lead.words,
+        .showsStage = false,
+        .showsThread = true});
+    m_context->setVisible(m_context->hasSegments());
+    const TaskItem::GatheredItem *item = task.payload.item ? &*task.payload.item : nullptr;
+    m_labels->setLabels(item && item->labels ? *item->labels : QList<TaskLabel>{});
+    setAccessibleName(title);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    update();
+}
+
+TaskMenuActions TaskCard::menuActions() const
+{
+    return TaskMenuActions{.task = m_fields.task,
+        .handoff = m_fields.handoff,
+        .pinClassification = m_fields.pinClassification,
+        .moveTargets = taskCardMoveTargets(m_fields.task),
+        .onMove = m_fields.onMove,
+        .showsDoItForMe = true,
+        .onDetails = m_fields.onDetails,
+        .onPin = m_fields.onPin,
+        .onUnpin = m_fields.onUnpin,
+        .onReview = m_fields.onReview,
+        .lead = m_fields.lead,
+        .onMarkDone = m_fields.onMarkDone,
+        .onTalk = m_fields.onTalk,
+        .onClose = m_fields.onClose,
+        .onReopen = m_fields.onReopen};
 }
 
 QStringList TaskCard::accessibleActionNames() const
 {
-    return {};
+    QStringList names;
+    for (const TaskMenuItem &item : taskCardAccessibleActions(menuActions()))
+        names.append(item.title);
+    return names;
 }
 
-void TaskCard::doAccessibleAction(const QString &) {}
-
-void TaskCard::paintEvent(QPaintEvent *event)
+void TaskCard::doAccessibleAction(const QString &name)
 {
-    QFrame::paintEvent(event);
+    for (const TaskMenuItem &item : taskCardAccessibleActions(menuActions())) {
+        if (item.title == name && item.action) {
+            item.action();
+            return;
+        }
+    }
+}
+
+QString TaskCard::accessibleValue() const
+{
+    return taskCardAccessibleValue(m_fields.task, m_fields.pinClassification);
+}
+
+std::unique_ptr<QMimeData> TaskCard::dragData() const
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(m_fields.task.id);
+    return data;
+}
+
+void TaskCard::openDetails()
+{
+    if (!m_fields.isSaving && m_fields.onDetails)
+        m_fields.onDetails();
+}
+
+void TaskCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
+    painter.setBrush(stoneColor(StoneColor::surface, *this));
+    painter.drawRoundedRect(shape, taskCardCorner, taskCardCorner);
+    if (hasFocus()) {
+        painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), taskCardCorner - 1, taskCardCorner - 1);
+    }
+}
+
+void TaskCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_actions->move(width() - taskCardActionsHit, 0);
+    m_actions->raise();
 }
 
 void TaskCard::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_pressAt = event->position().toPoint();
     QFrame::mousePressEvent(event);
 }
 
 void TaskCard::mouseMoveEvent(QMouseEvent *event)
 {
-    QFrame::mouseMoveEvent(event);
+    if (!m_pressAt || !(event->buttons() & Qt::LeftButton)
+        || (event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance()) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    m_pressAt.reset();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragData().release());
+    drag->setPixmap(grab());
+    drag->setHotSpot(event->position().toPoint());
+    drag->exec(Qt::MoveAction);
 }
 
 void TaskCard::mouseReleaseEvent(QMouseEvent *event)
 {
+    const bool tapped = m_pressAt && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressAt.reset();
     QFrame::mouseReleaseEvent(event);
+    if (tapped)
+        openDetails();
+}
+
+void TaskCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        openDetails();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void TaskCard::contextMenuEvent(QContextMenuEvent *event)
 {
-    QFrame::contextMenuEvent(event);
-}
-
-void TaskCard::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
+    m_contextMenu->popup(event->globalPos());
 }
 
 } // namespace quorell

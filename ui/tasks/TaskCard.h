@@ -5,18 +5,25 @@
 #include "viewmodels/tasks/BoardColumn.h"
 #include "viewmodels/tasks/TaskHandoff.h"
 #include "viewmodels/tasks/TaskLead.h"
+#include "viewmodels/tasks/TaskMenuItems.h"
 #include "viewmodels/tasks/TaskPinClassification.h"
+#include "viewmodels/tasks/TaskTimeSource.h"
 
 #include <QtCore/QPoint>
 #include <QtWidgets/QFrame>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QLabel;
+class QMenu;
+class QMimeData;
 class QToolButton;
 
 namespace quorell {
 
+class TaskContextLine;
 class TaskLabelsView;
 
 // What the board hands a card: the task as the page sees it and what each
@@ -43,36 +50,52 @@ struct TaskCardFields
 };
 
 // One task in a column of the board: its title, context line and labels, with
-// its actions in a button menu, a context menu and the accessible actions,
-// all from one item list. A click opens the details; a drag carries the
-// task's id as plain text. Object name "task-card:<id>".
+// its actions in a button menu and a context menu filled from one item list,
+// and the same vocabulary as accessible actions. A click opens the details;
+// a drag carries the task's id as plain text. While the task saves, neither a
+// click nor the actions button does anything. Object name "task-card:<id>".
 class TaskCard final : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit TaskCard(TaskCardFields fields, QWidget *parent = nullptr);
+    TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent = nullptr);
 
     const TaskCardFields &fields() const { return m_fields; }
     // Redraws for the task's new state; the card stays the same widget.
     void setFields(TaskCardFields fields);
 
-    // The accessible actions' names, in order, and running one by name.
+    // What the button menu and the context menu show, from the fields.
+    TaskMenuActions menuActions() const;
+    QToolButton &actionsButton() const { return *m_actions; }
+    QMenu &contextMenu() const { return *m_contextMenu; }
+    // The accessible actions, in order, and running one by its name.
     QStringList accessibleActionNames() const;
     void doAccessibleAction(const QString &name);
+    QString accessibleValue() const;
+    // What a drag of the card carries: the task's id as plain text.
+    std::unique_ptr<QMimeData> dragData() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
+    void apply();
+    void openDetails();
+
     TaskCardFields m_fields;
-    QToolButton *m_actions = nullptr;
-    TaskLabelsView *m_labels = nullptr;
+    QLabel *m_title;
+    TaskContextLine *m_context;
+    TaskLabelsView *m_labels;
+    QToolButton *m_actions;
+    QMenu *m_actionsMenu;
+    QMenu *m_contextMenu;
     std::optional<QPoint> m_pressAt;
 };
 

@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorell {
 
@@ -39,7 +40,9 @@ public:
 
     QSize sizeHint() const override
     {
-        return {labelChipDot + labelChipGap + fontMetrics().horizontalAdvance(text()),
+        // Rounded up, so that the name is never cut at the width it asks for.
+        const int name = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
+        return {labelChipDot + labelChipGap + name,
             std::max(labelsMinimumHeight, fontMetrics().height())};
     }
 
