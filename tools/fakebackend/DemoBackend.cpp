@@ -44,6 +44,7 @@
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
 #include "tools/fakebackend/demo/SlackRoutes.h"
+#include "tools/fakebackend/demo/SlackTaskMessageRoutes.h"
 #include "tools/fakebackend/demo/TaskRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
@@ -95,6 +96,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
+    demo::serveSlackTaskMessageRoutes(backend, store);
     demo::serveWyrleConnectedAppRoutes(backend, store, demo::serveConnectedAppRoutes(backend, store));
     demo::serveResourcePickerRoutes(backend, store);
     demo::serveConnectedAppRoutes(backend, store);

@@ -1,11 +1,14 @@
 // The demo's Slack answering state read through the app's own records: the
 // holds of a real reply, before and after an item was removed, are written
-// back exactly as the backend sent them.
+// back exactly as the backend sent them; a Slack task's message reads as the
+// task detail reads it.
 
 #include "api/slack/SlackAnswersAPI.h"
+#include "api/slack/SlackMentionsAPI.h"
 
 #include "base/json/Document.h"
 #include "models/slack/SlackAnswers.h"
+#include "models/slack/SlackMention.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -62,4 +65,20 @@ TEST_F(DemoSlackRoutesTest, TheHoldsOfARealReplyWriteBackByteForByte)
     EXPECT_TRUE(removed.holds->connectedApps.isEmpty());
     EXPECT_EQ(removed.holds->removed.items(GrantItemKind::connectedApp), seeded.holds->connectedApps);
     EXPECT_EQ(json::encode(*removed.holds), sentHolds());
+}
+
+TEST_F(DemoSlackRoutesTest, ASlackTasksMessageComesAfterOneUnavailableRead)
+{
+    const QString launch = u8("7d1e0c3a-6320-4b00-9000-000063200001");
+    const SlackTaskMessage first = runTask(SlackMentionsAPI::taskMessage(launch, *signedIn, *client));
+    EXPECT_EQ(first.status, SlackTaskMessage::unavailableStatus);
+    EXPECT_FALSE(first.text);
+    const SlackTaskMessage second = runTask(SlackMentionsAPI::taskMessage(launch, *signedIn, *client));
+    EXPECT_TRUE(second.text && second.text->startsWith(u8("Could someone check the launch checklist")));
+
+    const SlackTaskMessage direct =
+        runTask(SlackMentionsAPI::taskMessage(u8("7d1e0c3a-6320-4b00-9000-000063200002"), *signedIn, *client));
+    EXPECT_EQ(direct.status, SlackTaskMessage::directMessageStatus);
+    EXPECT_EQ(runTask(SlackMentionsAPI::taskMessage(u8("no-such-task"), *signedIn, *client)).status,
+        SlackTaskMessage::unavailableStatus);
 }

@@ -62,9 +62,9 @@ TEST_F(DemoTaskRoutesTest, TheSeededTasksReadAsTheAppReadsThem)
         QDateTime(today.addDays(2), QTime(9, 0), QTimeZone("Europe/London")));
 
     const QList<TaskItem> studio = runTask(fetchWyrleTasks(demoTasksStudioWyrle, signedIn, *client));
-    ASSERT_EQ(studio.size(), 2);
+    ASSERT_EQ(studio.size(), 4);
     EXPECT_EQ(studio.first().reviewWaitingText(), u8("Waiting for you \u00B7 Mira asked for your review"));
-    EXPECT_EQ(runTask(fetchMyTasks(signedIn, *client)).size(), 3);
+    EXPECT_EQ(runTask(fetchMyTasks(signedIn, *client)).size(), 5);
 }
 
 TEST_F(DemoTaskRoutesTest, ATaskIsCreatedOncePinnedGivenADueDayAndReminded)

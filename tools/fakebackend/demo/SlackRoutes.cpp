@@ -193,9 +193,6 @@ void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &st
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/mentions")
         .always(ofWyrle([](DemoSlack &s, const Request &request) { return mentionsOf(s, wyrleOf(request)); }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/slack/mentions").always(ofWyrle(answerMention));
-    backend.on("GET", "/api/v1/tasks/{task_id}/slack/message").always(signedIn(store, [](const Request &) {
-        return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("unavailable")}});
-    }));
 }
 
 } // namespace quorell::fake::demo
