@@ -99,6 +99,7 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Panel(content, 16, 12, this));
+    layout->addStretch();
     connect(m_model, &SlackTaskMessageModel::changed, this, &SlackTaskMessageView::redraw);
     redraw();
 }
