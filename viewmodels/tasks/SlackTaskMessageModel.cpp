@@ -81,9 +81,9 @@ void SlackTaskMessageModel::startRead(TaskHandle &handle, StartRead start)
             co_return;
         const quint64 reads = ++self->m_reads;
         self->m_notifier.assign(self->m_failed, false, Field::failed);
-        const Settled<SlackTaskMessage> reply = co_await guarded(self, settled([&] {
-            return self->m_dependencies.read(self->m_taskId, *userId, token);
-        }));
+        QCoro::Task<Settled<SlackTaskMessage>> reading =
+            settled([&] { return self->m_dependencies.read(self->m_taskId, *userId, token); });
+        const Settled<SlackTaskMessage> reply = co_await guarded(self, std::move(reading));
         if (reply.failure) {
             if (!isCancellationError(reply.failure) && reads == self->m_reads)
                 self->m_notifier.assign(self->m_failed, true, Field::failed);

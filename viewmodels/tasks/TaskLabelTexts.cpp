@@ -1,5 +1,7 @@
 #include "viewmodels/tasks/TaskLabelTexts.h"
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
