@@ -8,6 +8,7 @@
 #include "ui/tasks/ChangeLeadAgentMenu.h"
 #include "ui/tasks/DoItForMeButton.h"
 #include "ui/tasks/TaskLabelsView.h"
+#include "ui/tasks/TaskWriteBackLine.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QAccessible>
@@ -313,6 +314,31 @@ TEST_F(TaskCardTest, TheOutsideLinkOpensTheItemsWebAddress)
     Q_EMIT menu.aboutToShow();
     menuAction(menu, QStringLiteral("Open in Linear"))->trigger();
     EXPECT_EQ(links.opened, QList<QUrl>{QUrl(QStringLiteral("https://linear.app/q/issue/ENG-4"))});
+}
+
+TEST_F(TaskCardTest, TheWriteBackLineShowsOnlyForATaskThatWritesBack)
+{
+    TaskItem github = cardTask();
+    github.payload.source = QStringLiteral("github");
+    github.writesBack = true;
+    auto *line = new TaskWriteBackLine(github, &window);
+    window.layout()->addWidget(line);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(line->objectName(), QStringLiteral("task-write-back:t1"));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().startsWith(u"The GitHub issue closes and reopens with this task."));
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+
+    github.writesBack.reset();
+    line->setTask(github);
+    EXPECT_FALSE(line->isVisible());
+    TaskItem notion = cardTask(QStringLiteral("t2"));
+    notion.payload.source = QStringLiteral("notion");
+    notion.writesBack = true;
+    line->setTask(notion);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(line->objectName(), QStringLiteral("task-write-back:t2"));
 }
 
 } // namespace
