@@ -10,19 +10,27 @@ namespace quorell {
 
 namespace {
 
-// Whether the locale writes the day of the month before the month, as its
-// own short date does ("15.12.26" rather than "12/15/26").
-bool dueLabelDayFirst(const QLocale &locale)
+// The day of the month as the locale writes it before the month: "d." in
+// German ("15.12.26"), plain "d" elsewhere; none where the month leads.
+std::optional<QString> dueLabelLeadingDay(const QLocale &locale)
 {
     const QString format = locale.dateFormat(QLocale::ShortFormat);
-    return format.indexOf(u'd') < format.indexOf(u'M');
+    const qsizetype day = format.indexOf(u'd');
+    if (day < 0 || day > format.indexOf(u'M'))
+        return std::nullopt;
+    qsizetype end = day;
+    while (end < format.size() && format[end] == u'd')
+        ++end;
+    return end < format.size() && format[end] == u'.' ? QStringLiteral("d.") : QStringLiteral("d");
 }
 
 // The day with its weekday and month in the locale's order: "Tue, Dec 15",
 // "Di., 15. Dez.".
 QString dueLabelWeekdayText(const QDate &day, const QLocale &locale)
 {
-    return locale.toString(day, dueLabelDayFirst(locale) ? QStringLiteral("ddd, d. MMM") : QStringLiteral("ddd, MMM d"));
+    const std::optional<QString> leading = dueLabelLeadingDay(locale);
+    return locale.toString(day, leading ? QStringLiteral("ddd, ") + *leading + QStringLiteral(" MMM")
+                                        : QStringLiteral("ddd, MMM d"));
 }
 
 // The moment a clock change skipped over begins again: the first existing
@@ -82,7 +90,8 @@ std::optional<TaskDueLabel> dueLabel(const TaskItem &task, const QDateTime &now,
 
 QString abbreviatedTaskDate(const QDate &day, const QLocale &locale)
 {
-    return locale.toString(day, dueLabelDayFirst(locale) ? QStringLiteral("d. MMM yyyy") : QStringLiteral("MMM d, yyyy"));
+    const std::optional<QString> leading = dueLabelLeadingDay(locale);
+    return locale.toString(day, leading ? *leading + QStringLiteral(" MMM yyyy") : QStringLiteral("MMM d, yyyy"));
 }
 
 std::optional<QDateTime> dueTimeDate(const std::optional<QString> &dueTime, const QDateTime &day,
