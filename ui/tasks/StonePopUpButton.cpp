@@ -8,6 +8,8 @@
 
 #include <QtGui/QPainter>
 
+#include <cmath>
+
 namespace quorell {
 
 namespace {
@@ -39,10 +41,12 @@ void StonePopUpButton::setLabel(const QString &symbol, const QString &text)
 
 QSize StonePopUpButton::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    const int symbol = m_symbol.isEmpty() ? 0 : metrics.ascent() + popUpSpacing;
-    return {popUpSideInset * 2 + symbol + metrics.horizontalAdvance(m_text) + popUpSpacing + popUpChevronSide,
-        metrics.height() + popUpVerticalInset * 2};
+    const QFontMetricsF metrics(font());
+    const int symbol = m_symbol.isEmpty() ? 0 : fontMetrics().ascent() + popUpSpacing;
+    // Rounded up, and a pixel to spare, so the text never meets its own cut.
+    const int text = int(std::ceil(metrics.horizontalAdvance(m_text))) + 1;
+    return {popUpSideInset * 2 + symbol + text + popUpSpacing + popUpChevronSide,
+        fontMetrics().height() + popUpVerticalInset * 2};
 }
 
 QSize StonePopUpButton::minimumSizeHint() const

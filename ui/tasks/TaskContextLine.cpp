@@ -1,11 +1,10 @@
 #include "ui/tasks/TaskContextLine.h"
 
-#include "base/time/Clock.h"
-#include "base/time/RepeatEvery.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
 
@@ -125,7 +124,8 @@ void TaskContextLine::redraw()
 {
     const bool wasEmpty = m_segments.isEmpty();
     QList<TaskContextSegment> segments =
-        taskContextSegments(m_context, m_time.clock.now(), m_time.calendar ? m_time.calendar() : TaskCalendar{});
+        taskContextSegments(m_context, m_time.now ? m_time.now() : QDateTime::currentDateTimeUtc(),
+            m_time.calendar ? m_time.calendar() : TaskCalendar{});
     if (segments == m_segments)
         return;
     m_segments = std::move(segments);
@@ -140,15 +140,20 @@ void TaskContextLine::followTime()
 {
     // Only a due date changes with the time of day; the minute counts from
     // the moment the line shows.
-    const bool follows = isVisible() && m_context.task.payload.dueDate.has_value();
+    const bool follows = isVisible() && m_context.task.payload.dueDate.has_value() && m_time.sleep;
     if (!follows) {
         m_ticks.cancel();
         return;
     }
     if (!m_ticks.isFinished() && !m_ticks.isCancelled())
         return;
-    m_ticks = startTaskNow([this](CancellationToken token) {
-        return repeatEvery(m_time.clock, redrawInterval, std::move(token), [this] { redraw(); });
+    m_ticks = startTaskNow([sleep = m_time.sleep, self = QPointer<TaskContextLine>(this)](
+                               CancellationToken token) -> QCoro::Task<void> {
+        while (self) {
+            co_await sleep(redrawInterval, token);
+            if (self)
+                self->redraw();
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskRow.h"
 
+#include "base/time/Clock.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SecondaryButton.h"
@@ -14,8 +15,10 @@
 #include "viewmodels/tasks/TaskDetailActions.h"
 #include "viewmodels/tasks/TaskMenuItems.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -54,6 +57,28 @@ QList<TaskLabel> taskRowLabels(const TaskItem &task)
     return *task.payload.item->labels;
 }
 
+// One container element named by the title; its children stay reachable.
+class TaskRowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TaskRowAccessible(TaskRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    QStringList actionNames() const override { return row()->accessibleActionNames(); }
+    void doAction(const QString &name) override { row()->doAccessibleAction(name); }
+
+private:
+    TaskRow *row() const { return static_cast<TaskRow *>(widget()); }
+};
+
+QAccessibleInterface *taskRowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("quorell::TaskRow"))
+        return new TaskRowAccessible(static_cast<TaskRow *>(object));
+    return nullptr;
+}
+
+const QString taskRowDetailsAction = QStringLiteral("Details");
+
 QString taskTickSymbol(const TaskItem &task)
 {
     if (task.status == QStringLiteral("done"))
@@ -66,8 +91,11 @@ QString taskTickSymbol(const TaskItem &task)
 } // namespace
 
 TaskRow::TaskRow(Fields fields, TaskTimeSource time, QWidget *parent)
-    : QWidget(parent), m_fields(std::move(fields)), m_time(std::move(time))
+    : QWidget(parent), m_fields(std::move(fields)), m_time(std::move(time)), m_clock(m_time.asClock())
 {
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(taskRowAccessible), true);
+    Q_UNUSED(installed);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -96,7 +124,7 @@ TaskRow::TaskRow(Fields fields, TaskTimeSource time, QWidget *parent)
             m_fields.onTick(!m_fields.task.isDone());
     });
     m_waiting = new WaitingMark(mark);
-    m_ring = new StatusRing(m_time.clock, mark);
+    m_ring = new StatusRing(*m_clock, mark);
     m_ring->setAccessibleName(QString());
     markLayout->addWidget(m_tick, 0, Qt::AlignLeft | Qt::AlignVCenter);
     markLayout->addWidget(m_waiting, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -169,6 +197,37 @@ TaskMenuActions TaskRow::menuActions() const
         .onTalk = m_fields.onTalk,
         .onClose = m_fields.onClose,
         .onReopen = [onTick] { if (onTick) onTick(false); }};
+}
+
+QStringList TaskRow::accessibleActionNames() const
+{
+    QStringList names{taskRowDetailsAction};
+    for (const TaskMenuItem &item : taskPinItems(pinActions()))
+        names.append(item.title);
+    return names;
+}
+
+void TaskRow::doAccessibleAction(const QString &name)
+{
+    if (name == taskRowDetailsAction) {
+        call(m_fields.onDetails);
+        return;
+    }
+    for (const TaskMenuItem &item : taskPinItems(pinActions())) {
+        if (item.title == name && item.action) {
+            item.action();
+            return;
+        }
+    }
+}
+
+TaskPinActions TaskRow::pinActions() const
+{
+    return {.task = m_fields.task,
+        .pinClassification = m_fields.pinClassification,
+        .onPin = m_fields.onPin,
+        .onUnpin = m_fields.onUnpin,
+        .onReview = m_fields.onReview};
 }
 
 void TaskRow::redraw()

@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,11 +19,13 @@ class QToolButton;
 
 namespace quorell {
 
+class Clock;
 class StatusRing;
 class TaskContextLine;
 class TaskLabelsView;
 class WaitingMark;
 struct TaskMenuActions;
+struct TaskPinActions;
 
 // One task in the list: its tick or hand-off mark, the title, the context
 // line and the labels, and at most one trailing action. A click or Return
@@ -70,6 +73,9 @@ public:
     bool hasContext() const;
     // The actions of the context menu, as the card's menu lists them.
     TaskMenuActions menuActions() const;
+    // What assistive technology offers on the row: "Details" and the pins.
+    QStringList accessibleActionNames() const;
+    void doAccessibleAction(const QString &name);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -82,10 +88,13 @@ protected:
 private:
     void redraw();
     void relayOut();
+    TaskPinActions pinActions() const;
     static void call(const std::function<void()> &callback);
 
     Fields m_fields;
     TaskTimeSource m_time;
+    // The ring's time; only read while it paints.
+    std::unique_ptr<Clock> m_clock;
     bool m_hovering = false;
 
     QWidget *m_content;

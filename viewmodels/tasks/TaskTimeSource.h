@@ -1,19 +1,35 @@
 #pragma once
 
-#include "viewmodels/tasks/TaskCalendar.h"
+#include "base/async/Cancellation.h"
+#include "viewmodels/tasks/TasksViewModel.h"
 
+#include <QtCore/QDateTime>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quorell {
 
 class Clock;
 
-// The time a task view reads and waits on: the app's clock, and the user's
-// calendar as the task list reckons days (TasksViewModel's own).
+// The time a task view reads and waits on: the list's own, so that a test
+// that moves the list's clock moves its rows too. asClock() lends it to the
+// design system's controls that take a Clock.
 struct TaskTimeSource
 {
-    Clock &clock;
+    std::function<QDateTime()> now{};
     std::function<TaskCalendar()> calendar{};
+    std::function<QCoro::Task<void>(std::chrono::milliseconds duration, CancellationToken token)> sleep{};
+
+    std::unique_ptr<Clock> asClock() const;
+
+    static TaskTimeSource of(const TasksViewModel &viewModel)
+    {
+        const TasksViewModel::Dependencies &dependencies = viewModel.dependencies();
+        return {.now = dependencies.now, .calendar = dependencies.calendar, .sleep = dependencies.sleep};
+    }
 };
 
 } // namespace quorell

@@ -51,7 +51,11 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(520, 120);
         auto *column = new QVBoxLayout(window.get());
-        row = new TaskRow(std::move(fields), TaskTimeSource{.clock = clock, .calendar = [] { return TaskCalendar{}; }},
+        row = new TaskRow(std::move(fields),
+            TaskTimeSource{.now = [this] { return clock.now(); },
+                .calendar = [] { return TaskCalendar{}; },
+                .sleep = [this](std::chrono::milliseconds duration,
+                             CancellationToken token) { return clock.sleep(duration, std::move(token)); }},
             window.get());
         column->addWidget(row);
         column->addStretch();
@@ -160,6 +164,9 @@ TEST_F(TaskRowTest, TheMenuOffersEveryActionWithoutMovesAndReopenTicksBack)
     EXPECT_EQ(ticks, (QList<bool>{false, true}));
     actions.onDetails();
     EXPECT_EQ(details, 1);
+    EXPECT_EQ(row->accessibleActionNames().first(), u8("Details"));
+    row->doAccessibleAction(u8("Details"));
+    EXPECT_EQ(details, 2);
 }
 
 TEST_F(TaskRowTest, ARowWithContextStandsTaller)
