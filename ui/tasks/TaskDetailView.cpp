@@ -297,12 +297,8 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
             if (m_fields.onClose)
                 m_fields.onClose();
         });
-        close->raise();
         // Overlays the top trailing corner, above the scroll view.
-        auto *overlay = new QHBoxLayout;
-        overlay->addStretch();
-        overlay->addWidget(close);
-        groundLayout->insertLayout(0, overlay);
+        m_closeButton = close;
     }
 
     connect(&m_viewModel, &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
@@ -314,6 +310,15 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
 }
 
 TaskDetailView::~TaskDetailView() = default;
+
+void TaskDetailView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_closeButton) {
+        m_closeButton->move(width() - m_closeButton->width(), 0);
+        m_closeButton->raise();
+    }
+}
 
 std::optional<TaskItem> TaskDetailView::currentTask() const
 {

@@ -82,6 +82,9 @@ public:
     // The title button of a Slack task: the rename dialog.
     void beginRename();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void redraw();
     void redrawActionBar(const TaskItem &task, const TaskDetailState &state, const TaskLead &lead);
@@ -118,6 +121,7 @@ private:
     TaskOriginRow *m_source;
     TaskWriteBackLine *m_writeBack;
     QWidget *m_slack = nullptr;
+    QWidget *m_closeButton = nullptr;
     QVBoxLayout *m_sections;
 };
 
