@@ -4,6 +4,7 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
