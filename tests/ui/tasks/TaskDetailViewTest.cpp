@@ -6,6 +6,7 @@
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TaskDetailView.h"
 
+#include "tests/support/OpenedLinks.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -187,6 +188,30 @@ TEST_F(TaskDetailViewTest, TheTitleSummaryAndOriginFollowTheTask)
     EXPECT_FALSE(shown(u8("task-detail-thread")));
     EXPECT_FALSE(shown(u8("task-detail-source")));
     EXPECT_FALSE(shown(u8("task-detail-anothers-thread")));
+}
+
+TEST_F(TaskDetailViewTest, TheSourceRowOpensOnlyAWebAddressWithAHost)
+{
+    const auto fromGithub = [this](const QString &id, const QString &url) {
+        TaskItem item = task(id);
+        item.payload.source = u8("github");
+        item.payload.item = TaskGatheredItem{.url = QUrl(url), .repo = u8("o/web"), .number = 12};
+        return item;
+    };
+    loadWith({fromGithub(u8("t1"), u8("https://github.example/o/web/issues/12")),
+        fromGithub(u8("t2"), u8("file:///etc/passwd")), fromGithub(u8("t3"), u8("http://github.example/o/web/issues/12"))});
+    OpenedLinks links;
+    show(TaskDetailView::Host::sheet, u8("t1"));
+    ASSERT_TRUE(shown(u8("task-detail-source")));
+    click(child<QWidget>(u8("task-detail-source")));
+    EXPECT_EQ(links.opened, QList<QUrl>{QUrl(u8("https://github.example/o/web/issues/12"))});
+    for (const QString id : {u8("t2"), u8("t3")}) {
+        show(TaskDetailView::Host::sheet, id);
+        ASSERT_TRUE(shown(u8("task-detail-source")));
+        EXPECT_FALSE(child<QWidget>(u8("task-detail-source"))->isEnabled());
+        click(child<QWidget>(u8("task-detail-source")));
+    }
+    EXPECT_EQ(links.opened.size(), 1);
 }
 
 TEST_F(TaskDetailViewTest, ASlackTaskRenamesFromItsTitleAndShowsItsMessage)
