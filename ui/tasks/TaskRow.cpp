@@ -248,7 +248,8 @@ void TaskRow::redraw()
     m_tick->setObjectName(QStringLiteral("task-tick:") + task.id);
     m_tick->setIcon(symbolIcon(taskTickSymbol(task),
         stoneColor(task.isDone() ? StoneColor::textTertiary : StoneColor::textSecondary, *this)));
-    m_tick->setAccessibleName(task.status == QStringLiteral("done") ? QStringLiteral("Reopen") : QStringLiteral("Mark done"));
+    // The label says what the tick does: a closed task reopens too.
+    m_tick->setAccessibleName(task.isDone() ? QStringLiteral("Reopen") : QStringLiteral("Mark done"));
     m_tick->setAccessibleDescription(title);
     m_tick->setToolTip(m_tick->accessibleName());
 

@@ -105,7 +105,7 @@ TEST_F(TaskRowTest, EachStateShowsItsMarkTitleAndTrailingAction)
     const QList<Case> cases{
         {"open", std::nullopt, std::nullopt, true, false, u8("Mark done"), false, false, false, false},
         {"done", u8("done"), std::nullopt, true, true, u8("Reopen"), false, false, false, false},
-        {"closed", u8("closed"), std::nullopt, true, false, u8("Mark done"), false, false, false, false},
+        {"closed", u8("closed"), std::nullopt, true, false, u8("Reopen"), false, false, false, false},
         {"working", std::nullopt, working, false, false, u8("Mark done"), false, false, false, true},
         {"needs an answer", std::nullopt, needsAnswer, false, false, u8("Mark done"), true, false, true, false},
         {"finished", std::nullopt, finished, false, false, u8("Mark done"), false, true, true, false},
