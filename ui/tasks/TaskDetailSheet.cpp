@@ -5,16 +5,18 @@
 namespace quorell {
 
 TaskDetailSheet::TaskDetailSheet(TaskDetailView::Fields fields, TasksViewModel &viewModel,
-    AccessibilityAnnouncer &announcer, QWidget *parent)
+    TaskDetailView::Services services, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TaskDetailSheet"));
+    setWindowTitle(QStringLiteral("Task"));
     setWindowModality(Qt::WindowModal);
     fields.host = TaskDetailView::Host::sheet;
     fields.dismiss = [this] { accept(); };
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_detail = new TaskDetailView(std::move(fields), viewModel, announcer, this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_detail = new TaskDetailView(std::move(fields), viewModel, std::move(services), this);
     layout->addWidget(m_detail);
 }
 

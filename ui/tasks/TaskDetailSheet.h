@@ -14,7 +14,7 @@ class TaskDetailSheet final : public QDialog
 
 public:
     // fields.host and fields.dismiss are the sheet's own.
-    TaskDetailSheet(TaskDetailView::Fields fields, TasksViewModel &viewModel, AccessibilityAnnouncer &announcer,
+    TaskDetailSheet(TaskDetailView::Fields fields, TasksViewModel &viewModel, TaskDetailView::Services services,
         QWidget *parent = nullptr);
 
     TaskDetailView &detail() const { return *m_detail; }

@@ -10,14 +10,28 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
 
 namespace quorell {
 
+class Clock;
+class StatusRing;
+class TaskContextLine;
+class TaskLabelsView;
+class WaitingMark;
+struct TaskMenuActions;
+struct TaskPinActions;
+
 // One task in the list: its tick or hand-off mark, the title, the context
-// line and the labels, and at most one trailing action. It only shows and
-// reports; every change is a callback to the page. Object name
-// "task-row:<id>".
+// line and the labels, and at most one trailing action. A click or Return
+// opens the details; the context menu holds every action of the task (and
+// those a phone would offer by swiping). It only shows and reports: every
+// change is a callback to the page. Object name "task-row:<id>".
 class TaskRow final : public QWidget
 {
     Q_OBJECT
@@ -50,16 +64,48 @@ public:
     TaskRow(Fields fields, TaskTimeSource time, QWidget *parent = nullptr);
     ~TaskRow() override;
 
-    // A publish of the list hands the row its task afresh; the row keeps
-    // its focus and hover.
+    // A publish of the list hands the row its task afresh; the row stays the
+    // same widget, so its focus and hover survive.
     void setFields(Fields fields);
     const Fields &fields() const { return m_fields; }
 
+    // Whether the row shows a context line or labels, and so stands taller.
+    bool hasContext() const;
+    // The actions of the context menu, as the card's menu lists them.
+    TaskMenuActions menuActions() const;
+    // What assistive technology offers on the row: "Details" and the pins.
+    QStringList accessibleActionNames() const;
+    void doAccessibleAction(const QString &name);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
-    void rebuild();
+    void redraw();
+    void relayOut();
+    TaskPinActions pinActions() const;
+    static void call(const std::function<void()> &callback);
 
     Fields m_fields;
     TaskTimeSource m_time;
+    // The ring's time; only read while it paints.
+    std::unique_ptr<Clock> m_clock;
+    bool m_hovering = false;
+
+    QWidget *m_content;
+    QToolButton *m_tick;
+    WaitingMark *m_waiting;
+    StatusRing *m_ring;
+    QLabel *m_title;
+    TaskContextLine *m_context;
+    TaskLabelsView *m_labels;
+    QPushButton *m_openThread;
+    QPushButton *m_markDone;
 };
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "viewmodels/tasks/TaskCalendar.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
@@ -33,5 +34,9 @@ std::optional<TaskDueLabel> dueLabel(const TaskItem &task, const QDateTime &now,
 // or a time the day cannot hold.
 std::optional<QDateTime> dueTimeDate(const std::optional<QString> &dueTime, const QDateTime &day,
     const TaskCalendar &calendar);
+
+// A day with its abbreviated month and its year in the locale's order:
+// "Dec 15, 2027", "15. Dez. 2027".
+QString abbreviatedTaskDate(const QDate &day, const QLocale &locale = QLocale());
 
 } // namespace quorell

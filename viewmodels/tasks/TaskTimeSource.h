@@ -8,16 +8,22 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quorell {
 
+class Clock;
+
 // The time a task view reads and waits on: the list's own, so that a test
-// that moves the list's clock moves its rows too.
+// that moves the list's clock moves its rows too. asClock() lends it to the
+// design system's controls that take a Clock.
 struct TaskTimeSource
 {
     std::function<QDateTime()> now{};
     std::function<TaskCalendar()> calendar{};
     std::function<QCoro::Task<void>(std::chrono::milliseconds duration, CancellationToken token)> sleep{};
+
+    std::unique_ptr<Clock> asClock() const;
 
     static TaskTimeSource of(const TasksViewModel &viewModel)
     {
