@@ -1,22 +1,26 @@
 #pragma once
 
 #include "models/tasks/TaskMention.h"
+#include "ui/tasks/KeyedRows.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
 
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace quorell {
 
+class AppMentionGroup;
 class Clock;
+class MentionNoteRow;
 class TaskMentionsStore;
 
 // The mentions in the user's connected apps on the tasks page: one group per
-// app ("Mentions in GitHub", "Comments in Notion"...), in the order of the
-// apps' keys, each with a note when that app could not be fully checked, and
-// a row when the whole check failed. Shows nothing while there is nothing to
-// tell. Follows the store as it changes.
+// app, in the order of the apps' keys, and a row when the whole check
+// failed. Hidden while there is nothing to tell. Follows the store as it
+// changes.
 class AppMentionsSection final : public QWidget
 {
     Q_OBJECT
@@ -41,6 +45,9 @@ private:
     const Clock &m_clock;
     Callbacks m_callbacks;
     MentionWyrleNames m_names;
+    QVBoxLayout *m_layout;
+    KeyedRows<AppMentionGroup> m_groups;
+    MentionNoteRow *m_failed;
 };
 
 } // namespace quorell

@@ -2,14 +2,20 @@
 
 #include "models/tasks/TaskItem.h"
 #include "models/tasks/TaskRequests.h"
-#include "ui/tasks/TaskReviewRow.h"
+#include "ui/tasks/KeyedRows.h"
+#include "viewmodels/tasks/TaskReviewRows.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
+class QPushButton;
+class QVBoxLayout;
+
 namespace quorell {
+
+class TaskReviewRow;
 
 // "Still on today?" on the tasks page: "Keep all" and "Clear" for every task
 // listed, then a review row per task. Hidden while no task is listed; the
@@ -25,11 +31,19 @@ public:
     explicit TaskReviewPrompt(OnReview onReview, QWidget *parent = nullptr);
 
     // Rows are kept by task id across calls.
-    void setRows(QList<TaskReviewRow::Fields> rows);
+    void setRows(QList<TaskReviewRowFields> rows);
 
 private:
+    void reviewAll(TaskPinReviewAction action) const;
+    void reviewOne(const QString &taskId, TaskPinReviewAction action) const;
+
     OnReview m_onReview;
-    QList<TaskReviewRow::Fields> m_rows;
+    QList<TaskReviewRowFields> m_fields;
+    QVBoxLayout *m_layout;
+    QWidget *m_buttons;
+    QPushButton *m_keepAll;
+    QPushButton *m_clearAll;
+    KeyedRows<TaskReviewRow> m_rows;
 };
 
 } // namespace quorell
