@@ -40,6 +40,8 @@ AccessibleActionRow::AccessibleActionRow(QWidget *parent)
     // Qt keeps the factory for the whole process.
     static const bool installed = (QAccessible::installFactory(accessibleActionRowInterface), true);
     Q_UNUSED(installed);
+    // A row is as tall as its content, whatever room the list has.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void AccessibleActionRow::setAccessibleActions(QList<Action> actions)
