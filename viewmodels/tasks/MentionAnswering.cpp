@@ -13,9 +13,13 @@ namespace quorell::mentionanswering {
 
 namespace {
 
-QCoro::Task<void> reloadAfterMine(QPointer<TasksViewModel> tasks, NotificationBus &bus)
+// A "Mine" the backend took made a task that the list lacks.
+template <typename Store, typename Mention>
+QCoro::Task<void> answerThenReload(Store &store, QPointer<TasksViewModel> tasks, NotificationBus &bus,
+    Mention mention, bool mine)
 {
-    if (!tasks)
+    const bool answered = co_await store.answer(std::move(mention), mine);
+    if (!answered || !mine || !tasks)
         co_return;
     co_await tasks->reload();
     if (tasks)
@@ -27,30 +31,13 @@ QCoro::Task<void> reloadAfterMine(QPointer<TasksViewModel> tasks, NotificationBu
 QCoro::Task<void> answer(SlackMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus,
     SlackMention mention, bool mine)
 {
-    const QPointer<TasksViewModel> list(&tasks);
-    const bool answered = co_await store.answer(std::move(mention), mine);
-    if (answered && mine)
-        co_await reloadAfterMine(list, bus);
+    return answerThenReload(store, QPointer<TasksViewModel>(&tasks), bus, std::move(mention), mine);
 }
 
 QCoro::Task<void> answer(TaskMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus, TaskMention mention,
     bool mine)
 {
-    const QPointer<TasksViewModel> list(&tasks);
-    const bool answered = co_await store.answer(std::move(mention), mine);
-    if (answered && mine)
-        co_await reloadAfterMine(list, bus);
-}
-
-QCoro::Task<void> refresh(TasksViewModel &tasks, SlackMentionsStore &slack, TaskMentionsStore &apps)
-{
-    const QPointer<SlackMentionsStore> slackStore(&slack);
-    const QPointer<TaskMentionsStore> appStore(&apps);
-    co_await tasks.gatherFromConnectedApps();
-    if (slackStore)
-        co_await slackStore->refresh();
-    if (appStore)
-        co_await appStore->refresh();
+    return answerThenReload(store, QPointer<TasksViewModel>(&tasks), bus, std::move(mention), mine);
 }
 
 } // namespace quorell::mentionanswering

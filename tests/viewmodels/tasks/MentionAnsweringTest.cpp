@@ -23,7 +23,6 @@ protected:
     ~MentionAnsweringTest() override
     {
         loads.failWaiting(tasksCancellation());
-        gathers.failWaiting(tasksCancellation());
         pumpEvents();
     }
 
@@ -112,30 +111,6 @@ TEST_F(MentionAnsweringTest, AnAnswerWhileTheSameIsInFlightDoesNothing)
     stores.slackAnswers.fail(0);
     ASSERT_TRUE(pumpUntil([&] { return first.done; }));
     EXPECT_TRUE(loads.calls.isEmpty());
-}
-
-TEST_F(MentionAnsweringTest, RefreshRunsItsThreeStepsOneAfterAnother)
-{
-    TaskOutcome<void> refreshed;
-    auto running = collect(mentionanswering::refresh(*model, *stores.slack, *stores.apps), refreshed);
-    ASSERT_TRUE(pumpUntil([&] { return gathers.calls.size() == 1; }));
-    const qsizetype slackBefore = stores.slackLoads.count();
-    const qsizetype appsBefore = stores.appLoads.count();
-    gathers.calls[0].reply.finish();
-    ASSERT_TRUE(pumpUntil([&] { return loads.calls.size() == 1; }));
-    EXPECT_EQ(stores.slackLoads.count(), slackBefore);
-    loads.calls[0].reply.finish({});
-
-    ASSERT_TRUE(pumpUntil([&] { return stores.slackLoads.count() == slackBefore + 1; }));
-    EXPECT_EQ(stores.appLoads.count(), appsBefore);
-    // A failed Slack check shows in its section and the apps are checked all the same.
-    stores.slackLoads.fail(slackBefore);
-    ASSERT_TRUE(pumpUntil([&] { return stores.appLoads.count() == appsBefore + 1; }));
-    EXPECT_FALSE(refreshed.done);
-    stores.appLoads.succeed(appsBefore, TaskMentions{});
-    ASSERT_TRUE(pumpUntil([&] { return refreshed.done; }));
-    EXPECT_TRUE(stores.slack->loadFailed());
-    EXPECT_TRUE(refreshed.errorType.isEmpty());
 }
 
 } // namespace
