@@ -3,6 +3,7 @@
 #include "ui/tasks/TaskReviewPrompt.h"
 
 #include "tests/support/FakeClock.h"
+#include "tests/support/OpenedLinks.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
@@ -145,6 +146,37 @@ TEST_F(MentionSectionsViewTest, MineAndNotMineReachThePageWithTheRowsMention)
         plain = plain || label->text() == QStringLiteral("Can you check <b>this</b>?");
     EXPECT_TRUE(plain);
     grabAndSave(window, QStringLiteral("mention-sections"));
+}
+
+TEST_F(MentionSectionsViewTest, OnlyHttpsItemsOfferTheirLink)
+{
+    OpenedLinks catcher;
+    TaskMention plain = MentionStoresFixture::appMentionAt(QStringLiteral("linear"), QStringLiteral("l1"));
+    plain.url = QUrl(QStringLiteral("http://linear.example/l1"));
+    SlackMention linked = MentionStoresFixture::slackMentionAt(QStringLiteral("k1"));
+    linked.permalink = QUrl(QStringLiteral("https://slack.example/archives/C1/p1"));
+    stores.loadSlack({linked, MentionStoresFixture::slackMentionAt(QStringLiteral("k2"))});
+    stores.loadApps({MentionStoresFixture::appMentionAt(QStringLiteral("github"), QStringLiteral("g1")), plain});
+
+    const auto linkOf = [](QWidget &row) -> QAbstractButton * {
+        for (QAbstractButton *button : row.findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->text().startsWith(QStringLiteral("Open in ")))
+                return button;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(linkOf(shown<SlackMentionRow>(QStringLiteral("slack-mention:k2"))), nullptr);
+    EXPECT_EQ(linkOf(shown<TaskMentionRow>(QStringLiteral("task-mention:linear:l1"))), nullptr);
+    QAbstractButton *slackLink = linkOf(shown<SlackMentionRow>(QStringLiteral("slack-mention:k1")));
+    QAbstractButton *githubLink = linkOf(shown<TaskMentionRow>(QStringLiteral("task-mention:github:g1")));
+    ASSERT_NE(slackLink, nullptr);
+    ASSERT_NE(githubLink, nullptr);
+    EXPECT_EQ(githubLink->text(), QStringLiteral("Open in GitHub"));
+    clickThroughWindow(*slackLink);
+    clickThroughWindow(*githubLink);
+    EXPECT_EQ(catcher.opened,
+        (QList<QUrl>{QUrl(QStringLiteral("https://slack.example/archives/C1/p1")),
+            QUrl(QStringLiteral("https://example.com/g1"))}));
 }
 
 TEST_F(MentionSectionsViewTest, ARowInFlightIsInertAndStaysTheSameWidget)
