@@ -1,10 +1,8 @@
 #include "ui/tasks/AppMentionGroup.h"
 
-#include "ui/design/AccessibleHeading.h"
-#include "ui/design/Typography.h"
 #include "ui/tasks/MentionNoteRow.h"
 #include "ui/tasks/TaskMentionRow.h"
-#include "ui/timeline/TimelineRowLabel.h"
+#include "ui/tasks/TaskSectionHeading.h"
 #include "viewmodels/tasks/MentionRowTexts.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -19,11 +17,10 @@ AppMentionGroup::AppMentionGroup(const Clock &clock, Callbacks callbacks, QWidge
     , m_clock(clock)
     , m_callbacks(std::move(callbacks))
     , m_layout(new QVBoxLayout(this))
-    , m_heading(timelineRowLabel(appHeadline(this), StoneColor::textSecondary, this))
+    , m_heading(taskSectionHeading(QString(), this))
     , m_rows(*m_layout)
     , m_note(new MentionNoteRow(this))
 {
-    markAsAccessibleHeading(*m_heading);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_heading);

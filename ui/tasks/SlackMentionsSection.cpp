@@ -1,11 +1,9 @@
 #include "ui/tasks/SlackMentionsSection.h"
 
 #include "services/slack/SlackMentionsStore.h"
-#include "ui/design/AccessibleHeading.h"
-#include "ui/design/Typography.h"
 #include "ui/tasks/MentionNoteRow.h"
 #include "ui/tasks/SlackMentionRow.h"
-#include "ui/timeline/TimelineRowLabel.h"
+#include "ui/tasks/TaskSectionHeading.h"
 #include "viewmodels/tasks/MentionSections.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -15,18 +13,6 @@
 
 namespace quorell {
 
-namespace {
-
-QLabel *slackSectionHeading(QWidget *parent)
-{
-    QLabel *heading = timelineRowLabel(appHeadline(parent), StoneColor::textSecondary, parent);
-    markAsAccessibleHeading(*heading);
-    heading->setText(QStringLiteral("Mentions in Slack"));
-    return heading;
-}
-
-} // namespace
-
 SlackMentionsSection::SlackMentionsSection(const SlackMentionsStore &store, const Clock &clock, Callbacks callbacks,
     QWidget *parent)
     : QWidget(parent)
@@ -34,7 +20,7 @@ SlackMentionsSection::SlackMentionsSection(const SlackMentionsStore &store, cons
     , m_clock(clock)
     , m_callbacks(std::move(callbacks))
     , m_layout(new QVBoxLayout(this))
-    , m_heading(slackSectionHeading(this))
+    , m_heading(taskSectionHeading(QStringLiteral("Mentions in Slack"), this))
     , m_rows(*m_layout)
     , m_note(new MentionNoteRow(this))
 {

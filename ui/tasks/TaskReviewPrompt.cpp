@@ -1,11 +1,9 @@
 #include "ui/tasks/TaskReviewPrompt.h"
 
-#include "ui/design/AccessibleHeading.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
-#include "ui/design/Typography.h"
 #include "ui/tasks/TaskReviewRow.h"
-#include "ui/timeline/TimelineRowLabel.h"
+#include "ui/tasks/TaskSectionHeading.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -24,9 +22,7 @@ TaskReviewPrompt::TaskReviewPrompt(OnReview onReview, QWidget *parent)
     , m_rows(*m_layout)
 {
     setObjectName(QStringLiteral("TaskReviewPrompt"));
-    QLabel *heading = timelineRowLabel(appHeadline(this), StoneColor::textSecondary, this);
-    markAsAccessibleHeading(*heading);
-    heading->setText(QStringLiteral("Still on today?"));
+    QLabel *heading = taskSectionHeading(QStringLiteral("Still on today?"), this);
 
     auto *buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 4, 0, 4);

@@ -216,7 +216,9 @@ TEST_F(MentionSectionsViewTest, AppNotesAndTheFailedCheckOfferTryAgain)
             QStringLiteral("Some Notion items may be missing: not everything could be checked this time.")}));
     EXPECT_NE(window.findChild<QWidget *>(QStringLiteral("app-mentions:linear")), nullptr);
 
+    stores.loadSlack({}, false);
     stores.failApps();
+    grabAndSave(window, QStringLiteral("mention-notes"));
     int tries = 0;
     for (MentionNoteRow *note : apps->findChildren<MentionNoteRow *>()) {
         if (note->isVisible() && note->offersTryAgain()) {
