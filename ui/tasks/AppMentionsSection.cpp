@@ -5,6 +5,9 @@
 #include "ui/tasks/MentionNoteRow.h"
 #include "viewmodels/tasks/MentionSections.h"
 
+#include "ui/tasks/SectionVisibility.h"
+
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 
 #include <utility>
@@ -55,7 +58,14 @@ void AppMentionsSection::redraw()
     for (qsizetype i = 0; i < groups.size(); ++i)
         groups[i]->setState(state.groups[i]);
     m_failed->setVisible(state.loadFailed);
-    setVisible(state.shows());
+    showSection(*this, state.shows());
+}
+
+void AppMentionsSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (placedSection(*event))
+        redraw();
 }
 
 } // namespace quorell

@@ -38,6 +38,9 @@ public:
 
     void setWyrleNames(MentionWyrleNames names);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void redraw();
 

@@ -6,6 +6,9 @@
 #include "ui/tasks/TaskSectionHeading.h"
 #include "viewmodels/tasks/MentionSections.h"
 
+#include "ui/tasks/SectionVisibility.h"
+
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -71,7 +74,14 @@ void SlackMentionsSection::redraw()
             StoneColor::textTertiary, std::nullopt);
     }
     m_note->setVisible(state.note != Note::none);
-    setVisible(state.shows());
+    showSection(*this, state.shows());
+}
+
+void SlackMentionsSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (placedSection(*event))
+        redraw();
 }
 
 } // namespace quorell

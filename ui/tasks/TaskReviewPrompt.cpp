@@ -5,6 +5,9 @@
 #include "ui/tasks/TaskReviewRow.h"
 #include "ui/tasks/TaskSectionHeading.h"
 
+#include "ui/tasks/SectionVisibility.h"
+
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -54,7 +57,7 @@ void TaskReviewPrompt::setRows(QList<TaskReviewRowFields> rows)
     for (qsizetype i = 0; i < placed.size(); ++i)
         placed[i]->setFields(m_fields[i]);
     m_buttons->setEnabled(!anyReviewRowSaving(m_fields));
-    setVisible(!m_fields.isEmpty());
+    showSection(*this, !m_fields.isEmpty());
 }
 
 void TaskReviewPrompt::reviewAll(TaskPinReviewAction action) const
@@ -73,6 +76,13 @@ void TaskReviewPrompt::reviewOne(const QString &taskId, TaskPinReviewAction acti
             return;
         }
     }
+}
+
+void TaskReviewPrompt::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (placedSection(*event))
+        showSection(*this, !m_fields.isEmpty());
 }
 
 } // namespace quorell

@@ -33,6 +33,9 @@ public:
     // Rows are kept by task id across calls.
     void setRows(QList<TaskReviewRowFields> rows);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void reviewAll(TaskPinReviewAction action) const;
     void reviewOne(const QString &taskId, TaskPinReviewAction action) const;

@@ -124,6 +124,24 @@ TEST_F(MentionSectionsViewTest, SectionsShowOnlyWhatTheStoresHold)
     EXPECT_EQ(slackChecks, 1);
 }
 
+TEST_F(MentionSectionsViewTest, ASectionMadeBeforeItsPlaceShowsOnlyOncePlaced)
+{
+    stores.loadSlack({MentionStoresFixture::slackMentionAt(QStringLiteral("k1"))});
+    stores.loadApps({});
+    auto *early = new SlackMentionsSection(*stores.slack, clock, {.onAnswer = {}, .onCheckAgain = {}});
+    auto *empty = new AppMentionsSection(*stores.apps, clock, {.onAnswer = {}, .onCheckAgain = {}});
+    auto *prompt = new TaskReviewPrompt({});
+    prompt->setRows({reviewFields(QStringLiteral("t1"))});
+    EXPECT_FALSE(early->isVisible());
+    EXPECT_FALSE(prompt->isVisible());
+    window.layout()->addWidget(early);
+    window.layout()->addWidget(empty);
+    window.layout()->addWidget(prompt);
+    EXPECT_TRUE(early->isVisible());
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_TRUE(prompt->isVisible());
+}
+
 TEST_F(MentionSectionsViewTest, MineAndNotMineReachThePageWithTheRowsMention)
 {
     stores.loadSlack({MentionStoresFixture::slackMentionAt(QStringLiteral("k1")),
