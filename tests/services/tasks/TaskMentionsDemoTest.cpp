@@ -108,7 +108,8 @@ TEST_F(TaskMentionsDemoTest, TheSeededMentionAnsweredDuringAReloadStaysGone)
     runTask(studio->refresh());
     runTask(everyWyrle->refresh());
     ASSERT_EQ(studio->mentions().size(), 1);
-    ASSERT_EQ(everyWyrle->mentions().size(), 1);
+    // The Studio's GitHub mention and the Personal wyrle's Notion comment.
+    ASSERT_EQ(everyWyrle->mentions().size(), 2);
     const TaskMention seeded = studio->mentions().first();
 
     // The reload the backend holds left before the answer was taken.
@@ -122,7 +123,8 @@ TEST_F(TaskMentionsDemoTest, TheSeededMentionAnsweredDuringAReloadStaysGone)
     EXPECT_TRUE(studio->mentions().isEmpty());
 
     EXPECT_FALSE(runTask(everyWyrle->answer(seeded, false)));
-    EXPECT_TRUE(everyWyrle->mentions().isEmpty()) << "the backend no longer has it open";
+    ASSERT_EQ(everyWyrle->mentions().size(), 1) << "the backend no longer has it open";
+    EXPECT_EQ(everyWyrle->mentions().first().app, u8("notion"));
     EXPECT_EQ(everyWyrle->answerFailedId(), std::nullopt);
     EXPECT_EQ(announcer.texts(), (QStringList{u8("Added to tasks"), u8("That item isn't open in this wyrle any more.")}));
 }

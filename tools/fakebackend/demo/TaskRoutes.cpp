@@ -290,6 +290,9 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     const QJsonObject seed = fixture(QStringLiteral("demo/tasks.json")).object();
     book->tasks = demoSeededTasks(seed[QStringLiteral("tasks")].toArray());
     book->mentions = seed[QStringLiteral("mentions")].toArray();
+    // Comments in the other connected apps, beside the GitHub mention.
+    for (const QJsonValue &comment : fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())
+        book->mentions.append(comment);
 
     backend.on("GET", "/api/v1/tasks").always(signedIn(store, [book](const Request &) {
         return Reply::json(book->tasks);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+namespace quorell {
+
+// A row that assistive technology reads as one element: named by its
+// accessible name, its children hidden, offering the actions it is given.
+class AccessibleActionRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Action
+    {
+        QString name;
+        std::function<void()> run;
+    };
+
+    explicit AccessibleActionRow(QWidget *parent = nullptr);
+
+    void setAccessibleActions(QList<Action> actions);
+    QStringList accessibleActionNames() const;
+    // Runs the action of that name, if offered.
+    void runAccessibleAction(const QString &name) const;
+
+private:
+    QList<Action> m_actions;
+};
+
+} // namespace quorell
