@@ -480,6 +480,11 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
+        .makeThisMacPage = [this](QWidget *parent) {
+            QWidget *page = makeThisMacSettingsPane(std::nullopt, {.platform = platform, .session = session, .chats = chats});
+            page->setParent(parent);
+            return page;
+        },
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),

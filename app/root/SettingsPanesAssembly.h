@@ -2,6 +2,10 @@
 
 #include "models/navigation/SettingsPane.h"
 
+#include <QtCore/QString>
+
+#include <optional>
+
 class QWidget;
 
 namespace quorell {
@@ -25,6 +29,9 @@ struct SettingsPanesServices
 // This computer, appearance, notifications and about.
 QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
                              const SettingsPanesServices &services);
+// The This Computer pane with the line under its heading, if any; also what
+// the main window's local files pages show.
+QWidget *makeThisMacSettingsPane(const std::optional<QString> &notice, const SettingsPanesServices &services);
 // The account and learning panes.
 QWidget *makeAccountSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
                                  const SettingsPanesServices &services);
