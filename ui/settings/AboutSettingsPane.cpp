@@ -69,7 +69,8 @@ AboutSettingsPane::AboutSettingsPane(const Services &services, std::optional<Leg
 
     SettingsFormSection *links = form->addSection();
     const auto addLink = [this, links](const QString &title, const QString &name, std::function<void()> open) {
-        auto *link = new QPushButton(title + QStringLiteral("  ›"));
+        // A button reads "&" as its mnemonic's mark.
+        auto *link = new QPushButton(QString(title).replace(u'&', QStringLiteral("&&")));
         link->setObjectName(name);
         link->setFlat(true);
         link->setStyleSheet(QStringLiteral("text-align: left"));

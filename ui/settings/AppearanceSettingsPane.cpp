@@ -69,6 +69,7 @@ AppearanceSettingsPane::AppearanceSettingsPane(ThemeManager &theme, TypographyMa
     m_typographySection = form->addSection(tr("Typography"));
     m_voice = new QComboBox;
     m_voice->setObjectName(QStringLiteral("appearance.voice"));
+    m_voice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const TypographyVariant preset : appearancePanePresets)
         m_voice->addItem(QString(), static_cast<int>(preset));
     m_typographySection->addRow(appearancePaneRow(tr("Voice"), m_voice));

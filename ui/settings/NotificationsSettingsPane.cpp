@@ -31,7 +31,11 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
     SettingsFormSection *push = form->addSection({}, tr("Push notifications tell you about new messages."));
     m_push = new QCheckBox(tr("Push notifications"));
     m_push->setObjectName(QStringLiteral("notifications.push"));
-    push->addRow(m_push);
+    auto *pushRow = new QWidget;
+    auto *pushLayout = new QHBoxLayout(pushRow);
+    pushLayout->setContentsMargins(0, 0, 0, 0);
+    pushLayout->addWidget(m_push, 0, Qt::AlignLeft);
+    push->addRow(pushRow);
     m_loading = new SmallSpinner;
     push->addRow(m_loading);
     m_saveError = new QLabel(tr("Couldn't save your notification settings. Try again."), push);

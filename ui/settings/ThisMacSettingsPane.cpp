@@ -1,5 +1,6 @@
 #include "ui/settings/ThisMacSettingsPane.h"
 
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/StatusDot.h"
@@ -80,11 +81,12 @@ ThisMacSettingsPane::ThisMacSettingsPane(ThisMacPaneModel &model, const std::opt
     agentLayout->setSpacing(2);
     m_agents = new QCheckBox(tr("Let agents work on this computer"), agentRow);
     m_agents->setObjectName(QStringLiteral("thisMac.agents"));
-    agentLayout->addWidget(m_agents);
+    // Its own width: a click beside the text is no click on the switch.
+    agentLayout->addWidget(m_agents, 0, Qt::AlignLeft);
     auto *statusLine = new QHBoxLayout;
     statusLine->setSpacing(4);
     m_agentDot = new StatusDot(QColor(), QString(), agentRow);
-    m_agentDot->setAccessibleName(QString());
+    hideFromAccessibility(*m_agentDot);
     m_agentStatus = thisMacCaption(agentRow);
     m_agentStatus->setObjectName(QStringLiteral("thisMac.agentStatus"));
     statusLine->addWidget(m_agentDot, 0, Qt::AlignVCenter);
@@ -101,7 +103,7 @@ ThisMacSettingsPane::ThisMacSettingsPane(ThisMacPaneModel &model, const std::opt
     m_login->setObjectName(QStringLiteral("thisMac.openAtLogin"));
     m_loginCaption = thisMacCaption(loginRow);
     m_loginCaption->setObjectName(QStringLiteral("thisMac.openAtLoginCaption"));
-    loginLayout->addWidget(m_login);
+    loginLayout->addWidget(m_login, 0, Qt::AlignLeft);
     loginLayout->addWidget(m_loginCaption);
     switches->addRow(loginRow);
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) { m_model.setOpensAtLogin(on); });
@@ -115,6 +117,10 @@ ThisMacSettingsPane::ThisMacSettingsPane(ThisMacPaneModel &model, const std::opt
     auto *add = new QPushButton(tr("Add Folder…"));
     add->setObjectName(QStringLiteral("thisMac.addFolder"));
     m_folders->setHeaderAccessory(add);
+    m_folderRows = new QWidget;
+    new QVBoxLayout(m_folderRows);
+    m_folderRows->layout()->setContentsMargins(0, 0, 0, 0);
+    m_folders->addRow(m_folderRows);
     connect(add, &QPushButton::clicked, this, [this] {
         m_chooseFolder(this, [pane = QPointer<ThisMacSettingsPane>(this)](const QString &path) {
             if (pane)
@@ -125,6 +131,10 @@ ThisMacSettingsPane::ThisMacSettingsPane(ThisMacPaneModel &model, const std::opt
     m_credentials = form->addSection(tr("Credentials for provider Detect"),
         tr("Quorell reads provider credentials from these when you use Detect. They aren't among the folders agents can use."));
     m_credentials->footerLabel()->setFont(appFootnote(this));
+    m_credentialRows = new QWidget;
+    new QVBoxLayout(m_credentialRows);
+    m_credentialRows->layout()->setContentsMargins(0, 0, 0, 0);
+    m_credentials->addRow(m_credentialRows);
 
     connect(&m_model, &ThisMacPaneModel::changed, this, &ThisMacSettingsPane::follow);
     followColorScheme(*this, [this](ColorScheme) { follow(); });
@@ -153,32 +163,26 @@ void ThisMacSettingsPane::follow()
         thisMacInkLabel(*m_loginCaption, caption->ink);
     }
 
-    fillFolders(*m_folders, false);
-    fillFolders(*m_credentials, true);
+    fillFolders(*m_folderRows, false);
+    fillFolders(*m_credentialRows, true);
     m_credentials->setVisible(!m_model.credentialFolders().isEmpty());
     if (m_model.refusedFolderPath() && !m_refusal)
         showRefusal();
 }
 
-void ThisMacSettingsPane::fillFolders(SettingsFormSection &section, bool credentials)
+void ThisMacSettingsPane::fillFolders(QWidget &rows, bool credentials)
 {
-    QWidget *&rows = credentials ? m_credentialRows : m_folderRows;
     const QList<FileAccessManager::AllowedFolder> &folders =
         credentials ? m_model.credentialFolders() : m_model.allowedFolders();
-    delete rows;
-    rows = nullptr;
-    if (folders.isEmpty())
-        return;
-    rows = new QWidget;
-    auto *column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
+    qDeleteAll(rows.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     for (const FileAccessManager::AllowedFolder &folder : folders) {
-        auto *row = new QWidget(rows);
+        auto *row = new QWidget(&rows);
         row->setObjectName((credentials ? QStringLiteral("thisMac.credential:") : QStringLiteral("thisMac.folder:")) + folder.path);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(12);
         auto *icon = new QLabel(row);
+        hideFromAccessibility(*icon);
         icon->setPixmap(symbolIcon(credentials ? u"key" : u"folder", stoneColor(StoneColor::textSecondary, *this))
                             .pixmap(16, 16));
         line->addWidget(icon);
@@ -197,9 +201,11 @@ void ThisMacSettingsPane::fillFolders(SettingsFormSection &section, bool credent
                 credentials ? m_model.removeCredentialFolder(id) : m_model.removeAllowedFolder(id);
             }, Qt::QueuedConnection);
         });
-        column->addWidget(row);
+        rows.layout()->addWidget(row);
+        row->show();
     }
-    section.addRow(rows);
+    // No placeholder for an empty list: the box goes with its rows.
+    rows.setVisible(!folders.isEmpty());
 }
 
 void ThisMacSettingsPane::showRefusal()

@@ -36,7 +36,7 @@ public:
 
 private:
     void follow();
-    void fillFolders(SettingsFormSection &section, bool credentials);
+    void fillFolders(QWidget &rows, bool credentials);
     void showRefusal();
 
     ThisMacPaneModel &m_model;
@@ -48,8 +48,8 @@ private:
     QLabel *m_loginCaption;
     SettingsFormSection *m_folders;
     SettingsFormSection *m_credentials;
-    QWidget *m_folderRows = nullptr;
-    QWidget *m_credentialRows = nullptr;
+    QWidget *m_folderRows;
+    QWidget *m_credentialRows;
     QMessageBox *m_refusal = nullptr;
 };
 

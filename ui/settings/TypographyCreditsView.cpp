@@ -112,8 +112,7 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     names->addWidget(typographyCreditsText(QStringLiteral("OpenDyslexic 3"), appSubheadlineMedium(page), StoneColor::text, card));
     names->addWidget(typographyCreditsText(tr("by") + u' ' + typographyCreditsAuthor + QStringLiteral(" · SIL OFL 1.1"),
         appCaption(page), StoneColor::textTertiary, card));
-    fontRow->addLayout(names);
-    fontRow->addStretch(1);
+    fontRow->addLayout(names, 1);
     cardColumn->addLayout(fontRow);
     cardColumn->addWidget(typographyCreditsText(
         tr("OpenDyslexic 3 is the only typeface Quorell ships with it. It is included as an accessibility affordance for "
@@ -137,7 +136,11 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
         heading->setObjectName(QStringLiteral("typographyCredits.licenseHeading"));
         licenseColumn->addWidget(heading);
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPointSizeF(appFootnote(page).pointSizeF());
+        const QFont footnote = appFootnote(page);
+        if (footnote.pixelSize() > 0)
+            mono.setPixelSize(footnote.pixelSize());
+        else
+            mono.setPointSizeF(footnote.pointSizeF());
         QLabel *text = typographyCreditsText(license, mono, StoneColor::textTertiary, page);
         text->setObjectName(QStringLiteral("typographyCredits.license"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -87,14 +87,14 @@ TEST_F(ThisMacPaneView, SwitchesShowTheStateAndActOnlyOnClicks)
     EXPECT_FALSE(agents->isChecked());
     EXPECT_EQ(named<QLabel>(pane, u"thisMac.agentStatus"_s)->text(), u"Off"_s);
     EXPECT_TRUE(agentSwitches.isEmpty());
-    QTest::mouseClick(agents, Qt::LeftButton, {}, QPoint(8, agents->height() / 2));
+    QTest::mouseClick(agents, Qt::LeftButton);
     EXPECT_EQ(agentSwitches, QList<bool>{true});
 
     auto *login = named<QCheckBox>(pane, u"thisMac.openAtLogin"_s);
     EXPECT_FALSE(login->isChecked());
     EXPECT_TRUE(named<QLabel>(pane, u"thisMac.openAtLoginCaption"_s)->isHidden());
     loginItem.changesSucceed = false;
-    QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(8, login->height() / 2));
+    QTest::mouseClick(login, Qt::LeftButton);
     // The switch shows what the desktop holds after the failed attempt.
     EXPECT_FALSE(login->isChecked());
     auto *caption = named<QLabel>(pane, u"thisMac.openAtLoginCaption"_s);
