@@ -41,6 +41,7 @@ public:
     {
     }
 
+    // Before the model, which reads it as it is made.
     XdgAutostartLoginItem loginItem = XdgAutostartLoginItem::live();
     ThisMacPaneModel model;
 };
@@ -82,17 +83,11 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
                 },
         });
     }
-    case SettingsPane::about: {
-        std::optional<LegalPage> initial;
-        if (arguments.request == WorkspaceTabType::terms())
-            initial = LegalPage::terms;
-        else if (arguments.request == WorkspaceTabType::privacy())
-            initial = LegalPage::privacy;
+    case SettingsPane::about:
         return new AboutSettingsPane({.info = *services.platform.info,
                                          .makeLegalPage = legalPagePlaceholder(),
                                          .resourceFolder = settingsPanesResourceFolder()},
-            initial);
-    }
+            AboutSettingsPane::initialPageFor(arguments.request));
     default: return nullptr;
     }
 }

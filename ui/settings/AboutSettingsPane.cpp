@@ -91,6 +91,15 @@ AboutSettingsPane::AboutSettingsPane(const Services &services, std::optional<Leg
         push(m_makeLegalPage(*initialPage, true, nullptr), aboutPaneLegalTitle(*initialPage));
 }
 
+std::optional<LegalPage> AboutSettingsPane::initialPageFor(const std::optional<WorkspaceTabType> &request)
+{
+    if (request == WorkspaceTabType::terms())
+        return LegalPage::terms;
+    if (request == WorkspaceTabType::privacy())
+        return LegalPage::privacy;
+    return std::nullopt;
+}
+
 QWidget *AboutSettingsPane::currentPage() const
 {
     return m_stack->currentWidget();

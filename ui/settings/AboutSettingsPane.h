@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/workspace/WorkspaceTab.h"
 #include "ui/settings/LegalPage.h"
 
 #include <QtWidgets/QWidget>
@@ -30,6 +31,9 @@ public:
     };
 
     AboutSettingsPane(const Services &services, std::optional<LegalPage> initialPage, QWidget *parent = nullptr);
+
+    // The legal page a request opens the pane on: terms or privacy, else none.
+    static std::optional<LegalPage> initialPageFor(const std::optional<WorkspaceTabType> &request);
 
     // The page on top, the pane's own form when nothing is pushed.
     QWidget *currentPage() const;

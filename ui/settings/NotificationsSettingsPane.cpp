@@ -103,7 +103,8 @@ void NotificationsSettingsPane::save()
     m_saves.startNow([pane = QPointer<NotificationsSettingsPane>(this), animatedBackgrounds](CancellationToken) -> QCoro::Task<void> {
         if (!pane)
             co_return;
-        const std::optional<User> saved = co_await pane->m_model->save(animatedBackgrounds);
+        QCoro::Task<std::optional<User>> saving = pane->m_model->save(animatedBackgrounds);
+        const std::optional<User> saved = co_await std::move(saving);
         if (pane && saved)
             pane->m_services.adoptUser(*saved);
     });

@@ -88,6 +88,20 @@ TEST(AboutSettingsPaneTest, ALegalRequestPushesItsPageOnceAndDoneReturns)
     EXPECT_TRUE(test::saveGrab(pane.grab().toImage(), u"AboutSettingsPaneCredits"_s));
 }
 
+TEST(AboutSettingsPaneTest, OnlyTermsAndPrivacyOpenALegalPage)
+{
+    using T = WorkspaceTabType;
+    const std::pair<std::optional<WorkspaceTabType>, std::optional<LegalPage>> cases[] = {
+        {T::terms(), LegalPage::terms},
+        {T::privacy(), LegalPage::privacy},
+        {T::usage(), std::nullopt},
+        {T::settings(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AboutSettingsPane::initialPageFor(c.first), c.second);
+}
+
 TEST(AboutSettingsPaneTest, TheLicenceIsReadFromFontsThenTheTopAndOnlyAsUtf8)
 {
     QTemporaryDir folder;
