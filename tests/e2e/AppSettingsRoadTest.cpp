@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -19,14 +20,31 @@ class AppSettingsRoad : public testing::TestWithParam<QSize>
 {
 };
 
-// Where the login item's entry lands for the session the road runs in.
-QString appSettingsAutostartEntry()
+// The login item's folder for the road alone: the person's own autostart
+// entries are never touched, whatever session the road runs in.
+class AppSettingsConfigHome
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(configHome))
-        configHome = QDir::home().filePath(QStringLiteral(".config"));
-    return QDir(configHome).filePath(QStringLiteral("autostart/quorell.desktop"));
-}
+public:
+    AppSettingsConfigHome()
+        : m_saved(qgetenv("XDG_CONFIG_HOME"))
+        , m_wasSet(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
+    }
+    ~AppSettingsConfigHome()
+    {
+        if (m_wasSet)
+            qputenv("XDG_CONFIG_HOME", m_saved);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    QString autostartEntry() const { return m_folder.filePath(QStringLiteral("autostart/quorell.desktop")); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
 
 } // namespace
 
@@ -40,8 +58,8 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    const QString entry = appSettingsAutostartEntry();
-    QFile::remove(entry);
+    const AppSettingsConfigHome configHome;
+    const QString entry = configHome.autostartEntry();
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("This Computer")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Open Quorell at login")));
