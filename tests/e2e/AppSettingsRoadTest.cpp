@@ -3,7 +3,6 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
