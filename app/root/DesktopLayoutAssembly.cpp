@@ -129,6 +129,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         factory.panes.providerKeys = [make = collaborators.makeProviderKeysPage](const ShellPaneChoice &,
                                          ShellContentModel &, QWidget *parent) { return make(parent); };
     }
+    if (collaborators.makeThisMacPage) {
+        factory.panes.thisMac = [make = collaborators.makeThisMacPage](const ShellPaneChoice &, ShellContentModel &,
+                                    QWidget *parent) { return make(parent); };
+    }
     if (collaborators.makeAgentForm) {
         factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
         ShellAgentsStackMakers agentsStackPages;

@@ -54,6 +54,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
     // The AI connections page; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The This Computer pane the local files pages show; without it its placeholder stays.
+    std::function<QWidget *(QWidget *parent)> makeThisMacPage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.

@@ -18,24 +18,46 @@ TypographyManager::TypographyManager(UserDefaults &defaults, const QString &reso
 
 void TypographyManager::setVariant(TypographyVariant variant)
 {
-    if (variant == m_selection.variant)
-        return;
-    m_selection.variant = variant;
-    m_defaults.setString(variantKey, json::rawValue(variant));
-    m_notifier.notify(Field::variant);
+    if (storeVariant(variant))
+        m_notifier.notify(Field::variant);
 }
 
 void TypographyManager::setCustomFontFamily(const std::optional<QString> &family)
 {
+    if (storeCustomFontFamily(family))
+        m_notifier.notify(Field::customFontFamily);
+}
+
+void TypographyManager::setSelection(const TypographySelection &selection)
+{
+    const bool familyChanged = storeCustomFontFamily(selection.customFontFamily);
+    const bool variantChanged = storeVariant(selection.variant);
+    if (familyChanged)
+        m_notifier.notify(Field::customFontFamily);
+    if (variantChanged)
+        m_notifier.notify(Field::variant);
+}
+
+bool TypographyManager::storeVariant(TypographyVariant variant)
+{
+    if (variant == m_selection.variant)
+        return false;
+    m_selection.variant = variant;
+    m_defaults.setString(variantKey, json::rawValue(variant));
+    return true;
+}
+
+bool TypographyManager::storeCustomFontFamily(const std::optional<QString> &family)
+{
     std::optional<QString> normalized = text::trimmedNonEmpty(family);
     if (normalized == m_selection.customFontFamily)
-        return;
+        return false;
     m_selection.customFontFamily = std::move(normalized);
     if (m_selection.customFontFamily)
         m_defaults.setString(customFamilyKey, *m_selection.customFontFamily);
     else
         m_defaults.remove(customFamilyKey);
-    m_notifier.notify(Field::customFontFamily);
+    return true;
 }
 
 } // namespace quorell

@@ -32,6 +32,9 @@ public:
     // whitespace and line breaks; nothing left removes it.
     void setVariant(TypographyVariant variant);
     void setCustomFontFamily(const std::optional<QString> &family);
+    // Both at once, the family written first: each change is told only once
+    // both are held, so whoever rebuilds on the key does it once.
+    void setSelection(const TypographySelection &selection);
 
     enum class Field { variant, customFontFamily };
 
@@ -39,6 +42,10 @@ Q_SIGNALS:
     void changed(TypographyManager::Field field);
 
 private:
+    // Each writes a change without telling it; true when there was one.
+    bool storeVariant(TypographyVariant variant);
+    bool storeCustomFontFamily(const std::optional<QString> &family);
+
     FieldNotifier<TypographyManager, Field> m_notifier{*this, &TypographyManager::changed};
     UserDefaults &m_defaults;
     TypographySelection m_selection;

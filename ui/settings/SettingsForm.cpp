@@ -9,6 +9,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -80,6 +81,17 @@ void SettingsFormSection::addRow(QWidget *row)
     m_rowWidgets.append(row);
     row->installEventFilter(this);
     showHairlinesBetweenShownRows();
+}
+
+void SettingsFormSection::setHeaderAccessory(QWidget *accessory)
+{
+    Q_ASSERT(m_header);
+    auto *row = new QWidget(this);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    delete layout()->replaceWidget(m_header, row); // the old item is ours
+    rowLayout->addWidget(m_header, 1);
+    rowLayout->addWidget(accessory);
 }
 
 void SettingsFormSection::setFooter(const QString &text, StoneColor ink)

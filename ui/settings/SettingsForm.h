@@ -31,6 +31,9 @@ public:
     // The header's label, for a screen whose header follows its rows; none
     // when made without a header.
     QLabel *headerLabel() const { return m_header; }
+    // Takes a control over at the header's trailing end (an add button); for
+    // a section made with a header.
+    void setHeaderAccessory(QWidget *accessory);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

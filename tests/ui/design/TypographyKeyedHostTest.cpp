@@ -70,6 +70,22 @@ TEST_F(TypographyKeyedHostTest, rebuildsItsContentOnEveryChangeOfTheKey)
     EXPECT_EQ(headingFont(host).families(), QStringList({QStringLiteral("Fira Sans")}));
 }
 
+TEST_F(TypographyKeyedHostTest, aSelectionOfFamilyAndVariantTogetherRebuildsOnce)
+{
+    TypographyKeyedHost host(typography, [this](QWidget *parent) { return makeContent(parent); });
+    QList<TypographySelection> seen;
+    QObject::connect(&typography, &TypographyManager::changed, [&] { seen.append(typography.selection()); });
+    const TypographySelection fira{TypographyVariant::custom, QStringLiteral("Fira Sans")};
+    typography.setSelection(fira);
+    EXPECT_EQ(builds, 2);
+    // Each of the two changes is told with both already held.
+    EXPECT_EQ(seen, (QList<TypographySelection>{fira, fira}));
+    EXPECT_EQ(defaults.string(TypographyManager::customFamilyKey), QStringLiteral("Fira Sans"));
+    EXPECT_EQ(defaults.string(TypographyManager::variantKey), QStringLiteral("custom"));
+    typography.setSelection(fira);
+    EXPECT_EQ(builds, 2);
+}
+
 TEST_F(TypographyKeyedHostTest, aChangeFromInsideTheContentReplacesItSafely)
 {
     TypographyKeyedHost host(typography, [this](QWidget *parent) { return makeContent(parent); });

@@ -1,0 +1,116 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class AppSettingsRoad : public testing::TestWithParam<QSize>
+{
+};
+
+// The login item's folder for the road alone: the person's own autostart
+// entries are never touched, whatever session the road runs in.
+class AppSettingsConfigHome
+{
+public:
+    AppSettingsConfigHome()
+        : m_saved(qgetenv("XDG_CONFIG_HOME"))
+        , m_wasSet(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
+    }
+    ~AppSettingsConfigHome()
+    {
+        if (m_wasSet)
+            qputenv("XDG_CONFIG_HOME", m_saved);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    QString autostartEntry() const { return m_folder.filePath(QStringLiteral("autostart/quorell.desktop")); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
+} // namespace
+
+// Settings through Ctrl+,: This Computer turns the login item on and off
+// (its autostart entry comes and goes), Appearance saves a voice and the
+// window rebuilds its panes in it, Notifications shows the account's
+// switch, About shows the build and opens the typography credits.
+TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("app-settings"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    const AppSettingsConfigHome configHome;
+    const QString entry = configHome.autostartEntry();
+
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("This Computer")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Open Quorell at login")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Folders agents can use")));
+    person.look(QStringLiteral("this-computer"));
+    auto *login = shownNamed<QCheckBox>(QStringLiteral("thisMac.openAtLogin"));
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(person.click(login));
+    ASSERT_TRUE(person.waitUntil([&] { return QFile::exists(entry); }, QStringLiteral("the autostart entry written")));
+    EXPECT_TRUE(login->isChecked());
+    person.look(QStringLiteral("opens-at-login"));
+    ASSERT_TRUE(person.click(login));
+    ASSERT_TRUE(person.waitUntil([&] { return !QFile::exists(entry); }, QStringLiteral("the autostart entry removed")));
+    EXPECT_FALSE(login->isChecked());
+
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Voice")));
+    auto *voice = shownNamed<QComboBox>(QStringLiteral("appearance.voice"));
+    ASSERT_TRUE(voice);
+    ASSERT_TRUE(pickFromList(person, voice, QStringLiteral("Bookish")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Saving applies the new voice everywhere at once.")));
+    person.look(QStringLiteral("voice-drafted"));
+    const QPointer<QWidget> drafted = voice->window()->findChild<QWidget *>(QStringLiteral("AppearanceSettingsPane"));
+    ASSERT_TRUE(person.click(QStringLiteral("Save")));
+    // The window's content is made anew in the saved voice.
+    ASSERT_TRUE(person.waitUntil([&] {
+        auto *pane = shownNamed<QWidget>(QStringLiteral("AppearanceSettingsPane"));
+        return pane && pane != drafted.data();
+    }, QStringLiteral("the panes rebuilt")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Editorial, page\u2011like")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Saving applies the new voice everywhere at once.")));
+    person.look(QStringLiteral("voice-saved"));
+
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Push notifications")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Unanswered approvals")));
+    person.look(QStringLiteral("notifications"));
+
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("About")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Version")));
+    auto *version = shownNamed<QLabel>(QStringLiteral("about.version.value"));
+    ASSERT_TRUE(version);
+    EXPECT_NE(version->text(), QStringLiteral("Unknown"));
+    person.look(QStringLiteral("about"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("about.typographyCredits")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Fonts that ship inside Quorell")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Full license text")));
+    person.look(QStringLiteral("typography-credits"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("about.done")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Typography credits")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AppSettingsRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace quorell::e2e

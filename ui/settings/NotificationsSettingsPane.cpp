@@ -1,0 +1,113 @@
+#include "ui/settings/NotificationsSettingsPane.h"
+
+#include "platform/defaults/UserDefaults.h"
+#include "ui/design/SmallSpinner.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/settings/SettingsForm.h"
+#include "viewmodels/settings/SettingsViewModel.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_model(new SettingsViewModel(m_services.saves, this))
+{
+    setObjectName(QStringLiteral("NotificationsSettingsPane"));
+    auto *form = new SettingsForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+
+    SettingsFormSection *push = form->addSection({}, tr("Push notifications tell you about new messages."));
+    m_push = new QCheckBox(tr("Push notifications"));
+    m_push->setObjectName(QStringLiteral("notifications.push"));
+    auto *pushRow = new QWidget;
+    auto *pushLayout = new QHBoxLayout(pushRow);
+    pushLayout->setContentsMargins(0, 0, 0, 0);
+    pushLayout->addWidget(m_push, 0, Qt::AlignLeft);
+    push->addRow(pushRow);
+    m_loading = new SmallSpinner;
+    push->addRow(m_loading);
+    m_saveError = new QLabel(tr("Couldn't save your notification settings. Try again."), push);
+    m_saveError->setObjectName(QStringLiteral("notifications.saveError"));
+    m_saveError->setTextFormat(Qt::PlainText);
+    m_saveError->setWordWrap(true);
+    m_saveError->setFont(appFootnote(this));
+    QPalette colours = m_saveError->palette();
+    colours.setColor(QPalette::WindowText, stoneColor(StoneColor::error, *this));
+    m_saveError->setPalette(colours);
+    m_saveError->setContentsMargins(12, 0, 12, 0);
+    push->layout()->addWidget(m_saveError);
+    connect(m_push, &QCheckBox::clicked, this, [this](bool on) {
+        m_model->setNotificationsEnabled(on);
+        save();
+    });
+
+    m_approvals = form->addSection({}, tr("An approval that waits reminds you once after a day."));
+    m_expiry = new QComboBox;
+    m_expiry->setObjectName(QStringLiteral("notifications.approvalExpiry"));
+    m_expiry->addItem(tr("Wait for me"), static_cast<int>(ApprovalExpiry::wait));
+    m_expiry->addItem(tr("Decline after 3 days"), static_cast<int>(ApprovalExpiry::threeDays));
+    m_expiry->addItem(tr("Decline after a week"), static_cast<int>(ApprovalExpiry::sevenDays));
+    auto *row = new QWidget;
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(tr("Unanswered approvals"), row);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(m_expiry);
+    rowLayout->addWidget(label, 1);
+    rowLayout->addWidget(m_expiry);
+    m_approvals->addRow(row);
+    connect(m_expiry, &QComboBox::activated, this, [this](int index) {
+        m_model->setApprovalExpiry(static_cast<ApprovalExpiry>(m_expiry->itemData(index).toInt()));
+        m_model->setApprovalExpiryTouched(true);
+        save();
+    });
+
+    connect(m_model, &SettingsViewModel::changed, this, &NotificationsSettingsPane::follow);
+    // Filled before anything can be changed, so the load saves nothing.
+    m_model->loadFromUser(m_services.currentUser());
+    follow();
+}
+
+void NotificationsSettingsPane::follow()
+{
+    const bool loading = m_model->loading();
+    m_loading->setVisible(loading);
+    m_push->setVisible(!loading);
+    m_approvals->setVisible(!loading);
+    {
+        const QSignalBlocker blocker(m_push);
+        m_push->setChecked(m_model->notificationsEnabled());
+    }
+    {
+        const QSignalBlocker blocker(m_expiry);
+        m_expiry->setCurrentIndex(m_expiry->findData(static_cast<int>(m_model->approvalExpiry())));
+    }
+    m_saveError->setVisible(m_model->lastErrorMessage().has_value());
+}
+
+void NotificationsSettingsPane::save()
+{
+    const bool animatedBackgrounds = m_services.defaults.boolean(animatedBackgroundsKey).value_or(true);
+    m_saves.startNow([pane = QPointer<NotificationsSettingsPane>(this), animatedBackgrounds](CancellationToken) -> QCoro::Task<void> {
+        if (!pane)
+            co_return;
+        QCoro::Task<std::optional<User>> saving = pane->m_model->save(animatedBackgrounds);
+        const std::optional<User> saved = co_await std::move(saving);
+        if (pane && saved)
+            pane->m_services.adoptUser(*saved);
+    });
+}
+
+} // namespace quorell
