@@ -42,7 +42,7 @@ BudgetResponse budgetOf(const char *provider, double amount, bool hardCap = fals
     return budget;
 }
 
-RemainingResponse remainingOf(const QString &provider, double used)
+RemainingResponse budgetRemainingOf(const QString &provider, double used)
 {
     RemainingResponse remaining;
     remaining.provider = provider;
@@ -84,7 +84,7 @@ protected:
     {
         accounts.autoReply = [listed](const QString &) { return std::optional(listed); };
         budgets.autoReply = [saved](const QString &) { return std::optional(saved); };
-        remaining.autoReply = [](const QString &provider) { return std::optional(remainingOf(provider, 1)); };
+        remaining.autoReply = [](const QString &provider) { return std::optional(budgetRemainingOf(provider, 1)); };
         runTask(model->load());
     }
 
@@ -115,13 +115,13 @@ TEST_F(BudgetsModelTest, ProvidersAreTheConnectionsLowerCasedSortedAndWithoutCla
     // one leaves its provider without usage.
     ASSERT_TRUE(pumpUntil([&] { return remaining.calls.size() == 1; }));
     EXPECT_EQ(remaining.argsSent(), QStringList{u8("anthropic")});
-    remaining.calls.last().reply.finish(remainingOf(u8("anthropic"), 2));
+    remaining.calls.last().reply.finish(budgetRemainingOf(u8("anthropic"), 2));
     ASSERT_TRUE(pumpUntil([&] { return remaining.calls.size() == 2; }));
     EXPECT_EQ(remaining.calls.last().args, u8("hermes"));
     remaining.calls.last().reply.fail(std::make_exception_ptr(SampleError()));
     ASSERT_TRUE(pumpUntil([&] { return remaining.calls.size() == 3; }));
     EXPECT_TRUE(model->loading());
-    remaining.calls.last().reply.finish(remainingOf(u8("openai"), 3));
+    remaining.calls.last().reply.finish(budgetRemainingOf(u8("openai"), 3));
     ASSERT_TRUE(pumpUntil([&] { return outcome.done; }));
 
     EXPECT_FALSE(model->loading());
@@ -191,7 +191,7 @@ TEST_F(BudgetsModelTest, ALoadOvertakenByANewerOneChangesNothingWhetherItSucceed
         ASSERT_TRUE(pumpUntil([&] { return budgets.calls.size() == 1; }));
         budgets.calls[0].reply.finish({budgetOf("openai", 20)});
         ASSERT_TRUE(pumpUntil([&] { return remaining.calls.size() == 1; }));
-        remaining.calls[0].reply.finish(remainingOf(u8("openai"), 4));
+        remaining.calls[0].reply.finish(budgetRemainingOf(u8("openai"), 4));
         ASSERT_TRUE(pumpUntil([&] { return newer.done; }));
         EXPECT_FALSE(model->loading());
 
