@@ -11,6 +11,7 @@
 #include "app/root/SidebarAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
+#include "models/workspace/WorkspaceTab.h"
 #include "ui/agents/AgentFormFactory.h"
 
 #include <QtCore/QString>
@@ -54,6 +55,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
     // The AI connections page; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The usage page, on the tab the request names; without it its placeholder stays.
+    std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.

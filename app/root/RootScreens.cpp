@@ -394,6 +394,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
+        .makeUsageSettingsPage = usageSettingsPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
@@ -480,6 +481,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
+        .makeUsageSettingsPage = usageSettingsPageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -769,6 +771,16 @@ RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
         .startTask = [this](std::function<QCoro::Task<void>()> work) {
             reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
         },
+    };
+}
+
+std::function<QWidget *(const std::optional<WorkspaceTabType> &, QWidget *)> RootScreens::usageSettingsPageMaker()
+{
+    const SettingsPanesServices services{.platform = platform, .session = session, .chats = chats};
+    return [services](const std::optional<WorkspaceTabType> &request, QWidget *parent) {
+        QWidget *page = makeUsageSettingsPane(SettingsPane::usage, {.request = request}, services);
+        page->setParent(parent);
+        return page;
     };
 }
 
