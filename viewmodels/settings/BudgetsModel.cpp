@@ -139,7 +139,12 @@ QCoro::Task<void> BudgetsModel::save(QString provider)
     const QPointer<BudgetsModel> self(this);
     const quint64 session = m_editSession;
     m_notifier.assign(m_saving, true, Field::saving);
-    BudgetsAPI::SaveBudgetRequest request{.provider = provider, .amountUsd = *amount, .hardCap = m_editHardCap};
+    // Set by assignment: GCC 12 mishandles what a designated initializer
+    // converts inside a coroutine.
+    BudgetsAPI::SaveBudgetRequest request;
+    request.provider = provider;
+    request.amountUsd = *amount;
+    request.hardCap = m_editHardCap;
     // Not cancelled with the pane: a limit sent is a limit saved.
     const Settled<BudgetResponse> saved =
         co_await guarded(self, settled([&] { return m_deps.save(std::move(request), CancellationToken()); }));
