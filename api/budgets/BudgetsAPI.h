@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -18,7 +19,8 @@ struct BudgetResponse;
 // saved again for its provider.
 namespace BudgetsAPI {
 
-// {"provider", "amount_usd", "hard_cap"}, all always written (false too).
+// {"provider", "amount_usd", "hard_cap"}, all always written (false too), in
+// that order on the wire.
 struct SaveBudgetRequest
 {
     QString provider{};
@@ -28,6 +30,9 @@ struct SaveBudgetRequest
     bool hardCap = false;
 
     QJsonObject toJson() const;
+    // Compact JSON text with the keys in the order above; an amount that is
+    // not finite cannot be written (json::JSONError).
+    QByteArray toJsonBytes() const;
     friend bool operator==(const SaveBudgetRequest &, const SaveBudgetRequest &) = default;
 };
 
@@ -35,9 +40,10 @@ struct SaveBudgetRequest
 APIRequestSpec listBudgetsSpec();
 QCoro::Task<QList<BudgetResponse>> listBudgets(APIClient &client, CancellationToken token = {});
 
-// POST "/budgets", strict: its caller sends a SaveBudgetRequest and reads
-// the saved BudgetResponse.
-APIRequestSpec saveBudgetSpec();
+// POST "/budgets", strict, carrying the request's ordered JSON text; the
+// reply is the saved BudgetResponse.
+APIRequestSpec saveBudgetSpec(const SaveBudgetRequest &request);
+QCoro::Task<BudgetResponse> saveBudget(SaveBudgetRequest request, APIClient &client, CancellationToken token = {});
 
 } // namespace BudgetsAPI
 

@@ -133,6 +133,14 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         factory.panes.thisMac = [make = collaborators.makeThisMacPage](const ShellPaneChoice &, ShellContentModel &,
                                     QWidget *parent) { return make(parent); };
     }
+    if (collaborators.makeUsageSettingsPage) {
+        factory.panes.usageSettings = [make = collaborators.makeUsageSettingsPage](const ShellPaneChoice &choice,
+                                          ShellContentModel &, QWidget *parent) {
+            return make(choice.page == ShellPaneChoice::Page::budgets ? WorkspaceTabType::budget()
+                                                                      : WorkspaceTabType::usage(),
+                parent);
+        };
+    }
     if (collaborators.makeAgentForm) {
         factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
         ShellAgentsStackMakers agentsStackPages;

@@ -11,6 +11,7 @@
 #include "app/root/SidebarAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
+#include "models/workspace/WorkspaceTab.h"
 #include "ui/agents/AgentFormFactory.h"
 
 #include <QtCore/QString>
@@ -56,6 +57,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The This Computer pane the local files pages show; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeThisMacPage;
+    // The usage page, on the tab the request names; without it its placeholder stays.
+    std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
     // A wyrle's asset library; without it its placeholder stays.

@@ -140,8 +140,10 @@ QWidget *makeActivityRoot(HomeController &home, const MobileLayoutCollaborators 
                                     QWidget *pageParent) {
                 return makeActivityView(services, std::move(onOpenTab), isExplicitlyVisible, pageParent);
             },
-            // Stands until the usage settings page is built.
-            .makeUsageSettings = [](QWidget *pageParent) {
+            // The placeholder stands where no usage page is given.
+            .makeUsageSettings = [make = c.makeUsageSettingsPage](QWidget *pageParent) {
+                if (make)
+                    return make(std::nullopt, pageParent);
                 auto *page = new QWidget(pageParent);
                 page->setObjectName(QStringLiteral("UsageSettingsView"));
                 page->setWindowTitle(QStringLiteral("Usage"));

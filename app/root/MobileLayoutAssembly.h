@@ -9,6 +9,7 @@
 #include "app/root/ProposalComposerAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
+#include "models/workspace/WorkspaceTab.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
@@ -60,6 +61,8 @@ struct MobileLayoutCollaborators
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
     // The AI connections page, as the desktop layout makes it.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The usage page the activity's budget alerts open; without it its placeholder stays.
+    std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

@@ -394,6 +394,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
+        .makeUsageSettingsPage = usageSettingsPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
@@ -485,6 +486,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             page->setParent(parent);
             return page;
         },
+        .makeUsageSettingsPage = usageSettingsPageMaker(),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -774,6 +776,16 @@ RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
         .startTask = [this](std::function<QCoro::Task<void>()> work) {
             reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
         },
+    };
+}
+
+std::function<QWidget *(const std::optional<WorkspaceTabType> &, QWidget *)> RootScreens::usageSettingsPageMaker()
+{
+    const SettingsPanesServices services{.platform = platform, .session = session, .chats = chats};
+    return [services](const std::optional<WorkspaceTabType> &request, QWidget *parent) {
+        QWidget *page = makeUsageSettingsPane(SettingsPane::usage, {.request = request}, services);
+        page->setParent(parent);
+        return page;
     };
 }
 

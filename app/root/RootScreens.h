@@ -106,6 +106,7 @@ struct RootScreens final
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> automationsPageMaker();
     // The AI connections page, wherever it is shown.
     std::function<QWidget *(QWidget *parent)> providerKeysPageMaker();
+    std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> usageSettingsPageMaker();
     // A screen's own model choices, for the agent form and the agents page.
     std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker();
     // The agent form, for both layouts and the agents page.

@@ -48,6 +48,7 @@
 #include "tools/fakebackend/demo/TaskRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
+#include "tools/fakebackend/demo/BudgetRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WorkspaceMCPRoutes.h"
 #include "tools/fakebackend/demo/WyrleConnectedAppRoutes.h"
@@ -81,7 +82,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveProviderAccountCreationRoutes(backend, store);
     demo::serveProviderSignInRoutes(backend, store);
     demo::serveProviderAccountEditRoutes(backend, store);
-    demo::serveUsageRoutes(backend, store);
+    demo::serveBudgetRoutes(backend, store, demo::serveUsageRoutes(backend, store));
     demo::serveWorkspaceMCPRoutes(backend, store);
     demo::serveScheduledTaskRoutes(backend, store);
     demo::serveAutomationDetailRoutes(backend, store);

@@ -1,6 +1,7 @@
 #include "api/budgets/BudgetsAPI.h"
 
 #include "api/client/APIError.h"
+#include "base/json/JSONError.h"
 #include "models/workspace/Usage.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/api/client/SpecCases.h"
@@ -8,6 +9,8 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+
+#include <limits>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -26,10 +29,30 @@ TEST(BudgetsAPI, RequestBuilders)
     const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
     expectSpecCases({
         {BudgetsAPI::listBudgetsSpec(), "/budgets", HTTPMethod::get, policy(APIDecodeMode::strictArray)},
-        {BudgetsAPI::saveBudgetSpec(), "/budgets", HTTPMethod::post, policy(APIDecodeMode::strict)},
+        {BudgetsAPI::saveBudgetSpec(BudgetsAPI::SaveBudgetRequest{.provider = u8("openai"), .amountUsd = 12.5}),
+            "/budgets", HTTPMethod::post, policy(APIDecodeMode::strict), std::nullopt,
+            RawRequestBody{.data = R"({"provider":"openai","amount_usd":12.5,"hard_cap":false})",
+                .contentType = u8("application/json")}},
     });
     EXPECT_EQ((BudgetsAPI::SaveBudgetRequest{.provider = u8("openai"), .amountUsd = 12.5}.toJson()),
         object(R"({"provider":"openai","amount_usd":12.5,"hard_cap":false})"));
+}
+
+TEST(BudgetsAPI, TheSaveBodyKeepsItsKeyOrderAndRefusesANumberJSONCannotHold)
+{
+    const struct
+    {
+        BudgetsAPI::SaveBudgetRequest request;
+        QByteArray bytes;
+    } cases[] = {
+        {{.provider = u8("openai"), .amountUsd = 50, .hardCap = true}, R"({"provider":"openai","amount_usd":50,"hard_cap":true})"},
+        {{.provider = u8("a\"b\u00e9"), .amountUsd = 0.25}, "{\"provider\":\"a\\\"b\xc3\xa9\",\"amount_usd\":0.25,\"hard_cap\":false}"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.request.toJsonBytes(), c.bytes);
+    for (const double notFinite : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW((BudgetsAPI::SaveBudgetRequest{.provider = u8("openai"), .amountUsd = notFinite}.toJsonBytes()),
+            json::JSONError);
 }
 
 TEST_F(BudgetsAPIWire, ListsInTheServersOrderAndFailsOnOneBadLimit)
@@ -58,14 +81,13 @@ TEST_F(BudgetsAPIWire, SaveSendsItsBodyAndNeedsAReply)
 {
     backend.on("POST", "/api/v1/budgets").once(fake::Reply::json(object(budgetJson))).always(fake::Reply::empty(200));
     const BudgetsAPI::SaveBudgetRequest request{.provider = u8("anthropic"), .amountUsd = 25.5};
-    const BudgetResponse saved = runTask(client->request<BudgetResponse>(BudgetsAPI::saveBudgetSpec(), request));
+    const BudgetResponse saved = runTask(BudgetsAPI::saveBudget(request, *client));
     EXPECT_EQ(saved.amountUsd, 25.5);
-    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
-        object(R"({"provider":"anthropic","amount_usd":25.5,"hard_cap":false})"));
+    EXPECT_EQ(backend.requests().last().body, R"({"provider":"anthropic","amount_usd":25.5,"hard_cap":false})");
+    EXPECT_EQ(backend.requests().last().header("Content-Type"), "application/json");
     EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
 
-    const std::optional<APIError> empty = apiErrorOf(client->request<BudgetResponse>(BudgetsAPI::saveBudgetSpec(),
-        request));
+    const std::optional<APIError> empty = apiErrorOf(BudgetsAPI::saveBudget(request, *client));
     ASSERT_TRUE(empty);
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr) << "an empty body is no saved limit";
 }

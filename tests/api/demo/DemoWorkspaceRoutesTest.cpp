@@ -208,8 +208,11 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
 
     const UsageSummaryResponse everything = get<UsageSummaryResponse>(
         usageSummarySpec(std::nullopt, std::nullopt, std::nullopt));
-    EXPECT_EQ(everything.messageCount, 3);
-    EXPECT_EQ(everything.totalTokens, 600 + 1250 + 420);
+    // The three seeded records, then three of this month: billed, local, subscription.
+    EXPECT_EQ(everything.messageCount, 6);
+    EXPECT_EQ(everything.totalTokens, 600 + 1250 + 420 + 1545 + 1000 + 2500);
+    EXPECT_EQ(everything.localEntries, 1);
+    EXPECT_EQ(everything.subscriptionBundledEntries, 1);
     EXPECT_EQ(everything.promptTokens + everything.completionTokens, everything.totalTokens);
     EXPECT_EQ(everything.startDate, u8("2025-03-01T10:00:00.000Z"));
 
@@ -226,11 +229,11 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
     // Newest first, paged.
     const QList<UsageEntryResponse> firstPage = list<UsageEntryResponse>(usageEntriesSpec(2, 0));
     ASSERT_EQ(firstPage.size(), 2);
-    EXPECT_EQ(firstPage.first().totalTokens, 420);
-    const QList<UsageEntryResponse> rest = list<UsageEntryResponse>(usageEntriesSpec(2, 2));
+    EXPECT_EQ(firstPage.first().totalTokens, 2500);
+    const QList<UsageEntryResponse> rest = list<UsageEntryResponse>(usageEntriesSpec(2, 5));
     ASSERT_EQ(rest.size(), 1);
     EXPECT_EQ(rest.first().totalTokens, 600);
-    EXPECT_TRUE(list<UsageEntryResponse>(usageEntriesSpec(2, 3)).isEmpty());
+    EXPECT_TRUE(list<UsageEntryResponse>(usageEntriesSpec(2, 6)).isEmpty());
 
     const RemainingResponse demoBudget = runTask(fetchUsageRemaining(u8("demo"), *client));
     EXPECT_EQ(demoBudget.budgetUsd, 5.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QJsonArray>
+
 #include <memory>
 
 namespace quorell::fake {
@@ -10,6 +12,8 @@ namespace quorell::fake::demo {
 
 class DemoStore;
 
-void serveUsageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
+// "/usage/summary" and "/usage/entries" over the seeded records and three of
+// this month, dated when the backend starts; gives every record they serve.
+QJsonArray serveUsageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
 
 } // namespace quorell::fake::demo
