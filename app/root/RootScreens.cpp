@@ -17,6 +17,7 @@
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
 #include "app/root/ScheduledTasksPageAssembly.h"
+#include "app/root/SettingsPanesAssembly.h"
 #include "localagent/files/FileAccessManager.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
@@ -816,9 +817,15 @@ void RootScreens::makeMenusAndWindows()
         if (field == AuthService::Field::firebaseSessionID)
             followInputs();
     });
+    const SettingsPanesServices paneServices{.platform = platform, .session = session, .chats = chats};
+    const auto paneMaker = [paneServices](SettingsPane pane, auto make) {
+        return [paneServices, pane, make](const SettingsPaneArguments &arguments) {
+            return make(pane, arguments, paneServices);
+        };
+    };
     SettingsPaneBuilders panes{
-        .aiConnections = [make = providerKeysPageMaker()] { return make(nullptr); },
-        .connectedApps = [this] {
+        .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make(nullptr); },
+        .connectedApps = [this](const SettingsPaneArguments &) {
             return makeConnectedAppsPane({.api = session.api,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
@@ -831,6 +838,13 @@ void RootScreens::makeMenusAndWindows()
                 .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
                 .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
         },
+        .learning = paneMaker(SettingsPane::learning, makeAccountSettingsPane),
+        .usage = paneMaker(SettingsPane::usage, makeUsageSettingsPane),
+        .thisMac = paneMaker(SettingsPane::thisMac, makeAppSettingsPane),
+        .appearance = paneMaker(SettingsPane::appearance, makeAppSettingsPane),
+        .notifications = paneMaker(SettingsPane::notifications, makeAppSettingsPane),
+        .account = paneMaker(SettingsPane::account, makeAccountSettingsPane),
+        .about = paneMaker(SettingsPane::about, makeAppSettingsPane),
     };
     SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,
         *platform.userDefaults, platform.typography, platform.updateNotice, nullptr, std::move(panes));

@@ -10,14 +10,30 @@
 
 namespace quorell {
 
+const SettingsPaneBuilder &SettingsPaneBuilders::operator[](SettingsPane pane) const
+{
+    switch (pane) {
+    case SettingsPane::aiConnections: return aiConnections;
+    case SettingsPane::connectedApps: return connectedApps;
+    case SettingsPane::learning: return learning;
+    case SettingsPane::usage: return usage;
+    case SettingsPane::thisMac: return thisMac;
+    case SettingsPane::appearance: return appearance;
+    case SettingsPane::notifications: return notifications;
+    case SettingsPane::account: return account;
+    case SettingsPane::about: return about;
+    }
+    Q_UNREACHABLE();
+}
+
 QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
                               const std::optional<QString> &notice, const QWidget *context,
                               const SettingsPaneBuilders &builders)
 {
-    if (pane == SettingsPane::aiConnections && builders.aiConnections)
-        return builders.aiConnections();
-    if (pane == SettingsPane::connectedApps && builders.connectedApps)
-        return builders.connectedApps();
+    if (const SettingsPaneBuilder &builder = builders[pane]) {
+        if (QWidget *built = builder(SettingsPaneArguments{.request = request, .notice = notice}))
+            return built;
+    }
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SettingsPaneView"));
     page->setProperty("pane", QString(json::rawValue(pane)));

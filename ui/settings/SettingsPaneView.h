@@ -12,19 +12,39 @@ class QWidget;
 
 namespace quorell {
 
-// The panes that are built, each made anew for every stack it roots; a
-// pane without a builder is still its placeholder.
-struct SettingsPaneBuilders
+// What a pane's page is made with: the request that opened it, kept only
+// when it names this same pane (the usage and about panes read it), and the
+// line it shows under its heading, in plain text, if any.
+struct SettingsPaneArguments
 {
-    std::function<QWidget *()> aiConnections;
-    std::function<QWidget *()> connectedApps;
+    std::optional<WorkspaceTabType> request;
+    std::optional<QString> notice;
 };
 
-// The page of one settings pane, given the request that named it (the usage
-// and about panes open the part it names) and the line it shows under its
-// heading, in plain text ("SettingsPaneNotice"), if any. Until the panes are
-// built it is a placeholder named "SettingsPaneView" that carries "pane"
-// (the raw value) and "request" (an optional WorkspaceTabType) as properties.
+// Makes a pane's page anew for every stack it roots; nullptr, or no builder
+// at all, leaves the pane its placeholder.
+using SettingsPaneBuilder = std::function<QWidget *(const SettingsPaneArguments &)>;
+
+// A builder per pane of the catalogue.
+struct SettingsPaneBuilders
+{
+    SettingsPaneBuilder aiConnections;
+    SettingsPaneBuilder connectedApps;
+    SettingsPaneBuilder learning;
+    SettingsPaneBuilder usage;
+    SettingsPaneBuilder thisMac;
+    SettingsPaneBuilder appearance;
+    SettingsPaneBuilder notifications;
+    SettingsPaneBuilder account;
+    SettingsPaneBuilder about;
+
+    const SettingsPaneBuilder &operator[](SettingsPane pane) const;
+};
+
+// The page of one settings pane, given the request that named it and the
+// line under its heading ("SettingsPaneNotice"). A pane its builder does not
+// make is a placeholder named "SettingsPaneView" that carries "pane" (the
+// raw value) and "request" (an optional WorkspaceTabType) as properties.
 QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
                               const std::optional<QString> &notice, const QWidget *context,
                               const SettingsPaneBuilders &builders = {});

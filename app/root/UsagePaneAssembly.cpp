@@ -1,0 +1,12 @@
+#include "app/root/SettingsPanesAssembly.h"
+
+#include "ui/settings/SettingsPaneView.h"
+
+namespace quorell {
+
+QWidget *makeUsageSettingsPane(SettingsPane, const SettingsPaneArguments &, const SettingsPanesServices &)
+{
+    return nullptr;
+}
+
+} // namespace quorell
