@@ -66,6 +66,8 @@ public:
     // The add section's footer: the last import failure, else, while the
     // key is not verified, why nothing can be added; none otherwise.
     std::optional<QString> addFooter() const;
+    // The last file import's failure, until the chooser answers again.
+    const std::optional<QString> &importError() const { return m_importError; }
     bool syncEnabled() const { return m_syncEnabled; }
     // The message of the alert shown after sync could not be turned on.
     const std::optional<QString> &syncAlert() const { return m_syncAlert; }
