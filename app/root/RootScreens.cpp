@@ -893,6 +893,12 @@ void RootScreens::makeMenusAndWindows()
     trayIcon.emplace(session.localAgentState, LocalAgentMenuBarMenu::Actions{
         .openWindow = [this] { raiseMainWindow(); },
         .quit = [this] { session.quitCoordinator.requestQuit(); },
+        // From the app's own menu: no question, as for an outside link.
+        .askOmbry =
+            [this](const QUrl &link) {
+                raiseMainWindow();
+                chats.appState.handleDeepLink(link.toString(QUrl::FullyEncoded), AnalyticsEntryPoint::menuBar);
+            },
     });
 }
 

@@ -55,6 +55,12 @@ LearningSettingsView::LearningSettingsView(LearningSettingsModel *model, MakeRep
 
     m_skills = m_form->addSection(QString(), tr("Agents follow the skills that are on. Right-click a skill to delete it."));
     m_skills->footerLabel()->setFont(appFootnote(this));
+    // The skills come and go inside one row of the section.
+    m_skillList = new QWidget;
+    m_skillList->setObjectName(QStringLiteral("learning-skills"));
+    m_skillLayout = new QVBoxLayout(m_skillList);
+    m_skillLayout->setContentsMargins(0, 0, 0, 0);
+    m_skills->addRow(m_skillList);
 
     SettingsFormSection *sync =
         m_form->addSection(QString(), tr("Uses your private cloud database. Nothing is sent to Quorell."));
@@ -95,7 +101,7 @@ void LearningSettingsView::redrawSkills()
     for (const LearningSettingsModel::SkillRow &skill : skills) {
         QCheckBox *row = m_skillRows.take(skill.id);
         if (!row) {
-            row = new QCheckBox;
+            row = new QCheckBox(m_skillList);
             row->setObjectName(QStringLiteral("learning-skill:") + skill.id);
             row->setContextMenuPolicy(Qt::CustomContextMenu);
             const QString id = skill.id;
@@ -111,8 +117,10 @@ void LearningSettingsView::redrawSkills()
             auto *removeAction = new QAction(tr("Delete"), row);
             connect(removeAction, &QAction::triggered, this, [this, id] { askToDelete(id); });
             row->addAction(removeAction);
-            m_skills->addRow(row);
         }
+        // In the list's order: a kept row moves to its place.
+        m_skillLayout->removeWidget(row);
+        m_skillLayout->addWidget(row);
         const QSignalBlocker blocker(row);
         row->setText(skill.title);
         row->setChecked(skill.isEnabled);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QVBoxLayout;
 class QToolButton;
 
 namespace quorell {
@@ -48,6 +49,8 @@ private:
     SettingsFormSection *m_add;
     QToolButton *m_addMenu;
     SettingsFormSection *m_skills;
+    QWidget *m_skillList;
+    QVBoxLayout *m_skillLayout;
     QHash<QString, QCheckBox *> m_skillRows;
     QCheckBox *m_sync;
 };

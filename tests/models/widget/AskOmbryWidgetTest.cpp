@@ -85,3 +85,35 @@ TEST(AskOmbryWidget, TheProviderGivesOneUnchangingEntryAndThePlaceholderItsOwn)
 }
 
 } // namespace
+
+#ifdef QUORELL_DESKTOP_ENTRY
+#include <QtCore/QFile>
+
+namespace {
+
+// The build writes the actions; each must start the link the builder makes
+// for the build's slot, quoted, in the buttons' order.
+TEST(AskOmbryWidget, TheDesktopEntryActionsAreTheButtonsLinks)
+{
+    QFile entry(QStringLiteral(QUORELL_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text)) << QUORELL_DESKTOP_ENTRY;
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(u'\n');
+    const std::optional<qint64> slot = askombry::devSlot(QVariant(QStringLiteral(QUORELL_DESKTOP_ENTRY_DEV_SLOT)));
+    QStringList expected{QStringLiteral("Actions=chat;photos;scan;")};
+    for (const askombry::Button &button : askombry::buttons()) {
+        expected.append(QStringLiteral("[Desktop Action ") + button.title.toLower() + u']');
+        expected.append(QStringLiteral("Name=") + button.title);
+        expected.append(QStringLiteral("Exec=quorell \"") + askombry::link(button.action, slot).toString() + u'"');
+    }
+    QStringList actions;
+    bool inActions = false;
+    for (const QString &line : lines) {
+        inActions = inActions || line.startsWith(QLatin1String("Actions="));
+        if (inActions && !line.isEmpty())
+            actions.append(line);
+    }
+    EXPECT_EQ(actions, expected);
+}
+
+} // namespace
+#endif
