@@ -17,12 +17,24 @@ namespace quorell {
 
 namespace {
 
-QPushButton *accountErrorButton(const QString &text, const QString &name, QWidget *parent)
+// A destructive action of the pane: its label leading, in the error ink,
+// with room after it for a progress indicator.
+QPushButton *accountErrorButton(const QString &text, const QString &name)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton;
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setAccessibleName(text);
+    auto *label = new QLabel(text, button);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inkSettingsLabel(*label, StoneColor::error);
+    auto *layout = new QHBoxLayout(button);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->addWidget(label, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    button->setMinimumHeight(label->sizeHint().height() + 12);
     return button;
 }
 
@@ -105,25 +117,10 @@ void AccountSettingsPane::buildUsage()
 void AccountSettingsPane::buildActions()
 {
     m_actions = m_form->addSection();
-    QPushButton *signOut = accountErrorButton(tr("Sign Out"), QStringLiteral("account-sign-out"), nullptr);
-    m_delete = accountErrorButton(QString(), QStringLiteral("account-delete"), nullptr);
-    auto *deleteLabel = new QLabel(tr("Delete Account…"), m_delete);
-    deleteLabel->setTextFormat(Qt::PlainText);
-    deleteLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_delete->setAccessibleName(deleteLabel->text());
+    QPushButton *signOut = accountErrorButton(tr("Sign Out"), QStringLiteral("account-sign-out"));
+    m_delete = accountErrorButton(tr("Delete Account…"), QStringLiteral("account-delete"));
     m_deleteProgress = new SmallSpinner(m_delete);
-    auto *label = new QHBoxLayout(m_delete);
-    label->setContentsMargins(8, 0, 8, 0);
-    label->addWidget(deleteLabel, 0, Qt::AlignVCenter);
-    label->addStretch(1);
-    label->addWidget(m_deleteProgress, 0, Qt::AlignVCenter);
-    m_delete->setMinimumHeight(deleteLabel->sizeHint().height() + 12);
-    for (QWidget *ink : {static_cast<QWidget *>(signOut), static_cast<QWidget *>(m_delete)}) {
-        QPalette palette = ink->palette();
-        palette.setColor(QPalette::ButtonText, stoneColor(StoneColor::error, *ink));
-        ink->setPalette(palette);
-    }
-    inkSettingsLabel(*deleteLabel, StoneColor::error);
+    static_cast<QHBoxLayout *>(m_delete->layout())->addWidget(m_deleteProgress, 0, Qt::AlignVCenter);
     m_actions->addRow(signOut);
     m_actions->addRow(m_delete);
     connect(signOut, &QPushButton::clicked, this, &AccountSettingsPane::askToSignOut);
