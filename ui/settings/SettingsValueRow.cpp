@@ -39,7 +39,8 @@ void inkSettingsLabel(QLabel &label, StoneColor ink)
 {
     followColorScheme(label, [&label, ink](ColorScheme scheme) {
         QPalette palette = label.palette();
-        palette.setColor(QPalette::WindowText, stoneColor(ink, scheme));
+        // Inside a button a label draws in the button's role.
+        palette.setColor(label.foregroundRole(), stoneColor(ink, scheme));
         label.setPalette(palette);
     });
 }
