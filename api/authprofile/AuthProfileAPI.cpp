@@ -154,6 +154,25 @@ QCoro::Task<User> updateMe(UpdateSettingsRequest request, QString expectedUserId
     return updateMeWith(std::move(request), std::move(expectedUserId), client, std::move(token));
 }
 
+QCoro::Task<User> updateMe(UpdateProfileRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    return updateMeWith(std::move(request), std::move(expectedUserId), client, std::move(token));
+}
+
+APIRequestSpec statsSpec()
+{
+    return {.path = QStringLiteral("/auth/stats"),
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<UserStats> fetchStats(QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<UserStats>(statsSpec(), std::move(options), std::move(token));
+}
+
 QCoro::Task<User> getMe(QString expectedUserId, APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));

@@ -96,6 +96,8 @@ QCoro::Task<User> updateMe(UpdateUserSettingsRequest request, QString expectedUs
     CancellationToken token = {});
 QCoro::Task<User> updateMe(UpdateSettingsRequest request, QString expectedUserId, APIClient &client,
     CancellationToken token = {});
+QCoro::Task<User> updateMe(UpdateProfileRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // "GET" "/auth/me", strict, replying the User; the account key goes along
 // when it can be had.
 APIRequestSpec getMeSpec();
@@ -104,6 +106,12 @@ QCoro::Task<User> getMe(QString expectedUserId, APIClient &client, CancellationT
 APIRequestSpec deleteMeSpec();
 // As whoever is signed in.
 QCoro::Task<void> deleteMe(APIClient &client, CancellationToken token = {});
+
+// "GET" "/auth/stats", strict, replying the account's lifetime UserStats;
+// the account key goes along when it can be had.
+APIRequestSpec statsSpec();
+// Sent only while expectedUserId is signed in.
+QCoro::Task<UserStats> fetchStats(QString expectedUserId, APIClient &client, CancellationToken token = {});
 
 // GET "/auth/key-fingerprint" bound to firebaseUserId, without the key header.
 QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, APIClient &client,

@@ -1,11 +1,114 @@
 #include "app/root/SettingsPanesAssembly.h"
 
+#include "api/authprofile/AuthProfileAPI.h"
+#include "app/root/RootChat.h"
+#include "app/root/RootLocalAgent.h"
+#include "app/root/RootObjects.h"
+#include "app/root/RootPlatform.h"
+#include "app/root/RootSession.h"
+#include "services/appstate/AppState.h"
+#include "ui/settings/AccountSettingsPane.h"
+#include "ui/settings/LearningSettingsView.h"
 #include "ui/settings/SettingsPaneView.h"
+#include "viewmodels/settings/AccountSettingsModel.h"
+#include "viewmodels/settings/AddSkillsFromRepositoryModel.h"
+#include "viewmodels/settings/LearningSettingsModel.h"
+
+#include <QtCore/QPointer>
 
 namespace quorell {
 
-QWidget *makeAccountSettingsPane(SettingsPane, const SettingsPaneArguments &, const SettingsPanesServices &)
+namespace {
+
+std::optional<QString> accountPaneUserId(const AuthService &auth)
 {
+    const std::optional<User> &user = auth.currentUser();
+    return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+QWidget *makeAccountPane(const SettingsPanesServices &services)
+{
+    RootPlatform &platform = services.platform;
+    RootSession &session = services.session;
+    auto *model = new AccountSettingsModel({
+        .currentUser = [&auth = session.auth] { return auth.currentUser(); },
+        .identityUserId = [&identity = platform.identity]() -> std::optional<QString> {
+            const std::optional<IdentityUser> user = identity.currentUser();
+            return user ? std::optional<QString>(user->uid) : std::nullopt;
+        },
+        .stats = [&session](CancellationToken token) -> QCoro::Task<UserStats> {
+            const std::optional<QString> uid = session.signedIn.currentFirebaseUserID();
+            if (!uid)
+                throw APIError(apierror::NoAuthToken{});
+            co_return co_await AuthProfileAPI::fetchStats(*uid, session.api, std::move(token));
+        },
+        .wyrleCount = [&workspace = session.workspace](CancellationToken token) -> QCoro::Task<qsizetype> {
+            const QList<Wyrle> wyrles = co_await workspace.refreshWyrles(false, {}, std::move(token));
+            co_return wyrles.size();
+        },
+        .updateProfile = [&session](AuthProfileAPI::UpdateProfileRequest body) -> QCoro::Task<User> {
+            const std::optional<QString> uid = session.signedIn.currentFirebaseUserID();
+            if (!uid)
+                throw APIError(apierror::NoAuthToken{});
+            co_return co_await AuthProfileAPI::updateMe(std::move(body), *uid, session.api);
+        },
+        .publishUser = [&auth = session.auth](const User &user) { auth.publishSavedProfile(user); },
+        .signOut = [&auth = session.auth] { return auth.signOut(); },
+        .deleteAccount = [&auth = session.auth] { return auth.deleteAccount(); },
+        .startAttempt = [&analytics = platform.analytics](FeatureAction action) {
+            analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
+        },
+    });
+    auto *pane = new AccountSettingsPane(model);
+    QObject::connect(&session.auth, &AuthService::changed, model,
+        [model, &auth = session.auth](AuthService::Field field) {
+            if (field == AuthService::Field::currentUser)
+                model->applyCurrentUser(auth.currentUser());
+        });
+    return pane;
+}
+
+QWidget *makeLearningPane(const SettingsPanesServices &services)
+{
+    RootPlatform &platform = services.platform;
+    RootSession &session = services.session;
+    RootLocalAgent &agents = session.root.agents;
+    AppState &appState = services.chats.appState;
+    auto *model = new LearningSettingsModel({
+        .store = agents.learningStore,
+        .defaults = *platform.userDefaults,
+        .ownerId = accountPaneUserId(session.auth),
+        .keyVerified = [&appState] {
+            return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+        },
+        .importSkillFile = [&skills = agents.skills](QString text, QUrl file) {
+            return skills.importSkillFile(std::move(text), std::move(file));
+        },
+        .setCloudSyncEnabled = [&cloud = agents.cloudSync](bool enabled) { return cloud.setCloudSyncEnabled(enabled); },
+    });
+    QObject::connect(&appState, &AppState::changed, model, [model](AppState::Field field) {
+        if (field == AppState::Field::keyVerificationStatus)
+            model->keyStatusChanged();
+    });
+    return new LearningSettingsView(model, [&session, &skills = agents.skills, &clock = platform.clock] {
+        return new AddSkillsFromRepositoryModel({
+            .signedInUserId = [&auth = session.auth] { return accountPaneUserId(auth); },
+            .importRepository = [&skills](QString address, QString owner) {
+                return skills.importRepositorySkills(std::move(address), std::nullopt, std::move(owner));
+            },
+            .clock = clock,
+        });
+    });
+}
+
+} // namespace
+
+QWidget *makeAccountSettingsPane(SettingsPane pane, const SettingsPaneArguments &, const SettingsPanesServices &services)
+{
+    if (pane == SettingsPane::account)
+        return makeAccountPane(services);
+    if (pane == SettingsPane::learning)
+        return makeLearningPane(services);
     return nullptr;
 }
 

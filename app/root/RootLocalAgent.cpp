@@ -22,6 +22,7 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
     }}
     , learning{{.persistence = learningStore, .clock = platform.clock}}
     , skills{SkillSyncManager::live(learningStore, session.encryption, chats.appState, session.auth, platform.transport, platform.clock)}
+    , cloudSync{{.container = learningStore, .cloud = cloudDatabase, .defaults = *platform.userDefaults}}
     , claudeAgents{ClaudeAgentTools::Dependencies::live(session.localAgent, session.auth, *platform.userDefaults, session.fileAccess, session.api,
         session.claudeHelperFile, platform.clock)}
     , claudeRelay{session.localAgent}

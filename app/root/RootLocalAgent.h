@@ -10,7 +10,9 @@
 #include "localagent/runtimes/HermesLocalRuns.h"
 #include "localagent/runtimes/LocalRuntimeRoutes.h"
 #include "localagent/shell/LocalAgentShellTool.h"
+#include "platform/cloud/UnavailableCloudDatabase.h"
 #include "services/learning/CloudAwareLearningLayer.h"
+#include "services/learning/CloudSyncManager.h"
 #include "services/learning/LearningPersistenceController.h"
 #include "services/skills/SkillSyncManager.h"
 #include "viewmodels/claude/ClaudeRelayControl.h"
@@ -44,6 +46,10 @@ struct RootLocalAgent final
     LearningPersistenceController learningStore;
     CloudAwareLearningLayer learning;
     SkillSyncManager skills;
+    // The switch "Sync across my devices": this computer has no cloud
+    // database of the person's, so turning it on is refused.
+    UnavailableCloudDatabase cloudDatabase;
+    CloudSyncManager cloudSync;
     // Claude turns run in the helper app, whose "helper.json" lies in the
     // app's data folder.
     ClaudeAgentTools claudeAgents;

@@ -18,6 +18,7 @@
 #include "app/root/RootView.h"
 #include "app/root/ScheduledTasksPageAssembly.h"
 #include "app/root/SettingsPanesAssembly.h"
+#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "localagent/files/FileAccessManager.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
@@ -29,6 +30,7 @@
 #include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "ui/settings/LegalPageView.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -72,6 +74,17 @@
 namespace quorell {
 
 namespace {
+
+// The legal pages of the sign-in and onboarding screens.
+MakeLegalPage rootLegalPages(AnalyticsService &analytics)
+{
+    return legalPageMaker({
+        .trackScreenView = [&analytics](const QString &name, const std::optional<QString> &screenClass) {
+            analytics.trackScreenView(name, screenClass);
+        },
+        .openPage = [](const QUrl &page) { openInSystemBrowser(page); },
+    });
+}
 
 // A thread's participants through the signed-in account's thread service;
 // fails while nobody is signed in.
@@ -234,6 +247,7 @@ SignInScreenServices RootScreens::signInScreenServices()
     services.makeForgotPassword = [this](QWidget *parent) {
         return new ForgotPasswordView(session.auth, platform.analytics, platform.announcer, parent);
     };
+    services.makeLegalPage = rootLegalPages(platform.analytics);
     return services;
 }
 
@@ -246,6 +260,7 @@ OnboardingServices RootScreens::onboardingServices()
         .api = session.api,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
+        .makeLegalPage = rootLegalPages(platform.analytics),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 
@@ -910,6 +925,12 @@ void RootScreens::makeMenusAndWindows()
     trayIcon.emplace(session.localAgentState, LocalAgentMenuBarMenu::Actions{
         .openWindow = [this] { raiseMainWindow(); },
         .quit = [this] { session.quitCoordinator.requestQuit(); },
+        // From the app's own menu: no question, as for an outside link.
+        .askOmbry =
+            [this](const QUrl &link) {
+                raiseMainWindow();
+                chats.appState.handleDeepLink(link.toString(QUrl::FullyEncoded), AnalyticsEntryPoint::menuBar);
+            },
     });
 }
 

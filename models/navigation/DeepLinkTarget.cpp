@@ -212,9 +212,15 @@ std::optional<DeepLinkTarget> useAccountForOmbry(const LinkParts &link)
 
 std::optional<DeepLinkTarget> ombryNewThread(const LinkParts &link)
 {
+    // Only the three ways a new thread starts reach the app; any other value
+    // starts a plain one.
     for (const QueryItem &item : link.items) {
-        if (item.name == QLatin1String("action"))
-            return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{item.value}};
+        if (item.name != QLatin1String("action"))
+            continue;
+        const bool known = item.value
+            && (*item.value == QLatin1String("text") || *item.value == QLatin1String("camera")
+                || *item.value == QLatin1String("photo"));
+        return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{known ? item.value : std::nullopt}};
     }
     return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{}};
 }

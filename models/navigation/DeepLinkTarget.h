@@ -60,8 +60,8 @@ struct DeepLinkTarget
         std::optional<QString> wyrleId{};
         bool operator==(const ThreadById &) const = default;
     };
-    // A new assistant thread; the action ("text", "camera", "photo") is kept
-    // exactly as the link carries it.
+    // A new assistant thread; the action is "text", "camera" or "photo" as
+    // the link carries it, none for any other value.
     struct OmbryNewThread
     {
         std::optional<QString> action{};

@@ -79,6 +79,12 @@ User AuthService::adoptUser(const User &user, const QString &uid)
     return filled;
 }
 
+void AuthService::publishSavedProfile(const User &user)
+{
+    if (m_currentUser && m_currentUser->id == user.id)
+        setCurrentUser(user);
+}
+
 QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
 {
     const QPointer<AuthService> self(this);

@@ -139,6 +139,10 @@ public:
     // "PUT" "/auth/me"); true when the server's record was adopted. Never throws.
     QCoro::Task<bool> completeOnboarding(std::function<QCoro::Task<User>(UserSettings)> save = {});
 
+    // The record a profile save got back, for everyone who shows the person;
+    // dropped unless it is the current user's.
+    void publishSavedProfile(const User &user);
+
     // Any sign-in error as the sign-in screens show it.
     static AppAuthError authError(const std::exception_ptr &error);
     // How a failed sign-in counts in analytics; wasIdle: no other sign-in was

@@ -3,6 +3,7 @@
 #include "tools/fakebackend/demo/AIConnectionRoutes.h"
 #include "tools/fakebackend/demo/ModelCatalogRoutes.h"
 #include "tools/fakebackend/demo/AccountRoutes.h"
+#include "tools/fakebackend/demo/AccountStatsRoutes.h"
 #include "tools/fakebackend/demo/ActivityRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
@@ -69,6 +70,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     // The identity service lives inside the store: its tokens open the others.
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);
+    demo::serveAccountStatsRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
     demo::serveWyrleSettingsRoutes(backend, store);
     demo::serveRoleRoutes(backend, store);

@@ -2,6 +2,7 @@
 
 #include "base/async/Guarded.h"
 #include "platform/session/QtAppWindows.h"
+#include "ui/design/Symbols.h"
 #include "ui/tray/LocalAgentState.h"
 
 #include <QtGui/QAction>
@@ -60,6 +61,8 @@ LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Action
     m_statusLine = addAction(QString());
     m_statusLine->setEnabled(false);
     addSeparator();
+    addAskOmbry();
+    addSeparator();
     addAction(tr("Open Quorell"), this, guarded([this] { openMainWindow(); }));
     addSeparator();
     QAction *quit = addAction(tr("Quit Quorell"), this, guarded([this] { m_actions.quit(); }));
@@ -67,6 +70,24 @@ LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Action
 
     updateStatusLine();
     connect(&m_localAgent, &LocalAgentState::changed, this, guarded([this] { updateStatusLine(); }));
+}
+
+void LocalAgentMenuBarMenu::addAskOmbry()
+{
+    addSection(tr("Ask Ombry"));
+    // The line of the widget's timeline; its date plays no part here.
+    QAction *line = addAction(askombry::timeline(QDateTime()).entries.constFirst().text);
+    line->setObjectName(QStringLiteral("ask-ombry-line"));
+    line->setEnabled(false);
+    const QColor ink = palette().color(QPalette::Text);
+    for (const askombry::Button &button : askombry::buttons()) {
+        const QString symbol = hasSymbol(button.icon) ? button.icon : QStringLiteral("bubble.left.and.bubble.right");
+        QAction *item = addAction(symbolIcon(symbol, ink), button.title);
+        item->setObjectName(QStringLiteral("ask-ombry:") + button.title.toLower());
+        // "quorell", which the app's own parser always takes.
+        const QUrl link = askombry::link(button.action, std::nullopt);
+        connect(item, &QAction::triggered, this, guarded([this, link] { m_actions.askOmbry(link); }));
+    }
 }
 
 void LocalAgentMenuBarMenu::openMainWindow()

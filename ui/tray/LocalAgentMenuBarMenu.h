@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localagent/LocalAgentServiceStatus.h"
+#include "models/widget/AskOmbryWidget.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QMenu>
@@ -16,8 +17,10 @@ class LocalAgentState;
 // The word the menu shows for the relay's state.
 QString localToolsStatusWord(LocalAgentServiceStatus status);
 
-// The tray icon's menu: whether the local agent is connected, a way back to
-// the main window and Quit. The first line follows the agent's status.
+// The tray icon's menu: whether the local agent is connected, "Ask Ombry"
+// (its line, then Chat, Photos and Scan, each starting a new thread with the
+// assistant), a way back to the main window and Quit. The first line follows
+// the agent's status.
 class LocalAgentMenuBarMenu final : public QMenu
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
         std::function<void()> openWindow;
         // Asks the application to quit, as every quit path does.
         std::function<void()> quit;
+        // Opens the new-thread link of an Ask Ombry item inside the app.
+        std::function<void(const QUrl &link)> askOmbry;
     };
 
     LocalAgentMenuBarMenu(LocalAgentState &localAgent, Actions actions, QWidget *parent = nullptr);
@@ -38,6 +43,7 @@ public:
     void openMainWindow();
 
 private:
+    void addAskOmbry();
     void updateStatusLine();
 
     LocalAgentState &m_localAgent;

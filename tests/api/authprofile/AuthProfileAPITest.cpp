@@ -113,3 +113,22 @@ TEST_F(AuthProfileAPIWire, ChangesOfThePersonReturnTheUserAndAnEmptyFingerprintR
     ASSERT_TRUE(empty.has_value());
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr) << "strict takes no empty body";
 }
+
+TEST_F(AuthProfileAPIWire, StatsCarryTheKeyAndFailWithoutAnyOfTheirFourFigures)
+{
+    EXPECT_EQ(AuthProfileAPI::statsSpec().policy,
+        (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}));
+    backend.on("GET", "/api/v1/auth/stats")
+        .once(fake::Reply::json(
+            object(R"({"sessions_count":2,"messages_count":40,"total_cost":3.5,"total_tokens":900})")))
+        .always(fake::Reply::json(object(R"({"sessions_count":2,"messages_count":40,"total_cost":3.5})")));
+    const UserStats stats = runTask(AuthProfileAPI::fetchStats(QStringLiteral("uid-1"), *client));
+    EXPECT_EQ(stats.messagesCount, 40);
+    EXPECT_EQ(stats.totalCost, 3.5);
+    EXPECT_EQ(sent().target, "/api/v1/auth/stats");
+    EXPECT_TRUE(sent().hasHeader("X-Wyrle-Key"));
+
+    const auto missing = apiErrorOf(AuthProfileAPI::fetchStats(QStringLiteral("uid-1"), *client));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->caseAs<apierror::DecodingError>(), nullptr) << "total_tokens is required";
+}

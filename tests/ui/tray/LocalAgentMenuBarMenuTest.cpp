@@ -41,13 +41,24 @@ class LocalAgentMenuBarMenuTest : public ::testing::Test
 protected:
     LocalAgentMenuBarMenu::Actions recordingActions()
     {
-        return {.openWindow = [this] { ++windowsOpened; }, .quit = [this] { ++quits; }};
+        return {.openWindow = [this] { ++windowsOpened; }, .quit = [this] { ++quits; },
+            .askOmbry = [this](const QUrl &link) { askedOmbry.append(link.toString()); }};
     }
 
     SettableLocalAgent agent;
     int windowsOpened = 0;
     int quits = 0;
+    QStringList askedOmbry;
 };
+
+QAction *menuActionNamed(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
 
 QStringList menuTexts(const QMenu &menu)
 {
@@ -59,15 +70,36 @@ QStringList menuTexts(const QMenu &menu)
 
 } // namespace
 
-TEST_F(LocalAgentMenuBarMenuTest, ShowsTheStatusLineThenOpenAndQuit)
+TEST_F(LocalAgentMenuBarMenuTest, ShowsTheStatusLineAskOmbryThenOpenAndQuit)
 {
     LocalAgentMenuBarMenu menu(agent, recordingActions());
-    EXPECT_EQ(menuTexts(menu), (QStringList{QStringLiteral("Local tools: Disconnected"), QStringLiteral("---"),
-                                   QStringLiteral("Open Quorell"), QStringLiteral("---"), QStringLiteral("Quit Quorell")}));
+    EXPECT_EQ(menuTexts(menu),
+        (QStringList{QStringLiteral("Local tools: Disconnected"), QStringLiteral("---"), QStringLiteral("---"),
+            QStringLiteral("What's on your mind?"), QStringLiteral("Chat"), QStringLiteral("Photos"),
+            QStringLiteral("Scan"), QStringLiteral("---"), QStringLiteral("Open Quorell"), QStringLiteral("---"),
+            QStringLiteral("Quit Quorell")}));
     const QList<QAction *> actions = menu.actions();
     EXPECT_FALSE(actions[0]->isEnabled()) << "the status line is text, not a button";
-    EXPECT_TRUE(actions[2]->isEnabled());
-    EXPECT_EQ(actions[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Ask Ombry")) << "the section's title";
+    EXPECT_FALSE(actions[3]->isEnabled()) << "the widget's line is a header";
+    EXPECT_TRUE(menuActionNamed(menu, QStringLiteral("Open Quorell"))->isEnabled());
+    EXPECT_EQ(actions.last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, AskOmbryItemsOpenTheirNewThreadLinksInOrder)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    for (const char *item : {"Chat", "Photos", "Scan"}) {
+        QAction *action = menuActionNamed(menu, QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        EXPECT_FALSE(action->icon().isNull()) << item;
+        action->trigger();
+    }
+    EXPECT_EQ(askedOmbry, (QStringList{QStringLiteral("quorell://ombry/new-thread?action=text"),
+                              QStringLiteral("quorell://ombry/new-thread?action=photo"),
+                              QStringLiteral("quorell://ombry/new-thread?action=camera")}));
+    EXPECT_EQ(windowsOpened + quits, 0);
 }
 
 TEST_F(LocalAgentMenuBarMenuTest, TheStatusLineFollowsTheAgentWhileShowing)
@@ -146,7 +178,7 @@ TEST_F(LocalAgentMenuBarMenuTest, OpenOpensANewMainWindowWhenNoneCanComeBack)
 
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions()[2]).center());
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menuActionNamed(menu, QStringLiteral("Open Quorell"))).center());
     EXPECT_EQ(windowsOpened, 1) << "panels and closed windows are skipped";
     EXPECT_FALSE(closed.isVisible());
     EXPECT_EQ(quits, 0);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/design/StonePalette.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+
+namespace quorell {
+
+// A labelled value in a settings section: the label leading, the value
+// trailing in the secondary ink, both plain text.
+class SettingsValueRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The value's label is named objectName + "Value".
+    SettingsValueRow(const QString &label, const QString &objectName, QWidget *parent = nullptr);
+
+    void setValue(const QString &value);
+    QString value() const;
+
+private:
+    QLabel *m_value;
+};
+
+// Gives label the stone colour ink, in the appearance shown now and after.
+void inkSettingsLabel(QLabel &label, StoneColor ink);
+
+} // namespace quorell
