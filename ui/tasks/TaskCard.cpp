@@ -140,6 +140,8 @@ TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
     m_actions->setMenu(m_actionsMenu);
     connect(m_actionsMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_actionsMenu, menuActions()); });
     connect(m_contextMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_contextMenu, menuActions()); });
+    connect(m_context, &TaskContextLine::emptinessChanged, this,
+            [this] { m_context->setVisible(!m_context->segments().isEmpty()); });
     apply();
 }
 
@@ -168,7 +170,7 @@ void TaskCard::apply()
         .leadWords = m_fields.lead.words,
         .showsStage = false,
         .showsThread = true});
-    m_context->setVisible(m_context->hasSegments());
+    m_context->setVisible(!m_context->segments().isEmpty());
     const TaskItem::GatheredItem *item = task.payload.item ? &*task.payload.item : nullptr;
     m_labels->setLabels(item && item->labels ? *item->labels : QList<TaskLabel>{});
     setAccessibleName(title);
