@@ -197,6 +197,9 @@ public:
     void shown();
     void hidden();
     bool isShown() const { return m_shown; }
+    // The host's new-task request or its held selection changed.
+    void newTaskRequestChanged();
+    void heldSelectionChanged();
 
     // --- Menu commands ------------------------------------------------------
     TaskSortCommandActions sortCommands();
@@ -246,7 +249,11 @@ Q_SIGNALS:
 private:
     void followOpenRequests();
     void followNewTaskRequest();
-    void reloadAgentsOfOpenTasks();
+    void requestNewTaskFocus();
+    // Loads the agents of the open tasks' wyrles when their list changed,
+    // or always with force.
+    void loadAgentsOfOpenTasks(bool always);
+    void viewModelChanged(TasksViewModel::Field field);
 
     FieldNotifier<TasksPageModel, Field> m_notifier{*this, &TasksPageModel::changed};
     const Inputs m_inputs;
@@ -272,9 +279,10 @@ private:
     std::optional<PlatformCapabilities::SizeClass> m_horizontalSizeClass;
     bool m_shown = false;
 
-    // The open tasks' wyrles the agents were last loaded for.
-    QStringList m_agentWyrleIds;
+    // The open tasks' wyrles the agents were last asked for.
+    std::optional<QStringList> m_agentWyrleIds;
     TaskHandle m_agentsRun;
+    std::optional<QString> m_lastSelection;
     // Loads and reactions started while shown; cancelled on hide.
     TaskGroup m_shownWork;
     // Actions that finish even when the page hides.
