@@ -16,6 +16,7 @@
 #include "services/tasks/TaskMentionsStore.h"
 #include "viewmodels/common/Binding.h"
 #include "viewmodels/tasks/TaskLead.h"
+#include "viewmodels/tasks/TasksPageInputs.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
 #include <QtCore/QList>
@@ -74,19 +75,7 @@ public:
     };
     Q_ENUM(Field)
 
-    // What the host gives when it builds the page.
-    struct Inputs
-    {
-        // The wyrles the host knows: they name a task's wyrle on "On me".
-        std::function<QList<Wyrle>()> wyrles;
-        // None: "On me".
-        std::optional<QString> wyrleId;
-        std::function<void(const Thread &)> onOpenThread;
-        // Raised by the app's new-task command; the page lowers it.
-        Binding<bool> newTaskRequested;
-        // When given, the selection lives with the host.
-        std::optional<Binding<std::optional<QString>>> heldSelectedTaskId{};
-    };
+    using Inputs = TasksPageInputs;
 
     // The services the page reaches. The list and the stores are made from
     // their dependencies, once, with the page.
