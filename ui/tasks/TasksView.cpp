@@ -78,6 +78,8 @@ TasksView::TasksView(TasksPageModel *model, Parts parts, QWidget *parent)
 {
     setObjectName(QStringLiteral("TasksView"));
     m_model->setParent(this);
+    // A click on the page brings its menu commands into the focus chain.
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
