@@ -39,6 +39,13 @@ QLabel *tasksHeaderLabel(const QFont &font, StoneColor ink, QWidget *parent)
     return label;
 }
 
+// The items and their groups, before the menu is filled again.
+void clearTasksHeaderMenu(QMenu &menu)
+{
+    menu.clear();
+    qDeleteAll(menu.findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+}
+
 QHBoxLayout *tasksHeaderLine(QWidget *line)
 {
     auto *row = new QHBoxLayout(line);
@@ -92,6 +99,7 @@ TasksHeader::TasksHeader(TasksPageModel &model, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(16);
     titleRow->addWidget(m_title, 1);
     titleRow->addWidget(makeTools(), 0, Qt::AlignTop);
 
@@ -149,7 +157,10 @@ QWidget *TasksHeader::makeTools()
     hideMenuIndicator(*m_sort);
     m_sortMenu = new QMenu(m_sort);
     m_sortMenu->setObjectName(QStringLiteral("tasks-sort-menu"));
-    connect(m_sortMenu, &QMenu::aboutToShow, this, [this] { fillSortItems(*m_sortMenu); });
+    connect(m_sortMenu, &QMenu::aboutToShow, this, [this] {
+        clearTasksHeaderMenu(*m_sortMenu);
+        fillSortItems(*m_sortMenu);
+    });
     fillSortItems(*m_sortMenu);
     m_sort->setMenu(m_sortMenu);
     row->addWidget(m_sort);
@@ -230,7 +241,7 @@ void TasksHeader::fillSortItems(QMenu &menu)
 
 void TasksHeader::fillOptionsMenu()
 {
-    m_optionsMenu->clear();
+    clearTasksHeaderMenu(*m_optionsMenu);
     m_optionsMenu->addSection(QStringLiteral("Sort"));
     fillSortItems(*m_optionsMenu);
     if (m_model.isOnMe())
