@@ -5,7 +5,7 @@
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/shell/ShellCommandKeys.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TaskDetailView.h"
 #include "ui/tasks/TasksHeader.h"

@@ -6,7 +6,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/roles/RoleNotifications.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
 
 #include <utility>

@@ -5,7 +5,7 @@
 #include "tests/viewmodels/tasks/TasksPageFixture.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/ShellCommandKeys.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TasksHeader.h"
 

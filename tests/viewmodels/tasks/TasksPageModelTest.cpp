@@ -2,7 +2,7 @@
 
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/roles/RoleNotifications.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 
 namespace quorell::test {
 
