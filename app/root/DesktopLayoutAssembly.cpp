@@ -8,10 +8,13 @@
 #include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopLayoutFactory.h"
+#include "ui/tasks/TasksView.h"
 #include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
+#include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellPaneChoice.h"
+#include "viewmodels/tasks/TasksPageModel.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -123,6 +126,32 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
                                            const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
             const std::optional<QString> wyrleId = choice.wyrle ? std::optional(choice.wyrle->id) : choice.wyrleId;
             return wyrleId ? make(*wyrleId, parent) : placeholder(choice, content, parent);
+        };
+    }
+    if (collaborators.makeTasksPage) {
+        factory.panes.tasks = [make = collaborators.makeTasksPage](const ShellPaneChoice &choice,
+                                  ShellContentModel &content, QWidget *parent) -> QWidget * {
+            const QPointer<ShellContentModel> shell(&content);
+            TasksView *page = make(
+                {
+                    .wyrles = [shell] { return shell ? shell->inputs().wyrles : QList<Wyrle>(); },
+                    .wyrleId = choice.wyrleId,
+                    .onOpenThread = [shell](const Thread &thread) {
+                        if (shell)
+                            shell->openTaskThread(thread);
+                    },
+                    .newTaskRequested = {.get = [shell] { return shell && shell->inputs().newTaskRequested; },
+                        .set = [shell](const bool &raised) {
+                            if (shell && shell->actions().setNewTaskRequested)
+                                shell->actions().setNewTaskRequested(raised);
+                        }},
+                },
+                parent);
+            QObject::connect(&content, &ShellContentModel::changed, page, [page](ShellContentModel::Field field) {
+                if (field == ShellContentModel::Field::inputs)
+                    page->model().newTaskRequestChanged();
+            });
+            return page;
         };
     }
     if (collaborators.makeProviderKeysPage) {

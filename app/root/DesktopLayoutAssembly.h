@@ -8,6 +8,7 @@
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
+#include "app/root/TasksPageAssembly.h"
 #include "app/root/SidebarAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
@@ -53,6 +54,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // A wyrle's automations page; without it its placeholder stays.
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // A wyrle's tasks and "On me"; without it their placeholder stays.
+    TasksPageMaker makeTasksPage;
     // The AI connections page; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The This Computer pane the local files pages show; without it its placeholder stays.

@@ -5,6 +5,7 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "services/place/PlaceStore.h"
 #include "ui/memory/MemoryPagesView.h"
 #include "services/threads/ThreadService.h"
@@ -13,6 +14,7 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/tasks/TasksView.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -227,6 +229,27 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
                                   MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
             const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
             return wyrle ? make(*wyrle, parent) : new QWidget(parent);
+        };
+    }
+    if (services.makeTasksPage) {
+        pages.tasks = [make = services.makeTasksPage](const MobileChatsStackPage &, MobileChatsRootModel &model,
+                          QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+            if (!wyrle)
+                return new QWidget(parent);
+            const QPointer<MobileChatsRootModel> root(&model);
+            return make(
+                {
+                    .wyrles = [root] { return root ? root->viewModel().wyrles() : QList<Wyrle>(); },
+                    .wyrleId = wyrle->id,
+                    .onOpenThread = [root](const Thread &thread) {
+                        if (root)
+                            root->openThread(thread, AnalyticsEntryPoint::inlineContent);
+                    },
+                    // The narrow layout has no new-task command.
+                    .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
+                },
+                parent);
         };
     }
     if (services.makeAutomationsPage) {

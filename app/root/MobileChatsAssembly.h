@@ -6,6 +6,7 @@
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
+#include "app/root/TasksPageAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
@@ -55,6 +56,8 @@ struct MobileChatsServices
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     // A wyrle's automations page; without it its placeholder stays.
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // A wyrle's tasks page; without it its placeholder stays.
+    TasksPageMaker makeTasksPage;
     // The AI connections page; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The signed-in person as the backend returned them, and a watch of its

@@ -13,8 +13,10 @@
 #include "ui/mobile/MobileChatsRootView.h"
 #include "ui/mobile/MobileOnMeView.h"
 #include "ui/mobile/MobileRootView.h"
+#include "ui/tasks/TasksView.h"
 #include "viewmodels/mobilechats/LiveMobileChatsManager.h"
 #include "viewmodels/shell/HomeController.h"
+#include "viewmodels/tasks/TasksPageModel.h"
 
 #include <QtCore/QObject>
 #include <QtGui/QGuiApplication>
@@ -98,6 +100,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .wyrleSettings = c.wyrleSettings,
             .makeConnectionsPage = c.makeConnectionsPage,
             .makeAutomationsPage = c.makeAutomationsPage,
+            .makeTasksPage = c.makeTasksPage,
             .makeProviderKeysPage = c.makeProviderKeysPage,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
@@ -173,12 +176,34 @@ QWidget *makeOnMeRoot(HomeController &home, const MobileLayoutCollaborators &c, 
                     Q_EMIT appState.openWyrleRequested(request);
                 },
             },
-            // Stands until the tasks page is built; it is to show the tasks
-            // of every wyrle (the on-me scope).
-            .makeTasksPage = [](MobileOnMeModel &, QWidget *pageParent) {
-                auto *page = new QWidget(pageParent);
-                page->setObjectName(QStringLiteral("TasksView"));
-                page->setProperty("scope", QStringLiteral("on_me"));
+            .makeTasksPage = [make = c.makeTasksPage, &store](MobileOnMeModel &onMe, QWidget *pageParent) -> QWidget * {
+                if (!make) {
+                    auto *page = new QWidget(pageParent);
+                    page->setObjectName(QStringLiteral("TasksView"));
+                    return page;
+                }
+                const QPointer<MobileOnMeModel> tab(&onMe);
+                TasksView *page = make(
+                    {
+                        .wyrles = [&store] { return store.wyrles(); },
+                        .wyrleId = std::nullopt,
+                        .onOpenThread = [tab](const Thread &thread) {
+                            if (tab)
+                                tab->openThread(thread);
+                        },
+                        .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
+                        .heldSelectedTaskId = Binding<std::optional<QString>>{
+                            .get = [tab] { return tab ? tab->openTaskId() : std::nullopt; },
+                            .set = [tab](const std::optional<QString> &taskId) {
+                                if (tab)
+                                    tab->setOpenTaskId(taskId);
+                            }},
+                    },
+                    pageParent);
+                QObject::connect(&onMe, &MobileOnMeModel::changed, page, [page](MobileOnMeModel::Field field) {
+                    if (field == MobileOnMeModel::Field::openTaskId)
+                        page->model().heldSelectionChanged();
+                });
                 return page;
             },
         },

@@ -7,6 +7,7 @@
 #include "app/root/MemoryPagesPaneAssembly.h"
 #include "app/root/OverviewPaneAssembly.h"
 #include "app/root/ProposalComposerAssembly.h"
+#include "app/root/TasksPageAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
 #include "models/workspace/WorkspaceTab.h"
@@ -59,6 +60,8 @@ struct MobileLayoutCollaborators
     // A wyrle's Connections page, as the desktop layout makes it.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // A wyrle's tasks and the On me tab's; without it their placeholders stay.
+    TasksPageMaker makeTasksPage;
     // The AI connections page, as the desktop layout makes it.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The usage page the activity's budget alerts open; without it its placeholder stays.

@@ -146,6 +146,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , providerKeysWyrleApps{{.api = session.api,
           .notifications = platform.notifications,
           .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
+    , taskSort{*platform.userDefaults}
     , assetCards{
         .fetchAsset = [this](QString assetId,
                           CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
@@ -408,6 +409,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
+        .makeTasksPage = tasksPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
         .makeUsageSettingsPage = usageSettingsPageMaker(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
@@ -495,6 +497,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makePeoplePage = peoplePageMaker(),
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
+        .makeTasksPage = tasksPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
         .makeThisMacPage = [this](QWidget *parent) {
             QWidget *page = makeThisMacSettingsPane(std::nullopt, {.platform = platform, .session = session, .chats = chats});
@@ -588,6 +591,24 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
     return scheduledTasksPageMaker({.api = session.api, .signedIn = session.signedIn, .appState = chats.appState,
         .changes = session.automationChanges, .analytics = platform.analytics, .announcer = platform.announcer,
         .clock = platform.clock});
+}
+
+TasksPageMaker RootScreens::tasksPageMaker()
+{
+    return quorell::tasksPageMaker({
+        .tasks = {.api = session.api, .signedIn = session.signedIn, .roles = session.roles,
+            .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
+            .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+            .defaults = *platform.userDefaults, .clock = platform.clock},
+        .bus = platform.notifications,
+        .openRequests = chats.taskOpenRequests,
+        .sort = taskSort,
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+            chats.appState.handleDeepLink(url, entryPoint);
+        },
+    });
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peoplePageMaker()

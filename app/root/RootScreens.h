@@ -11,6 +11,7 @@
 #include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/SharedProposalCardAssembly.h"
+#include "app/root/TasksPageAssembly.h"
 #include "base/async/TaskGroup.h"
 #include "base/cache/ContentCacheRegistry.h"
 #include "services/account/CurrentAccount.h"
@@ -34,6 +35,7 @@
 #include "viewmodels/shell/HomeController.h"
 #include "viewmodels/signin/KeySyncModel.h"
 #include "viewmodels/signin/SettingUpWorkspaceModel.h"
+#include "viewmodels/tasks/TaskSortPreference.h"
 
 #include <QtWidgets/QWidget>
 
@@ -104,6 +106,8 @@ struct RootScreens final
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
     std::function<QWidget *(const QString &wyrleId, QWidget *parent)> automationsPageMaker();
+    // A wyrle's tasks or "On me", for both layouts.
+    TasksPageMaker tasksPageMaker();
     // The AI connections page, wherever it is shown.
     std::function<QWidget *(QWidget *parent)> providerKeysPageMaker();
     std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> usageSettingsPageMaker();
@@ -170,6 +174,8 @@ struct RootScreens final
     // The wyrles' connections an AI connection's delete affects, shared by
     // the AI connections pages.
     WyrleConnectedAppsManager providerKeysWyrleApps;
+    // The order every tasks page sorts by.
+    TaskSortPreference taskSort;
     const AssetCardServices assetCards;
     // Stand-ins for the services the main content names that are not built yet.
     // The account's objects go after the window, before the root's objects.

@@ -2,6 +2,8 @@
 
 #include "base/json/RawValue.h"
 
+#include <QtCore/QString>
+
 #include <array>
 
 namespace quorell {
@@ -15,5 +17,8 @@ constexpr auto rawValues(TaskSort)
     return std::to_array<json::RawValue<S>>(
         {{S::recentlyUpdated, "recently_updated"}, {S::dueDate, "due_date"}, {S::newest, "newest"}, {S::oldest, "oldest"}});
 }
+
+// "Recently updated", "Due date", "Newest", "Oldest".
+QString sortTitle(TaskSort sort);
 
 } // namespace quorell

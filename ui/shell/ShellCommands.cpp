@@ -4,7 +4,7 @@
 #include "ui/assets/AssetSendToMenuItems.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "viewmodels/shell/ShellCommandActions.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 #include "viewmodels/shell/ThreadCommandActions.h"
 #include "ui/text/PlainMenuText.h"
 

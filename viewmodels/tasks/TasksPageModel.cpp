@@ -1,12 +1,23 @@
 #include "viewmodels/tasks/TasksPageModel.h"
 
+#include "base/async/GuardedAwait.h"
+#include "base/notify/NotificationBus.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsVocabulary.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "services/appstate/TaskOpenRequests.h"
+#include "services/roles/RoleNotifications.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
 
 #include <utility>
 
 namespace quorell {
+
+namespace {
+
+constexpr int tasksDetailPaneMinimumWidth = 760;
+
+} // namespace
 
 TasksPageModel::TasksPageModel(Inputs inputs, Dependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -19,51 +30,511 @@ TasksPageModel::TasksPageModel(Inputs inputs, Dependencies dependencies, QObject
         m_deps.tasks, m_deps.bus);
     m_slackMentions = std::make_unique<SlackMentionsStore>(m_deps.slackMentions(m_inputs.wyrleId));
     m_taskMentions = std::make_unique<TaskMentionsStore>(m_deps.taskMentions(m_inputs.wyrleId));
+    m_lastSelection = selectedTaskId();
+
+    connect(m_viewModel.get(), &TasksViewModel::changed, this, &TasksPageModel::viewModelChanged);
+    connect(&m_deps.sort, &TaskSortPreference::changed, this, [this] { Q_EMIT changed(Field::sort); });
+    connect(&m_deps.openRequests, &TaskOpenRequests::changed, this, [this] { followOpenRequests(); });
+
+    m_deps.bus.observe<TasksDidChange>(this, [this](const TasksDidChange &posted) {
+        if (!m_shown || posted.object == m_viewModel.get())
+            return;
+        m_shownWork.startNow([this](CancellationToken token) { return m_viewModel->reload(std::move(token)); });
+    });
+    m_deps.bus.observe<WyrleAgentsDidChange>(this, [this](const WyrleAgentsDidChange &) {
+        if (!m_shown)
+            return;
+        m_shownWork.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+            const QPointer<TasksPageModel> self(this);
+            co_await guarded(self, m_viewModel->reload(token));
+            co_await guarded(self, m_viewModel->loadLeadAgents(true, token));
+        });
+    });
+    if (m_deps.observeStreaming)
+        m_deps.observeStreaming(*this, [this] { m_viewModel->refreshLiveHandoffs(); });
 }
 
-TasksPageModel::~TasksPageModel() = default;
+TasksPageModel::~TasksPageModel()
+{
+    m_viewModel->stopRefreshLoop();
+    m_viewModel->stopHandoffPoll();
+}
 
-std::optional<QString> TasksPageModel::selectedTaskId() const { return m_ownSelectedTaskId; }
-void TasksPageModel::setSelectedTaskId(std::optional<QString>) {}
-std::optional<TaskItem> TasksPageModel::selectedTask() const { return std::nullopt; }
-QString TasksPageModel::wyrleName(const TaskItem &) const { return {}; }
-std::optional<QString> TasksPageModel::detailWyrleName(const QString &) const { return std::nullopt; }
-std::optional<QString> TasksPageModel::viewerId() const { return std::nullopt; }
-bool TasksPageModel::showsDetailPane() const { return false; }
-bool TasksPageModel::isCompact() const { return false; }
-TasksViewLayout TasksPageModel::shownLayout() const { return TasksViewLayout::list; }
-void TasksPageModel::setLayout(TasksViewLayout) {}
-void TasksPageModel::setShowsDone(bool) {}
-void TasksPageModel::setNewTaskTitle(const QString &) {}
-void TasksPageModel::setNewTaskFocused(bool) {}
-void TasksPageModel::setFocusesNewTaskWhenShown(bool) {}
-void TasksPageModel::setNewTaskEntryPoint(AnalyticsEntryPoint) {}
-void TasksPageModel::newTaskLineShown() {}
-void TasksPageModel::newTaskLineHidden() {}
-void TasksPageModel::setPendingTalk(std::optional<QUuid>) {}
-void TasksPageModel::setViewWidth(int) {}
-void TasksPageModel::setBoardWidth(int) {}
-void TasksPageModel::setSizeClass(bool, std::optional<PlatformCapabilities::SizeClass>) {}
-TaskSort TasksPageModel::sort() const { return TaskSort::dueDate; }
-void TasksPageModel::setSort(TaskSort) {}
-std::optional<QString> TasksPageModel::title() const { return std::nullopt; }
-TasksPageModel::ErrorAction TasksPageModel::errorAction() const { return ErrorAction::none; }
-std::optional<QString> TasksPageModel::labelFilterText() const { return std::nullopt; }
-bool TasksPageModel::usesOptionsMenu() const { return false; }
-QString TasksPageModel::optionsMenuTitle() const { return {}; }
-void TasksPageModel::retryLoad() {}
-void TasksPageModel::connectAnAI() {}
-void TasksPageModel::refresh() {}
-void TasksPageModel::shown() {}
-void TasksPageModel::hidden() {}
-TaskSortCommandActions TasksPageModel::sortCommands() { return {}; }
-std::optional<TaskLayoutCommandActions> TasksPageModel::layoutCommands() { return std::nullopt; }
-std::optional<TaskCommandActions> TasksPageModel::taskCommands() { return std::nullopt; }
-QList<TaskCommandAction> TasksPageModel::availableTaskCommands(const TaskItem &) const { return {}; }
-void TasksPageModel::performTaskCommand(const QString &, TaskCommandAction) {}
-TaskLead TasksPageModel::lead(const TaskItem &) { return {}; }
-void TasksPageModel::followOpenRequests() {}
-void TasksPageModel::followNewTaskRequest() {}
-void TasksPageModel::reloadAgentsOfOpenTasks() {}
+// --- Page-wide helpers ------------------------------------------------------------------------
+
+std::optional<QString> TasksPageModel::selectedTaskId() const
+{
+    if (m_inputs.heldSelectedTaskId)
+        return m_inputs.heldSelectedTaskId->get();
+    return m_ownSelectedTaskId;
+}
+
+void TasksPageModel::setSelectedTaskId(std::optional<QString> taskId)
+{
+    if (m_inputs.heldSelectedTaskId)
+        m_inputs.heldSelectedTaskId->set(taskId);
+    else
+        m_ownSelectedTaskId = taskId;
+    heldSelectionChanged();
+}
+
+void TasksPageModel::heldSelectionChanged()
+{
+    const std::optional<QString> selection = selectedTaskId();
+    if (selection == m_lastSelection)
+        return;
+    m_lastSelection = selection;
+    // A talk started for the old selection opens nothing once it lands.
+    setPendingTalk(std::nullopt);
+    Q_EMIT changed(Field::selectedTaskId);
+}
+
+std::optional<TaskItem> TasksPageModel::selectedTask() const
+{
+    const std::optional<QString> id = selectedTaskId();
+    if (!id)
+        return std::nullopt;
+    for (const TaskItem &task : m_viewModel->tasks()) {
+        if (task.id == *id)
+            return task;
+    }
+    return std::nullopt;
+}
+
+QString TasksPageModel::wyrleName(const TaskItem &task) const
+{
+    if (task.wyrleId && m_inputs.wyrles) {
+        for (const Wyrle &wyrle : m_inputs.wyrles()) {
+            if (wyrle.id == *task.wyrleId)
+                return wyrle.name;
+        }
+    }
+    return QStringLiteral("Another wyrle");
+}
+
+std::optional<QString> TasksPageModel::detailWyrleName(const QString &taskId) const
+{
+    if (!isOnMe())
+        return std::nullopt;
+    for (const TaskItem &task : m_viewModel->tasks()) {
+        if (task.id == taskId)
+            return wyrleName(task);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TasksPageModel::viewerId() const
+{
+    const auto &account = m_viewModel->dependencies().account;
+    return account ? account() : std::nullopt;
+}
+
+bool TasksPageModel::showsDetailPane() const
+{
+    return m_isPadLayout && m_horizontalSizeClass == PlatformCapabilities::SizeClass::regular
+        && m_viewWidth >= tasksDetailPaneMinimumWidth;
+}
+
+bool TasksPageModel::isCompact() const
+{
+    return m_horizontalSizeClass == PlatformCapabilities::SizeClass::compact;
+}
+
+// --- Page state -------------------------------------------------------------------------------
+
+TasksViewLayout TasksPageModel::shownLayout() const
+{
+    return isOnMe() ? TasksViewLayout::list : m_layout;
+}
+
+void TasksPageModel::setLayout(TasksViewLayout layout)
+{
+    m_notifier.assign(m_layout, layout, Field::layout);
+}
+
+void TasksPageModel::setShowsDone(bool shows)
+{
+    m_notifier.assign(m_showsDone, shows, Field::showsDone);
+}
+
+void TasksPageModel::setNewTaskTitle(const QString &title)
+{
+    if (title == m_newTaskTitle)
+        return;
+    m_newTaskTitle = title;
+    m_viewModel->newTaskTitleChanged(title);
+    Q_EMIT changed(Field::newTaskTitle);
+}
+
+void TasksPageModel::setNewTaskFocused(bool focused)
+{
+    m_notifier.assign(m_newTaskFocused, focused, Field::newTaskFocus);
+}
+
+void TasksPageModel::requestNewTaskFocus()
+{
+    ++m_newTaskFocusRequests;
+    m_newTaskFocused = true;
+    Q_EMIT changed(Field::newTaskFocus);
+}
+
+void TasksPageModel::setFocusesNewTaskWhenShown(bool focuses)
+{
+    m_notifier.assign(m_focusesNewTaskWhenShown, focuses, Field::focusesNewTaskWhenShown);
+}
+
+void TasksPageModel::setNewTaskEntryPoint(AnalyticsEntryPoint entryPoint)
+{
+    m_notifier.assign(m_newTaskEntryPoint, entryPoint, Field::newTaskEntryPoint);
+}
+
+void TasksPageModel::newTaskLineShown()
+{
+    ++m_newTaskLinesShowing;
+    Q_EMIT changed(Field::newTaskLinesShowing);
+    if (m_focusesNewTaskWhenShown) {
+        setFocusesNewTaskWhenShown(false);
+        requestNewTaskFocus();
+    }
+}
+
+void TasksPageModel::newTaskLineHidden()
+{
+    if (m_newTaskLinesShowing == 0)
+        return;
+    --m_newTaskLinesShowing;
+    Q_EMIT changed(Field::newTaskLinesShowing);
+}
+
+void TasksPageModel::setPendingTalk(std::optional<QUuid> token)
+{
+    m_notifier.assign(m_pendingTalk, token, Field::pendingTalk);
+}
+
+void TasksPageModel::setViewWidth(int width)
+{
+    m_notifier.assign(m_viewWidth, width, Field::viewWidth);
+}
+
+void TasksPageModel::setBoardWidth(int width)
+{
+    m_notifier.assign(m_boardWidth, width, Field::boardWidth);
+}
+
+void TasksPageModel::setSizeClass(bool isPadLayout, std::optional<PlatformCapabilities::SizeClass> horizontal)
+{
+    if (isPadLayout == m_isPadLayout && horizontal == m_horizontalSizeClass)
+        return;
+    m_isPadLayout = isPadLayout;
+    m_horizontalSizeClass = horizontal;
+    Q_EMIT changed(Field::sizeClass);
+}
+
+// --- Header, sort and filter ------------------------------------------------------------------
+
+TaskSort TasksPageModel::sort() const
+{
+    return m_deps.sort.sort();
+}
+
+void TasksPageModel::setSort(TaskSort sort)
+{
+    m_deps.sort.setSort(sort);
+}
+
+std::optional<QString> TasksPageModel::title() const
+{
+    if (isCompact())
+        return std::nullopt;
+    return isOnMe() ? QStringLiteral("On me") : QStringLiteral("Tasks");
+}
+
+TasksPageModel::ErrorAction TasksPageModel::errorAction() const
+{
+    const std::optional<QString> &message = m_viewModel->errorMessage();
+    if (!message)
+        return ErrorAction::none;
+    if (*message == QLatin1StringView("Connect an AI to send to an agent."))
+        return ErrorAction::connect;
+    return m_viewModel->hasLoaded() ? ErrorAction::none : ErrorAction::tryAgain;
+}
+
+std::optional<QString> TasksPageModel::labelFilterText() const
+{
+    const std::optional<QString> &label = m_viewModel->labelFilter();
+    if (!label)
+        return std::nullopt;
+    return QStringLiteral("Only tasks labelled ") + *label;
+}
+
+bool TasksPageModel::usesOptionsMenu() const
+{
+    return isCompact() || (m_isPadLayout && m_viewWidth < tasksDetailPaneMinimumWidth);
+}
+
+QString TasksPageModel::optionsMenuTitle() const
+{
+    return isOnMe() ? QStringLiteral("Sort tasks") : QStringLiteral("Sort and view");
+}
+
+void TasksPageModel::retryLoad()
+{
+    m_work.startNow([this](CancellationToken token) { return m_viewModel->reload(std::move(token)); });
+}
+
+void TasksPageModel::connectAnAI()
+{
+    if (!m_deps.addConnectionLink || !m_deps.handleDeepLink)
+        return;
+    if (const std::optional<QString> link = m_deps.addConnectionLink())
+        m_deps.handleDeepLink(*link, AnalyticsEntryPoint::inlineContent);
+}
+
+void TasksPageModel::refresh()
+{
+    m_work.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+        const QPointer<TasksPageModel> self(this);
+        co_await guarded(self, m_viewModel->gatherFromConnectedApps(token));
+        co_await guarded(self, m_slackMentions->refresh());
+        co_await guarded(self, m_taskMentions->refresh());
+    });
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------
+
+void TasksPageModel::shown()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Each step reports into its own state, so one failing does not stop the next.
+    m_shownWork.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+        const QPointer<TasksPageModel> self(this);
+        co_await guarded(self, m_viewModel->reload(token));
+        co_await guarded(self, m_viewModel->gatherFromConnectedApps(token));
+        if (token.isCancelled())
+            co_return;
+        co_await guarded(self, m_slackMentions->refresh());
+        if (token.isCancelled())
+            co_return;
+        co_await guarded(self, m_taskMentions->refresh());
+    });
+    m_viewModel->startRefreshLoop();
+    m_viewModel->startHandoffPoll();
+    m_agentWyrleIds.reset();
+    loadAgentsOfOpenTasks(false);
+    followOpenRequests();
+    followNewTaskRequest();
+}
+
+void TasksPageModel::hidden()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_shownWork.cancelAll();
+    m_viewModel->stopRefreshLoop();
+    m_viewModel->stopHandoffPoll();
+    setPendingTalk(std::nullopt);
+}
+
+void TasksPageModel::newTaskRequestChanged()
+{
+    if (m_shown)
+        followNewTaskRequest();
+}
+
+void TasksPageModel::followNewTaskRequest()
+{
+    if (isOnMe() || !m_inputs.newTaskRequested.get || !m_inputs.newTaskRequested.get())
+        return;
+    m_inputs.newTaskRequested.set(false);
+    setNewTaskEntryPoint(AnalyticsEntryPoint::menuCommand);
+    setFocusesNewTaskWhenShown(true);
+    ++m_scrollsToNewTask;
+    Q_EMIT changed(Field::scrollsToNewTask);
+    if (m_newTaskLinesShowing >= 1 && m_focusesNewTaskWhenShown) {
+        setFocusesNewTaskWhenShown(false);
+        requestNewTaskFocus();
+    }
+}
+
+void TasksPageModel::followOpenRequests()
+{
+    if (!m_shown || isOnMe())
+        return;
+    const auto found = m_deps.openRequests.pending().constFind(*m_inputs.wyrleId);
+    if (found == m_deps.openRequests.pending().cend())
+        return;
+    const QString taskId = found.value();
+    setSelectedTaskId(taskId);
+    // Consumed after this change has been delivered: a newer request for the
+    // wyrle that came meanwhile stays.
+    QMetaObject::invokeMethod(
+        this,
+        [this, taskId] { m_deps.openRequests.clearRequest(*m_inputs.wyrleId, taskId); },
+        Qt::QueuedConnection);
+}
+
+void TasksPageModel::viewModelChanged(TasksViewModel::Field field)
+{
+    switch (field) {
+    case TasksViewModel::Field::hasLoaded:
+        // The new-task line exists only once loaded: a request that came
+        // before asks again to scroll to it.
+        if (m_focusesNewTaskWhenShown && m_newTaskLinesShowing == 0) {
+            ++m_scrollsToNewTask;
+            Q_EMIT changed(Field::scrollsToNewTask);
+        }
+        break;
+    case TasksViewModel::Field::tasks:
+        loadAgentsOfOpenTasks(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TasksPageModel::loadAgentsOfOpenTasks(bool always)
+{
+    if (!m_shown)
+        return;
+    const QStringList ids = m_viewModel->openTaskWyrleIds();
+    if (!always && m_agentWyrleIds == ids)
+        return;
+    m_agentWyrleIds = ids;
+    m_agentsRun.cancel();
+    m_agentsRun = m_shownWork.startNow(
+        [this](CancellationToken token) { return m_viewModel->loadLeadAgents(false, std::move(token)); });
+}
+
+// --- Menu commands ----------------------------------------------------------------------------
+
+TaskSortCommandActions TasksPageModel::sortCommands()
+{
+    return {.selected = sort(), .select = [self = QPointer(this)](TaskSort chosen) {
+                if (self)
+                    self->setSort(chosen);
+            }};
+}
+
+std::optional<TaskLayoutCommandActions> TasksPageModel::layoutCommands()
+{
+    if (isOnMe())
+        return std::nullopt;
+    return TaskLayoutCommandActions{.selected = m_layout, .select = [self = QPointer(this)](TasksViewLayout chosen) {
+                                        if (self)
+                                            self->setLayout(chosen);
+                                    }};
+}
+
+std::optional<TaskCommandActions> TasksPageModel::taskCommands()
+{
+    const std::optional<TaskItem> task = selectedTask();
+    if (!task)
+        return std::nullopt;
+    return TaskCommandActions{.available = availableTaskCommands(*task),
+        .perform = [self = QPointer(this), id = task->id](TaskCommandAction action) {
+            if (self)
+                self->performTaskCommand(id, action);
+        }};
+}
+
+QList<TaskCommandAction> TasksPageModel::availableTaskCommands(const TaskItem &task) const
+{
+    using A = TaskCommandAction;
+    if (task.isDone())
+        return {};
+    QList<A> actions;
+    switch (m_viewModel->pinClassification(task)) {
+    case TaskPinClassification::today:
+        actions = {A::pinWeek, A::unpin};
+        break;
+    case TaskPinClassification::week:
+        actions = {A::pinToday, A::unpin};
+        break;
+    case TaskPinClassification::review:
+        actions = {A::keepToday, A::notToday};
+        break;
+    case TaskPinClassification::none:
+        actions = {A::pinToday, A::pinWeek};
+        break;
+    }
+    actions += dueActions(task.payload.dueDate.has_value(), task.reminder.has_value(), false);
+    return actions;
+}
+
+void TasksPageModel::performTaskCommand(const QString &taskId, TaskCommandAction action)
+{
+    std::optional<TaskItem> task;
+    for (const TaskItem &listed : m_viewModel->tasks()) {
+        if (listed.id == taskId) {
+            task = listed;
+            break;
+        }
+    }
+    if (!task || !availableTaskCommands(*task).contains(action))
+        return;
+    using A = TaskCommandAction;
+    switch (action) {
+    case A::pinToday:
+        pin(*task, TaskPinPeriod::today, AnalyticsEntryPoint::menuCommand);
+        break;
+    case A::pinWeek:
+        pin(*task, TaskPinPeriod::week, AnalyticsEntryPoint::menuCommand);
+        break;
+    case A::unpin:
+        unpin(*task);
+        break;
+    case A::keepToday:
+        review({*task}, TaskPinReviewAction::keep);
+        break;
+    case A::notToday:
+        review({*task}, TaskPinReviewAction::clear);
+        break;
+    case A::setDueDate:
+        m_viewModel->requestDueSheet(task->id);
+        break;
+    case A::remindAtDue:
+    case A::removeReminder: {
+        const std::optional<TaskReminderPreset> preset =
+            action == A::remindAtDue ? std::optional(TaskReminderPreset::atDue) : std::nullopt;
+        m_work.startNow([this, task = *task, preset](CancellationToken token) -> QCoro::Task<void> {
+            const QPointer<TasksPageModel> self(this);
+            const bool changed = co_await guarded(self, m_viewModel->setReminder(task, preset, std::nullopt, token));
+            if (changed)
+                announceForAccessibility(m_deps.announcer,
+                    preset ? QStringLiteral("Reminder set") : QStringLiteral("Reminder removed"));
+        });
+        break;
+    }
+    }
+}
+
+// --- Lead -------------------------------------------------------------------------------------
+
+TaskLead TasksPageModel::lead(const TaskItem &task)
+{
+    TaskLead lead;
+    lead.hasLead = task.leadAgentId.has_value() && !task.threadIsAnothers.value_or(false);
+    lead.choices = m_viewModel->leadChoices(task);
+    lead.failedToLoad = task.wyrleId && m_viewModel->agentLoadFailedWyrleIds().contains(*task.wyrleId);
+    if (!m_viewModel->handoff(task) && !task.isDone() && task.leadAgentName)
+        lead.words = QStringLiteral("Led by ") + *task.leadAgentName;
+    const QPointer<TasksPageModel> self(this);
+    lead.onRetry = [self] {
+        if (self)
+            self->retryLeadChoices();
+    };
+    lead.onDoIt = [self, task](const Role &agent) {
+        if (self)
+            self->handTaskToAgent(task, agent);
+    };
+    lead.onChange = [self, task](const Role &agent) {
+        if (self)
+            self->changeTaskLead(task, agent);
+    };
+    return lead;
+}
 
 } // namespace quorell

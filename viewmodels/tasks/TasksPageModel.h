@@ -16,6 +16,7 @@
 #include "services/tasks/TaskMentionsStore.h"
 #include "viewmodels/common/Binding.h"
 #include "viewmodels/tasks/TaskLead.h"
+#include "viewmodels/tasks/TasksPageInputs.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
 #include <QtCore/QList>
@@ -74,19 +75,7 @@ public:
     };
     Q_ENUM(Field)
 
-    // What the host gives when it builds the page.
-    struct Inputs
-    {
-        // The wyrles the host knows: they name a task's wyrle on "On me".
-        std::function<QList<Wyrle>()> wyrles;
-        // None: "On me".
-        std::optional<QString> wyrleId;
-        std::function<void(const Thread &)> onOpenThread;
-        // Raised by the app's new-task command; the page lowers it.
-        Binding<bool> newTaskRequested;
-        // When given, the selection lives with the host.
-        std::optional<Binding<std::optional<QString>>> heldSelectedTaskId{};
-    };
+    using Inputs = TasksPageInputs;
 
     // The services the page reaches. The list and the stores are made from
     // their dependencies, once, with the page.
@@ -197,6 +186,9 @@ public:
     void shown();
     void hidden();
     bool isShown() const { return m_shown; }
+    // The host's new-task request or its held selection changed.
+    void newTaskRequestChanged();
+    void heldSelectionChanged();
 
     // --- Menu commands ------------------------------------------------------
     TaskSortCommandActions sortCommands();
@@ -246,7 +238,11 @@ Q_SIGNALS:
 private:
     void followOpenRequests();
     void followNewTaskRequest();
-    void reloadAgentsOfOpenTasks();
+    void requestNewTaskFocus();
+    // Loads the agents of the open tasks' wyrles when their list changed,
+    // or always with force.
+    void loadAgentsOfOpenTasks(bool always);
+    void viewModelChanged(TasksViewModel::Field field);
 
     FieldNotifier<TasksPageModel, Field> m_notifier{*this, &TasksPageModel::changed};
     const Inputs m_inputs;
@@ -272,9 +268,10 @@ private:
     std::optional<PlatformCapabilities::SizeClass> m_horizontalSizeClass;
     bool m_shown = false;
 
-    // The open tasks' wyrles the agents were last loaded for.
-    QStringList m_agentWyrleIds;
+    // The open tasks' wyrles the agents were last asked for.
+    std::optional<QStringList> m_agentWyrleIds;
     TaskHandle m_agentsRun;
+    std::optional<QString> m_lastSelection;
     // Loads and reactions started while shown; cancelled on hide.
     TaskGroup m_shownWork;
     // Actions that finish even when the page hides.

@@ -2,7 +2,7 @@
 
 #include "ui/shell/AssetSendCommandActions.h"
 #include "viewmodels/shell/ShellCommandActions.h"
-#include "ui/shell/TaskCommandActions.h"
+#include "viewmodels/shell/TaskCommandActions.h"
 #include "viewmodels/shell/ThreadCommandActions.h"
 
 #include <QtGui/QAction>

@@ -288,7 +288,11 @@ void serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
 {
     const auto book = std::make_shared<DemoTasks>();
     const QJsonObject seed = fixture(QStringLiteral("demo/tasks.json")).object();
-    book->tasks = demoSeededTasks(seed[QStringLiteral("tasks")].toArray());
+    QJsonArray seededTasks = seed[QStringLiteral("tasks")].toArray();
+    // The tasks page's own: a wyrle's stages, labels, due dates, a lead and a finished one.
+    for (const QJsonValue &task : fixture(QStringLiteral("demo/tasks_page.json")).object()[QStringLiteral("tasks")].toArray())
+        seededTasks.append(task);
+    book->tasks = demoSeededTasks(seededTasks);
     book->mentions = seed[QStringLiteral("mentions")].toArray();
     // Comments in the other connected apps, beside the GitHub mention.
     for (const QJsonValue &comment : fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())

@@ -1,0 +1,59 @@
+#include "app/root/TasksPageAssembly.h"
+
+#include "models/navigation/DeepLinkTarget.h"
+#include "services/auth/SignedInAccount.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "ui/tasks/TasksView.h"
+#include "viewmodels/tasks/TasksPageModel.h"
+
+#include <utility>
+
+namespace quorell {
+
+TasksPageMaker tasksPageMaker(TasksPageServices services)
+{
+    return [s = std::move(services)](TasksPageInputs inputs, QWidget *parent) -> TasksView * {
+        const SignedInAccount &signedIn = s.tasks.signedIn;
+        auto currentAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); };
+        APIClient &api = s.tasks.api;
+        AccessibilityAnnouncer &announcer = s.announcer;
+        auto *model = new TasksPageModel(std::move(inputs),
+            {
+                .tasks = TasksViewModel::liveDependencies(s.tasks),
+                .slackMentions =
+                    [&api, &announcer, currentAccount](std::optional<QString> wyrleId) {
+                        return SlackMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
+                            .currentAccount = currentAccount,
+                            .loader = SlackMentionsStore::apiLoader(api),
+                            .answerer = SlackMentionsStore::apiAnswerer(api),
+                            .announcer = announcer};
+                    },
+                .taskMentions =
+                    [&api, &announcer, currentAccount](std::optional<QString> wyrleId) {
+                        return TaskMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
+                            .currentAccount = currentAccount,
+                            .loader = TaskMentionsStore::apiLoader(api),
+                            .answerer = TaskMentionsStore::apiAnswerer(api),
+                            .announcer = announcer};
+                    },
+                .bus = s.bus,
+                .openRequests = s.openRequests,
+                .sort = s.sort,
+                .analytics = s.analytics,
+                .announcer = s.announcer,
+                .observeStreaming =
+                    [&streaming = s.tasks.streaming](QObject &context, std::function<void()> onChange) {
+                        QObject::connect(&streaming, &ChatStreamingManager::changed, &context,
+                            [onChange = std::move(onChange)] { onChange(); });
+                    },
+                .addConnectionLink = []() -> std::optional<QString> {
+                    const std::optional<QUrl> link = DeepLinkTarget::addProviderKeyURL(std::nullopt);
+                    return link ? std::optional(link->toString()) : std::nullopt;
+                },
+                .handleDeepLink = s.handleDeepLink,
+            });
+        return new TasksView(model, {}, parent);
+    };
+}
+
+} // namespace quorell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "viewmodels/tasks/TasksPageInputs.h"
+#include "viewmodels/tasks/TasksViewModel.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class NotificationBus;
+class TaskOpenRequests;
+class TaskSortPreference;
+class TasksView;
+enum class AnalyticsEntryPoint;
+
+// What every tasks page reaches: the list's live services, the app's bus,
+// open requests and shared sort, analytics, announcements and the app's
+// link handling.
+struct TasksPageServices
+{
+    TasksViewModel::LiveServices tasks;
+    NotificationBus &bus;
+    TaskOpenRequests &openRequests;
+    TaskSortPreference &sort;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
+};
+
+using TasksPageMaker = std::function<TasksView *(TasksPageInputs inputs, QWidget *parent)>;
+
+// A tasks page for whoever is signed in. Both layouts host it: a wyrle's
+// tasks and "On me".
+TasksPageMaker tasksPageMaker(TasksPageServices services);
+
+} // namespace quorell
