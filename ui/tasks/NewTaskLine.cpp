@@ -7,6 +7,8 @@
 #include "viewmodels/tasks/TasksPageModel.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QShowEvent>
+#include <QtGui/QHideEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -28,6 +30,9 @@ NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
     m_field->setAccessibleName(QStringLiteral("New task"));
     m_field->setFrame(false);
     m_field->setFont(appBody(this));
+    QPalette plain = m_field->palette();
+    plain.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(plain);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -36,10 +41,7 @@ NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
     row->addWidget(m_field, 1);
 
     // Only the user's edits reach the list: a text put back by the page is no edit.
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_page.setNewTaskTitle(text);
-        m_page.viewModel().newTaskTitleChanged(text);
-    });
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) { m_page.setNewTaskTitle(text); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_page.submitNewTask(); });
     connect(&m_page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
         using F = TasksPageModel::Field;
@@ -62,7 +64,8 @@ NewTaskLine::~NewTaskLine()
 void NewTaskLine::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_counted)
+    // A window coming back from the taskbar brings no line into view.
+    if (m_counted || event->spontaneous())
         return;
     m_counted = true;
     m_page.newTaskLineShown();
@@ -72,8 +75,9 @@ void NewTaskLine::showEvent(QShowEvent *event)
 void NewTaskLine::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // A hidden window hides its children too; only this line leaving counts.
-    if (!m_counted || !isHidden())
+    // The line leaves when it or what holds it hides (the list giving way to
+    // the board), not when the window is minimised.
+    if (!m_counted || event->spontaneous())
         return;
     m_counted = false;
     m_page.newTaskLineHidden();

@@ -142,6 +142,17 @@ TEST_F(TaskViewCallbacksTest, MentionAnswersPassTheirMentionAndAnswerUnchanged)
     EXPECT_EQ(answers, QStringList{QStringLiteral("slack s1 mine")});
 }
 
+TEST_F(TaskViewCallbacksTest, DetailsSelectTheTaskAndTheDetailsCloseOnlyDeselects)
+{
+    taskviews::cardFields(*page, waiting).onDetails();
+    EXPECT_EQ(page->selectedTaskId(), waiting.id);
+    taskviews::rowFields(*page, other).onDetails();
+    EXPECT_EQ(page->selectedTaskId(), other.id);
+    taskviews::detailFields(*page, other.id, TaskDetailView::Host::pane).onClose();
+    EXPECT_EQ(page->selectedTaskId(), std::nullopt);
+    EXPECT_EQ(firstSent(), QStringLiteral("nothing"));
+}
+
 TEST_F(TaskViewCallbacksTest, TheRowNamesTheWyrleOnlyOnOnMeAndGivesTheTaskAsListed)
 {
     const TaskRow::Fields row = taskviews::rowFields(*page, waiting);
