@@ -16,7 +16,7 @@
 namespace quorell {
 
 NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
-    : QWidget(parent), m_page(page), m_field(new QLineEdit(this)), m_focusRequestsSeen(page.newTaskFocusRequests())
+    : QWidget(parent), m_page(page), m_pageAlive(&page), m_field(new QLineEdit(this)), m_focusRequestsSeen(page.newTaskFocusRequests())
 {
     setObjectName(QStringLiteral("task-new-line"));
     setMinimumHeight(28);
@@ -57,7 +57,7 @@ NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
 
 NewTaskLine::~NewTaskLine()
 {
-    if (m_counted)
+    if (m_counted && m_pageAlive)
         m_page.newTaskLineHidden();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLineEdit;
@@ -31,6 +32,8 @@ private:
     void sync();
 
     TasksPageModel &m_page;
+    // The page may go first when both are children of one view.
+    QPointer<TasksPageModel> m_pageAlive;
     QLineEdit *m_field;
     int m_focusRequestsSeen;
     bool m_counted = false;

@@ -10,7 +10,7 @@ namespace quorell::taskviews {
 
 namespace {
 
-using PageRef = QPointer<TasksPageModel>;
+using TaskViewPageRef = QPointer<TasksPageModel>;
 
 // The part a row and a card share.
 struct TaskViewCommon
@@ -32,7 +32,7 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskItem &task)
 {
     const TasksViewModel &list = page.viewModel();
     const std::optional<TaskHandoff> handoff = list.handoff(task);
-    const PageRef ref(&page);
+    const TaskViewPageRef ref(&page);
     return {
         .handoff = handoff,
         .handoffWords = handoff ? std::optional(TasksViewModel::handoffWords(*handoff, task.handoffAgentName))
@@ -82,7 +82,7 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskItem &task)
 TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
 {
     TaskViewCommon common = taskViewCommon(page, task);
-    const PageRef ref(&page);
+    const TaskViewPageRef ref(&page);
     return {
         .task = task,
         .wyrleName = page.isOnMe() ? std::optional(page.wyrleName(task)) : std::nullopt,
@@ -111,7 +111,7 @@ TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
 TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task)
 {
     TaskViewCommon common = taskViewCommon(page, task);
-    const PageRef ref(&page);
+    const TaskViewPageRef ref(&page);
     return {
         .task = task,
         .reference = task.mentionOriginText(),
@@ -148,7 +148,7 @@ TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task)
 
 TaskDetailView::Fields detailFields(TasksPageModel &page, const QString &taskId, TaskDetailView::Host host)
 {
-    const PageRef ref(&page);
+    const TaskViewPageRef ref(&page);
     return {
         .host = host,
         .taskId = taskId,
@@ -200,7 +200,7 @@ TaskReviewRow::Fields reviewRowFields(const TasksPageModel &page, const TaskItem
 
 TaskReviewPrompt::OnReview reviewPromptAction(TasksPageModel &page)
 {
-    return [ref = PageRef(&page)](QList<TaskItem> tasks, TaskPinReviewAction action) {
+    return [ref = TaskViewPageRef(&page)](QList<TaskItem> tasks, TaskPinReviewAction action) {
         if (ref)
             ref->review(tasks, action);
     };
@@ -208,7 +208,7 @@ TaskReviewPrompt::OnReview reviewPromptAction(TasksPageModel &page)
 
 SlackMentionsSection::Callbacks slackMentionCallbacks(TasksPageModel &page)
 {
-    const PageRef ref(&page);
+    const TaskViewPageRef ref(&page);
     return {
         .onAnswer =
             [ref](SlackMention mention, bool mine) {
@@ -225,7 +225,7 @@ SlackMentionsSection::Callbacks slackMentionCallbacks(TasksPageModel &page)
 
 AppMentionsSection::Callbacks appMentionCallbacks(TasksPageModel &page)
 {
-    const PageRef ref(&page);
+    const TaskViewPageRef ref(&page);
     return {
         .onAnswer =
             [ref](TaskMention mention, bool mine) {

@@ -19,9 +19,9 @@ namespace quorell {
 
 namespace {
 
-using Page = QPointer<TasksPageModel>;
+using TaskActionPage = QPointer<TasksPageModel>;
 
-void taskActionSpeak(const Page &page, const QString &text)
+void taskActionSpeak(const TaskActionPage &page, const QString &text)
 {
     if (page)
         page->announcer().announce(text);
@@ -32,7 +32,7 @@ bool taskActionIsSaving(const TasksPageModel &page, const TaskItem &task)
     return page.viewModel().savingTaskIds().contains(task.id);
 }
 
-QCoro::Task<void> taskActionMarkDone(Page page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionMarkDone(TaskActionPage page, TaskItem task, CancellationToken token)
 {
     if (!page || taskActionIsSaving(*page, task))
         co_return;
@@ -42,7 +42,7 @@ QCoro::Task<void> taskActionMarkDone(Page page, TaskItem task, CancellationToken
         taskActionSpeak(page, taskannouncement::markedDone(task));
 }
 
-QCoro::Task<void> taskActionReopen(Page page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionReopen(TaskActionPage page, TaskItem task, CancellationToken token)
 {
     if (!page || taskActionIsSaving(*page, task))
         co_return;
@@ -51,7 +51,7 @@ QCoro::Task<void> taskActionReopen(Page page, TaskItem task, CancellationToken t
         taskActionSpeak(page, taskannouncement::reopened(task));
 }
 
-QCoro::Task<void> taskActionClose(Page page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionClose(TaskActionPage page, TaskItem task, CancellationToken token)
 {
     if (!page)
         co_return;
@@ -60,7 +60,7 @@ QCoro::Task<void> taskActionClose(Page page, TaskItem task, CancellationToken to
         taskActionSpeak(page, taskannouncement::closed(task));
 }
 
-QCoro::Task<void> taskActionMove(Page page, TaskItem task, BoardColumn target, CancellationToken token)
+QCoro::Task<void> taskActionMove(TaskActionPage page, TaskItem task, BoardColumn target, CancellationToken token)
 {
     if (!page)
         co_return;
@@ -82,7 +82,7 @@ QCoro::Task<void> taskActionMove(Page page, TaskItem task, BoardColumn target, C
         taskActionSpeak(page, taskannouncement::moved(task, target));
 }
 
-QCoro::Task<void> taskActionPin(Page page, TaskItem task, TaskPinPeriod period, std::optional<FeatureAttempt> attempt,
+QCoro::Task<void> taskActionPin(TaskActionPage page, TaskItem task, TaskPinPeriod period, std::optional<FeatureAttempt> attempt,
     CancellationToken token)
 {
     if (!page)
@@ -103,7 +103,7 @@ QCoro::Task<void> taskActionPin(Page page, TaskItem task, TaskPinPeriod period, 
         taskActionSpeak(page, taskannouncement::pinned(task, period));
 }
 
-QCoro::Task<void> taskActionUnpin(Page page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionUnpin(TaskActionPage page, TaskItem task, CancellationToken token)
 {
     if (!page)
         co_return;
@@ -112,7 +112,7 @@ QCoro::Task<void> taskActionUnpin(Page page, TaskItem task, CancellationToken to
         taskActionSpeak(page, taskannouncement::unpinned(task));
 }
 
-QCoro::Task<void> taskActionReview(Page page, QList<TaskItem> waiting, TaskPinReviewAction action,
+QCoro::Task<void> taskActionReview(TaskActionPage page, QList<TaskItem> waiting, TaskPinReviewAction action,
     CancellationToken token)
 {
     if (!page)
@@ -127,7 +127,7 @@ QCoro::Task<void> taskActionReview(Page page, QList<TaskItem> waiting, TaskPinRe
         taskActionSpeak(page, taskannouncement::reviewed(action, count));
 }
 
-QCoro::Task<void> taskActionHandOff(Page page, TaskItem task, Role agent, CancellationToken token)
+QCoro::Task<void> taskActionHandOff(TaskActionPage page, TaskItem task, Role agent, CancellationToken token)
 {
     if (!page)
         co_return;
@@ -138,7 +138,7 @@ QCoro::Task<void> taskActionHandOff(Page page, TaskItem task, Role agent, Cancel
         taskActionSpeak(page, taskannouncement::isOn(agent.name, task));
 }
 
-QCoro::Task<void> taskActionChangeLead(Page page, TaskItem task, Role agent, CancellationToken token)
+QCoro::Task<void> taskActionChangeLead(TaskActionPage page, TaskItem task, Role agent, CancellationToken token)
 {
     if (!page)
         co_return;
@@ -147,13 +147,13 @@ QCoro::Task<void> taskActionChangeLead(Page page, TaskItem task, Role agent, Can
         taskActionSpeak(page, taskannouncement::leads(agent.name, task));
 }
 
-QCoro::Task<void> taskActionRetryLeads(Page page, CancellationToken token)
+QCoro::Task<void> taskActionRetryLeads(TaskActionPage page, CancellationToken token)
 {
     if (page)
         co_await guarded(page, page->viewModel().loadLeadAgents(false, token));
 }
 
-QCoro::Task<void> taskActionTalk(Page page, TaskItem task, QUuid request, CancellationToken token)
+QCoro::Task<void> taskActionTalk(TaskActionPage page, TaskItem task, QUuid request, CancellationToken token)
 {
     if (!page)
         co_return;
@@ -167,7 +167,7 @@ QCoro::Task<void> taskActionTalk(Page page, TaskItem task, QUuid request, Cancel
         page->inputs().onOpenThread(*thread);
 }
 
-QCoro::Task<void> taskActionAdd(Page page, QString typed, std::optional<FeatureAttempt> attempt,
+QCoro::Task<void> taskActionAdd(TaskActionPage page, QString typed, std::optional<FeatureAttempt> attempt,
     CancellationToken token)
 {
     if (!page)
@@ -192,25 +192,25 @@ QCoro::Task<void> taskActionAdd(Page page, QString typed, std::optional<FeatureA
         page->setNewTaskTitle(QString());
 }
 
-QCoro::Task<void> taskActionAnswerTaskMention(Page page, TaskMention mention, bool mine)
+QCoro::Task<void> taskActionAnswerTaskMention(TaskActionPage page, TaskMention mention, bool mine)
 {
     if (page)
         co_await guarded(page, page->taskMentions().answer(std::move(mention), mine));
 }
 
-QCoro::Task<void> taskActionAnswerSlackMention(Page page, SlackMention mention, bool mine)
+QCoro::Task<void> taskActionAnswerSlackMention(TaskActionPage page, SlackMention mention, bool mine)
 {
     if (page)
         co_await guarded(page, page->slackMentions().answer(std::move(mention), mine));
 }
 
-QCoro::Task<void> taskActionCheckSlack(Page page)
+QCoro::Task<void> taskActionCheckSlack(TaskActionPage page)
 {
     if (page)
         co_await guarded(page, page->slackMentions().refresh());
 }
 
-QCoro::Task<void> taskActionCheckApps(Page page)
+QCoro::Task<void> taskActionCheckApps(TaskActionPage page)
 {
     if (page)
         co_await guarded(page, page->taskMentions().refresh());
@@ -228,21 +228,21 @@ void TasksPageModel::tick(bool checked, const TaskItem &task)
 
 void TasksPageModel::markDone(const TaskItem &task)
 {
-    m_work.startLater([page = Page(this), task](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
         return taskActionMarkDone(page, task, std::move(token));
     });
 }
 
 void TasksPageModel::reopen(const TaskItem &task)
 {
-    m_work.startLater([page = Page(this), task](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
         return taskActionReopen(page, task, std::move(token));
     });
 }
 
 void TasksPageModel::closeTask(const TaskItem &task)
 {
-    m_work.startLater([page = Page(this), task](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
         return taskActionClose(page, task, std::move(token));
     });
 }
@@ -251,7 +251,7 @@ void TasksPageModel::move(const TaskItem &task, const BoardColumn &column)
 {
     if (BoardColumn(task) == column)
         return;
-    m_work.startLater([page = Page(this), task, column](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task, column](CancellationToken token) {
         return taskActionMove(page, task, column, std::move(token));
     });
 }
@@ -278,14 +278,14 @@ void TasksPageModel::pin(const TaskItem &task, TaskPinPeriod period, AnalyticsEn
     std::optional<FeatureAttempt> attempt;
     if (period == TaskPinPeriod::today)
         attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::tasksPinToday, entryPoint, std::nullopt);
-    m_work.startLater([page = Page(this), task, period, attempt](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task, period, attempt](CancellationToken token) {
         return taskActionPin(page, task, period, attempt, std::move(token));
     });
 }
 
 void TasksPageModel::unpin(const TaskItem &task)
 {
-    m_work.startLater([page = Page(this), task](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
         return taskActionUnpin(page, task, std::move(token));
     });
 }
@@ -300,35 +300,35 @@ void TasksPageModel::review(const QList<TaskItem> &tasks, TaskPinReviewAction ac
             waiting.append(task);
     if (waiting.isEmpty())
         return;
-    m_work.startLater([page = Page(this), waiting, action](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), waiting, action](CancellationToken token) {
         return taskActionReview(page, waiting, action, std::move(token));
     });
 }
 
 void TasksPageModel::handTaskToAgent(const TaskItem &task, const Role &agent)
 {
-    m_work.startLater([page = Page(this), task, agent](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task, agent](CancellationToken token) {
         return taskActionHandOff(page, task, agent, std::move(token));
     });
 }
 
 void TasksPageModel::changeTaskLead(const TaskItem &task, const Role &agent)
 {
-    m_work.startLater([page = Page(this), task, agent](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task, agent](CancellationToken token) {
         return taskActionChangeLead(page, task, agent, std::move(token));
     });
 }
 
 void TasksPageModel::retryLeadChoices()
 {
-    m_work.startLater([page = Page(this)](CancellationToken token) { return taskActionRetryLeads(page, std::move(token)); });
+    m_work.startLater([page = TaskActionPage(this)](CancellationToken token) { return taskActionRetryLeads(page, std::move(token)); });
 }
 
 void TasksPageModel::talk(const TaskItem &task)
 {
     const QUuid request = QUuid::createUuid();
     setPendingTalk(request);
-    m_work.startLater([page = Page(this), task, request](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), task, request](CancellationToken token) {
         return taskActionTalk(page, task, request, std::move(token));
     });
 }
@@ -363,33 +363,33 @@ void TasksPageModel::submitNewTask()
     if (!normalizedTaskTitle(typed).isEmpty())
         attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::tasksCreate, m_newTaskEntryPoint, std::nullopt);
     setNewTaskEntryPoint(AnalyticsEntryPoint::inlineContent);
-    m_work.startLater([page = Page(this), typed, attempt](CancellationToken token) {
+    m_work.startLater([page = TaskActionPage(this), typed, attempt](CancellationToken token) {
         return taskActionAdd(page, typed, attempt, std::move(token));
     });
 }
 
 void TasksPageModel::answerMention(bool mine, const TaskMention &mention)
 {
-    m_work.startLater([page = Page(this), mention, mine](CancellationToken) {
+    m_work.startLater([page = TaskActionPage(this), mention, mine](CancellationToken) {
         return taskActionAnswerTaskMention(page, mention, mine);
     });
 }
 
 void TasksPageModel::answerMention(bool mine, const SlackMention &mention)
 {
-    m_work.startLater([page = Page(this), mention, mine](CancellationToken) {
+    m_work.startLater([page = TaskActionPage(this), mention, mine](CancellationToken) {
         return taskActionAnswerSlackMention(page, mention, mine);
     });
 }
 
 void TasksPageModel::checkSlackMentions()
 {
-    m_work.startLater([page = Page(this)](CancellationToken) { return taskActionCheckSlack(page); });
+    m_work.startLater([page = TaskActionPage(this)](CancellationToken) { return taskActionCheckSlack(page); });
 }
 
 void TasksPageModel::checkTaskMentions()
 {
-    m_work.startLater([page = Page(this)](CancellationToken) { return taskActionCheckApps(page); });
+    m_work.startLater([page = TaskActionPage(this)](CancellationToken) { return taskActionCheckApps(page); });
 }
 
 } // namespace quorell

@@ -53,7 +53,7 @@ TEST_F(NewTaskLineTest, TypingATitleAndReturnAddsItAndEmptiesTheField)
     QTest::keyClicks(&field, QStringLiteral("Buy milk"));
     EXPECT_EQ(page->newTaskTitle(), QStringLiteral("Buy milk"));
     QTest::keyClick(&field, Qt::Key_Return);
-    awaitCalls(creates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     EXPECT_FALSE(field.isEnabled());
     EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Buy milk\""))) << creates.calls[0].args.toStdString();
     creates.calls[0].reply.finish(sampleTask(QStringLiteral("n1"), QStringLiteral("Buy milk")));

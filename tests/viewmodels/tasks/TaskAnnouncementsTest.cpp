@@ -7,7 +7,7 @@
 namespace quorell {
 namespace {
 
-TaskItem announcedTask(std::optional<QString> title)
+TaskItem taskAnnouncementSubject(std::optional<QString> title)
 {
     TaskItem task;
     task.id = QStringLiteral("t1");
@@ -17,8 +17,8 @@ TaskItem announcedTask(std::optional<QString> title)
 
 TEST(TaskAnnouncementsTest, NamesTheTaskOrUntitledTaskInEveryConfirmation)
 {
-    const TaskItem titled = announcedTask(QStringLiteral("Ship notes"));
-    const TaskItem untitled = announcedTask(std::nullopt);
+    const TaskItem titled = taskAnnouncementSubject(QStringLiteral("Ship notes"));
+    const TaskItem untitled = taskAnnouncementSubject(std::nullopt);
     const struct {
         QString spoken;
         const char *expected;

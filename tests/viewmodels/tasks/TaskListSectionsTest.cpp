@@ -7,14 +7,14 @@
 namespace quorell {
 namespace {
 
-TaskItem sectionTask(const QString &id)
+TaskItem listSectionTask(const QString &id)
 {
     TaskItem task;
     task.id = id;
     return task;
 }
 
-QStringList sectionTitles(const QList<tasklist::Section> &sections)
+QStringList listSectionTitles(const QList<tasklist::Section> &sections)
 {
     QStringList titles;
     for (const tasklist::Section &section : sections)
@@ -25,7 +25,7 @@ QStringList sectionTitles(const QList<tasklist::Section> &sections)
 TEST(TaskListSectionsTest, ShowsSectionsWithTasksAndAnEmptyOpenOnlyInALoadedWyrle)
 {
     const QList<TaskItem> none;
-    const QList<TaskItem> one{sectionTask(QStringLiteral("a"))};
+    const QList<TaskItem> one{listSectionTask(QStringLiteral("a"))};
     const QList<TaskListGroupedTasks> needsYouAndDone{{TaskListGroup::needsYou, one}, {TaskListGroup::done, one}};
     const QList<TaskListGroupedTasks> openOnly{{TaskListGroup::open, one}};
     const QList<TaskListGroupedTasks> noGroups;
@@ -45,7 +45,7 @@ TEST(TaskListSectionsTest, ShowsSectionsWithTasksAndAnEmptyOpenOnlyInALoadedWyrl
         {none, none, noGroups, true, true, "Open+line"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sectionTitles(tasklist::sections(
+        EXPECT_EQ(listSectionTitles(tasklist::sections(
                       {.pinnedToday = c.today, .pinnedThisWeek = c.week, .grouped = c.grouped, .isWyrleScope = c.wyrle,
                           .hasLoaded = c.loaded}))
                       .join(u','),

@@ -10,13 +10,13 @@ class TasksPageActionsTest : public TaskActionsFixture
 {
 };
 
-TaskItem columnTask(const char *status, const char *stage)
+TaskItem taskActionColumnTask(const char *status, const char *stage)
 {
     return stagedTask(QStringLiteral("t1"), QString::fromUtf8(status), QString::fromUtf8(stage));
 }
 
 // The texts of a case table: comma-separated, none for an empty text.
-QStringList caseTexts(const char *joined)
+QStringList taskActionCaseTexts(const char *joined)
 {
     return QString::fromUtf8(joined).split(u',', Qt::SkipEmptyParts);
 }
@@ -27,7 +27,7 @@ TEST_F(TasksPageActionsTest, TickingDoneTwiceQuicklySavesAndSpeaksOnce)
     loadPage({task});
     page->tick(true, task);
     page->tick(true, task);
-    awaitCalls(updates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     settle();
     EXPECT_EQ(updates.calls.size(), 1);
     updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("done"), QStringLiteral("backlog")));
@@ -43,10 +43,10 @@ TEST_F(TasksPageActionsTest, UntickingReopensAndAFailedChangeSaysNothing)
     loadPage({done, other});
     page->tick(false, done);
     page->closeTask(other);
-    awaitCalls(updates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     EXPECT_TRUE(updates.calls[0].args.startsWith(QStringLiteral("t1 {\"status\":\"open\"}"))) << updates.calls[0].args.toStdString();
     updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("open"), QStringLiteral("backlog")));
-    awaitCalls(updates, 2);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 2));
     updates.calls[1].reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return page->viewModel().errorMessage().has_value(); }));
     settle();
@@ -59,7 +59,7 @@ TEST_F(TasksPageActionsTest, ClosingAnUntitledTaskNamesItUntitled)
     untitled.title = std::nullopt;
     loadPage({untitled});
     page->closeTask(untitled);
-    awaitCalls(updates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     TaskItem closed = untitled;
     closed.status = QStringLiteral("closed");
     updates.calls[0].reply.finish(closed);
@@ -78,13 +78,13 @@ TEST_F(TasksPageActionsTest, MovesBetweenColumnsAndTellsOnlyWhereTheTaskLanded)
         TaskItem reply;
         const char *spoken;
     } cases[] = {
-        {"to its own column", columnTask("open", "backlog"), BoardColumn::stage(TaskStage::backlog), false, {}, ""},
-        {"done to its own column", columnTask("closed", "review"), BoardColumn::done(), false, {}, ""},
-        {"finished to in progress", columnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress), true,
-            columnTask("open", "in_progress"), "Moved Task t1 to In progress"},
-        {"finished, but it stayed in review", columnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress),
-            true, columnTask("open", "review"), ""},
-        {"open to done", columnTask("open", "review"), BoardColumn::done(), true, columnTask("done", "review"),
+        {"to its own column", taskActionColumnTask("open", "backlog"), BoardColumn::stage(TaskStage::backlog), false, {}, ""},
+        {"done to its own column", taskActionColumnTask("closed", "review"), BoardColumn::done(), false, {}, ""},
+        {"finished to in progress", taskActionColumnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress), true,
+            taskActionColumnTask("open", "in_progress"), "Moved Task t1 to In progress"},
+        {"finished, but it stayed in review", taskActionColumnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress),
+            true, taskActionColumnTask("open", "review"), ""},
+        {"open to done", taskActionColumnTask("open", "review"), BoardColumn::done(), true, taskActionColumnTask("done", "review"),
             "Moved Task t1 to Done"},
     };
     for (const auto &c : cases) {
@@ -100,7 +100,7 @@ TEST_F(TasksPageActionsTest, MovesBetweenColumnsAndTellsOnlyWhereTheTaskLanded)
         updates.calls[0].reply.finish(c.reply);
         ASSERT_TRUE(pumpUntil([&] { return page->viewModel().savingTaskIds().isEmpty(); }));
         settle();
-        EXPECT_EQ(announcer.texts(), caseTexts(c.spoken));
+        EXPECT_EQ(announcer.texts(), taskActionCaseTexts(c.spoken));
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(TasksPageActionsTest, ADropMovesAListedTaskAndRefusesAnythingElse)
     settle();
     EXPECT_TRUE(updates.calls.isEmpty());
     EXPECT_TRUE(page->dropTask(QStringLiteral("t1"), BoardColumn::stage(TaskStage::review)));
-    awaitCalls(updates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     EXPECT_TRUE(updates.calls[0].args.contains(QStringLiteral("review"))) << updates.calls[0].args.toStdString();
 }
 
@@ -136,9 +136,9 @@ TEST_F(TasksPageActionsTest, PinsOpenAnAttemptOnlyForTodayAndSkipWhatNeedsNoPin)
 
     page->pin(pinnedToday, TaskPinPeriod::week, AnalyticsEntryPoint::inlineContent);
     page->pin(plain, TaskPinPeriod::today, AnalyticsEntryPoint::menuCommand);
-    awaitCalls(pinPuts, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 1));
     pinPuts.calls[0].reply.finish(samplePin(QStringLiteral("t1"), TaskPinPeriod::week));
-    awaitCalls(pinPuts, 2);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 2));
     pinPuts.calls[1].reply.finish(samplePin(QStringLiteral("t4"), TaskPinPeriod::today));
     ASSERT_TRUE(pumpUntil([&] { return announcer.texts().size() == 2; }));
     EXPECT_EQ(announcer.texts(),
@@ -152,12 +152,12 @@ TEST_F(TasksPageActionsTest, APinThatFailsOrFindsTheTaskSavingClosesItsAttemptAs
     const TaskItem refused = sampleTask(QStringLiteral("t2"));
     loadPage({saving, refused});
     page->closeTask(saving);
-    awaitCalls(updates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     page->pin(saving, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
     page->pin(refused, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
     settle();
     updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("closed"), QStringLiteral("backlog")));
-    awaitCalls(pinPuts, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 1));
     pinPuts.calls[0].reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return attempts(QStringLiteral("pin_today")).size() == 2; }));
     EXPECT_EQ(attempts(QStringLiteral("pin_today")),
@@ -171,7 +171,7 @@ TEST_F(TasksPageActionsTest, UnpinningSpeaksOnceThePinIsGone)
     pinned.pin = samplePin(QStringLiteral("t1"));
     loadPage({pinned});
     page->unpin(pinned);
-    awaitCalls(pinDeletes, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(pinDeletes, 1));
     pinDeletes.calls[0].reply.finish();
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Unpinned Task t1")});
@@ -209,15 +209,15 @@ TEST_F(TasksPageActionsTest, ReviewsSendOnlyWaitingPinsAndCountWhatChanged)
         announcer = RecordingAnnouncer();
         reviews.calls.clear();
         page->review(waiting + QList<TaskItem>{active}, c.action);
-        awaitCalls(reviews, 1);
+        ASSERT_NO_FATAL_FAILURE(awaitCalls(reviews, 1));
         EXPECT_FALSE(reviews.calls[0].args.contains(QStringLiteral("a1"))) << reviews.calls[0].args.toStdString();
         EXPECT_TRUE(reviews.calls[0].args.contains(QStringLiteral("\"r1\",\"r2\",\"r3\"")))
             << reviews.calls[0].args.toStdString();
-        reviews.calls[0].reply.finish(TaskPinReviewResponse{.affectedTaskIds = caseTexts(c.returned)});
+        reviews.calls[0].reply.finish(TaskPinReviewResponse{.affectedTaskIds = taskActionCaseTexts(c.returned)});
         ASSERT_TRUE(pumpUntil([&] { return page->viewModel().savingTaskIds().isEmpty() && reviews.calls[0].reply.isFinished(); }));
         settle();
         settle();
-        EXPECT_EQ(announcer.texts(), caseTexts(c.spoken));
+        EXPECT_EQ(announcer.texts(), taskActionCaseTexts(c.spoken));
         loadPage(waiting + QList<TaskItem>{active});
     }
 }

@@ -84,7 +84,7 @@ TEST_F(TasksPageTalkAndAddTest, AnAddSpeaksTheTextAsTypedAndEmptiesOnlyAnUnchang
     page->setNewTaskTitle(typed);
     page->submitNewTask();
     EXPECT_EQ(page->newTaskEntryPoint(), AnalyticsEntryPoint::inlineContent);
-    awaitCalls(creates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Ship the notes\""))) << creates.calls[0].args.toStdString();
     creates.calls[0].reply.finish(sampleTask(QStringLiteral("n1"), QStringLiteral("Ship the notes")));
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
@@ -93,7 +93,7 @@ TEST_F(TasksPageTalkAndAddTest, AnAddSpeaksTheTextAsTypedAndEmptiesOnlyAnUnchang
 
     page->setNewTaskTitle(QStringLiteral("Second"));
     page->submitNewTask();
-    awaitCalls(creates, 2);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 2));
     page->setNewTaskTitle(QStringLiteral("Third, typed meanwhile"));
     creates.calls[1].reply.finish(sampleTask(QStringLiteral("n2"), QStringLiteral("Second")));
     ASSERT_TRUE(pumpUntil([&] { return announcer.texts().size() == 2; }));
@@ -108,7 +108,7 @@ TEST_F(TasksPageTalkAndAddTest, ASubmitWhileAnAddRunsClosesItsAttemptAsNotReady)
     loadPage({});
     page->setNewTaskTitle(QStringLiteral("One"));
     page->submitNewTask();
-    awaitCalls(creates, 1);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     page->setNewTaskTitle(QStringLiteral("Two"));
     page->submitNewTask();
     pumpEvents();
