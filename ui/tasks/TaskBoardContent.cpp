@@ -82,7 +82,8 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
                 m_row->ensureWidgetVisible(m_newTaskLine, 0, 0);
             return;
         }
-        if (field == F::showsDone || field == F::sort || field == F::boardWidth)
+        if (field == F::showsDone || field == F::sort || field == F::boardWidth || field == F::sizeClass
+            || field == F::viewWidth)
             scheduleRedraw();
     });
     connect(&page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
@@ -113,6 +114,8 @@ void TaskBoardContent::scheduleRedraw()
 void TaskBoardContent::redraw()
 {
     m_redrawQueued = false;
+    const int inset = m_page.isCompact() ? 16 : 24;
+    widget()->layout()->setContentsMargins(inset, 0, inset, 24);
     const TasksViewModel &list = m_page.viewModel();
     const TaskSort order = m_page.sort();
     const int width = int(tasklist::boardColumnWidth(m_page.boardWidth()));

@@ -135,6 +135,8 @@ TaskRow *TaskListContent::placeRow(const TaskItem &task)
 void TaskListContent::redraw()
 {
     m_redrawQueued = false;
+    const int inset = m_page.isCompact() ? 16 : 24;
+    widget()->layout()->setContentsMargins(inset, 0, inset, 0);
     const TasksViewModel &list = m_page.viewModel();
     const TaskSort order = m_page.sort();
     const bool isWyrle = !m_page.isOnMe();
