@@ -210,6 +210,8 @@ public:
     void reopen(const TaskItem &task);
     void closeTask(const TaskItem &task);
     void move(const TaskItem &task, const BoardColumn &column);
+    // A task id dropped on a board column: whether it named a listed task.
+    bool dropTask(const QString &taskId, const BoardColumn &column);
     void pin(const TaskItem &task, TaskPinPeriod period, AnalyticsEntryPoint entryPoint);
     void unpin(const TaskItem &task);
     void review(const QList<TaskItem> &tasks, TaskPinReviewAction action);

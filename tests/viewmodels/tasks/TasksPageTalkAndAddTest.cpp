@@ -1,0 +1,124 @@
+#include "tests/viewmodels/tasks/TaskActionsFixture.h"
+
+#include "services/analytics/AnalyticsVocabulary.h"
+
+namespace quorell::test {
+namespace {
+
+class TasksPageTalkAndAddTest : public TaskActionsFixture
+{
+protected:
+    static Thread talkThread(const QString &id)
+    {
+        Thread thread;
+        thread.id = id;
+        return thread;
+    }
+};
+
+TEST_F(TasksPageTalkAndAddTest, OfTwoQuickTalksOnlyTheLatestOpensItsThread)
+{
+    TaskItem first = sampleTask(QStringLiteral("t1"));
+    first.threadId = QStringLiteral("th1");
+    TaskItem second = sampleTask(QStringLiteral("t2"));
+    second.threadId = QStringLiteral("th2");
+    loadPage({first, second});
+    page->talk(first);
+    page->talk(second);
+    ASSERT_TRUE(pumpUntil([&] { return threads.calls.size() == 2; }));
+    threads.calls[1].reply.finish(talkThread(QStringLiteral("th2")));
+    threads.calls[0].reply.finish(talkThread(QStringLiteral("th1")));
+    ASSERT_TRUE(pumpUntil([&] { return !openedThreads.isEmpty(); }));
+    pumpEvents();
+    EXPECT_EQ(openedThreads, QStringList{QStringLiteral("th2")});
+    EXPECT_EQ(page->pendingTalk(), std::nullopt);
+}
+
+TEST_F(TasksPageTalkAndAddTest, ATalkWhoseSelectionChangedMeanwhileOpensNothing)
+{
+    TaskItem task = sampleTask(QStringLiteral("t1"));
+    task.threadId = QStringLiteral("th1");
+    loadPage({task});
+    page->talk(task);
+    ASSERT_TRUE(pumpUntil([&] { return threads.calls.size() == 1; }));
+    page->selectTask(sampleTask(QStringLiteral("t9")));
+    threads.calls[0].reply.finish(talkThread(QStringLiteral("th1")));
+    pumpEvents();
+    pumpEvents();
+    EXPECT_TRUE(openedThreads.isEmpty());
+}
+
+TEST_F(TasksPageTalkAndAddTest, DetailsSelectTheTaskAndClosingTheDetailLeavesTheTaskAlone)
+{
+    const TaskItem task = sampleTask(QStringLiteral("t1"));
+    loadPage({task});
+    page->selectTask(task);
+    EXPECT_EQ(page->selectedTaskId(), QStringLiteral("t1"));
+    page->closeDetail();
+    EXPECT_EQ(page->selectedTaskId(), std::nullopt);
+    pumpEvents();
+    EXPECT_TRUE(updates.calls.isEmpty());
+    page->toggleDone();
+    EXPECT_TRUE(page->showsDone());
+    page->toggleDone();
+    EXPECT_FALSE(page->showsDone());
+}
+
+TEST_F(TasksPageTalkAndAddTest, BlankTitlesAddNothingAndOpenNoAttempt)
+{
+    loadPage({});
+    page->setNewTaskTitle(QStringLiteral("   "));
+    page->submitNewTask();
+    pumpEvents();
+    pumpEvents();
+    EXPECT_TRUE(creates.calls.isEmpty());
+    EXPECT_EQ(intents(QStringLiteral("create")), 0);
+    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("   "));
+}
+
+TEST_F(TasksPageTalkAndAddTest, AnAddSpeaksTheTextAsTypedAndEmptiesOnlyAnUnchangedField)
+{
+    loadPage({});
+    const QString typed = QStringLiteral("  Ship   the notes ");
+    page->setNewTaskEntryPoint(AnalyticsEntryPoint::menuCommand);
+    page->setNewTaskTitle(typed);
+    page->submitNewTask();
+    EXPECT_EQ(page->newTaskEntryPoint(), AnalyticsEntryPoint::inlineContent);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
+    EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Ship the notes\""))) << creates.calls[0].args.toStdString();
+    creates.calls[0].reply.finish(sampleTask(QStringLiteral("n1"), QStringLiteral("Ship the notes")));
+    ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
+    EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Added   Ship   the notes ")});
+    EXPECT_EQ(page->newTaskTitle(), QString());
+
+    page->setNewTaskTitle(QStringLiteral("Second"));
+    page->submitNewTask();
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 2));
+    page->setNewTaskTitle(QStringLiteral("Third, typed meanwhile"));
+    creates.calls[1].reply.finish(sampleTask(QStringLiteral("n2"), QStringLiteral("Second")));
+    ASSERT_TRUE(pumpUntil([&] { return announcer.texts().size() == 2; }));
+    EXPECT_EQ(announcer.texts().last(), QStringLiteral("Added Second"));
+    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("Third, typed meanwhile"));
+    EXPECT_EQ(attempts(QStringLiteral("create")),
+        (QStringList{QStringLiteral("menu_command success"), QStringLiteral("inline success")}));
+}
+
+TEST_F(TasksPageTalkAndAddTest, ASubmitWhileAnAddRunsClosesItsAttemptAsNotReady)
+{
+    loadPage({});
+    page->setNewTaskTitle(QStringLiteral("One"));
+    page->submitNewTask();
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
+    page->setNewTaskTitle(QStringLiteral("Two"));
+    page->submitNewTask();
+    pumpEvents();
+    creates.calls[0].reply.fail(tasksHttpFailure(500));
+    ASSERT_TRUE(pumpUntil([&] { return attempts(QStringLiteral("create")).size() == 2; }));
+    EXPECT_EQ(attempts(QStringLiteral("create")),
+        (QStringList{QStringLiteral("inline failure not_ready"), QStringLiteral("inline failure unknown")}));
+    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("Two"));
+    EXPECT_TRUE(announcer.texts().isEmpty());
+}
+
+} // namespace
+} // namespace quorell::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtWidgets/QScrollArea>
+
+namespace quorell {
+
+class AppMentionsSection;
+class BoardColumnView;
+class Clock;
+class NewTaskLine;
+class SlackMentionsSection;
+class TaskDoneToggle;
+class TasksPageModel;
+
+// The tasks page's board: the Slack and connected-app mentions over the
+// four columns, side by side in a row that scrolls sideways once a column
+// would be narrower than 220. "To do" starts with the new-task line; the
+// Done column folds to its toggle while finished tasks are hidden. Every
+// publish refills the columns once, their cards kept by task id; a task id
+// dropped on a column moves that task there.
+class TaskBoardContent final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    TaskBoardContent(TasksPageModel &page, const Clock &clock, QWidget *parent = nullptr);
+    ~TaskBoardContent() override;
+
+    BoardColumnView &column(qsizetype index) const { return *m_columns.at(index); }
+    NewTaskLine *newTaskLine() const { return m_newTaskLine; }
+    TaskDoneToggle &doneToggle() const { return *m_doneToggle; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void scheduleRedraw();
+    void redraw();
+
+    TasksPageModel &m_page;
+    SlackMentionsSection *m_slack;
+    AppMentionsSection *m_apps;
+    QScrollArea *m_row;
+    QList<QWidget *> m_frames;
+    QList<BoardColumnView *> m_columns;
+    TaskDoneToggle *m_doneToggle;
+    NewTaskLine *m_newTaskLine = nullptr;
+    bool m_redrawQueued = false;
+};
+
+} // namespace quorell

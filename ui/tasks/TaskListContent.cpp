@@ -1,0 +1,230 @@
+#include "ui/tasks/TaskListContent.h"
+
+#include "ui/design/AccessibleHeading.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/tasks/AppMentionsSection.h"
+#include "ui/tasks/NewTaskLine.h"
+#include "ui/tasks/SlackMentionsSection.h"
+#include "ui/tasks/TaskDoneToggle.h"
+#include "ui/tasks/TaskReviewPrompt.h"
+#include "ui/tasks/TaskRow.h"
+#include "ui/tasks/TaskViewCallbacks.h"
+#include "viewmodels/tasks/MentionWyrleNames.h"
+#include "viewmodels/tasks/TaskListSections.h"
+#include "viewmodels/tasks/TaskTimeSource.h"
+#include "viewmodels/tasks/TasksPageModel.h"
+
+#include <QtCore/QSet>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+constexpr int taskListReadingWidth = 780;
+
+QLabel *taskListHeading(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    markAsAccessibleHeading(*label);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(appTitle2Semibold(label));
+    label->setContentsMargins(30, 16, 0, 4);
+    return label;
+}
+
+} // namespace
+
+TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidget *parent)
+    : QScrollArea(parent)
+    , m_page(page)
+    , m_column(new QWidget)
+    , m_stack(new QVBoxLayout)
+    , m_empty(new QWidget(m_column))
+    , m_emptyDescription(new QLabel(m_empty))
+    , m_slack(new SlackMentionsSection(page.slackMentions(), clock, taskviews::slackMentionCallbacks(page), m_column))
+    , m_apps(new AppMentionsSection(page.taskMentions(), clock, taskviews::appMentionCallbacks(page), m_column))
+    , m_review(new TaskReviewPrompt(taskviews::reviewPromptAction(page), m_column))
+    , m_doneToggle(new TaskDoneToggle(TaskDoneToggle::Place::list, m_column))
+{
+    setObjectName(QStringLiteral("tasks-list"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *body = new QWidget;
+    auto *centred = new QHBoxLayout(body);
+    centred->addStretch();
+    centred->addWidget(m_column, 1);
+    centred->addStretch();
+    m_column->setMaximumWidth(taskListReadingWidth);
+    m_column->setLayout(m_stack);
+    m_stack->setContentsMargins(0, 0, 0, 24);
+    m_stack->setSpacing(0);
+    setWidget(body);
+
+    auto *emptyTitle = new QLabel(QStringLiteral("No tasks"), m_empty);
+    emptyTitle->setFont(appTitle2Semibold(emptyTitle));
+    emptyTitle->setAlignment(Qt::AlignHCenter);
+    m_emptyDescription->setTextFormat(Qt::PlainText);
+    m_emptyDescription->setAlignment(Qt::AlignHCenter);
+    m_emptyDescription->setWordWrap(true);
+    auto *emptyStack = new QVBoxLayout(m_empty);
+    emptyStack->setContentsMargins(0, 24, 0, 8);
+    emptyStack->addWidget(emptyTitle);
+    emptyStack->addWidget(m_emptyDescription);
+
+    if (page.isOnMe()) {
+        const MentionWyrleNames names = MentionWyrleNames::across(page.inputs().wyrles());
+        m_slack->setWyrleNames(names);
+        m_apps->setWyrleNames(names);
+    }
+    connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
+    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
+        using F = TasksPageModel::Field;
+        if (field == F::scrollsToNewTask) {
+            if (m_newTaskLine)
+                ensureWidgetVisible(m_newTaskLine, 0, 0);
+            return;
+        }
+        if (field == F::showsDone || field == F::sort || field == F::sizeClass || field == F::viewWidth)
+            scheduleRedraw();
+    });
+    connect(&page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
+        if (field != TasksViewModel::Field::errorMessage && field != TasksViewModel::Field::dueSheetTaskId
+            && field != TasksViewModel::Field::isAdding)
+            scheduleRedraw();
+    });
+    redraw();
+}
+
+TaskListContent::~TaskListContent() = default;
+
+void TaskListContent::scheduleRedraw()
+{
+    if (m_redrawQueued)
+        return;
+    m_redrawQueued = true;
+    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+}
+
+QLabel *TaskListContent::heading(const QString &key, const QString &title)
+{
+    QLabel *&label = m_headings[key];
+    if (!label)
+        label = taskListHeading(m_column);
+    if (label->text() != title)
+        label->setText(title);
+    return label;
+}
+
+TaskRow *TaskListContent::placeRow(const TaskItem &task)
+{
+    TaskRow *&row = m_rows[task.id];
+    if (row)
+        row->setFields(taskviews::rowFields(m_page, task));
+    else
+        row = new TaskRow(taskviews::rowFields(m_page, task), TaskTimeSource::of(m_page.viewModel()), m_column);
+    return row;
+}
+
+void TaskListContent::redraw()
+{
+    m_redrawQueued = false;
+    const int inset = m_page.isCompact() ? 16 : 24;
+    widget()->layout()->setContentsMargins(inset, 0, inset, 0);
+    const TasksViewModel &list = m_page.viewModel();
+    const TaskSort order = m_page.sort();
+    const bool isWyrle = !m_page.isOnMe();
+    const QList<TaskListGroupedTasks> grouped = list.groupedTasks(order);
+    const QList<TaskItem> today = list.pinnedToday(order);
+    const QList<TaskItem> week = list.pinnedThisWeek(order);
+    const QList<TaskItem> reviews = list.pinsToReview(order);
+
+    QList<QWidget *> shown;
+    const std::optional<QString> empty = tasklist::emptyDescription(isWyrle, list.hasLoaded(), !list.tasks().isEmpty());
+    if (empty) {
+        m_emptyDescription->setText(*empty);
+        shown.append(m_empty);
+    }
+    shown.append(m_slack);
+    shown.append(m_apps);
+    QList<TaskReviewRow::Fields> reviewRows;
+    for (const TaskItem &task : reviews)
+        reviewRows.append(taskviews::reviewRowFields(m_page, task));
+    m_review->setRows(reviewRows);
+    if (!reviews.isEmpty())
+        shown.append(m_review);
+
+    QSet<QString> keptRows;
+    QSet<QString> keptHeadings;
+    bool showsNewTaskLine = false;
+    const auto placeTasks = [&](const QList<TaskItem> &tasks) {
+        for (const TaskItem &task : tasks) {
+            shown.append(placeRow(task));
+            keptRows.insert(task.id);
+        }
+    };
+    for (const tasklist::Section &section : tasklist::sections(
+             {.pinnedToday = today, .pinnedThisWeek = week, .grouped = grouped, .isWyrleScope = isWyrle,
+                 .hasLoaded = list.hasLoaded()})) {
+        shown.append(heading(section.key, section.title));
+        keptHeadings.insert(section.key);
+        if (section.showsNewTaskLine) {
+            if (!m_newTaskLine)
+                m_newTaskLine = new NewTaskLine(m_page, m_column);
+            shown.append(m_newTaskLine);
+            showsNewTaskLine = true;
+        }
+        placeTasks(section.tasks);
+    }
+    const QList<TaskItem> done = tasklist::doneTasks(grouped);
+    if (!done.isEmpty()) {
+        m_doneToggle->setState(done.size(), m_page.showsDone());
+        shown.append(m_doneToggle);
+        if (m_page.showsDone())
+            placeTasks(done);
+    }
+
+    // Lay the kept widgets out again in order; what left is dropped.
+    while (QLayoutItem *item = m_stack->takeAt(0))
+        delete item;
+    for (QWidget *widget : shown)
+        m_stack->addWidget(widget);
+    m_stack->addStretch();
+    for (QWidget *widget : {m_empty, static_cast<QWidget *>(m_review), static_cast<QWidget *>(m_doneToggle)})
+        widget->setVisible(shown.contains(widget));
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (keptRows.contains(it.key())) {
+            it.value()->show();
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_rows.erase(it);
+    }
+    for (auto it = m_headings.begin(); it != m_headings.end();) {
+        if (keptHeadings.contains(it.key())) {
+            it.value()->show();
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_headings.erase(it);
+    }
+    if (m_newTaskLine && !showsNewTaskLine) {
+        m_newTaskLine->hide();
+        m_newTaskLine->deleteLater();
+        m_newTaskLine = nullptr;
+    } else if (m_newTaskLine) {
+        m_newTaskLine->show();
+    }
+}
+
+} // namespace quorell

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtWidgets/QScrollArea>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorell {
+
+class AppMentionsSection;
+class Clock;
+class NewTaskLine;
+class SlackMentionsSection;
+class TaskDoneToggle;
+class TaskReviewPrompt;
+class TaskRow;
+class TasksPageModel;
+struct TaskItem;
+
+// The tasks page's list: the empty state, the Slack and connected-app
+// mentions, "Still on today?", the Today and This week pins, the groups and
+// the collapsible Done section, in a column at most 780 wide. Every publish
+// of the page or its list redraws it once; rows, headings and the new-task
+// line are kept by identity, so focus, hover and scroll survive. Object
+// name "tasks-list".
+class TaskListContent final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    TaskListContent(TasksPageModel &page, const Clock &clock, QWidget *parent = nullptr);
+    ~TaskListContent() override;
+
+    TaskRow *row(const QString &taskId) const { return m_rows.value(taskId); }
+    NewTaskLine *newTaskLine() const { return m_newTaskLine; }
+    TaskDoneToggle &doneToggle() const { return *m_doneToggle; }
+
+private:
+    void scheduleRedraw();
+    void redraw();
+    QLabel *heading(const QString &key, const QString &title);
+    TaskRow *placeRow(const TaskItem &task);
+
+    TasksPageModel &m_page;
+    QWidget *m_column;
+    QVBoxLayout *m_stack;
+    QWidget *m_empty;
+    QLabel *m_emptyDescription;
+    SlackMentionsSection *m_slack;
+    AppMentionsSection *m_apps;
+    TaskReviewPrompt *m_review;
+    TaskDoneToggle *m_doneToggle;
+    NewTaskLine *m_newTaskLine = nullptr;
+    QHash<QString, QLabel *> m_headings;
+    QHash<QString, TaskRow *> m_rows;
+    bool m_redrawQueued = false;
+};
+
+} // namespace quorell
