@@ -3,6 +3,8 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "ui/tasks/TaskBoardContent.h"
+#include "ui/tasks/TaskListContent.h"
 #include "ui/tasks/TasksView.h"
 #include "viewmodels/tasks/TasksPageModel.h"
 
@@ -52,7 +54,18 @@ TasksPageMaker tasksPageMaker(TasksPageServices services)
                 },
                 .handleDeepLink = s.handleDeepLink,
             });
-        return new TasksView(model, {}, parent);
+        Clock &clock = s.tasks.clock;
+        return new TasksView(model,
+            {
+                .makeList = [&clock](TasksPageModel &page, QWidget *in) -> QWidget * {
+                    return new TaskListContent(page, clock, in);
+                },
+                .makeBoard = [&clock](TasksPageModel &page, QWidget *in) -> QWidget * {
+                    return new TaskBoardContent(page, clock, in);
+                },
+                .slackMessage = SlackTaskMessageModel::live(api, signedIn),
+            },
+            parent);
     };
 }
 

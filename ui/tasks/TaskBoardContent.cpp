@@ -59,7 +59,7 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
         inFrame->setSpacing(4);
         if (column.isDone())
             inFrame->addWidget(m_doneToggle);
-        auto *view = new BoardColumnView(column,
+        auto *view = new BoardColumnView(column, TaskTimeSource::of(m_page.viewModel()),
             [this, column](const QString &taskId) { m_page.dropTask(taskId, column); }, frame);
         inFrame->addWidget(view, 1);
         side->addWidget(frame, 0, Qt::AlignTop);

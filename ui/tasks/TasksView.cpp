@@ -75,6 +75,7 @@ TasksView::TasksView(TasksPageModel *model, Parts parts, QWidget *parent)
     , m_content(new QStackedWidget(this))
     , m_paneColumn(new QWidget(this))
     , m_sheet(std::make_unique<PresentedDialog>())
+    , m_slackMessage(std::move(parts.slackMessage))
 {
     setObjectName(QStringLiteral("TasksView"));
     m_model->setParent(this);
@@ -192,7 +193,7 @@ void TasksView::syncDetail()
     }
     if (inPane && !m_pane) {
         m_pane = new TaskDetailView(tasksDetailFields(*m_model, *selection, TaskDetailView::Host::pane),
-            m_model->viewModel(), m_model->announcer(), m_paneColumn);
+            m_model->viewModel(), {.announcer = m_model->announcer(), .slackMessage = m_slackMessage}, m_paneColumn);
         m_paneColumn->layout()->addWidget(m_pane);
     }
     m_paneColumn->setVisible(inPane);
@@ -204,7 +205,7 @@ void TasksView::syncDetail()
         sheetKey,
         [this, sheetKey]() -> QDialog * {
             return new TaskDetailSheet(tasksDetailFields(*m_model, *sheetKey, TaskDetailView::Host::sheet),
-                m_model->viewModel(), m_model->announcer(), this);
+                m_model->viewModel(), {.announcer = m_model->announcer(), .slackMessage = m_slackMessage}, this);
         },
         [model = QPointer(m_model)] {
             if (model)

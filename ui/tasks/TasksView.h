@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/tasks/SlackTaskMessageModel.h"
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -29,6 +31,8 @@ public:
     {
         std::function<QWidget *(TasksPageModel &page, QWidget *parent)> makeList;
         std::function<QWidget *(TasksPageModel &page, QWidget *parent)> makeBoard;
+        // What the detail reads a Slack task's message through.
+        SlackTaskMessageModel::Dependencies slackMessage{};
     };
 
     // Takes the model over as its child.
@@ -58,6 +62,7 @@ private:
     QWidget *m_paneColumn;
     TaskDetailView *m_pane = nullptr;
     std::unique_ptr<PresentedDialog> m_sheet;
+    SlackTaskMessageModel::Dependencies m_slackMessage;
 };
 
 } // namespace quorell

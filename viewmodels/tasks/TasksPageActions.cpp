@@ -4,6 +4,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "viewmodels/tasks/BoardColumn.h"
+#include "viewmodels/tasks/MentionAnswering.h"
 #include "viewmodels/tasks/NewTaskTitle.h"
 #include "viewmodels/tasks/TaskAnnouncements.h"
 
@@ -195,13 +196,15 @@ QCoro::Task<void> taskActionAdd(TaskActionPage page, QString typed, std::optiona
 QCoro::Task<void> taskActionAnswerTaskMention(TaskActionPage page, TaskMention mention, bool mine)
 {
     if (page)
-        co_await guarded(page, page->taskMentions().answer(std::move(mention), mine));
+        co_await guarded(page,
+            mentionanswering::answer(page->taskMentions(), page->viewModel(), page->bus(), std::move(mention), mine));
 }
 
 QCoro::Task<void> taskActionAnswerSlackMention(TaskActionPage page, SlackMention mention, bool mine)
 {
     if (page)
-        co_await guarded(page, page->slackMentions().answer(std::move(mention), mine));
+        co_await guarded(page,
+            mentionanswering::answer(page->slackMentions(), page->viewModel(), page->bus(), std::move(mention), mine));
 }
 
 QCoro::Task<void> taskActionCheckSlack(TaskActionPage page)

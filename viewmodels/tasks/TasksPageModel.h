@@ -106,6 +106,7 @@ public:
     SlackMentionsStore &slackMentions() const { return *m_slackMentions; }
     TaskMentionsStore &taskMentions() const { return *m_taskMentions; }
     AccessibilityAnnouncer &announcer() const { return m_deps.announcer; }
+    NotificationBus &bus() const { return m_deps.bus; }
     AnalyticsService &analytics() const { return m_deps.analytics; }
     const Inputs &inputs() const { return m_inputs; }
     bool isOnMe() const { return !m_inputs.wyrleId.has_value(); }

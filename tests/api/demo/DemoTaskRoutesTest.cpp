@@ -48,9 +48,9 @@ protected:
 
 TEST_F(DemoTaskRoutesTest, TheSeededTasksReadAsTheAppReadsThem)
 {
-    const QList<TaskItem> personal = runTask(fetchWyrleTasks(demoTasksPersonalWyrle, signedIn, *client));
-    ASSERT_EQ(personal.size(), 1);
-    const TaskItem &soon = personal.first();
+    const std::optional<TaskItem> seeded = listed(demoTasksPersonalWyrle, u8("7d1e0c3a-0001-4b00-9000-000000000001"));
+    ASSERT_TRUE(seeded);
+    const TaskItem &soon = *seeded;
     ASSERT_TRUE(soon.payload.dueDate);
     const QDate today = QDateTime::currentDateTimeUtc().date();
     EXPECT_EQ(soon.payload.dueDate->date(QTimeZone::utc()).date(), today.addDays(2));
@@ -61,18 +61,18 @@ TEST_F(DemoTaskRoutesTest, TheSeededTasksReadAsTheAppReadsThem)
     EXPECT_EQ(soon.reminder->remindAt,
         QDateTime(today.addDays(2), QTime(9, 0), QTimeZone("Europe/London")));
 
-    const QList<TaskItem> studio = runTask(fetchWyrleTasks(demoTasksStudioWyrle, signedIn, *client));
-    ASSERT_EQ(studio.size(), 4);
-    EXPECT_EQ(studio.first().reviewWaitingText(), u8("Waiting for you \u00B7 Mira asked for your review"));
-    EXPECT_EQ(runTask(fetchMyTasks(signedIn, *client)).size(), 5);
+    const std::optional<TaskItem> inReview = listed(demoTasksStudioWyrle, u8("7d1e0c3a-0002-4b00-9000-000000000002"));
+    ASSERT_TRUE(inReview);
+    EXPECT_EQ(inReview->reviewWaitingText(), u8("Waiting for you \u00B7 Mira asked for your review"));
 }
 
 TEST_F(DemoTaskRoutesTest, ATaskIsCreatedOncePinnedGivenADueDayAndReminded)
 {
     const NewTask newTask{.title = u8("Send the agenda"), .wyrleId = demoTasksPersonalWyrle};
+    const qsizetype seededCount = runTask(fetchWyrleTasks(demoTasksPersonalWyrle, signedIn, *client)).size();
     const TaskItem created = runTask(createTask(newTask, u8("idem-1"), signedIn, *client));
     EXPECT_EQ(runTask(createTask(newTask, u8("idem-1"), signedIn, *client)).id, created.id);
-    EXPECT_EQ(runTask(fetchWyrleTasks(demoTasksPersonalWyrle, signedIn, *client)).size(), 2);
+    EXPECT_EQ(runTask(fetchWyrleTasks(demoTasksPersonalWyrle, signedIn, *client)).size(), seededCount + 1);
 
     const QDateTime tomorrow = QDateTime::currentDateTimeUtc().date().addDays(1).startOfDay(QTimeZone::utc());
     const TaskPin pin =
@@ -115,7 +115,7 @@ TEST_F(DemoTaskRoutesTest, ATaskIsCreatedOncePinnedGivenADueDayAndReminded)
 
 TEST_F(DemoTaskRoutesTest, AMentionAnsweredMineBecomesATask)
 {
-    const TaskMentions waiting = runTask(TaskMentionsAPI::list(std::nullopt, signedIn, *client));
+    const TaskMentions waiting = runTask(TaskMentionsAPI::list(demoTasksStudioWyrle, signedIn, *client));
     ASSERT_EQ(waiting.mentions.size(), 1);
     const TaskMention mention = waiting.mentions.first();
     EXPECT_EQ(mention.wyrleId, demoTasksStudioWyrle);

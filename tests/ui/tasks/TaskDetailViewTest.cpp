@@ -21,6 +21,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTimeEdit>
@@ -100,8 +101,13 @@ protected:
     {
         QStringList names;
         for (QWidget *control : child<QWidget>(u8("task-detail-actions"))->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (control->isVisibleTo(window.get()) && !control->objectName().isEmpty())
-                names.append(control->objectName());
+            if (control->isVisibleTo(window.get())) {
+                // "Do it for me…" is a button wrapped in its own widget.
+                const auto *inner = control->objectName().isEmpty() ? control->findChild<QAbstractButton *>() : nullptr;
+                const QString name = inner ? inner->objectName() : control->objectName();
+                if (!name.isEmpty())
+                    names.append(name);
+            }
         return names;
     }
 
