@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskDueSheet.h"
 
+#include "base/time/LocaleDateFormat.h"
 #include "ui/design/DestructiveButton.h"
 #include "ui/design/SheetWindow.h"
 #include "ui/design/ToolbarChrome.h"
@@ -51,7 +52,7 @@ TaskDueSheet::TaskDueSheet(TaskDueSheetState start, bool hasDueDate, OnSave onSa
     form->addRow(m_hasTime);
     m_time = new QTimeEdit(start.time, this);
     m_time->setObjectName(QStringLiteral("task-due-time"));
-    m_time->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    m_time->setDisplayFormat(shortTimeFormat(QLocale()));
     form->addRow(QStringLiteral("At"), m_time);
     form->setRowVisible(m_time, start.hasTime);
     connect(m_hasTime, &QCheckBox::toggled, this, [form, this](bool on) { form->setRowVisible(m_time, on); });

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskReminderTimeSheet.h"
 
+#include "base/time/LocaleDateFormat.h"
 #include "ui/design/ToolbarChrome.h"
 
 #include <QtWidgets/QDateTimeEdit>
@@ -43,7 +44,7 @@ TaskReminderTimeSheet::TaskReminderTimeSheet(QDateTime start, QDateTime now, OnS
     m_at = new QDateTimeEdit(this);
     m_at->setObjectName(QStringLiteral("task-reminder-at"));
     m_at->setCalendarPopup(true);
-    m_at->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    m_at->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) + u' ' + shortTimeFormat(QLocale()));
     m_at->setMinimumDateTime(now.toLocalTime());
     m_at->setDateTime(start.toLocalTime());
     form->addRow(QStringLiteral("Remind me"), m_at);

@@ -1,6 +1,7 @@
 #include "viewmodels/automations/AutomationDateLabels.h"
 
 #include "base/time/Iso8601.h"
+#include "base/time/LocaleDateFormat.h"
 #include "models/tasks/ScheduledTask.h"
 
 #include <QtCore/QDateTime>
@@ -18,14 +19,11 @@ namespace {
 QString automationLabelFormat(const QLocale &locale)
 {
     static const QRegularExpression year(QStringLiteral("[,.\\s]*y+(\\s*'[^']*'\\.?)?"));
-    static const QRegularExpression seconds(QStringLiteral("[:.]s+"));
     QString date = locale.dateFormat(QLocale::LongFormat);
     date.remove(year);
     date.replace(QStringLiteral("dddd"), QStringLiteral("ddd"));
     date.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(seconds);
-    return date.trimmed() + QStringLiteral(", ") + time;
+    return date.trimmed() + QStringLiteral(", ") + shortTimeFormat(locale);
 }
 
 } // namespace

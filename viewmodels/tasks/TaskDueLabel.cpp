@@ -1,5 +1,6 @@
 #include "viewmodels/tasks/TaskDueLabel.h"
 
+#include "base/time/LocaleDateFormat.h"
 #include "models/tasks/TaskItem.h"
 
 #include <QtCore/QDate>
@@ -82,7 +83,7 @@ std::optional<TaskDueLabel> dueLabel(const TaskItem &task, const QDateTime &now,
 
     QString timeText;
     if (const std::optional<QDateTime> at = dueTimeDate(task.payload.dueTime, dueStart, calendar))
-        timeText = QStringLiteral(", ") + locale.toString(at->toTimeZone(calendar.zone).time(), QLocale::ShortFormat);
+        timeText = QStringLiteral(", ") + locale.toString(at->toTimeZone(calendar.zone).time(), shortTimeFormat(locale));
 
     const QString prefix = overdue ? QStringLiteral("Overdue · Due ") : QStringLiteral("Due ");
     return TaskDueLabel{.text = prefix + dayText + timeText, .isOverdue = overdue};

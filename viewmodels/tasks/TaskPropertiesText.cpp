@@ -1,5 +1,6 @@
 #include "viewmodels/tasks/TaskPropertiesText.h"
 
+#include "base/time/LocaleDateFormat.h"
 #include "viewmodels/tasks/TaskDueLabel.h"
 
 namespace quorell {
@@ -62,7 +63,7 @@ QString TaskPropertiesText::reminderLabel(const TaskItem &task, const TaskCalend
         return compact ? QStringLiteral("Remind") : QStringLiteral("Add reminder");
     const QDateTime at = task.reminder->remindAt.toTimeZone(calendar.zone);
     const QString when = abbreviatedTaskDate(at.date(), locale) + QStringLiteral(", ")
-        + locale.toString(at.time(), QLocale::ShortFormat);
+        + locale.toString(at.time(), shortTimeFormat(locale));
     return (task.reminder->sent ? QStringLiteral("Reminded ") : QStringLiteral("Remind ")) + when;
 }
 

@@ -64,6 +64,8 @@ TEST(TaskDueLabel, ReadsTheDayAndTimeInTheLocaleWithEnglishWords)
             TaskDueLabel{u8("Due 15. Dez. 2027"), false}},
         {"German words stay English", u8("2026-03-05"), u8("9:05"), none, dueLabelGerman,
             TaskDueLabel{u8("Due tomorrow, 09:05"), false}},
+        {"the C locale shows no seconds", u8("2026-03-05"), u8("9:05"), none, QLocale::c(),
+            TaskDueLabel{u8("Due tomorrow, 09:05"), false}},
     };
     for (const DueLabelCase &row : cases) {
         SCOPED_TRACE(row.what);
