@@ -1,12 +1,10 @@
 #include "ui/tasks/BoardColumnView.h"
 
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/DropEvents.h"
 #include "ui/tasks/TaskDoneToggle.h"
 
 #include <QtCore/QMimeData>
-#include <QtGui/QDragEnterEvent>
-#include <QtGui/QDropEvent>
-#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -29,26 +27,6 @@ TaskCardFields boardColumnCard(const QString &id)
     task.title = QStringLiteral("Task ") + id;
     task.status = QStringLiteral("open");
     return TaskCardFields{.task = task};
-}
-
-// What a drop on the column does, as the window delivers it: the enter,
-// then the drop, each accepted or not.
-struct BoardColumnDrop
-{
-    bool entered = false;
-    bool dropped = false;
-};
-
-BoardColumnDrop dropOnColumn(BoardColumnView &column, std::unique_ptr<QMimeData> data)
-{
-    const QPoint at = column.rect().center();
-    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(false);
-    QApplication::sendEvent(&column, &enter);
-    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QApplication::sendEvent(&column, &drop);
-    return {.entered = enter.isAccepted(), .dropped = drop.isAccepted()};
 }
 
 std::unique_ptr<QMimeData> boardColumnText(const QString &text)
@@ -76,7 +54,7 @@ TEST_F(BoardColumnViewTest, ADropIsTakenOnlyWhenItMovedATask)
     {
         const char *what;
         std::unique_ptr<QMimeData> data;
-        BoardColumnDrop expected;
+        test::DropTaken expected;
         QStringList asked;
     };
     TaskCard source(boardColumnCard(QStringLiteral("known")), boardColumnTime());
@@ -90,7 +68,7 @@ TEST_F(BoardColumnViewTest, ADropIsTakenOnlyWhenItMovedATask)
     };
     for (Case &c : cases) {
         asked.clear();
-        const BoardColumnDrop drop = dropOnColumn(column, std::move(c.data));
+        const test::DropTaken drop = test::dropOn(column, *c.data);
         EXPECT_EQ(drop.entered, c.expected.entered) << c.what;
         EXPECT_EQ(drop.dropped, c.expected.dropped) << c.what;
         EXPECT_EQ(asked, c.asked) << c.what;

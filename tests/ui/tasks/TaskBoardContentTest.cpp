@@ -1,12 +1,14 @@
 #include "ui/tasks/TaskBoardContent.h"
 
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/DropEvents.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/tasks/TaskActionsFixture.h"
 #include "ui/tasks/BoardColumnView.h"
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/TaskDoneToggle.h"
 
+#include <QtCore/QMimeData>
 #include <QtWidgets/QScrollBar>
 
 namespace quorell::test {
@@ -104,6 +106,28 @@ TEST_F(TaskBoardContentTest, ALongColumnMakesThePageScrollRatherThanCutItsLastCa
     pumpEvents();
     const QRect seen = QRect(last.mapTo(board.viewport(), QPoint()), last.size());
     EXPECT_TRUE(board.viewport()->rect().contains(seen));
+}
+
+TEST_F(TaskBoardContentTest, ACardDroppedOnAnotherColumnMovesItsTaskThere)
+{
+    loadPage({stagedTask(QStringLiteral("a"), QStringLiteral("open"), QStringLiteral("backlog"))});
+    TaskBoardContent board(*page, clock);
+    board.resize(1100, 600);
+    board.show();
+    pumpEvents();
+    const std::unique_ptr<QMimeData> dragged = board.column(0).card(QStringLiteral("a"))->dragData();
+    QMimeData unknown;
+    unknown.setText(QStringLiteral("no such task"));
+    const test::DropTaken refused = test::dropOn(board.column(2), unknown);
+    EXPECT_TRUE(refused.entered);
+    EXPECT_FALSE(refused.dropped);
+    EXPECT_TRUE(test::dropOn(board.column(0), *dragged).dropped) << "its own column takes it and keeps it";
+    settle();
+    EXPECT_TRUE(updates.calls.isEmpty());
+
+    EXPECT_TRUE(test::dropOn(board.column(2), *dragged).dropped);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
+    EXPECT_TRUE(updates.calls[0].args.contains(QStringLiteral("\"stage\":\"review\""))) << updates.calls[0].args.toStdString();
 }
 
 TEST_F(TaskBoardContentTest, ALabelFilterCountsOnlyTheLabelledTasks)
