@@ -791,6 +791,16 @@ testing::AssertionResult Person::clickNamed(const QString &name)
 
 testing::AssertionResult Person::scroll(QWidget *over, int notches)
 {
+    return turnWheel(over, QPoint(0, 120 * notches));
+}
+
+testing::AssertionResult Person::scrollSideways(QWidget *over, int notches)
+{
+    return turnWheel(over, QPoint(120 * notches, 0));
+}
+
+testing::AssertionResult Person::turnWheel(QWidget *over, QPoint delta)
+{
     if (!over || !sees(*over))
         return testing::AssertionFailure() << describe(over).toStdString() << " is not seen to scroll";
     // A page greyed out while it saves does not move under the wheel: a
@@ -808,7 +818,7 @@ testing::AssertionResult Person::scroll(QWidget *over, int notches)
     // under the pointer, then up its parents while nobody takes it (a sent
     // event is not passed up by Qt itself).
     for (QWidget *receiver = hit ? hit : top; receiver; receiver = receiver->isWindow() ? nullptr : receiver->parentWidget()) {
-        QWheelEvent wheel(receiver->mapFrom(top, at), top->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+        QWheelEvent wheel(receiver->mapFrom(top, at), top->mapToGlobal(at), QPoint(), delta,
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         // Ignored before each delivery, as Qt does: a scroll view leaves the
         // flag alone when its viewport did not take the turn.

@@ -152,6 +152,9 @@ public:
     // Turns the mouse wheel over the middle of what is seen of the widget,
     // by whole notches (positive: towards the top).
     testing::AssertionResult scroll(QWidget *over, int notches);
+    // The same sideways, as a tilted wheel or a touchpad does (positive:
+    // towards the left).
+    testing::AssertionResult scrollSideways(QWidget *over, int notches);
     // Turns the wheel a notch at a time until the condition holds or no
     // scroll view around over moves any further.
     testing::AssertionResult scrollUntil(QWidget *over, int direction, const std::function<bool()> &condition,
@@ -182,6 +185,8 @@ public:
 
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
+    // One turn of the wheel by delta (in eighths of a degree) over the widget.
+    testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
     // Presses the control at at and chooses item from the menu it opens.
     testing::AssertionResult chooseFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
     // One opening of the menu: what became of the item, and whether the menu

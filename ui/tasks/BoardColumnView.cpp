@@ -2,33 +2,42 @@
 
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
+#include "ui/tasks/TaskDoneToggle.h"
+#include "viewmodels/tasks/TaskListSections.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
 namespace {
 
-constexpr int boardColumnCorner = 12;
-constexpr int boardColumnPadding = 8;
-constexpr int boardColumnCardSpacing = 8;
+constexpr int boardColumnCorner = 16;
+constexpr int boardColumnInset = 6;
+constexpr int boardColumnSpacing = 8;
+constexpr int boardColumnTitleInset = 8;
+// The room left under the cards, where a card can still be dropped.
+constexpr int boardColumnRoom = 32;
 
-QLabel *boardColumnLabel(const QFont &font, StoneColor ink, QWidget *parent)
+QLabel *boardColumnTitle(const BoardColumn &column, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(palette);
-    return label;
+    auto *title = new QLabel(parent);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(appHeadline(parent));
+    // As tall as the Done column's toggle, so the four headers line up.
+    title->setContentsMargins(boardColumnTitleInset, 4, boardColumnTitleInset, 4);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *parent));
+    title->setPalette(palette);
+    title->setText(column.title());
+    title->setAccessibleName(column.title());
+    return title;
 }
 
 // A drag of the board's own cards: its text is a task id.
@@ -39,37 +48,50 @@ bool boardColumnAccepts(const QMimeData *data)
 
 } // namespace
 
-BoardColumnView::BoardColumnView(BoardColumn column, TaskTimeSource time, std::function<void(const QString &)> onDropTask,
+BoardColumnView::BoardColumnView(BoardColumn column, TaskTimeSource time, std::function<bool(const QString &)> onDropTask,
     QWidget *parent)
     : QWidget(parent)
     , m_column(std::move(column))
     , m_time(std::move(time))
     , m_onDropTask(std::move(onDropTask))
-    , m_title(boardColumnLabel(appSubheadlineMedium(this), StoneColor::text, this))
-    , m_count(boardColumnLabel(appSubheadline(this), StoneColor::textTertiary, this))
-    , m_cards(new QVBoxLayout)
+    , m_layout(new QVBoxLayout(this))
+    , m_cardsBox(new QWidget(this))
+    , m_cards(new QVBoxLayout(m_cardsBox))
+    , m_room(new QSpacerItem(0, boardColumnRoom, QSizePolicy::Minimum, QSizePolicy::Expanding))
 {
     setObjectName(QStringLiteral("board-column:") + m_column.id());
     setAcceptDrops(true);
-    m_title->setText(m_column.title());
-    m_title->setAccessibleName(m_column.title());
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(6);
-    header->addWidget(m_title);
-    header->addWidget(m_count);
-    header->addStretch();
-
+    m_layout->setContentsMargins(boardColumnInset, boardColumnInset, boardColumnInset, boardColumnInset);
+    m_layout->setSpacing(boardColumnSpacing);
+    if (m_column.isDone()) {
+        m_doneToggle = new TaskDoneToggle(TaskDoneToggle::Place::board, this);
+        m_layout->addWidget(m_doneToggle);
+    } else {
+        m_layout->addWidget(boardColumnTitle(m_column, this));
+    }
     m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(boardColumnCardSpacing);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(boardColumnPadding, boardColumnPadding, boardColumnPadding, boardColumnPadding);
-    layout->setSpacing(boardColumnCardSpacing);
-    layout->addLayout(header);
-    layout->addLayout(m_cards);
-    layout->addStretch();
+    m_cards->setSpacing(boardColumnSpacing);
+    m_layout->addWidget(m_cardsBox);
+    m_layout->addItem(m_room);
     setCards({});
+    applyCollapsed();
+}
+
+void BoardColumnView::setAboveCards(QWidget *widget)
+{
+    if (widget == m_aboveCards)
+        return;
+    if (m_aboveCards) {
+        m_aboveCards->hide();
+        m_aboveCards->deleteLater();
+    }
+    m_aboveCards = widget;
+    if (widget) {
+        // Right under the header.
+        m_layout->insertWidget(1, widget);
+        widget->setVisible(!m_collapsed);
+    }
 }
 
 void BoardColumnView::setCards(const QList<TaskCardFields> &cards)
@@ -83,7 +105,7 @@ void BoardColumnView::setCards(const QList<TaskCardFields> &cards)
         if (card)
             card->setFields(fields);
         else
-            card = new TaskCard(fields, m_time, this);
+            card = new TaskCard(fields, m_time, m_cardsBox);
         shown.append(card);
     }
     for (TaskCard *gone : std::as_const(kept)) {
@@ -98,9 +120,8 @@ void BoardColumnView::setCards(const QList<TaskCardFields> &cards)
         card->show();
     }
     m_shown = shown;
-    m_count->setText(QString::number(m_shown.size()));
-    m_count->setAccessibleName(m_shown.size() == 1 ? QStringLiteral("1 task")
-                                                   : QString::number(m_shown.size()) + QStringLiteral(" tasks"));
+    m_cardsBox->setVisible(!m_collapsed && !m_shown.isEmpty());
+    setAccessibleName(tasklist::boardColumnAccessibleName(m_column, m_shown.size()));
 }
 
 TaskCard *BoardColumnView::card(const QString &taskId) const
@@ -112,51 +133,55 @@ TaskCard *BoardColumnView::card(const QString &taskId) const
     return nullptr;
 }
 
-void BoardColumnView::dropTask(const QString &taskId)
+void BoardColumnView::setCollapsed(bool collapsed)
+{
+    if (m_collapsed == collapsed)
+        return;
+    m_collapsed = collapsed;
+    applyCollapsed();
+}
+
+void BoardColumnView::applyCollapsed()
+{
+    if (m_aboveCards)
+        m_aboveCards->setVisible(!m_collapsed);
+    m_cardsBox->setVisible(!m_collapsed && !m_shown.isEmpty());
+    // Open, the column fills the height the board offers; folded, it stays
+    // as tall as its header.
+    m_room->changeSize(0, m_collapsed ? 0 : boardColumnRoom, QSizePolicy::Minimum,
+        m_collapsed ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Preferred, m_collapsed ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    m_layout->invalidate();
+    updateGeometry();
+}
+
+bool BoardColumnView::dropTask(const QString &taskId)
 {
     const QString id = taskId.trimmed();
-    if (!id.isEmpty() && m_onDropTask)
-        m_onDropTask(id);
+    return !id.isEmpty() && m_onDropTask && m_onDropTask(id);
 }
 
 void BoardColumnView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!boardColumnAccepts(event->mimeData()))
-        return;
-    event->acceptProposedAction();
-    setDropTarget(true);
-}
-
-void BoardColumnView::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    setDropTarget(false);
-    QWidget::dragLeaveEvent(event);
+    if (boardColumnAccepts(event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void BoardColumnView::dropEvent(QDropEvent *event)
 {
-    setDropTarget(false);
-    if (!boardColumnAccepts(event->mimeData()))
-        return;
-    event->acceptProposedAction();
-    dropTask(event->mimeData()->text());
-}
-
-void BoardColumnView::setDropTarget(bool target)
-{
-    if (m_dropTarget == target)
-        return;
-    m_dropTarget = target;
-    update();
+    if (boardColumnAccepts(event->mimeData()) && dropTask(event->mimeData()->text()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void BoardColumnView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(m_dropTarget ? QPen(stoneColor(StoneColor::accent, *this), 2) : Qt::NoPen);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(stoneColor(StoneColor::selection, *this));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), boardColumnCorner, boardColumnCorner);
+    painter.drawRoundedRect(QRectF(rect()), boardColumnCorner, boardColumnCorner);
 }
 
 } // namespace quorell

@@ -5,52 +5,73 @@
 #include "viewmodels/tasks/TaskTimeSource.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
-class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace quorell {
 
-// One column of the tasks board: its title and count over its cards, kept by
-// task id across updates. A task id dropped on it as plain text goes to
-// onDropTask. Object name "board-column:<column id>".
+class TaskDoneToggle;
+
+// One column of the tasks board, top to bottom: its header (a stage's title,
+// or the Done column's toggle), what the board puts above the cards (the
+// new-task line of "To do"), then its cards, kept by task id across updates.
+// A collapsed column shows its header alone and keeps only that height. A
+// task id dropped on it as plain text goes to onDropTask, which tells
+// whether it moved a task. Object name "board-column:<column id>", read as
+// "<title>, <n> task(s)" over every card it holds, also while collapsed.
 class BoardColumnView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    BoardColumnView(BoardColumn column, TaskTimeSource time, std::function<void(const QString &taskId)> onDropTask,
+    BoardColumnView(BoardColumn column, TaskTimeSource time, std::function<bool(const QString &taskId)> onDropTask,
         QWidget *parent = nullptr);
 
     const BoardColumn &column() const { return m_column; }
+    // The Done column's header; none in a stage column.
+    TaskDoneToggle *doneToggle() const { return m_doneToggle; }
+
+    // Shown between the header and the cards; the column owns it, and a
+    // widget given before is removed. Null leaves the place empty.
+    void setAboveCards(QWidget *widget);
+    QWidget *aboveCards() const { return m_aboveCards; }
+
     // The cards in order; a card whose task is still shown stays the same widget.
     void setCards(const QList<TaskCardFields> &cards);
     QList<TaskCard *> cards() const { return m_shown; }
     TaskCard *card(const QString &taskId) const;
 
-    // What a drop of that text does: the seam the drop event and tests share.
-    void dropTask(const QString &taskId);
+    void setCollapsed(bool collapsed);
+    bool isCollapsed() const { return m_collapsed; }
+
+    // What a drop of that text does, and whether it moved a task: the seam
+    // the drop event and tests share.
+    bool dropTask(const QString &taskId);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void setDropTarget(bool target);
+    void applyCollapsed();
 
     BoardColumn m_column;
     TaskTimeSource m_time;
-    std::function<void(const QString &)> m_onDropTask;
-    QLabel *m_title;
-    QLabel *m_count;
+    std::function<bool(const QString &)> m_onDropTask;
+    TaskDoneToggle *m_doneToggle = nullptr;
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_aboveCards;
+    QWidget *m_cardsBox;
     QVBoxLayout *m_cards;
+    QSpacerItem *m_room;
     QList<TaskCard *> m_shown;
-    bool m_dropTarget = false;
+    bool m_collapsed = false;
 };
 
 } // namespace quorell

@@ -11,14 +11,63 @@
 #include "viewmodels/tasks/TasksPageModel.h"
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorell {
 
 namespace {
 
 constexpr int taskBoardColumnSpacing = 12;
+
+// The row of columns scrolls sideways only: it stands as tall as its
+// tallest column, so a long column makes the page scroll down rather than
+// lose its last cards under the row's edge.
+class TaskBoardRow final : public QScrollArea
+{
+public:
+    TaskBoardRow()
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), rowHeight()}; }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), rowHeight()}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The columns grew or shrank: the page lays the row out again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        updateGeometry();
+    }
+
+private:
+    int rowHeight() const
+    {
+        const QWidget *columns = widget();
+        if (!columns)
+            return 0;
+        // Cards wrap their titles: a column's height follows its fixed width.
+        const int across = std::max(columns->width(), columns->minimumSizeHint().width());
+        const int tall = columns->hasHeightForWidth() ? columns->heightForWidth(across) : columns->sizeHint().height();
+        // The sideways scroll bar takes its height from the columns.
+        const bool scrolls = columns->minimumSizeHint().width() > width();
+        return tall + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+};
 
 } // namespace
 
@@ -27,8 +76,7 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     , m_page(page)
     , m_slack(new SlackMentionsSection(page.slackMentions(), clock, taskviews::slackMentionCallbacks(page)))
     , m_apps(new AppMentionsSection(page.taskMentions(), clock, taskviews::appMentionCallbacks(page)))
-    , m_row(new QScrollArea)
-    , m_doneToggle(new TaskDoneToggle(TaskDoneToggle::Place::board))
+    , m_row(new TaskBoardRow)
 {
     setObjectName(QStringLiteral("tasks-board"));
     setWidgetResizable(true);
@@ -44,29 +92,18 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     stack->addWidget(m_row, 1);
     setWidget(body);
 
-    m_row->setFrameShape(QFrame::NoFrame);
-    m_row->setWidgetResizable(true);
-    m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_row->viewport()->installEventFilter(this);
     auto *columns = new QWidget;
-    auto *side = new QHBoxLayout(columns);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->setSpacing(taskBoardColumnSpacing);
+    m_side = new QHBoxLayout(columns);
+    m_side->setContentsMargins(0, 0, 0, 0);
+    m_side->setSpacing(taskBoardColumnSpacing);
     for (const BoardColumn &column : BoardColumn::all()) {
-        auto *frame = new QWidget(columns);
-        auto *inFrame = new QVBoxLayout(frame);
-        inFrame->setContentsMargins(0, 0, 0, 0);
-        inFrame->setSpacing(4);
-        if (column.isDone())
-            inFrame->addWidget(m_doneToggle);
         auto *view = new BoardColumnView(column, TaskTimeSource::of(m_page.viewModel()),
-            [this, column](const QString &taskId) { m_page.dropTask(taskId, column); }, frame);
-        inFrame->addWidget(view, 1);
-        side->addWidget(frame, 0, Qt::AlignTop);
-        m_frames.append(frame);
+            [this, column](const QString &taskId) { return m_page.dropTask(taskId, column); }, columns);
+        m_side->addWidget(view);
         m_columns.append(view);
     }
-    side->addStretch();
+    m_side->addStretch();
     m_row->setWidget(columns);
 
     if (page.isOnMe()) {
@@ -74,12 +111,14 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
         m_slack->setWyrleNames(names);
         m_apps->setWyrleNames(names);
     }
-    connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
+    connect(&doneToggle(), &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
     connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
         using F = TasksPageModel::Field;
         if (field == F::scrollsToNewTask) {
-            if (m_newTaskLine)
-                m_row->ensureWidgetVisible(m_newTaskLine, 0, 0);
+            if (NewTaskLine *line = newTaskLine()) {
+                m_row->ensureWidgetVisible(line, 0, 0);
+                ensureWidgetVisible(line, 0, 0);
+            }
             return;
         }
         if (field == F::showsDone || field == F::sort || field == F::boardWidth || field == F::sizeClass
@@ -95,6 +134,16 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
 }
 
 TaskBoardContent::~TaskBoardContent() = default;
+
+NewTaskLine *TaskBoardContent::newTaskLine() const
+{
+    return qobject_cast<NewTaskLine *>(m_columns.first()->aboveCards());
+}
+
+TaskDoneToggle &TaskBoardContent::doneToggle() const
+{
+    return *m_columns.last()->doneToggle();
+}
 
 bool TaskBoardContent::eventFilter(QObject *watched, QEvent *event)
 {
@@ -119,31 +168,29 @@ void TaskBoardContent::redraw()
     const TasksViewModel &list = m_page.viewModel();
     const TaskSort order = m_page.sort();
     const int width = int(tasklist::boardColumnWidth(m_page.boardWidth()));
-    for (qsizetype index = 0; index < m_columns.size(); ++index) {
-        BoardColumnView &view = *m_columns[index];
-        const BoardColumn &column = view.column();
+    for (BoardColumnView *view : std::as_const(m_columns)) {
+        const BoardColumn &column = view->column();
         const QList<TaskItem> tasks = column.isDone() ? list.doneTasks(order) : list.openTasks(*column.taskStage(), order);
         QList<TaskCardFields> cards;
         for (const TaskItem &task : tasks)
             cards.append(taskviews::cardFields(m_page, task));
-        view.setCards(cards);
-        view.setAccessibleName(tasklist::boardColumnAccessibleName(column, tasks.size()));
-        m_frames[index]->setFixedWidth(width);
+        view->setCards(cards);
+        view->setFixedWidth(width);
         if (column.isDone()) {
-            m_doneToggle->setState(tasks.size(), m_page.showsDone());
-            view.setVisible(m_page.showsDone());
+            view->doneToggle()->setState(tasks.size(), m_page.showsDone());
+            view->setCollapsed(!m_page.showsDone());
+            // A folded column keeps the top of the row; the others fill it.
+            m_side->setAlignment(view, view->isCollapsed() ? Qt::AlignTop : Qt::Alignment());
         }
     }
     // The new-task line leads "To do" once the list has loaded.
-    const bool offersNewTask = list.hasLoaded();
-    if (offersNewTask && !m_newTaskLine) {
-        m_newTaskLine = new NewTaskLine(m_page, m_frames.first());
-        m_newTaskLine->setContentsMargins(8, 0, 8, 0);
-        static_cast<QVBoxLayout *>(m_frames.first()->layout())->insertWidget(0, m_newTaskLine);
-    } else if (!offersNewTask && m_newTaskLine) {
-        m_newTaskLine->hide();
-        m_newTaskLine->deleteLater();
-        m_newTaskLine = nullptr;
+    BoardColumnView &toDo = *m_columns.first();
+    if (list.hasLoaded() && !toDo.aboveCards()) {
+        auto *line = new NewTaskLine(m_page);
+        line->setContentsMargins(8, 0, 8, 0);
+        toDo.setAboveCards(line);
+    } else if (!list.hasLoaded()) {
+        toDo.setAboveCards(nullptr);
     }
 }
 

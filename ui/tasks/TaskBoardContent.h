@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtWidgets/QScrollArea>
 
+class QHBoxLayout;
+
 namespace quorell {
 
 class AppMentionsSection;
@@ -15,8 +17,9 @@ class TasksPageModel;
 
 // The tasks page's board: the Slack and connected-app mentions over the
 // four columns, side by side in a row that scrolls sideways once a column
-// would be narrower than 220. "To do" starts with the new-task line; the
-// Done column folds to its toggle while finished tasks are hidden. Every
+// would be narrower than 220; the page scrolls down past the tallest column.
+// "To do" starts with the new-task line under its title; the Done column
+// folds to its toggle while finished tasks are hidden. Every
 // publish refills the columns once, their cards kept by task id; a task id
 // dropped on a column moves that task there.
 class TaskBoardContent final : public QScrollArea
@@ -28,8 +31,8 @@ public:
     ~TaskBoardContent() override;
 
     BoardColumnView &column(qsizetype index) const { return *m_columns.at(index); }
-    NewTaskLine *newTaskLine() const { return m_newTaskLine; }
-    TaskDoneToggle &doneToggle() const { return *m_doneToggle; }
+    NewTaskLine *newTaskLine() const;
+    TaskDoneToggle &doneToggle() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,10 +45,8 @@ private:
     SlackMentionsSection *m_slack;
     AppMentionsSection *m_apps;
     QScrollArea *m_row;
-    QList<QWidget *> m_frames;
+    QHBoxLayout *m_side;
     QList<BoardColumnView *> m_columns;
-    TaskDoneToggle *m_doneToggle;
-    NewTaskLine *m_newTaskLine = nullptr;
     bool m_redrawQueued = false;
 };
 

@@ -1,19 +1,32 @@
 #include "ui/tasks/TaskBoardContent.h"
 
+#include "tests/ui/AppTheme.h"
+#include "tests/ui/DropEvents.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/tasks/TaskActionsFixture.h"
 #include "ui/tasks/BoardColumnView.h"
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/TaskDoneToggle.h"
 
+#include <QtCore/QMimeData>
+#include <QtWidgets/QScrollBar>
+
 namespace quorell::test {
 namespace {
 
 class TaskBoardContentTest : public TaskActionsFixture
 {
+protected:
+    // Where the widget lies on the board's body, whatever it stands in.
+    static QRect boardRect(const TaskBoardContent &board, const QWidget &widget)
+    {
+        return QRect(widget.mapTo(board.widget(), QPoint()), widget.size());
+    }
+
+    AppTheme theme;
 };
 
-TEST_F(TaskBoardContentTest, NamesEachColumnWithItsCountAndFoldsDoneWhileHidden)
+TEST_F(TaskBoardContentTest, NamesEachColumnWithItsCountAndFoldsDoneToItsHeader)
 {
     loadPage({stagedTask(QStringLiteral("a"), QStringLiteral("open"), QStringLiteral("backlog")),
         stagedTask(QStringLiteral("b"), QStringLiteral("open"), QStringLiteral("review")),
@@ -32,10 +45,89 @@ TEST_F(TaskBoardContentTest, NamesEachColumnWithItsCountAndFoldsDoneWhileHidden)
             QStringLiteral("board-column:review=Review, 2 tasks"), QStringLiteral("board-column:done=Done, 1 task")}));
     EXPECT_EQ(board.doneToggle().text(), QStringLiteral("Done · 1"));
     EXPECT_EQ(board.doneToggle().accessibleDescription(), QStringLiteral("Hidden"));
-    EXPECT_FALSE(board.column(3).isVisibleTo(&board));
-    ASSERT_NE(board.newTaskLine(), nullptr);
-    EXPECT_TRUE(board.column(0).parentWidget()->isAncestorOf(board.newTaskLine()));
+
+    // Folded, the Done column is its toggle on the column's ground, at the
+    // top of the row, as tall as the toggle and the column's inset.
+    BoardColumnView &done = board.column(3);
+    ASSERT_TRUE(done.isVisibleTo(&board));
+    EXPECT_TRUE(done.isAncestorOf(&board.doneToggle()));
+    EXPECT_TRUE(done.isCollapsed());
+    EXPECT_FALSE(done.card(QStringLiteral("d"))->isVisibleTo(&board));
+    EXPECT_EQ(done.height(), board.doneToggle().height() + 12);
+    EXPECT_EQ(done.y(), board.column(0).y());
+    // Open columns stand the height of the row, an empty one too.
+    EXPECT_EQ(board.column(1).height(), board.column(0).height());
+    EXPECT_GT(board.column(1).height(), done.height());
     grabAndSave(board, QStringLiteral("tasks-board"));
+
+    page->toggleDone();
+    pumpEvents();
+    EXPECT_FALSE(done.isCollapsed());
+    EXPECT_TRUE(done.card(QStringLiteral("d"))->isVisibleTo(&board));
+    EXPECT_EQ(board.doneToggle().accessibleDescription(), QStringLiteral("Shown"));
+    EXPECT_EQ(done.height(), board.column(0).height());
+}
+
+TEST_F(TaskBoardContentTest, ToDoHoldsTheNewTaskLineUnderItsTitleAndOverItsCards)
+{
+    loadPage({stagedTask(QStringLiteral("a"), QStringLiteral("open"), QStringLiteral("backlog"))});
+    TaskBoardContent board(*page, clock);
+    board.resize(1100, 600);
+    board.show();
+    pumpEvents();
+    BoardColumnView &toDo = board.column(0);
+    NewTaskLine *line = board.newTaskLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(toDo.isAncestorOf(line));
+    const QRect lineRect = boardRect(board, *line);
+    const QRect columnRect = boardRect(board, toDo);
+    EXPECT_GT(lineRect.top(), columnRect.top() + 20) << "the title stands above the line";
+    EXPECT_LT(lineRect.bottom(), boardRect(board, *toDo.card(QStringLiteral("a"))).top());
+    EXPECT_TRUE(columnRect.contains(lineRect));
+}
+
+TEST_F(TaskBoardContentTest, ALongColumnMakesThePageScrollRatherThanCutItsLastCard)
+{
+    QList<TaskItem> many;
+    for (int index = 0; index < 14; ++index)
+        many.append(stagedTask(QStringLiteral("t%1").arg(index), QStringLiteral("open"), QStringLiteral("backlog")));
+    loadPage(many);
+    TaskBoardContent board(*page, clock);
+    board.resize(1100, 500);
+    board.show();
+    pumpEvents();
+    const BoardColumnView &toDo = board.column(0);
+    TaskCard &last = *toDo.cards().last();
+    const QWidget &row = *toDo.parentWidget()->parentWidget(); // the row's viewport
+    EXPECT_LE(boardRect(board, last).bottom(), boardRect(board, row).bottom())
+        << "the last card lies inside the row";
+    EXPECT_GT(board.verticalScrollBar()->maximum(), 0);
+    board.ensureWidgetVisible(&last);
+    pumpEvents();
+    const QRect seen = QRect(last.mapTo(board.viewport(), QPoint()), last.size());
+    EXPECT_TRUE(board.viewport()->rect().contains(seen));
+}
+
+TEST_F(TaskBoardContentTest, ACardDroppedOnAnotherColumnMovesItsTaskThere)
+{
+    loadPage({stagedTask(QStringLiteral("a"), QStringLiteral("open"), QStringLiteral("backlog"))});
+    TaskBoardContent board(*page, clock);
+    board.resize(1100, 600);
+    board.show();
+    pumpEvents();
+    const std::unique_ptr<QMimeData> dragged = board.column(0).card(QStringLiteral("a"))->dragData();
+    QMimeData unknown;
+    unknown.setText(QStringLiteral("no such task"));
+    const test::DropTaken refused = test::dropOn(board.column(2), unknown);
+    EXPECT_TRUE(refused.entered);
+    EXPECT_FALSE(refused.dropped);
+    EXPECT_TRUE(test::dropOn(board.column(0), *dragged).dropped) << "its own column takes it and keeps it";
+    settle();
+    EXPECT_TRUE(updates.calls.isEmpty());
+
+    EXPECT_TRUE(test::dropOn(board.column(2), *dragged).dropped);
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
+    EXPECT_TRUE(updates.calls[0].args.contains(QStringLiteral("\"stage\":\"review\""))) << updates.calls[0].args.toStdString();
 }
 
 TEST_F(TaskBoardContentTest, ALabelFilterCountsOnlyTheLabelledTasks)

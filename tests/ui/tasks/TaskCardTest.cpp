@@ -244,7 +244,10 @@ TEST_F(TaskCardTest, AColumnKeepsItsCardsAndTakesADroppedTaskId)
 {
     QStringList dropped;
     auto *column = new BoardColumnView(BoardColumn::stage(TaskStage::review), cardTime(),
-        [&dropped](const QString &id) { dropped.append(id); }, &window);
+        [&dropped](const QString &id) {
+            dropped.append(id);
+            return true;
+        }, &window);
     window.layout()->addWidget(column);
     column->setCards({fields(cardTask(QStringLiteral("a"))), fields(cardTask(QStringLiteral("b")))});
     window.resize(300, 320);
@@ -264,8 +267,8 @@ TEST_F(TaskCardTest, AColumnKeepsItsCardsAndTakesADroppedTaskId)
     EXPECT_EQ(column->cards().first(), b);
     EXPECT_EQ(column->card(QStringLiteral("a")), nullptr);
 
-    column->dropTask(QStringLiteral(" b "));
-    column->dropTask(QString());
+    EXPECT_TRUE(column->dropTask(QStringLiteral(" b ")));
+    EXPECT_FALSE(column->dropTask(QString()));
     EXPECT_EQ(dropped, QStringList{QStringLiteral("b")});
 }
 
