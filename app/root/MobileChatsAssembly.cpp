@@ -310,6 +310,16 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
                 true, parent);
         };
     }
+    pages.settingsPane = [builders = services.settingsPanes](const MobileChatsStackPage &page, MobileChatsRootModel &,
+                             QWidget *parent) -> QWidget * {
+        // The route's pane, asked for by no workspace tab.
+        const std::optional<SettingsPane> pane = page.route ? page.route->pane() : std::nullopt;
+        if (!pane)
+            return nullptr;
+        QWidget *shown = makeSettingsPaneView(*pane, std::nullopt, std::nullopt, parent, builders);
+        shown->setParent(parent);
+        return shown;
+    };
     return pages;
 }
 

@@ -25,11 +25,16 @@ SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencie
 {
     setObjectName(QStringLiteral("SettingsWorkspaceView"));
     m_tabs->setDocumentMode(true);
+    // Nine titles outgrow a small window: they shorten before they scroll, so
+    // every pane stays one click away, and each keeps its whole title as a tip.
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->setUsesScrollButtons(true);
     for (const auto &entry : rawValues(SettingsPane{})) {
         auto *tab = new QWidget;
         m_tabLayouts.at(size_t(entry.value)) = new QVBoxLayout(tab);
         m_tabLayouts.at(size_t(entry.value))->setContentsMargins(0, 0, 0, 0);
-        m_tabs->addTab(tab, paneLabel(entry.value).title);
+        const int index = m_tabs->addTab(tab, paneLabel(entry.value).title);
+        m_tabs->setTabToolTip(index, paneLabel(entry.value).title);
     }
     // The symbols are drawn in one ink: drawn again when the scheme changes.
     followColorScheme(*m_tabs, [this](ColorScheme scheme) {
