@@ -50,7 +50,7 @@ QString SettingsList::rowTitle(SettingsPane pane)
     switch (pane) {
     case P::aiConnections: return tr("AI connections");
     case P::connectedApps: return tr("Connected apps");
-    case P::learning: return tr("Learning & skills");
+    case P::learning: return tr("Learning && skills");
     case P::usage: return tr("Usage and budget");
     case P::thisMac: return tr("This Computer");
     case P::appearance: return tr("Appearance");

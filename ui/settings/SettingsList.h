@@ -18,7 +18,7 @@ class SettingsList final : public QWidget
 public:
     explicit SettingsList(std::function<void(SettingsPane)> openPane, QWidget *parent = nullptr);
 
-    // The title of a pane's row.
+    // The title of a pane's row, as button text ("&&" for an ampersand).
     static QString rowTitle(SettingsPane pane);
 };
 
