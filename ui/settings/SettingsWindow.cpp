@@ -83,7 +83,8 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     , m_reader(new SettingsWindowReader(*this))
 {
     setWindowTitle(tr("Settings"));
-    const QSize screenRoom = screen()->availableSize();
+    const QScreen *shownOn = screen();
+    const QSize screenRoom = shownOn ? shownOn->availableSize() : idealWindowSize;
     setMinimumSize(minimumWindowSize.boundedTo(screenRoom));
     resize(idealWindowSize.boundedTo(screenRoom));
     setAutoFillBackground(true);
