@@ -162,6 +162,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         factory.panes.thisMac = [make = collaborators.makeThisMacPage](const ShellPaneChoice &, ShellContentModel &,
                                     QWidget *parent) { return make(parent); };
     }
+    if (collaborators.makeLearningSettingsPage) {
+        factory.panes.learningSettings = [make = collaborators.makeLearningSettingsPage](const ShellPaneChoice &,
+                                             ShellContentModel &, QWidget *parent) { return make(parent); };
+    }
     if (collaborators.makeUsageSettingsPage) {
         factory.panes.usageSettings = [make = collaborators.makeUsageSettingsPage](const ShellPaneChoice &choice,
                                           ShellContentModel &, QWidget *parent) {

@@ -60,6 +60,8 @@ struct DesktopLayoutCollaborators
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The This Computer pane the local files pages show; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeThisMacPage;
+    // The learning settings the learning place shows; without it its placeholder stays.
+    std::function<QWidget *(QWidget *parent)> makeLearningSettingsPage;
     // The usage page, on the tab the request names; without it its placeholder stays.
     std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
     // The share-as-proposal sheet of the thread actions.

@@ -14,6 +14,7 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "ui/mobile/MobileChatsOverviewLeadView.h"
 #include "ui/mobile/MobileChatsRootView.h"
+#include "ui/settings/SettingsList.h"
 #include "ui/tasks/TasksView.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
@@ -310,6 +311,26 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
                 true, parent);
         };
     }
+    pages.settingsList = [](const MobileChatsStackPage &, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        const QPointer<MobileChatsRootModel> root(&model);
+        return new SettingsList([root](SettingsPane pane) {
+            if (!root)
+                return;
+            QList<PathRoute> path = root->viewModel().path();
+            path.append(PathRoute::settingsPane(pane));
+            root->setPathFromStack(path);
+        }, parent);
+    };
+    pages.settingsPane = [builders = services.settingsPanes](const MobileChatsStackPage &page, MobileChatsRootModel &,
+                             QWidget *parent) -> QWidget * {
+        // The route's pane, asked for by no workspace tab.
+        const std::optional<SettingsPane> pane = page.route ? page.route->pane() : std::nullopt;
+        if (!pane)
+            return nullptr;
+        QWidget *shown = makeSettingsPaneView(*pane, std::nullopt, std::nullopt, parent, builders);
+        shown->setParent(parent);
+        return shown;
+    };
     return pages;
 }
 

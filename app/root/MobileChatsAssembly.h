@@ -12,6 +12,7 @@
 #include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
+#include "ui/settings/SettingsPaneView.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <QtCore/QString>
@@ -60,6 +61,8 @@ struct MobileChatsServices
     TasksPageMaker makeTasksPage;
     // The AI connections page; without it its placeholder stays.
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The settings panes of the routes; a pane without its builder stays a placeholder.
+    SettingsPaneBuilders settingsPanes{};
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;

@@ -10,7 +10,6 @@
 #include "ui/assets/AssetLibraryView.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/proposals/SharedProposalThreadHost.h"
-#include "ui/settings/SettingsPaneView.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/mobile/MobileDraftWyrleChatModel.h"
@@ -389,15 +388,6 @@ void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, c
                 parent);
         };
     }
-    pages.settingsPane = [](const MobileChatsStackPage &page, MobileChatsRootModel &, QWidget *parent) -> QWidget * {
-        // The route's pane, asked for by no workspace tab.
-        const std::optional<SettingsPane> pane = page.route ? page.route->pane() : std::nullopt;
-        if (!pane)
-            return nullptr;
-        QWidget *shown = makeSettingsPaneView(*pane, std::nullopt, std::nullopt, parent);
-        shown->setParent(parent);
-        return shown;
-    };
 }
 
 } // namespace quorell

@@ -102,6 +102,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .makeAutomationsPage = c.makeAutomationsPage,
             .makeTasksPage = c.makeTasksPage,
             .makeProviderKeysPage = c.makeProviderKeysPage,
+            .settingsPanes = c.settingsPanes,
             .currentUser = [&auth] { return auth.currentUser(); },
             .observeCurrentUser = [&auth](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&auth, &AuthService::changed, context,

@@ -14,6 +14,7 @@
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
 #include "ui/agents/AgentFormFactory.h"
+#include "ui/settings/SettingsPaneView.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 
 #include <functional>
@@ -66,6 +67,8 @@ struct MobileLayoutCollaborators
     std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
     // The usage page the activity's budget alerts open; without it its placeholder stays.
     std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
+    // The chats tab's settings panes; a pane without its builder stays a placeholder.
+    SettingsPaneBuilders settingsPanes{};
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;

@@ -412,6 +412,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
         .makeTasksPage = tasksPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
         .makeUsageSettingsPage = usageSettingsPageMaker(),
+        .settingsPanes = settingsPaneBuilders(),
         .activity = activityPaneServices(), .wyrles = session.wyrles,
         .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
@@ -501,6 +502,11 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makeProviderKeysPage = providerKeysPageMaker(),
         .makeThisMacPage = [this](QWidget *parent) {
             QWidget *page = makeThisMacSettingsPane(std::nullopt, {.platform = platform, .session = session, .chats = chats});
+            page->setParent(parent);
+            return page;
+        },
+        .makeLearningSettingsPage = [make = settingsPaneBuilders().learning](QWidget *parent) {
+            QWidget *page = make({});
             page->setParent(parent);
             return page;
         },
@@ -846,6 +852,39 @@ std::function<QWidget *(QWidget *parent)> RootScreens::providerKeysPageMaker()
     };
 }
 
+SettingsPaneBuilders RootScreens::settingsPaneBuilders()
+{
+    const SettingsPanesServices paneServices{.platform = platform, .session = session, .chats = chats};
+    const auto paneMaker = [paneServices](SettingsPane pane, auto make) {
+        return [paneServices, pane, make](const SettingsPaneArguments &arguments) {
+            return make(pane, arguments, paneServices);
+        };
+    };
+    return {
+        .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make(nullptr); },
+        .connectedApps = [this](const SettingsPaneArguments &) {
+            return makeConnectedAppsPane({.api = session.api,
+                .appState = chats.appState,
+                .analytics = platform.analytics,
+                .notifications = platform.notifications,
+                .activity = platform.activity,
+                .clock = platform.clock,
+                .announcer = platform.announcer,
+                .workspace = session.workspace,
+                .slackAnswers = session.slackAnswers,
+                .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
+                .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
+        },
+        .learning = paneMaker(SettingsPane::learning, makeAccountSettingsPane),
+        .usage = paneMaker(SettingsPane::usage, makeUsageSettingsPane),
+        .thisMac = paneMaker(SettingsPane::thisMac, makeAppSettingsPane),
+        .appearance = paneMaker(SettingsPane::appearance, makeAppSettingsPane),
+        .notifications = paneMaker(SettingsPane::notifications, makeAppSettingsPane),
+        .account = paneMaker(SettingsPane::account, makeAccountSettingsPane),
+        .about = paneMaker(SettingsPane::about, makeAppSettingsPane),
+    };
+}
+
 void RootScreens::handleDeepLink(const QString &link)
 { chats.appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink); }
 
@@ -870,37 +909,8 @@ void RootScreens::makeMenusAndWindows()
         if (field == AuthService::Field::firebaseSessionID)
             followInputs();
     });
-    const SettingsPanesServices paneServices{.platform = platform, .session = session, .chats = chats};
-    const auto paneMaker = [paneServices](SettingsPane pane, auto make) {
-        return [paneServices, pane, make](const SettingsPaneArguments &arguments) {
-            return make(pane, arguments, paneServices);
-        };
-    };
-    SettingsPaneBuilders panes{
-        .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make(nullptr); },
-        .connectedApps = [this](const SettingsPaneArguments &) {
-            return makeConnectedAppsPane({.api = session.api,
-                .appState = chats.appState,
-                .analytics = platform.analytics,
-                .notifications = platform.notifications,
-                .activity = platform.activity,
-                .clock = platform.clock,
-                .announcer = platform.announcer,
-                .workspace = session.workspace,
-                .slackAnswers = session.slackAnswers,
-                .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
-                .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
-        },
-        .learning = paneMaker(SettingsPane::learning, makeAccountSettingsPane),
-        .usage = paneMaker(SettingsPane::usage, makeUsageSettingsPane),
-        .thisMac = paneMaker(SettingsPane::thisMac, makeAppSettingsPane),
-        .appearance = paneMaker(SettingsPane::appearance, makeAppSettingsPane),
-        .notifications = paneMaker(SettingsPane::notifications, makeAppSettingsPane),
-        .account = paneMaker(SettingsPane::account, makeAccountSettingsPane),
-        .about = paneMaker(SettingsPane::about, makeAppSettingsPane),
-    };
     SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,
-        *platform.userDefaults, platform.typography, platform.updateNotice, nullptr, std::move(panes));
+        *platform.userDefaults, platform.typography, platform.updateNotice, nullptr, settingsPaneBuilders());
 
     auto *commands = new ShellCommands(*mainWindow.menuBar());
     QMenu *file = commands->fileMenu();

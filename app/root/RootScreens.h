@@ -111,6 +111,8 @@ struct RootScreens final
     // The AI connections page, wherever it is shown.
     std::function<QWidget *(QWidget *parent)> providerKeysPageMaker();
     std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> usageSettingsPageMaker();
+    // The real settings panes, for the Settings window and the narrow layout's settings stack.
+    SettingsPaneBuilders settingsPaneBuilders();
     // A screen's own model choices, for the agent form and the agents page.
     std::function<std::shared_ptr<AgentModelChoices>()> agentModelChoicesMaker();
     // The agent form, for both layouts and the agents page.

@@ -13,7 +13,7 @@ PlainTextButton::PlainTextButton(const QString &text, PlainTextButtonLook look, 
     : QAbstractButton(parent), m_look(std::move(look))
 {
     setText(text);
-    setAccessibleName(text);
+    setAccessibleName(shownText());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -21,8 +21,21 @@ PlainTextButton::PlainTextButton(const QString &text, PlainTextButtonLook look, 
 
 int PlainTextButton::labelWidth() const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(text()) + 1;
+    const int textWidth = fontMetrics().horizontalAdvance(shownText()) + 1;
     return m_look.symbol.isEmpty() ? textWidth : textWidth + m_look.spacing + m_look.symbolSide;
+}
+
+QString PlainTextButton::shownText() const
+{
+    const QString &marked = text();
+    QString shown;
+    shown.reserve(marked.size());
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked[i] == u'&' && i + 1 < marked.size())
+            ++i;
+        shown.append(marked[i]);
+    }
+    return shown;
 }
 
 QSize PlainTextButton::sizeHint() const
@@ -64,7 +77,7 @@ void PlainTextButton::paintEvent(QPaintEvent *)
     }
     painter.setPen(ink);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width() + 1));
+        fontMetrics().elidedText(shownText(), Qt::ElideRight, textArea.width() + 1));
     if (hasFocus()) {
         painter.setOpacity(0.5);
         painter.setBrush(Qt::NoBrush);

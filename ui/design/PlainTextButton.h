@@ -27,7 +27,8 @@ struct PlainTextButtonLook
 
 // A button in the plain style: its text (and symbol) in one ink, with no
 // underline, dimmed while pressed or disabled; the whole rectangle takes
-// clicks. The font is the surroundings' unless set.
+// clicks. The font is the surroundings' unless set. As on any button, "&&"
+// in the text shows one ampersand (a lone "&" marks a mnemonic).
 class PlainTextButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ protected:
 
 private:
     int labelWidth() const;
+    // The text as drawn: without mnemonic marks.
+    QString shownText() const;
 
     PlainTextButtonLook m_look;
 };

@@ -9,6 +9,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -82,8 +83,10 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     , m_reader(new SettingsWindowReader(*this))
 {
     setWindowTitle(tr("Settings"));
-    setMinimumSize(minimumWindowSize);
-    resize(idealWindowSize);
+    const QScreen *shownOn = screen();
+    const QSize screenRoom = shownOn ? shownOn->availableSize() : idealWindowSize;
+    setMinimumSize(minimumWindowSize.boundedTo(screenRoom));
+    resize(idealWindowSize.boundedTo(screenRoom));
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -27,6 +27,8 @@ class SettingsWindow final : public QWidget
     Q_OBJECT
 
 public:
+    // Both are bounded by the free area of the window's screen: on a small
+    // screen the window takes the screen, and the panes fit in it.
     static constexpr QSize minimumWindowSize{900, 520};
     static constexpr QSize idealWindowSize{960, 620};
 

@@ -4,6 +4,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/settings/SettingsPaneView.h"
+#include "ui/settings/SettingsTabBar.h"
 #include "ui/shell/UncataloguedPushMarker.h"
 
 #include <QtCore/QVariant>
@@ -21,7 +22,7 @@ SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencie
     : QWidget(parent)
     , m_builders(std::move(builders))
     , m_model(new SettingsWorkspaceModel(std::move(dependencies), request, std::move(onPathPaneChanged), this))
-    , m_tabs(new QTabWidget(this))
+    , m_tabs(new SettingsTabs(this))
 {
     setObjectName(QStringLiteral("SettingsWorkspaceView"));
     m_tabs->setDocumentMode(true);
@@ -29,7 +30,9 @@ SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencie
         auto *tab = new QWidget;
         m_tabLayouts.at(size_t(entry.value)) = new QVBoxLayout(tab);
         m_tabLayouts.at(size_t(entry.value))->setContentsMargins(0, 0, 0, 0);
-        m_tabs->addTab(tab, paneLabel(entry.value).title);
+        const int index = m_tabs->addTab(tab, paneLabel(entry.value).title);
+        // A shortened title is read whole in its tip.
+        m_tabs->setTabToolTip(index, paneLabel(entry.value).title);
     }
     // The symbols are drawn in one ink: drawn again when the scheme changes.
     followColorScheme(*m_tabs, [this](ColorScheme scheme) {

@@ -11,6 +11,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -74,8 +75,11 @@ TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("description")),
               QStringLiteral("Settings open once you're signed in to Quorell."));
-    EXPECT_EQ(window.size(), SettingsWindow::idealWindowSize);
-    EXPECT_EQ(window.minimumSize(), SettingsWindow::minimumWindowSize);
+    // The test screen is smaller than the ideal size: the window keeps within it.
+    const QSize room = window.screen()->availableSize();
+    ASSERT_LT(room.width(), SettingsWindow::idealWindowSize.width());
+    EXPECT_EQ(window.size(), SettingsWindow::idealWindowSize.boundedTo(room));
+    EXPECT_EQ(window.minimumSize(), SettingsWindow::minimumWindowSize.boundedTo(room));
 
     open(window);
     EXPECT_TRUE(root.isOpen());

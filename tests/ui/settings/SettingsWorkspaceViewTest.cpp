@@ -137,6 +137,36 @@ TEST_F(SettingsWorkspaceViewTest, TheTabSymbolsFollowTheAppearance)
     }
 }
 
+// A window too narrow for the nine titles shortens the longest of them: every
+// tab stays within the bar, the short titles stay whole, each keeps its title.
+TEST_F(SettingsWorkspaceViewTest, ANarrowWindowShortensTheLongestTabsAndKeepsEveryTabInSight)
+{
+    QTabBar &bar = *view.tabs().tabBar();
+    view.resize(1400, 560);
+    QCoreApplication::processEvents();
+    QList<int> wide;
+    for (int i = 0; i < bar.count(); ++i)
+        wide.append(bar.tabRect(i).width());
+
+    view.resize(640, 560);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar.width(), 640);
+    int shortened = 0;
+    for (int i = 0; i < bar.count(); ++i) {
+        const QRect tab = bar.tabRect(i);
+        EXPECT_GE(tab.left(), 0) << i;
+        EXPECT_LE(tab.right(), bar.width() - 1) << bar.tabText(i).toStdString() << " is out of sight";
+        shortened += tab.width() < wide[i] ? 1 : 0;
+        EXPECT_EQ(bar.tabToolTip(i), bar.tabText(i));
+    }
+    EXPECT_GT(shortened, 0);
+    EXPECT_LT(shortened, bar.count());
+    EXPECT_EQ(bar.tabText(0), QStringLiteral("AI"));
+    EXPECT_EQ(bar.tabRect(0).width(), wide[0]) << "the shortest title is cut too";
+    EXPECT_LT(bar.tabRect(4).width(), wide[4]) << "This Computer, the longest, is left whole";
+    test::saveGrab(view, QStringLiteral("settings-workspace-narrow"));
+}
+
 TEST_F(SettingsWorkspaceViewTest, ARequestRebuildsItsPanesStackWithTheRequestAndDropsPushedPages)
 {
     clickTab(3);
