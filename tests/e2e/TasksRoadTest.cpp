@@ -60,24 +60,43 @@ QWidget *tasksRoadPartOfRow(QWidget *inner, const QString &prefix)
     return nullptr;
 }
 
-// The row whose title reads title, scrolled into view: the list runs
-// longer than a small window.
+// Scrolls the list, down and then up, until the person sees the widget.
+testing::AssertionResult tasksRoadScrollTo(Person &person, QWidget *widget)
+{
+    QWidget *list = shownNamed<QWidget>(QStringLiteral("tasks-list"));
+    if (!widget || !list)
+        return testing::AssertionFailure() << "no list to scroll";
+    const QPointer<QWidget> wanted = widget;
+    const auto seen = [&] { return wanted && person.sees(*wanted); };
+    if (seen())
+        return testing::AssertionSuccess();
+    for (const int direction : {-1, 1}) {
+        if (person.scrollUntil(list, direction, seen, QStringLiteral("a part of the list")) && seen())
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << Person::describe(widget).toStdString() << " never scrolled into view";
+}
+
+// The list holds a row titled title, seen or scrolled away.
+QPointer<QWidget> tasksRoadListed(const Person &person, const QString &title)
+{
+    for (QWidget *label : person.window().findChildren<QWidget *>(QStringLiteral("task-title"))) {
+        QWidget *row = Person::around(label, QStringLiteral("TaskRow"));
+        if (label->property("text").toString() == title && row && row->isVisible())
+            return row;
+    }
+    return nullptr;
+}
+
+// The row titled title, scrolled into view: the list runs longer than a
+// small window.
 QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
 {
     QPointer<QWidget> row;
-    const auto find = [&] {
-        for (QWidget *label : person.window().findChildren<QWidget *>(QStringLiteral("task-title"))) {
-            QWidget *around = Person::around(label, QStringLiteral("TaskRow"));
-            if (label->property("text").toString() == title && around && around->isVisible())
-                row = around;
-        }
-        return row != nullptr;
-    };
-    if (!person.waitUntil(find, QStringLiteral("the row of ") + title, 10s))
+    if (!person.waitUntil([&] { return (row = tasksRoadListed(person, title)) != nullptr; },
+            QStringLiteral("the row of ") + title, 10s))
         return nullptr;
-    if (!person.sees(*row))
-        (void)person.scrollUntil(row, -1, [&] { return row && person.sees(*row); }, QStringLiteral("the row seen"));
-    return row && person.sees(*row) ? row : nullptr;
+    return tasksRoadScrollTo(person, row) ? row : nullptr;
 }
 
 testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, QWidget *row, const QString &item)
@@ -149,7 +168,7 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     QPointer<QLineEdit> newTask;
     ASSERT_TRUE(person.waitUntil([&] { return (newTask = shownNamed<QLineEdit>(QStringLiteral("task-new"))); },
         QStringLiteral("the new-task line")));
-    ASSERT_TRUE(person.scrollUntil(newTask, -1, [&] { return person.sees(*newTask); }, QStringLiteral("the new-task line seen")));
+    ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
     ASSERT_TRUE(person.click(newTask));
     person.type(QStringLiteral("Order the launch stickers"));
     person.press(Qt::Key_Return);
@@ -166,26 +185,26 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     // Ticked, it leaves the open tasks for the finished ones.
     const QString addedId = added->objectName().mid(QStringLiteral("task-row:").size());
     ASSERT_TRUE(person.click(tasksRoadPartOfRow(added, QStringLiteral("task-tick:"))));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Order the launch stickers")); },
+    ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Order the launch stickers")); },
         QStringLiteral("the ticked task gone from the open ones")));
     const QList<fake::Request> ticks = app.backend().requests("PATCH", (QStringLiteral("/api/v1/tasks/") + addedId).toUtf8());
     ASSERT_EQ(ticks.size(), 1);
     EXPECT_EQ(requestJson(ticks.first())[QStringLiteral("status")].toString(), QStringLiteral("done"));
     QPointer<QAbstractButton> doneToggle = shownNamed<QAbstractButton>(QStringLiteral("tasks-done-toggle"));
     ASSERT_TRUE(doneToggle);
-    ASSERT_TRUE(person.scrollUntil(doneToggle, -1, [&] { return person.sees(*doneToggle); }, QStringLiteral("the done toggle")));
+    ASSERT_TRUE(tasksRoadScrollTo(person, doneToggle));
     ASSERT_TRUE(person.click(doneToggle));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Order the launch stickers")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Send the February update")));
+    ASSERT_TRUE(tasksRoadRow(person, QStringLiteral("Order the launch stickers")));
+    EXPECT_TRUE(tasksRoadRow(person, QStringLiteral("Send the February update")));
     person.look(QStringLiteral("walk-done-shown"));
     ASSERT_TRUE(person.click(doneToggle));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Send the February update")); },
+    ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Send the February update")); },
         QStringLiteral("the finished tasks hidden again")));
 
     // Yesterday's pin waits: kept for today.
     QPointer<QWidget> review = shownNamed<QWidget>(QStringLiteral("TaskReviewPrompt"));
     ASSERT_TRUE(review);
-    ASSERT_TRUE(person.scrollUntil(review, 1, [&] { return person.sees(*review); }, QStringLiteral("the review")));
+    ASSERT_TRUE(tasksRoadScrollTo(person, review));
     const QList<QWidget *> keeps = person.seenWithTextInside(*review, QStringLiteral("Keep for today"));
     ASSERT_EQ(keeps.size(), 1);
     person.look(QStringLiteral("walk-review"));
@@ -214,14 +233,14 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
         design = chip;
     ASSERT_TRUE(design);
     ASSERT_TRUE(person.click(design));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Write the launch notes")); },
+    ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Write the launch notes")); },
         QStringLiteral("the list filtered by design")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Redraw the onboarding screens")));
+    EXPECT_TRUE(tasksRoadListed(person, QStringLiteral("Redraw the onboarding screens")));
     QPointer<QAbstractButton> showAll = shownNamed<QAbstractButton>(QStringLiteral("tasks-label-clear"));
     ASSERT_TRUE(showAll);
     person.look(QStringLiteral("walk-filtered"));
     ASSERT_TRUE(person.click(showAll));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Write the launch notes")));
+    ASSERT_TRUE(tasksRoadRow(person, QStringLiteral("Write the launch notes")));
     EXPECT_FALSE(showAll && showAll->isVisible());
     person.look(QStringLiteral("walk-unfiltered"));
 }
@@ -284,7 +303,7 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
     ASSERT_TRUE(closeDetail ? person.click(closeDetail) : person.click(QStringLiteral("Done")));
     ASSERT_TRUE(person.waitUntil([&] { return !shownNamed<QWidget>(QStringLiteral("task-detail-rename")); },
         QStringLiteral("the detail closed")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Send Jonas the signed contract")));
+    EXPECT_TRUE(tasksRoadRow(person, QStringLiteral("Send Jonas the signed contract")));
     person.look(QStringLiteral("detail-closed"));
 }
 
