@@ -44,8 +44,8 @@ QWidget *tasksRoadSidebarItem(const Person &person)
     return leftmost;
 }
 
-// The shown widget whose object name starts with prefix and that holds
-// inner: a row's own control ("task-tick:") beside the title a person reads.
+// A control of the row around inner whose object name starts with prefix:
+// the row's tick ("task-tick:") beside the title a person reads.
 QWidget *tasksRoadPartOfRow(QWidget *inner, const QString &prefix)
 {
     QWidget *row = inner;
@@ -99,6 +99,7 @@ QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
     return tasksRoadScrollTo(person, row) ? row : nullptr;
 }
 
+// Chooses item from the menu a right click on the row opens.
 testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, QWidget *row, const QString &item)
 {
     if (auto clicked = person.rightClick(row); !clicked)
