@@ -1,8 +1,14 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
+#include "tools/fakebackend/FakeBackend.h"
 
+#include <QtCore/QJsonArray>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +44,87 @@ QWidget *tasksRoadSidebarItem(const Person &person)
     return leftmost;
 }
 
+// A control of the row around inner whose object name starts with prefix:
+// the row's tick ("task-tick:") beside the title a person reads.
+QWidget *tasksRoadPartOfRow(QWidget *inner, const QString &prefix)
+{
+    QWidget *row = inner;
+    while (row && !row->objectName().startsWith(QStringLiteral("task-row:")))
+        row = row->parentWidget();
+    if (!row)
+        return nullptr;
+    for (QWidget *part : row->findChildren<QWidget *>()) {
+        if (part->isVisible() && part->objectName().startsWith(prefix))
+            return part;
+    }
+    return nullptr;
+}
+
+// Scrolls the list, down and then up, until the person sees the widget.
+testing::AssertionResult tasksRoadScrollTo(Person &person, QWidget *widget)
+{
+    QWidget *list = shownNamed<QWidget>(QStringLiteral("tasks-list"));
+    if (!widget || !list)
+        return testing::AssertionFailure() << "no list to scroll";
+    const QPointer<QWidget> wanted = widget;
+    const auto seen = [&] { return wanted && person.sees(*wanted); };
+    if (seen())
+        return testing::AssertionSuccess();
+    for (const int direction : {-1, 1}) {
+        if (person.scrollUntil(list, direction, seen, QStringLiteral("a part of the list")) && seen())
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << Person::describe(widget).toStdString() << " never scrolled into view";
+}
+
+// The list holds a row titled title, seen or scrolled away.
+QPointer<QWidget> tasksRoadListed(const Person &person, const QString &title)
+{
+    for (QWidget *label : person.window().findChildren<QWidget *>(QStringLiteral("task-title"))) {
+        QWidget *row = Person::around(label, QStringLiteral("TaskRow"));
+        if (label->property("text").toString() == title && row && row->isVisible())
+            return row;
+    }
+    return nullptr;
+}
+
+// The row titled title, scrolled into view: the list runs longer than a
+// small window.
+QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
+{
+    QPointer<QWidget> row;
+    if (!person.waitUntil([&] { return (row = tasksRoadListed(person, title)) != nullptr; },
+            QStringLiteral("the row of ") + title, 10s))
+        return nullptr;
+    return tasksRoadScrollTo(person, row) ? row : nullptr;
+}
+
+// Chooses item from the menu a right click on the row opens.
+testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, QWidget *row, const QString &item)
+{
+    if (auto clicked = person.rightClick(row); !clicked)
+        return clicked;
+    if (auto shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+            QStringLiteral("the row's menu"));
+        !shown)
+        return shown;
+    return person.click(item);
+}
+
+// Opens the Studio's tasks from the sidebar, once the workspace is up.
+testing::AssertionResult tasksRoadOpenStudioTasks(Person &person)
+{
+    if (auto switched = switchToStudio(person); !switched)
+        return switched;
+    if (!person.waitToSeeContaining(QStringLiteral(" open tasks")))
+        return testing::AssertionFailure() << "the Studio's overview never showed";
+    if (auto clicked = person.click(tasksRoadSidebarItem(person)); !clicked)
+        return clicked;
+    if (!person.waitToSee(QStringLiteral("Sort: Due date"), 10s))
+        return testing::AssertionFailure() << "the tasks page never showed";
+    return testing::AssertionSuccess();
+}
+
 // A person opens their wyrle's tasks, switches to the board and back
 // through the page's switch, and sorts through the sort menu.
 TEST_P(TasksRoad, APersonOpensTheirWyrlesTasksAndShapesTheList)
@@ -46,11 +133,7 @@ TEST_P(TasksRoad, APersonOpensTheirWyrlesTasksAndShapesTheList)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(switchToStudio(person));
-
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("5 open tasks")));
-    ASSERT_TRUE(person.click(tasksRoadSidebarItem(person)));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort: Due date"), 10s));
+    ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
     EXPECT_TRUE(person.seesText(QStringLiteral("Refresh")));
     person.look(QStringLiteral("tasks"));
 
@@ -68,6 +151,187 @@ TEST_P(TasksRoad, APersonOpensTheirWyrlesTasksAndShapesTheList)
     ASSERT_TRUE(person.choose(QStringLiteral("Sort: Due date"), QStringLiteral("Newest")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort: Newest")));
     person.look(QStringLiteral("sorted"));
+}
+
+// A person walks the list: adds a task with Return, ticks it done and finds
+// it under the finished ones, pins another for today from its menu, keeps
+// yesterday's pin, filters by a label and clears the filter.
+TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("tasks-road-walk"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
+    const QString studio = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+
+    // The new-task line, Return.
+    QPointer<QLineEdit> newTask;
+    ASSERT_TRUE(person.waitUntil([&] { return (newTask = shownNamed<QLineEdit>(QStringLiteral("task-new"))); },
+        QStringLiteral("the new-task line")));
+    ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
+    ASSERT_TRUE(person.click(newTask));
+    person.type(QStringLiteral("Order the launch stickers"));
+    person.press(Qt::Key_Return);
+    QPointer<QWidget> added = tasksRoadRow(person, QStringLiteral("Order the launch stickers"));
+    ASSERT_TRUE(added);
+    const QList<fake::Request> creates = app.backend().requests("POST", "/api/v1/tasks");
+    ASSERT_EQ(creates.size(), 1);
+    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("title")].toString(), QStringLiteral("Order the launch stickers"));
+    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("wyrle_id")].toString(), studio);
+    ASSERT_TRUE(newTask);
+    EXPECT_TRUE(newTask->text().isEmpty()) << "the line empties for the next task";
+    person.look(QStringLiteral("walk-added"));
+
+    // Ticked, it leaves the open tasks for the finished ones.
+    const QString addedId = added->objectName().mid(QStringLiteral("task-row:").size());
+    ASSERT_TRUE(person.click(tasksRoadPartOfRow(added, QStringLiteral("task-tick:"))));
+    ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Order the launch stickers")); },
+        QStringLiteral("the ticked task gone from the open ones")));
+    const QList<fake::Request> ticks = app.backend().requests("PATCH", (QStringLiteral("/api/v1/tasks/") + addedId).toUtf8());
+    ASSERT_EQ(ticks.size(), 1);
+    EXPECT_EQ(requestJson(ticks.first())[QStringLiteral("status")].toString(), QStringLiteral("done"));
+    QPointer<QAbstractButton> doneToggle = shownNamed<QAbstractButton>(QStringLiteral("tasks-done-toggle"));
+    ASSERT_TRUE(doneToggle);
+    ASSERT_TRUE(tasksRoadScrollTo(person, doneToggle));
+    ASSERT_TRUE(person.click(doneToggle));
+    ASSERT_TRUE(tasksRoadRow(person, QStringLiteral("Order the launch stickers")));
+    EXPECT_TRUE(tasksRoadRow(person, QStringLiteral("Send the February update")));
+    person.look(QStringLiteral("walk-done-shown"));
+    ASSERT_TRUE(person.click(doneToggle));
+    ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Send the February update")); },
+        QStringLiteral("the finished tasks hidden again")));
+
+    // Yesterday's pin waits: kept for today.
+    QPointer<QWidget> review = shownNamed<QWidget>(QStringLiteral("TaskReviewPrompt"));
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(tasksRoadScrollTo(person, review));
+    const QList<QWidget *> keeps = person.seenWithTextInside(*review, QStringLiteral("Keep for today"));
+    ASSERT_EQ(keeps.size(), 1);
+    person.look(QStringLiteral("walk-review"));
+    ASSERT_TRUE(person.click(keeps.first()));
+    ASSERT_TRUE(person.waitUntil([&] { return !review || !review->isVisible(); }, QStringLiteral("the review answered")));
+    const QList<fake::Request> reviews = app.backend().requests("POST", "/api/v1/tasks/pins/review");
+    ASSERT_EQ(reviews.size(), 1);
+    EXPECT_EQ(requestJson(reviews.first())[QStringLiteral("action")].toString(), QStringLiteral("keep"));
+    EXPECT_EQ(requestJson(reviews.first())[QStringLiteral("task_ids")].toArray(),
+        QJsonArray{QStringLiteral("7d1e0c3a-0103-4b00-9000-620100000003")});
+
+    // Pinned for today from the row's menu.
+    QPointer<QWidget> notes = tasksRoadRow(person, QStringLiteral("Write the launch notes"));
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(tasksRoadChooseFromRowMenu(person, notes, QStringLiteral("Pin for today")));
+    const QByteArray notesPin = "/api/v1/tasks/7d1e0c3a-0003-4b00-9000-000000000003/pin";
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", notesPin).size() == 1; },
+        QStringLiteral("the pin sent")));
+    EXPECT_EQ(requestJson(app.backend().requests("PUT", notesPin).first())[QStringLiteral("period")].toString(),
+        QStringLiteral("today"));
+    person.look(QStringLiteral("walk-pinned"));
+
+    // A label chip filters the list; "Show All" brings the rest back.
+    QWidget *design = nullptr;
+    for (QWidget *chip : person.seenNamed(QStringLiteral("Label design")))
+        design = chip;
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(person.click(design));
+    ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Write the launch notes")); },
+        QStringLiteral("the list filtered by design")));
+    EXPECT_TRUE(tasksRoadListed(person, QStringLiteral("Redraw the onboarding screens")));
+    QPointer<QAbstractButton> showAll = shownNamed<QAbstractButton>(QStringLiteral("tasks-label-clear"));
+    ASSERT_TRUE(showAll);
+    person.look(QStringLiteral("walk-filtered"));
+    ASSERT_TRUE(person.click(showAll));
+    ASSERT_TRUE(tasksRoadRow(person, QStringLiteral("Write the launch notes")));
+    EXPECT_FALSE(showAll && showAll->isVisible());
+    person.look(QStringLiteral("walk-unfiltered"));
+}
+
+// A person opens a task's detail from its row, renames it and gives it a
+// due date through the detail's sheets, and closes the detail.
+TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("tasks-road-detail"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
+
+    // A task from Slack is the one whose title renames it.
+    QPointer<QWidget> row = tasksRoadRow(person, QStringLiteral("Send Jonas the venue contract"));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(person.click(row));
+    auto *rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"));
+    ASSERT_TRUE(person.waitUntil([&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
+        QStringLiteral("the detail")));
+    person.look(QStringLiteral("detail"));
+
+    ASSERT_TRUE(person.click(rename));
+    auto *field = shownNamed<QLineEdit>(QStringLiteral("task-rename-title"));
+    ASSERT_TRUE(person.waitUntil([&] { return (field = shownNamed<QLineEdit>(QStringLiteral("task-rename-title"))); },
+        QStringLiteral("the rename sheet")));
+    ASSERT_TRUE(person.click(field));
+    person.press(QKeySequence(QStringLiteral("Ctrl+A")));
+    person.type(QStringLiteral("Send Jonas the signed contract"));
+    person.look(QStringLiteral("detail-rename"));
+    ASSERT_TRUE(person.click(shownNamed<QAbstractButton>(QStringLiteral("task-rename-confirm"))));
+    const QByteArray path = "/api/v1/tasks/7d1e0c3a-6320-4b00-9000-000063200002";
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PATCH", path).size() == 1; },
+        QStringLiteral("the rename sent")));
+    EXPECT_EQ(requestJson(app.backend().requests("PATCH", path).first())[QStringLiteral("title")].toString(),
+        QStringLiteral("Send Jonas the signed contract"));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Send Jonas the signed contract")); },
+        QStringLiteral("the new title shown")));
+
+    QPointer<QAbstractButton> due = shownNamed<QAbstractButton>(QStringLiteral("task-detail-due"));
+    ASSERT_TRUE(due);
+    ASSERT_TRUE(person.click(due));
+    QAbstractButton *save = nullptr;
+    ASSERT_TRUE(person.waitUntil([&] { return (save = shownNamed<QAbstractButton>(QStringLiteral("task-due-save"))); },
+        QStringLiteral("the due date sheet")));
+    person.look(QStringLiteral("detail-due"));
+    ASSERT_TRUE(person.click(save));
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PATCH", path).size() == 2; },
+        QStringLiteral("the due date sent")));
+    const QJsonObject dueBody = requestJson(app.backend().requests("PATCH", path).last());
+    EXPECT_TRUE(QDate::fromString(dueBody[QStringLiteral("due_date")].toString(), Qt::ISODate).isValid())
+        << dueBody[QStringLiteral("due_date")].toString().toStdString();
+    ASSERT_TRUE(person.waitUntil([&] { return due && !due->text().contains(QStringLiteral("Add due date")); },
+        QStringLiteral("the due date shown")));
+    person.look(QStringLiteral("detail-dated"));
+
+    // A sheet closes with its Done, a pane with its close button.
+    auto *closeDetail = shownNamed<QAbstractButton>(QStringLiteral("task-detail-close"));
+    ASSERT_TRUE(closeDetail ? person.click(closeDetail) : person.click(QStringLiteral("Done")));
+    ASSERT_TRUE(person.waitUntil([&] { return !shownNamed<QWidget>(QStringLiteral("task-detail-rename")); },
+        QStringLiteral("the detail closed")));
+    EXPECT_TRUE(tasksRoadRow(person, QStringLiteral("Send Jonas the signed contract")));
+    person.look(QStringLiteral("detail-closed"));
+}
+
+// On "On me", the person answers the GitHub mention "Mine": it becomes a task.
+TEST_P(TasksRoad, APersonTakesAMentionOnMe)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("tasks-road-mention"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(person.click(QStringLiteral("On me")));
+    const QString mention = QStringLiteral("Can you check the copy on the pricing page?");
+    ASSERT_TRUE(person.waitToSeeContaining(mention, 10s));
+    person.look(QStringLiteral("on-me"));
+    auto *mine = shownNamed<QAbstractButton>(QStringLiteral("task-mention-mine:github:issue-comment-981"));
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(person.click(mine));
+    const QByteArray answer = "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22/tasks/mentions";
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", answer).size() == 1; },
+        QStringLiteral("the answer sent")));
+    const QJsonObject body = requestJson(app.backend().requests("POST", answer).first());
+    EXPECT_EQ(body[QStringLiteral("key")].toString(), QStringLiteral("issue-comment-981"));
+    EXPECT_TRUE(body[QStringLiteral("mine")].toBool());
+    ASSERT_TRUE(person.waitUntil([] { return !shownNamed<QWidget>(QStringLiteral("task-mention:github:issue-comment-981")); },
+        QStringLiteral("the mention answered")));
+    EXPECT_TRUE(tasksRoadRow(person, mention)) << "the mention's task is in the list";
+    person.look(QStringLiteral("on-me-taken"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TasksRoad, roadWindowSizes(), windowSizeName);

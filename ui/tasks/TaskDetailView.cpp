@@ -32,6 +32,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -145,6 +147,9 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     m_states = new QStackedWidget;
     m_states->setAutoFillBackground(false);
     m_scroll->setWidget(m_states);
+    // A sheet grows with what arrives after it opened (the Slack message).
+    if (m_fields.host == Host::sheet)
+        m_states->installEventFilter(this);
 
     m_unavailable = new QWidget;
     m_unavailable->setObjectName(QStringLiteral("task-detail-unavailable"));
@@ -310,6 +315,13 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
 }
 
 TaskDetailView::~TaskDetailView() = default;
+
+bool TaskDetailView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_states && event->type() == QEvent::LayoutRequest)
+        fitSheetHeight();
+    return QWidget::eventFilter(watched, event);
+}
 
 void TaskDetailView::resizeEvent(QResizeEvent *event)
 {
@@ -542,7 +554,10 @@ void TaskDetailView::fitSheetHeight()
         return;
     QWidget *shown = m_states->currentWidget();
     const int width = detailSheetWidth;
-    const int height = shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height();
+    const int fitted = shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height();
+    // The scroll area never squeezes the stack below its least height, so
+    // fitting the page alone would leave a sliver to scroll.
+    const int height = std::max(fitted, m_states->minimumSizeHint().height());
     m_scroll->setFixedHeight(qBound(120, height, detailSheetScrollHeight));
 }
 

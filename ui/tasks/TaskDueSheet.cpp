@@ -41,6 +41,8 @@ TaskDueSheet::TaskDueSheet(TaskDueSheetState start, bool hasDueDate, OnSave onSa
 
     auto *form = new QFormLayout;
     form->setContentsMargins(20, 16, 20, 16);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(8);
     m_day = new QDateEdit(start.day, this);
     m_day->setObjectName(QStringLiteral("task-due-day"));
     m_day->setCalendarPopup(true);

@@ -90,12 +90,12 @@ TasksHeader::TasksHeader(TasksPageModel &model, QWidget *parent)
 
     m_filterLine->setObjectName(QStringLiteral("tasks-label-filter"));
     QHBoxLayout *filterRow = tasksHeaderLine(m_filterLine);
-    filterRow->addWidget(m_filterText);
+    // The text takes the line's room, or a wrapping label shrinks to a word a line.
+    filterRow->addWidget(m_filterText, 1);
     auto *showAll = new SecondaryButton(QStringLiteral("Show All"), 6, m_filterLine);
     showAll->setObjectName(QStringLiteral("tasks-label-clear"));
     connect(showAll, &QAbstractButton::clicked, this, [this] { m_model.filterByLabel(std::nullopt); });
     filterRow->addWidget(showAll);
-    filterRow->addStretch(1);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);

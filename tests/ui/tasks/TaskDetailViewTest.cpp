@@ -24,6 +24,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -257,6 +259,29 @@ TEST_F(TaskDetailViewTest, ASlackTaskRenamesFromItsTitleAndShowsItsMessage)
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
     EXPECT_EQ(announcer.texts(), QStringList{u8("Renamed to ") + QString(200, u'r')});
     EXPECT_TRUE(child<QWidget>(u8("task-detail-content"))->isEnabled());
+}
+
+// The sheet fits its height to what it shows, the Slack message's box
+// included, so nothing is left to scroll.
+TEST_F(TaskDetailViewTest, TheSheetHoldsItsWholeDetailWithoutScrolling)
+{
+    TaskItem slack = task(u8("t1"));
+    slack.payload.source = u8("slack");
+    slack.payload.item =
+        TaskGatheredItem{.url = QUrl(u8("https://demo.slack.com/archives/D01/p1")), .channelLabel = u8("a direct message")};
+    loadWith({slack});
+    window = std::make_unique<QWidget>();
+    window->resize(1200, 860);
+    window->show();
+    auto *sheet = new TaskDetailSheet({.taskId = u8("t1")}, *model,
+        {.announcer = announcer, .slackMessage = slackMessage()}, window.get());
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto *scroll = sheet->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "a sliver to scroll";
+    sheet->reject();
 }
 
 TEST_F(TaskDetailViewTest, TheActionBarAndMenuFitTheTasksState)

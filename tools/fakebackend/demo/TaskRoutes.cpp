@@ -118,9 +118,14 @@ QJsonArray demoSeededTasks(const QJsonArray &seed)
             payload.insert(QStringLiteral("due_time"), task.take(QStringLiteral("due_time")));
         }
         task.insert(QStringLiteral("payload"), payload);
-        if (const QJsonValue period = task.take(QStringLiteral("pin_period")); period.isString())
-            task.insert(QStringLiteral("pin"), demoPin(task[QStringLiteral("id")].toString(), period.toString(),
-                                                   demoStamp(now.date().addDays(1).startOfDay(QTimeZone::utc()))));
+        if (const QJsonValue period = task.take(QStringLiteral("pin_period")); period.isString()) {
+            QJsonObject pin = demoPin(task[QStringLiteral("id")].toString(), period.toString(),
+                demoStamp(now.date().addDays(1).startOfDay(QTimeZone::utc())));
+            // A pin left over from yesterday waits for the user to keep or clear it.
+            if (const QJsonValue state = task.take(QStringLiteral("pin_state")); state.isString())
+                pin.insert(QStringLiteral("state"), state);
+            task.insert(QStringLiteral("pin"), pin);
+        }
         const QJsonValue preset = task.take(QStringLiteral("reminder_preset"));
         const QJsonValue zone = task.take(QStringLiteral("reminder_time_zone"));
         if (preset.isString()) {
