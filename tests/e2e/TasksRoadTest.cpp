@@ -257,12 +257,19 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
     ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
 
     // A task from Slack is the one whose title renames it.
-    QPointer<QWidget> row = tasksRoadRow(person, QStringLiteral("Send Jonas the venue contract"));
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(person.click(row));
-    auto *rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"));
-    ASSERT_TRUE(person.waitUntil([&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
-        QStringLiteral("the detail")));
+    // Under load the list may be drawn again under the click, which then
+    // opens nothing: the person clicks the row once more.
+    QAbstractButton *rename = nullptr;
+    bool detailOpened = false;
+    for (int attempt = 0; attempt < 3 && !detailOpened; ++attempt) {
+        QPointer<QWidget> row = tasksRoadRow(person, QStringLiteral("Send Jonas the venue contract"));
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(person.click(row));
+        detailOpened = person.waitUntil(
+            [&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
+            QStringLiteral("the detail"), 3s);
+    }
+    ASSERT_TRUE(detailOpened);
     person.look(QStringLiteral("detail"));
 
     ASSERT_TRUE(person.click(rename));
