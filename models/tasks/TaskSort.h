@@ -18,6 +18,10 @@ constexpr auto rawValues(TaskSort)
         {{S::recentlyUpdated, "recently_updated"}, {S::dueDate, "due_date"}, {S::newest, "newest"}, {S::oldest, "oldest"}});
 }
 
+// Every order, as the sort menus list them.
+inline constexpr std::array<TaskSort, 4> taskSorts{
+    TaskSort::recentlyUpdated, TaskSort::dueDate, TaskSort::newest, TaskSort::oldest};
+
 // "Recently updated", "Due date", "Newest", "Oldest".
 QString sortTitle(TaskSort sort);
 

@@ -7,6 +7,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/settings/SettingsValueRow.h"
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/settings/BudgetSectionTexts.h"
 #include "viewmodels/settings/BudgetsModel.h"
@@ -25,22 +26,6 @@ namespace quorell {
 namespace {
 
 constexpr int kBudgetBarSteps = 1000;
-
-QWidget *budgetValueRow(const QString &label, const QString &value, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto *name = new QLabel(label, row);
-    name->setTextFormat(Qt::PlainText);
-    line->addWidget(name);
-    line->addStretch(1);
-    auto *shown = new QLabel(value, row);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(shown);
-    return row;
-}
 
 QProgressBar *budgetProgress(const BudgetBar &bar, const QString &title, QWidget *parent)
 {
@@ -136,10 +121,10 @@ QWidget *BudgetSections::providerSection(const QString &provider)
         rows->addWidget(none);
     } else {
         const BudgetUsageRow used = budgetUsageRow(*remaining);
-        rows->addWidget(budgetValueRow(used.label, used.value, content));
+        rows->addWidget(settingsTextRow(used.label, used.value, content));
         if (budgetTracksTokens(provider)) {
             for (const auto &[label, value] : budgetTrackedTokenRows(*remaining, locale()))
-                rows->addWidget(budgetValueRow(label, value, content));
+                rows->addWidget(settingsTextRow(label, value, content));
             note(budgetTrackedTokensNote());
         }
         for (const QString &text : budgetUsageNotes(*remaining, budget))
@@ -147,12 +132,12 @@ QWidget *BudgetSections::providerSection(const QString &provider)
     }
 
     if (budget) {
-        rows->addWidget(budgetValueRow(tr("Limit"), budgetLimitText(*budget), content));
-        rows->addWidget(budgetValueRow(tr("Stop new requests"), budget->hardCap ? tr("On") : tr("Off"), content));
+        rows->addWidget(settingsTextRow(tr("Limit"), budgetLimitText(*budget), content));
+        rows->addWidget(settingsTextRow(tr("Stop new requests"), budget->hardCap ? tr("On") : tr("Off"), content));
         if (remaining)
             rows->addWidget(budgetProgress(budgetBar(*remaining), title, content));
     } else {
-        rows->addWidget(budgetValueRow(tr("Limit"), tr("No limit set"), content));
+        rows->addWidget(settingsTextRow(tr("Limit"), tr("No limit set"), content));
     }
 
     if (isEditing) {

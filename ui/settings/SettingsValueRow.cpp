@@ -35,6 +35,22 @@ QString SettingsValueRow::value() const
     return m_value->text();
 }
 
+QWidget *settingsTextRow(const QString &label, const QString &value, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *name = new QLabel(label, row);
+    name->setTextFormat(Qt::PlainText);
+    line->addWidget(name);
+    line->addStretch(1);
+    auto *shown = new QLabel(value, row);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(shown);
+    return row;
+}
+
 void inkSettingsLabel(QLabel &label, StoneColor ink)
 {
     followColorScheme(label, [&label, ink](ColorScheme scheme) {

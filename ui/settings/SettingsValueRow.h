@@ -25,6 +25,10 @@ private:
     QLabel *m_value;
 };
 
+// A fixed label and value in the row's own ink, both plain text: for
+// sections that rebuild their rows rather than update them.
+QWidget *settingsTextRow(const QString &label, const QString &value, QWidget *parent);
+
 // Gives label the stone colour ink, in the appearance shown now and after.
 void inkSettingsLabel(QLabel &label, StoneColor ink);
 

@@ -4,6 +4,7 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/settings/SettingsValueRow.h"
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/settings/UsageEntryTexts.h"
 #include "viewmodels/settings/UsageViewModel.h"
@@ -16,22 +17,6 @@
 namespace quorell {
 
 namespace {
-
-QWidget *usageValueRow(const QString &label, const QString &value, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto *name = new QLabel(label, row);
-    name->setTextFormat(Qt::PlainText);
-    line->addWidget(name);
-    line->addStretch(1);
-    auto *shown = new QLabel(value, row);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(shown);
-    return row;
-}
 
 QLabel *usageLine(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
 {
@@ -85,9 +70,9 @@ void UsageTabSections::addSummary()
 {
     auto *section = new SettingsFormSection({}, {}, this);
     section->setObjectName(QStringLiteral("usage-summary"));
-    section->addRow(usageValueRow(tr("Known cost"), m_model.costText(), section));
+    section->addRow(settingsTextRow(tr("Known cost"), m_model.costText(), section));
     if (const std::optional<UsageSummaryResponse> &summary = m_model.summary()) {
-        section->addRow(usageValueRow(tr("Tokens"), locale().toString(summary->totalTokens), section));
+        section->addRow(settingsTextRow(tr("Tokens"), locale().toString(summary->totalTokens), section));
         for (const QString &note : usageSummaryNotes(summary))
             section->addRow(usageLine(note, appFootnote(this), StoneColor::textSecondary, section));
     }

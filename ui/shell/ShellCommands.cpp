@@ -39,19 +39,6 @@ constexpr std::array<ShellPlaceItem, 6> shellPlaceItems{{
     {"Connections", ShellSidebarItem::Kind::connectedApps},
 }};
 
-struct ShellSortOption
-{
-    const char *title;
-    TaskSort sort;
-};
-
-constexpr std::array<ShellSortOption, 4> shellSortOptions{{
-    {"Recently updated", TaskSort::recentlyUpdated},
-    {"Due date", TaskSort::dueDate},
-    {"Newest", TaskSort::newest},
-    {"Oldest", TaskSort::oldest},
-}};
-
 constexpr qsizetype maxWyrleMenuItems = 9;
 
 QKeySequence taskCommandShortcut(TaskCommandAction action)
@@ -279,14 +266,14 @@ void ShellCommands::buildTasks()
     m_sortPlain = m_tasks->addAction(QStringLiteral("Sort"));
     m_sort = m_tasks->addMenu(QStringLiteral("Sort"));
     m_sortOptions = new QActionGroup(m_sort);
-    for (const ShellSortOption &choice : shellSortOptions) {
-        QAction *item = addItem(m_sort, QString::fromUtf8(choice.title), {}, [this, sort = choice.sort] {
+    for (const TaskSort sort : taskSorts) {
+        QAction *item = addItem(m_sort, sortTitle(sort), {}, [this, sort] {
             if (const auto actions = taskSort())
                 callShellAction(actions->select, sort);
             refresh();
         });
         item->setCheckable(true);
-        item->setData(QVariant::fromValue(int(choice.sort)));
+        item->setData(QVariant::fromValue(int(sort)));
         m_sortOptions->addAction(item);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMimeData>
+#include <QtCore/QSet>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
@@ -100,23 +101,32 @@ void BoardColumnView::setCards(const QList<TaskCardFields> &cards)
     for (TaskCard *card : std::as_const(m_shown))
         kept.insert(card->fields().task.id, card);
     QList<TaskCard *> shown;
+    QSet<const TaskCard *> made;
     for (const TaskCardFields &fields : cards) {
         TaskCard *card = kept.take(fields.task.id);
-        if (card)
+        if (card) {
             card->setFields(fields);
-        else
+        } else {
             card = new TaskCard(fields, m_time, m_cardsBox);
+            made.insert(card);
+        }
         shown.append(card);
     }
     for (TaskCard *gone : std::as_const(kept)) {
+        m_cards->removeWidget(gone);
         gone->hide();
         gone->deleteLater();
     }
-    // Laid out again in the new order; a kept card is only moved.
-    for (TaskCard *card : std::as_const(shown))
-        m_cards->removeWidget(card);
-    for (TaskCard *card : std::as_const(shown)) {
-        m_cards->addWidget(card);
+    // A card already in its place keeps its layout item and the sizes it has
+    // measured, so a publish that changes one task lays out only what moved.
+    for (int index = 0; index < int(shown.size()); ++index) {
+        TaskCard *card = shown[index];
+        const QLayoutItem *placed = m_cards->itemAt(index);
+        if (placed && placed->widget() == card)
+            continue;
+        if (!made.contains(card))
+            m_cards->removeWidget(card);
+        m_cards->insertWidget(index, card);
         card->show();
     }
     m_shown = shown;

@@ -1,6 +1,5 @@
 #include "ui/tasks/TaskListContent.h"
 
-#include "ui/design/AccessibleHeading.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/AppMentionsSection.h"
@@ -9,9 +8,11 @@
 #include "ui/tasks/TaskDoneToggle.h"
 #include "ui/tasks/TaskReviewPrompt.h"
 #include "ui/tasks/TaskRow.h"
+#include "ui/tasks/TaskSectionHeading.h"
 #include "ui/tasks/TaskViewCallbacks.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
 #include "viewmodels/tasks/TaskListSections.h"
+#include "viewmodels/tasks/TaskReviewRows.h"
 #include "viewmodels/tasks/TaskTimeSource.h"
 #include "viewmodels/tasks/TasksPageModel.h"
 
@@ -26,16 +27,6 @@ namespace quorell {
 namespace {
 
 constexpr int taskListReadingWidth = 780;
-
-QLabel *taskListHeading(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    markAsAccessibleHeading(*label);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(appTitle2Semibold(label));
-    label->setContentsMargins(30, 16, 0, 4);
-    return label;
-}
 
 } // namespace
 
@@ -115,8 +106,11 @@ void TaskListContent::scheduleRedraw()
 QLabel *TaskListContent::heading(const QString &key, const QString &title)
 {
     QLabel *&label = m_headings[key];
-    if (!label)
-        label = taskListHeading(m_column);
+    if (!label) {
+        label = taskSectionHeading(QString(), m_column);
+        // In line with the rows' titles, past their check circles.
+        label->setContentsMargins(30, 16, 0, 4);
+    }
     if (label->text() != title)
         label->setText(title);
     return label;
@@ -153,10 +147,9 @@ void TaskListContent::redraw()
     }
     shown.append(m_slack);
     shown.append(m_apps);
-    QList<TaskReviewRow::Fields> reviewRows;
-    for (const TaskItem &task : reviews)
-        reviewRows.append(taskviews::reviewRowFields(m_page, task));
-    m_review->setRows(reviewRows);
+    m_review->setRows(taskReviewRows(reviews, list.savingTaskIds(), m_page.viewerId(), [this, isWyrle](const TaskItem &task) {
+        return isWyrle ? std::nullopt : std::optional(m_page.wyrleName(task));
+    }));
     if (!reviews.isEmpty())
         shown.append(m_review);
 

@@ -188,16 +188,6 @@ TaskDetailView::Fields detailFields(TasksPageModel &page, const QString &taskId,
     };
 }
 
-TaskReviewRow::Fields reviewRowFields(const TasksPageModel &page, const TaskItem &task)
-{
-    return {
-        .task = task,
-        .wyrleName = page.isOnMe() ? std::optional(page.wyrleName(task)) : std::nullopt,
-        .source = task.originText(page.viewerId()),
-        .isSaving = page.viewModel().savingTaskIds().contains(task.id),
-    };
-}
-
 TaskReviewPrompt::OnReview reviewPromptAction(TasksPageModel &page)
 {
     return [ref = TaskViewPageRef(&page)](QList<TaskItem> tasks, TaskPinReviewAction action) {

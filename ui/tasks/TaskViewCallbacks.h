@@ -5,7 +5,6 @@
 #include "ui/tasks/TaskCard.h"
 #include "ui/tasks/TaskDetailView.h"
 #include "ui/tasks/TaskReviewPrompt.h"
-#include "ui/tasks/TaskReviewRow.h"
 #include "ui/tasks/TaskRow.h"
 
 namespace quorell {
@@ -23,7 +22,6 @@ TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task);
 TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task);
 TaskDetailView::Fields detailFields(TasksPageModel &page, const QString &taskId, TaskDetailView::Host host);
 
-TaskReviewRow::Fields reviewRowFields(const TasksPageModel &page, const TaskItem &task);
 // "Keep all" and "Clear", and a row's own answer through the prompt.
 TaskReviewPrompt::OnReview reviewPromptAction(TasksPageModel &page);
 

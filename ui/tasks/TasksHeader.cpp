@@ -23,8 +23,6 @@ namespace quorell {
 
 namespace {
 
-constexpr std::array<TaskSort, 4> tasksHeaderSorts{
-    TaskSort::recentlyUpdated, TaskSort::dueDate, TaskSort::newest, TaskSort::oldest};
 constexpr std::array<TasksViewLayout, 2> tasksHeaderLayouts{TasksViewLayout::list, TasksViewLayout::board};
 
 QLabel *tasksHeaderLabel(const QFont &font, StoneColor ink, QWidget *parent)
@@ -230,7 +228,7 @@ void TasksHeader::fillSortItems(QMenu &menu)
 {
     const TaskSort current = m_model.sort();
     auto *group = new QActionGroup(&menu);
-    for (const TaskSort sort : tasksHeaderSorts) {
+    for (const TaskSort sort : taskSorts) {
         QAction *item = menu.addAction(sortTitle(sort));
         item->setCheckable(true);
         item->setChecked(sort == current);

@@ -160,14 +160,23 @@ void TasksViewModel::stopHandoffPoll()
 
 std::optional<QString> TasksViewModel::lastUsedAgentId(const QString &wyrleId) const
 {
-    const TaskItem *best = nullptr;
-    for (const TaskItem &task : m_tasks) {
-        if (task.wyrleId != wyrleId || !task.handoffAgentId || !task.payload.handedOffAt)
+    const auto found = m_lastUsedAgentIds.constFind(wyrleId);
+    return found == m_lastUsedAgentIds.cend() ? std::nullopt : std::optional(*found);
+}
+
+void TasksViewModel::keepLastUsedAgentIds()
+{
+    QHash<QString, const TaskItem *> latest;
+    for (const TaskItem &task : std::as_const(m_tasks)) {
+        if (!task.wyrleId || !task.handoffAgentId || !task.payload.handedOffAt)
             continue;
+        const TaskItem *&best = latest[*task.wyrleId];
         if (!best || *best->payload.handedOffAt < *task.payload.handedOffAt)
             best = &task;
     }
-    return best ? best->handoffAgentId : std::nullopt;
+    m_lastUsedAgentIds.clear();
+    for (auto entry = latest.cbegin(); entry != latest.cend(); ++entry)
+        m_lastUsedAgentIds.insert(entry.key(), *entry.value()->handoffAgentId);
 }
 
 std::optional<TasksViewModel::LeadChoices> TasksViewModel::leadChoices(const TaskItem &task) const

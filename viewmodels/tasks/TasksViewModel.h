@@ -437,6 +437,7 @@ private:
     bool isStillSignedIn(const std::optional<QString> &account) const;
 
     // Of the agents and hand-offs.
+    void keepLastUsedAgentIds();
     // The task's thread, or a new one linked to it; none, with a message
     // where the user must know, when it cannot be had.
     QCoro::Task<std::optional<Thread>> openTaskThread(TaskItem task, std::optional<QString> agentId,
@@ -463,6 +464,9 @@ private:
     QSet<QString> m_endedHandoffTurnIds;
     QHash<QString, Handoff> m_liveHandoffs;
     QHash<QString, QList<Role>> m_agentsByWyrle;
+    // lastUsedAgentId of each wyrle, kept with the list: every card and row
+    // of a publish asks for it, and a scan each time made a publish quadratic.
+    QHash<QString, QString> m_lastUsedAgentIds;
     QSet<QString> m_agentLoadFailedWyrleIds;
     const Dependencies m_dependencies;
     // The tail of the operation queue.

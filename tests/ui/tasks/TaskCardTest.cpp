@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorell {
 namespace {
 
@@ -270,6 +272,35 @@ TEST_F(TaskCardTest, AColumnKeepsItsCardsAndTakesADroppedTaskId)
     EXPECT_TRUE(column->dropTask(QStringLiteral(" b ")));
     EXPECT_FALSE(column->dropTask(QString()));
     EXPECT_EQ(dropped, QStringList{QStringLiteral("b")});
+}
+
+TEST_F(TaskCardTest, AColumnStacksItsCardsInTheGivenOrderAcrossUpdates)
+{
+    auto *column = new BoardColumnView(BoardColumn::stage(TaskStage::review), cardTime(), {}, &window);
+    window.layout()->addWidget(column);
+    window.resize(300, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Reordered, one new in front, two gone, then a swap with a new one last.
+    const QList<QStringList> steps{{u"a"_qs, u"b"_qs, u"c"_qs}, {u"a"_qs, u"c"_qs, u"b"_qs},
+        {u"d"_qs, u"a"_qs, u"c"_qs, u"b"_qs}, {u"a"_qs, u"b"_qs}, {u"b"_qs, u"a"_qs, u"e"_qs}};
+    for (const QStringList &ids : steps) {
+        QList<TaskCardFields> cards;
+        for (const QString &id : ids)
+            cards.append(fields(cardTask(id)));
+        column->setCards(cards);
+        QCoreApplication::sendPostedEvents();
+        QList<TaskCard *> onScreen;
+        for (TaskCard *card : column->findChildren<TaskCard *>()) {
+            if (card->isVisible())
+                onScreen.append(card);
+        }
+        std::ranges::sort(onScreen, {}, [](const TaskCard *card) { return card->y(); });
+        QStringList stacked;
+        for (const TaskCard *card : onScreen)
+            stacked.append(card->fields().task.id);
+        EXPECT_EQ(stacked, ids);
+    }
 }
 
 TEST_F(TaskCardTest, TheDoItForMeButtonListsTheChoicesAsTheyComeIn)

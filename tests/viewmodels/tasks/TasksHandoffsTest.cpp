@@ -195,20 +195,22 @@ TEST_F(TasksHandoffsTest, ThePollSleepsFirstAndAsksOnlyWhileSomethingCanChange)
     EXPECT_EQ(turnStates.calls.size(), 2);
 }
 
+TaskItem handedOffTo(TaskItem task, const QString &agentId, const QString &at)
+{
+    task.handoffAgentId = agentId;
+    task.payload.handedOffAt = at;
+    return task;
+}
+
 TEST_F(TasksHandoffsTest, LeadChoicesMarkTheLeadElseTheAgentLastHandedWorkInTheWyrle)
 {
     TaskItem noWyrle = listedTask(u8("n"));
     noWyrle.wyrleId.reset();
     TaskItem other = listedTask(u8("o"));
     other.wyrleId = u8("w2");
-    const auto handedTo = [](TaskItem task, const QString &agentId, const QString &at) {
-        task.handoffAgentId = agentId;
-        task.payload.handedOffAt = at;
-        return task;
-    };
-    show({handedTo(listedTask(u8("h1"), std::nullopt, u8("done")), u8("r2"), u8("2026-01-02T10:00:00Z")),
-        handedTo(listedTask(u8("h2")), u8("r3"), u8("2026-01-02T10:00:00Z")),
-        handedTo(listedTask(u8("h3")), u8("r1"), u8("2026-01-01T23:00:00Z")), noWyrle, other});
+    show({handedOffTo(listedTask(u8("h1"), std::nullopt, u8("done")), u8("r2"), u8("2026-01-02T10:00:00Z")),
+        handedOffTo(listedTask(u8("h2")), u8("r3"), u8("2026-01-02T10:00:00Z")),
+        handedOffTo(listedTask(u8("h3")), u8("r1"), u8("2026-01-01T23:00:00Z")), noWyrle, other});
     EXPECT_EQ(model->lastUsedAgentId(u8("w1")), u8("r2")) << "finished tasks count; the earlier of a tie wins";
     EXPECT_EQ(model->lastUsedAgentId(u8("w2")), std::nullopt);
     EXPECT_EQ(model->openTaskWyrleIds(), QStringList({u8("w1"), u8("w2")}));
@@ -250,6 +252,23 @@ TEST_F(TasksHandoffsTest, LeadChoicesMarkTheLeadElseTheAgentLastHandedWorkInTheW
     const std::optional<TasksViewModel::LeadChoices> empty = model->leadChoices(other);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty()) << "a wyrle without agents";
+}
+
+TEST_F(TasksHandoffsTest, TheLastUsedAgentFollowsATaskChangedInPlaceAndEachLoad)
+{
+    show({handedOffTo(listedTask(u8("a")), u8("r2"), u8("2026-01-02T10:00:00Z")), listedTask(u8("b"))});
+    ASSERT_EQ(model->lastUsedAgentId(u8("w1")), u8("r2"));
+
+    taskChanges.autoReply = [](const QString &) -> std::optional<TaskItem> {
+        TaskItem renamed = handedOffTo(listedTask(u8("b")), u8("r3"), u8("2026-01-03T09:00:00Z"));
+        renamed.title = u8("B");
+        return renamed;
+    };
+    ASSERT_TRUE(test::runTask(model->applyChange(model->tasks()[1], TaskChange{.title = u8("B")})));
+    EXPECT_EQ(model->lastUsedAgentId(u8("w1")), u8("r3")) << "the backend's copy of b, put in its place";
+
+    show({listedTask(u8("b"))});
+    EXPECT_EQ(model->lastUsedAgentId(u8("w1")), std::nullopt);
 }
 
 TEST_F(TasksHandoffsTest, LeadChoicesMarkNothingWhenNeitherTheLeadNorTheLastUsedAgentIsInTheWyrle)
