@@ -7,6 +7,7 @@
 #include <QtCore/QJsonArray>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -169,10 +170,22 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     QPointer<QLineEdit> newTask;
     ASSERT_TRUE(person.waitUntil([&] { return (newTask = shownNamed<QLineEdit>(QStringLiteral("task-new"))); },
         QStringLiteral("the new-task line")));
-    ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
-    ASSERT_TRUE(person.click(newTask));
+    // The sections above the line fill in as their checks come back and move
+    // it: the person looks for the caret before typing, and clicks again.
+    bool typing = false;
+    for (int attempt = 0; attempt < 3 && !typing; ++attempt) {
+        ASSERT_TRUE(newTask);
+        ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
+        ASSERT_TRUE(person.click(newTask));
+        typing = person.waitUntil([&] { return newTask && newTask->hasFocus(); }, QStringLiteral("the caret"), 2s);
+    }
+    ASSERT_TRUE(typing);
     person.type(QStringLiteral("Order the launch stickers"));
+    ASSERT_TRUE(person.waitUntil([&] { return newTask && newTask->text() == QStringLiteral("Order the launch stickers"); },
+        QStringLiteral("the typed title")));
     person.press(Qt::Key_Return);
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", "/api/v1/tasks").size() == 1; },
+        QStringLiteral("the new task sent")));
     QPointer<QWidget> added = tasksRoadRow(person, QStringLiteral("Order the launch stickers"));
     ASSERT_TRUE(added);
     const QList<fake::Request> creates = app.backend().requests("POST", "/api/v1/tasks");
@@ -265,11 +278,12 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
         QPointer<QWidget> row = tasksRoadRow(person, QStringLiteral("Send Jonas the venue contract"));
         ASSERT_TRUE(row);
         ASSERT_TRUE(person.click(row));
-        detailOpened = person.waitUntil(
-            [&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
+        detailOpened = person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
             QStringLiteral("the detail"), 3s);
     }
     ASSERT_TRUE(detailOpened);
+    ASSERT_TRUE(person.waitUntil([&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
+        QStringLiteral("the detail's rename")));
     person.look(QStringLiteral("detail"));
 
     ASSERT_TRUE(person.click(rename));
