@@ -123,6 +123,11 @@ testing::AssertionResult tasksRoadOpenStudioTasks(Person &person)
         return clicked;
     if (!person.waitToSee(QStringLiteral("Sort: Due date"), 10s))
         return testing::AssertionFailure() << "the tasks page never showed";
+    // The sections above the tasks fill in as their checks come back, and
+    // each moves the rows: a person waits for the page to settle before
+    // clicking in it. The connected apps' mentions come back last.
+    if (!person.waitToSee(QStringLiteral("Mentions in GitHub"), 10s))
+        return testing::AssertionFailure() << "the tasks page never settled";
     return testing::AssertionSuccess();
 }
 
