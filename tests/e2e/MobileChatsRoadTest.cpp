@@ -22,9 +22,7 @@ TEST_P(MobileChatsRoad, TheSwitcherOpensAnotherWyrleWhoseNewThreadGoesBackToItsO
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    person.resizeWindow(QSize(420, GetParam().height()));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
-        QStringLiteral("the narrow layout's wyrle switcher"), 10s));
+    ASSERT_TRUE(narrowToTheWyrleSwitcher(person, GetParam().height()));
     EXPECT_TRUE(person.seesText(QStringLiteral("Personal")));
     person.look(QStringLiteral("narrow"));
 

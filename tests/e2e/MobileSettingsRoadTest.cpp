@@ -23,9 +23,7 @@ TEST_P(MobileSettingsRoad, TheSwitcherOpensTheSettingsListAndItsAccountPane)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    person.resizeWindow(QSize(420, GetParam().height()));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
-        QStringLiteral("the narrow layout's wyrle switcher"), 10s));
+    ASSERT_TRUE(narrowToTheWyrleSwitcher(person, GetParam().height()));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Switch wyrle")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("wyrle-switcher-settings")).isEmpty(); },
         QStringLiteral("the switcher's settings row")));

@@ -71,6 +71,13 @@ testing::AssertionResult signInAsDemoUser(Person &person)
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult narrowToTheWyrleSwitcher(Person &person, int height)
+{
+    person.resizeWindow(QSize(420, height));
+    return person.waitUntil([&person] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
+        QStringLiteral("the narrow layout's wyrle switcher"), 10s);
+}
+
 testing::AssertionResult switchToStudio(Person &person)
 {
     if (auto opened = person.click(QStringLiteral("Wyrle: Personal")); !opened)

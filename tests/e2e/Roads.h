@@ -39,6 +39,9 @@ testing::AssertionResult signInAsDemoUser(Person &person);
 // From the demo user's Personal wyrle, switches to the shared Studio
 // through the wyrle switcher and waits for its name in the sidebar.
 testing::AssertionResult switchToStudio(Person &person);
+// Narrows the window to a phone's width at that height and waits for the
+// narrow layout's wyrle switcher.
+testing::AssertionResult narrowToTheWyrleSwitcher(Person &person, int height);
 
 // What the run command does with a link while the app runs: a second
 // launch hands it over and exits. It blocks until the link was taken, so it
