@@ -7,7 +7,7 @@
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
-#include "tests/viewmodels/DeferredCalls.h"
+#include "tests/viewmodels/settings/AccountSettingsCalls.h"
 #include "ui/settings/SettingsValueRow.h"
 #include "viewmodels/settings/AccountSettingsModel.h"
 
@@ -22,7 +22,7 @@ using namespace quorell;
 
 namespace {
 
-class AccountSettingsPaneTest : public ::testing::Test
+class AccountSettingsPaneTest : public ::testing::Test, protected test::AccountSettingsCalls
 {
 public:
     void SetUp() override
@@ -30,28 +30,16 @@ public:
         user.id = QStringLiteral("u1");
         user.email = QStringLiteral("ada@example.com");
         user.profile = UserProfile{.organization = QString(), .role = QStringLiteral("Engineer")};
-        pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel({
-            .currentUser = [this] { return std::optional<User>(user); },
-            .identityUserId = [] { return std::optional<QString>(QStringLiteral("f1")); },
-            .stats = [this](CancellationToken token) { return stats.take(QString(), std::move(token)); },
-            .wyrleCount = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
-            .updateProfile = [this](AuthProfileAPI::UpdateProfileRequest) { return saves.take(QString(), {}); },
-            .publishUser = [](const User &) {},
-            .signOut = [this] { return signOuts.take(QString(), {}); },
-            .deleteAccount = [this] { return deletions.take(QString(), {}); },
-            .startAttempt = [](FeatureAction) {},
-        }));
+        pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel(accountDependencies(
+            [this] { return std::optional<User>(user); }, [] { return std::optional<QString>(QStringLiteral("f1")); },
+            [](const AuthProfileAPI::UpdateProfileRequest &) { return QString(); }, [](const User &) {},
+            [](FeatureAction) {})));
         pane->resize(560, 640);
     }
 
     void TearDown() override
     {
-        const auto ended = std::make_exception_ptr(Cancelled());
-        stats.failWaiting(ended);
-        wyrles.failWaiting(ended);
-        saves.failWaiting(ended);
-        signOuts.failWaiting(ended);
-        deletions.failWaiting(ended);
+        failWaitingCalls();
         pane.reset();
         test::pumpEvents();
     }
@@ -77,11 +65,6 @@ public:
 
     test::AppTheme theme;
     User user;
-    test::DeferredCalls<UserStats> stats;
-    test::DeferredCalls<qsizetype> wyrles;
-    test::DeferredCalls<User> saves;
-    test::DeferredCalls<void> signOuts;
-    test::DeferredCalls<void> deletions;
     std::unique_ptr<AccountSettingsPane> pane;
 };
 

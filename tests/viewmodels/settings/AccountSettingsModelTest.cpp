@@ -1,9 +1,8 @@
 #include "viewmodels/settings/AccountSettingsModel.h"
 
 #include "api/client/APIError.h"
-#include "base/async/CancellationError.h"
 #include "tests/support/Async.h"
-#include "tests/viewmodels/DeferredCalls.h"
+#include "tests/viewmodels/settings/AccountSettingsCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -29,37 +28,25 @@ std::exception_ptr accountServerError()
     return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt}));
 }
 
-class AccountSettingsModelTest : public ::testing::Test
+class AccountSettingsModelTest : public ::testing::Test, protected test::AccountSettingsCalls
 {
 public:
     void SetUp() override
     {
         session = accountUser(QStringLiteral("u1"), QStringLiteral("Ada"),
             UserProfile{.organization = QStringLiteral("Lab"), .role = QStringLiteral("Engineer")});
-        model = std::make_unique<AccountSettingsModel>(AccountSettingsModel::Dependencies{
-            .currentUser = [this] { return session; },
-            .identityUserId = [this] { return identity; },
-            .stats = [this](CancellationToken token) { return stats.take(QString(), std::move(token)); },
-            .wyrleCount = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
-            .updateProfile =
-                [this](AuthProfileAPI::UpdateProfileRequest body) {
-                    return saves.take(QString::fromUtf8(QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact)), {});
-                },
-            .publishUser = [this](const User &user) { published.append(user.name.value_or(QString())); },
-            .signOut = [this]() { return signOuts.take(QString(), {}); },
-            .deleteAccount = [this]() { return deletions.take(QString(), {}); },
-            .startAttempt = [this](FeatureAction action) { attempts.append(action); },
-        });
+        model = std::make_unique<AccountSettingsModel>(accountDependencies([this] { return session; },
+            [this] { return identity; },
+            [](const AuthProfileAPI::UpdateProfileRequest &body) {
+                return QString::fromUtf8(QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact));
+            },
+            [this](const User &user) { published.append(user.name.value_or(QString())); },
+            [this](FeatureAction action) { attempts.append(action); }));
     }
 
     void TearDown() override
     {
-        const auto ended = std::make_exception_ptr(Cancelled());
-        stats.failWaiting(ended);
-        wyrles.failWaiting(ended);
-        saves.failWaiting(ended);
-        signOuts.failWaiting(ended);
-        deletions.failWaiting(ended);
+        failWaitingCalls();
         test::pumpEvents();
     }
 
@@ -67,11 +54,6 @@ public:
 
     std::optional<User> session;
     std::optional<QString> identity = QStringLiteral("firebase-1");
-    test::DeferredCalls<UserStats> stats;
-    test::DeferredCalls<qsizetype> wyrles;
-    test::DeferredCalls<User> saves;
-    test::DeferredCalls<void> signOuts;
-    test::DeferredCalls<void> deletions;
     QStringList published;
     QList<FeatureAction> attempts;
     std::unique_ptr<AccountSettingsModel> model;
