@@ -100,16 +100,25 @@ QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
     return tasksRoadScrollTo(person, row) ? row : nullptr;
 }
 
-// Chooses item from the menu a right click on the row opens.
-testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, QWidget *row, const QString &item)
+// Chooses item from the menu a right click on the row titled title opens.
+// The list may still redraw from the last answer, taking an open menu with
+// its row: a person who sees no menu finds the row again and right-clicks
+// once more.
+testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QString &title, const QString &item)
 {
-    if (auto clicked = person.rightClick(row); !clicked)
-        return clicked;
-    if (auto shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-            QStringLiteral("the row's menu"));
-        !shown)
-        return shown;
-    return person.click(item);
+    testing::AssertionResult shown = testing::AssertionFailure() << "the row of " << title.toStdString() << " never found";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QPointer<QWidget> row = tasksRoadRow(person, title);
+        if (!row)
+            continue;
+        if (auto clicked = person.rightClick(row); !clicked)
+            return clicked;
+        shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+            QStringLiteral("the row's menu"), 3s);
+        if (shown)
+            return person.click(item);
+    }
+    return shown;
 }
 
 // Opens the Studio's tasks from the sidebar, once the workspace is up.
@@ -236,9 +245,7 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
         QJsonArray{QStringLiteral("7d1e0c3a-0103-4b00-9000-620100000003")});
 
     // Pinned for today from the row's menu.
-    QPointer<QWidget> notes = tasksRoadRow(person, QStringLiteral("Write the launch notes"));
-    ASSERT_TRUE(notes);
-    ASSERT_TRUE(tasksRoadChooseFromRowMenu(person, notes, QStringLiteral("Pin for today")));
+    ASSERT_TRUE(tasksRoadChooseFromRowMenu(person, QStringLiteral("Write the launch notes"), QStringLiteral("Pin for today")));
     const QByteArray notesPin = "/api/v1/tasks/7d1e0c3a-0003-4b00-9000-000000000003/pin";
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", notesPin).size() == 1; },
         QStringLiteral("the pin sent")));
