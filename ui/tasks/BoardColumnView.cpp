@@ -95,19 +95,20 @@ void BoardColumnView::setAboveCards(QWidget *widget)
     }
 }
 
-void BoardColumnView::setCards(const QList<TaskCardFields> &cards)
+void BoardColumnView::setCards(QList<TaskCardFields> cards)
 {
     QHash<QString, TaskCard *> kept;
     for (TaskCard *card : std::as_const(m_shown))
         kept.insert(card->fields().task.id, card);
     QList<TaskCard *> shown;
+    shown.reserve(cards.size());
     QSet<const TaskCard *> made;
-    for (const TaskCardFields &fields : cards) {
+    for (TaskCardFields &fields : cards) {
         TaskCard *card = kept.take(fields.task.id);
         if (card) {
-            card->setFields(fields);
+            card->setFields(std::move(fields));
         } else {
-            card = new TaskCard(fields, m_time, m_cardsBox);
+            card = new TaskCard(std::move(fields), m_time, m_cardsBox);
             made.insert(card);
         }
         shown.append(card);

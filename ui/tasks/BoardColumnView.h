@@ -42,7 +42,7 @@ public:
     QWidget *aboveCards() const { return m_aboveCards; }
 
     // The cards in order; a card whose task is still shown stays the same widget.
-    void setCards(const QList<TaskCardFields> &cards);
+    void setCards(QList<TaskCardFields> cards);
     QList<TaskCard *> cards() const { return m_shown; }
     TaskCard *card(const QString &taskId) const;
 

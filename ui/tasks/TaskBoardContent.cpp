@@ -172,9 +172,10 @@ void TaskBoardContent::redraw()
         const BoardColumn &column = view->column();
         const QList<TaskItem> tasks = column.isDone() ? list.doneTasks(order) : list.openTasks(*column.taskStage(), order);
         QList<TaskCardFields> cards;
+        cards.reserve(tasks.size());
         for (const TaskItem &task : tasks)
             cards.append(taskviews::cardFields(m_page, task));
-        view->setCards(cards);
+        view->setCards(std::move(cards));
         view->setFixedWidth(width);
         if (column.isDone()) {
             view->doneToggle()->setState(tasks.size(), m_page.showsDone());

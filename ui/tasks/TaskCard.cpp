@@ -21,6 +21,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -142,25 +144,37 @@ TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
     connect(m_contextMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_contextMenu, menuActions()); });
     connect(m_context, &TaskContextLine::emptinessChanged, this,
             [this] { m_context->setVisible(!m_context->segments().isEmpty()); });
-    apply();
+    apply(nullptr);
 }
 
 void TaskCard::setFields(TaskCardFields fields)
 {
-    m_fields = std::move(fields);
-    apply();
+    const TaskCardFields before = std::exchange(m_fields, std::move(fields));
+    apply(&before);
 }
 
-void TaskCard::apply()
+void TaskCard::apply(const TaskCardFields *before)
 {
+    // A publish hands every card of the board its fields again: only what
+    // changed is set, so an unchanged card costs no relayout, repaint or
+    // accessibility event.
     const TaskItem &task = m_fields.task;
+    if (!before || before->task.id != task.id) {
+        setObjectName(QStringLiteral("task-card:") + task.id);
+        m_actions->setObjectName(QStringLiteral("task-actions:") + task.id);
+    }
     const QString title = taskCardTitle(task);
-    setObjectName(QStringLiteral("task-card:") + task.id);
-    m_title->setText(title);
-    m_title->setAccessibleName(QStringLiteral("Details for ") + title);
-    m_actions->setObjectName(QStringLiteral("task-actions:") + task.id);
-    m_actions->setAccessibleName(QStringLiteral("Actions for ") + title);
-    m_actions->setToolTip(QStringLiteral("Actions for ") + title);
+    if (!before || taskCardTitle(before->task) != title) {
+        m_title->setText(title);
+        m_title->setAccessibleName(QStringLiteral("Details for ") + title);
+        m_actions->setAccessibleName(QStringLiteral("Actions for ") + title);
+        m_actions->setToolTip(QStringLiteral("Actions for ") + title);
+        setAccessibleName(title);
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     m_actions->setEnabled(!m_fields.isSaving);
     m_context->setContext(TaskContext{.task = task,
         .reference = m_fields.reference,
@@ -173,12 +187,6 @@ void TaskCard::apply()
     m_context->setVisible(!m_context->segments().isEmpty());
     const TaskItem::GatheredItem *item = task.payload.item ? &*task.payload.item : nullptr;
     m_labels->setLabels(item && item->labels ? *item->labels : QList<TaskLabel>{});
-    setAccessibleName(title);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
-    update();
 }
 
 TaskMenuActions TaskCard::menuActions() const

@@ -86,7 +86,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void apply();
+    // Shows the fields; before, what the card showed until now, if anything.
+    void apply(const TaskCardFields *before);
     void openDetails();
 
     TaskCardFields m_fields;

@@ -6,11 +6,16 @@
 
 #include <QtCore/QPointer>
 
+#include <memory>
+
 namespace quorell::taskviews {
 
 namespace {
 
 using TaskViewPageRef = QPointer<TasksPageModel>;
+// A view's callbacks share one copy of its task: a publish makes a dozen
+// callbacks for each task on the page.
+using TaskViewSharedTask = std::shared_ptr<const TaskItem>;
 
 // The part a row and a card share.
 struct TaskViewCommon
@@ -28,8 +33,9 @@ struct TaskViewCommon
     std::function<void()> onDetails;
 };
 
-TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskItem &task)
+TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskViewSharedTask &shared)
 {
+    const TaskItem &task = *shared;
     const TasksViewModel &list = page.viewModel();
     const std::optional<TaskHandoff> handoff = list.handoff(task);
     const TaskViewPageRef ref(&page);
@@ -45,34 +51,34 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskItem &task)
                     ref->filterByLabel(label);
             },
         .onClose =
-            [ref, task] {
+            [ref, shared] {
                 if (ref)
-                    ref->closeTask(task);
+                    ref->closeTask(*shared);
             },
         .onTalk =
-            [ref, task] {
+            [ref, shared] {
                 if (ref)
-                    ref->talk(task);
+                    ref->talk(*shared);
             },
         .onPin =
-            [ref, task](TaskPinPeriod period) {
+            [ref, shared](TaskPinPeriod period) {
                 if (ref)
-                    ref->pin(task, period, AnalyticsEntryPoint::inlineContent);
+                    ref->pin(*shared, period, AnalyticsEntryPoint::inlineContent);
             },
         .onUnpin =
-            [ref, task] {
+            [ref, shared] {
                 if (ref)
-                    ref->unpin(task);
+                    ref->unpin(*shared);
             },
         .onReview =
-            [ref, task](TaskPinReviewAction action) {
+            [ref, shared](TaskPinReviewAction action) {
                 if (ref)
-                    ref->review({task}, action);
+                    ref->review({*shared}, action);
             },
         .onDetails =
-            [ref, task] {
+            [ref, shared] {
                 if (ref)
-                    ref->selectTask(task);
+                    ref->selectTask(*shared);
             },
     };
 }
@@ -81,7 +87,8 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskItem &task)
 
 TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
 {
-    TaskViewCommon common = taskViewCommon(page, task);
+    const auto shared = std::make_shared<const TaskItem>(task);
+    TaskViewCommon common = taskViewCommon(page, shared);
     const TaskViewPageRef ref(&page);
     return {
         .task = task,
@@ -94,9 +101,9 @@ TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
         .isSaving = common.isSaving,
         .onLabel = std::move(common.onLabel),
         .onTick =
-            [ref, task](bool done) {
+            [ref, shared](bool done) {
                 if (ref)
-                    ref->tick(done, task);
+                    ref->tick(done, *shared);
             },
         .onClose = std::move(common.onClose),
         .onTalk = std::move(common.onTalk),
@@ -110,7 +117,8 @@ TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
 
 TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task)
 {
-    TaskViewCommon common = taskViewCommon(page, task);
+    const auto shared = std::make_shared<const TaskItem>(task);
+    TaskViewCommon common = taskViewCommon(page, shared);
     const TaskViewPageRef ref(&page);
     return {
         .task = task,
@@ -121,20 +129,20 @@ TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task)
         .isSaving = common.isSaving,
         .onLabel = std::move(common.onLabel),
         .onMove =
-            [ref, task](BoardColumn column) {
+            [ref, shared](BoardColumn column) {
                 if (ref)
-                    ref->move(task, column);
+                    ref->move(*shared, column);
             },
         // The board's way to finish a task: a move to Done, nothing when it is there.
         .onMarkDone =
-            [ref, task] {
+            [ref, shared] {
                 if (ref)
-                    ref->move(task, BoardColumn::done());
+                    ref->move(*shared, BoardColumn::done());
             },
         .onReopen =
-            [ref, task] {
+            [ref, shared] {
                 if (ref)
-                    ref->reopen(task);
+                    ref->reopen(*shared);
             },
         .onClose = std::move(common.onClose),
         .onTalk = std::move(common.onTalk),

@@ -526,13 +526,15 @@ TaskLead TasksPageModel::lead(const TaskItem &task)
         if (self)
             self->retryLeadChoices();
     };
-    lead.onDoIt = [self, task](const Role &agent) {
+    // Both picks share one copy of the task: the page builds a lead for every task it shows.
+    const auto shared = std::make_shared<const TaskItem>(task);
+    lead.onDoIt = [self, shared](const Role &agent) {
         if (self)
-            self->handTaskToAgent(task, agent);
+            self->handTaskToAgent(*shared, agent);
     };
-    lead.onChange = [self, task](const Role &agent) {
+    lead.onChange = [self, shared](const Role &agent) {
         if (self)
-            self->changeTaskLead(task, agent);
+            self->changeTaskLead(*shared, agent);
     };
     return lead;
 }

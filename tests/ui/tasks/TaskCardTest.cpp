@@ -13,6 +13,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -265,6 +266,11 @@ TEST_F(TaskCardTest, AColumnKeepsItsCardsAndTakesADroppedTaskId)
     column->setCards({fields(renamed), fields(cardTask(QStringLiteral("c")))});
     EXPECT_EQ(column->card(QStringLiteral("b")), b);
     EXPECT_EQ(b->fields().task.title, QStringLiteral("Renamed"));
+    // A card set again shows only what changed; a new title reaches every place it is read.
+    EXPECT_EQ(b->accessibleName(), QStringLiteral("Renamed"));
+    EXPECT_EQ(b->actionsButton().toolTip(), QStringLiteral("Actions for Renamed"));
+    EXPECT_TRUE(b->findChild<QLabel *>() && b->findChild<QLabel *>()->text() == QStringLiteral("Renamed"));
+    EXPECT_EQ(b->objectName(), QStringLiteral("task-card:b"));
     EXPECT_EQ(column->cards().size(), 2);
     EXPECT_EQ(column->cards().first(), b);
     EXPECT_EQ(column->card(QStringLiteral("a")), nullptr);
