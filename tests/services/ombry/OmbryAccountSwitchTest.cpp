@@ -9,8 +9,7 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleNotifications.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -57,15 +56,13 @@ QJsonObject ombryStateJson(const std::optional<QString> &recommended, const QStr
 }
 
 // A switch over the real provider account service and readiness store.
-class OmbrySwitchFixture : public test::APIClientFixture
+class OmbrySwitchFixture : public test::ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = u8("uid-1")};
-        providerAccounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        makeProviderAccounts();
         readiness = std::make_unique<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
             .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> { co_return {}; },
             .notifications = bus,
@@ -77,7 +74,7 @@ protected:
         ombrySwitch = std::make_unique<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
             .api = *client,
             .signedIn = signedInAccount,
-            .providerAccounts = *providerAccounts,
+            .providerAccounts = *accounts,
             .readiness = *readiness,
             .notifications = bus,
             .identity = identity,
@@ -93,13 +90,10 @@ protected:
         identity.user = uid ? std::optional<IdentityUser>(IdentityUser{.uid = *uid}) : std::nullopt;
     }
 
-    test::FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
-    NotificationBus bus;
     QObject context;
     test::RecordingAnnouncer announcer;
     int agentChanges = 0;
-    std::unique_ptr<ProviderAccountService> providerAccounts;
     std::unique_ptr<ProviderReadinessStore> readiness;
     std::unique_ptr<OmbryAccountSwitch> ombrySwitch;
 };

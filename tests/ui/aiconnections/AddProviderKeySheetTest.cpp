@@ -14,9 +14,8 @@
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/services/RecordedAnalytics.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/TestText.h"
@@ -46,18 +45,14 @@ using namespace quorell::test;
 
 namespace {
 
-class AddProviderKeySheetTest : public APIClientFixture
+class AddProviderKeySheetTest : public ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        fake::serveDemo(backend);
-        signInSeededDemoUser();
-        identity.user = IdentityUser{.uid = *signedIn};
+        ProviderAccountsFixture::SetUp();
+        signInToTheDemo();
         ASSERT_TRUE(home.isValid());
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
         manager = std::make_unique<ProviderKeyFormManager>(*accounts);
         files = std::make_unique<FileAccessManager>(
             defaults, FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = {}});
@@ -76,7 +71,7 @@ protected:
     {
         delete sheet.data();
         test::pumpEvents();
-        APIClientFixture::TearDown();
+        ProviderAccountsFixture::TearDown();
     }
 
     MakeAddProviderKeySheet maker()
@@ -120,15 +115,12 @@ protected:
     QString title() const { return sheet->findChild<QLabel *>(u8("add-provider-key-title"))->text(); }
 
     QTemporaryDir home;
-    FakeIdentityClient identity;
-    NotificationBus bus;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     RecordingClipboard clipboard;
     SystemBrowserAuthenticationSession browser{clock, [](const QUrl &) { return true; }};
     HTTPLocalProviderProbeTransport probeTransport{transport};
     LocalProviderDiscoveryService discovery{probeTransport, {}};
-    std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<ProviderKeyFormManager> manager;
     std::unique_ptr<FileAccessManager> files;
     std::unique_ptr<LocalProviderDetectionCache> detection;

@@ -11,10 +11,9 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/TestText.h"
@@ -58,15 +57,13 @@ public:
     }
 };
 
-class AddProviderKeyStep2ViewTest : public APIClientFixture
+class AddProviderKeyStep2ViewTest : public ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = *signedIn};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        makeProviderAccounts();
         manager = std::make_unique<ProviderKeyFormManager>(*accounts);
         window.resize(640, 900);
         window.show();
@@ -170,13 +167,10 @@ protected:
     }
 
     AppTheme theme;
-    FakeIdentityClient identity;
-    NotificationBus bus;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     RecordingClipboard clipboard;
     ProviderStep2UnusedBrowser browser;
-    std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<ProviderKeyFormManager> manager;
     QWidget window;
     std::shared_ptr<ProviderKeyFormViewModel> form;

@@ -9,10 +9,9 @@
 #include "localagent/discovery/HTTPLocalProviderProbeTransport.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/TestText.h"
@@ -45,17 +44,13 @@ const QString editSheetWorkOpenAI = QStringLiteral("e7f8a9b0-0002-4c00-8000-0000
 const QString editSheetHermes = QStringLiteral("e7f8a9b0-0003-4c00-8000-000059030001");
 const QString editSheetEntraAzure = QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002");
 
-class EditProviderKeySheetTest : public APIClientFixture
+class EditProviderKeySheetTest : public ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        fake::serveDemo(backend);
-        signInSeededDemoUser();
-        identity.user = IdentityUser{.uid = *signedIn};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        signInToTheDemo();
         manager = std::make_unique<ProviderKeyFormManager>(*accounts);
         window.resize(900, 760);
         window.show();
@@ -111,12 +106,9 @@ protected:
     }
 
     AppTheme theme;
-    FakeIdentityClient identity;
-    NotificationBus bus;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
     RecordingClipboard clipboard;
-    std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<ProviderKeyFormManager> manager;
     HTTPLocalProviderProbeTransport localTransport{transport};
     QWidget window;

@@ -11,8 +11,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/settings/RecordedSetupAnalytics.h"
@@ -39,19 +38,15 @@ namespace {
 const QString keysViewDemoAccount = QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001");
 const QString keysViewWorkAccount = QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002");
 
-class ProviderKeysViewTest : public test::APIClientFixture
+class ProviderKeysViewTest : public test::ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        fake::serveDemo(backend);
-        APIClientFixture::SetUp();
-        signInSeededDemoUser();
-        identity.user = IdentityUser{.uid = *signedIn};
-        service = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        signInToTheDemo();
         wyrleApps = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { service->invalidateAccounts(); }});
+            .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { accounts->invalidateAccounts(); }});
     }
 
     // The page's loads hold its model beyond the page: they end before the
@@ -68,7 +63,7 @@ protected:
     {
         view = std::make_unique<ProviderKeysView>(ProviderKeysViewServices{
             .model = {
-                .accounts = *service,
+                .accounts = *accounts,
                 .wyrleApps = *wyrleApps,
                 .analytics = analytics.service(),
                 .setupAnalytics = analytics.service(),
@@ -81,7 +76,7 @@ protected:
             .observeWyrles = [](const QObject *, std::function<void()>) {},
             .analytics = analytics.service(),
             .notifications = bus,
-            .status = {.accounts = *service, .localTransport = probe, .clock = clock},
+            .status = {.accounts = *accounts, .localTransport = probe, .clock = clock},
             .makeAddSheet = [this](AddProviderKeySheetArguments arguments, QWidget *parent) {
                 addArguments = std::move(arguments);
                 auto *sheet = new QDialog(parent);
@@ -124,12 +119,9 @@ protected:
     }
 
     test::AppTheme theme;
-    test::FakeIdentityClient identity;
-    NotificationBus bus;
     test::RecordedSetupAnalytics analytics{clock};
     net::HTTPTransport transport;
     HTTPLocalProviderProbeTransport probe{transport};
-    std::unique_ptr<ProviderAccountService> service;
     std::unique_ptr<WyrleConnectedAppsManager> wyrleApps;
     QList<Wyrle> wyrles;
     std::optional<AddProviderKeySheetArguments> addArguments;
@@ -225,7 +217,7 @@ TEST_F(ProviderKeysViewTest, ARowOpensItsEditSheetAndTheAddButtonTheAddSheet)
     QDialog *sheet = page.window()->findChild<QDialog *>(QStringLiteral("EditProviderKeySheet"));
     ASSERT_NE(sheet, nullptr);
     const qsizetype listed = backend.requests("GET", "/api/v1/provider-accounts").size();
-    service->invalidateAccounts();
+    accounts->invalidateAccounts();
     editComplete();
     sheet->reject();
     waitFor([&] { return !page.model().selectedAccount().has_value(); });

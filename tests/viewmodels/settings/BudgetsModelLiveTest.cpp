@@ -9,8 +9,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/UsageService.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tools/fakebackend/DemoBackend.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +21,13 @@ namespace {
 
 using test::runTask;
 
-class BudgetsModelLiveTest : public test::APIClientFixture
+class BudgetsModelLiveTest : public test::ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        fake::serveDemo(backend);
-        APIClientFixture::SetUp();
-        signInSeededDemoUser();
-        identity.user = IdentityUser{.uid = *signedIn};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        signInToTheDemo();
         usage = std::make_unique<UsageService>(*client);
         model = std::make_unique<BudgetsModel>(BudgetsModel::Dependencies{
             .listAccounts = [this](CancellationToken token) { return accounts->listAccounts(token); },
@@ -50,9 +45,6 @@ protected:
         test::pumpEvents();
     }
 
-    test::FakeIdentityClient identity;
-    NotificationBus bus;
-    std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<UsageService> usage;
     std::unique_ptr<BudgetsModel> model;
 };

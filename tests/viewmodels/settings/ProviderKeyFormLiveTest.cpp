@@ -7,8 +7,7 @@
 #include "base/notify/NotificationBus.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/provideraccounts/ProviderAccountService.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TestText.h"
@@ -25,15 +24,13 @@ using namespace quorell::test;
 
 namespace {
 
-class ProviderKeyFormLiveTest : public APIClientFixture
+class ProviderKeyFormLiveTest : public ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = *signedIn};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        makeProviderAccounts();
         manager = std::make_unique<ProviderKeyFormManager>(*accounts);
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = recorded,
@@ -63,11 +60,8 @@ protected:
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
 
-    FakeIdentityClient identity;
-    NotificationBus bus;
     RecordingAnalyticsClient recorded;
     RecordingCrashReportClient crashReports;
-    std::unique_ptr<ProviderAccountService> accounts;
     std::unique_ptr<ProviderKeyFormManager> manager;
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<ProviderKeyFormViewModel> form;

@@ -8,8 +8,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
+#include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/viewmodels/settings/RecordedSetupAnalytics.h"
 #include "tools/fakebackend/DemoBackend.h"
 
@@ -33,22 +32,18 @@ QStringList liveIdsOf(const QList<ProviderAccount> &accounts)
     return ids;
 }
 
-class ProviderKeysLiveTest : public test::APIClientFixture
+class ProviderKeysLiveTest : public test::ProviderAccountsFixture
 {
 protected:
     void SetUp() override
     {
-        fake::serveDemo(backend);
-        APIClientFixture::SetUp();
-        signInSeededDemoUser();
-        identity.user = IdentityUser{.uid = *signedIn};
-        service = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        ProviderAccountsFixture::SetUp();
+        signInToTheDemo();
         wyrleApps = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { service->invalidateAccounts(); }});
+            .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { accounts->invalidateAccounts(); }});
         model = std::make_unique<ProviderKeysViewModel>(
             ProviderKeysViewModel::Dependencies{
-                .accounts = *service,
+                .accounts = *accounts,
                 .wyrleApps = *wyrleApps,
                 .analytics = analytics.service(),
                 .setupAnalytics = analytics.service(),
@@ -76,10 +71,7 @@ protected:
         return {};
     }
 
-    test::FakeIdentityClient identity;
-    NotificationBus bus;
     test::RecordedSetupAnalytics analytics{clock};
-    std::unique_ptr<ProviderAccountService> service;
     std::unique_ptr<WyrleConnectedAppsManager> wyrleApps;
     std::unique_ptr<ProviderKeysViewModel> model;
 };
