@@ -36,7 +36,7 @@ quint64 loadShort(const char *bytes, qsizetype size)
 // The hash mixes the size and the bytes at both ends, loaded a word at a
 // time: equal keys hash alike, and two keys that hash alike only cost a
 // search. hasHighBit tells whether any byte is outside ASCII.
-quint64 latin1Hash(const char *bytes, qsizetype size, bool *hasHighBit)
+Q_ALWAYS_INLINE quint64 latin1Hash(const char *bytes, qsizetype size, bool *hasHighBit)
 {
     quint64 head = 0;
     quint64 tail = 0;
@@ -78,8 +78,8 @@ bool latin1Key(QAnyStringView key, QLatin1String *text, quint64 *hash)
 } // namespace
 
 QtMemberSearch::QtMemberSearch(const QJsonObject &object)
-    : m_small(object.size() <= smallSize ? QCborMap::fromJsonObject(object) : QCborMap())
-    , m_size(object.size())
+    : m_size(object.size())
+    , m_small(m_size <= smallSize ? QCborMap::fromJsonObject(object) : QCborMap())
 {
 }
 

@@ -28,10 +28,11 @@ public:
 private:
     static constexpr qsizetype smallSize = 8;
 
+    qsizetype m_size;
     // The object's members as Qt's map, for a small object.
     QCborMap m_small;
-    qsizetype m_size;
-    std::array<quint64, smallSize> m_foundHashes{};
+    // Read only up to m_foundCount.
+    std::array<quint64, smallSize> m_foundHashes;
     unsigned m_foundMembers = 0;
     qsizetype m_foundCount = 0;
     // Whether every member found so far was found by a key that hashes.
