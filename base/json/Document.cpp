@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 namespace quorell::json {
@@ -109,23 +108,12 @@ bool reachesQtJsonNestingLimit(const QByteArray &json)
     return false;
 }
 
-// An object or an array parsed as it stands, without the wrapper's copy; none
-// when the text is something else, is refused, or nests as deep as the
-// wrapper would refuse. The wrapped parse then decides, so every error and
-// limit reads as it always did.
-std::optional<QJsonValue> parsedUnwrappedContainer(const QByteArray &json)
+// Whether the text starts as an object or an array does, past any space.
+bool startsAsContainer(const QByteArray &json)
 {
     const auto isJsonSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const char *const first = std::find_if_not(json.cbegin(), json.cend(), isJsonSpace);
-    if (first == json.cend() || (*first != '{' && *first != '['))
-        return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || reachesQtJsonNestingLimit(json))
-        return std::nullopt;
-    if (document.isObject())
-        return document.object();
-    return document.array();
+    return first != json.cend() && (*first == '{' || *first == '[');
 }
 
 } // namespace
@@ -136,8 +124,16 @@ std::optional<QJsonValue> parsedUnwrappedContainer(const QByteArray &json)
 QJsonValue parse(const QByteArray &json)
 {
     const QByteArray text = withNegativeOverflowKeptApart(json);
-    if (std::optional<QJsonValue> container = parsedUnwrappedContainer(text))
-        return *std::move(container);
+    // An object or an array is parsed as it stands, without the wrapper's
+    // copy, unless Qt refuses it or it nests as deep as the wrapper would
+    // refuse: the wrapped parse then decides, so every error and limit reads
+    // as it always did.
+    if (startsAsContainer(text)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        if (error.error == QJsonParseError::NoError && !reachesQtJsonNestingLimit(text))
+            return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    }
     // Built in one allocation: '[' + text + ']' copies a large text twice.
     QByteArray wrapped;
     wrapped.reserve(text.size() + 2);

@@ -1,18 +1,19 @@
 #include "base/json/Reader.h"
 
 #include "base/json/Document.h"
-#include "base/json/Keys.h"
 
 namespace quorell::json {
 
 Reader::Reader(QJsonObject object, const Location &where)
     : m_object(std::move(object))
+    , m_search(m_object)
     , m_where(&where)
 {
 }
 
 Reader::Reader(const Value &object, const Location &where)
     : m_object(object.isFastElement() ? QJsonObject() : object.toObject())
+    , m_search(m_object)
     , m_where(&where)
 {
     if (object.isFastElement()) {
@@ -46,8 +47,8 @@ Value Reader::lookup(QAnyStringView key) const
     if (m_fast.isFastElement())
         return Value::member(m_members, key);
     // Read in place: the reader's object outlives every value it hands out.
-    const qsizetype index = indexOfKey(m_object, key);
-    return index < 0 ? Value() : Value(Value::QtMember{.object = &m_object, .index = index});
+    const qsizetype index = m_search.indexOf(m_object, key);
+    return index < 0 ? Value() : Value::qtMember(m_object, index);
 }
 
 std::optional<Value> Reader::objectOrParsedText(QAnyStringView key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/Codec.h"
+#include "base/json/QtMemberSearch.h"
 
 #include <optional>
 #include <type_traits>
@@ -111,9 +112,11 @@ private:
     Value lookup(QAnyStringView key) const;
     std::optional<Value> objectOrParsedText(QAnyStringView key) const;
 
-    // Qt's object, or the fast backend's in m_fast (its members indexed once
-    // for the lookups) with m_object made from it only when asked for.
+    // Qt's object (with its search), or the fast backend's in m_fast (its
+    // members indexed once for the lookups) with m_object made from it only
+    // when asked for.
     mutable QJsonObject m_object;
+    mutable detail::QtMemberSearch m_search;
     Value m_fast;
     Value::MemberIndex m_members;
     mutable bool m_objectMade = true;

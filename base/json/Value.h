@@ -41,10 +41,13 @@ public:
     using MemberIndex = QVarLengthArray<IndexedMember, 32>;
     // A member of a Qt object that outlives the value (a reader's own), read
     // in place: making Qt's value of it and ending it cost more than the read.
+    // Its type is asked once, when the member is found: every codec asks it
+    // again.
     struct QtMember
     {
         const QJsonObject *object;
         qsizetype index;
+        QJsonValue::Type type;
     };
 
     // Undefined, as an absent key gives. It holds no QJsonValue: most keys a
@@ -55,7 +58,13 @@ public:
     Value(const QJsonObject &object) : m_value(QJsonValue(object)) {}
     Value(const QJsonArray &array) : m_value(QJsonValue(array)) {}
     explicit Value(const Element &element) : m_value(element) {}
-    explicit Value(const QtMember &member) : m_value(member) {}
+    // The member at index of an object that outlives the value.
+    static Value qtMember(const QJsonObject &object, qsizetype index)
+    {
+        Value member;
+        member.m_value = QtMember{.object = &object, .index = index, .type = (object.constBegin() + index)->type()};
+        return member;
+    }
 
     bool isFastElement() const { return std::holds_alternative<Element>(m_value); }
 
@@ -64,7 +73,7 @@ public:
         if (const QJsonValue *qt = std::get_if<QJsonValue>(&m_value))
             return qt->type();
         if (const QtMember *member = std::get_if<QtMember>(&m_value))
-            return memberRef(*member).type();
+            return member->type;
         return isFastElement() ? fastType() : QJsonValue::Undefined;
     }
     bool isUndefined() const { return type() == QJsonValue::Undefined; }

@@ -10,6 +10,7 @@
 #include <QtCore/QJsonDocument>
 
 #include <array>
+#include <vector>
 
 using namespace quorell;
 
@@ -285,4 +286,58 @@ TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
     EXPECT_TRUE(r.lossyList<RecordItem>("not_list").isEmpty());
     EXPECT_TRUE(r.lossyList<RecordItem>("absent").isEmpty());
     EXPECT_THROW(r.required<QList<RecordItem>>("items"), json::JSONError) << "a strict list fails on one bad element";
+}
+
+// A reader answers every key exactly as Qt's object does, whatever it asked
+// before: small objects remember the members they found and answer other keys
+// from that, so a key asked again, keys of every string form and keys that
+// hash alike must all still read right.
+TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
+{
+    // The keys ask, in order; each is a UTF-8 literal unless marked: "L:" as
+    // Latin-1, "U:" as UTF-16.
+    struct Case
+    {
+        const char *object;
+        std::vector<const char *> keys;
+    };
+    const Case cases[] = {
+        {"{}", {"a", "U:a", "L:\xe9"}},
+        // Every member found, then absent keys and found ones again.
+        {R"({"delta":"x"})", {"delta", "tool", "status", "delta", "U:delta", "L:delta", "message_id"}},
+        {R"({"tool":"t","status":"s"})", {"delta", "tool", "status", "outcome", "status", "tool"}},
+        // Two keys of one size that share their first and last eight bytes.
+        {R"({"abcdefgh_1_ijklmnop":1})", {"abcdefgh_1_ijklmnop", "abcdefgh_2_ijklmnop", "abcdefgh_1_ijklmnop"}},
+        {R"({"abcdefgh_1_ijklmnop":1})", {"abcdefgh_2_ijklmnop", "abcdefgh_1_ijklmnop", "abcdefgh_2_ijklmnop"}},
+        // Keys beyond ASCII, found by each form, then absent ones of each form.
+        {"{\"caf\xc3\xa9\":1,\"a\":2}", {"caf\xc3\xa9", "a", "b", "U:b", "L:caf\xe9", "L:cafe", "U:caf\xc3\xa9"}},
+        {"{\"caf\xc3\xa9\":1,\"a\":2}", {"L:caf\xe9", "a", "caf\xc3\xa9", "cafe", "U:a"}},
+        {"{\"caf\xc3\xa9\":1,\"a\":2}", {"U:caf\xc3\xa9", "a", "L:b", "caf\xc3\xa9"}},
+        // A duplicate keeps its last value, as in Qt.
+        {R"({"a":1,"a":2,"b":3})", {"a", "b", "c", "a"}},
+        // Eight members and nine: the largest object searched the small way, and one past it.
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8})", {"h", "a", "d", "b", "c", "e", "f", "g", "i", "a", "h"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})", {"i", "a", "z", "e", "U:i", "L:b"}},
+        {R"({"":1,"k":2})", {"", "k", "U:", "x"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.object);
+        const QJsonObject object = QJsonDocument::fromJson(c.object).object();
+        const json::Reader r(object);
+        for (const char *asked : c.keys) {
+            SCOPED_TRACE(asked);
+            const QByteArray text(asked);
+            QAnyStringView key(text);
+            QString utf16;
+            if (text.startsWith("L:")) {
+                key = QLatin1String(text.constData() + 2);
+            } else if (text.startsWith("U:")) {
+                utf16 = QString::fromUtf8(text.sliced(2));
+                key = utf16;
+            }
+            const QJsonValue expected = object.value(key.toString());
+            EXPECT_EQ(r.contains(key), !expected.isUndefined());
+            EXPECT_EQ(r.optional<QJsonValue>(key).value_or(QJsonValue(QJsonValue::Undefined)), expected);
+        }
+    }
 }
