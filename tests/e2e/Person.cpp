@@ -541,6 +541,39 @@ testing::AssertionResult Person::reachable(QWidget *target, QPoint &at) const
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult Person::followWithPointer(const std::function<testing::AssertionResult(QPoint &)> &aim,
+    QWindow *&window, QPoint &at)
+{
+    // Moving the pointer lets the app run: a section filling in above, a
+    // list drawn again, may carry the target away from under it. A person's
+    // hand follows it until it holds still there, and only then presses.
+    constexpr int follows = 10;
+    for (int follow = 0; follow < follows; ++follow) {
+        if (auto aimed = aim(at); !aimed)
+            return aimed;
+        QTest::mouseMove(window, at);
+        QPoint now;
+        if (auto aimed = aim(now); !aimed)
+            return aimed;
+        if (now == at)
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "what was aimed at kept moving under the pointer";
+}
+
+testing::AssertionResult Person::pointAt(QWidget *target, QWindow *&window, QPoint &at)
+{
+    const QPointer<QWidget> guard(target);
+    return followWithPointer(
+        [&](QPoint &point) {
+            if (target && !guard)
+                return testing::AssertionFailure() << "what was aimed at went away under the pointer";
+            window = guard ? guard->window()->windowHandle() : nullptr;
+            return reachable(guard, point);
+        },
+        window, at);
+}
+
 testing::AssertionResult Person::click(QWidget *target)
 {
     // A person waits for a fading control to stand still.
@@ -564,10 +597,9 @@ testing::AssertionResult Person::click(QWidget *target)
             return testing::AssertionFailure() << "the control went away while it was greyed out";
     }
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    QWindow *handle = nullptr;
+    if (auto result = pointAt(target, handle, at); !result)
         return result;
-    QWindow *handle = target->window()->windowHandle();
-    QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
@@ -704,10 +736,9 @@ Person::MenuChoice Person::chooseOnceFromMenuAt(QWidget &target, QPoint at, cons
 testing::AssertionResult Person::doubleClick(QWidget *target)
 {
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    QWindow *handle = nullptr;
+    if (auto result = pointAt(target, handle, at); !result)
         return result;
-    QWindow *handle = target->window()->windowHandle();
-    QTest::mouseMove(handle, at);
     QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
@@ -716,16 +747,15 @@ testing::AssertionResult Person::doubleClick(QWidget *target)
 testing::AssertionResult Person::rightClick(QWidget *target)
 {
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    QWindow *handle = nullptr;
+    if (auto result = pointAt(target, handle, at); !result)
         return result;
-    QWindow *handle = target->window()->windowHandle();
-    QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Person::click(const SeenItem &item)
+testing::AssertionResult Person::reachable(const SeenItem &item, QPoint &at) const
 {
     const QRect seen = seenRect(item);
     if (seen.isEmpty())
@@ -735,14 +765,27 @@ testing::AssertionResult Person::click(const SeenItem &item)
         return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" lies behind the dialog "
                                            << describe(blocker).toStdString();
     }
-    const QPoint at = seen.center();
+    at = seen.center();
     QWidget *viewport = item.view->viewport();
     if (QWidget *hit = top->childAt(at); hit != viewport && !viewport->isAncestorOf(hit)) {
         return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" is covered at ("
                                            << at.x() << ", " << at.y() << ") by " << describe(hit).toStdString();
     }
-    QWindow *handle = top->windowHandle();
-    QTest::mouseMove(handle, at);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::click(const SeenItem &item)
+{
+    QPoint at;
+    QWindow *handle = nullptr;
+    const auto aim = [&](QPoint &point) {
+        if (!item)
+            return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" went away";
+        handle = item.view->window()->windowHandle();
+        return reachable(item, point);
+    };
+    if (auto result = followWithPointer(aim, handle, at); !result)
+        return result;
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();

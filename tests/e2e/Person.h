@@ -43,7 +43,8 @@ struct SeenItem
 // by the text it shows (see shownText), or an icon by the tooltip it
 // explains itself with. They press at the centre of what they see of it,
 // through the window, so Qt's own hit test picks what receives the press,
-// and only after checking that nothing lies over it there; they type into
+// and only after checking that nothing lies over it there and that it held
+// still under the pointer (the app runs while the hand moves); they type into
 // whatever has the focus. Each look at the window is saved as a named
 // picture for a person to check afterwards. The rows of item views are seen
 // the same way (SeenItem): a text seen is a widget's or a row's.
@@ -185,6 +186,13 @@ public:
 
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
+    testing::AssertionResult reachable(const SeenItem &item, QPoint &at) const;
+    // Moves the pointer to the point aim finds in window (both set by aim),
+    // and after it while the app moves it: where a press now reaches it.
+    testing::AssertionResult followWithPointer(const std::function<testing::AssertionResult(QPoint &)> &aim,
+        QWindow *&window, QPoint &at);
+    // The same for a widget, at the centre of what is seen of it.
+    testing::AssertionResult pointAt(QWidget *target, QWindow *&window, QPoint &at);
     // One turn of the wheel by delta (in eighths of a degree) over the widget.
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
     // Presses the control at at and chooses item from the menu it opens.
