@@ -187,16 +187,17 @@ public:
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
     testing::AssertionResult reachable(const SeenItem &item, QPoint &at) const;
-    // Moves the pointer to the point aim finds in window (both set by aim),
-    // and after it while the app moves it: where a press now reaches it.
-    testing::AssertionResult followWithPointer(const std::function<testing::AssertionResult(QPoint &)> &aim,
-        QWindow *&window, QPoint &at);
-    // The same for a widget, at the centre of what is seen of it.
-    testing::AssertionResult pointAt(QWidget *target, QWindow *&window, QPoint &at);
+    // Where in which window a press reaches the target now, or why it cannot.
+    using Aim = std::function<testing::AssertionResult(QWindow *&window, QPoint &at)>;
+    // The centre of what is seen of the widget.
+    Aim aimAt(QWidget *target) const;
+    // Moves the pointer to where aim finds the target, and after it while the
+    // app moves it away: where a press reaches it now.
+    testing::AssertionResult pointAt(const Aim &aim, QWindow *&window, QPoint &at);
     // One turn of the wheel by delta (in eighths of a degree) over the widget.
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
-    // Presses the control at at and chooses item from the menu it opens.
-    testing::AssertionResult chooseFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
+    // Presses the control aim finds and chooses item from the menu it opens.
+    testing::AssertionResult chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item);
     // One opening of the menu: what became of the item, and whether the menu
     // answered at all.
     struct MenuChoice
@@ -204,7 +205,7 @@ private:
         enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
         testing::AssertionResult result = testing::AssertionSuccess();
     };
-    MenuChoice chooseOnceFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
+    MenuChoice chooseOnceFromMenuAt(const Aim &aim, const QString &button, const QString &item);
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
