@@ -786,11 +786,17 @@ testing::AssertionResult Person::reachable(const SeenItem &item, QPoint &at) con
 
 testing::AssertionResult Person::click(const SeenItem &item)
 {
+    return clickRow([&] { return item; }, item.text);
+}
+
+testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find, const QString &text)
+{
     QPoint at;
     QWindow *handle = nullptr;
     const auto aim = [&](QWindow *&window, QPoint &point) {
+        const SeenItem item = find();
         if (!item)
-            return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" went away";
+            return testing::AssertionFailure() << "the row \"" << text.toStdString() << "\" went away";
         window = item.view->window()->windowHandle();
         return reachable(item, point);
     };
@@ -820,7 +826,9 @@ testing::AssertionResult Person::click(const QString &text)
         !seen)
         return seen;
     if (row && seenWithText(text).isEmpty())
-        return click(row);
+        // The list may be filled again meanwhile: the person finds the row
+        // by what it reads each time they look.
+        return clickRow([&] { return seenItem(text); }, text);
     QWidget *target = waitToSee(text);
     if (!target)
         return testing::AssertionFailure() << "\"" << text.toStdString() << "\" is not seen";
