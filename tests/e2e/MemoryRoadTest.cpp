@@ -78,8 +78,14 @@ TEST_P(MemoryRoad, APersonChangesWhatEveryAgentOfTheirWyrleKnows)
     person.type(QStringLiteral("Keep answers short; Fridays are for planning."));
     person.look(QStringLiteral("instructions-edited"));
     ASSERT_TRUE(person.click(QStringLiteral("Save")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Keep answers short; Fridays are for planning.")));
-    EXPECT_FALSE(person.seesText(QStringLiteral("Cancel"))) << "the editor closed";
+    // The field shows the new text too: the person waits for the editor to
+    // close on it, which it does once the save went through.
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return !person.seesText(QStringLiteral("Cancel"))
+                && person.seesText(QStringLiteral("Keep answers short; Fridays are for planning."));
+        },
+        QStringLiteral("the editor closed on the new text")));
     const QList<fake::Request> saves = app.backend().requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(saves.last().body).object(),

@@ -79,6 +79,15 @@ void settle()
     runMainLoopFor(20ms);
 }
 
+// What the window paints next: the layouts it still has to apply (rows just
+// placed, a scroll bar that came and narrowed the page) laid out, as they
+// are before any frame a person sees. One layout may ask for another.
+void layOutPending()
+{
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 } // namespace
 
 Person::Person(QWidget &window, QString shotsFolder)
@@ -477,7 +486,10 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
     // Under a slow tool (valgrind) every wait may take that many times longer.
     static const int slowdown = std::max(1, qEnvironmentVariableIntValue("QUORELL_E2E_SLOWDOWN"));
     QDeadlineTimer timer(deadline * slowdown);
-    while (!condition()) {
+    for (;;) {
+        layOutPending();
+        if (condition())
+            break;
         if (timer.hasExpired()) {
             look(QStringLiteral("failed-waiting"));
             return testing::AssertionFailure() << "not within " << deadline.count() << " ms: " << what.toStdString()
@@ -541,6 +553,37 @@ testing::AssertionResult Person::reachable(QWidget *target, QPoint &at) const
     return testing::AssertionSuccess();
 }
 
+Person::Aim Person::aimAt(QWidget *target) const
+{
+    return [this, guard = QPointer<QWidget>(target), wasSet = target != nullptr](QWindow *&window, QPoint &at) {
+        if (wasSet && !guard)
+            return testing::AssertionFailure() << "what was aimed at went away under the pointer";
+        window = guard ? guard->window()->windowHandle() : nullptr;
+        return reachable(guard, at);
+    };
+}
+
+testing::AssertionResult Person::pointAt(const Aim &aim, QWindow *&window, QPoint &at)
+{
+    // Moving the pointer lets the app run: a section filling in above, a
+    // list drawn again, may carry the target away from under it. A person's
+    // hand follows it until it holds still there, and only then presses.
+    constexpr int follows = 10;
+    for (int follow = 0; follow < follows; ++follow) {
+        layOutPending();
+        if (auto aimed = aim(window, at); !aimed)
+            return aimed;
+        QTest::mouseMove(window, at);
+        layOutPending();
+        QPoint now;
+        if (auto aimed = aim(window, now); !aimed)
+            return aimed;
+        if (now == at)
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "what was aimed at kept moving under the pointer";
+}
+
 testing::AssertionResult Person::click(QWidget *target)
 {
     // A person waits for a fading control to stand still.
@@ -564,10 +607,9 @@ testing::AssertionResult Person::click(QWidget *target)
             return testing::AssertionFailure() << "the control went away while it was greyed out";
     }
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    QWindow *handle = nullptr;
+    if (auto result = pointAt(aimAt(target), handle, at); !result)
         return result;
-    QWindow *handle = target->window()->windowHandle();
-    QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
@@ -624,31 +666,30 @@ testing::AssertionResult Person::choose(const QString &button, const QString &it
     const MenuBarTitle title = menuBarTitle(*m_window, button);
     if (!title.bar)
         return choose(waitToSee(button).data(), item);
-    QPoint at;
-    if (auto result = reachable(title.bar, at); !result)
-        return result;
-    at = title.bar->mapTo(m_window, title.bar->actionGeometry(title.action).center());
-    if (!seenRect(*title.bar).contains(at))
-        return testing::AssertionFailure() << "the menu bar's \"" << button.toStdString() << "\" is not seen";
-    return chooseFromMenuAt(*title.bar, at, button, item);
+    const auto aim = [&](QWindow *&window, QPoint &at) {
+        window = m_window->windowHandle();
+        if (auto result = reachable(title.bar, at); !result)
+            return result;
+        at = title.bar->mapTo(m_window, title.bar->actionGeometry(title.action).center());
+        if (!seenRect(*title.bar).contains(at))
+            return testing::AssertionFailure() << "the menu bar's \"" << button.toStdString() << "\" is not seen";
+        return testing::AssertionSuccess();
+    };
+    return chooseFromMenuAt(aim, button, item);
 }
 
 testing::AssertionResult Person::choose(QWidget *button, const QString &item)
 {
-    QPoint at;
-    if (auto result = reachable(button, at); !result)
-        return result;
-    return chooseFromMenuAt(*button, at, describe(button), item);
+    return chooseFromMenuAt(aimAt(button), describe(button), item);
 }
 
-testing::AssertionResult Person::chooseFromMenuAt(QWidget &target, QPoint at, const QString &button,
-    const QString &item)
+testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item)
 {
     // A menu filled from what is still loading may lack the item at first: a
     // person closes it and looks again a moment later.
     constexpr int looks = 3;
     for (int look = 1;; ++look) {
-        const MenuChoice choice = chooseOnceFromMenuAt(target, at, button, item);
+        const MenuChoice choice = chooseOnceFromMenuAt(aim, button, item);
         if (!choice.result)
             return choice.result;
         switch (choice.choice) {
@@ -665,8 +706,7 @@ testing::AssertionResult Person::chooseFromMenuAt(QWidget &target, QPoint at, co
     }
 }
 
-Person::MenuChoice Person::chooseOnceFromMenuAt(QWidget &target, QPoint at, const QString &button,
-    const QString &item)
+Person::MenuChoice Person::chooseOnceFromMenuAt(const Aim &aim, const QString &button, const QString &item)
 {
     // The menu may run its own loop inside the press: the choice is made from
     // a timer, which runs in that loop as in ours.
@@ -691,8 +731,10 @@ Person::MenuChoice Person::chooseOnceFromMenuAt(QWidget &target, QPoint at, cons
         }
     });
     watch.start(20);
-    QWindow *handle = target.window()->windowHandle();
-    QTest::mouseMove(handle, at);
+    QWindow *handle = nullptr;
+    QPoint at;
+    if (made.result = pointAt(aim, handle, at); !made.result)
+        return made;
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     made.result = waitUntil([&] { return made.choice != MenuChoice::Choice::waiting; },
         QStringLiteral("the menu of ") + button, 4s);
@@ -704,10 +746,9 @@ Person::MenuChoice Person::chooseOnceFromMenuAt(QWidget &target, QPoint at, cons
 testing::AssertionResult Person::doubleClick(QWidget *target)
 {
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    QWindow *handle = nullptr;
+    if (auto result = pointAt(aimAt(target), handle, at); !result)
         return result;
-    QWindow *handle = target->window()->windowHandle();
-    QTest::mouseMove(handle, at);
     QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
@@ -716,16 +757,15 @@ testing::AssertionResult Person::doubleClick(QWidget *target)
 testing::AssertionResult Person::rightClick(QWidget *target)
 {
     QPoint at;
-    if (auto result = reachable(target, at); !result)
+    QWindow *handle = nullptr;
+    if (auto result = pointAt(aimAt(target), handle, at); !result)
         return result;
-    QWindow *handle = target->window()->windowHandle();
-    QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Person::click(const SeenItem &item)
+testing::AssertionResult Person::reachable(const SeenItem &item, QPoint &at) const
 {
     const QRect seen = seenRect(item);
     if (seen.isEmpty())
@@ -735,14 +775,33 @@ testing::AssertionResult Person::click(const SeenItem &item)
         return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" lies behind the dialog "
                                            << describe(blocker).toStdString();
     }
-    const QPoint at = seen.center();
+    at = seen.center();
     QWidget *viewport = item.view->viewport();
     if (QWidget *hit = top->childAt(at); hit != viewport && !viewport->isAncestorOf(hit)) {
         return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" is covered at ("
                                            << at.x() << ", " << at.y() << ") by " << describe(hit).toStdString();
     }
-    QWindow *handle = top->windowHandle();
-    QTest::mouseMove(handle, at);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::click(const SeenItem &item)
+{
+    return clickRow([&] { return item; }, item.text);
+}
+
+testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find, const QString &text)
+{
+    QPoint at;
+    QWindow *handle = nullptr;
+    const auto aim = [&](QWindow *&window, QPoint &point) {
+        const SeenItem item = find();
+        if (!item)
+            return testing::AssertionFailure() << "the row \"" << text.toStdString() << "\" went away";
+        window = item.view->window()->windowHandle();
+        return reachable(item, point);
+    };
+    if (auto result = pointAt(aim, handle, at); !result)
+        return result;
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
@@ -767,7 +826,9 @@ testing::AssertionResult Person::click(const QString &text)
         !seen)
         return seen;
     if (row && seenWithText(text).isEmpty())
-        return click(row);
+        // The list may be filled again meanwhile: the person finds the row
+        // by what it reads each time they look.
+        return clickRow([&] { return seenItem(text); }, text);
     QWidget *target = waitToSee(text);
     if (!target)
         return testing::AssertionFailure() << "\"" << text.toStdString() << "\" is not seen";
@@ -846,6 +907,7 @@ testing::AssertionResult Person::scrollUntil(QWidget *over, int direction, const
             values.append(area ? area->verticalScrollBar()->value() : -1);
         return values;
     };
+    layOutPending();
     for (int turn = 0; turn < 200 && !condition(); ++turn) {
         const QList<int> before = positions();
         if (auto result = scroll(over, direction); !result)

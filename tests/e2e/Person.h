@@ -43,7 +43,8 @@ struct SeenItem
 // by the text it shows (see shownText), or an icon by the tooltip it
 // explains itself with. They press at the centre of what they see of it,
 // through the window, so Qt's own hit test picks what receives the press,
-// and only after checking that nothing lies over it there; they type into
+// and only after checking that nothing lies over it there and that it held
+// still under the pointer (the app runs while the hand moves); they type into
 // whatever has the focus. Each look at the window is saved as a named
 // picture for a person to check afterwards. The rows of item views are seen
 // the same way (SeenItem): a text seen is a widget's or a row's.
@@ -185,10 +186,20 @@ public:
 
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
+    testing::AssertionResult reachable(const SeenItem &item, QPoint &at) const;
+    // Where in which window a press reaches the target now, or why it cannot.
+    using Aim = std::function<testing::AssertionResult(QWindow *&window, QPoint &at)>;
+    // The centre of what is seen of the widget.
+    Aim aimAt(QWidget *target) const;
+    // Moves the pointer to where aim finds the target, and after it while the
+    // app moves it away: where a press reaches it now.
+    testing::AssertionResult pointAt(const Aim &aim, QWindow *&window, QPoint &at);
+    // Clicks the row find gives, found again each time the person looks.
+    testing::AssertionResult clickRow(const std::function<SeenItem()> &find, const QString &text);
     // One turn of the wheel by delta (in eighths of a degree) over the widget.
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
-    // Presses the control at at and chooses item from the menu it opens.
-    testing::AssertionResult chooseFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
+    // Presses the control aim finds and chooses item from the menu it opens.
+    testing::AssertionResult chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item);
     // One opening of the menu: what became of the item, and whether the menu
     // answered at all.
     struct MenuChoice
@@ -196,7 +207,7 @@ private:
         enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
         testing::AssertionResult result = testing::AssertionSuccess();
     };
-    MenuChoice chooseOnceFromMenuAt(QWidget &target, QPoint at, const QString &button, const QString &item);
+    MenuChoice chooseOnceFromMenuAt(const Aim &aim, const QString &button, const QString &item);
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;

@@ -99,8 +99,10 @@ testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app)
 
 QPointer<QWidget> openWeeklyPlanning(Person &person)
 {
-    if (!person.click(QStringLiteral("Weekly planning")))
+    if (auto clicked = person.click(QStringLiteral("Weekly planning")); !clicked) {
+        ADD_FAILURE() << clicked.message();
         return nullptr;
+    }
     return person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
 }
 

@@ -74,7 +74,8 @@ TEST_P(UsageSettingsRoad, UsageShowsAndALimitIsSavedAgainstIt)
     const QList<fake::Request> saves = app.backend().requests("POST", "/api/v1/budgets");
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves.first().body, QByteArrayLiteral(R"({"provider":"openai","amount_usd":50,"hard_cap":false})"));
-    ASSERT_TRUE(usageRoadScrollTo(person, QStringLiteral("budget-section:openai")));
+    // The budgets load again after the save, and the page stays where the
+    // person was: the limit shows where they set it, without scrolling.
     ASSERT_TRUE(person.waitToSee(QStringLiteral("$50")));
     EXPECT_TRUE(person.seesText(QStringLiteral("$0.01"))) << "what OpenAI's usage has used of it";
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Advisory budget:")));

@@ -53,6 +53,7 @@ BudgetSections::BudgetSections(BudgetsModel &model, QWidget *parent)
     m_column->setSpacing(SettingsForm::sectionSpacing);
     connect(&m_model, &BudgetsModel::changed, this, [this](BudgetsModel::Field field) {
         using enum BudgetsModel::Field;
+        m_loadedOnce = m_loadedOnce || (field == loading && !m_model.loading());
         if (field == editAmount || field == editHardCap)
             syncEditor();
         else if (field != saving)
@@ -73,7 +74,10 @@ void BudgetSections::rebuild()
     m_amount = nullptr;
     m_hardCap = nullptr;
 
-    if (m_model.loading()) {
+    // A reload (after a save, on coming back to the tab) leaves the sections
+    // where they are: a busy section in their stead would shrink the page
+    // and throw the person back to its top, away from what they just saved.
+    if (m_model.loading() && !m_loadedOnce) {
         auto *section = new SettingsFormSection({}, {}, this);
         section->setObjectName(QStringLiteral("budget-loading"));
         section->addRow(new SmallSpinner(section));

@@ -11,10 +11,10 @@ namespace quorell {
 class BudgetsModel;
 
 // The Budgets tab's sections over a BudgetsModel: a busy section while it
-// loads, then one section per provider ("budget-section:<id>") with its
-// usage, its limit and the inline editor, or a line asking for an AI
-// connection. It keeps no state: what it shows and edits is the model's. A
-// part of a SettingsForm.
+// first loads, then one section per provider ("budget-section:<id>") with
+// its usage, its limit and the inline editor, or a line asking for an AI
+// connection; a reload keeps them in place until it answers. What it shows
+// and edits is the model's. A part of a SettingsForm.
 class BudgetSections final : public QWidget
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ private:
     BudgetsModel &m_model;
     QVBoxLayout *m_column;
     QList<QWidget *> m_sections;
+    // A load has answered: later loads keep the sections shown.
+    bool m_loadedOnce = false;
     // The open editor's fields, none while no provider is edited.
     QLineEdit *m_amount = nullptr;
     QCheckBox *m_hardCap = nullptr;

@@ -1,7 +1,8 @@
 // The usage pane drawn offscreen in the app's palette: opened for budgets it
 // loads the budgets at once and reports the usage once; the Usage tab's
 // states; the budget editor typed in and saved through its window, its field
-// kept in step with the model without saving, and the sections' images.
+// kept in step with the model without saving, a save's reload run over the
+// sections shown, and the sections' images.
 
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/WorkspaceTab.h"
@@ -225,4 +226,39 @@ TEST_F(UsageSettingsViewTest, TheEditorIsTypedInAndSavedAndFollowsTheModelWithou
     clickThroughWindow(*save);
     ASSERT_TRUE(pumpUntil([&] { return saves.calls.size() == 1; }));
     EXPECT_EQ(saves.calls.last().args, u8(R"({"provider":"openai","amount_usd":42.5,"hard_cap":false})"));
+}
+
+TEST_F(UsageSettingsViewTest, ASavedLimitReloadsTheBudgetsInPlaceOfWhatWasShown)
+{
+    open(WorkspaceTabType::budget());
+    answerBudgets();
+    QAbstractButton *edit = shownButton(u8("Edit Budget"));
+    ASSERT_TRUE(edit);
+    clickThroughWindow(*edit);
+    pumpEvents();
+    view->model().budgets().setEditAmount(u8("120"));
+    QAbstractButton *save = shownButton(u8("Save"));
+    ASSERT_TRUE(save);
+    clickThroughWindow(*save);
+    ASSERT_TRUE(pumpUntil([&] { return saves.calls.size() == 1; }));
+    BudgetResponse saved;
+    saved.provider = u8("openai");
+    saved.amountUsd = 120;
+    saves.calls.last().reply.finish(saved);
+    ASSERT_TRUE(pumpUntil([&] { return accounts.calls.size() == 2; }));
+    pumpEvents();
+
+    // The reload runs over the sections shown: a busy section in their stead
+    // would shrink the page and scroll the person back to its top.
+    ASSERT_TRUE(view->model().budgets().loading());
+    const auto shownNamed = [&](const QString &name) {
+        const QWidget *widget = view->findChild<QWidget *>(name);
+        return widget && widget->isVisibleTo(view);
+    };
+    EXPECT_FALSE(shownNamed(u8("budget-loading")));
+    EXPECT_TRUE(shownNamed(u8("budget-section:openai")));
+    EXPECT_TRUE(shownTexts().contains(u8("$100")));
+    answerBudgets();
+    EXPECT_TRUE(shownNamed(u8("budget-section:openai")));
+    EXPECT_FALSE(shownNamed(u8("budget-amount:openai"))) << "the editor closed with the save";
 }
