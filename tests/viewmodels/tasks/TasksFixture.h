@@ -39,6 +39,13 @@ inline TaskItem sampleTask(const QString &id, std::optional<QString> title = std
     return task;
 }
 
+// How a held list load or gather is named: the scope's wyrle ("me" for the
+// person's own tasks) and the account it runs for.
+inline QString tasksLoadKey(const TasksViewModel::Scope &scope, const QString &account)
+{
+    return scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account;
+}
+
 inline QStringList taskIds(const QList<TaskItem> &tasks)
 {
     QStringList ids;
@@ -68,13 +75,11 @@ protected:
         return {
             .loadTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return loads.take(scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account,
-                        std::move(token));
+                    return loads.take(tasksLoadKey(scope, account), std::move(token));
                 },
             .gatherTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return gathers.take(scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account,
-                        std::move(token));
+                    return gathers.take(tasksLoadKey(scope, account), std::move(token));
                 },
             .putPin =
                 [this](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {

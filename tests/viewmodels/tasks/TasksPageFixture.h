@@ -51,13 +51,11 @@ protected:
         TasksViewModel::Dependencies tasks{
             .loadTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return loads.take(scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account,
-                        std::move(token));
+                    return loads.take(tasksLoadKey(scope, account), std::move(token));
                 },
             .gatherTasks =
                 [this](TasksViewModel::Scope scope, QString account, CancellationToken token) {
-                    return gathers.take(scope.wyrleId().value_or(QStringLiteral("me")) + u' ' + account,
-                        std::move(token));
+                    return gathers.take(tasksLoadKey(scope, account), std::move(token));
                 },
             .putReminder =
                 [this](QString taskId, TaskReminderRequest reminder, QString, CancellationToken token) {
