@@ -1,6 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonObject>
@@ -25,18 +26,6 @@ class TaskBoardRoad : public testing::TestWithParam<QSize>
 const QByteArray boardRoadLaunchDate = "/api/v1/tasks/7d1e0c3a-0102-4b00-9000-620100000002";
 const QByteArray boardRoadOnboarding = "/api/v1/tasks/7d1e0c3a-0103-4b00-9000-620100000003";
 const QByteArray boardRoadLaunchNotes = "/api/v1/tasks/7d1e0c3a-0003-4b00-9000-000000000003";
-
-// The sidebar's "Tasks": the one seen furthest left (the overview has a
-// "Tasks" heading too).
-QWidget *boardRoadSidebarTasks(const Person &person)
-{
-    QWidget *leftmost = nullptr;
-    for (QWidget *widget : person.seenWithText(QStringLiteral("Tasks"))) {
-        if (!leftmost || widget->mapTo(widget->window(), QPoint()).x() < leftmost->mapTo(leftmost->window(), QPoint()).x())
-            leftmost = widget;
-    }
-    return leftmost;
-}
 
 // The card a task's title stands on, seen in the column with that id, or none.
 QWidget *boardRoadCardIn(const Person &person, const QString &title, const QString &columnId)
@@ -149,16 +138,8 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(switchToStudio(person));
-
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("open tasks")));
-    ASSERT_TRUE(person.click(boardRoadSidebarTasks(person)));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort: Due date"), 10s));
-    QAbstractButton *board = nullptr;
-    for (QWidget *widget : person.seenNamed(QStringLiteral("Board"))) {
-        if (widget->objectName() == QStringLiteral("tasks-layout-board"))
-            board = qobject_cast<QAbstractButton *>(widget);
-    }
+    ASSERT_TRUE(openStudioTasks(person));
+    QAbstractButton *board = tasksLayoutButton(person, QStringLiteral("tasks-layout-board"));
     ASSERT_TRUE(board);
     ASSERT_TRUE(person.click(board));
     ASSERT_TRUE(person.waitUntil(

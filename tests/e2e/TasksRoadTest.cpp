@@ -2,6 +2,7 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QJsonArray>
@@ -21,29 +22,6 @@ using namespace std::chrono_literals;
 class TasksRoad : public testing::TestWithParam<QSize>
 {
 };
-
-// The page's control a person finds by its accessible name, inside the page.
-QAbstractButton *tasksRoadButton(const Person &person, const QString &objectName)
-{
-    for (QWidget *widget : person.seenNamed(objectName == QStringLiteral("tasks-layout-board") ? QStringLiteral("Board")
-                                                                                                 : QStringLiteral("List"))) {
-        if (widget->objectName() == objectName)
-            return qobject_cast<QAbstractButton *>(widget);
-    }
-    return nullptr;
-}
-
-// The sidebar's "Tasks": the one seen furthest left (the overview has a
-// "Tasks" heading too).
-QWidget *tasksRoadSidebarItem(const Person &person)
-{
-    QWidget *leftmost = nullptr;
-    for (QWidget *widget : person.seenWithText(QStringLiteral("Tasks"))) {
-        if (!leftmost || widget->mapTo(widget->window(), QPoint()).x() < leftmost->mapTo(leftmost->window(), QPoint()).x())
-            leftmost = widget;
-    }
-    return leftmost;
-}
 
 // A control of the row around inner whose object name starts with prefix:
 // the row's tick ("task-tick:") beside the title a person reads.
@@ -121,25 +99,6 @@ testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QStrin
     return shown;
 }
 
-// Opens the Studio's tasks from the sidebar, once the workspace is up.
-testing::AssertionResult tasksRoadOpenStudioTasks(Person &person)
-{
-    if (auto switched = switchToStudio(person); !switched)
-        return switched;
-    if (!person.waitToSeeContaining(QStringLiteral(" open tasks")))
-        return testing::AssertionFailure() << "the Studio's overview never showed";
-    if (auto clicked = person.click(tasksRoadSidebarItem(person)); !clicked)
-        return clicked;
-    if (!person.waitToSee(QStringLiteral("Sort: Due date"), 10s))
-        return testing::AssertionFailure() << "the tasks page never showed";
-    // The sections above the tasks fill in as their checks come back, and
-    // each moves the rows: a person waits for the page to settle before
-    // clicking in it. The connected apps' mentions come back last.
-    if (!person.waitToSee(QStringLiteral("Mentions in GitHub"), 10s))
-        return testing::AssertionFailure() << "the tasks page never settled";
-    return testing::AssertionSuccess();
-}
-
 // A person opens their wyrle's tasks, switches to the board and back
 // through the page's switch, and sorts through the sort menu.
 TEST_P(TasksRoad, APersonOpensTheirWyrlesTasksAndShapesTheList)
@@ -148,16 +107,16 @@ TEST_P(TasksRoad, APersonOpensTheirWyrlesTasksAndShapesTheList)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
+    ASSERT_TRUE(openStudioTasks(person));
     EXPECT_TRUE(person.seesText(QStringLiteral("Refresh")));
     person.look(QStringLiteral("tasks"));
 
-    QAbstractButton *board = tasksRoadButton(person, QStringLiteral("tasks-layout-board"));
+    QAbstractButton *board = tasksLayoutButton(person, QStringLiteral("tasks-layout-board"));
     ASSERT_TRUE(board);
     ASSERT_TRUE(person.click(board));
     ASSERT_TRUE(person.waitUntil([&] { return board->isChecked(); }, QStringLiteral("the board chosen")));
     person.look(QStringLiteral("board"));
-    QAbstractButton *list = tasksRoadButton(person, QStringLiteral("tasks-layout-list"));
+    QAbstractButton *list = tasksLayoutButton(person, QStringLiteral("tasks-layout-list"));
     ASSERT_TRUE(list);
     ASSERT_TRUE(person.click(list));
     ASSERT_TRUE(person.waitUntil([&] { return list->isChecked() && !board->isChecked(); },
@@ -177,7 +136,7 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
+    ASSERT_TRUE(openStudioTasks(person));
     const QString studio = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
 
     // The new-task line, Return.
@@ -279,7 +238,7 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    ASSERT_TRUE(tasksRoadOpenStudioTasks(person));
+    ASSERT_TRUE(openStudioTasks(person));
 
     // A task from Slack is the one whose title renames it.
     // Under load the list may be drawn again under the click, which then

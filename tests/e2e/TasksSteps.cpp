@@ -1,0 +1,51 @@
+#include "tests/e2e/TasksSteps.h"
+
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+
+#include <QtWidgets/QAbstractButton>
+
+namespace quorell::e2e {
+
+using namespace std::chrono_literals;
+
+QWidget *sidebarTasksItem(const Person &person)
+{
+    QWidget *leftmost = nullptr;
+    for (QWidget *widget : person.seenWithText(QStringLiteral("Tasks"))) {
+        if (!leftmost || widget->mapTo(widget->window(), QPoint()).x() < leftmost->mapTo(leftmost->window(), QPoint()).x())
+            leftmost = widget;
+    }
+    return leftmost;
+}
+
+QAbstractButton *tasksLayoutButton(const Person &person, const QString &objectName)
+{
+    const QString reads =
+        objectName == QStringLiteral("tasks-layout-board") ? QStringLiteral("Board") : QStringLiteral("List");
+    for (QWidget *widget : person.seenNamed(reads)) {
+        if (widget->objectName() == objectName)
+            return qobject_cast<QAbstractButton *>(widget);
+    }
+    return nullptr;
+}
+
+testing::AssertionResult openStudioTasks(Person &person)
+{
+    if (auto switched = switchToStudio(person); !switched)
+        return switched;
+    if (!person.waitToSeeContaining(QStringLiteral(" open tasks")))
+        return testing::AssertionFailure() << "the Studio's overview never showed";
+    if (auto clicked = person.click(sidebarTasksItem(person)); !clicked)
+        return clicked;
+    if (!person.waitToSee(QStringLiteral("Sort: Due date"), 10s))
+        return testing::AssertionFailure() << "the tasks page never showed";
+    // The sections above the tasks fill in as their checks come back, and
+    // each moves the rows: a person waits for the page to settle before
+    // clicking in it. The connected apps' mentions come back last.
+    if (!person.waitToSee(QStringLiteral("Mentions in GitHub"), 10s))
+        return testing::AssertionFailure() << "the tasks page never settled";
+    return testing::AssertionSuccess();
+}
+
+} // namespace quorell::e2e
