@@ -61,13 +61,7 @@ QList<TaskMenuItem> taskCardAccessibleActions(const TaskMenuActions &actions)
 {
     QList<TaskMenuItem> items{
         TaskMenuItem{.kind = TaskMenuItem::Kind::button, .title = QStringLiteral("Details"), .action = actions.onDetails}};
-    items.append(taskPinItems(TaskPinActions{.task = actions.task,
-        .pinClassification = actions.pinClassification,
-        .onPin = actions.onPin,
-        .onUnpin = actions.onUnpin,
-        .onReview = actions.onReview}));
-    for (const BoardColumn &column : actions.moveTargets)
-        items.append(taskMoveItem(column, actions.onMove));
+    items.append(taskPinAndMoveItems(actions));
     if (actions.task.threadIsAnothers != true) {
         items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::button,
             .title = actions.handoff ? QStringLiteral("Open thread") : QStringLiteral("Talk it through"),

@@ -75,12 +75,20 @@ QList<TaskMenuItem> taskPinItems(const TaskPinActions &actions)
         taskMenuButton(QStringLiteral("Pin for this week"), pin(TaskPinPeriod::week))};
 }
 
-TaskMenuItem taskMoveItem(const BoardColumn &column, const std::function<void(BoardColumn)> &onMove)
+QList<TaskMenuItem> taskPinAndMoveItems(const TaskMenuActions &actions)
 {
-    return taskMenuButton(QStringLiteral("Move to ") + column.title(), [onMove, column] {
-        if (onMove)
-            onMove(column);
-    });
+    QList<TaskMenuItem> items = taskPinItems(TaskPinActions{.task = actions.task,
+        .pinClassification = actions.pinClassification,
+        .onPin = actions.onPin,
+        .onUnpin = actions.onUnpin,
+        .onReview = actions.onReview});
+    for (const BoardColumn &column : actions.moveTargets) {
+        items.append(taskMenuButton(QStringLiteral("Move to ") + column.title(), [onMove = actions.onMove, column] {
+            if (onMove)
+                onMove(column);
+        }));
+    }
+    return items;
 }
 
 QList<TaskMenuItem> taskMenuItems(const TaskMenuActions &actions)
@@ -91,13 +99,7 @@ QList<TaskMenuItem> taskMenuItems(const TaskMenuActions &actions)
         items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::changeLead, .title = QStringLiteral("Change Lead Agent…")});
     items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::divider});
     items.append(taskMenuButton(QStringLiteral("Details…"), actions.onDetails));
-    items.append(taskPinItems(TaskPinActions{.task = actions.task,
-        .pinClassification = actions.pinClassification,
-        .onPin = actions.onPin,
-        .onUnpin = actions.onUnpin,
-        .onReview = actions.onReview}));
-    for (const BoardColumn &column : actions.moveTargets)
-        items.append(taskMoveItem(column, actions.onMove));
+    items.append(taskPinAndMoveItems(actions));
     if (const std::optional<TaskSourceLink> link = actions.task.payload.sourceLink(); link && taskMenuOpensUrl(link->url))
         items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::link, .title = QStringLiteral("Open in ") + link->appName, .url = link->url});
     return items;

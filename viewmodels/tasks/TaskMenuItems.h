@@ -67,8 +67,9 @@ struct TaskMenuItem
 };
 
 QList<TaskMenuItem> taskPinItems(const TaskPinActions &actions);
-// "Move to " and the column's title.
-TaskMenuItem taskMoveItem(const BoardColumn &column, const std::function<void(BoardColumn)> &onMove);
+// The pin items, then "Move to " and the column's title for each column
+// the task can move to.
+QList<TaskMenuItem> taskPinAndMoveItems(const TaskMenuActions &actions);
 QList<TaskMenuItem> taskMenuItems(const TaskMenuActions &actions);
 
 } // namespace quorell
