@@ -56,6 +56,8 @@ public:
 
 // Whether error is the API client's HTTP failure with status.
 bool isHTTPStatus(const std::exception_ptr &error, int status);
+// Whether error is the API client's refusal to send for want of a signed-in user's token.
+bool isNoAuthToken(const std::exception_ptr &error);
 
 // The server's own words of an HTTP failure, fit to show a person: none for
 // any other error, an empty message, or one that is a raw JSON body.

@@ -19,18 +19,6 @@ QString workspaceMCPLoadFailedText(const std::exception_ptr &failure)
     return QStringLiteral("Failed to load workspace MCP tokens: ") + errorMessage(failure);
 }
 
-// Nobody, or another user than the one the screen was loaded for, is signed in.
-bool isWorkspaceMCPSignedOut(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError &error) {
-        return error.caseAs<apierror::NoAuthToken>() != nullptr;
-    } catch (...) {
-        return false;
-    }
-}
-
 bool listsWorkspaceMCPToken(const QList<WorkspaceMCPTokenMetadata> &tokens, const QString &id)
 {
     return std::any_of(tokens.cbegin(), tokens.cend(), [&id](const WorkspaceMCPTokenMetadata &t) { return t.id == id; });
@@ -65,7 +53,8 @@ QCoro::Task<void> WorkspaceMCPManagementViewModel::load()
     bool reset = false;
     if (tokensGeneration == m_tokensGeneration) {
         const std::exception_ptr failure = tokens.failure ? tokens.failure : wyrles.failure;
-        if (failure && isWorkspaceMCPSignedOut(failure)) {
+        // Nobody, or another user than the one the screen was loaded for, is signed in.
+        if (failure && isNoAuthToken(failure)) {
             resetAfterSignOut();
             reset = true;
         }

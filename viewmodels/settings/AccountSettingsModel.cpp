@@ -18,16 +18,6 @@ std::optional<QString> accountUserIdOf(const std::optional<User> &user)
     return user ? std::optional<QString>(user->id) : std::nullopt;
 }
 
-bool accountIsNoAuthToken(const std::exception_ptr &error)
-{
-    return readError<bool>(
-        error, [](const Error &e) {
-            const auto *api = dynamic_cast<const APIError *>(&e);
-            return api && api->caseAs<apierror::NoAuthToken>();
-        },
-        false);
-}
-
 } // namespace
 
 AccountSettingsModel::AccountSettingsModel(Dependencies dependencies, QObject *parent)
@@ -111,7 +101,7 @@ QCoro::Task<void> AccountSettingsModel::loadProfile(QUuid runId, CancellationTok
         m_notifier.assign(m_stats, statsOutcome.value, Field::stats);
         m_notifier.assign(m_wyrleCount, *countOutcome.value, Field::wyrleCount);
     } else if (current) {
-        if (accountIsNoAuthToken(failure)) {
+        if (isNoAuthToken(failure)) {
             m_userInfo.reset();
             m_notifier.notify(Field::userInfo);
             m_notifier.assign(m_stats, std::nullopt, Field::stats);

@@ -31,16 +31,6 @@ void logShellLine(const QString &line)
     qCInfo(lcShell).noquote() << line;
 }
 
-bool isNoAuthToken(const std::exception_ptr &error)
-{
-    return readError<bool>(
-        error, [](const Error &e) {
-            const auto *api = dynamic_cast<const APIError *>(&e);
-            return api && api->caseAs<apierror::NoAuthToken>();
-        },
-        false);
-}
-
 } // namespace
 
 HomeLoading::HomeLoading(HomeController &home) : m_home(home) {}

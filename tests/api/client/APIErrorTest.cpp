@@ -98,3 +98,13 @@ TEST(APIError, GivesTheServersMessageOnlyWhenItReads)
     for (const auto &c : cases)
         EXPECT_EQ(apiErrorMessage(c.error), c.message) << errorMessage(c.error).toStdString();
 }
+
+TEST(APIError, TellsARefusalForWantOfATokenFromEveryOtherFailure)
+{
+    using namespace apierror;
+    EXPECT_TRUE(isNoAuthToken(std::make_exception_ptr(APIError(NoAuthToken{}))));
+    EXPECT_FALSE(isNoAuthToken(std::make_exception_ptr(APIError(Unauthorized{}))));
+    EXPECT_FALSE(isNoAuthToken(std::make_exception_ptr(APIError(HTTPError{401, std::nullopt}))));
+    EXPECT_FALSE(isNoAuthToken(std::make_exception_ptr(std::runtime_error("x"))));
+    EXPECT_FALSE(isNoAuthToken(nullptr));
+}

@@ -76,14 +76,6 @@ inline QStringList texts(std::initializer_list<const char *> items)
     return list;
 }
 
-inline bool isNoAuthToken(const std::exception_ptr &failure)
-{
-    return readError<bool>(failure, [](const Error &error) {
-        const auto *api = dynamic_cast<const APIError *>(&error);
-        return api && api->caseAs<apierror::NoAuthToken>() != nullptr;
-    }, false);
-}
-
 inline std::exception_ptr chatsCancellation()
 {
     return std::make_exception_ptr(Cancelled());
