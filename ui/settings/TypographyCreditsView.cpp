@@ -3,6 +3,7 @@
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "ui/design/IconBadge.h"
 #include "ui/design/Panel.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/TextLinkButton.h"
@@ -24,18 +25,6 @@ namespace {
 
 const QString typographyCreditsHomePage = QStringLiteral("https://opendyslexic.org");
 const QString typographyCreditsAuthor = QStringLiteral("Abbie Gonzalez");
-
-QLabel *typographyCreditsText(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(colours);
-    return label;
-}
 
 std::optional<QString> typographyCreditsReadUtf8(const QString &path)
 {
@@ -87,10 +76,10 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     headerColumn->setSpacing(12);
     headerColumn->addWidget(new IconBadge(QStringLiteral("textformat"), 56, stoneColor(StoneColor::textTertiary), header),
         0, Qt::AlignHCenter);
-    QLabel *title = typographyCreditsText(tr("Typography credits"), appTitle2Medium(page), StoneColor::text, header);
+    QLabel *title = plainTextLabel(tr("Typography credits"), appTitle2Medium(page), StoneColor::text, header);
     title->setAlignment(Qt::AlignHCenter);
     headerColumn->addWidget(title);
-    QLabel *subtitle = typographyCreditsText(tr("Fonts that ship inside Quorell"), appBody(page), StoneColor::textTertiary, header);
+    QLabel *subtitle = plainTextLabel(tr("Fonts that ship inside Quorell"), appBody(page), StoneColor::textTertiary, header);
     subtitle->setAlignment(Qt::AlignHCenter);
     headerColumn->addWidget(subtitle);
     column->addWidget(header);
@@ -101,7 +90,7 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     cardColumn->setSpacing(12);
     auto *fontRow = new QHBoxLayout;
     fontRow->setSpacing(16);
-    auto *sampleText = typographyCreditsText(QStringLiteral("Aa"), QFont(QStringLiteral("OpenDyslexic"), 28, QFont::Bold),
+    auto *sampleText = plainTextLabel(QStringLiteral("Aa"), QFont(QStringLiteral("OpenDyslexic"), 28, QFont::Bold),
         StoneColor::text, card);
     sampleText->setAlignment(Qt::AlignCenter);
     auto *sample = new Panel(sampleText, 0, 12, card);
@@ -109,12 +98,12 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     fontRow->addWidget(sample);
     auto *names = new QVBoxLayout;
     names->setSpacing(4);
-    names->addWidget(typographyCreditsText(QStringLiteral("OpenDyslexic 3"), appSubheadlineMedium(page), StoneColor::text, card));
-    names->addWidget(typographyCreditsText(tr("by") + u' ' + typographyCreditsAuthor + QStringLiteral(" · SIL OFL 1.1"),
+    names->addWidget(plainTextLabel(QStringLiteral("OpenDyslexic 3"), appSubheadlineMedium(page), StoneColor::text, card));
+    names->addWidget(plainTextLabel(tr("by") + u' ' + typographyCreditsAuthor + QStringLiteral(" · SIL OFL 1.1"),
         appCaption(page), StoneColor::textTertiary, card));
     fontRow->addLayout(names, 1);
     cardColumn->addLayout(fontRow);
-    cardColumn->addWidget(typographyCreditsText(
+    cardColumn->addWidget(plainTextLabel(
         tr("OpenDyslexic 3 is the only typeface Quorell ships with it. It is included as an accessibility affordance for "
            "readers with dyslexia, on the same footing as a screen reader or large text, rather than as a brand or "
            "decorative font."),
@@ -132,7 +121,7 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     if (!license.isEmpty()) {
         auto *licenseColumn = new QVBoxLayout;
         licenseColumn->setSpacing(12);
-        QLabel *heading = typographyCreditsText(tr("Full license text"), appSubheadlineMedium(page), StoneColor::text, page);
+        QLabel *heading = plainTextLabel(tr("Full license text"), appSubheadlineMedium(page), StoneColor::text, page);
         heading->setObjectName(QStringLiteral("typographyCredits.licenseHeading"));
         licenseColumn->addWidget(heading);
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -141,13 +130,13 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
             mono.setPixelSize(footnote.pixelSize());
         else
             mono.setPointSizeF(footnote.pointSizeF());
-        QLabel *text = typographyCreditsText(license, mono, StoneColor::textTertiary, page);
+        QLabel *text = plainTextLabel(license, mono, StoneColor::textTertiary, page);
         text->setObjectName(QStringLiteral("typographyCredits.license"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         licenseColumn->addWidget(new Panel(text, 16, 16, page));
         column->addLayout(licenseColumn);
     } else {
-        QLabel *missing = typographyCreditsText(
+        QLabel *missing = plainTextLabel(
             tr("OFL license text not found with the app. Please report this — OpenDyslexic ships under the SIL Open Font "
                "License 1.1."),
             appFootnote(page), StoneColor::error, page);

@@ -2,6 +2,7 @@
 
 #include "base/text/Graphemes.h"
 #include "services/encryption/KeyTransferFile.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SheetButtonBar.h"
 #include "ui/design/StoneFill.h"
@@ -25,18 +26,6 @@ namespace {
 QString passphraseSheetText(const char *text)
 {
     return QCoreApplication::translate("KeyPassphraseSheet", text);
-}
-
-QLabel *passphraseSheetLabel(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(palette);
-    return label;
 }
 
 QLineEdit *passphraseField(const QString &name, const QString &objectName, QWidget *parent)
@@ -72,7 +61,7 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
     auto *titleBar = new StoneFill(StoneColor::selection, this);
     titleBar->setFixedHeight(44);
     auto *titleLayout = new QHBoxLayout(titleBar);
-    QLabel *titleLabel = passphraseSheetLabel(title, appSubheadlineMedium(this), StoneColor::text, titleBar);
+    QLabel *titleLabel = plainTextLabel(title, appSubheadlineMedium(this), StoneColor::text, titleBar);
     titleLabel->setWordWrap(false);
     titleLayout->addWidget(titleLabel, 0, Qt::AlignCenter);
     column->addWidget(titleBar);
@@ -81,7 +70,7 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
     auto *section = new QVBoxLayout;
     section->setContentsMargins(16, 16, 16, 16);
     section->setSpacing(8);
-    section->addWidget(passphraseSheetLabel(exporting
+    section->addWidget(plainTextLabel(exporting
             ? passphraseSheetText("Choose a passphrase for \u201c%1\u201d. You\u2019ll enter it when you import the "
                                   "key on your other device. Keep the file and the passphrase apart.")
                   .arg(fileName)
@@ -94,11 +83,11 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
         m_repeat = passphraseField(
             passphraseSheetText("Repeat Passphrase"), QStringLiteral("keyPassphraseRepeat"), this);
         section->addWidget(m_repeat);
-        m_note = passphraseSheetLabel(QString(), appCaption(this), StoneColor::textSecondary, this);
+        m_note = plainTextLabel(QString(), appCaption(this), StoneColor::textSecondary, this);
         m_note->setObjectName(QStringLiteral("keyPassphraseNote"));
         section->addWidget(m_note);
     }
-    m_error = passphraseSheetLabel(QString(), appCaption(this), StoneColor::error, this);
+    m_error = plainTextLabel(QString(), appCaption(this), StoneColor::error, this);
     m_error->setObjectName(QStringLiteral("keyPassphraseError"));
     m_error->hide();
     section->addWidget(m_error);

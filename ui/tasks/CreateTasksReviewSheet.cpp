@@ -3,6 +3,7 @@
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
 #include "ui/design/PlainSymbolButton.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -53,19 +54,6 @@ private:
     qreal m_radius;
 };
 
-QLabel *reviewSheetLabel(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(palette);
-    return label;
-}
-
 // A row with a warning symbol and a text in the error colour; `text` is
 // filled in by the sheet.
 QWidget *reviewSheetNoticeRow(const QString &objectName, QLabel *&text, QWidget *parent)
@@ -80,7 +68,7 @@ QWidget *reviewSheetNoticeRow(const QString &objectName, QLabel *&text, QWidget 
     icon->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *parent))
                         .pixmap(side, side, QIcon::Normal, QIcon::On));
     icon->setFixedSize(side, side);
-    text = reviewSheetLabel(QString(), appFootnote(parent), StoneColor::error, row);
+    text = plainTextLabel(QString(), appFootnote(parent), StoneColor::error, row);
     text->setObjectName(objectName + QStringLiteral("-text"));
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
@@ -162,7 +150,7 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
-    QLabel *header = reviewSheetLabel(sourceLabel, appFootnote(this), StoneColor::textSecondary, this);
+    QLabel *header = plainTextLabel(sourceLabel, appFootnote(this), StoneColor::textSecondary, this);
     header->setObjectName(QStringLiteral("create-tasks-source"));
     column->addWidget(header);
     m_rows = new QVBoxLayout;
@@ -181,7 +169,7 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     connect(addTask, &QToolButton::clicked, this, &CreateTasksReviewSheet::addDraft);
     m_addTask = addTask;
     column->addWidget(m_addTask, 0, Qt::AlignLeft);
-    column->addWidget(reviewSheetLabel(
+    column->addWidget(plainTextLabel(
         QStringLiteral("Review, edit, or remove tasks before they are added to this thread."), appFootnote(this),
         StoneColor::textTertiary, this));
 

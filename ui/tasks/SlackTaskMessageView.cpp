@@ -3,6 +3,7 @@
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/Panel.h"
 #include "ui/design/PlainTextButton.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -15,18 +16,6 @@
 namespace quorell {
 
 namespace {
-
-QLabel *slackMessageLabel(const QFont &font, StoneColor ink, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(palette);
-    return label;
-}
 
 QAbstractButton *slackMessageRetryButton(const QString &name, SlackTaskMessageModel &model, QWidget *parent)
 {
@@ -54,12 +43,12 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
 
     QFont headingFont = appCaption(this);
     headingFont.setWeight(QFont::DemiBold);
-    QLabel *heading = slackMessageLabel(headingFont, StoneColor::textTertiary, this);
+    QLabel *heading = plainTextLabel(QString(), headingFont, StoneColor::textTertiary, this);
     heading->setText(QStringLiteral("Slack message"));
     markAsAccessibleHeading(*heading);
     stack->addWidget(heading);
 
-    m_text = slackMessageLabel(appBody(this), StoneColor::text, this);
+    m_text = plainTextLabel(QString(), appBody(this), StoneColor::text, this);
     m_text->setObjectName(QStringLiteral("slack-task-message-text"));
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
@@ -67,7 +56,7 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     auto *statusLayout = new QVBoxLayout(m_statusRow);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(6);
-    m_status = slackMessageLabel(appFootnote(this), StoneColor::textTertiary, m_statusRow);
+    m_status = plainTextLabel(QString(), appFootnote(this), StoneColor::textTertiary, m_statusRow);
     m_status->setObjectName(QStringLiteral("slack-task-message-status"));
     m_statusRetry = slackMessageRetryButton(QStringLiteral("slack-task-message-retry"), *m_model, m_statusRow);
     statusLayout->addWidget(m_status);
@@ -76,7 +65,7 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     m_failureRow = new QWidget(this);
     auto *failureLayout = new QHBoxLayout(m_failureRow);
     failureLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *failure = slackMessageLabel(appFootnote(this), StoneColor::error, m_failureRow);
+    QLabel *failure = plainTextLabel(QString(), appFootnote(this), StoneColor::error, m_failureRow);
     failure->setObjectName(QStringLiteral("slack-task-message-failure"));
     failure->setText(QStringLiteral("Couldn't read the message from Slack."));
     failureLayout->addWidget(failure, 1);

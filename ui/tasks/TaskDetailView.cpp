@@ -5,6 +5,7 @@
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/FlowLayout.h"
 #include "ui/design/PlainSymbolButton.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StoneFill.h"
@@ -41,18 +42,6 @@ namespace {
 constexpr int detailContentWidth = 680;
 constexpr int detailSheetWidth = 480;
 constexpr int detailSheetScrollHeight = 520;
-
-QLabel *detailLabel(const QFont &font, StoneColor ink, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *label));
-    label->setPalette(palette);
-    return label;
-}
 
 QString detailActionTitle(TaskDetailAction action)
 {
@@ -158,7 +147,7 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     auto *unavailableIcon = new QLabel(m_unavailable);
     unavailableIcon->setPixmap(symbolIcon(u"checklist", stoneColor(StoneColor::textTertiary, *this)).pixmap(40, 40));
     unavailableIcon->setAlignment(Qt::AlignCenter);
-    QLabel *unavailableTitle = detailLabel(appTitle2Semibold(this), StoneColor::text, m_unavailable);
+    QLabel *unavailableTitle = plainTextLabel(QString(), appTitle2Semibold(this), StoneColor::text, m_unavailable);
     unavailableTitle->setText(QStringLiteral("Task unavailable"));
     unavailableTitle->setAlignment(Qt::AlignCenter);
     unavailableLayout->addStretch();
@@ -185,7 +174,7 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
 
     auto *titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(4);
-    m_title = detailLabel(appTitle2Bold(this), StoneColor::text, m_content);
+    m_title = plainTextLabel(QString(), appTitle2Bold(this), StoneColor::text, m_content);
     m_title->setObjectName(QStringLiteral("task-detail-title"));
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     markAsAccessibleHeading(*m_title);
@@ -197,7 +186,7 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     m_titleButton->setAccessibleDescription(QStringLiteral("Renames the task"));
     m_titleButton->setCursor(Qt::PointingHandCursor);
     connect(m_titleButton, &QPushButton::clicked, this, &TaskDetailView::beginRename);
-    m_subtitle = detailLabel(appSubheadline(this), StoneColor::textTertiary, m_content);
+    m_subtitle = plainTextLabel(QString(), appSubheadline(this), StoneColor::textTertiary, m_content);
     m_subtitle->setObjectName(QStringLiteral("task-detail-subtitle"));
     titleBlock->addWidget(m_title);
     titleBlock->addWidget(m_titleButton);
@@ -213,7 +202,7 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     const int errorSide = QFontMetrics(appFootnote(this)).ascent();
     errorIcon->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this))
                              .pixmap(errorSide, errorSide));
-    m_errorText = detailLabel(appFootnote(this), StoneColor::error, m_error);
+    m_errorText = plainTextLabel(QString(), appFootnote(this), StoneColor::error, m_error);
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     errorRow->addWidget(m_errorText, 1);
     m_sections->addWidget(m_error);
@@ -252,7 +241,7 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     auto *originColumn = new QVBoxLayout(m_origin);
     originColumn->setContentsMargins(0, 0, 0, 0);
     originColumn->setSpacing(8);
-    m_anothersThread = detailLabel(appSubheadline(this), StoneColor::textTertiary, m_origin);
+    m_anothersThread = plainTextLabel(QString(), appSubheadline(this), StoneColor::textTertiary, m_origin);
     m_anothersThread->setObjectName(QStringLiteral("task-detail-anothers-thread"));
     m_anothersThread->setText(QStringLiteral("In another member’s thread"));
     m_thread = new TaskOriginRow(QStringLiteral("bubble.left.and.bubble.right"), m_origin);

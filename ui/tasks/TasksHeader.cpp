@@ -2,6 +2,7 @@
 
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/MenuIndicator.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr std::array<TasksViewLayout, 2> tasksHeaderLayouts{TasksViewLayout::list, TasksViewLayout::board};
 
-QLabel *tasksHeaderLabel(const QFont &font, StoneColor ink, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(palette);
-    return label;
-}
-
 // The items and their groups, before the menu is filled again.
 void clearTasksHeaderMenu(QMenu &menu)
 {
@@ -57,13 +46,13 @@ QHBoxLayout *tasksHeaderLine(QWidget *line)
 TasksHeader::TasksHeader(TasksPageModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_title(tasksHeaderLabel(appLargeTitleBold(this), StoneColor::text, this))
+    , m_title(plainTextLabel(QString(), appLargeTitleBold(this), StoneColor::text, this))
     , m_errorLine(new QWidget(this))
-    , m_errorText(tasksHeaderLabel(appFootnote(this), StoneColor::error, m_errorLine))
+    , m_errorText(plainTextLabel(QString(), appFootnote(this), StoneColor::error, m_errorLine))
     , m_connect(new PrimaryButton(QStringLiteral("Connect\u2026"), 6, m_errorLine))
     , m_tryAgain(new SecondaryButton(QStringLiteral("Try again"), 6, m_errorLine))
     , m_filterLine(new QWidget(this))
-    , m_filterText(tasksHeaderLabel(appFootnote(this), StoneColor::textTertiary, m_filterLine))
+    , m_filterText(plainTextLabel(QString(), appFootnote(this), StoneColor::textTertiary, m_filterLine))
 {
     setObjectName(QStringLiteral("tasks-header"));
     m_title->setObjectName(QStringLiteral("tasks-title"));
