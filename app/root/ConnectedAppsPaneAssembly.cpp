@@ -8,27 +8,7 @@
 #include "viewmodels/connectedapps/ConnectedAppTokenRequest.h"
 #include "viewmodels/connectedapps/FigmaTokenSheetModel.h"
 
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
-
 namespace quorell {
-
-namespace {
-
-// A list page whose own screen is not built yet, named for it.
-QWidget *connectedAppsPlaceholderPage(const QString &name, const QString &title)
-{
-    auto *page = new QWidget;
-    page->setObjectName(name);
-    page->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(title, page);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    return page;
-}
-
-} // namespace
 
 ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(APIClient &api,
     AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer)

@@ -122,17 +122,6 @@ testing::AssertionResult signInRoadAdd(Person &person, const QString &finishedTe
     return clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add"));
 }
 
-// The pages asked of the browser whose address starts with prefix.
-QList<QUrl> signInRoadPages(const CaughtPages &pages, const QString &prefix)
-{
-    QList<QUrl> matching;
-    for (const QUrl &url : pages.opened) {
-        if (url.toString().startsWith(prefix))
-            matching.append(url);
-    }
-    return matching;
-}
-
 } // namespace
 
 // ChatGPT's sign-in: a person starts it, copies the code, opens ChatGPT's

@@ -79,8 +79,6 @@ QCoro::Task<void> AccountSettingsModel::loadProfile(QUuid runId, CancellationTok
     QCoro::Task<UserStats> statsWork = m_deps.stats(siblings.token());
     QCoro::Task<qsizetype> countWork = m_deps.wyrleCount(siblings.token());
     std::exception_ptr failure;
-    std::optional<UserStats> stats;
-    std::optional<qsizetype> count;
     Settled<UserStats> statsOutcome = co_await settled(std::move(statsWork));
     if (statsOutcome.failure) {
         failure = statsOutcome.failure;
