@@ -87,7 +87,7 @@ void forEachFramedEvent(const QByteArray &bytes, OnEvent &&onEvent)
     for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
         QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
         while (!rest.isEmpty()) {
-            if (const std::optional<QByteArray> text = framer.next(rest))
+            if (const std::optional<QByteArrayView> text = framer.next(rest))
                 onEvent(*text);
         }
     }
@@ -126,7 +126,7 @@ void TurnStreamFraming_events(benchmark::State &state)
     const QByteArray &bytes = body();
     for (auto _ : state) {
         qsizetype events = 0;
-        forEachFramedEvent(bytes, [&](const QByteArray &) { ++events; });
+        forEachFramedEvent(bytes, [&](QByteArrayView) { ++events; });
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -141,7 +141,7 @@ void readFacts(benchmark::State &state, Decode decode)
     const QByteArray &bytes = body();
     for (auto _ : state) {
         qint64 lastSeq = 0;
-        forEachFramedEvent(bytes, [&](const QByteArray &text) {
+        forEachFramedEvent(bytes, [&](QByteArrayView text) {
             std::optional<TurnStreamEventName> name;
             for (const SSEField &field : sseFields(text)) {
                 if (field.kind == SSEField::Kind::event)

@@ -48,7 +48,7 @@ struct PlainFramer
     }
 };
 
-void readEvent(const QByteArray &text)
+void readEvent(QByteArrayView text)
 {
     for (const SSEField &field : sseFields(text)) {
         fuzz::require(!field.value.contains('\n') && !field.value.contains('\r'), "a field value holds a line break",
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         offset += length;
         while (!rest.isEmpty()) {
             PlainStep step = PlainStep::event;
-            std::optional<QByteArray> text;
+            std::optional<QByteArrayView> text;
             try {
                 text = framer.next(rest);
                 if (!text)

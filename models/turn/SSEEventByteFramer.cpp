@@ -1,7 +1,5 @@
 #include "models/turn/SSEEventByteFramer.h"
 
-#include <QtCore/QScopeGuard>
-
 #include <algorithm>
 #include <cstring>
 
@@ -31,7 +29,7 @@ qsizetype sseWholeEventEnd(QByteArrayView bytes, qsizetype maximumBytes)
 }
 
 // A completed event's text; none when it is empty.
-std::optional<QByteArray> sseEventText(QByteArrayView event)
+std::optional<QByteArrayView> sseEventText(QByteArrayView event)
 {
     // The same strict rules as decoding: no overlong form, surrogate or cut
     // sequence, a leading byte-order mark kept as a character.
@@ -39,7 +37,7 @@ std::optional<QByteArray> sseEventText(QByteArrayView event)
         throw SSEEventByteFramerError(sseframer::InvalidUTF8{});
     if (event.isEmpty())
         return std::nullopt;
-    return event.toByteArray();
+    return event;
 }
 
 } // namespace
@@ -60,25 +58,30 @@ QString SSEEventByteFramerError::message() const
 
 SSEEventByteFramer::SSEEventByteFramer(qsizetype maximumBytes) : m_maximumBytes(maximumBytes) {}
 
-std::optional<QByteArray> SSEEventByteFramer::append(char byte)
+std::optional<QByteArrayView> SSEEventByteFramer::append(char byte)
 {
     QByteArrayView bytes(&byte, 1);
     return next(bytes);
 }
 
-std::optional<QByteArray> SSEEventByteFramer::next(QByteArrayView &bytes)
+std::optional<QByteArrayView> SSEEventByteFramer::next(QByteArrayView &bytes)
 {
     // Only an LF can end an event, so the bytes up to the next one are taken
     // whole; the size limit still falls on the exact byte that passes it.
     while (!bytes.isEmpty()) {
+        if (m_yielded) {
+            // Emptied, keeping the capacity for the next event.
+            m_bytes.resize(0);
+            m_yielded = false;
+        }
         // With nothing pending, an event that ends within these bytes is read
-        // where it lies: copied once, into its text, not into the buffer first.
+        // where it lies, never copied into the buffer.
         if (m_bytes.isEmpty()) {
             if (const qsizetype end = sseWholeEventEnd(bytes, m_maximumBytes)) {
                 const qsizetype terminatorLength = bytes[end - 2] == '\n' ? 2 : 4;
                 const QByteArrayView event = bytes.first(end - terminatorLength);
                 bytes = bytes.sliced(end);
-                if (std::optional<QByteArray> text = sseEventText(event))
+                if (std::optional<QByteArrayView> text = sseEventText(event))
                     return text;
                 continue;
             }
@@ -107,17 +110,16 @@ std::optional<QByteArray> SSEEventByteFramer::next(QByteArrayView &bytes)
             terminatorLength = 4;
         else
             continue;
-        if (std::optional<QByteArray> text = complete(terminatorLength))
+        if (std::optional<QByteArrayView> text = complete(terminatorLength))
             return text;
     }
     return std::nullopt;
 }
 
-std::optional<QByteArray> SSEEventByteFramer::complete(qsizetype terminatorLength)
+std::optional<QByteArrayView> SSEEventByteFramer::complete(qsizetype terminatorLength)
 {
-    // Emptied once the text is made or refused, keeping the capacity for the
-    // next event.
-    const auto clear = qScopeGuard([this] { m_bytes.resize(0); });
+    // The text is read in the buffer, which empties at the next call.
+    m_yielded = true;
     return sseEventText(QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength));
 }
 

@@ -47,7 +47,9 @@ public:
 // of CR LF LF stays in the text), the terminator is not part of it, and an
 // empty event is none. Line breaks inside an event stay in its text. UTF-8 is
 // checked once per completed event, and a yielded text is valid UTF-8. Bytes
-// after the last terminator are never yielded.
+// after the last terminator are never yielded. A text is read where it lies,
+// never copied: in the bytes handed in, or in the framer's own buffer for an
+// event that spans calls.
 class SSEEventByteFramer
 {
 public:
@@ -57,24 +59,27 @@ public:
     explicit SSEEventByteFramer(qsizetype maximumBytes = defaultMaximumBytes);
 
     qsizetype maximumBytes() const { return m_maximumBytes; }
-    qsizetype pendingBytes() const { return m_bytes.size(); }
+    qsizetype pendingBytes() const { return m_yielded ? 0 : m_bytes.size(); }
 
     // Takes bytes from the front of bytes up to and including the first one
     // that completes a non-empty event, and returns that event's bytes; takes
-    // them all and returns none when no event completes. On an error the
-    // pending bytes are dropped, bytes starts after the offending byte, and
-    // SSEEventByteFramerError is thrown: frameTooLarge with the byte that would
-    // make the pending event one byte longer than maximumBytes, invalidUTF8
-    // with the terminator of an event that is not UTF-8.
-    std::optional<QByteArray> next(QByteArrayView &bytes);
+    // them all and returns none when no event completes. The returned view is
+    // valid until the next call, and no longer than the bytes given. On an
+    // error the pending bytes are dropped, bytes starts after the offending
+    // byte, and SSEEventByteFramerError is thrown: frameTooLarge with the byte
+    // that would make the pending event one byte longer than maximumBytes,
+    // invalidUTF8 with the terminator of an event that is not UTF-8.
+    std::optional<QByteArrayView> next(QByteArrayView &bytes);
     // next() over one byte.
-    std::optional<QByteArray> append(char byte);
+    std::optional<QByteArrayView> append(char byte);
 
 private:
-    std::optional<QByteArray> complete(qsizetype terminatorLength);
+    std::optional<QByteArrayView> complete(qsizetype terminatorLength);
 
     QByteArray m_bytes;
     qsizetype m_maximumBytes;
+    // m_bytes holds the event last yielded, read by the time of the next call.
+    bool m_yielded = false;
 };
 
 } // namespace quorell

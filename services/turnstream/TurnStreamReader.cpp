@@ -20,7 +20,7 @@ QCoro::Task<bool> TurnStreamReader::read(QByteArray chunk, CancellationToken tok
             m_buffer.finish();
             co_return false;
         }
-        std::optional<QByteArray> text;
+        std::optional<QByteArrayView> text;
         try {
             text = m_framer.next(rest);
         } catch (const SSEEventByteFramerError &) {
@@ -30,9 +30,10 @@ QCoro::Task<bool> TurnStreamReader::read(QByteArray chunk, CancellationToken tok
         if (!text)
             continue;
         // Assigned, not designated: GCC 12 destroys twice what a designated
-        // initializer makes inside a coroutine.
+        // initializer makes inside a coroutine. Copied, as the event waits in
+        // the buffer past this chunk.
         ArrivedEvent event;
-        event.text = std::move(*text);
+        event.text = text->toByteArray();
         event.arrival = m_journeys.beginStreamChunk();
         const SignpostInterval arrival = event.arrival;
         const bool accepted = co_await m_buffer.enqueue(std::move(event), token);

@@ -13,10 +13,10 @@ using test::u8;
 namespace {
 
 // An event's bytes as text; each one the framer yields must be UTF-8.
-QString eventText(const QByteArray &bytes)
+QString eventText(QByteArrayView bytes)
 {
     const std::optional<QString> text = text::strictUtf8(bytes, text::InitialBom::kept);
-    EXPECT_TRUE(text.has_value()) << bytes.toHex().toStdString();
+    EXPECT_TRUE(text.has_value()) << bytes.toByteArray().toHex().toStdString();
     return text.value_or(QString());
 }
 
@@ -43,7 +43,7 @@ Framed frameChunks(const QList<QByteArray> &chunks, qsizetype maximumBytes = SSE
         for (const QByteArray &chunk : chunks) {
             QByteArrayView rest(chunk);
             while (!rest.isEmpty()) {
-                if (std::optional<QByteArray> text = framer.next(rest))
+                if (std::optional<QByteArrayView> text = framer.next(rest))
                     framed.events << eventText(*text);
             }
         }
@@ -70,7 +70,7 @@ Framed frameEverySplit(const QByteArray &bytes, qsizetype maximumBytes = SSEEven
     Framed appended;
     try {
         for (const char byte : bytes) {
-            if (std::optional<QByteArray> text = framer.append(byte))
+            if (std::optional<QByteArrayView> text = framer.append(byte))
                 appended.events << eventText(*text);
         }
     } catch (const SSEEventByteFramerError &error) {
