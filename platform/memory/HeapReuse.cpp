@@ -1,6 +1,8 @@
 #include "platform/memory/HeapReuse.h"
 
-#if defined(__GLIBC__)
+// Included before the C library is asked for: only its headers define
+// __GLIBC__, and a test of it before any of them always fails.
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 

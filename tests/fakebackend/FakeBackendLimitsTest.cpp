@@ -4,6 +4,7 @@
 
 #include "tests/fakebackend/RawClient.h"
 #include "tests/support/Async.h"
+#include "tests/support/Sanitizers.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -42,19 +43,6 @@ QByteArray sha256Hex(const QByteArray &data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
-
-// GCC tells of AddressSanitizer by a macro, clang by a feature test.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitsTestUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLimitsTestUnderAddressSanitizer = true;
-#else
-constexpr bool kLimitsTestUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kLimitsTestUnderAddressSanitizer = false;
-#endif
 
 // Real time, but well under a second: what a time-out or back-off does in it.
 void runEventLoopFor(std::chrono::milliseconds span)
@@ -270,7 +258,7 @@ TEST_F(FakeBackendLimitsTest, WaitsOutADescriptorShortageAndThenAcceptsAgain)
 {
     // The sanitizers' runtime opens descriptors of its own to check memory,
     // and reports good objects as bad when it can't.
-    if (kLimitsTestUnderAddressSanitizer)
+    if (test::underAddressSanitizer)
         GTEST_SKIP() << "needs a build without sanitizers";
     backend.on("GET", "/after").always(Reply::text("served"));
     // Connected by the kernel, but not accepted: the event loop has not run.
