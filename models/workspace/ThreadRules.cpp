@@ -69,7 +69,7 @@ QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, cons
 
 QHash<QString, Thread> latestById(const QList<Thread> &threads)
 {
-    const QHash<QString, const Thread *> newest = newestCopiesById(threads);
+    const QHash<QString, const Thread *> newest = newestCopiesById(threads, {});
     QHash<QString, Thread> latest;
     latest.reserve(newest.size());
     for (auto it = newest.cbegin(); it != newest.cend(); ++it)

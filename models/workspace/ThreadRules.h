@@ -30,7 +30,7 @@ std::optional<Thread> latestCopy(QStringView id, const QList<Thread> &threads);
 QHash<QString, Thread> latestById(const QList<Thread> &threads);
 // The same over both lists, first then second, pointing into them: no
 // thread is copied.
-QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, const QList<Thread> &second = {});
+QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, const QList<Thread> &second);
 // archived, each entry replaced by its strictly newer copy from fresher, keeping
 // only threads still archived, in archived's order.
 QList<Thread> archivedRefreshed(const QList<Thread> &archived, const QList<Thread> &fresher);
