@@ -25,7 +25,7 @@ constexpr qsizetype kLongTextUnits = 1 << 17;
 
 void checkMarkdownStyledText(const QString &source)
 {
-    const AttributedText styled = inlineAttributedText(source);
+    const AttributedText styled = inlineAttributedText(source, nullptr);
     for (const QTextLayout::FormatRange &range : styled.formats) {
         fuzz::require(range.start >= 0 && range.length >= 0 && range.start + range.length <= styled.text.size(),
                       "a format lies outside its text", source);
@@ -76,7 +76,7 @@ qint64 markdownParseAndStyleNanoseconds(const QString &text)
         QElapsedTimer timer;
         timer.start();
         MarkdownBlockParser::parse(text);
-        inlineAttributedText(text);
+        inlineAttributedText(text, nullptr);
         best = std::min(best, timer.nsecsElapsed());
     }
     return best;
