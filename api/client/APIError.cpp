@@ -69,17 +69,6 @@ bool isHTTPStatus(const std::exception_ptr &error, int status)
         false);
 }
 
-bool isNoAuthToken(const std::exception_ptr &error)
-{
-    return readError(
-        error,
-        [](const Error &e) {
-            const auto *api = dynamic_cast<const APIError *>(&e);
-            return api && api->caseAs<apierror::NoAuthToken>();
-        },
-        false);
-}
-
 std::optional<QString> apiErrorMessage(const std::exception_ptr &error)
 {
     return readError(

@@ -54,10 +54,23 @@ public:
     ErrorCategory category() const override;
 };
 
+// Whether error is the API client's failure of that case:
+// isAPIErrorCase<apierror::SupersededRequest>(failure).
+template <typename Case>
+bool isAPIErrorCase(const std::exception_ptr &error)
+{
+    return readError(
+        error,
+        [](const Error &e) {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            return api && api->caseAs<Case>();
+        },
+        false);
+}
 // Whether error is the API client's HTTP failure with status.
 bool isHTTPStatus(const std::exception_ptr &error, int status);
 // Whether error is the API client's refusal to send for want of a signed-in user's token.
-bool isNoAuthToken(const std::exception_ptr &error);
+inline bool isNoAuthToken(const std::exception_ptr &error) { return isAPIErrorCase<apierror::NoAuthToken>(error); }
 
 // The server's own words of an HTTP failure, fit to show a person: none for
 // any other error, an empty message, or one that is a raw JSON body.

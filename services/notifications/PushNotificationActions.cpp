@@ -142,10 +142,7 @@ QCoro::Task<void> PushNotificationService::answerTurnApproval(QString turnId, bo
     qCWarning(lcPushNotifications) << "Turn approval action failed";
     if (!threadId)
         co_return;
-    const bool keyExpired = readError(failure, [](const Error &error) {
-        const auto *apiError = dynamic_cast<const APIError *>(&error);
-        return apiError && apiError->caseAs<apierror::RunKeyExpired>();
-    }, false);
+    const bool keyExpired = isAPIErrorCase<apierror::RunKeyExpired>(failure);
     // The thread shows why its answer was not sent, unless another account
     // is signed in by now.
     if (keyExpired && m_deps.followUps.streamingAccountGeneration() == streamingGeneration)

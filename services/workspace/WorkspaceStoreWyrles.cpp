@@ -3,7 +3,6 @@
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
-#include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"
 #include "services/auth/SignedInAccount.h"
@@ -21,17 +20,6 @@ namespace {
 // task that goes on, is fetched again; but never endlessly, nor in a tight loop.
 constexpr int kResolveWyrleAttempts = 4;
 constexpr std::chrono::milliseconds kResolveWyrleRetryDelay{250};
-
-bool isSupersededRequest(const std::exception_ptr &error)
-{
-    return readError(
-        error,
-        [](const Error &e) {
-            const auto *apiError = dynamic_cast<const APIError *>(&e);
-            return apiError && apiError->caseAs<apierror::SupersededRequest>();
-        },
-        false);
-}
 
 } // namespace
 
@@ -74,7 +62,7 @@ QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, 
             break;
         }
         const std::exception_ptr failure = refreshed.failure;
-        const bool superseded = isSupersededRequest(failure);
+        const bool superseded = isAPIErrorCase<apierror::SupersededRequest>(failure);
         if (superseded && token.isCancelled())
             throw Cancelled();
         const bool retryable = superseded || (isCancellationError(failure) && !token.isCancelled());
