@@ -1,6 +1,7 @@
 #include "ui/memory/MemoryRowParts.h"
 
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
@@ -11,12 +12,8 @@ namespace quorell {
 
 QLabel *memoryLabel(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
     // Entries and names are written by people and agents: never markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setWordWrap(true);
+    QLabel *label = plainTextLabel(text, font, ink, parent);
     followColorScheme(*label, [label, ink](ColorScheme scheme) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, stoneColor(ink, scheme));
