@@ -2,6 +2,7 @@
 
 #include "base/time/Clock.h"
 #include "models/workspace/RoleVisibility.h"
+#include "ui/design/PlainTextLabel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -39,18 +40,6 @@ constexpr int overviewSidePadding = 48;
 const QStringList overviewSuggestions{QStringLiteral("Plan my week with me"),
     QStringLiteral("Draft a reply to an email"), QStringLiteral("Explain something I'm reading")};
 
-QLabel *overviewLabel(const QString &text, const QFont &font, StoneColor color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, *parent));
-    label->setPalette(palette);
-    return label;
-}
-
 // A failure line: the text in the error colour beside "Try again".
 QWidget *overviewFailureRow(const QString &text, std::function<void()> retry, QWidget *parent)
 {
@@ -58,7 +47,7 @@ QWidget *overviewFailureRow(const QString &text, std::function<void()> retry, QW
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto *label = overviewLabel(text, appFootnote(row), StoneColor::error, row);
+    auto *label = plainTextLabel(text, appFootnote(row), StoneColor::error, row);
     label->setWordWrap(false);
     layout->addWidget(label);
     auto *button = new SecondaryButton(QStringLiteral("Try again"), 6, row);
@@ -124,7 +113,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
         lead->setParent(column);
         m_columnLayout->addWidget(lead);
     }
-    m_lastHere = overviewLabel({}, appSubheadline(column), StoneColor::textTertiary, column);
+    m_lastHere = plainTextLabel({}, appSubheadline(column), StoneColor::textTertiary, column);
     m_lastHere->setObjectName(QStringLiteral("overview-last-here"));
     m_columnLayout->addWidget(m_lastHere);
     m_columnLayout->addStretch(1);
@@ -141,7 +130,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     starting->setSpacing(8);
     starting->addStretch(1);
     starting->addWidget(new SmallSpinner(m_starting));
-    starting->addWidget(overviewLabel(QStringLiteral("Starting a thread…"), appFootnote(m_starting),
+    starting->addWidget(plainTextLabel(QStringLiteral("Starting a thread…"), appFootnote(m_starting),
         StoneColor::textTertiary, m_starting));
     starting->addStretch(1);
     ask->addWidget(m_starting);
@@ -240,7 +229,7 @@ QWidget *WyrleOverviewView::makeSection(const QString &header, QWidget *parent)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QLabel *title = overviewLabel(header, appFont(section, TextStyle::footnote, FontWeight::semibold),
+    QLabel *title = plainTextLabel(header, appFont(section, TextStyle::footnote, FontWeight::semibold),
         StoneColor::textTertiary, section);
     title->setContentsMargins(0, 0, 0, 4);
     title->setAccessibleName(header);
@@ -329,7 +318,7 @@ void WyrleOverviewView::rebuildSections()
         left->addWidget(section);
     }
     if (m_model->showsNoMatch())
-        left->addWidget(overviewLabel(QStringLiteral("No threads match."), appFootnote(m_body), StoneColor::textTertiary,
+        left->addWidget(plainTextLabel(QStringLiteral("No threads match."), appFootnote(m_body), StoneColor::textTertiary,
             m_body));
 
     m_suggestions.clear();
@@ -362,7 +351,7 @@ void WyrleOverviewView::rebuildSections()
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 24, 0, 24);
         layout->setSpacing(12);
-        QLabel *headline = overviewLabel(QStringLiteral("What can Ombry help with?"), appHeadline(box), StoneColor::text, box);
+        QLabel *headline = plainTextLabel(QStringLiteral("What can Ombry help with?"), appHeadline(box), StoneColor::text, box);
         headline->setAlignment(Qt::AlignCenter);
         layout->addWidget(headline);
         for (const QString &suggestion : overviewSuggestions) {
@@ -375,7 +364,7 @@ void WyrleOverviewView::rebuildSections()
         break;
     }
     case State::noThreadsYet:
-        left->addWidget(overviewLabel(QStringLiteral("No threads yet. Ask below to start one."), appFootnote(m_body),
+        left->addWidget(plainTextLabel(QStringLiteral("No threads yet. Ask below to start one."), appFootnote(m_body),
             StoneColor::textTertiary, m_body));
         break;
     case State::nothing:
