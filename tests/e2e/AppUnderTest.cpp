@@ -4,12 +4,14 @@
 #include "app/LaunchHandOver.h"
 #include "app/LaunchedApp.h"
 #include "app/MainWindow.h"
+#include "ui/design/ThemeManager.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -32,8 +34,12 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
           QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
     , m_agentPieces(std::make_shared<fake::demo::PieceGate>())
     , m_backend(std::make_unique<fake::FakeBackend>())
+    , m_checks(std::make_unique<LookChecks>(*m_backend))
 {
     QDir(m_shotsFolder).removeRecursively();
+    // As when a screen reader listens: the app tells what changes, and lists
+    // keep the rows they tell of in step with their models.
+    QAccessible::setActive(true);
     fake::serveDemo(*m_backend, agentPause, m_agentPieces);
     if (!m_backend->listen())
         ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
@@ -80,15 +86,29 @@ testing::AssertionResult AppUnderTest::launch()
                                            << ", not " << m_windowSize.width() << "x" << m_windowSize.height();
     }
     ++m_launches;
-    m_person = std::make_unique<Person>(
-        window, m_launches == 1 ? m_shotsFolder : m_shotsFolder + QStringLiteral("/launch-%1").arg(m_launches));
+    m_person = std::make_unique<Person>(window,
+        m_launches == 1 ? m_shotsFolder : m_shotsFolder + QStringLiteral("/launch-%1").arg(m_launches), *m_checks);
     return testing::AssertionSuccess();
+}
+
+void AppUnderTest::lookInTheOtherAppearance()
+{
+    // A road that stopped at a fault shows no screen worth reading again.
+    if (!m_app || m_ended || testing::Test::HasFatalFailure())
+        return;
+    m_lookedInTheOtherAppearance = true;
+    ThemeManager &theme = root().theme();
+    const RoomAppearance was = theme.appearance();
+    const RoomAppearance other = was == RoomAppearance::dark ? RoomAppearance::light : RoomAppearance::dark;
+    m_person->lookInTheOtherAppearance([&](bool toOther) { theme.setAppearance(toOther ? other : was); });
 }
 
 void AppUnderTest::end()
 {
     if (!m_app)
         return;
+    if (!m_lookedInTheOtherAppearance)
+        lookInTheOtherAppearance();
     m_person.reset();
     m_app.reset();
     // The program ends here: what was still queued for the event loop (work

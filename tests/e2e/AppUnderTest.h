@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/Person.h"
+#include "tests/e2e/checks/LookChecks.h"
 #include "tests/support/FakeNotificationServer.h"
 
 #include <QtCore/QSize>
@@ -54,6 +55,11 @@ public:
 
     AppRoot &root();
     Person &person() { return *m_person; }
+    // What every look of the road checks, and what the road says of it.
+    LookChecks &checks() { return *m_checks; }
+    // Looks at the screen once more in the app's other appearance (dark
+    // after light), as every road does once before the app ends.
+    void lookInTheOtherAppearance();
     QSize windowSize() const { return m_windowSize; }
 
 private:
@@ -61,10 +67,12 @@ private:
     QString m_shotsFolder;
     std::shared_ptr<fake::demo::PieceGate> m_agentPieces;
     std::unique_ptr<fake::FakeBackend> m_backend;
+    std::unique_ptr<LookChecks> m_checks;
     test::FakeNotificationServer m_notificationServer;
     std::unique_ptr<LaunchedApp> m_app;
     std::unique_ptr<Person> m_person;
     bool m_ended = false;
+    bool m_lookedInTheOtherAppearance = false;
     int m_launches = 0;
 };
 

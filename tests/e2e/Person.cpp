@@ -1,12 +1,16 @@
 #include "tests/e2e/Person.h"
 
 #include "tests/e2e/LinuxWords.h"
+#include "tests/e2e/PaintedContrast.h"
 #include "tests/e2e/ShownText.h"
+#include "tests/e2e/ShownWindows.h"
+#include "tests/e2e/checks/LookChecks.h"
+#include "tests/e2e/checks/Screen.h"
 
+#include <QtCore/QAbstractAnimation>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
-#include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -34,21 +38,6 @@ int depthOf(const QWidget *widget)
     for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
         ++depth;
     return depth;
-}
-
-// The windows a person sees: the shown top-level widgets, the front-most
-// (the active modal dialog or popup) last.
-QList<QWidget *> shownWindows()
-{
-    QList<QWidget *> windows;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && !top->isMinimized())
-            windows.append(top);
-    }
-    const QWidget *front = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                             : QApplication::activeModalWidget();
-    std::stable_partition(windows.begin(), windows.end(), [&](const QWidget *w) { return w != front; });
-    return windows;
 }
 
 // A window that a modal dialog in front of it keeps from taking input.
@@ -88,11 +77,33 @@ void layOutPending()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+// Motion that ends (a card arriving, a page sliding in) is under way; what
+// loops for ever (a spinner) is not waited for.
+bool somethingMoves()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (const QAbstractAnimation *motion : top->findChildren<QAbstractAnimation *>()) {
+            if (motion->state() == QAbstractAnimation::Running && motion->loopCount() >= 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A person reads the screen once what moves on it came to rest.
+void waitForMotionToEnd()
+{
+    const QDeadlineTimer most(2s);
+    while (somethingMoves() && !most.hasExpired())
+        runMainLoopFor(10ms);
+}
+
 } // namespace
 
-Person::Person(QWidget &window, QString shotsFolder)
+Person::Person(QWidget &window, QString shotsFolder, LookChecks &checks)
     : m_window(&window)
     , m_shotsFolder(std::move(shotsFolder))
+    , m_checks(checks)
 {
     QDir().mkpath(m_shotsFolder);
 }
@@ -394,36 +405,6 @@ QStringList Person::seenTexts() const
     return texts;
 }
 
-namespace {
-
-// The colours of a picture, with how many pixels show each.
-QHash<QRgb, int> colourCounts(const QImage &picture)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            ++counts[picture.pixel(x, y)];
-    }
-    return counts;
-}
-
-// What most of the picture shows: the ground its ink is drawn on.
-QRgb groundOf(const QHash<QRgb, int> &counts)
-{
-    return std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key();
-}
-
-qreal luminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const qreal c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-} // namespace
-
 QImage Person::pictureOf(const QWidget &widget) const
 {
     const QRect seen = seenRect(widget);
@@ -432,36 +413,20 @@ QImage Person::pictureOf(const QWidget &widget) const
 
 qreal Person::contrastOf(const QWidget &text) const
 {
-    return contrastIn(pictureOf(text));
+    return inkContrastIn(pictureOf(text));
 }
 
 qreal Person::contrastOf(const QRect &area) const
 {
-    return contrastIn(area.isEmpty() ? QImage() : m_window->grab(area).toImage());
-}
-
-qreal Person::contrastIn(const QImage &picture)
-{
-    const QHash<QRgb, int> counts = colourCounts(picture);
-    if (counts.isEmpty())
-        return 1.0;
-    // The ink is the colour furthest from the ground in lightness.
-    const qreal ground = luminance(groundOf(counts));
-    qreal ink = ground;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (std::abs(luminance(it.key()) - ground) > std::abs(ink - ground))
-            ink = luminance(it.key());
-    }
-    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+    return inkContrastIn(area.isEmpty() ? QImage() : m_window->grab(area).toImage());
 }
 
 int Person::inkHeightOf(const QWidget &widget) const
 {
-    const QImage picture = pictureOf(widget);
-    const QHash<QRgb, int> counts = colourCounts(picture);
-    if (counts.isEmpty())
+    const QImage picture = pictureOf(widget).convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull())
         return 0;
-    const QRgb ground = groundOf(counts);
+    const QRgb ground = groundIn(picture);
     const auto isInk = [ground](QRgb rgb) {
         return std::abs(qRed(rgb) - qRed(ground)) + std::abs(qGreen(rgb) - qGreen(ground))
             + std::abs(qBlue(rgb) - qBlue(ground)) > 96;
@@ -997,25 +962,58 @@ bool Person::hasFocusIn(const QWidget &widget) const
     return focused && (focused == &widget || widget.isAncestorOf(focused));
 }
 
-void Person::look(const QString &name)
+QString Person::save(const Screen &screen, const QString &name)
 {
-    settle();
     QWidget &main = *m_window;
-    QImage picture = main.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage picture = screen.picture(main, main.rect()).convertToFormat(QImage::Format_ARGB32);
     // Dialogs and menus in front are drawn where they stand over the window.
     QPainter painter(&picture);
-    for (QWidget *top : shownWindows()) {
+    for (QWidget *top : screen.windows()) {
         if (top == &main)
             continue;
-        painter.drawPixmap(top->geometry().topLeft() - main.geometry().topLeft(), top->grab());
+        painter.drawImage(top->geometry().topLeft() - main.geometry().topLeft(), screen.picture(*top, top->rect()));
     }
     painter.end();
     const QString file =
         QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name);
     EXPECT_TRUE(picture.save(QDir(m_shotsFolder).filePath(file))) << file.toStdString();
+    return file;
+}
+
+namespace {
+
+void report(const Findings &findings, const QString &file)
+{
+    for (const Finding &finding : findings)
+        ADD_FAILURE() << file.toStdString() << ": screen check " << checkName(finding.check).toStdString() << ": "
+                      << finding.what.toStdString();
+}
+
+} // namespace
+
+void Person::look(const QString &name)
+{
+    settle();
+    waitForMotionToEnd();
+    layOutPending();
+    const Screen screen(*this);
+    const QString file = save(screen, name);
     const QStringList untrue = wordsUntrueOnLinux(seenTexts());
     EXPECT_TRUE(untrue.isEmpty()) << file.toStdString() << " reads what is untrue here: "
                                   << untrue.join(QStringLiteral(" | ")).toStdString();
+    report(m_checks.atLook(screen), file);
+}
+
+void Person::lookInTheOtherAppearance(const std::function<void(bool other)> &setAppearance)
+{
+    setAppearance(true);
+    // The palette reaches every widget through the event loop.
+    runMainLoopFor(50ms);
+    layOutPending();
+    const Screen screen(*this);
+    report(m_checks.readabilityAtLook(screen), save(screen, QStringLiteral("other-appearance")));
+    setAppearance(false);
+    runMainLoopFor(50ms);
 }
 
 QString Person::describe(const QWidget *widget)

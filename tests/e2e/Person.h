@@ -13,6 +13,11 @@
 
 class QWindow;
 
+namespace quorell::e2e {
+class LookChecks;
+class Screen;
+}
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,8 +56,9 @@ struct SeenItem
 class Person
 {
 public:
-    // Pictures go to shotsFolder, numbered in the order taken.
-    Person(QWidget &window, QString shotsFolder);
+    // Pictures go to shotsFolder, numbered in the order taken; every look
+    // runs the road's checks.
+    Person(QWidget &window, QString shotsFolder, LookChecks &checks);
 
     QWidget &window() const { return *m_window; }
 
@@ -178,8 +184,14 @@ public:
 
     // Saves what the window shows now as "<number>-<name>.png", and fails
     // the test when what it reads is untrue on this computer (another
-    // system's keys or services).
+    // system's keys or services) or any of the road's checks finds a fault
+    // a person would notice (LookChecks).
     void look(const QString &name);
+    // Looks once more with the app in its other appearance, which
+    // setAppearance switches to (true) and back (false): only how well the
+    // screen reads is checked there.
+    void lookInTheOtherAppearance(const std::function<void(bool other)> &setAppearance);
+    LookChecks &checks() const { return m_checks; }
 
     // What a failed check says of a widget: its class, name and text.
     static QString describe(const QWidget *widget);
@@ -216,13 +228,15 @@ private:
         std::chrono::milliseconds deadline);
     // What is painted of the widget where it is seen.
     QImage pictureOf(const QWidget &widget) const;
-    // The contrast of the picture's ink to its ground.
-    static qreal contrastIn(const QImage &picture);
     SeenItem waitToSeeItemWhere(const std::function<SeenItem()> &seen, const QString &what,
         std::chrono::milliseconds deadline);
 
+    // Saves the screen's picture as the next numbered shot; its file name.
+    QString save(const Screen &screen, const QString &name);
+
     QPointer<QWidget> m_window;
     QString m_shotsFolder;
+    LookChecks &m_checks;
     int m_shots = 0;
 };
 

@@ -91,6 +91,8 @@ testing::AssertionResult switchToStudio(Person &person)
 
 testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app)
 {
+    // The screen left behind is seen in the other appearance before it goes.
+    app.lookInTheOtherAppearance();
     app.person().press(QKeySequence(QStringLiteral("Ctrl+Q")));
     auto ended = app.person().waitUntil([&] { return app.hasEnded(); }, QStringLiteral("the app to quit"));
     app.end();

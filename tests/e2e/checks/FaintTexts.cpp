@@ -1,0 +1,134 @@
+#include "tests/e2e/checks/Checks.h"
+
+#include "tests/e2e/PaintedContrast.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/ShownText.h"
+#include "tests/e2e/checks/Screen.h"
+
+#include <QtGui/QFontInfo>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTextEdit>
+
+#include <algorithm>
+#include <optional>
+
+namespace quorell::e2e {
+
+namespace {
+
+// Large text reads at 3:1: 24 px, or 18.66 px bold.
+qreal neededFor(const QFont &font)
+{
+    const int pixels = QFontInfo(font).pixelSize();
+    const bool large = pixels >= 24 || (pixels * 100 >= 1866 && font.weight() >= QFont::Bold);
+    return large ? 3.0 : 4.5;
+}
+
+// A widget that draws a text of its own a person reads.
+bool drawsText(const QWidget &widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        return !label->text().trimmed().isEmpty() && label->pixmap().isNull();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
+        return !button->text().trimmed().isEmpty();
+    if (qobject_cast<const QLineEdit *>(&widget) || qobject_cast<const QTextEdit *>(&widget)
+        || qobject_cast<const QPlainTextEdit *>(&widget))
+        return !shownText(widget).isEmpty();
+    return false;
+}
+
+// A text scrolled or cut down to a sliver is not read there: a line of it
+// must be seen.
+bool seenEnoughToRead(const Person &person, const QWidget &widget)
+{
+    const QSize seen = person.seenRect(widget).size();
+    const QFontMetrics metrics = widget.fontMetrics();
+    return seen.height() >= std::min(widget.height(), metrics.height())
+        && seen.width() >= std::min(widget.width(), metrics.averageCharWidth() * 3);
+}
+
+QString faint(const QWidget &widget, const QString &what, qreal measured, qreal needed)
+{
+    return Person::describe(&widget) + QStringLiteral(": %1 at %2:1, needs %3:1")
+                                           .arg(what)
+                                           .arg(measured, 0, 'f', 2)
+                                           .arg(needed, 0, 'f', 1);
+}
+
+// The box of a check box or a radio button against what is painted just
+// around it.
+std::optional<qreal> indicatorContrast(const Screen &screen, const QAbstractButton &button)
+{
+    const bool check = qobject_cast<const QCheckBox *>(&button) != nullptr;
+    if (!check && !qobject_cast<const QRadioButton *>(&button))
+        return std::nullopt;
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect box = button.style()->subElementRect(
+        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, &button);
+    const QRect inWindow(button.mapTo(button.window(), box.topLeft()), box.size());
+    const QRect seen = screen.person().seenRect(button);
+    if (!seen.contains(inWindow))
+        return std::nullopt;
+    // The ground is what lies just outside the box, within the button.
+    const QRect around = inWindow.adjusted(-2, -2, 2, 2) & seen;
+    const QImage outside = screen.picture(*button.window(), around);
+    const QImage inside = screen.picture(*button.window(), inWindow);
+    if (outside.isNull() || inside.isNull())
+        return std::nullopt;
+    const QRgb ground = outside.pixel(0, outside.height() / 2) | 0xff000000u;
+    return inkContrastOn(inside, ground);
+}
+
+} // namespace
+
+Findings faintTexts(const Screen &screen)
+{
+    Findings found;
+    const Person &person = screen.person();
+    for (const QWidget *widget : screen.seenWidgets()) {
+        // Greyed-out controls are exempt: they are not to be read as active.
+        if (!widget->isEnabled() || !person.seesFully(*widget))
+            continue;
+        if (const auto *bar = qobject_cast<const QTabBar *>(widget)) {
+            for (int tab = 0; tab < bar->count(); ++tab) {
+                if (!bar->isTabVisible(tab) || !bar->isTabEnabled(tab))
+                    continue;
+                const QRect rect(bar->mapTo(bar->window(), bar->tabRect(tab).topLeft()), bar->tabRect(tab).size());
+                const qreal measured = inkContrastIn(screen.picture(*bar->window(), rect & person.seenRect(*bar)));
+                if (const qreal needed = neededFor(bar->font()); measured < needed)
+                    found.append({ScreenCheck::contrast,
+                        faint(*bar, QStringLiteral("the tab \"") + bar->tabText(tab) + u'"', measured, needed)});
+            }
+            continue;
+        }
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+            if (const auto box = indicatorContrast(screen, *button); box && *box < 3.0)
+                found.append({ScreenCheck::contrast, faint(*widget, QStringLiteral("its box"), *box, 3.0)});
+        }
+        if (!drawsText(*widget) || !seenEnoughToRead(person, *widget))
+            continue;
+        const qreal measured = inkContrastIn(screen.pictureOf(*widget));
+        if (const qreal needed = neededFor(widget->font()); measured < needed)
+            found.append({ScreenCheck::contrast, faint(*widget, QStringLiteral("its text"), measured, needed)});
+    }
+    for (const SeenItem &item : person.seenItems()) {
+        if (item.text.isEmpty() || !item.view->isEnabled())
+            continue;
+        const qreal measured = inkContrastIn(screen.picture(*item.view->window(), person.seenRect(item)));
+        if (const qreal needed = neededFor(item.view->font()); measured < needed)
+            found.append({ScreenCheck::contrast,
+                faint(*item.view, QStringLiteral("the row \"") + item.text.left(40) + u'"', measured, needed)});
+    }
+    return found;
+}
+
+} // namespace quorell::e2e

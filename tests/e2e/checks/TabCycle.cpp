@@ -1,0 +1,224 @@
+#include "tests/e2e/checks/TabCycle.h"
+
+#include "tests/e2e/PaintedContrast.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/ShownText.h"
+#include "tests/e2e/checks/Controls.h"
+#include "tests/e2e/checks/Screen.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTextEdit>
+
+#include <algorithm>
+
+namespace quorell::e2e {
+
+namespace {
+
+// Controls Tab must reach: scroll bars are moved with the wheel and keys of
+// what they scroll.
+bool wantsTab(const QWidget &widget)
+{
+    return isControl(widget) && !qobject_cast<const QScrollBar *>(&widget) && !isPartOfAControl(widget)
+        && widget.isEnabled();
+}
+
+// The widget that takes the focus for it.
+const QWidget *focusTaker(const QWidget &widget)
+{
+    const QWidget *taker = &widget;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    return taker;
+}
+
+bool reached(const QWidget &control, const QList<QPointer<QWidget>> &visited)
+{
+    const QWidget *taker = focusTaker(control);
+    return std::any_of(visited.cbegin(), visited.cend(), [&](const QPointer<QWidget> &focused) {
+        return focused && (focused == taker || control.isAncestorOf(focused));
+    });
+}
+
+// A radio button of a group is reached through the group's checked one:
+// arrows move among them.
+bool reachedThroughGroup(const QWidget &control, const QList<QPointer<QWidget>> &visited)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(&control);
+    if (!button || !button->autoExclusive())
+        return false;
+    return std::any_of(visited.cbegin(), visited.cend(), [&](const QPointer<QWidget> &focused) {
+        const auto *other = qobject_cast<const QAbstractButton *>(focused.data());
+        return other && other->autoExclusive() && other->parentWidget() == button->parentWidget();
+    });
+}
+
+// A page's scroll view holds what takes the focus; it takes none itself.
+bool isPageScroll(const QWidget &widget)
+{
+    return qobject_cast<const QAbstractScrollArea *>(&widget) && !qobject_cast<const QAbstractItemView *>(&widget)
+        && !qobject_cast<const QTextEdit *>(&widget) && !qobject_cast<const QPlainTextEdit *>(&widget);
+}
+
+// What a text field holds, to tell whether a key went into it.
+QString editedText(const QWidget *widget)
+{
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return text->toPlainText();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return text->toPlainText();
+    return {};
+}
+
+void undoTyping(QWidget &widget)
+{
+    if (auto *text = qobject_cast<QTextEdit *>(&widget))
+        text->undo();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(&widget))
+        plain->undo();
+}
+
+QString identityOf(const QWidget &widget)
+{
+    return QString::fromLatin1(widget.metaObject()->className()) + u'/' + widget.objectName() + u'/'
+        + shownText(widget).left(40) + u'/' + accessibleName(widget);
+}
+
+// The scroll positions of a window, to put back after the walk.
+struct ScrollPositions
+{
+    QList<QPair<QPointer<QScrollBar>, int>> bars;
+
+    explicit ScrollPositions(const QWidget &window)
+    {
+        for (QScrollBar *bar : window.findChildren<QScrollBar *>())
+            bars.append({bar, bar->value()});
+    }
+    void restore() const
+    {
+        for (const auto &[bar, value] : bars) {
+            if (bar)
+                bar->setValue(value);
+        }
+    }
+};
+
+// How the control shows it has the focus: the most its pixels changed from
+// how they looked without it.
+qreal ringContrast(const Screen &screen, QWidget &window, const QWidget &control)
+{
+    const QRect area = Screen::wholeRect(control).adjusted(-4, -4, 4, 4) & window.rect();
+    const QImage before = screen.picture(window, area);
+    const QImage after = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    if (before.size() != after.size())
+        return 21.0;
+    qreal most = 1.0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb was = before.pixel(x, y);
+            const QRgb is = after.pixel(x, y);
+            if (was != is)
+                most = std::max(most, contrastBetween(was, is));
+        }
+    }
+    return most;
+}
+
+} // namespace
+
+Findings tabCycle(const Screen &screen, TabWalks &walks)
+{
+    Findings found;
+    QWidget *front = screen.front();
+    if (!front || QApplication::activePopupWidget() || QApplication::activeWindow() != front || !front->windowHandle())
+        return found;
+    QList<const QWidget *> controls;
+    QStringList signature;
+    for (const QWidget *widget : screen.seenWidgets()) {
+        if (widget->window() == front && wantsTab(*widget)) {
+            controls.append(widget);
+            signature.append(identityOf(*widget));
+        }
+    }
+    if (controls.isEmpty())
+        return found;
+    signature.sort();
+    if (walks.screens.contains(signature.join(u'|')))
+        return found;
+    walks.screens.insert(signature.join(u'|'));
+
+    const ScrollPositions positions(*front);
+    const QPointer<QWidget> start = QApplication::focusWidget();
+    QList<QPointer<QWidget>> visited;
+    const int most = int(controls.size()) * 2 + 8;
+    bool trapped = false;
+    int stays = 0;
+    for (int press = 0; press < most && !trapped; ++press) {
+        QWidget *before = QApplication::focusWidget();
+        const QString typedBefore = editedText(before);
+        QTest::keyClick(front->windowHandle(), Qt::Key_Tab);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now->window() != front) {
+            found.append({ScreenCheck::tabCycle, QStringLiteral("Tab took the focus out of ") + Person::describe(front)});
+            trapped = true;
+            break;
+        }
+        // A text with links moves among them first; a field that takes the
+        // Tab as a character keeps the focus for good.
+        stays = now == before ? stays + 1 : 0;
+        if (now == before && editedText(now) != typedBefore) {
+            undoTyping(*now);
+            found.append({ScreenCheck::tabCycle, Person::describe(now) + QStringLiteral(" types a tab at Tab and keeps the focus")});
+            trapped = true;
+        } else if (stays > 12) {
+            found.append({ScreenCheck::tabCycle, Person::describe(now) + QStringLiteral(" keeps the focus at Tab")});
+            trapped = true;
+        }
+        if (now == before)
+            continue;
+        if (isPageScroll(*now))
+            found.append({ScreenCheck::tabCycle,
+                Person::describe(now) + QStringLiteral(" is a scroll view that takes the focus at Tab")});
+        if (!visited.isEmpty() && now == visited.first())
+            break;
+        visited.append(now);
+        if (now != start && wantsTab(*now) && screen.person().sees(*now)) {
+            const QString identity = identityOf(*now);
+            if (!walks.rings.contains(identity)) {
+                walks.rings.insert(identity);
+                if (const qreal ring = ringContrast(screen, *front, *now); ring < 3.0)
+                    found.append({ScreenCheck::tabCycle,
+                        Person::describe(now)
+                            + QStringLiteral(" shows the focus at %1:1 against how it looks without it, needs 3:1")
+                                  .arg(ring, 0, 'f', 2)});
+            }
+        }
+    }
+    // Past a trap nothing is reached: the trap is the finding.
+    const QList<const QWidget *> unreachedAmong = trapped ? QList<const QWidget *>() : controls;
+    for (const QWidget *control : unreachedAmong) {
+        if (!reached(*control, visited) && !reachedThroughGroup(*control, visited))
+            found.append({ScreenCheck::tabCycle, Person::describe(control)
+                    + (control->focusPolicy() & Qt::TabFocus ? QStringLiteral(" is never reached by Tab")
+                                                             : QStringLiteral(" takes no focus from Tab"))});
+    }
+
+    positions.restore();
+    if (start)
+        start->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    return found;
+}
+
+} // namespace quorell::e2e
