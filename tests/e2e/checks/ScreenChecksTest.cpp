@@ -1,0 +1,297 @@
+#include "tests/e2e/Person.h"
+#include "tests/e2e/checks/BackendAnswers.h"
+#include "tests/e2e/checks/Checks.h"
+#include "tests/e2e/checks/LookChecks.h"
+#include "tests/e2e/checks/Screen.h"
+#include "tests/e2e/checks/TabCycle.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAccessible>
+#include <QtWidgets/QAccessibleWidget>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quorell::e2e {
+namespace {
+
+// A plain window of 400×300 filled by what a case puts in it, shown in
+// front, and the person looking at it.
+class ScreenChecksTest : public testing::Test
+{
+protected:
+    ScreenChecksTest()
+        : m_checks(m_backend)
+    {
+        m_window.setStyleSheet(QStringLiteral("QWidget { background: #ffffff; color: #202020; }"));
+        m_window.resize(400, 300);
+    }
+
+    Findings after(const std::function<void(QWidget &window)> &build,
+        const std::function<Findings(const Screen &)> &check)
+    {
+        build(m_window);
+        m_window.show();
+        m_window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        Person person(m_window, m_shots.path(), m_checks);
+        return check(Screen(person));
+    }
+
+    static bool holds(const Findings &found, ScreenCheck check, const QString &part)
+    {
+        return std::any_of(found.cbegin(), found.cend(),
+            [&](const Finding &f) { return f.check == check && f.what.contains(part); });
+    }
+
+    fake::FakeBackend m_backend;
+    LookChecks m_checks;
+    QTemporaryDir m_shots;
+    QWidget m_window;
+};
+
+QLabel *labelAt(QWidget &window, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, &window);
+    label->setGeometry(geometry);
+    return label;
+}
+
+TEST_F(ScreenChecksTest, ATextWithoutRoomIsCutUnlessItIsElidedWithItsTooltip)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            labelAt(window, QStringLiteral("A sentence that needs far more room"), {10, 10, 60, 20});
+            labelAt(window, QStringLiteral("Fits"), {10, 40, 200, 20});
+            QLabel *elided = labelAt(window, QStringLiteral("A sentence\u2026"), {10, 70, 80, 20});
+            elided->setToolTip(QStringLiteral("A sentence that was elided on purpose"));
+            QLabel *wrapped = labelAt(window, QStringLiteral("Words that wrap over several lines of a narrow label"),
+                {10, 100, 80, 20});
+            wrapped->setWordWrap(true);
+        },
+        [](const Screen &screen) { return cutTexts(screen); });
+    EXPECT_TRUE(holds(found, ScreenCheck::cutText, QStringLiteral("\"A sentence that needs far more room\"")));
+    EXPECT_TRUE(holds(found, ScreenCheck::cutText, QStringLiteral("needs")) && holds(found, ScreenCheck::cutText,
+        QStringLiteral("Words that wrap")));
+    EXPECT_FALSE(holds(found, ScreenCheck::cutText, QStringLiteral("\"Fits\"")));
+    EXPECT_FALSE(holds(found, ScreenCheck::cutText, QStringLiteral("elided")));
+}
+
+TEST_F(ScreenChecksTest, ControlsOverOneAnotherOrOutsideTheirAreaAreCoveredButAScrolledOneIsNot)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            (new QPushButton(QStringLiteral("Under"), &window))->setGeometry(10, 10, 100, 30);
+            (new QPushButton(QStringLiteral("Over"), &window))->setGeometry(60, 20, 100, 30);
+            auto *strip = new QWidget(&window);
+            strip->setGeometry(10, 100, 100, 30);
+            (new QPushButton(QStringLiteral("Half out"), strip))->setGeometry(60, 0, 100, 30);
+            auto *scroll = new QScrollArea(&window);
+            scroll->setGeometry(200, 100, 150, 60);
+            auto *page = new QWidget;
+            page->setFixedSize(150, 300);
+            (new QPushButton(QStringLiteral("Scrolled"), page))->setGeometry(0, 40, 100, 30);
+            scroll->setWidget(page);
+        },
+        [](const Screen &screen) { return coveredControls(screen); });
+    EXPECT_TRUE(holds(found, ScreenCheck::coveredControls, QStringLiteral("\"Over\"")));
+    EXPECT_TRUE(holds(found, ScreenCheck::coveredControls, QStringLiteral("\"Half out\" at 70,100 100x30 lies partly outside")));
+    EXPECT_FALSE(holds(found, ScreenCheck::coveredControls, QStringLiteral("Scrolled")));
+}
+
+TEST_F(ScreenChecksTest, AFaintTextIsMeasuredOnThePaintedPixels)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            labelAt(window, QStringLiteral("Faint"), {10, 10, 100, 20})->setStyleSheet(QStringLiteral("color: #b0b0b0"));
+            labelAt(window, QStringLiteral("Dark"), {10, 40, 100, 20});
+            QLabel *large = labelAt(window, QStringLiteral("Large"), {10, 70, 200, 40});
+            large->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 28px"));
+        },
+        [](const Screen &screen) { return faintTexts(screen); });
+    EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Faint\"")));
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Dark\"")));
+    // #8a8a8a on white is 3.5:1: enough for large text only.
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Large\"")));
+}
+
+TEST_F(ScreenChecksTest, AnErrorCardFailsUnlessTheRoadExpectsIt)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            labelAt(window, QStringLiteral("Could not open the thread"), {10, 10, 300, 20});
+            labelAt(window, QStringLiteral("Stream interrupted"), {10, 40, 300, 20});
+        },
+        [](const Screen &screen) { return errorCards(screen, {QStringLiteral("Stream interrupted")}); });
+    EXPECT_TRUE(holds(found, ScreenCheck::unexpectedErrors, QStringLiteral("Could not open the thread")));
+    EXPECT_FALSE(holds(found, ScreenCheck::unexpectedErrors, QStringLiteral("Stream interrupted")));
+}
+
+TEST_F(ScreenChecksTest, AnIconButtonNeedsANameAndATooltip)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            auto *bare = new QToolButton(&window);
+            bare->setObjectName(QStringLiteral("bare"));
+            bare->setIcon(window.style()->standardIcon(QStyle::SP_TrashIcon));
+            bare->setGeometry(10, 10, 28, 28);
+            auto *named = new QToolButton(&window);
+            named->setObjectName(QStringLiteral("named"));
+            named->setIcon(window.style()->standardIcon(QStyle::SP_TrashIcon));
+            named->setToolTip(QStringLiteral("Delete"));
+            named->setAccessibleName(QStringLiteral("Delete"));
+            named->setGeometry(50, 10, 28, 28);
+        },
+        [](const Screen &screen) { return unnamedControls(screen); });
+    EXPECT_TRUE(holds(found, ScreenCheck::controlNames, QStringLiteral("\"bare\" at 10,10 28x28 has no accessible name")));
+    EXPECT_TRUE(holds(found, ScreenCheck::controlNames, QStringLiteral("\"bare\" at 10,10 28x28 shows only an icon")));
+    EXPECT_FALSE(holds(found, ScreenCheck::controlNames, QStringLiteral("\"named\"")));
+}
+
+TEST_F(ScreenChecksTest, ATextFieldThatTakesTabTrapsTheWalkAndItsTabIsTakenBack)
+{
+    QTextEdit *field = nullptr;
+    TabWalks walks;
+    const Findings found = after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            field = new QTextEdit;
+            field->setPlainText(QStringLiteral("draft"));
+            layout->addWidget(field);
+            layout->addWidget(new QPushButton(QStringLiteral("Send")));
+            field->setFocus();
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("types a tab at Tab")));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("draft"));
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(ScreenChecksTest, TabReachesEveryButtonOnceThePagesScrollViewTakesNoFocus)
+{
+    TabWalks walks;
+    const Findings found = after(
+        [](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            auto *scroll = new QScrollArea;
+            scroll->setObjectName(QStringLiteral("page"));
+            auto *page = new QWidget;
+            auto *inside = new QVBoxLayout(page);
+            inside->addWidget(new QPushButton(QStringLiteral("First")));
+            inside->addWidget(new QPushButton(QStringLiteral("Second")));
+            scroll->setWidget(page);
+            layout->addWidget(scroll);
+            auto *field = new QTextEdit;
+            field->setTabChangesFocus(true);
+            layout->addWidget(field);
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("\"page\"")));
+    EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("never reached")));
+    EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("keeps the focus")));
+}
+
+// A row read as one element lists none of its children.
+class ClosedRowElement : public QAccessibleWidget
+{
+public:
+    explicit ClosedRowElement(QWidget *row)
+        : QAccessibleWidget(row, QAccessible::ListItem)
+    {
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QStringLiteral("A mention from Mira") : QString();
+    }
+};
+
+QAccessibleInterface *closedRowElement(const QString &, QObject *object)
+{
+    auto *row = qobject_cast<QWidget *>(object);
+    return row && row->objectName() == QLatin1String("closed-row") ? new ClosedRowElement(row) : nullptr;
+}
+
+TEST_F(ScreenChecksTest, ARowThatHidesItsButtonsOrTextFromAScreenReaderIsFound)
+{
+    QAccessible::installFactory(closedRowElement);
+    const Findings found = after(
+        [](QWidget &window) {
+            auto *row = new QWidget(&window);
+            row->setObjectName(QStringLiteral("closed-row"));
+            row->setGeometry(10, 10, 380, 80);
+            labelAt(*row, QStringLiteral("A mention from Mira"), {0, 0, 200, 20});
+            labelAt(*row, QStringLiteral("Only shown"), {0, 25, 200, 20});
+            (new QPushButton(QStringLiteral("Mine"), row))->setGeometry(0, 50, 80, 24);
+        },
+        [](const Screen &screen) { return accessibleTree(screen); });
+    QAccessible::removeFactory(closedRowElement);
+    EXPECT_TRUE(holds(found, ScreenCheck::accessibleTree, QStringLiteral("\"Mine\"")));
+    EXPECT_TRUE(holds(found, ScreenCheck::accessibleTree, QStringLiteral("\"Only shown\"")));
+    // What the row tells itself is heard.
+    EXPECT_FALSE(holds(found, ScreenCheck::accessibleTree, QStringLiteral("QLabel showing \"A mention from Mira\"")));
+    // A plain widget as a window is read as a filler, not as a window.
+    EXPECT_TRUE(holds(found, ScreenCheck::accessibleTree, QStringLiteral("not as a window or dialog")));
+}
+
+TEST_F(ScreenChecksTest, AnEmptyDialogOrABareWidgetNamedForAViewStandsIn)
+{
+    QDialog sheet(&m_window);
+    const Findings found = after(
+        [&](QWidget &window) {
+            auto *page = new QWidget(&window);
+            page->setObjectName(QStringLiteral("TasksView"));
+            page->setGeometry(0, 0, 400, 300);
+            sheet.setObjectName(QStringLiteral("AgentFormView"));
+            sheet.resize(100, 30);
+            sheet.show();
+        },
+        [](const Screen &screen) { return standIns(screen); });
+    EXPECT_TRUE(holds(found, ScreenCheck::standIns, QStringLiteral("\"TasksView\"")));
+    EXPECT_TRUE(holds(found, ScreenCheck::standIns, QStringLiteral("QDialog \"AgentFormView\" at 0,0 100x30 is an empty window")));
+}
+
+TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPolling)
+{
+    fake::FakeBackend backend;
+    BackendAnswers answers(backend);
+    answers.expect("GET", "/api/v1/threads/{id}/draft", 404, QStringLiteral("the backend's none"));
+    Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
+    Q_EMIT backend.replied("POST", "/api/v1/turns", 500);
+    Findings found = answers.sinceLastLook();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found.first().what.contains(QStringLiteral("POST /api/v1/turns with 500")));
+
+    for (int ask = 0; ask < BackendAnswers::asksAfterNotFound; ++ask)
+        Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
+    EXPECT_TRUE(answers.sinceLastLook().isEmpty());
+    Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
+    found = answers.sinceLastLook();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().check, ScreenCheck::pollingGone);
+
+    // Found after all: asking for it again is no polling.
+    Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 404);
+    Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 200);
+    for (int ask = 0; ask < 5; ++ask)
+        Q_EMIT backend.replied("GET", "/api/v1/memory/m1", 200);
+    answers.expect("GET", "/api/v1/memory/{id}", 404, QStringLiteral("made in the road"));
+    EXPECT_TRUE(answers.sinceLastLook().isEmpty());
+}
+
+} // namespace
+} // namespace quorell::e2e
