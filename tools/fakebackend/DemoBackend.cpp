@@ -18,6 +18,7 @@
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
+#include "tools/fakebackend/demo/AssetReconciliationRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/AssetTransferRoutes.h"
 #include "tools/fakebackend/demo/AutomationDetailRoutes.h"
@@ -47,6 +48,7 @@
 #include "tools/fakebackend/demo/SlackRoutes.h"
 #include "tools/fakebackend/demo/SlackTaskMessageRoutes.h"
 #include "tools/fakebackend/demo/TaskRoutes.h"
+#include "tools/fakebackend/demo/ThreadParticipantRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/BudgetRoutes.h"
@@ -91,6 +93,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoAutomationDetails(*store);
     demo::serveThreadRoutes(backend, store);
     demo::serveThreadSearchRoute(backend, store);
+    demo::serveThreadParticipantRoutes(backend, store);
     demo::servePlaceRoutes(backend, store);
     demo::serveActivityRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);
@@ -126,6 +129,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveDemoAssetDetail(backend, store, assets, QDateTime::currentDateTimeUtc());
     demo::serveDemoDeckAndShares(backend, store, *assets, QDateTime::currentDateTimeUtc());
     demo::serveAssetRoutes(backend, store, assets);
+    demo::serveAssetReconciliationRoutes(backend, store);
     demo::serveAssetCreationRoutes(backend, store, assets);
 }
 
