@@ -13,6 +13,7 @@ packages=(
     unzip poppler-utils
     zsh
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
+    weston qt6-wayland desktop-file-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
 
+#include "tests/e2e/ShownWindows.h"
+
 #include "app/AppRoot.h"
 #include "app/LaunchHandOver.h"
 #include "app/LaunchedApp.h"
@@ -78,8 +80,7 @@ testing::AssertionResult AppUnderTest::launch()
     m_app = std::make_unique<LaunchedApp>(*qApp, std::move(platform), LaunchHandOver::defaultSocketPath(), QString());
     MainWindow &window = m_app->root().mainWindow();
     window.resize(m_windowSize);
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
+    if (!waitUntilInFront(window))
         return testing::AssertionFailure() << "the main window did not come to the front";
     if (window.size() != m_windowSize) {
         return testing::AssertionFailure() << "the main window is " << window.width() << "x" << window.height()

@@ -157,7 +157,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const QPointer<QWidget> plan = openWeeklyPlanning(person);
     ASSERT_TRUE(plan);
     person.look(QStringLiteral("thread-open"));
-    EXPECT_TRUE(person.waitUntil([&] { return person.seesEndOf(*plan) && person.seesEndOfScrollAround(*plan); },
+    // The plan's asset card may have come below it by now: what is in view
+    // is the thread's end.
+    EXPECT_TRUE(person.waitUntil([&] { return person.seesEndOfScrollAround(*plan); },
         QStringLiteral("the end of the thread in view")));
     // Once its cards and previews have come, it still shows its end.
     person.look(QStringLiteral("thread-settled"));
@@ -352,19 +354,25 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("activity-answered"));
 
     // Settings opens from its shortcut, in a window titled so, and closes with
-    // Escape, then with Ctrl+W.
-    const auto settingsShown = [] {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
-            return w->isVisible() && w->windowTitle() == QStringLiteral("Settings");
-        });
+    // Escape, then with Ctrl+W, once the window is in front: a compositor
+    // gives it the keyboard a moment after it shows.
+    const auto settingsWindow = []() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == QStringLiteral("Settings"))
+                return window;
+        }
+        return nullptr;
+    };
+    const auto settingsInFront = [&] {
+        const QWidget *window = settingsWindow();
+        return window && window->isActiveWindow();
     };
     for (const QKeySequence &close : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
         person.press(QKeySequence(QStringLiteral("Ctrl+,")));
-        ASSERT_TRUE(person.waitUntil(settingsShown, QStringLiteral("the Settings window")));
+        ASSERT_TRUE(person.waitUntil(settingsInFront, QStringLiteral("the Settings window")));
         person.look(QStringLiteral("settings"));
         person.press(close);
-        EXPECT_TRUE(person.waitUntil([&] { return !settingsShown(); },
+        EXPECT_TRUE(person.waitUntil([&] { return !settingsWindow(); },
             QStringLiteral("Settings closed by ") + close.toString()));
     }
 

@@ -907,10 +907,9 @@ QWindow *Person::keyboardWindow() const
     QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
     if (!front || !front->isVisible())
         return nullptr;
-    front->activateWindow();
     // A busy machine may take its time to say so; the keys go to the front
     // window all the same, as a window manager sends them.
-    static_cast<void>(QTest::qWaitForWindowActive(front));
+    static_cast<void>(waitUntilInFront(*front));
     return QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : front->windowHandle();
 }
 

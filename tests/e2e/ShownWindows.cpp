@@ -1,5 +1,8 @@
 #include "tests/e2e/ShownWindows.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +21,18 @@ QList<QWidget *> shownWindows()
                                                              : QApplication::activeModalWidget();
     std::stable_partition(windows.begin(), windows.end(), [&](const QWidget *w) { return w != front; });
     return windows;
+}
+
+bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline)
+{
+    window.activateWindow();
+    const QDeadlineTimer until(deadline);
+    while (!window.isActiveWindow() && !until.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return window.isActiveWindow();
 }
 
 } // namespace quorell::e2e

@@ -8,6 +8,11 @@
 #
 # The binary's tests (as --gtest_filter in the arguments selects them) are
 # dealt out to the shards in turn; each runs on its own.
+#
+# With QUORELL_E2E_WAYLAND set to an X display, each session also runs a
+# Wayland compositor of its own (weston, drawing into that display, which
+# only gives it a seat: a keyboard and pointer to focus windows with), and
+# the test runs on it as a Wayland client with no X display.
 set -uo pipefail
 
 binary=$1
@@ -17,7 +22,10 @@ shift 3
 # shellcheck source=scripts/private-session.sh
 source "$(dirname "$0")/../../scripts/private-session.sh"
 
-for tool in dbus-daemon dbus-send gnome-keyring-daemon; do
+wayland_display=${QUORELL_E2E_WAYLAND:-}
+tools=(dbus-daemon dbus-send gnome-keyring-daemon)
+[[ -n $wayland_display ]] && tools+=(weston)
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "error: $tool is missing (scripts/deps.sh installs it)" >&2
         exit 1
@@ -63,9 +71,27 @@ run_one() {
             kill "$keyring" "$bus" 2>/dev/null
             exit 1
         fi
-        "$binary" --gtest_filter="$test"
+        compositor=
+        if [[ -n $wayland_display ]]; then
+            DISPLAY=$wayland_display weston --backend=x11-backend.so --socket=wayland-e2e --width=2560 \
+                --height=1600 --idle-time=0 --no-config >"$session/weston.log" 2>&1 &
+            compositor=$!
+            for _ in $(seq 100); do
+                [[ -S $XDG_RUNTIME_DIR/wayland-e2e ]] && break
+                sleep 0.05
+            done
+            if [[ ! -S $XDG_RUNTIME_DIR/wayland-e2e ]]; then
+                echo "error: the Wayland compositor did not start:" >&2
+                cat "$session/weston.log" >&2
+                kill "$compositor" "$keyring" "$bus" 2>/dev/null
+                exit 1
+            fi
+            env -u DISPLAY WAYLAND_DISPLAY=wayland-e2e QT_QPA_PLATFORM=wayland "$binary" --gtest_filter="$test"
+        else
+            "$binary" --gtest_filter="$test"
+        fi
         status=$?
-        kill "$keyring" "$bus" 2>/dev/null
+        kill $compositor "$keyring" "$bus" 2>/dev/null
         wait 2>/dev/null
         exit $status
     )

@@ -1,4 +1,5 @@
 #include "tests/e2e/Person.h"
+#include "tests/e2e/ShownWindows.h"
 #include "tests/e2e/checks/BackendAnswers.h"
 #include "tests/e2e/checks/Checks.h"
 #include "tests/e2e/checks/LookChecks.h"
@@ -43,8 +44,7 @@ protected:
     {
         build(m_window);
         m_window.show();
-        m_window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        EXPECT_TRUE(waitUntilInFront(m_window));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Person person(m_window, m_shots.path(), m_checks);
         return check(Screen(person));
