@@ -65,7 +65,9 @@ testing::AssertionResult signInAsDemoUser(Person &person)
 {
     if (auto entered = enterDemoUsersSignIn(person); !entered)
         return entered;
-    if (!person.waitToSeeItem(QStringLiteral("Weekly planning")))
+    // A row of the sidebar's list, or of the narrow layout's overview.
+    if (!person.waitUntil([&] { return person.seesText(QStringLiteral("Weekly planning")); },
+            QStringLiteral("the workspace's threads")))
         return testing::AssertionFailure() << "the workspace did not load after signing in";
     person.look(QStringLiteral("workspace"));
     return testing::AssertionSuccess();

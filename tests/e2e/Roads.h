@@ -17,10 +17,11 @@ struct Request;
 
 namespace quorell::e2e {
 
-// The window sizes a road is walked at: the default and a large one.
+// The window sizes a road is walked at: the default, a large one, and one
+// narrow enough for the narrow layout.
 inline auto roadWindowSizes()
 {
-    return testing::Values(QSize(820, 620), QSize(1440, 900));
+    return testing::Values(QSize(820, 620), QSize(1440, 900), QSize(700, 760));
 }
 
 // A window size as the name of a road's case, "820x620".
