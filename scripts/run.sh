@@ -95,7 +95,12 @@ if ! listening=$(await_line "$work/backend.out" '^listening on ' "${pids[-1]}");
 fi
 api_url=${listening#listening on }
 echo "Fake backend: $api_url (demo workspace). Stop with Ctrl-C or close the window."
-echo "Demo sign-in: the user in tools/fakebackend/fixtures/demo/identity.json."
+if sign_in=$(await_line "$work/backend.out" '^demo sign-in: ' "${pids[-1]}"); then
+    read -r _ _ email password <<<"$sign_in"
+    echo "Demo sign-in: \"Continue with Email\", then $email with the password $password."
+fi
+echo "The demo agent answers every message; a message with \"approve\" in it first asks to approve its tool,"
+echo "one with \"ask\" asks you a question, and one with \"pull request\" opens a pull request with its checks."
 # The fake backend is also a local model server: the discovery's LM Studio row probes it.
 echo "Demo model server: $api_url/v1/models (the local provider discovery finds it as LM Studio)."
 

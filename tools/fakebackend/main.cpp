@@ -1,9 +1,13 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/QuitOnSignals.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTextStream>
 
 #include <cstdio>
@@ -50,6 +54,11 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("listening on %s\n", backend.baseUrl().toString().toUtf8().constData());
+    // The seeded user's sign-in, for whoever tries the demo: a fixture's, never a real account's.
+    for (const QJsonValue &user : fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")].toArray()) {
+        std::printf("demo sign-in: %s %s\n", user[QStringLiteral("email")].toString().toUtf8().constData(),
+            user[QStringLiteral("password")].toString().toUtf8().constData());
+    }
     std::fflush(stdout);
     return QCoreApplication::exec();
 }
