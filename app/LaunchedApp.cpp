@@ -4,9 +4,11 @@
 #include "app/MainWindow.h"
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/QuitCoordinator.h"
+#include "ui/design/AppIcon.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 
 namespace quorell {
 
@@ -15,6 +17,10 @@ LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platfor
     : m_root(std::make_unique<AppRoot>(std::move(platform)))
 {
     AppRoot &root = *m_root;
+    // The launcher, the task switcher and a Wayland compositor match the
+    // windows to the app's entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QString(appIconName));
+    QGuiApplication::setWindowIcon(appIcon());
     root.appDelegate().applicationWillFinishLaunching();
     // Every quit, Qt's own included, goes through the coordinator, which
     // waits a bounded time for unsent place changes and the helper.

@@ -1,6 +1,7 @@
 #include "ui/tray/LocalAgentTrayIcon.h"
 
 #include "base/async/Guarded.h"
+#include "ui/design/AppIcon.h"
 #include "ui/tray/LocalAgentState.h"
 
 #include <QtGui/QCursor>
@@ -12,7 +13,7 @@ LocalAgentTrayIcon::LocalAgentTrayIcon(LocalAgentState &localAgent, LocalAgentMe
     QObject *parent)
     : QObject(parent), m_localAgent(localAgent), m_menu(localAgent, std::move(actions))
 {
-    m_icon.setIcon(QIcon::fromTheme(QStringLiteral("utilities-terminal")));
+    m_icon.setIcon(appIcon());
     m_icon.setToolTip(QStringLiteral("Quorell"));
     m_icon.setContextMenu(&m_menu);
     // A click shows the menu too, as a menu-bar item does.
