@@ -14,7 +14,8 @@ class ThemeManager;
 // The widget palette of the stone colours in one scheme.
 QPalette stoneWidgetPalette(ColorScheme scheme);
 
-// Draws every widget in the Fusion style and the stone palette of the
+// Draws every widget in the Fusion style (with the design's focus ring,
+// StoneStyle) and the stone palette of the
 // effective scheme (the person's choice, else the system's), and follows a
 // change of either at once, so every open window and sheet follows too.
 //
