@@ -1,5 +1,6 @@
 #include "ui/activity/ActivityRowButton.h"
 
+#include "ui/design/FocusRingOverlay.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 
@@ -21,6 +22,8 @@ ActivityRowButton::ActivityRowButton(bool framed, QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // An unframed row's texts reach its edges: the ring is drawn above them.
+    new FocusRingOverlay(*this, kActivityRowCornerRadius);
     m_layout->setSpacing(12);
     m_layout->setContentsMargins(framed ? 14 : 0, framed ? 12 : 0, framed ? 14 : 0, framed ? 12 : 0);
     connect(this, &QAbstractButton::clicked, this, [this] {

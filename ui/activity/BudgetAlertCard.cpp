@@ -2,6 +2,7 @@
 
 #include "models/providers/ProviderDisplayName.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/IconBadge.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
@@ -10,6 +11,7 @@
 #include "ui/timeline/TimelineRowLabel.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -92,6 +94,10 @@ void BudgetAlertCard::setAction(std::function<void()> action)
 
 void BudgetAlertCard::paintEvent(QPaintEvent *)
 {
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, QRectF(rect()), 8, *this);
 }
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "base/text/Capitalized.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/IconBadge.h"
 #include "ui/design/Panel.h"
 #include "ui/design/RoundedShapes.h"
@@ -73,6 +74,8 @@ protected:
         const int textWidth = fontMetrics().horizontalAdvance(text());
         const int left = (width() - contentWidth()) / 2 + (m_accepting ? SmallSpinner::side + 8 : 0);
         painter.drawText(QRect(left, 0, textWidth, height()), Qt::AlignVCenter | Qt::TextSingleLine, text());
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 12, *this, stoneColor(fill, *this));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/agents/AddAgentRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -66,6 +67,8 @@ void AddAgentRow::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QRect words(int(square.right()) + addAgentSpacing, 0, width() - int(square.right()) - addAgentSpacing, height());
     painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 8, *this);
 }
 
 } // namespace quorell

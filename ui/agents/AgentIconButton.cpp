@@ -1,8 +1,10 @@
 #include "ui/agents/AgentIconButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -43,7 +45,12 @@ const AgentFaceLook &AgentIconButton::look() const
 
 void AgentIconButton::paintEvent(QPaintEvent *)
 {
-    // The face and the caption draw themselves; a plain button has no chrome.
+    // The face and the caption draw themselves; a plain button has no chrome
+    // but the ring of the keyboard's focus.
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, QRectF(rect()), 8, *this);
 }
 
 } // namespace quorell

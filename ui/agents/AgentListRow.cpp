@@ -1,6 +1,7 @@
 #include "ui/agents/AgentListRow.h"
 
 #include "ui/design/AgentFace.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -228,10 +229,12 @@ void AgentListRow::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(stoneColor(StoneColor::hover, *this));
         painter.drawRoundedRect(QRectF(rect()), agentRowCorner, agentRowCorner);
-        return;
+    } else {
+        painter.fillRect(QRect(agentRowDividerInset, height() - 1, width() - agentRowDividerInset, 1),
+            stoneColor(StoneColor::hairline, *this));
     }
-    painter.fillRect(QRect(agentRowDividerInset, height() - 1, width() - agentRowDividerInset, 1),
-        stoneColor(StoneColor::hairline, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), agentRowCorner, *this);
 }
 
 void AgentListRow::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #include "ui/agents/AgentsPeopleRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -84,13 +85,15 @@ void AgentsPeopleRow::applyColors()
 
 void AgentsPeopleRow::paintEvent(QPaintEvent *)
 {
-    if (!m_hovered && !isDown())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(stoneColor(StoneColor::hover, *this));
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    if (m_hovered || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(stoneColor(StoneColor::hover, *this));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 8, *this);
 }
 
 void AgentsPeopleRow::changeEvent(QEvent *event)

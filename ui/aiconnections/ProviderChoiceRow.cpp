@@ -2,6 +2,7 @@
 
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/ProviderLogoBadge.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/Symbols.h"
@@ -112,8 +113,8 @@ void ProviderChoiceRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown())
         painter.fillRect(rect(), stoneColor(StoneColor::selection, *this));
-    if (hasFocus())
-        strokeInsideEdge(painter, QRectF(rect()), providerChoiceFocusRadius, stoneColor(StoneColor::accent, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), providerChoiceFocusRadius, *this);
 }
 
 } // namespace quorell

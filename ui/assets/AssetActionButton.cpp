@@ -3,6 +3,7 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "ui/design/DestructiveButton.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -76,9 +77,8 @@ void AssetActionButton::paintEvent(QPaintEvent *)
         stoneColor(m_isProminent ? StoneColor::buttonFill : StoneColor::surface, *this));
     if (!m_isProminent)
         strokeInsideEdge(painter, bounds, assetActionButtonCornerRadius, stoneColor(StoneColor::border, *this));
-    if (hasFocus())
-        strokeInsideEdge(painter, bounds.adjusted(1, 1, -1, -1), assetActionButtonCornerRadius - 1,
-            stoneColor(StoneColor::accent, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, bounds, assetActionButtonCornerRadius, *this);
     painter.setFont(font());
     painter.setPen(stoneColor(m_isProminent ? StoneColor::buttonText : StoneColor::text, *this));
     painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text());

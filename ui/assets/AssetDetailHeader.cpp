@@ -1,11 +1,11 @@
 #include "ui/assets/AssetDetailHeader.h"
 
 #include "ui/assets/AssetDetailContext.h"
+#include "ui/design/FocusRingOverlay.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
-#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -15,11 +15,15 @@ namespace quorell {
 namespace {
 
 // A button that is only its content (the tile): no face of its own, a focus
-// ring while it has the keyboard focus.
+// ring over the tile while it has the keyboard focus.
 class AssetDetailPreviewButton final : public QAbstractButton
 {
 public:
-    using QAbstractButton::QAbstractButton;
+    explicit AssetDetailPreviewButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        new FocusRingOverlay(*this, 6);
+    }
 
     // As wide as the header allows: the tile fills the width it is given.
     QSize sizeHint() const override
@@ -29,15 +33,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    void paintEvent(QPaintEvent *) override {}
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/assets/AssetProposeChoiceRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
@@ -52,10 +53,11 @@ int AssetProposeChoiceRow::heightForWidth(int width) const
 
 void AssetProposeChoiceRow::paintEvent(QPaintEvent *)
 {
-    if (!m_hovering && !isDown())
-        return;
     QPainter painter(this);
-    painter.fillRect(rect(), stoneColor(StoneColor::hover, *this));
+    if (m_hovering || isDown())
+        painter.fillRect(rect(), stoneColor(StoneColor::hover, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 4, *this);
 }
 
 void AssetProposeChoiceRow::enterEvent(QEnterEvent *event)

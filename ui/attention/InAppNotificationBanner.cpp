@@ -1,6 +1,7 @@
 #include "ui/attention/InAppNotificationBanner.h"
 
 #include "ui/design/CardShadow.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/StonePalette.h"
@@ -186,11 +187,8 @@ protected:
         painter.setPen(QPen(color, std::max(1.5, glyph / 5.0), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(cross.topLeft(), cross.bottomRight());
         painter.drawLine(cross.topRight(), cross.bottomLeft());
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-        }
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 6, *this);
     }
 
 private:
@@ -276,11 +274,8 @@ void InAppNotificationBanner::paintEvent(QPaintEvent *)
     painter.setPen(QPen(stroke, 1));
     painter.setBrush(stoneColor(StoneColor::surface, *this));
     painter.drawRoundedRect(card, kCardRadius, kCardRadius);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(card.adjusted(1.5, 1.5, -1.5, -1.5), kCardRadius - 1.5, kCardRadius - 1.5);
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, card.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, *this);
 }
 
 void InAppNotificationBanner::mousePressEvent(QMouseEvent *event)

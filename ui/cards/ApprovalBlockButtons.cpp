@@ -1,5 +1,6 @@
 #include "ui/cards/ApprovalBlockButtons.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/Symbols.h"
 
 #include <QtGui/QAccessible>
@@ -115,11 +116,8 @@ void CardTextButton::paintEvent(QPaintEvent *)
         const QRect symbol(textWidth + kCardButtonSymbolGap, (height() - side) / 2, side, side);
         symbolIcon(*m_symbol, ink).paint(&painter, symbol);
     }
-    if (hasFocus()) {
-        painter.setOpacity(0.5);
-        painter.setPen(ink);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 3, *this);
 }
 
 } // namespace quorell

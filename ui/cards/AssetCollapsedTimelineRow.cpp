@@ -3,6 +3,7 @@
 #include "models/assets/AssetAvailability.h"
 #include "models/assets/AssetLabels.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -120,6 +121,8 @@ void AssetCollapsedTimelineRow::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     painter.fillPath(roundedShape(box, 12), stoneColor(StoneColor::surface, *this));
     strokeInsideEdge(painter, box, 12, stoneColor(StoneColor::border, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, box, 12, *this);
 }
 
 void AssetCollapsedTimelineRow::expand()

@@ -4,6 +4,7 @@
 #include "ui/assets/AssetSendToMenuItems.h"
 #include "ui/cards/AssetCardViews.h"
 #include "ui/cards/AssetFittingRow.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/Panel.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -67,6 +68,8 @@ protected:
         strokeInsideEdge(painter, box, 8, stoneColor(StoneColor::border, *this));
         painter.setPen(stoneColor(StoneColor::text, *this));
         painter.drawText(rect(), Qt::AlignCenter, text());
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 8, *this, stoneColor(StoneColor::surface, *this));
     }
 };
 

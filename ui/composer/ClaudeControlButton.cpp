@@ -1,5 +1,6 @@
 #include "ui/composer/ClaudeControlButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 
@@ -119,10 +120,7 @@ void ClaudeControlButton::paintEvent(QPaintEvent *)
     if (!hasFocus() || !m_keyboardFocus)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen ring(stoneColor(StoneColor::accent, *this), 2);
-    painter.setPen(ring);
-    painter.drawPath(roundedShape(QRectF(rect()).adjusted(1, 1, -1, -1), 5));
+    paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 void ClaudeControlButton::resizeEvent(QResizeEvent *)

@@ -4,11 +4,13 @@
 #include "ui/composer/ClaudeUsagePopover.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/OneLineText.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 
@@ -114,7 +116,13 @@ void ClaudeUsageChip::applyColours()
 }
 
 // The plain button style: nothing behind the pie and the text.
-void ClaudeUsageChip::paintEvent(QPaintEvent *) {}
+void ClaudeUsageChip::paintEvent(QPaintEvent *)
+{
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, QRectF(rect()), 6, *this);
+}
 
 // A popup window above the chip; a click outside closes it, which turns
 // the open state off.

@@ -1,5 +1,6 @@
 #include "ui/composer/ComposerAttachButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -81,6 +82,8 @@ void ComposerAttachButton::paintEvent(QPaintEvent *)
     const int symbol = QFontMetrics(appBody(this)).height();
     const QRect area((width() - symbol) / 2, (height() - symbol) / 2, symbol, symbol);
     symbolIcon(u"plus", stoneColor(StoneColor::textSecondary, *this)).paint(&painter, area);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 } // namespace quorell

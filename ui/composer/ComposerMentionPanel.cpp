@@ -1,6 +1,7 @@
 #include "ui/composer/ComposerMentionPanel.h"
 
 #include "ui/design/AgentFace.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -58,7 +59,12 @@ public:
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 4, *this);
+    }
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 

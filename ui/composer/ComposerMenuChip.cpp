@@ -1,5 +1,7 @@
 #include "ui/composer/ComposerMenuChip.h"
+#include "ui/design/FocusRing.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 
@@ -35,7 +37,11 @@ QSize ComposerMenuChip::minimumSizeHint() const
 
 void ComposerMenuChip::paintEvent(QPaintEvent *)
 {
-    // Plain: the face paints itself.
+    // Plain: the face paints itself; the chip only shows the keyboard's focus.
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 void clearMenuLater(QMenu &menu)

@@ -1,5 +1,6 @@
 #include "ui/composer/ComposerMicButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -71,12 +72,8 @@ void ComposerMicButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(isEnabled() ? 1.0 : 0.4);
-    if (hasFocus()) {
-        QColor ring = stoneColor(StoneColor::accent, *this);
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 6, *this);
     const QString name = symbol();
     if (name.isEmpty())
         return;

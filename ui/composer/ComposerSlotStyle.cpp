@@ -1,5 +1,6 @@
 #include "ui/composer/ComposerSlotStyle.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -92,12 +93,8 @@ void ComposerSlotButton::paintEvent(QPaintEvent *)
     const QRectF square = squareRect();
     painter.fillPath(roundedShape(square, m_style.radius), stoneColor(StoneColor::buttonFill, *this));
     const QColor ink = stoneColor(StoneColor::buttonText, *this);
-    if (hasFocus()) {
-        QColor ring = ink;
-        ring.setAlphaF(0.5f);
-        painter.strokePath(roundedShape(square.adjusted(2, 2, -2, -2), std::max(0.0, m_style.radius - 2)),
-            QPen(ring, 1.5));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, square, m_style.radius, *this);
     if (!m_symbol.isEmpty()) {
         QRectF glyph(QPointF(), labelSize());
         glyph.moveCenter(square.center());

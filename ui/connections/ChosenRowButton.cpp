@@ -1,6 +1,7 @@
 #include "ui/connections/ChosenRowButton.h"
 
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 
@@ -118,10 +119,11 @@ void ChosenRowButton::nextCheckState()
 
 void ChosenRowButton::paintEvent(QPaintEvent *)
 {
-    if (!isDown() && !underMouse())
-        return;
     QPainter painter(this);
-    painter.fillRect(rect(), stoneColor(isDown() ? StoneColor::hairline : StoneColor::hover, *this));
+    if (isDown() || underMouse())
+        painter.fillRect(rect(), stoneColor(isDown() ? StoneColor::hairline : StoneColor::hover, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 4, *this);
 }
 
 void ChosenRowButton::changeEvent(QEvent *event)

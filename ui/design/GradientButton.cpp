@@ -1,5 +1,6 @@
 #include "ui/design/GradientButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -80,6 +81,13 @@ void GradientButton::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     painter.drawText(QRect(x, 0, width() - x - kGradientSidePadding, height()), Qt::AlignLeft | Qt::AlignVCenter,
         text());
+    if (showsKeyboardFocus(*this)) {
+        const StoneColor under = m_style == ButtonStyle::primary ? StoneColor::buttonFill
+            : m_style == ButtonStyle::secondary                  ? StoneColor::surface
+                                                                 : StoneColor::background;
+        painter.setClipping(false);
+        paintFocusRing(painter, QRectF(rect()), kGradientRadius, *this, stoneColor(under, *this));
+    }
 }
 
 } // namespace quorell

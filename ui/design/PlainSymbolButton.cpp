@@ -1,5 +1,6 @@
 #include "ui/design/PlainSymbolButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/Symbols.h"
 
@@ -44,6 +45,8 @@ void PlainSymbolButton::paintEvent(QPaintEvent *)
     painter.setOpacity(!isEnabled() ? 0.4 : isDown() ? 0.6 : 1.0);
     const QRect iconArea((width() - m_side) / 2, (height() - m_side) / 2, m_side, m_side);
     symbolIcon(m_symbol, stoneColor(m_ink, *this)).paint(&painter, iconArea);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 4, *this);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/design/PlainTextButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/Symbols.h"
 
@@ -78,11 +79,8 @@ void PlainTextButton::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         fontMetrics().elidedText(shownText(), Qt::ElideRight, textArea.width() + 1));
-    if (hasFocus()) {
-        painter.setOpacity(0.5);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), m_look.fill ? m_look.cornerRadius : 3, *this);
 }
 
 } // namespace quorell

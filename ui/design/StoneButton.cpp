@@ -1,5 +1,6 @@
 #include "ui/design/StoneButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 
 #include <QtCore/QEvent>
@@ -65,11 +66,9 @@ void StoneButton::paintEvent(QPaintEvent *)
         strokeInsideEdge(painter, bounds, m_cornerRadius, stoneColor(*m_look.border, *this));
     }
     const QColor ink = stoneColor(m_look.text, *this);
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        QColor ring = ink;
-        ring.setAlphaF(0.5f);
-        painter.strokePath(roundedShape(bounds.adjusted(2, 2, -2, -2), std::max(0.0, m_cornerRadius - 2)),
-            QPen(ring, 1.5));
+    if (showsKeyboardFocus(*this)) {
+        const QColor under = m_look.fill ? stoneColor(*m_look.fill, *this) : stoneColor(StoneColor::background, *this);
+        paintFocusRing(painter, bounds, m_cornerRadius, *this, under);
     }
     painter.setPen(ink);
     painter.drawText(rect().adjusted(sidePadding, 0, -sidePadding, 0), Qt::AlignCenter, text());

@@ -3,6 +3,7 @@
 #include "ui/design/FocusRing.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 
@@ -34,7 +35,6 @@ void StoneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         if (option->state & State_KeyboardFocusChange)
             paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);
         return;
-    case PE_PanelButtonCommand:
     case PE_FrameLineEdit:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (hasKeyboardFocus(*option))
@@ -45,11 +45,22 @@ void StoneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     }
 }
 
+void StoneStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+    const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // Drawn over the whole button, flat or framed: a flat one has no panel to
+    // carry the ring. A list or a table shows it on its frame.
+    const bool itemView = element == CE_ShapedFrame && qobject_cast<const QAbstractItemView *>(widget);
+    if ((element == CE_PushButton || itemView) && hasKeyboardFocus(*option))
+        paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);
+}
+
 void StoneStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
     const QWidget *widget) const
 {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if ((control == CC_ComboBox || control == CC_SpinBox) && hasKeyboardFocus(*option))
+    if ((control == CC_ComboBox || control == CC_SpinBox || control == CC_ToolButton) && hasKeyboardFocus(*option))
         paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);
 }
 

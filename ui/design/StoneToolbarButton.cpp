@@ -1,5 +1,6 @@
 #include "ui/design/StoneToolbarButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/Symbols.h"
 
@@ -56,6 +57,9 @@ void StoneToolbarButton::paintEvent(QPaintEvent *)
     const QRect iconArea((side - kToolbarSymbolSize) / 2, (side - kToolbarSymbolSize) / 2, kToolbarSymbolSize,
         kToolbarSymbolSize);
     symbolIcon(m_symbol, ink).paint(&painter, iconArea);
+    painter.setOpacity(1);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 void StoneToolbarButton::enterEvent(QEnterEvent *event)

@@ -1,5 +1,6 @@
 #include "ui/design/TextLinkButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtGui/QPainter>
@@ -35,10 +36,8 @@ void TextLinkButton::paintEvent(QPaintEvent *)
     painter.setFont(underlined);
     painter.setPen(stoneColor(StoneColor::textTertiary, *this));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    if (hasFocus()) {
-        painter.setOpacity(0.5);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 3, *this);
 }
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 #include "base/text/Whitespace.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -57,6 +58,9 @@ protected:
         painter.fillPath(roundedShape(QRectF(rect()), 4), stoneColor(StoneColor::surface, *this));
         const QIcon icon = symbolIcon(u"doc.on.doc", stoneColor(StoneColor::text, *this));
         icon.paint(&painter, rect().adjusted(8, 8, -8, -8));
+        painter.setOpacity(1);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 4, *this, stoneColor(StoneColor::surface, *this));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryKnowsRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -79,6 +80,8 @@ void MemoryKnowsRow::paintEvent(QPaintEvent *)
     const QIcon chevron = symbolIcon(u"chevron.right", ink);
     const QRect area(width() - 8 - memoryKnowsChevronSide, 12 + 4, memoryKnowsChevronSide, memoryKnowsChevronSide);
     chevron.paint(&painter, area);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 } // namespace quorell

@@ -1,15 +1,16 @@
 #include "ui/message/AttachmentThumbnail.h"
 
+#include "services/imaging/BoundedImageDecoding.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "ui/composer/FileAttachmentView.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/message/AttachmentThumbnailPreview.h"
-#include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
@@ -88,6 +89,9 @@ protected:
         painter.drawImage(QRectF(rect()), m_image);
         if (isDown())
             painter.fillRect(rect(), QColor(0, 0, 0, 40));
+        painter.setClipping(false);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), kAttachmentThumbnailRadius, *this);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/message/LinkPreviewCard.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -92,6 +93,8 @@ void LinkPreviewCard::paintEvent(QPaintEvent *)
         painter.restore();
     }
     strokeInsideEdge(painter, bounds, kLinkPreviewCardRadius, stoneColor(StoneColor::border, *this));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, bounds, kLinkPreviewCardRadius, *this);
 }
 
 } // namespace quorell

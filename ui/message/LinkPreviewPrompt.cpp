@@ -1,5 +1,6 @@
 #include "ui/message/LinkPreviewPrompt.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -31,6 +32,8 @@ protected:
         const QRectF bounds = rect();
         painter.fillPath(roundedShape(bounds, kLinkPromptRadius), stoneColor(StoneColor::surface, *this));
         strokeInsideEdge(painter, bounds, kLinkPromptRadius, stoneColor(StoneColor::border, *this));
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), kLinkPromptRadius, *this, stoneColor(StoneColor::surface, *this));
     }
 };
 

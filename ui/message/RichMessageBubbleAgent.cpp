@@ -1,5 +1,6 @@
 #include "ui/message/RichMessageBubbleForm.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/Symbols.h"
@@ -68,6 +69,9 @@ protected:
         symbolIcon(u"arrow.clockwise", accent).paint(&painter, QRect(0, (height() - side) / 2, side, side));
         painter.setPen(accent);
         painter.drawText(rect().adjusted(side + kRetrySymbolGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.setOpacity(1);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 3, *this);
     }
 
 private:

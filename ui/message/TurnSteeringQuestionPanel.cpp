@@ -1,6 +1,7 @@
 #include "ui/message/TurnSteeringPanels.h"
 
 #include "base/text/Whitespace.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/GrowingTextEdit.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
@@ -45,6 +46,9 @@ protected:
         const QRect arrow((width() - 15) / 2, (height() - 15) / 2, 15, 15);
         const QColor ink = stoneColor(isEnabled() ? StoneColor::buttonText : StoneColor::textSecondary, *this);
         symbolIcon(QStringLiteral("arrow.up"), ink).paint(&painter, arrow);
+        painter.setOpacity(1);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), width() / 2.0, *this, stoneColor(isEnabled() ? StoneColor::buttonFill : StoneColor::surface, *this));
     }
 };
 

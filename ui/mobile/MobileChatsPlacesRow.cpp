@@ -1,5 +1,6 @@
 #include "ui/mobile/MobileChatsPlacesRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -53,6 +54,9 @@ protected:
         const QRect iconArea((width() - placesTileSymbolSide) / 2, (height() - placesTileSymbolSide) / 2,
             placesTileSymbolSide, placesTileSymbolSide);
         symbolIcon(m_symbol, stoneColor(StoneColor::textTertiary, *this)).paint(&painter, iconArea);
+        painter.setOpacity(1);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), placesTileRadius, *this, stoneColor(StoneColor::surface, *this));
     }
 
 private:

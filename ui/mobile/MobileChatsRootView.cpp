@@ -1,5 +1,6 @@
 #include "ui/mobile/MobileChatsRootView.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/mobile/MobileChatsWyrleTitle.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 
@@ -63,13 +64,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!isDown())
-            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(stoneColor(StoneColor::hover, *this));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        if (isDown()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(stoneColor(StoneColor::hover, *this));
+            painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        }
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 8, *this);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/sidebar/ShellSidebarThreadList.h"
 
 #include "models/workspace/ThreadRules.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
@@ -83,10 +84,8 @@ protected:
         }
         painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(chevron);
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-        }
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 6, *this);
     }
 };
 

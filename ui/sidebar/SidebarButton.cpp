@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 
@@ -145,12 +146,14 @@ void SidebarButton::paintEvent(QPaintEvent *)
     paintFocusRing(painter, 8);
 }
 
-void SidebarButton::paintFocusRing(QPainter &painter, qreal radius) const
+void SidebarButton::paintFocusRing(QPainter &painter, qreal radius, const std::optional<QColor> &drawnOn) const
 {
-    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    if (!showsKeyboardFocus(*this))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    strokeInsideEdge(painter, QRectF(rect()), radius, stoneColor(StoneColor::accent, *this));
+    if (drawnOn)
+        quorell::paintFocusRing(painter, QRectF(rect()), radius, *this, *drawnOn);
+    else
+        quorell::paintFocusRing(painter, QRectF(rect()), radius, *this);
 }
 
 } // namespace quorell

@@ -2,9 +2,11 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 #include <QtWidgets/QAbstractButton>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -42,7 +44,9 @@ protected:
     void childEvent(QChildEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void paintFocusRing(QPainter &painter, qreal radius) const;
+    // The ring of the keyboard's focus, over what the button drew (its
+    // selection's fill, or the sidebar's ground).
+    void paintFocusRing(QPainter &painter, qreal radius, const std::optional<QColor> &drawnOn = std::nullopt) const;
 
 private:
     QString m_accessibleValue;

@@ -138,7 +138,7 @@ void SidebarLabelRow::paintEvent(QPaintEvent *)
     painter.setPen(titleInk());
     const QString shown = QFontMetrics(font()).elidedText(m_title, Qt::ElideRight, titleBox.width());
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    paintFocusRing(painter, selectionRadius);
+    paintFocusRing(painter, selectionRadius, m_selected ? std::optional<QColor>(selectionFill()) : std::nullopt);
 }
 
 void SidebarLabelRow::changeEvent(QEvent *event)

@@ -84,7 +84,7 @@ void SidebarPlaceIconButton::paintEvent(QPaintEvent *)
         painter.fillPath(roundedShape(QRectF(rect()), radius), *shownFill);
     const QRect symbolBox(QPoint(0, 0), QSize(symbolSide, symbolSide));
     symbolIcon(m_place.symbol, symbolInk()).paint(&painter, symbolBox.translated(rect().center() - symbolBox.center()));
-    paintFocusRing(painter, radius);
+    paintFocusRing(painter, radius, fill());
 }
 
 void SidebarPlaceIconButton::changeEvent(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -114,11 +115,8 @@ void MethodButton::paintEvent(QPaintEvent *)
     painter.setOpacity(m_isDimmed ? dimmedOpacity : isDown() ? 0.85 : 1.0);
     paintAuthCardSurface(painter, QRectF(rect()), *this);
     const QColor ink = stoneColor(StoneColor::text, *this);
-    if (hasFocus()) {
-        QColor ring = ink;
-        ring.setAlphaF(0.5f);
-        painter.strokePath(roundedShape(QRectF(rect()).adjusted(2, 2, -2, -2), authCardCornerRadius - 2), QPen(ring, 1.5));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), authCardCornerRadius, *this);
     const QRect content = contentRect();
     const QRect title = content.adjusted(logoSide + methodButtonLogoGap, 0, 0, 0);
     painter.setPen(ink);

@@ -1,5 +1,6 @@
 #include "ui/tasks/StonePopUpButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -84,6 +85,9 @@ void StonePopUpButton::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(x, 0, chevronLeft - x, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     paintIconSharp(painter, QRectF(chevronLeft, middle - popUpChevronSide / 2.0, popUpChevronSide, popUpChevronSide),
         symbolIcon(u"chevron.up.chevron.down", ink));
+    painter.setOpacity(1);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 7, *this);
 }
 
 } // namespace quorell

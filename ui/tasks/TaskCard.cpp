@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskCard.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/TaskContextLine.h"
@@ -252,11 +253,8 @@ void TaskCard::paintEvent(QPaintEvent *)
     painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
     painter.setBrush(stoneColor(StoneColor::surface, *this));
     painter.drawRoundedRect(shape, taskCardCorner, taskCardCorner);
-    if (hasFocus()) {
-        painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), taskCardCorner - 1, taskCardCorner - 1);
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, shape, taskCardCorner, *this);
 }
 
 void TaskCard::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskDoneToggle.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -58,10 +59,8 @@ void TaskDoneToggle::paintEvent(QPaintEvent *)
     const int textLeft = area.left() + (list ? doneToggleChevronColumn : doneToggleChevronSide + 4);
     painter.drawText(QRect(textLeft, area.top(), area.right() - textLeft, area.height()),
         Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus()) {
-        painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 1));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 3, *this);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskLabelsView.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -61,6 +62,9 @@ protected:
         const QRect textArea(labelChipDot + labelChipGap, 0, width() - labelChipDot - labelChipGap, height());
         painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
             fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+        painter.setOpacity(1);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 3, *this);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskOriginRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -61,11 +62,13 @@ int TaskOriginRow::heightForWidth(int width) const
 
 void TaskOriginRow::paintEvent(QPaintEvent *)
 {
-    if (!isDown())
-        return;
     QPainter painter(this);
-    painter.setOpacity(0.3);
-    painter.fillRect(rect(), stoneColor(StoneColor::selection, *this));
+    if (isDown()) {
+        painter.setOpacity(0.3);
+        painter.fillRect(rect(), stoneColor(StoneColor::selection, *this));
+    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 void TaskOriginRow::changeEvent(QEvent *event)

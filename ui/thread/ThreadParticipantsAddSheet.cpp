@@ -1,5 +1,6 @@
 #include "ui/thread/ThreadParticipantsAddSheet.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/ToolbarChrome.h"
@@ -52,6 +53,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedShape(rect(), 6), stoneColor(StoneColor::surface, *this));
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, QRectF(rect()), 6, *this, stoneColor(StoneColor::surface, *this));
     }
 };
 

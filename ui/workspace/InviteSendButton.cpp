@@ -1,5 +1,6 @@
 #include "ui/workspace/InviteSendButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -79,6 +80,9 @@ void InviteSendButton::paintEvent(QPaintEvent *)
     const int textLeft = labelLeft() + (m_sending ? SmallSpinner::side + kSendSpinnerGap : 0);
     const QRect textArea(textLeft, 0, fontMetrics().horizontalAdvance(text()), height());
     painter.drawText(textArea, Qt::AlignCenter, text());
+    painter.setOpacity(1);
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), kSendButtonRadius, *this, stoneColor(m_filled ? StoneColor::buttonFill : StoneColor::surface, *this));
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/workspace/OverviewRow.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -131,13 +132,15 @@ void OverviewRow::apply()
 
 void OverviewRow::paintEvent(QPaintEvent *)
 {
-    if (!m_hovered && !isDown())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(stoneColor(StoneColor::hover, *this));
-    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    if (m_hovered || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(stoneColor(StoneColor::hover, *this));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 void OverviewRow::enterEvent(QEnterEvent *event)

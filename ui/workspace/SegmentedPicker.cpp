@@ -1,5 +1,6 @@
 #include "ui/workspace/SegmentedPicker.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -49,11 +50,8 @@ protected:
         }
         painter.setPen(stoneColor(isChecked() ? StoneColor::text : StoneColor::textSecondary, *this));
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(roundedShape(bounds.adjusted(1, 1, -1, -1), kSegmentedRadius - 3));
-        }
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, bounds, kSegmentedRadius - 2, *this);
     }
 };
 

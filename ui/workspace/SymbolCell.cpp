@@ -1,5 +1,6 @@
 #include "ui/workspace/SymbolCell.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -52,6 +53,8 @@ void SymbolCell::paintEvent(QPaintEvent *)
     const qreal symbolSide = QFontMetricsF(appTitle3(this)).height();
     const QRectF area(bounds.center() - QPointF(symbolSide / 2, symbolSide / 2), QSizeF(symbolSide, symbolSide));
     paintIconSharp(painter, area, symbolIcon(m_symbol, stoneColor(StoneColor::text, *this)));
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, bounds, kSymbolCellRadius, *this);
 }
 
 } // namespace quorell

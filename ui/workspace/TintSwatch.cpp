@@ -1,5 +1,6 @@
 #include "ui/workspace/TintSwatch.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/IconTintColors.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -43,11 +44,13 @@ void TintSwatch::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     painter.fillPath(roundedShape(bounds, kTintSwatchRadius), colors.fill.resolved(scheme));
     strokeInsideEdge(painter, bounds, kTintSwatchRadius, stoneColor(StoneColor::hairline, *this));
-    if (!isChecked())
-        return;
-    const qreal side = QFontMetricsF(appFootnote(this)).height();
-    const QRectF area(bounds.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    paintIconSharp(painter, area, symbolIcon(u"checkmark", colors.ink.resolved(scheme)));
+    if (isChecked()) {
+        const qreal side = QFontMetricsF(appFootnote(this)).height();
+        const QRectF area(bounds.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        paintIconSharp(painter, area, symbolIcon(u"checkmark", colors.ink.resolved(scheme)));
+    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, bounds, kTintSwatchRadius, *this);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/workspace/WyrleIconButton.h"
 
+#include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/SymbolDisc.h"
 #include "ui/design/Typography.h"
@@ -64,12 +65,8 @@ void WyrleIconButton::paintEvent(QPaintEvent *)
     painter.setPen(stoneColor(StoneColor::accent, *this));
     const QRect caption(0, discSide + kIconCaptionGap, width(), height() - discSide - kIconCaptionGap);
     painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, text());
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(disc.adjusted(1, 1, -1, -1));
-    }
+    if (showsKeyboardFocus(*this))
+        paintFocusRing(painter, disc, disc.width() / 2, *this);
 }
 
 } // namespace quorell

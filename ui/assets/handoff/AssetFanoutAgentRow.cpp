@@ -3,11 +3,13 @@
 #include "models/workspace/Role.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/AgentFace.h"
+#include "ui/design/FocusRing.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/ParticipantChip.h"
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/assets/handoff/AssetFanoutTexts.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -55,6 +57,10 @@ AssetFanoutAgentRow::AssetFanoutAgentRow(const Role &role, bool chosen, bool atL
 void AssetFanoutAgentRow::paintEvent(QPaintEvent *)
 {
     // The face, name and check mark paint themselves on the row's surface.
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, QRectF(rect()), 6, *this);
 }
 
 } // namespace quorell
