@@ -179,7 +179,7 @@ TEST_F(ScreenChecksTest, ATextFieldThatTakesTabTrapsTheWalkAndItsTabIsTakenBack)
     EXPECT_TRUE(field->hasFocus());
 }
 
-TEST_F(ScreenChecksTest, TabReachesEveryButtonOnceThePagesScrollViewTakesNoFocus)
+TEST_F(ScreenChecksTest, TabReachesEveryButtonAndAnUnnamedPageScrollViewIsNoStop)
 {
     TabWalks walks;
     const Findings found = after(

@@ -61,7 +61,7 @@ bool reachedThroughGroup(const QWidget &control, const QList<QPointer<QWidget>> 
     });
 }
 
-// A page's scroll view holds what takes the focus; it takes none itself.
+// A page's scroll view, not a list or a text field.
 bool isPageScroll(const QWidget &widget)
 {
     return qobject_cast<const QAbstractScrollArea *>(&widget) && !qobject_cast<const QAbstractItemView *>(&widget)
@@ -186,9 +186,10 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         }
         if (now == before)
             continue;
-        if (isPageScroll(*now))
+        // A page a person may scroll by keys is a stop, if it says what it is.
+        if (isPageScroll(*now) && accessibleName(*now).isEmpty())
             found.append({ScreenCheck::tabCycle,
-                Person::describe(now) + QStringLiteral(" is a scroll view that takes the focus at Tab")});
+                Person::describe(now) + QStringLiteral(" is an unnamed scroll view that takes the focus at Tab")});
         if (!visited.isEmpty() && now == visited.first())
             break;
         visited.append(now);
