@@ -1,5 +1,6 @@
 #include "ui/assets/AssetLibraryView.h"
 
+#include "platform/files/SaveDialogFolder.h"
 #include "ui/assets/AssetAgentReferenceSheet.h"
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryMenus.h"
@@ -308,7 +309,7 @@ void AssetLibraryView::showExporter()
     AssetFilePresenter &files = m_model->presenter();
     if (!files.isExporting())
         return;
-    auto *dialog = new QFileDialog(presenter(), QStringLiteral("Save As"));
+    auto *dialog = new QFileDialog(presenter(), QStringLiteral("Save As"), saveDialogFolder());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(files.exportFilename());
