@@ -73,7 +73,7 @@ public:
         auto *layout = new QVBoxLayout(window.get());
         grid = new AssetLibraryGrid([this](const Asset &asset) { return model.availability(asset); },
             AssetCardViews::placeholders().thumbnail, window.get());
-        table = new AssetLibraryTable(model, clock, window.get());
+        table = new AssetLibraryTable(model, clock, AssetCardViews::placeholders().thumbnail, window.get());
         layout->addWidget(grid);
         layout->addWidget(table);
         window->show();

@@ -2,10 +2,15 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quorell::e2e {
 namespace {
@@ -107,6 +112,153 @@ TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
     person.look(QStringLiteral("table-sorted"));
 }
 
+// The cell at the end of a table row whose title is seen: its Updated cell.
+SeenItem gridRoadUpdatedCell(const Person &person, const QString &title)
+{
+    const SeenItem row = person.seenItem(title);
+    SeenItem last;
+    for (const SeenItem &cell : person.seenItems()) {
+        if (row && cell.view == row.view && cell.index.row() == row.index.row()
+            && (!last || person.seenRect(cell).left() > person.seenRect(last).left()))
+            last = cell;
+    }
+    return last;
+}
+
+// How long ago an Updated text says, in minutes: "Just now", "5m ago",
+// "2h ago", "Yesterday", "3 days".
+std::optional<qint64> gridRoadAgeMinutes(const QString &text)
+{
+    if (text == u"Just now")
+        return 0;
+    if (text == u"Yesterday")
+        return 24 * 60;
+    const QRegularExpressionMatch age =
+        QRegularExpression(QStringLiteral("^(\\d+)(m ago|h ago| days)$")).match(text);
+    if (!age.hasMatch())
+        return std::nullopt;
+    const qint64 count = age.captured(1).toLongLong();
+    return age.captured(2) == u"m ago" ? count : age.captured(2) == u"h ago" ? count * 60 : count * 24 * 60;
+}
+
+enum class GridRoadArrow { none, up, down };
+
+// Which way the sort arrow at the trailing end of that part of the window
+// points, as painted: a triangle is narrow at its tip.
+GridRoadArrow gridRoadArrowIn(const Person &person, const QRect &area)
+{
+    const QImage image = person.window().grab(area).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    const auto ink = [&](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        return std::abs(qRed(pixel) - qRed(ground)) + std::abs(qGreen(pixel) - qGreen(ground))
+            + std::abs(qBlue(pixel) - qBlue(ground)) > 60;
+    };
+    const auto columnHasInk = [&](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (ink(x, y))
+                return true;
+        return false;
+    };
+    // The rightmost run of columns with ink, clear of the title before it.
+    int right = image.width() - 1;
+    while (right >= 0 && !columnHasInk(right))
+        --right;
+    int left = right;
+    while (left > 0 && columnHasInk(left - 1))
+        --left;
+    QList<int> widths;
+    for (int y = 0; y < image.height(); ++y) {
+        int width = 0;
+        for (int x = left; x <= right && right >= 0; ++x)
+            width += ink(x, y);
+        if (width > 0)
+            widths.append(width);
+    }
+    if (widths.size() < 2 || widths.first() == widths.last())
+        return GridRoadArrow::none;
+    return widths.first() < widths.last() ? GridRoadArrow::up : GridRoadArrow::down;
+}
+
+// Whether the Updated header's arrow says the order the rows of the board
+// and the notes are seen in: down for newest first, up for oldest first.
+testing::AssertionResult gridRoadArrowMatchesRows(const Person &person)
+{
+    const SeenItem boardUpdated = gridRoadUpdatedCell(person, gridRoadBoard);
+    const SeenItem notesUpdated = gridRoadUpdatedCell(person, gridRoadNotes);
+    if (!boardUpdated || !notesUpdated)
+        return testing::AssertionFailure() << "the two rows' Updated cells are not seen";
+    const std::optional<qint64> boardAge = gridRoadAgeMinutes(boardUpdated.text);
+    const std::optional<qint64> notesAge = gridRoadAgeMinutes(notesUpdated.text);
+    if (!boardAge || !notesAge || *boardAge == *notesAge)
+        return testing::AssertionFailure() << "no order in " << boardUpdated.text.toStdString() << " and "
+                                           << notesUpdated.text.toStdString();
+    const bool boardAbove = person.seenRect(boardUpdated).top() < person.seenRect(notesUpdated).top();
+    const bool newestFirst = boardAbove == (*boardAge < *notesAge);
+    QHeaderView *header = nullptr;
+    for (QHeaderView *shown : boardUpdated.view->findChildren<QHeaderView *>())
+        if (shown->orientation() == Qt::Horizontal && person.sees(*shown))
+            header = shown;
+    if (!header)
+        return testing::AssertionFailure() << "no column headers seen";
+    const QRect column = person.seenRect(boardUpdated);
+    const QRect headers = person.seenRect(*header);
+    // Inside the section, clear of its edge lines.
+    const GridRoadArrow arrow = gridRoadArrowIn(person,
+        QRect(column.left(), headers.top(), column.width(), headers.height()).adjusted(3, 3, -3, -3));
+    const GridRoadArrow expected = newestFirst ? GridRoadArrow::down : GridRoadArrow::up;
+    if (arrow == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the rows are " << (newestFirst ? "newest" : "oldest")
+                                       << " first, the arrow points "
+                                       << (arrow == GridRoadArrow::up ? "up" : arrow == GridRoadArrow::down ? "down" : "nowhere");
+}
+
+// Whether the tile that leads a table row's title shows something: a
+// picture, a symbol or a word, not only its empty fill. Inside the 28 by 21
+// thumbnail at the start of the Asset cell, clear of its edge.
+bool gridRoadTileShowsSomething(const Person &person, const QString &title)
+{
+    const SeenItem row = person.seenItem(title);
+    if (!row)
+        return false;
+    const QRect cell = person.seenRect(row);
+    return person.contrastOf(QRect(cell.left() + 11, cell.center().y() - 7, 22, 15)) > 1.25;
+}
+
+// The table leads each row with its asset's thumbnail or type, and its
+// Updated arrow points the way the rows' dates run: down while the newest
+// come first, up once the person asks for the oldest first.
+TEST_P(AssetGridRoad, APersonReadsTheTableByItsTilesAndItsUpdatedColumn)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-table-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    for (const QString &title : {gridRoadChecklist, gridRoadBoard, gridRoadNotes})
+        EXPECT_TRUE(person.waitUntil([&] { return gridRoadTileShowsSomething(person, title); },
+            QStringLiteral("the tile of ") + title + QStringLiteral(" showing a picture or its type")));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadBoard, gridRoadNotes}); },
+        QStringLiteral("the newest first")));
+    EXPECT_TRUE(gridRoadArrowMatchesRows(person));
+    person.look(QStringLiteral("newest-first"));
+
+    ASSERT_TRUE(person.choose(QStringLiteral("Sort"), QStringLiteral("Oldest First")));
+    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadNotes, gridRoadBoard}); },
+        QStringLiteral("the oldest first")));
+    EXPECT_TRUE(gridRoadArrowMatchesRows(person));
+    person.look(QStringLiteral("oldest-first"));
+}
+
 // The card of a title the person sees in the grid: the widget around its label.
 QWidget *gridRoadCard(const Person &person, const QString &title)
 {
@@ -196,6 +348,13 @@ TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
     ASSERT_TRUE(person.doubleClick(person.seenWithTextInside(*notes, gridRoadNotes).value(0)));
     ASSERT_TRUE(person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-open-asset"), notesId); },
         QStringLiteral("the notes opened")));
+    // The open asset leaves the inspector's Close button whole beside it.
+    const QPointer<QWidget> closeInspector = person.waitToSee(QStringLiteral("Close Inspector"));
+    ASSERT_TRUE(closeInspector);
+    EXPECT_EQ(person.seenRect(*closeInspector).size(), closeInspector->size()) << "its whole text is seen";
+    const QRect closeOnScreen(closeInspector->mapToGlobal(QPoint()), closeInspector->size());
+    for (QWidget *opened : person.seenNamed(QStringLiteral("asset-open-asset")))
+        EXPECT_FALSE(opened->window()->frameGeometry().intersects(closeOnScreen)) << "the open asset covers it";
     person.look(QStringLiteral("opened"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("asset-open-asset-done")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("asset-open-asset")).isEmpty(); },

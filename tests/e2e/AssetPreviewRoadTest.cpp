@@ -1,10 +1,16 @@
+#include "base/text/ByteCountFormatter.h"
+#include "models/assets/AssetFile.h"
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/AssetDetailScrolling.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +98,58 @@ TEST_P(AssetPreviewRoad, APersonPreviewsAnAssetsFileInTheApp)
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Couldn't preview")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Handing work"))) << "a cancelled file never shows";
     person.look(QStringLiteral("cancelled"));
+}
+
+// The save dialog of a download, a window of its own.
+QFileDialog *assetPreviewSaveDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QFileDialog *>(top);
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// A person downloads the planning board's picture from its detail: the save
+// dialog opens in their Downloads folder, and the size the detail lists for
+// the file is the size of the file they saved.
+TEST_P(AssetPreviewRoad, APersonDownloadsAFileIntoTheirDownloadsFolder)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("asset-download-road"));
+    ASSERT_TRUE(QDir::home().mkpath(QStringLiteral("Downloads")));
+    const QDir downloads(QDir::home().filePath(QStringLiteral("Downloads")));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(selectAsset(person, QStringLiteral("Planning board layout")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Propose for Review")));
+
+    QWidget *more = nullptr;
+    for (QWidget *named : person.seenNamed(QStringLiteral("More")))
+        more = Person::around(named, QStringLiteral("asset-inspector")) ? named : more;
+    ASSERT_TRUE(more) << "the inspector's More";
+    ASSERT_TRUE(person.choose(more, QStringLiteral("Download\u2026")));
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(person.waitUntil([&] { return (dialog = assetPreviewSaveDialog()) != nullptr; },
+        QStringLiteral("the save dialog")));
+    // Saving anywhere else would write outside the session.
+    ASSERT_EQ(QDir(dialog->directory()).canonicalPath(), downloads.canonicalPath())
+        << "it opened in " << dialog->directory().absolutePath().toStdString();
+    person.look(QStringLiteral("save-dialog"));
+    const QList<QWidget *> save = person.seenWithTextInside(*dialog, QStringLiteral("Save"));
+    ASSERT_EQ(save.size(), 1);
+    ASSERT_TRUE(person.click(save.first()));
+
+    const QFileInfo saved(downloads.filePath(QStringLiteral("board.png")));
+    ASSERT_TRUE(person.waitUntil([&] { return QFileInfo(saved.absoluteFilePath()).size() > 0; },
+        QStringLiteral("the picture saved")));
+    ASSERT_TRUE(person.waitUntil([&] { return bool(scrollAssetDetailTo(person, QStringLiteral("board.png"))); },
+        QStringLiteral("the picture among the files")));
+    const QString savedSize = AssetFile::sizeFormatter().text(QFileInfo(saved.absoluteFilePath()).size());
+    EXPECT_TRUE(person.seesText(savedSize)) << "the detail lists board.png at " << savedSize.toStdString();
+    person.look(QStringLiteral("saved"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetPreviewRoad, roadWindowSizes(), windowSizeName);

@@ -16,7 +16,6 @@
 #include "tools/fakebackend/demo/AssetFanoutRoutes.h"
 #include "tools/fakebackend/demo/AssetHandoffRoutes.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
-#include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
 #include "tools/fakebackend/demo/AssetReconciliationRoutes.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
@@ -119,7 +118,6 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoLibraryAssets(*assets, QDateTime::currentDateTimeUtc());
     demo::seedDemoBriefAsset(*assets, QDateTime::currentDateTimeUtc());
-    demo::seedDemoAssetPreviews(*assets);
     // Before the asset routes: their "actions/{verb}" would take these actions.
     demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetHandoffRoutes(backend, store, assets);

@@ -19,6 +19,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 
@@ -116,22 +117,38 @@ QAbstractButton *AssetDetailActionBar::makeButton(const AssetAction &action, Act
 
 void AssetDetailActionBar::rebuildButtons(const QList<AssetAction> &actions)
 {
-    for (const ActionControl &control : std::as_const(m_buttons)) {
-        m_layout->removeWidget(control.button);
-        control.button->hide();
-        control.button->deleteLater();
-    }
-    m_buttons.clear();
+    // Kept by action: a button that stays listed stays the same widget, so
+    // the one a person just pressed keeps showing its outcome where it was.
+    QList<ActionControl> kept;
     for (const AssetAction &action : actions) {
-        ActionPhaseLabel *label = nullptr;
-        QAbstractButton *button = makeButton(action, label);
-        m_layout->insertWidget(static_cast<int>(m_buttons.size()), button);
-        m_buttons.append({action, button, label});
+        const auto found = std::find_if(m_buttons.begin(), m_buttons.end(),
+            [&action](const ActionControl &control) { return control.action == action; });
+        if (found != m_buttons.end()) {
+            kept.append(*found);
+            m_buttons.erase(found);
+        } else {
+            ActionPhaseLabel *label = nullptr;
+            QAbstractButton *button = makeButton(action, label);
+            kept.append({action, button, label});
+        }
+    }
+    for (const ActionControl &gone : std::as_const(m_buttons)) {
+        m_layout->removeWidget(gone.button);
+        gone.button->hide();
+        gone.button->deleteLater();
+    }
+    m_buttons = std::move(kept);
+    for (int index = 0; index < int(m_buttons.size()); ++index) {
+        QAbstractButton *button = m_buttons[index].button;
+        m_layout->removeWidget(button);
+        m_layout->insertWidget(index, button, 0, m_isStacked ? Qt::AlignLeft : Qt::AlignVCenter);
+        button->show();
     }
 }
 
 void AssetDetailActionBar::refresh()
 {
+    const QList<QWidget *> shownBefore = shownControls();
     const QList<AssetAction> actions = m_pane.buttonActions();
     const bool sameButtons = std::equal(actions.begin(), actions.end(), m_buttons.begin(), m_buttons.end(),
         [](const AssetAction &action, const ActionControl &control) { return action == control.action; });
@@ -153,6 +170,9 @@ void AssetDetailActionBar::refresh()
 
     setVisible(!shownControls().isEmpty());
     arrange();
+    // Other controls take another height for the same width.
+    if (!sameButtons || shownControls() != shownBefore)
+        updateGeometry();
 }
 
 void AssetDetailActionBar::fillMore(QMenu &menu)

@@ -58,9 +58,9 @@ AssetLibraryContent::AssetLibraryContent(AssetLibraryPageModel &page, const Cloc
     , m_page(page)
     , m_layouts(new QStackedWidget(this))
     , m_grid(new AssetLibraryGrid(
-          [&library = page.library()](const Asset &asset) { return library.availability(asset); },
-          std::move(makeThumbnail), m_layouts))
-    , m_table(new AssetLibraryTable(page.library(), clock, m_layouts))
+          [&library = page.library()](const Asset &asset) { return library.availability(asset); }, makeThumbnail,
+          m_layouts))
+    , m_table(new AssetLibraryTable(page.library(), clock, std::move(makeThumbnail), m_layouts))
     , m_empty(new AssetLibraryEmptyView(this))
     , m_noticeRow(new QWidget(this))
     , m_searchNote(assetContentFootnote(StoneColor::textTertiary, m_noticeRow))

@@ -1,5 +1,6 @@
 #include "ui/assets/AssetLibraryView.h"
 
+#include "platform/files/SaveDialogFolder.h"
 #include "ui/assets/AssetAgentReferenceSheet.h"
 #include "ui/assets/AssetDownloadBanner.h"
 #include "ui/assets/AssetLibraryMenus.h"
@@ -14,8 +15,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 // What the library page presents over itself: the open asset, the sheets
@@ -94,6 +97,7 @@ void AssetLibraryView::showOpenAsset()
         0, Qt::AlignHCenter);
     connect(done, &QPushButton::clicked, this, [this] { m_model->closeOpenAsset(AnalyticsEntryPoint::inlineContent); });
     m_openAsset = dialog;
+    placeOpenAsset();
     // Closed another way (Escape, the window's close): the asset closes too.
     openSheet(dialog, [this] {
         m_openAsset.clear();
@@ -102,6 +106,25 @@ void AssetLibraryView::showOpenAsset()
     });
     m_model->openAssetShown();
     rehomeRoutedPresentations();
+}
+
+void AssetLibraryView::placeOpenAsset()
+{
+    QDialog *dialog = m_openAsset;
+    if (!dialog)
+        return;
+    const QRect window = this->window()->geometry();
+    const QSize size = dialog->sizeHint().boundedTo(window.size()).expandedTo(dialog->minimumSize());
+    const QRect area(m_states->mapToGlobal(QPoint()), m_states->size());
+    // Left of the inspector while it shows; where that is too narrow, from
+    // the window's leading edge.
+    const int rightmost = m_inspector->isVisible() ? m_inspector->mapToGlobal(QPoint()).x() - size.width()
+                                                   : window.right() + 1 - size.width();
+    const int x = std::clamp(area.center().x() - size.width() / 2, window.left(), std::max(window.left(), rightmost));
+    // Centred on the page, below the window's menus where it fits.
+    const int lowest = std::max(window.top(), window.bottom() + 1 - size.height());
+    const int y = std::clamp(mapToGlobal(rect().center()).y() - size.height() / 2, window.top(), lowest);
+    dialog->setGeometry(QRect(QPoint(x, y), size));
 }
 
 void AssetLibraryView::presentCreation()
@@ -308,7 +331,7 @@ void AssetLibraryView::showExporter()
     AssetFilePresenter &files = m_model->presenter();
     if (!files.isExporting())
         return;
-    auto *dialog = new QFileDialog(presenter(), QStringLiteral("Save As"));
+    auto *dialog = new QFileDialog(presenter(), QStringLiteral("Save As"), saveDialogFolder());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(files.exportFilename());

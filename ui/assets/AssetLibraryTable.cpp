@@ -1,18 +1,19 @@
 #include "ui/assets/AssetLibraryTable.h"
 
+#include "models/assets/AssetAvailability.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
-#include "ui/design/Typography.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
+#include "viewmodels/assets/AssetThumbnailLook.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionHeader>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 
@@ -23,8 +24,15 @@ constexpr int assetTableThumbnailHeight = 21;
 constexpr int assetTableThumbnailSpacing = 12;
 constexpr int assetTableCellInset = 8;
 
+// Where a row's thumbnail lies in its Asset cell.
+QRect assetTableTile(const QRect &cell)
+{
+    return QRect(cell.left() + assetTableCellInset, cell.center().y() - assetTableThumbnailHeight / 2,
+        assetTableThumbnailWidth, assetTableThumbnailHeight);
+}
+
 // Text in the tertiary colour but for titles and a readable proposal's
-// status; the Asset column leads with the type's tile (a lock when locked).
+// status; the Asset column's title follows the thumbnail laid over its cell.
 class AssetTableDelegate final : public QStyledItemDelegate
 {
 public:
@@ -44,37 +52,49 @@ public:
             QStyledItemDelegate::paint(painter, shown, index);
             return;
         }
-        // The row's background first, then the tile, then the title beside it.
+        // The row's background across the whole cell, then the title beside the tile.
         QStyleOptionViewItem background = shown;
         initStyleOption(&background, index);
         background.text.clear();
         widget.style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, &widget);
-        const QRect tile(option.rect.left() + assetTableCellInset,
-            option.rect.center().y() - assetTableThumbnailHeight / 2, assetTableThumbnailWidth,
-            assetTableThumbnailHeight);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(stoneColor(StoneColor::border, widget));
-        painter->setBrush(stoneColor(StoneColor::surface, widget));
-        painter->drawRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        if (index.data(AssetLibraryTableModel::isLockedRole).toBool()) {
-            const qreal side = 13;
-            paintIconSharp(*painter, QRectF(QPointF(tile.center()) - QPointF(side / 2, side / 2), QSizeF(side, side)),
-                symbolIcon(u"lock.fill", stoneColor(StoneColor::textTertiary, widget)));
-        }
-        painter->restore();
         QStyleOptionViewItem text = shown;
-        text.rect.setLeft(tile.right() + assetTableThumbnailSpacing);
+        text.rect.setLeft(assetTableTile(option.rect).right() + 1 + assetTableThumbnailSpacing);
         QStyledItemDelegate::paint(painter, text, index);
+    }
+};
+
+// The sort arrow points up for an ascending column (A to Z, oldest first)
+// and down for a descending one (newest first), as people read a sorted
+// list; Qt's header on Linux draws them the other way round.
+class AssetTableHeader final : public QHeaderView
+{
+public:
+    explicit AssetTableHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (option->sortIndicator != QStyleOptionHeader::None)
+            option->sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
+                                                                               : QStyleOptionHeader::SortDown;
     }
 };
 
 } // namespace
 
-AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock, QWidget *parent)
-    : QTableView(parent), m_library(library), m_model(new AssetLibraryTableModel(library, clock, this))
+AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock,
+    AssetCardViews::MakeThumbnail makeThumbnail, QWidget *parent)
+    : QTableView(parent)
+    , m_library(library)
+    , m_makeThumbnail(std::move(makeThumbnail))
+    , m_model(new AssetLibraryTableModel(library, clock, this))
 {
     setObjectName(QStringLiteral("asset-table"));
+    setHorizontalHeader(new AssetTableHeader(this));
     setModel(m_model);
     setItemDelegate(new AssetTableDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -126,6 +146,37 @@ void AssetLibraryTable::setRows(QList<Asset> rows)
 {
     m_model->setRows(std::move(rows));
     showSelection();
+    placeThumbnails();
+}
+
+void AssetLibraryTable::placeThumbnails()
+{
+    QHash<QString, QWidget *> placed;
+    const int first = rowAt(0);
+    if (first >= 0) {
+        const int bottom = rowAt(viewport()->height() - 1);
+        const int last = bottom >= 0 ? bottom : m_model->rowCount() - 1;
+        for (int row = first; row <= last; ++row) {
+            const Asset &asset = m_model->rows().at(row);
+            const bool locked = !m_library.availability(asset).isReadable();
+            const QString key = AssetThumbnailLook::loadKey(asset, locked) + u'|' + asset.type.rawValue;
+            QWidget *thumbnail = m_thumbnails.take(key);
+            if (!thumbnail) {
+                thumbnail = m_makeThumbnail(asset.type, locked, assetTableThumbnailWidth, assetTableThumbnailHeight,
+                    asset, viewport());
+                // Clicks, double clicks and menus go to the row beneath.
+                thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
+            }
+            thumbnail->setGeometry(assetTableTile(visualRect(m_model->index(row, AssetLibraryTableModel::assetColumn))));
+            thumbnail->show();
+            placed.insert(key, thumbnail);
+        }
+    }
+    for (QWidget *gone : std::as_const(m_thumbnails)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_thumbnails = std::move(placed);
 }
 
 void AssetLibraryTable::showSortOrder()
@@ -204,6 +255,18 @@ void AssetLibraryTable::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+}
+
+void AssetLibraryTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    placeThumbnails();
+}
+
+void AssetLibraryTable::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeThumbnails();
 }
 
 void AssetLibraryTable::keyPressEvent(QKeyEvent *event)

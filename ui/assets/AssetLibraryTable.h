@@ -1,7 +1,9 @@
 #pragma once
 
 #include "models/assets/Asset.h"
+#include "ui/cards/AssetCardViews.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QTableView>
 
 #include <optional>
@@ -15,12 +17,15 @@ class Clock;
 // The library's table over its own model. A click on a row writes the
 // library's selection; a click on a header writes its sort order, which
 // sorts both groups again (the rows come in sorted, the view never sorts).
+// Each row's title follows its asset's thumbnail, a widget made by
+// makeThumbnail only for the rows in view and laid over its cell.
 class AssetLibraryTable final : public QTableView
 {
     Q_OBJECT
 
 public:
-    AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock, QWidget *parent = nullptr);
+    AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock, AssetCardViews::MakeThumbnail makeThumbnail,
+        QWidget *parent = nullptr);
 
     void setRows(QList<Asset> rows);
     // The library's sort and selection, shown without writing them back.
@@ -37,14 +42,21 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
     void fitColumns();
+    // Thumbnails over the rows in view; those of rows gone from view go.
+    void placeThumbnails();
     void writeSortOrder(int section, Qt::SortOrder order);
     void writeSelection();
 
     AssetLibraryViewModel &m_library;
+    AssetCardViews::MakeThumbnail m_makeThumbnail;
     AssetLibraryTableModel *m_model;
+    // The thumbnails placed, by what they were made for (their load key and type).
+    QHash<QString, QWidget *> m_thumbnails;
     // Set while the view shows the library's own values, so they are not written back.
     bool m_showing = false;
     // The viewport width the columns were last fitted to.

@@ -280,6 +280,12 @@ void AssetLibraryView::showEvent(QShowEvent *event)
     }
 }
 
+void AssetLibraryView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOpenAsset();
+}
+
 void AssetLibraryView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);

@@ -50,6 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *makeToolbar();
@@ -61,6 +62,10 @@ private:
     void publishSendCommands();
     void showBanners();
     void showOpenAsset();
+    // The open asset stands over the asset area, inside the window, clear of
+    // the inspector where the window is wide enough and otherwise over as
+    // little of it as it can: never over the inspector's close button.
+    void placeOpenAsset();
     void showPreview();
     void showExporter();
     void presentCreation();

@@ -179,15 +179,24 @@ ActionPhase AssetDetailPaneModel::phase(const AssetAction &action) const
 QList<AssetAction> AssetDetailPaneModel::buttonActions() const
 {
     QList<AssetAction> buttons = AssetAction::otherActions(m_inputs.primaryActions);
-    QList<AssetAction> leftovers;
+    QList<const PhaseEntry *> leftovers;
     for (const PhaseEntry &entry : m_phases) {
         if (entry.phase != ActionPhase::idle && !containsAssetAction(m_inputs.primaryActions, entry.action)
             && !containsAssetAction(m_inputs.overflowActions, entry.action))
-            leftovers.append(entry.action);
+            leftovers.append(&entry);
     }
-    std::sort(leftovers.begin(), leftovers.end(),
-        [](const AssetAction &a, const AssetAction &b) { return a.id() < b.id(); });
-    return buttons + leftovers;
+    std::sort(leftovers.begin(), leftovers.end(), [](const PhaseEntry *a, const PhaseEntry *b) {
+        return a->place != b->place ? a->place < b->place : a->action.id() < b->action.id();
+    });
+    // Several pressed at one place (chosen from More) stand there in turn.
+    std::optional<qsizetype> previousPlace;
+    qsizetype at = 0;
+    for (const PhaseEntry *leftover : std::as_const(leftovers)) {
+        at = leftover->place == previousPlace ? at + 1 : std::min(leftover->place, buttons.size());
+        previousPlace = leftover->place;
+        buttons.insert(at, leftover->action);
+    }
+    return buttons;
 }
 
 ActionPhase AssetDetailPaneModel::overflowPhase() const
@@ -250,9 +259,12 @@ QCoro::Task<void> AssetDetailPaneModel::runAction(AssetAction action)
         co_return;
     }
     const quint64 generation = ++m_phaseGeneration;
+    const QList<AssetAction> buttons = buttonActions();
+    const qsizetype place = buttons.indexOf(action);
     PhaseEntry &entry = m_phases[action.id()];
     entry.action = action;
     entry.generation = generation;
+    entry.place = place >= 0 ? place : buttons.size();
     setPhase(action, ActionPhase::working, generation);
     const std::optional<QString> userId = m_services.currentUserId();
     Clock &clock = m_services.clock;

@@ -118,8 +118,10 @@ public:
 
     // The action bar.
     ActionPhase phase(const AssetAction &action) const;
-    // The non-send primary actions, then those whose outcome still shows
-    // though the owner no longer offers them, by id.
+    // The non-send primary actions, and those whose outcome still shows
+    // though the owner no longer offers them, each in the place its control
+    // had when it was pressed (after the buttons, for one chosen from More):
+    // what the person pressed stays under the pointer while its outcome shows.
     QList<AssetAction> buttonActions() const;
     // The first busy or showing phase of the overflow actions.
     ActionPhase overflowPhase() const;
@@ -155,6 +157,8 @@ private:
         ActionPhase phase = ActionPhase::idle;
         // Raised by each perform of the action; an older one leaves it alone.
         quint64 generation = 0;
+        // Its place among the buttons when it was pressed.
+        qsizetype place = 0;
     };
 
     void startLoad();

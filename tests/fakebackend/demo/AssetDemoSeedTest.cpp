@@ -80,6 +80,33 @@ TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
     EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")), (QStringList{assetId, checklistId, interviewId}));
 }
 
+// What an asset's file list says of a file's size is what a download of it
+// gets, in every wyrle: the library shows the listed size.
+TEST_F(AssetDemoSeedTest, EveryFileServedIsListedAtItsRealSize)
+{
+    serveSignedIn();
+    int served = 0;
+    for (const QJsonValue &wyrle : QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles")).body).array()) {
+        const QString wyrlePath = QStringLiteral("/api/v1/wyrles/") + wyrle[QStringLiteral("id")].toString();
+        const QJsonArray assets = QJsonDocument::fromJson(
+            call("GET", wyrlePath + QStringLiteral("/assets?include_archived=true")).body).array();
+        for (const QJsonValue &asset : assets) {
+            const QString assetPath = QStringLiteral("/api/v1/assets/") + asset[QStringLiteral("id")].toString();
+            for (const QJsonValue &file :
+                QJsonDocument::fromJson(call("GET", assetPath + QStringLiteral("/files")).body).array()) {
+                const net::HTTPResponse body = call("GET",
+                    assetPath + QStringLiteral("/download?file_id=") + file[QStringLiteral("id")].toString());
+                if (body.status != 200)
+                    continue;
+                ++served;
+                EXPECT_EQ(body.body.size(), file[QStringLiteral("size_bytes")].toInteger())
+                    << file[QStringLiteral("file_name")].toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(served, 5) << "the demo's files were not reached";
+}
+
 TEST_F(AssetDemoSeedTest, TheChecklistsProposalIsDeletedOnceAndItStaysProposed)
 {
     serveSignedIn();

@@ -19,6 +19,7 @@
 #include "ui/design/ActionPhaseLabel.h"
 #include "ui/settings/SettingsForm.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -315,6 +316,52 @@ TEST_F(AssetDetailViewTest, TheBarStandsSideBySideWhileItFitsElseStacksAndIsGone
     view->setInputs(std::move(none));
     pumpEvents();
     EXPECT_FALSE(bar->isVisible());
+}
+
+// Proposed, the asset offers its review: the pressed button stays where it
+// was, the same control, with the new ones after it, and the stacked bar
+// grows to hold them all.
+TEST_F(AssetDetailViewTest, APressedButtonStaysInPlaceWhileTheBarTakesTheNextSteps)
+{
+    showView(inputs(), {260, 720});
+    auto *bar = view->findChild<AssetDetailActionBar *>();
+    ASSERT_TRUE(bar && bar->isStacked());
+    const QPointer<QAbstractButton> propose = actionButton(AssetAction::of(K::propose));
+    ASSERT_TRUE(propose);
+    const QRect pressedAt = propose->geometry();
+    clickThroughWindow(*propose);
+    ASSERT_TRUE(pumpUntil([&] { return opened.actions.size() == 1; }));
+
+    AssetDetailInputs proposed = inputs();
+    proposed.primaryActions = {AssetAction::of(K::approve), AssetAction::of(K::sendBack),
+        AssetAction::sendTo(AssetSendDestination::link)};
+    view->setInputs(std::move(proposed));
+    pumpEvents();
+    ASSERT_TRUE(propose) << "the pressed button is the same control";
+    const QAbstractButton *approve = actionButton(AssetAction::of(K::approve));
+    const QAbstractButton *sendBack = actionButton(AssetAction::of(K::sendBack));
+    ASSERT_TRUE(approve && sendBack);
+    EXPECT_LT(propose->y(), approve->y());
+    EXPECT_LT(approve->y(), sendBack->y());
+    // The form lays the taller bar out over a few turns of the loop.
+    const auto wholeControls = [bar] {
+        for (const QAbstractButton *control : bar->findChildren<QAbstractButton *>()) {
+            if (control->isVisibleTo(bar)
+                && (!QRect(QPoint(), bar->size()).contains(QRect(control->mapTo(bar, QPoint()), control->size()))
+                    || control->height() < control->minimumSizeHint().height()))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(pumpUntil(wholeControls)) << "a control is squeezed or cut off";
+    EXPECT_EQ(propose->geometry(), pressedAt);
+    grabAndSave(*view, u"asset-detail-bar-after-propose"_qs);
+
+    // Its outcome over, it goes and the review takes the first place.
+    clock.advance(2s);
+    pumpEvents();
+    EXPECT_FALSE(propose && propose->isVisible());
+    EXPECT_EQ(actionButton(AssetAction::of(K::approve))->geometry().top(), pressedAt.top());
 }
 
 TEST_F(AssetDetailViewTest, TheRevokeQuestionRevokesOnlyWhenConfirmed)

@@ -12,6 +12,8 @@
 #include "viewmodels/assets/AssetLibraryListing.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
@@ -171,7 +173,7 @@ protected:
     void SetUp() override
     {
         AssetLibraryTest::SetUp();
-        table = std::make_unique<AssetLibraryTable>(*model, clock);
+        table = std::make_unique<AssetLibraryTable>(*model, clock, AssetCardViews::placeholders().thumbnail);
         table->resize(820, 400);
         connect();
     }
@@ -256,6 +258,45 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
     QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, headerCentre(AssetLibraryTableModel::updatedColumn));
     EXPECT_EQ(model->sortOrder().first(), (AssetSortDescriptor{AssetSortField::updated, SortDirection::descending}));
     grabAndSave(*table, u"asset-table"_qs);
+}
+
+// The rows in view, each led by its asset's thumbnail: a 28 by 21 tile at
+// the start of its Asset cell, made for that asset; rows out of view have none.
+TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
+{
+    show(gridTestAssets(60, 0));
+    const auto placed = [this] {
+        QHash<QString, QRect> tiles;
+        for (const QWidget *tile : table->viewport()->findChildren<QWidget *>(u"AssetThumbnail"_qs))
+            if (tile->isVisibleTo(table.get()))
+                tiles.insert(tile->property("assetId").toString(), tile->geometry());
+        return tiles;
+    };
+    const auto rowsInView = [this] {
+        QStringList ids;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            if (table->visualRect(table->model()->index(row, 0)).intersects(table->viewport()->rect()))
+                ids.append(table->tableModel().rows().at(row).id);
+        return ids;
+    };
+    for (const int scrolledTo : {0, table->verticalScrollBar()->maximum()}) {
+        table->verticalScrollBar()->setValue(scrolledTo);
+        pumpEvents();
+        const QHash<QString, QRect> tiles = placed();
+        const QStringList inView = rowsInView();
+        ASSERT_FALSE(inView.isEmpty());
+        EXPECT_LT(inView.size(), 60) << "the table scrolls";
+        EXPECT_EQ(QSet<QString>(tiles.keyBegin(), tiles.keyEnd()), QSet<QString>(inView.begin(), inView.end()))
+            << "scrolled to " << scrolledTo;
+        for (const QString &id : inView) {
+            const int row = *table->tableModel().rowOf(id);
+            const QRect cell = table->visualRect(table->model()->index(row, 0));
+            EXPECT_EQ(tiles.value(id).size(), QSize(28, 21)) << id.toStdString();
+            EXPECT_TRUE(cell.contains(tiles.value(id))) << id.toStdString() << " lies in its row's Asset cell";
+            EXPECT_EQ(tiles.value(id).left(), cell.left() + 8) << id.toStdString();
+        }
+    }
+    grabAndSave(*table, u"asset-table-thumbnails"_qs);
 }
 
 TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothing)

@@ -288,11 +288,11 @@ TEST_F(AssetDetailPaneModelTest, AStatusActionShowsItsProgressAndOutcomeForTwoSe
     answerAction(0, true);
     EXPECT_EQ(pane->phase(approve), ActionPhase::succeeded);
 
-    // The approved asset no longer offers approving: the button stays, last.
+    // The approved asset no longer offers approving: the button stays where it was.
     AssetDetailInputs approved = inputs();
     approved.primaryActions = {AssetAction::of(K::download)};
     pane->setInputs(std::move(approved));
-    EXPECT_EQ(buttonIds(), (QStringList{u"download"_qs, u"approve"_qs}));
+    EXPECT_EQ(buttonIds(), (QStringList{u"approve"_qs, u"download"_qs}));
     EXPECT_TRUE(pane->isButtonDisabled(approve));
 
     clock.advance(1999ms);
@@ -318,19 +318,57 @@ TEST_F(AssetDetailPaneModelTest, AFailedStatusActionShowsFailureThenFreesItsCont
     EXPECT_FALSE(pane->isButtonDisabled(approve));
 }
 
-TEST_F(AssetDetailPaneModelTest, LeftoverActionsFollowTheOtherButtonsInTheOrderOfTheirIds)
+// What was pressed stays under the pointer while its outcome shows, whatever
+// the owner offers meanwhile; those chosen from More follow the buttons.
+TEST_F(AssetDetailPaneModelTest, LeftoverActionsKeepThePlacesTheyWerePressedIn)
 {
-    AssetDetailInputs both = inputs();
-    both.primaryActions = {AssetAction::of(K::sendBack), AssetAction::of(K::approve)};
-    makePane(both);
-    performAndWait(AssetAction::of(K::sendBack));
-    performAndWait(AssetAction::of(K::approve));
-    answerAction(1, true);
-    answerAction(0, true);
-    AssetDetailInputs neither = inputs();
-    neither.primaryActions = {AssetAction::of(K::download)};
-    pane->setInputs(std::move(neither));
-    EXPECT_EQ(buttonIds(), (QStringList{u"download"_qs, u"approve"_qs, u"sendBack"_qs}));
+    const auto actions = [](std::initializer_list<K> kinds) {
+        QList<AssetAction> list;
+        for (const K kind : kinds)
+            list.append(AssetAction::of(kind));
+        return list;
+    };
+    const struct
+    {
+        const char *what;
+        QList<AssetAction> primary;
+        QList<AssetAction> overflow;
+        QList<AssetAction> pressed;
+        QList<AssetAction> offeredAfter;
+        QStringList buttons;
+    } cases[] = {
+        {"a proposal gives way to its review", actions({K::propose, K::download}), {}, actions({K::propose}),
+            actions({K::approve, K::sendBack, K::download}),
+            {u"propose"_qs, u"approve"_qs, u"sendBack"_qs, u"download"_qs}},
+        {"both buttons dropped", actions({K::sendBack, K::approve}), {}, actions({K::approve, K::sendBack}),
+            actions({K::download}), {u"sendBack"_qs, u"approve"_qs, u"download"_qs}},
+        {"two from More, by id", actions({K::download}), actions({K::unarchive, K::archive}),
+            actions({K::unarchive, K::archive}), actions({K::download}),
+            {u"download"_qs, u"archive"_qs, u"unarchive"_qs}},
+    };
+    for (const auto &c : cases) {
+        AssetDetailInputs before = inputs();
+        before.primaryActions = c.primary;
+        before.overflowActions = c.overflow;
+        makePane(std::move(before));
+        held = {};
+        for (const AssetAction &action : c.pressed)
+            performAndWait(action);
+        for (qsizetype i = held.replies.size() - 1; i >= 0; --i)
+            answerAction(i, true);
+        AssetDetailInputs after = inputs();
+        after.primaryActions = c.offeredAfter;
+        after.overflowActions = {};
+        pane->setInputs(std::move(after));
+        EXPECT_EQ(buttonIds(), c.buttons) << c.what;
+        // Once the outcomes are over, only what is offered stays.
+        clock.advance(2s);
+        pumpEvents();
+        QStringList offered;
+        for (const AssetAction &action : c.offeredAfter)
+            offered.append(action.id());
+        EXPECT_EQ(buttonIds(), offered) << c.what;
+    }
 }
 
 TEST_F(AssetDetailPaneModelTest, AnOverflowStatusActionShowsOnMoreUntilTheOwnerDropsItThenOnAButton)

@@ -1,5 +1,6 @@
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 
+#include "tools/fakebackend/demo/AssetBoardPicture.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 
@@ -31,7 +32,8 @@ void seedDemoAsset(DemoStore &store, DemoAssets &assets, const QDateTime &now)
             {QStringLiteral("updated_at"), at},
         });
     // Its files: the board's notes, which the library's search reads, a
-    // rendering and its thumbnail.
+    // rendering and its thumbnail; a file it serves is listed at its real size.
+    const QByteArray picture = demoBoardPicture();
     const QByteArray notes = "# Planning board\n\nColumns: backlog, this week, done. Each owner keeps one "
                              "swimlane; blocked cards turn amber.\n";
     const auto file = [&assetId, &at](const char *id, const char *name, const char *mimeType, const char *role,
@@ -44,9 +46,10 @@ void seedDemoAsset(DemoStore &store, DemoAssets &assets, const QDateTime &now)
     assets.filesByAssetId.insert(assetId,
         QJsonArray{file("a55e7c0d-f001-4e00-8000-000000000001", "board-notes.md", "text/markdown", "source",
                        notes.size()),
-            file("a55e7c0d-f002-4e00-8000-000000000002", "board.png", "image/png", "preview", 48'213),
+            file("a55e7c0d-f002-4e00-8000-000000000002", "board.png", "image/png", "preview", picture.size()),
             file("a55e7c0d-f003-4e00-8000-000000000003", "board-thumb.png", "image/png", "thumbnail", 6'114)});
     assets.bodyByFileId.insert(QStringLiteral("a55e7c0d-f001-4e00-8000-000000000001"), notes);
+    assets.bodyByFileId.insert(QStringLiteral("a55e7c0d-f002-4e00-8000-000000000002"), picture);
     // After the thread's messages so far: the asset was made today.
     store.appendThreadEvent(QJsonObject{
         {QStringLiteral("event_id"), QStringLiteral("f1a2b3c4-9001-4d00-8000-000000009001")},

@@ -1,6 +1,7 @@
 #include "ui/assets/deckexport/DeckSavePrompt.h"
 
-#include <QtCore/QDir>
+#include "platform/files/SaveDialogFolder.h"
+
 #include <QtWidgets/QFileDialog>
 
 namespace quorell {
@@ -8,7 +9,7 @@ namespace quorell {
 void askWhereToSaveDeck(QWidget &parent, const DeckSaveQuestion &question,
     std::function<void(std::optional<QString> path)> done)
 {
-    auto *dialog = new QFileDialog(&parent, QStringLiteral("Save As"), QDir::homePath());
+    auto *dialog = new QFileDialog(&parent, QStringLiteral("Save As"), saveDialogFolder());
     dialog->setObjectName(QStringLiteral("deck-export-save-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -26,7 +26,7 @@ using DeckSavePrompt = std::function<void(QWidget &parent, const DeckSaveQuestio
     std::function<void(std::optional<QString> path)> done)>;
 
 // Qt's own save dialog (never the desktop's, whose portal a test cannot type
-// into), "deck-export-save-panel", opening in the home folder with the
+// into), "deck-export-save-panel", opening in saveDialogFolder() with the
 // proposed name.
 void askWhereToSaveDeck(QWidget &parent, const DeckSaveQuestion &question,
     std::function<void(std::optional<QString> path)> done);

@@ -1,15 +1,10 @@
-#include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
-
-#include "tools/fakebackend/demo/AssetRoutes.h"
-
-#include <QtCore/QByteArray>
+#include "tools/fakebackend/demo/AssetBoardPicture.h"
 
 namespace quorell::fake::demo {
 
 namespace {
 
-// A 240 by 180 PNG of three columns of cards.
-constexpr char assetPreviewDemoBoardPng[] =
+constexpr char demoBoardPictureBase64[] =
     "iVBORw0KGgoAAAANSUhEUgAAAPAAAAC0CAIAAAAl/ja/AAACyElEQVR42u3coRGDMBgF4AxW03VqOgELYPClkiEYAlUHEoVEMAAj"
     "VCQc9+e+u7fA432KXJKOfROpJsknEKBFgBYBWgRoAVoEaBGgRYAWAVqAFgFaBGiR20Cvy1RNdKy7I9A6Am1sHYE2to5AG1tHoI0N"
     "NNA6Am1sHWsB/emaEMkZW8eIHYHWEWhj6wi0sXUE2tg6Am1soP2209F/aGPrCLSxdQTa2DoCbWygja0j0MbWEWhj6wi0sXUE2thA"
@@ -24,10 +19,9 @@ constexpr char assetPreviewDemoBoardPng[] =
 
 } // namespace
 
-void seedDemoAssetPreviews(DemoAssets &assets)
+QByteArray demoBoardPicture()
 {
-    assets.bodyByFileId.insert(QStringLiteral("a55e7c0d-f002-4e00-8000-000000000002"),
-        QByteArray::fromBase64(QByteArray(assetPreviewDemoBoardPng)));
+    return QByteArray::fromBase64(QByteArray(demoBoardPictureBase64));
 }
 
 } // namespace quorell::fake::demo
