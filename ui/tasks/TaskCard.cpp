@@ -176,6 +176,8 @@ void TaskCard::apply(const TaskCardFields *before)
         }
     }
     m_actions->setEnabled(!m_fields.isSaving);
+    if (before && before->isJustAdded != m_fields.isJustAdded)
+        update();
     m_context->setContext(TaskContext{.task = task,
         .reference = m_fields.reference,
         .handoff = m_fields.handoff,
@@ -252,7 +254,7 @@ void TaskCard::paintEvent(QPaintEvent *)
     painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
     painter.setBrush(stoneColor(StoneColor::surface, *this));
     painter.drawRoundedRect(shape, taskCardCorner, taskCardCorner);
-    if (hasFocus()) {
+    if (hasFocus() || m_fields.isJustAdded) {
         painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), taskCardCorner - 1, taskCardCorner - 1);
