@@ -38,7 +38,8 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> scheduledTasks
                                std::function<void()> onDeleted) -> QWidget * {
                 return new ScheduledTaskDetailView(taskId, detail,
                     {.onChanged = std::move(onChanged), .onDeleted = std::move(onDeleted)});
-            }},
+            },
+                .clock = s.clock},
             parent);
     };
 }

@@ -68,6 +68,13 @@ struct ScheduledTask
     // nullopt when the time of day, either zone or the next fire cannot be
     // read, or no occurrence is found.
     std::optional<QList<LocalScheduleSlot>> localOccurrences(const QTimeZone &viewerZone) const;
+    // The next run as of now: the next fire while it is still ahead. A
+    // passed one is a copy the server has since moved on from (a snapshot,
+    // a reply kept for a while), so a daily or weekly task runs next at its
+    // schedule's first occurrence after now, found in the task's own zone.
+    // nullopt when the next fire cannot be read, or it passed and the task
+    // runs once, has a type of its own or a schedule that cannot be read.
+    std::optional<QDateTime> nextRun(const QDateTime &now) const;
     // The days without repeats, ascending; Monday alone when there are none.
     QList<qint64> normalizedDays() const;
     // The sentence for this task's type; a day outside 0-6 is named "?".

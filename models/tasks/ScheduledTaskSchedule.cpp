@@ -1,5 +1,5 @@
 // The schedule line of an automation: its next occurrences found in the
-// task's own zone, then read in the viewer's.
+// task's own zone, then read in the viewer's; and its next run as of now.
 
 #include "models/tasks/ScheduledTask.h"
 
@@ -165,6 +165,30 @@ std::optional<QList<LocalScheduleSlot>> ScheduledTask::localOccurrences(const QT
     for (const QDateTime &instant : std::as_const(instants))
         occurrences.append(localSlot(instant, viewerZone));
     return occurrences;
+}
+
+std::optional<QDateTime> ScheduledTask::nextRun(const QDateTime &now) const
+{
+    const auto nextFire = parseISO8601Timestamp(nextFireAt);
+    if (!nextFire || *nextFire >= now)
+        return nextFire;
+    const bool weekly = scheduleType == QLatin1StringView("weekly");
+    if (!weekly && scheduleType != QLatin1StringView("daily"))
+        return std::nullopt;
+    const auto clock = scheduleClock(timeOfDay);
+    const QTimeZone taskZone(timezone.toUtf8());
+    if (!clock || !taskZone.isValid())
+        return std::nullopt;
+    if (!weekly)
+        return nextWallClockMatch(now, *clock, std::nullopt, taskZone);
+    std::optional<QDateTime> earliest;
+    for (const qint64 day : normalizedDays()) {
+        const auto weekday = scheduleIsoWeekday(day);
+        const auto instant = weekday ? nextWallClockMatch(now, *clock, weekday, taskZone) : std::nullopt;
+        if (instant && (!earliest || *instant < *earliest))
+            earliest = instant;
+    }
+    return earliest;
 }
 
 QString ScheduledTask::composeScheduleText(const QString &time, const QList<qint64> &days) const

@@ -2,8 +2,17 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "viewmodels/automations/AutomationDateLabels.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace quorell::e2e {
 namespace {
@@ -28,6 +37,27 @@ SeenItem automationCell(const Person &person, const QString &title, const QStrin
     return {};
 }
 
+// The labels a person expects under "Next run" of a schedule at a time of day
+// in a zone (on a weekday, for a weekly one): its first time after `from`,
+// for each of the moments given, so that a check across the very minute it
+// comes round still holds.
+QStringList upcomingRunLabels(QTime at, const QTimeZone &zone, std::optional<int> weekday,
+    std::initializer_list<QDateTime> moments)
+{
+    QStringList labels;
+    for (const QDateTime &from : moments) {
+        for (QDate day = from.toTimeZone(zone).date();; day = day.addDays(1)) {
+            const QDateTime run(day, at, zone);
+            if (run > from && (!weekday || day.dayOfWeek() == *weekday)) {
+                labels.append(formattedAutomationDate(run.toUTC().toString(Qt::ISODate), QTimeZone::systemTimeZone(),
+                    QLocale()).value_or(QString()));
+                break;
+            }
+        }
+    }
+    return labels;
+}
+
 bool backendGot(AppUnderTest &app, const QByteArray &method, const QByteArray &target)
 {
     for (const fake::Request &request : app.backend().requests()) {
@@ -42,6 +72,7 @@ bool backendGot(AppUnderTest &app, const QByteArray &method, const QByteArray &t
 // the question.
 TEST_P(AutomationsRoad, APersonSwitchesOffOpensAndDeletesAutomations)
 {
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     AppUnderTest app(GetParam(), QStringLiteral("automations-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
@@ -54,6 +85,44 @@ TEST_P(AutomationsRoad, APersonSwitchesOffOpensAndDeletesAutomations)
     EXPECT_FALSE(person.seesText(QStringLiteral("Friday notes review"))) << "inactive ones wait for Show Inactive";
     EXPECT_TRUE(person.seesText(QStringLiteral("Ask an agent to \"send me a summary every Monday\" to add one.")));
     person.look(QStringLiteral("automations"));
+
+    // A next run is the schedule's next time, never a day gone by: the
+    // digest runs daily at 08:30 and the reminders on Mondays at 12:00, in
+    // London.
+    const QTimeZone london("Europe/London");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const struct
+    {
+        const char *title;
+        QStringList labels;
+    } nextRuns[] = {
+        {"Morning digest", upcomingRunLabels(QTime(8, 30), london, std::nullopt, {started, now})},
+        {"Invoice reminders", upcomingRunLabels(QTime(12, 0), london, Qt::Monday, {started, now})},
+    };
+    for (const auto &run : nextRuns) {
+        const bool upcoming = std::any_of(run.labels.cbegin(), run.labels.cend(),
+            [&](const QString &label) { return bool(automationCell(person, QString::fromUtf8(run.title), label)); });
+        EXPECT_TRUE(upcoming) << run.title << " runs next at " << run.labels.last().toStdString();
+    }
+
+    // A row reads "Paused" exactly when its switch does not show on.
+    for (const char *title : {"Morning digest", "Inbox sweep", "Invoice reminders"}) {
+        const QString name = QString::fromUtf8(title);
+        EXPECT_NE(bool(automationCell(person, name, QStringLiteral("Paused"))),
+            bool(automationCell(person, name, QStringLiteral("On"))))
+            << title;
+    }
+
+    // "Re-authorize" is drawn whole, and nothing of it in the page's margin
+    // at the window's edge.
+    const SeenItem reauthorize = automationCell(person, QStringLiteral("Inbox sweep"), QStringLiteral("Re-authorize"));
+    ASSERT_TRUE(reauthorize);
+    const QRect reauthorizeCell = person.seenRect(reauthorize);
+    constexpr int pageMargin = 16;
+    const QRect margin(person.window().width() - pageMargin, reauthorizeCell.top(), pageMargin,
+        reauthorizeCell.height());
+    EXPECT_GT(person.contrastOf(reauthorizeCell), 1.5);
+    EXPECT_LT(person.contrastOf(margin), 1.05) << "the button reaches into the margin";
 
     // Switched off, the digest joins the inactive ones.
     const SeenItem digestSwitch = automationCell(person, QStringLiteral("Morning digest"), QStringLiteral("On"));

@@ -127,8 +127,9 @@ TEST_P(TasksRoad, APersonOpensTheirWyrlesTasksAndShapesTheList)
     person.look(QStringLiteral("sorted"));
 }
 
-// A person walks the list: adds a task with Return, ticks it done and finds
-// it under the finished ones, pins another for today from its menu, keeps
+// A person walks the list: adds a task with Return and sees it come into
+// view at the end of the open ones, ticks it done and finds it under the
+// finished ones, pins another for today from its menu, keeps
 // yesterday's pin, filters by a label and clears the filter.
 TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
 {
@@ -138,6 +139,10 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openStudioTasks(person));
     const QString studio = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+
+    // Oldest first, a new task goes to the end of the open ones.
+    ASSERT_TRUE(person.choose(QStringLiteral("Sort: Due date"), QStringLiteral("Oldest")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort: Oldest")));
 
     // The new-task line, Return.
     QPointer<QLineEdit> newTask;
@@ -159,7 +164,16 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     person.press(Qt::Key_Return);
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", "/api/v1/tasks").size() == 1; },
         QStringLiteral("the new task sent")));
-    QPointer<QWidget> added = tasksRoadRow(person, QStringLiteral("Order the launch stickers"));
+    // Its row comes into view where the list put it, with no scrolling by
+    // the person.
+    QPointer<QWidget> added;
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return (added = tasksRoadListed(person, QStringLiteral("Order the launch stickers"))) != nullptr; },
+        QStringLiteral("the new task listed")));
+    EXPECT_TRUE(person.waitUntil([&] { return added && person.seesFully(*added); },
+        QStringLiteral("the new task's row in view"), 3s));
+    person.look(QStringLiteral("walk-added"));
+    added = tasksRoadRow(person, QStringLiteral("Order the launch stickers"));
     ASSERT_TRUE(added);
     const QList<fake::Request> creates = app.backend().requests("POST", "/api/v1/tasks");
     ASSERT_EQ(creates.size(), 1);
@@ -167,7 +181,6 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     EXPECT_EQ(requestJson(creates.first())[QStringLiteral("wyrle_id")].toString(), studio);
     ASSERT_TRUE(newTask);
     EXPECT_TRUE(newTask->text().isEmpty()) << "the line empties for the next task";
-    person.look(QStringLiteral("walk-added"));
 
     // Ticked, it leaves the open tasks for the finished ones.
     const QString addedId = added->objectName().mid(QStringLiteral("task-row:").size());

@@ -8,7 +8,6 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
-#include "viewmodels/automations/AutomationDateLabels.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
@@ -133,8 +132,7 @@ void ScheduledTaskDetailView::refresh(ScheduledTaskDetailModel::Field field)
     if (detail) {
         const QTimeZone zone = QTimeZone::systemTimeZone();
         m_runs->setText(detail->task.scheduleText(zone));
-        const std::optional<QString> next =
-            detail->task.isActive ? automationNextRunLabel(detail->task, zone, QLocale()) : std::nullopt;
+        const std::optional<QString> next = m_model->nextRunLabel(zone, QLocale());
         m_nextRun->setText(next.value_or(QString()));
         m_nextRunRow->setVisible(next.has_value());
     }

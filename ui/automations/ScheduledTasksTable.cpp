@@ -13,10 +13,10 @@
 
 namespace quorell {
 
-ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, QWidget *parent)
+ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, const Clock &clock, QWidget *parent)
     : QTableView(parent)
     , m_page(page)
-    , m_model(new ScheduledTasksTableModel(page, QTimeZone::systemTimeZone(), QLocale(), this))
+    , m_model(new ScheduledTasksTableModel(page, clock, QTimeZone::systemTimeZone(), QLocale(), this))
 {
     setObjectName(QStringLiteral("automations-table"));
     setModel(m_model);

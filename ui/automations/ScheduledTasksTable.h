@@ -7,13 +7,15 @@ class QMenu;
 
 namespace quorell {
 
+class Clock;
 class ScheduledTasksModel;
 class ScheduledTasksTableModel;
 
 // The automations table over the page's model: one selected row, the
-// switch and the last column's action painted in their cells, a double
-// click or Return opening a row's detail, Delete asking to delete the
-// selected automation and a right click offering its menu.
+// switch and the last column's action painted in their cells, next runs as
+// of the clock's time, a double click or Return opening a row's detail,
+// Delete asking to delete the selected automation and a right click
+// offering its menu.
 class ScheduledTasksTable final : public QTableView
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     static constexpr int switchColumnWidth = 50;
     static constexpr int actionColumnWidth = 110;
 
-    explicit ScheduledTasksTable(ScheduledTasksModel &page, QWidget *parent = nullptr);
+    ScheduledTasksTable(ScheduledTasksModel &page, const Clock &clock, QWidget *parent = nullptr);
 
     const ScheduledTasksTableModel &tableModel() const { return *m_model; }
     // The row menu for the clicked ids: "Details…" and "Delete…" for the

@@ -29,6 +29,7 @@ namespace quorell {
 namespace {
 
 constexpr int automationsPageInset = 16;
+constexpr int automationsTableInset = automationsPageInset - 8;
 constexpr int automationsDetailMinimumHeight = 520;
 
 QLabel *automationsLabel(const QString &text, const QFont &font, QWidget *parent)
@@ -145,8 +146,13 @@ QWidget *ScheduledTasksView::makeTablePage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_table = new ScheduledTasksTable(*m_model, page);
-    layout->addWidget(m_table, 1);
+    m_table = new ScheduledTasksTable(*m_model, m_services.clock, page);
+    // The cells inset their content as far again, so it lines up with the
+    // header's title and button.
+    auto *tableLine = new QHBoxLayout;
+    tableLine->setContentsMargins(automationsTableInset, 0, automationsTableInset, 0);
+    tableLine->addWidget(m_table);
+    layout->addLayout(tableLine, 1);
     auto *footer = new QWidget(page);
     auto *footerLine = new QVBoxLayout(footer);
     footerLine->setContentsMargins(automationsPageInset, automationsPageInset, automationsPageInset,

@@ -12,6 +12,7 @@ class QStackedWidget;
 
 namespace quorell {
 
+class Clock;
 class PresentedDialog;
 class ScheduledTasksModel;
 class ScheduledTasksTable;
@@ -32,6 +33,8 @@ public:
         // took effect and after it deleted the automation.
         std::function<QWidget *(const QString &taskId, std::function<void()> onChanged, std::function<void()> onDeleted)>
             makeDetail;
+        // The time the next runs are read at.
+        const Clock &clock;
     };
 
     // Takes the model over as its child.

@@ -4,8 +4,10 @@
 #include "ui/tasks/BoardColumnView.h"
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/SlackMentionsSection.h"
+#include "ui/tasks/TaskCard.h"
 #include "ui/tasks/TaskDoneToggle.h"
 #include "ui/tasks/TaskViewCallbacks.h"
+#include "ui/tasks/TaskViewReveal.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
 #include "viewmodels/tasks/TaskListSections.h"
 #include "viewmodels/tasks/TasksPageModel.h"
@@ -16,6 +18,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -121,8 +125,10 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
             }
             return;
         }
+        if (field == F::addedTaskId)
+            m_revealsAdded = m_page.addedTaskId().has_value();
         if (field == F::showsDone || field == F::sort || field == F::boardWidth || field == F::sizeClass
-            || field == F::viewWidth)
+            || field == F::viewWidth || field == F::addedTaskId)
             scheduleRedraw();
     });
     connect(&page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
@@ -192,6 +198,13 @@ void TaskBoardContent::redraw()
         toDo.setAboveCards(line);
     } else if (!list.hasLoaded()) {
         toDo.setAboveCards(nullptr);
+    }
+    const std::optional<QString> added = m_page.addedTaskId();
+    if (!std::exchange(m_revealsAdded, false) || !added)
+        return;
+    for (BoardColumnView *view : std::as_const(m_columns)) {
+        if (TaskCard *card = view->card(*added))
+            revealTaskView(*card);
     }
 }
 

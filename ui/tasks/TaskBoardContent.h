@@ -21,7 +21,8 @@ class TasksPageModel;
 // "To do" starts with the new-task line under its title; the Done column
 // folds to its toggle while finished tasks are hidden. Every
 // publish refills the columns once, their cards kept by task id; a task id
-// dropped on a column moves that task there.
+// dropped on a column moves that task there. The card of a task the
+// new-task line adds scrolls into view, marked.
 class TaskBoardContent final : public QScrollArea
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ private:
     QHBoxLayout *m_side;
     QList<BoardColumnView *> m_columns;
     bool m_redrawQueued = false;
+    // The next redraw brings the task just added into view.
+    bool m_revealsAdded = false;
 };
 
 } // namespace quorell

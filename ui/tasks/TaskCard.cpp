@@ -177,6 +177,8 @@ void TaskCard::apply(const TaskCardFields *before)
         }
     }
     m_actions->setEnabled(!m_fields.isSaving);
+    if (before && before->isJustAdded != m_fields.isJustAdded)
+        update();
     m_context->setContext(TaskContext{.task = task,
         .reference = m_fields.reference,
         .handoff = m_fields.handoff,
@@ -253,7 +255,8 @@ void TaskCard::paintEvent(QPaintEvent *)
     painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
     painter.setBrush(stoneColor(StoneColor::surface, *this));
     painter.drawRoundedRect(shape, taskCardCorner, taskCardCorner);
-    if (showsKeyboardFocus(*this))
+    // A card just added is marked as the keyboard's focus is, for a moment.
+    if (showsKeyboardFocus(*this) || m_fields.isJustAdded)
         paintFocusRing(painter, shape, taskCardCorner, *this);
 }
 

@@ -36,6 +36,8 @@ struct TaskCardFields
     std::optional<QString> handoffWords{};
     TaskPinClassification pinClassification{TaskPinClassification::none};
     bool isSaving{false};
+    // The new-task line just added it: outlined as when it has the focus.
+    bool isJustAdded{false};
     std::function<void(const QString &label)> onLabel{};
     std::function<void(BoardColumn)> onMove{};
     std::function<void()> onMarkDone{};

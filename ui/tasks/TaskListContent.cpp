@@ -10,6 +10,7 @@
 #include "ui/tasks/TaskRow.h"
 #include "ui/tasks/TaskSectionHeading.h"
 #include "ui/tasks/TaskViewCallbacks.h"
+#include "ui/tasks/TaskViewReveal.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
 #include "viewmodels/tasks/TaskListSections.h"
 #include "viewmodels/tasks/TaskReviewRows.h"
@@ -21,6 +22,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -80,6 +84,11 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
         if (field == F::scrollsToNewTask) {
             if (m_newTaskLine)
                 ensureWidgetVisible(m_newTaskLine, 0, 0);
+            return;
+        }
+        if (field == F::addedTaskId) {
+            m_revealsAdded = m_page.addedTaskId().has_value();
+            scheduleRedraw();
             return;
         }
         if (field == F::showsDone || field == F::sort || field == F::sizeClass || field == F::viewWidth)
@@ -218,6 +227,9 @@ void TaskListContent::redraw()
     } else if (m_newTaskLine) {
         m_newTaskLine->show();
     }
+    const std::optional<QString> added = m_page.addedTaskId();
+    if (std::exchange(m_revealsAdded, false) && added && m_rows.contains(*added))
+        revealTaskView(*m_rows.value(*added));
 }
 
 } // namespace quorell

@@ -23,8 +23,9 @@ struct TaskItem;
 // mentions, "Still on today?", the Today and This week pins, the groups and
 // the collapsible Done section, in a column at most 780 wide. Every publish
 // of the page or its list redraws it once; rows, headings and the new-task
-// line are kept by identity, so focus, hover and scroll survive. Object
-// name "tasks-list".
+// line are kept by identity, so focus, hover and scroll survive. The row of
+// a task the new-task line adds scrolls into view, marked. Object name
+// "tasks-list".
 class TaskListContent final : public QScrollArea
 {
     Q_OBJECT
@@ -56,6 +57,8 @@ private:
     QHash<QString, QLabel *> m_headings;
     QHash<QString, TaskRow *> m_rows;
     bool m_redrawQueued = false;
+    // The next redraw brings the task just added into view.
+    bool m_revealsAdded = false;
 };
 
 } // namespace quorell

@@ -25,6 +25,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -170,8 +172,10 @@ TaskRow::~TaskRow() = default;
 
 void TaskRow::setFields(Fields fields)
 {
-    m_fields = std::move(fields);
+    const bool marked = std::exchange(m_fields, std::move(fields)).isJustAdded;
     redraw();
+    if (marked != m_fields.isJustAdded)
+        update();
 }
 
 bool TaskRow::hasContext() const
@@ -286,7 +290,7 @@ void TaskRow::relayOut()
 
 void TaskRow::paintEvent(QPaintEvent *)
 {
-    if (!m_hovering)
+    if (!m_hovering && !m_fields.isJustAdded)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -49,6 +49,8 @@ public:
         std::optional<QString> handoffWords{};
         TaskPinClassification pinClassification{TaskPinClassification::none};
         bool isSaving{false};
+        // The new-task line just added it: marked as if under the pointer.
+        bool isJustAdded{false};
         std::function<void(const QString &label)> onLabel{};
         // true marks the task done, false reopens it.
         std::function<void(bool done)> onTick{};

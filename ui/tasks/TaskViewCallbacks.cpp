@@ -24,6 +24,7 @@ struct TaskViewCommon
     std::optional<QString> handoffWords;
     TaskPinClassification pinClassification;
     bool isSaving;
+    bool isJustAdded;
     std::function<void(const QString &)> onLabel;
     std::function<void()> onClose;
     std::function<void()> onTalk;
@@ -45,6 +46,7 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskViewSharedTask &sh
                                 : std::nullopt,
         .pinClassification = list.pinClassification(task),
         .isSaving = list.savingTaskIds().contains(task.id),
+        .isJustAdded = page.addedTaskId() == task.id,
         .onLabel =
             [ref](const QString &label) {
                 if (ref)
@@ -99,6 +101,7 @@ TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
         .handoffWords = std::move(common.handoffWords),
         .pinClassification = common.pinClassification,
         .isSaving = common.isSaving,
+        .isJustAdded = common.isJustAdded,
         .onLabel = std::move(common.onLabel),
         .onTick =
             [ref, shared](bool done) {
@@ -127,6 +130,7 @@ TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task)
         .handoffWords = std::move(common.handoffWords),
         .pinClassification = common.pinClassification,
         .isSaving = common.isSaving,
+        .isJustAdded = common.isJustAdded,
         .onLabel = std::move(common.onLabel),
         .onMove =
             [ref, shared](BoardColumn column) {

@@ -26,19 +26,25 @@ QString automationLabelFormat(const QLocale &locale)
     return date.trimmed() + QStringLiteral(", ") + shortTimeFormat(locale);
 }
 
-} // namespace
-
-std::optional<QString> formattedAutomationDate(QStringView iso8601, const QTimeZone &zone, const QLocale &locale)
+std::optional<QString> automationLabel(const std::optional<QDateTime> &instant, const QTimeZone &zone,
+    const QLocale &locale)
 {
-    const std::optional<QDateTime> instant = iso8601::parse(iso8601);
     if (!instant)
         return std::nullopt;
     return locale.toString(instant->toTimeZone(zone), automationLabelFormat(locale));
 }
 
-std::optional<QString> automationNextRunLabel(const ScheduledTask &task, const QTimeZone &zone, const QLocale &locale)
+} // namespace
+
+std::optional<QString> formattedAutomationDate(QStringView iso8601, const QTimeZone &zone, const QLocale &locale)
 {
-    return formattedAutomationDate(task.nextFireAt, zone, locale);
+    return automationLabel(iso8601::parse(iso8601), zone, locale);
+}
+
+std::optional<QString> automationNextRunLabel(const ScheduledTask &task, const QDateTime &now, const QTimeZone &zone,
+    const QLocale &locale)
+{
+    return automationLabel(task.nextRun(now), zone, locale);
 }
 
 } // namespace quorell

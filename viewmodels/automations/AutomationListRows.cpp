@@ -3,6 +3,7 @@
 #include "models/tasks/ScheduledTask.h"
 #include "viewmodels/automations/AutomationDateLabels.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
@@ -22,6 +23,16 @@ bool isPaused(const ScheduledTask &task)
     return task.automationStatus == QStringLiteral("expired") || task.automationStatus == QStringLiteral("revoked");
 }
 
+bool switchShowsOn(const ScheduledTask &task)
+{
+    return task.isActive && !isPaused(task);
+}
+
+bool switchCanFlip(const ScheduledTask &task)
+{
+    return !isPaused(task);
+}
+
 QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive)
 {
     QList<ScheduledTask> rows;
@@ -38,10 +49,10 @@ QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showIna
     return rows;
 }
 
-QString nextRunText(const ScheduledTask &task, const QTimeZone &zone, const QLocale &locale)
+QString nextRunText(const ScheduledTask &task, const QDateTime &now, const QTimeZone &zone, const QLocale &locale)
 {
     const std::optional<QString> label =
-        task.isActive && !isPaused(task) ? automationNextRunLabel(task, zone, locale) : std::nullopt;
+        switchShowsOn(task) ? automationNextRunLabel(task, now, zone, locale) : std::nullopt;
     return label.value_or(QStringLiteral("—"));
 }
 

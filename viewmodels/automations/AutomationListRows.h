@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+class QDateTime;
 class QLocale;
 class QTimeZone;
 
@@ -17,13 +18,19 @@ namespace automationlist {
 // status, or none, is not paused.
 bool isPaused(const ScheduledTask &task);
 
+// The row's switch tells whether the automation runs: on only while it is on
+// and not paused. A paused one's way back is "Re-authorize", so its switch
+// shows off and cannot be flipped; re-authorized, it shows on again.
+bool switchShowsOn(const ScheduledTask &task);
+bool switchCanFlip(const ScheduledTask &task);
+
 // The table's rows: the active tasks, then the inactive ones when they are
 // shown, each in list order.
 QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive);
 
-// The "Next run" cell: the next run's label for a task that is on and not
-// paused, else (or when it has none) "—".
-QString nextRunText(const ScheduledTask &task, const QTimeZone &zone, const QLocale &locale);
+// The "Next run" cell: the label of the next run as of now for a task that
+// is on and not paused, else (or when it has none) "—".
+QString nextRunText(const ScheduledTask &task, const QDateTime &now, const QTimeZone &zone, const QLocale &locale);
 
 // The sentences an action leaves in the footer, the title between straight
 // double quotes.

@@ -5,10 +5,12 @@
 #include "base/async/TaskHandle.h"
 #include "base/error/Error.h"
 #include "base/text/Whitespace.h"
+#include "base/time/Clock.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/scheduledtasks/AutomationChanges.h"
+#include "viewmodels/automations/AutomationDateLabels.h"
 
 #include <QtCore/QPointer>
 
@@ -60,6 +62,13 @@ bool ScheduledTaskDetailModel::isBusy() const
 QString ScheduledTaskDetailModel::title() const
 {
     return m_detail ? m_detail->task.title : QStringLiteral("Automation");
+}
+
+std::optional<QString> ScheduledTaskDetailModel::nextRunLabel(const QTimeZone &zone, const QLocale &locale) const
+{
+    if (!m_detail || !m_detail->task.isActive)
+        return std::nullopt;
+    return automationNextRunLabel(m_detail->task, m_deps.clock.now(), zone, locale);
 }
 
 QString ScheduledTaskDetailModel::deleteMessage() const

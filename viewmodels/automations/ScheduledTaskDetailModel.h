@@ -13,6 +13,9 @@
 #include <functional>
 #include <optional>
 
+class QLocale;
+class QTimeZone;
+
 namespace quorell {
 
 class AccessibilityAnnouncer;
@@ -94,6 +97,10 @@ public:
     bool isBusy() const;
     // The task's title, or "Automation" while none is loaded.
     QString title() const;
+    // The "Next run" row: the label of the next run as of the clock's time
+    // while the automation is on, in the zone and locale given; none hides
+    // the row.
+    std::optional<QString> nextRunLabel(const QTimeZone &zone, const QLocale &locale) const;
     QString deleteMessage() const;
 
     const QString &objectiveDraft() const { return m_objectiveDraft; }

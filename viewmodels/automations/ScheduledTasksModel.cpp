@@ -65,10 +65,9 @@ bool ScheduledTasksModel::isChanging(const QString &taskId) const
     return m_deps.changes.isRunning(taskId);
 }
 
-bool ScheduledTasksModel::isActive(const QString &taskId, bool rowValue) const
+bool ScheduledTasksModel::switchShowsOn(const ScheduledTask &row) const
 {
-    const std::optional<ScheduledTask> task = listed(taskId);
-    return task ? task->isActive : rowValue;
+    return automationlist::switchShowsOn(listed(row.id).value_or(row));
 }
 
 std::optional<ScheduledTask> ScheduledTasksModel::task(const QStringList &ids) const

@@ -1,5 +1,6 @@
 #include "viewmodels/automations/ScheduledTasksTableModel.h"
 
+#include "base/time/Clock.h"
 #include "viewmodels/automations/AutomationListRows.h"
 #include "viewmodels/automations/ScheduledTasksModel.h"
 
@@ -19,9 +20,9 @@ QStringList automationRowIds(const QList<ScheduledTask> &rows)
 
 } // namespace
 
-ScheduledTasksTableModel::ScheduledTasksTableModel(ScheduledTasksModel &page, QTimeZone zone, QLocale locale,
-    QObject *parent)
-    : QAbstractTableModel(parent), m_page(page), m_zone(std::move(zone)), m_locale(std::move(locale)),
+ScheduledTasksTableModel::ScheduledTasksTableModel(ScheduledTasksModel &page, const Clock &clock, QTimeZone zone,
+    QLocale locale, QObject *parent)
+    : QAbstractTableModel(parent), m_page(page), m_clock(clock), m_zone(std::move(zone)), m_locale(std::move(locale)),
       m_rows(page.rows())
 {
     connect(&m_page, &ScheduledTasksModel::changed, this, [this](ScheduledTasksModel::Field field) {
@@ -64,7 +65,7 @@ QString ScheduledTasksTableModel::cellText(const ScheduledTask &task, int column
     switch (column) {
     case nameColumn: return task.title;
     case runsColumn: return paused ? QStringLiteral("Paused") : task.scheduleText(m_zone);
-    case nextRunColumn: return automationlist::nextRunText(task, m_zone, m_locale);
+    case nextRunColumn: return automationlist::nextRunText(task, m_clock.now(), m_zone, m_locale);
     case actionColumn: return paused ? QStringLiteral("Re-authorize") : QStringLiteral("Details…");
     default: return {};
     }
@@ -81,10 +82,12 @@ QVariant ScheduledTasksTableModel::data(const QModelIndex &index, int role) cons
     case Qt::AccessibleTextRole: return index.column() == switchColumn ? task.title : cellText(task, index.column());
     case Qt::AccessibleDescriptionRole:
         if (index.column() == switchColumn)
-            return m_page.isActive(task.id, task.isActive) ? QStringLiteral("On") : QStringLiteral("Off");
+            return m_page.switchShowsOn(task) ? QStringLiteral("On") : QStringLiteral("Off");
         return {};
     case taskIdRole: return task.id;
-    case isActiveRole: return m_page.isActive(task.id, task.isActive);
+    case isActiveRole: return task.isActive;
+    case isSwitchOnRole: return m_page.switchShowsOn(task);
+    case isSwitchEnabledRole: return automationlist::switchCanFlip(task);
     case isPausedRole: return automationlist::isPaused(task);
     case isActionEnabledRole: return !automationlist::isPaused(task) || !m_page.isChanging(task.id);
     default: return {};

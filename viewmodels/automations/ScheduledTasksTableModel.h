@@ -11,13 +11,14 @@
 
 namespace quorell {
 
+class Clock;
 class ScheduledTasksModel;
 
 // The automations table's five columns over the page's rows, following its
 // model: rows are replaced when the list of ids changes and redrawn in place
 // otherwise, so the selection and the pointer's row survive a reload. Dates
 // and schedules read in the zone and locale given (the device's own on
-// screen).
+// screen), next runs as of the clock's time when they are drawn.
 class ScheduledTasksTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,15 +27,19 @@ public:
     enum Column { nameColumn, runsColumn, nextRunColumn, switchColumn, actionColumn, columnTotal };
     enum Role {
         taskIdRole = Qt::UserRole + 1,
-        // The switch's value; the title shown in the primary colour.
+        // The title shown in the primary colour.
         isActiveRole,
+        // The switch shows on; it can be flipped (not while paused).
+        isSwitchOnRole,
+        isSwitchEnabledRole,
         // The grant expired or was revoked: "Paused" and "Re-authorize".
         isPausedRole,
         // The action column's button can be pressed.
         isActionEnabledRole,
     };
 
-    ScheduledTasksTableModel(ScheduledTasksModel &page, QTimeZone zone, QLocale locale, QObject *parent = nullptr);
+    ScheduledTasksTableModel(ScheduledTasksModel &page, const Clock &clock, QTimeZone zone, QLocale locale,
+        QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -49,6 +54,7 @@ private:
     QString cellText(const ScheduledTask &task, int column) const;
 
     ScheduledTasksModel &m_page;
+    const Clock &m_clock;
     QTimeZone m_zone;
     QLocale m_locale;
     QList<ScheduledTask> m_rows;

@@ -7,17 +7,19 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace quorell {
 
-QCoro::Task<bool> TasksViewModel::addTask(QString typedTitle, CancellationToken token)
+QCoro::Task<std::optional<QString>> TasksViewModel::addTask(QString typedTitle, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     if (m_scope.isOnMe())
-        co_return false;
+        co_return std::nullopt;
     const QString title = normalizedTaskTitle(typedTitle);
     if (title.isEmpty() || m_isAdding)
-        co_return false;
+        co_return std::nullopt;
     // A retry of the title that did not go through is the same creation to
     // the backend.
     const QString key = m_addAttempt && isSameTaskTitle(m_addAttempt->title, title) ? m_addAttempt->key
@@ -30,25 +32,25 @@ QCoro::Task<bool> TasksViewModel::addTask(QString typedTitle, CancellationToken 
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     m_notifier.assign(m_isAdding, true, Field::isAdding);
 
-    const SharedFlag changed = makeFlag();
+    const auto added = std::make_shared<std::optional<QString>>();
     NewTask task;
     task.title = title;
     task.wyrleId = *m_scope.wyrleId();
-    Operation step = [this, task, key, account = m_dependencies.account(), changed](CancellationToken t) {
-        return addStep(task, key, account, changed, std::move(t));
+    Operation step = [this, task, key, account = m_dependencies.account(), added](CancellationToken t) {
+        return addStep(task, key, account, added, std::move(t));
     };
     const Settled<void> queued = co_await guarded(self, settled(enqueue(std::move(step), std::move(token))));
-    if (*changed)
+    if (*added)
         postTasksDidChange();
     m_notifier.assign(m_isAdding, false, Field::isAdding);
     triggerRevalidation();
     if (queued.failure)
         std::rethrow_exception(queued.failure);
-    co_return bool(*changed);
+    co_return *added;
 }
 
 QCoro::Task<void> TasksViewModel::addStep(NewTask task, QString key, std::optional<QString> account,
-    SharedFlag changed, CancellationToken token)
+    std::shared_ptr<std::optional<QString>> added, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     if (!isStillSignedIn(account))
@@ -71,7 +73,7 @@ QCoro::Task<void> TasksViewModel::addStep(NewTask task, QString key, std::option
         m_notifier.notify(Field::tasks);
     }
     ++m_localMutationGeneration;
-    *changed = true;
+    *added = createdId;
 }
 
 void TasksViewModel::newTaskTitleChanged(const QString &text)

@@ -180,13 +180,14 @@ QCoro::Task<void> taskActionAdd(TaskActionPage page, QString typed, std::optiona
                 attempt->id, attempt->action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
         co_return;
     }
-    const bool added = co_await guarded(page, page->viewModel().addTask(typed, token));
+    const std::optional<QString> added = co_await guarded(page, page->viewModel().addTask(typed, token));
     if (attempt)
         analytics.finishFeatureAttempt(attempt->id, attempt->action,
             added ? FeatureAttemptOutcome::success : FeatureAttemptOutcome::failure,
             added ? std::nullopt : std::optional(AnalyticsFailureCategory::unknown));
     if (!added)
         co_return;
+    page->markAdded(*added);
     taskActionSpeak(page, taskannouncement::added(typed));
     // What the user typed since stays in the field.
     if (page->newTaskTitle() == typed)

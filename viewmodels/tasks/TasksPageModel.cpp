@@ -9,6 +9,7 @@
 #include "viewmodels/shell/TaskCommandActions.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
 
+#include <chrono>
 #include <utility>
 
 namespace quorell {
@@ -16,6 +17,8 @@ namespace quorell {
 namespace {
 
 constexpr int tasksDetailPaneMinimumWidth = 760;
+// As long as a finished action's phase shows.
+constexpr std::chrono::seconds tasksAddedMarkDuration{2};
 
 } // namespace
 
@@ -357,6 +360,18 @@ void TasksPageModel::followNewTaskRequest()
         setFocusesNewTaskWhenShown(false);
         requestNewTaskFocus();
     }
+}
+
+void TasksPageModel::markAdded(const QString &taskId)
+{
+    m_addedTaskId = taskId;
+    m_notifier.notify(Field::addedTaskId);
+    m_addedMark.cancel();
+    m_addedMark = m_work.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+        const QPointer<TasksPageModel> self(this);
+        co_await guarded(self, m_viewModel->dependencies().sleep(tasksAddedMarkDuration, std::move(token)));
+        m_notifier.assign(m_addedTaskId, std::nullopt, Field::addedTaskId);
+    });
 }
 
 void TasksPageModel::followOpenRequests()

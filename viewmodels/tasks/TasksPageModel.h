@@ -67,6 +67,7 @@ public:
         newTaskEntryPoint,
         newTaskLinesShowing,
         scrollsToNewTask,
+        addedTaskId,
         pendingTalk,
         viewWidth,
         boardWidth,
@@ -151,6 +152,11 @@ public:
     void newTaskLineHidden();
     // Moves each time the list or board should scroll to the new-task line.
     int scrollsToNewTask() const { return m_scrollsToNewTask; }
+    // The task the new-task line added last, for two seconds on the list's
+    // clock: the list or the board brings it into view and marks it. Every
+    // add tells it, of the same task again too, and starts its own seconds.
+    const std::optional<QString> &addedTaskId() const { return m_addedTaskId; }
+    void markAdded(const QString &taskId);
     const std::optional<QUuid> &pendingTalk() const { return m_pendingTalk; }
     void setPendingTalk(std::optional<QUuid> token);
     int viewWidth() const { return m_viewWidth; }
@@ -262,6 +268,8 @@ private:
     AnalyticsEntryPoint m_newTaskEntryPoint;
     int m_newTaskLinesShowing = 0;
     int m_scrollsToNewTask = 0;
+    std::optional<QString> m_addedTaskId;
+    TaskHandle m_addedMark;
     std::optional<QUuid> m_pendingTalk;
     std::optional<QString> m_ownSelectedTaskId;
     bool m_showsDone = false;

@@ -372,10 +372,11 @@ public:
     bool takeDueSheetRequest(const QString &taskId);
 
     // TasksAdding.cpp. Adds the typed title, cleaned up, to the front of the
-    // wyrle's list; false for the user's own tasks, a blank title or while
-    // another add runs. A retry of the same title sends the same
-    // idempotency key.
-    QCoro::Task<bool> addTask(QString typedTitle, CancellationToken token = {});
+    // wyrle's list: the created task's id once it is listed; none for the
+    // user's own tasks, a blank title, while another add runs or when the
+    // creation failed. A retry of the same title sends the same idempotency
+    // key.
+    QCoro::Task<std::optional<QString>> addTask(QString typedTitle, CancellationToken token = {});
     // Every change of the new-task field: a different title drops the key
     // of the failed add.
     void newTaskTitleChanged(const QString &text);
@@ -426,8 +427,8 @@ private:
         SharedFlag changed, CancellationToken token);
     QCoro::Task<void> reminderStep(TaskItem task, std::optional<TaskReminderPreset> preset,
         std::optional<QDateTime> at, std::optional<QString> account, SharedFlag changed, CancellationToken token);
-    QCoro::Task<void> addStep(NewTask task, QString key, std::optional<QString> account, SharedFlag changed,
-        CancellationToken token);
+    QCoro::Task<void> addStep(NewTask task, QString key, std::optional<QString> account,
+        std::shared_ptr<std::optional<QString>> added, CancellationToken token);
     // The first task with taskId.
     std::optional<TaskItem> listedTask(const QString &taskId) const;
     // Puts updated in the place of the first task with its id; whether

@@ -1,7 +1,10 @@
 #include "tests/fakebackend/DemoBackendFixture.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,41 @@ TEST_F(ScheduledTaskRoutesTest, AWyrlesRunsSinceATimeNeedATimeAndASignedInUser)
 
     idToken.clear();
     EXPECT_EQ(call("GET", wyrleRuns + QStringLiteral("?since=2026-12-16T19%3A13%3A19.120Z")).status, 401);
+}
+
+TEST_F(ScheduledTaskRoutesTest, EachAutomationFiresNextAtItsComingTime)
+{
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    serveSignedIn();
+    // At its time of day in its zone, on one of its days, within the week ahead.
+    const auto expectComing = [&](const QJsonObject &task) {
+        const QString title = task[QStringLiteral("title")].toString();
+        const QDateTime next = QDateTime::fromString(task[QStringLiteral("next_fire_at")].toString(), Qt::ISODate);
+        ASSERT_TRUE(next.isValid()) << title.toStdString();
+        EXPECT_GT(next, started) << title.toStdString();
+        EXPECT_LE(next, started.addDays(7)) << title.toStdString();
+        const QDateTime local = next.toTimeZone(QTimeZone(task[QStringLiteral("timezone")].toString().toUtf8()));
+        EXPECT_EQ(local.time().toString(QStringLiteral("HH:mm")), task[QStringLiteral("time_of_day")].toString())
+            << title.toStdString();
+        const QJsonArray days = task[QStringLiteral("days_of_week")].toArray();
+        if (task[QStringLiteral("schedule_type")].toString() == QLatin1StringView("weekly")) {
+            EXPECT_TRUE(days.contains(local.date().dayOfWeek() - 1)) << title.toStdString();
+        }
+    };
+
+    const net::HTTPResponse listed = call("GET", QStringLiteral("/api/v1/scheduled-tasks?include_inactive=true"));
+    ASSERT_EQ(listed.status, 200);
+    const QJsonArray tasks = QJsonDocument::fromJson(listed.body).array();
+    ASSERT_EQ(tasks.size(), 4);
+    for (const QJsonValue &task : tasks)
+        expectComing(task.toObject());
+
+    // A new time of day moves the next fire with it.
+    const net::HTTPResponse moved = call("PATCH",
+        QStringLiteral("/api/v1/scheduled-tasks/e5f6a7b8-0001-4c00-8000-000000000001"),
+        QJsonDocument(QJsonObject{{QStringLiteral("time_of_day"), QStringLiteral("23:59")}}).toJson());
+    ASSERT_EQ(moved.status, 200);
+    expectComing(QJsonDocument::fromJson(moved.body).object());
 }
 
 } // namespace

@@ -129,6 +129,57 @@ TEST(ScheduledTaskSchedule, DayValuesOutsideTheWeekNeverFail)
         EXPECT_FALSE(weeklyOn({day}).scheduleText(scheduleZone("UTC")).isEmpty()) << day;
 }
 
+TEST(ScheduledTaskSchedule, TheNextRunIsNeverBehindTheClock)
+{
+    struct Case
+    {
+        const char *type;
+        const char *timeOfDay;
+        const char *zone;
+        std::optional<QList<qint64>> days;
+        const char *nextFireAt;
+        std::optional<const char *> nextRun;
+    };
+    // Thursday 31 December 2026, 13:28 in London (and UTC).
+    const QDateTime now(QDate(2026, 12, 31), QTime(13, 28), Qt::UTC);
+    const Case cases[] = {
+        // Still ahead, or due this very moment: the server's next fire.
+        {"daily", "08:30", "Europe/London", std::nullopt, "2027-01-01T08:30:00Z", "2027-01-01T08:30:00Z"},
+        {"once", "13:28", "UTC", std::nullopt, "2026-12-31T13:28:00Z", "2026-12-31T13:28:00Z"},
+        {"hourly", "08:30", "UTC", std::nullopt, "2027-02-01T00:00:00Z", "2027-02-01T00:00:00Z"},
+        // Passed: today's time has gone too, so tomorrow's.
+        {"daily", "08:30", "Europe/London", std::nullopt, "2026-12-30T08:30:00Z", "2027-01-01T08:30:00Z"},
+        // Passed long ago, and today's time is still ahead.
+        {"daily", "18:00", "Europe/London", std::nullopt, "2025-03-03T18:00:00Z", "2026-12-31T18:00:00Z"},
+        // In the task's own zone: 07:00 in Tokyo is 22:00 UTC the day before.
+        {"daily", "07:00", "Asia/Tokyo", std::nullopt, "2026-12-29T22:00:00Z", "2026-12-31T22:00:00Z"},
+        // Weekly: the nearest of its days, Friday before Monday.
+        {"weekly", "12:00", "Europe/London", QList<qint64>{0, 4}, "2026-12-28T12:00:00Z", "2027-01-01T12:00:00Z"},
+        {"weekly", "16:00", "Europe/London", QList<qint64>{3}, "2026-12-24T16:00:00Z", "2026-12-31T16:00:00Z"},
+        {"weekly", "12:00", "Europe/London", QList<qint64>{3}, "2026-12-24T12:00:00Z", "2027-01-07T12:00:00Z"},
+        // London's summer time: 09:00 there is 08:00 UTC in June.
+        {"weekly", "09:00", "Europe/London", QList<qint64>{0}, "2026-06-01T08:00:00Z", "2027-01-04T09:00:00Z"},
+        // Passed and nothing to count on: a single run that went, a type of
+        // its own, or a schedule that cannot be read.
+        {"once", "08:30", "UTC", std::nullopt, "2026-12-30T08:30:00Z", std::nullopt},
+        {"hourly", "08:30", "UTC", std::nullopt, "2026-12-30T08:30:00Z", std::nullopt},
+        {"Daily", "08:30", "UTC", std::nullopt, "2026-12-30T08:30:00Z", std::nullopt},
+        {"daily", "9", "UTC", std::nullopt, "2026-12-30T08:30:00Z", std::nullopt},
+        {"daily", "08:30", "Not/AZone", std::nullopt, "2026-12-30T08:30:00Z", std::nullopt},
+        {"weekly", "08:30", "UTC", QList<qint64>{-2}, "2026-12-30T08:30:00Z", std::nullopt},
+        // No next fire to read.
+        {"daily", "08:30", "UTC", std::nullopt, "soon", std::nullopt},
+        {"daily", "08:30", "UTC", std::nullopt, "", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const ScheduledTask task = scheduleTask(c.type, c.timeOfDay, c.zone, c.days, c.nextFireAt);
+        const std::optional<QDateTime> expected =
+            c.nextRun ? std::optional(QDateTime::fromString(QString::fromLatin1(*c.nextRun), Qt::ISODate))
+                      : std::nullopt;
+        EXPECT_EQ(task.nextRun(now), expected) << c.type << " " << c.timeOfDay << " " << c.zone << " " << c.nextFireAt;
+    }
+}
+
 TEST(ScheduledTaskSchedule, LocalSlotCountsFromMonday)
 {
     const QDateTime sundayEvening(QDate(2025, 3, 9), QTime(23, 5), Qt::UTC);

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -74,7 +75,8 @@ protected:
                 auto *page = new QLabel(u8("Detail of ") + taskId);
                 page->setWindowTitle(u8("Automation"));
                 return page;
-            }});
+            },
+                .clock = clock});
         view->resize(900, 700);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -110,6 +112,7 @@ protected:
     QString footer() const { return view->findChild<QLabel *>(u8("automations-footer"))->text(); }
 
     test::AppTheme theme;
+    test::FakeClock clock;
     test::RecordedSurfaceViews analytics;
     AutomationChanges changes;
     test::DeferredCalls<QList<ScheduledTask>> loads;
@@ -132,6 +135,9 @@ TEST_F(ScheduledTasksViewTest, ShowsTheTableAndActsOnItsCells)
         ScheduledTasksTable::switchColumnWidth);
     test::grabAndSave(*view, u8("automations-table"));
 
+    // The paused one's switch shows off and does not flip: "Re-authorize" is
+    // its way back.
+    clickCell("p", ScheduledTasksTableModel::switchColumn);
     clickCell("a", ScheduledTasksTableModel::switchColumn);
     clickCell("p", ScheduledTasksTableModel::actionColumn);
     ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 2; }));

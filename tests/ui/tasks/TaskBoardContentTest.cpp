@@ -6,10 +6,13 @@
 #include "tests/viewmodels/tasks/TaskActionsFixture.h"
 #include "ui/tasks/BoardColumnView.h"
 #include "ui/tasks/NewTaskLine.h"
+#include "ui/tasks/TaskCard.h"
 #include "ui/tasks/TaskDoneToggle.h"
 
 #include <QtCore/QMimeData>
 #include <QtWidgets/QScrollBar>
+
+#include <chrono>
 
 namespace quorell::test {
 namespace {
@@ -106,6 +109,39 @@ TEST_F(TaskBoardContentTest, ALongColumnMakesThePageScrollRatherThanCutItsLastCa
     pumpEvents();
     const QRect seen = QRect(last.mapTo(board.viewport(), QPoint()), last.size());
     EXPECT_TRUE(board.viewport()->rect().contains(seen));
+}
+
+TEST_F(TaskBoardContentTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
+{
+    QList<TaskItem> many;
+    for (int index = 0; index < 14; ++index)
+        many.append(stagedTask(QStringLiteral("t%1").arg(index), QStringLiteral("open"), QStringLiteral("backlog")));
+    loadPage(many);
+    // Oldest first, the new task lands at the foot of the long column.
+    page->setSort(TaskSort::oldest);
+    TaskBoardContent board(*page, clock);
+    board.resize(1100, 500);
+    board.show();
+    pumpEvents();
+    const auto seenCard = [&]() -> TaskCard * {
+        TaskCard *card = board.column(0).card(QStringLiteral("n1"));
+        const bool seen = card && board.viewport()->rect().contains(QRect(card->mapTo(board.viewport(), QPoint()), card->size()));
+        return seen ? card : nullptr;
+    };
+
+    page->setNewTaskTitle(QStringLiteral("Later"));
+    page->submitNewTask();
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
+    TaskItem created = stagedTask(QStringLiteral("n1"), QStringLiteral("open"), QStringLiteral("backlog"));
+    created.createdAt = created.createdAt.addDays(1);
+    creates.calls[0].reply.finish(created);
+    ASSERT_TRUE(pumpUntil([&] { return seenCard() != nullptr; }));
+    EXPECT_EQ(board.column(0).cards().last(), seenCard());
+    EXPECT_TRUE(seenCard()->fields().isJustAdded);
+    grabAndSave(board, QStringLiteral("tasks-board-added"));
+
+    clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(pumpUntil([&] { return !board.column(0).card(QStringLiteral("n1"))->fields().isJustAdded; }));
 }
 
 TEST_F(TaskBoardContentTest, ACardDroppedOnAnotherColumnMovesItsTaskThere)

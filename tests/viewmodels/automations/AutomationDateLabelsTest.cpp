@@ -2,6 +2,7 @@
 
 #include "models/tasks/ScheduledTask.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
@@ -22,7 +23,9 @@ std::optional<QString> automationLabelOf(const AutomationLabelCase &row)
 {
     ScheduledTask task;
     task.nextFireAt = QString::fromLatin1(row.stamp);
-    return automationNextRunLabel(task, QTimeZone(row.zone), QLocale(QString::fromLatin1(row.locale)));
+    // Before every stamp of the cases: each is still ahead.
+    const QDateTime now(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    return automationNextRunLabel(task, now, QTimeZone(row.zone), QLocale(QString::fromLatin1(row.locale)));
 }
 
 TEST(AutomationDateLabels, NextRunFollowsZoneAndLocale)

@@ -17,7 +17,10 @@
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,30 @@ TEST_F(ScheduledTaskDetailModelTest, AFailedFirstLoadOffersTryAgainAndAFailedRef
     runTask(std::move(recovered));
     EXPECT_FALSE(model->refreshFailed());
     EXPECT_FALSE(model->isBusy());
+}
+
+TEST_F(ScheduledTaskDetailModelTest, TheNextRunRowFollowsTheClockWhileTheAutomationIsOn)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    const QLocale english(u8("en_US"));
+    ScheduledTaskDetail detail = automationDetail("Digest");
+    detail.task.scheduleType = u8("daily");
+    detail.task.timeOfDay = u8("08:30");
+    detail.task.timezone = u8("UTC");
+    detail.task.nextFireAt = u8("2024-01-01T08:30:00Z");
+    clock.setNow(QDateTime(QDate(2024, 1, 2), QTime(9, 0), Qt::UTC));
+    auto model = makeDetail();
+    EXPECT_EQ(model->nextRunLabel(utc, english), std::nullopt) << "nothing loaded";
+    model->shown();
+    fetches.calls.last().reply.finish(detail);
+
+    // The stored next fire went by yesterday: tomorrow's run.
+    EXPECT_EQ(model->nextRunLabel(utc, english), u8("Wed, Jan 3, 8:30 AM"));
+    detail.task.isActive = false;
+    QCoro::Task<void> switchedOff = model->load();
+    fetches.calls.last().reply.finish(detail);
+    runTask(std::move(switchedOff));
+    EXPECT_EQ(model->nextRunLabel(utc, english), std::nullopt);
 }
 
 TEST_F(ScheduledTaskDetailModelTest, OnlyTheLatestLoadAppliesAndAReplyForAnotherSignInIsDropped)

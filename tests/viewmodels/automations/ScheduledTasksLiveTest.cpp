@@ -107,7 +107,10 @@ TEST_F(ScheduledTasksLiveTest, LoadsSwitchesOffAndDeletesWithoutAReload)
     EXPECT_EQ(backend.requests().last().target, "/api/v1/scheduled-tasks?include_inactive=true");
 
     model->setActive(u8("s1"), false);
-    ASSERT_TRUE(test::pumpUntil([&] { return !model->isActive(u8("s1"), true); }));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const std::optional<ScheduledTask> digest = model->task({u8("s1")});
+        return digest && !digest->isActive;
+    }));
     EXPECT_EQ(rowTitles(), (QStringList{u8("Review"), u8("Digest"), u8("Paused one")})) << "now among the inactive";
     ASSERT_EQ(requestsOf("PATCH"), 1);
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests()[2].body), QJsonDocument::fromJson(R"({"is_active":false})"));

@@ -2,11 +2,16 @@
 
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "viewmodels/automations/ScheduledTasksModel.h"
 
+#include <QtCore/QDateTime>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace quorell {
 namespace {
@@ -61,7 +66,9 @@ protected:
                                  .changes = changes,
                              },
         u8("w-1")};
-    Table table{page, QTimeZone("UTC"), QLocale(QStringLiteral("en_US"))};
+    // The morning after the next fire the reply still names.
+    test::FakeClock clock{QDateTime(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC)};
+    Table table{page, clock, QTimeZone("UTC"), QLocale(QStringLiteral("en_US"))};
 };
 
 TEST_F(ScheduledTasksTableModelTest, CellsFollowThePausedAndActiveRules)
@@ -75,21 +82,33 @@ TEST_F(ScheduledTasksTableModelTest, CellsFollowThePausedAndActiveRules)
         const char *action;
         bool active;
         bool paused;
+        // The switch shows on; it can be flipped.
+        bool on;
+        bool flips;
     };
     for (const Row &row : {
-             Row{"expired", "Paused", "—", "Re-authorize", true, true},
-             Row{"caps", "Daily at 09:30", "Tue, Dec 15, 9:30 AM", "Details…", true, false},
-             Row{"off", "Daily at 09:30", "—", "Details…", false, false},
-             Row{"revoked", "Paused", "—", "Re-authorize", false, true},
+             // On, yet paused: the switch tells that it does not run.
+             Row{"expired", "Paused", "—", "Re-authorize", true, true, false, false},
+             // The reply's next fire went by yesterday: today's run follows.
+             Row{"caps", "Daily at 09:30", "Wed, Dec 16, 9:30 AM", "Details…", true, false, true, true},
+             Row{"off", "Daily at 09:30", "—", "Details…", false, false, false, true},
+             Row{"revoked", "Paused", "—", "Re-authorize", false, true, false, false},
          }) {
         EXPECT_EQ(cell(row.id, Table::runsColumn), u8(row.runs)) << row.id;
         EXPECT_EQ(cell(row.id, Table::nextRunColumn), u8(row.nextRun)) << row.id;
         EXPECT_EQ(cell(row.id, Table::actionColumn), u8(row.action)) << row.id;
         EXPECT_EQ(flag(row.id, Table::isActiveRole), row.active) << row.id;
         EXPECT_EQ(flag(row.id, Table::isPausedRole), row.paused) << row.id;
+        EXPECT_EQ(flag(row.id, Table::isSwitchOnRole), row.on) << row.id;
+        EXPECT_EQ(flag(row.id, Table::isSwitchEnabledRole), row.flips) << row.id;
+        EXPECT_EQ(cell(row.id, Table::switchColumn, Qt::AccessibleDescriptionRole), row.on ? u8("On") : u8("Off"))
+            << row.id;
     }
     EXPECT_EQ(cell("off", Table::switchColumn, Qt::AccessibleTextRole), u8("Task off"));
-    EXPECT_EQ(cell("off", Table::switchColumn, Qt::AccessibleDescriptionRole), u8("Off"));
+
+    // The label moves on with the clock, not with a reload.
+    clock.advance(std::chrono::hours(2));
+    EXPECT_EQ(cell("caps", Table::nextRunColumn), u8("Thu, Dec 17, 9:30 AM"));
 }
 
 TEST_F(ScheduledTasksTableModelTest, ReauthorizeWaitsForAChangeRunningElsewhere)

@@ -6,10 +6,21 @@
 #include "base/text/UUID.h"
 #include "tests/support/TestText.h"
 
+#include <optional>
+#include <utility>
+
 using namespace quorell;
 using namespace quorell::test;
 
 namespace {
+
+using AddOutcome = TaskOutcome<std::optional<QString>>;
+
+// How an add ended: with the id of the task it listed, or with none.
+std::optional<std::optional<QString>> addedAs(std::optional<QString> taskId)
+{
+    return std::optional<std::optional<QString>>(std::in_place, std::move(taskId));
+}
 
 class TasksViewModelAdding : public TaskEditsFixture
 {
@@ -21,12 +32,12 @@ protected:
     void failedAdd(const QString &typed, std::exception_ptr failure = tasksHttpFailure(500))
     {
         const qsizetype sent = creates.calls.size();
-        TaskOutcome<bool> added;
+        AddOutcome added;
         auto running = collect(model->addTask(typed), added);
         awaitCalls(creates, sent + 1);
         creates.calls.last().reply.fail(std::move(failure));
         finishedBy(added);
-        EXPECT_EQ(added.value, false);
+        EXPECT_EQ(added.value, addedAs(std::nullopt));
     }
 };
 
@@ -40,7 +51,7 @@ TEST_F(TasksViewModelAdding, TheCleanTitleGoesToTheFrontOfTheList)
 {
     loadWith({sampleTask(u8("t1")), sampleTask(u8("t2"))});
 
-    TaskOutcome<bool> added;
+    AddOutcome added;
     auto running = collect(model->addTask(u8("  Buy    milk\n")), added);
     EXPECT_TRUE(model->isAdding());
     awaitCalls(creates, 1);
@@ -55,20 +66,20 @@ TEST_F(TasksViewModelAdding, TheCleanTitleGoesToTheFrontOfTheList)
 
     creates.calls[0].reply.finish(sampleTask(u8("t3"), u8("Buy milk")));
     finishedBy(added);
-    EXPECT_EQ(added.value, true);
+    EXPECT_EQ(added.value, addedAs(u8("t3")));
     EXPECT_FALSE(model->isAdding());
     EXPECT_EQ(taskIds(model->tasks()), (QStringList{u8("t3"), u8("t1"), u8("t2")}));
     EXPECT_EQ(changePosts, 1);
 
     // After a success the same title is a new task with a new key.
-    TaskOutcome<bool> again;
+    AddOutcome again;
     auto adding = collect(model->addTask(u8("Buy milk")), again);
     awaitCalls(creates, 2);
     EXPECT_NE(keyOf(1), key);
     // A task the list already holds is not listed twice, yet counts.
     creates.calls[1].reply.finish(sampleTask(u8("t1")));
     finishedBy(again);
-    EXPECT_EQ(again.value, true);
+    EXPECT_EQ(again.value, addedAs(u8("t1")));
     EXPECT_EQ(taskIds(model->tasks()), (QStringList{u8("t3"), u8("t1"), u8("t2")}));
     EXPECT_EQ(changePosts, 2);
 }
@@ -143,7 +154,7 @@ TEST_F(TasksViewModelAdding, EditingIntoAnotherTitleDropsTheKey)
 TEST_F(TasksViewModelAdding, AnAddItsCallerCancelsEndsAndLeavesAddingFree)
 {
     CancellationSource caller;
-    TaskOutcome<bool> added;
+    AddOutcome added;
     auto running = collect(model->addTask(u8("Buy milk"), caller.token()), added);
     awaitCalls(creates, 1);
     caller.cancel();
@@ -152,13 +163,13 @@ TEST_F(TasksViewModelAdding, AnAddItsCallerCancelsEndsAndLeavesAddingFree)
     ASSERT_FALSE(model->isAdding()) << "a cancelled add must not block the next one";
 
     // The attempt survives: the next add of the title sends the same key.
-    TaskOutcome<bool> again;
+    AddOutcome again;
     auto adding = collect(model->addTask(u8("Buy milk")), again);
     awaitCalls(creates, 2);
     EXPECT_EQ(keyOf(1), keyOf(0));
     creates.calls[1].reply.finish(sampleTask(u8("t2"), u8("Buy milk")));
     finishedBy(again);
-    EXPECT_EQ(again.value, true);
+    EXPECT_EQ(again.value, addedAs(u8("t2")));
 }
 
 TEST_F(TasksViewModelAdding, AnAddThatNeverLeftKeepsItsKey)
@@ -171,17 +182,17 @@ TEST_F(TasksViewModelAdding, AnAddThatNeverLeftKeepsItsKey)
     TaskOutcome<bool> renamed;
     auto renaming = collect(model->rename(sampleTask(u8("t1")), u8("x")), renamed);
     awaitCalls(updates, 1);
-    TaskOutcome<bool> added;
+    AddOutcome added;
     auto adding = collect(model->addTask(u8("Buy milk")), added);
     signedIn = u8("u2");
     updates.calls[0].reply.fail(tasksHttpFailure(500));
     finishedBy(added);
-    EXPECT_EQ(added.value, false);
+    EXPECT_EQ(added.value, addedAs(std::nullopt));
     EXPECT_EQ(creates.calls.size(), 1);
     EXPECT_EQ(model->errorMessage(), u8("Couldn't save the change to “Task t1”. Try again."));
 
     signedIn = u8("u1");
-    TaskOutcome<bool> retried;
+    AddOutcome retried;
     auto retrying = collect(model->addTask(u8("Buy milk")), retried);
     awaitCalls(creates, 2);
     EXPECT_EQ(keyOf(1), key);
@@ -189,7 +200,7 @@ TEST_F(TasksViewModelAdding, AnAddThatNeverLeftKeepsItsKey)
     signedIn = u8("u2");
     creates.calls[1].reply.finish(sampleTask(u8("t2"), u8("Buy milk")));
     finishedBy(retried);
-    EXPECT_EQ(retried.value, false);
+    EXPECT_EQ(retried.value, addedAs(std::nullopt));
     EXPECT_EQ(taskIds(model->tasks()), QStringList{u8("t1")});
     EXPECT_EQ(changePosts, 0);
 

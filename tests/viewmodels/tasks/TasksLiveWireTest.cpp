@@ -100,7 +100,7 @@ TEST_F(TasksViewModelLiveWire, ARetriedAddSendsTheSameIdempotencyKey)
 
     EXPECT_FALSE(runTask(model->addTask(u8("Buy  milk\n"))));
     EXPECT_EQ(model->errorMessage(), u8("Couldn't add the task. Try again."));
-    EXPECT_TRUE(runTask(model->addTask(u8(" Buy milk"))));
+    EXPECT_EQ(runTask(model->addTask(u8(" Buy milk"))), u8("t2"));
 
     const QList<fake::Request> sent = backend.requests();
     ASSERT_EQ(sent.size(), 2);

@@ -103,6 +103,49 @@ TEST_F(TasksPageTalkAndAddTest, AnAddSpeaksTheTextAsTypedAndEmptiesOnlyAnUnchang
         (QStringList{QStringLiteral("menu_command success"), QStringLiteral("inline success")}));
 }
 
+TEST_F(TasksPageTalkAndAddTest, TheTaskJustAddedIsMarkedForTwoSeconds)
+{
+    loadPage({sampleTask(QStringLiteral("t1"))});
+    QList<std::optional<QString>> told;
+    QObject::connect(page.get(), &TasksPageModel::changed, [&](TasksPageModel::Field field) {
+        if (field == TasksPageModel::Field::addedTaskId)
+            told.append(page->addedTaskId());
+    });
+    const auto add = [&](const QString &title, qsizetype call, const TaskItem &created) {
+        page->setNewTaskTitle(title);
+        page->submitNewTask();
+        ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, call));
+        creates.calls.last().reply.finish(created);
+        ASSERT_TRUE(pumpUntil([&] { return page->addedTaskId() == created.id; }));
+    };
+
+    add(QStringLiteral("One"), 1, sampleTask(QStringLiteral("n1"), QStringLiteral("One")));
+    clock.advance(std::chrono::milliseconds(1500));
+    pumpEvents();
+    EXPECT_EQ(page->addedTaskId(), QStringLiteral("n1"));
+    // A second add marks its own task for two seconds of its own.
+    add(QStringLiteral("Two"), 2, sampleTask(QStringLiteral("n2"), QStringLiteral("Two")));
+    clock.advance(std::chrono::milliseconds(1500));
+    pumpEvents();
+    EXPECT_EQ(page->addedTaskId(), QStringLiteral("n2"));
+    clock.advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(pumpUntil([&] { return !page->addedTaskId(); }));
+    EXPECT_EQ(told, (QList<std::optional<QString>>{QStringLiteral("n1"), QStringLiteral("n2"), std::nullopt}));
+
+    // A task the list held already is the one marked; a failed add marks none.
+    add(QStringLiteral("Again"), 3, sampleTask(QStringLiteral("t1")));
+    EXPECT_EQ(told.size(), 4);
+    clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(pumpUntil([&] { return !page->addedTaskId(); }));
+    page->setNewTaskTitle(QStringLiteral("Refused"));
+    page->submitNewTask();
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 4));
+    creates.calls.last().reply.fail(tasksHttpFailure(500));
+    ASSERT_TRUE(pumpUntil([&] { return attempts(QStringLiteral("create")).size() == 4; }));
+    EXPECT_EQ(page->addedTaskId(), std::nullopt);
+    EXPECT_EQ(told.size(), 5);
+}
+
 TEST_F(TasksPageTalkAndAddTest, ASubmitWhileAnAddRunsClosesItsAttemptAsNotReady)
 {
     loadPage({});

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/DemoStore.h"
 
 #include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/demo/DemoSchedule.h"
 #include "tools/fakebackend/demo/Records.h"
 
 #include <QtCore/QDateTime>
@@ -93,7 +94,9 @@ DemoStore DemoStore::seeded()
     store.m_members = fixture(QStringLiteral("demo/members.json")).array();
     store.m_providerAccounts = fixture(QStringLiteral("demo/provider_accounts.json")).array();
     store.m_usageEntries = fixture(QStringLiteral("demo/usage_entries.json")).array();
-    store.m_scheduledTasks = fixture(QStringLiteral("demo/scheduled_tasks.json")).array();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QJsonValue &task : fixture(QStringLiteral("demo/scheduled_tasks.json")).array())
+        store.m_scheduledTasks.append(withNextFire(task.toObject(), now));
     store.m_activity = fixture(QStringLiteral("demo/activity.json")).object();
     return store;
 }

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/DemoSchedule.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
@@ -11,6 +12,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
+
+#include <utility>
 
 namespace quorell::fake::demo {
 
@@ -33,7 +36,8 @@ Reply scheduledTaskList(const DemoStore &store, const Request &request)
     return Reply::json(listed);
 }
 
-// Only the keys an update may carry are taken over.
+// Only the keys an update may carry are taken over; the next fire follows
+// the schedule they leave.
 Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
 {
     const qsizetype index = indexOfId(store.scheduledTasks(), request.pathParams.value(QStringLiteral("id")));
@@ -48,6 +52,7 @@ Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
             task.insert(name, changes.value(name));
     }
     task.insert(QStringLiteral("updated_at"), nowStamp());
+    task = withNextFire(std::move(task), QDateTime::currentDateTimeUtc());
     store.scheduledTasks().replace(index, task);
     return Reply::json(task);
 }
