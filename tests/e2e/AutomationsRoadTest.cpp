@@ -105,13 +105,13 @@ TEST_P(AutomationsRoad, APersonSwitchesOffOpensAndDeletesAutomations)
         EXPECT_TRUE(upcoming) << run.title << " runs next at " << run.labels.last().toStdString();
     }
 
-    // A row reads "Paused" exactly when its switch does not show on.
-    for (const char *title : {"Morning digest", "Inbox sweep", "Invoice reminders"}) {
-        const QString name = QString::fromUtf8(title);
-        EXPECT_NE(bool(automationCell(person, name, QStringLiteral("Paused"))),
-            bool(automationCell(person, name, QStringLiteral("On"))))
-            << title;
-    }
+    // A paused automation says so and how to go on: its switch keeps the
+    // person's own choice, on, while "Paused" and "Re-authorize" tell why it
+    // does not run; the others run on schedule.
+    EXPECT_TRUE(automationCell(person, QStringLiteral("Inbox sweep"), QStringLiteral("Paused")));
+    EXPECT_TRUE(automationCell(person, QStringLiteral("Inbox sweep"), QStringLiteral("On")));
+    for (const char *title : {"Morning digest", "Invoice reminders"})
+        EXPECT_FALSE(automationCell(person, QString::fromUtf8(title), QStringLiteral("Paused"))) << title;
 
     // "Re-authorize" is drawn whole, and nothing of it in the page's margin
     // at the window's edge.

@@ -103,12 +103,10 @@ void AutomationCellDelegate::paintSwitch(QPainter &painter, const QStyleOptionVi
     const QModelIndex &index) const
 {
     const QWidget &widget = automationCellWidget(option);
-    const bool on = index.data(AutomationTable::isSwitchOnRole).toBool();
+    const bool on = index.data(AutomationTable::isActiveRole).toBool();
     const QRectF pill = QRectF(automationSwitchRect(option.rect)).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = pill.height() / 2;
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!index.data(AutomationTable::isSwitchEnabledRole).toBool())
-        painter.setOpacity(0.5);
     painter.setPen(on ? Qt::NoPen : QPen(stoneColor(StoneColor::border, widget), 1));
     painter.setBrush(on ? stoneColor(StoneColor::accent, widget) : stoneColor(StoneColor::hairline, widget));
     painter.drawRoundedRect(pill, radius, radius);
@@ -155,8 +153,8 @@ bool AutomationCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *mode
     const QPoint at = mouse->position().toPoint();
     if (index.column() == AutomationTable::switchColumn
         && automationSwitchRect(option.rect).adjusted(-6, -6, 6, 6).contains(at)) {
-        if (m_actions.setActive && index.data(AutomationTable::isSwitchEnabledRole).toBool())
-            m_actions.setActive(taskId, !index.data(AutomationTable::isSwitchOnRole).toBool());
+        if (m_actions.setActive)
+            m_actions.setActive(taskId, !index.data(AutomationTable::isActiveRole).toBool());
         return true;
     }
     if (index.column() == AutomationTable::actionColumn) {

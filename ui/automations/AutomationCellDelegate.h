@@ -8,9 +8,8 @@ namespace quorell {
 
 // The automations table's cells: titles in the primary colour while their
 // automation is on, everything else in the tertiary one, "Paused" behind
-// its dot; the "On" column's switch (faded, and deaf to clicks, while it
-// cannot flip) and the last column's "Re-authorize" button or "Details…"
-// link are painted here and answer a click on them.
+// its dot; the "On" column's switch and the last column's "Re-authorize"
+// button or "Details…" link are painted here and answer a click on them.
 class AutomationCellDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

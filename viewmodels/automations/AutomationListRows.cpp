@@ -23,16 +23,6 @@ bool isPaused(const ScheduledTask &task)
     return task.automationStatus == QStringLiteral("expired") || task.automationStatus == QStringLiteral("revoked");
 }
 
-bool switchShowsOn(const ScheduledTask &task)
-{
-    return task.isActive && !isPaused(task);
-}
-
-bool switchCanFlip(const ScheduledTask &task)
-{
-    return !isPaused(task);
-}
-
 QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive)
 {
     QList<ScheduledTask> rows;
@@ -52,7 +42,7 @@ QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showIna
 QString nextRunText(const ScheduledTask &task, const QDateTime &now, const QTimeZone &zone, const QLocale &locale)
 {
     const std::optional<QString> label =
-        switchShowsOn(task) ? automationNextRunLabel(task, now, zone, locale) : std::nullopt;
+        task.isActive && !isPaused(task) ? automationNextRunLabel(task, now, zone, locale) : std::nullopt;
     return label.value_or(QStringLiteral("—"));
 }
 

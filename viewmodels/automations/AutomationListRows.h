@@ -18,12 +18,6 @@ namespace automationlist {
 // status, or none, is not paused.
 bool isPaused(const ScheduledTask &task);
 
-// The row's switch tells whether the automation runs: on only while it is on
-// and not paused. A paused one's way back is "Re-authorize", so its switch
-// shows off and cannot be flipped; re-authorized, it shows on again.
-bool switchShowsOn(const ScheduledTask &task);
-bool switchCanFlip(const ScheduledTask &task);
-
 // The table's rows: the active tasks, then the inactive ones when they are
 // shown, each in list order.
 QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive);

@@ -65,9 +65,10 @@ bool ScheduledTasksModel::isChanging(const QString &taskId) const
     return m_deps.changes.isRunning(taskId);
 }
 
-bool ScheduledTasksModel::switchShowsOn(const ScheduledTask &row) const
+bool ScheduledTasksModel::isActive(const QString &taskId, bool rowValue) const
 {
-    return automationlist::switchShowsOn(listed(row.id).value_or(row));
+    const std::optional<ScheduledTask> task = listed(taskId);
+    return task ? task->isActive : rowValue;
 }
 
 std::optional<ScheduledTask> ScheduledTasksModel::task(const QStringList &ids) const

@@ -81,9 +81,10 @@ public:
     const std::optional<QString> &actionError() const { return m_actionError; }
     // A change of the automation runs somewhere in the app.
     bool isChanging(const QString &taskId) const;
-    // The switch of a row: on while the listed task (else the row itself) is
-    // on and not paused (automationlist::switchShowsOn).
-    bool switchShowsOn(const ScheduledTask &row) const;
+    // The switch of a row: the listed task's value, else the row's own. A
+    // paused automation's stays on: it tells the person's choice, and
+    // "Paused" why it does not run.
+    bool isActive(const QString &taskId, bool rowValue) const;
     // The first id's task, when listed.
     std::optional<ScheduledTask> task(const QStringList &ids) const;
     const std::optional<QString> &selection() const { return m_selection; }

@@ -82,12 +82,10 @@ QVariant ScheduledTasksTableModel::data(const QModelIndex &index, int role) cons
     case Qt::AccessibleTextRole: return index.column() == switchColumn ? task.title : cellText(task, index.column());
     case Qt::AccessibleDescriptionRole:
         if (index.column() == switchColumn)
-            return m_page.switchShowsOn(task) ? QStringLiteral("On") : QStringLiteral("Off");
+            return m_page.isActive(task.id, task.isActive) ? QStringLiteral("On") : QStringLiteral("Off");
         return {};
     case taskIdRole: return task.id;
-    case isActiveRole: return task.isActive;
-    case isSwitchOnRole: return m_page.switchShowsOn(task);
-    case isSwitchEnabledRole: return automationlist::switchCanFlip(task);
+    case isActiveRole: return m_page.isActive(task.id, task.isActive);
     case isPausedRole: return automationlist::isPaused(task);
     case isActionEnabledRole: return !automationlist::isPaused(task) || !m_page.isChanging(task.id);
     default: return {};

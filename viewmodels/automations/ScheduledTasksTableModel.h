@@ -27,11 +27,8 @@ public:
     enum Column { nameColumn, runsColumn, nextRunColumn, switchColumn, actionColumn, columnTotal };
     enum Role {
         taskIdRole = Qt::UserRole + 1,
-        // The title shown in the primary colour.
+        // The title shown in the primary colour, the switch on.
         isActiveRole,
-        // The switch shows on; it can be flipped (not while paused).
-        isSwitchOnRole,
-        isSwitchEnabledRole,
         // The grant expired or was revoked: "Paused" and "Re-authorize".
         isPausedRole,
         // The action column's button can be pressed.

@@ -135,9 +135,6 @@ TEST_F(ScheduledTasksViewTest, ShowsTheTableAndActsOnItsCells)
         ScheduledTasksTable::switchColumnWidth);
     test::grabAndSave(*view, u8("automations-table"));
 
-    // The paused one's switch shows off and does not flip: "Re-authorize" is
-    // its way back.
-    clickCell("p", ScheduledTasksTableModel::switchColumn);
     clickCell("a", ScheduledTasksTableModel::switchColumn);
     clickCell("p", ScheduledTasksTableModel::actionColumn);
     ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 2; }));

@@ -208,13 +208,13 @@ TEST_F(ScheduledTasksModelTest, TheSwitchChangesNothingUntilTheReloadAfterSucces
     model->setActive(u8("a"), false);
     ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 1; }));
     EXPECT_EQ(switches.argsSent(), QStringList{u8("a off uid-1")});
-    EXPECT_TRUE(model->switchShowsOn(listTask("a", false))) << "no optimistic change";
-    EXPECT_TRUE(model->switchShowsOn(listTask("gone", true))) << "an unlisted row keeps its own value";
+    EXPECT_TRUE(model->isActive(u8("a"), false)) << "no optimistic change";
+    EXPECT_TRUE(model->isActive(u8("gone"), true)) << "an unlisted row keeps its own value";
     switches.calls[0].reply.finish();
     ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 2; }));
     loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("a", false)});
     test::pumpEvents();
-    EXPECT_FALSE(model->switchShowsOn(listTask("a", true)));
+    EXPECT_FALSE(model->isActive(u8("a"), true));
     EXPECT_EQ(analytics.attemptLines(),
         (QStringList{u8("intent automations toggle_active inline"), u8("result success")}));
 }
@@ -231,7 +231,7 @@ TEST_F(ScheduledTasksModelTest, TwoQuickFlipsSendTwoRequestsAndTwoReloads)
     loads.calls[2].reply.finish(QList<ScheduledTask>{listTask("a", true)});
     loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("a", false)});
     test::pumpEvents();
-    EXPECT_TRUE(model->switchShowsOn(listTask("a", false))) << "the newest load decides";
+    EXPECT_TRUE(model->isActive(u8("a"), false)) << "the newest load decides";
 }
 
 TEST_F(ScheduledTasksModelTest, ReauthorizeHoldsTheAutomationAndReloadsAfterSuccess)

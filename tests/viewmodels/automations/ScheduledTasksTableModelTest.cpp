@@ -82,26 +82,21 @@ TEST_F(ScheduledTasksTableModelTest, CellsFollowThePausedAndActiveRules)
         const char *action;
         bool active;
         bool paused;
-        // The switch shows on; it can be flipped.
-        bool on;
-        bool flips;
     };
     for (const Row &row : {
-             // On, yet paused: the switch tells that it does not run.
-             Row{"expired", "Paused", "—", "Re-authorize", true, true, false, false},
+             // On, yet paused: the switch keeps the choice, "Paused" tells why it does not run.
+             Row{"expired", "Paused", "—", "Re-authorize", true, true},
              // The reply's next fire went by yesterday: today's run follows.
-             Row{"caps", "Daily at 09:30", "Wed, Dec 16, 9:30 AM", "Details…", true, false, true, true},
-             Row{"off", "Daily at 09:30", "—", "Details…", false, false, false, true},
-             Row{"revoked", "Paused", "—", "Re-authorize", false, true, false, false},
+             Row{"caps", "Daily at 09:30", "Wed, Dec 16, 9:30 AM", "Details…", true, false},
+             Row{"off", "Daily at 09:30", "—", "Details…", false, false},
+             Row{"revoked", "Paused", "—", "Re-authorize", false, true},
          }) {
         EXPECT_EQ(cell(row.id, Table::runsColumn), u8(row.runs)) << row.id;
         EXPECT_EQ(cell(row.id, Table::nextRunColumn), u8(row.nextRun)) << row.id;
         EXPECT_EQ(cell(row.id, Table::actionColumn), u8(row.action)) << row.id;
         EXPECT_EQ(flag(row.id, Table::isActiveRole), row.active) << row.id;
         EXPECT_EQ(flag(row.id, Table::isPausedRole), row.paused) << row.id;
-        EXPECT_EQ(flag(row.id, Table::isSwitchOnRole), row.on) << row.id;
-        EXPECT_EQ(flag(row.id, Table::isSwitchEnabledRole), row.flips) << row.id;
-        EXPECT_EQ(cell(row.id, Table::switchColumn, Qt::AccessibleDescriptionRole), row.on ? u8("On") : u8("Off"))
+        EXPECT_EQ(cell(row.id, Table::switchColumn, Qt::AccessibleDescriptionRole), row.active ? u8("On") : u8("Off"))
             << row.id;
     }
     EXPECT_EQ(cell("off", Table::switchColumn, Qt::AccessibleTextRole), u8("Task off"));
