@@ -94,6 +94,8 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // Tab goes from row to row; the page's scroll is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(m_scroll);
     content->setAutoFillBackground(false);
