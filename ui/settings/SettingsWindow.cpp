@@ -2,6 +2,7 @@
 
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/TypographyKeyedHost.h"
+#include "ui/focus/ReadingOrder.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
@@ -127,6 +128,11 @@ void SettingsWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SettingsWindow::focusNextPrevChild(bool next)
+{
+    return moveFocusInReadingOrder(*this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void SettingsWindow::rebuildContentWhenItChanged()
