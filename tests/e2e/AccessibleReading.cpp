@@ -7,7 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
-#include <algorithm>
+#include <string>
 
 namespace quorell::e2e {
 
