@@ -196,6 +196,19 @@ testing::AssertionResult everyHeadingIsNamed(QWidget &window)
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult readsAsHeading(QWidget &text)
+{
+    QAccessibleInterface *face = accessibleOf(text);
+    if (!face || face->role() != QAccessible::Heading)
+        return testing::AssertionFailure() << Person::describe(&text).toStdString() << " reads with the role "
+                                           << (face ? int(face->role()) : -1) << ", not as a heading";
+    const QString shown = shownHeadingText(&text);
+    if (face->text(QAccessible::Name).trimmed().isEmpty() || (!shown.isEmpty() && face->text(QAccessible::Name) != shown))
+        return testing::AssertionFailure() << "the heading \"" << shown.toStdString() << "\" reads as \""
+                                           << face->text(QAccessible::Name).toStdString() << "\"";
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult noEmptyTextIn(QWidget &area)
 {
     QList<QWidget *> empty;

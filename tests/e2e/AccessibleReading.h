@@ -44,6 +44,9 @@ testing::AssertionResult tabGoesRoundTheWindow(Person &person);
 // Every heading a screen reader finds in the window is named by its text.
 testing::AssertionResult everyHeadingIsNamed(QWidget &window);
 
+// The text reads as a heading named by what it shows.
+testing::AssertionResult readsAsHeading(QWidget &text);
+
 // No shown text inside the area reads as an empty element.
 testing::AssertionResult noEmptyTextIn(QWidget &area);
 

@@ -97,6 +97,15 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     // for a screen reader, whose headings read as their texts.
     EXPECT_TRUE(tabGoesRoundTheWindow(person));
     EXPECT_TRUE(everyHeadingIsNamed(person.window()));
+    int headings = 0;
+    for (const QString &title :
+        {QStringLiteral("Still open"), QStringLiteral("Earlier"), QStringLiteral("While you were away")}) {
+        for (QWidget *seen : person.seenWithText(title)) {
+            EXPECT_TRUE(readsAsHeading(*seen));
+            ++headings;
+        }
+    }
+    EXPECT_GE(headings, 2) << "the overview's section titles";
 
     // A row opens its thread.
     ASSERT_TRUE(person.click(overviewRowShowing(person, QStringLiteral("Reading list"))));

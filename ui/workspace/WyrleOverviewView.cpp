@@ -2,6 +2,7 @@
 
 #include "base/time/Clock.h"
 #include "models/workspace/RoleVisibility.h"
+#include "ui/design/AccessibleHeading.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -231,10 +232,11 @@ QWidget *WyrleOverviewView::makeSection(const QString &header, QWidget *parent)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QLabel *title = plainTextLabel(header, appFont(section, TextStyle::footnote, FontWeight::semibold),
+    QLabel *title = plainTextLabel(QString(), appFont(section, TextStyle::footnote, FontWeight::semibold),
         StoneColor::textTertiary, section);
+    markAsAccessibleHeading(*title);
+    title->setText(header);
     title->setContentsMargins(0, 0, 0, 4);
-    title->setAccessibleName(header);
     layout->addWidget(title);
     return section;
 }

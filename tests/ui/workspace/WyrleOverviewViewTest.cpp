@@ -11,6 +11,7 @@
 #include "ui/workspace/OverviewRow.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -177,6 +178,12 @@ TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
     EXPECT_TRUE(labelShowing(QStringLiteral("Still open")));
     EXPECT_TRUE(labelShowing(QStringLiteral("Earlier")));
     EXPECT_TRUE(labelShowing(QStringLiteral("You were last here yesterday.")));
+    // The sections' titles are headings to a screen reader.
+    for (const QString &title : {QStringLiteral("Still open"), QStringLiteral("Earlier"), QStringLiteral("Tasks")}) {
+        QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(labelShowing(title));
+        EXPECT_EQ(heading->role(), QAccessible::Heading) << title.toStdString();
+        EXPECT_EQ(heading->text(QAccessible::Name), title);
+    }
     QLabel *tags = labelShowing(QStringLiteral("<b>Trip</b> budget"));
     ASSERT_TRUE(tags);
     EXPECT_EQ(tags->textFormat(), Qt::PlainText);
