@@ -146,7 +146,7 @@ void ProviderAccountRow::refresh()
     rowInk(*m_usedIn, StoneColor::textSecondary);
     m_edit->setAccessibleName(account.displayName);
     // Every row has a Test button: each says which connection it tests.
-    m_test->setAccessibleName(tr("Test ") + account.displayName);
+    m_test->setAccessibleName(tr("Test %1").arg(account.displayName));
     refreshTest();
 }
 
