@@ -180,8 +180,9 @@ TEST_F(ProviderKeysViewTest, EachTestButtonNamesItsConnectionAndAnUnknownUseRead
         names.append(button->text(QAccessible::Name));
         ASSERT_TRUE(row->isVisible());
         for (QAccessibleInterface *part : test::accessibleDescendants(*row)) {
-            if (part->role() == QAccessible::StaticText && !part->state().invisible)
+            if (part->role() == QAccessible::StaticText && !part->state().invisible) {
                 EXPECT_FALSE(part->text(QAccessible::Name).isEmpty()) << "an empty text is read";
+            }
         }
     }
     names.removeDuplicates();
