@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "ui/focus/ReadingOrder.h"
 #include "ui/mobile/MobileRootView.h"
 
 #include <QtGui/QShowEvent>
@@ -27,6 +28,11 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_wasShown = true;
     Q_EMIT firstShown();
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return moveFocusInReadingOrder(*this, next) || QMainWindow::focusNextPrevChild(next);
 }
 
 } // namespace quorell

@@ -9,7 +9,8 @@ namespace quorell {
 
 // The app's one main window; the composition root sets its content. It is
 // never narrower than the narrow layout needs; below the desktop layout's
-// least width the main content shows the narrow layout.
+// least width the main content shows the narrow layout. Tab goes round it
+// in reading order.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool m_wasShown = false;

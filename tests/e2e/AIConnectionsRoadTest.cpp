@@ -1,3 +1,4 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -38,6 +39,26 @@ TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
     EXPECT_TRUE(person.seesText(QStringLiteral("OpenAI · gpt-4o")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Used in")));
     person.look(QStringLiteral("list"));
+
+    // A screen reader finds the Settings window as a window, hears which
+    // connection each Test button tests, and no empty "Used in" cells.
+    const QList<QWidget *> rows = person.seenNamed(QStringLiteral("ProviderAccountRow"));
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_TRUE(readsAsAWindow(*rows.first()->window()));
+    QStringList testNames;
+    for (QWidget *shown : rows) {
+        auto *button = shown->findChild<QPushButton *>(QStringLiteral("ProviderAccountTest"));
+        ASSERT_TRUE(button);
+        const QString heard = accessibleName(*button);
+        testNames.append(heard);
+        EXPECT_TRUE(heard.startsWith(QStringLiteral("Test "))
+            && !person.seenWithTextInside(*shown, heard.mid(5)).isEmpty())
+            << "a Test button reads \"" << heard.toStdString() << "\"";
+        EXPECT_TRUE(noEmptyTextIn(*shown));
+    }
+    testNames.removeDuplicates();
+    EXPECT_TRUE(testNames.size() == rows.size()) << "Test buttons that read alike: " << testNames.join(u'|').toStdString();
+    EXPECT_TRUE(tabGoesRoundTheWindow(person));
 
     // The work key's test fails with the provider's word, then the button is back.
     QWidget *row = nullptr;

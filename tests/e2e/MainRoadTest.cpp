@@ -1,3 +1,4 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -145,6 +146,12 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     AppUnderTest app(GetParam(), QStringLiteral("main-road"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
+
+    // Signed out, the keyboard goes round the page, each stop named for a
+    // screen reader, whose headings read as their texts.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    EXPECT_TRUE(tabGoesRoundTheWindow(person));
+    EXPECT_TRUE(everyHeadingIsNamed(person.window()));
 
     // Signing in; the workspace loads.
     ASSERT_TRUE(signInAsDemoUser(person));

@@ -1,3 +1,4 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -89,6 +90,9 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     EXPECT_TRUE(person.seenNamed(QStringLiteral("WaitingMark")).isEmpty());
     EXPECT_TRUE(drawnInTheAccent(person, *items[0]));
     EXPECT_FALSE(drawnInTheAccent(person, *items[1]));
+    // Tab reaches the tabs as well as the page above them, and the search
+    // field is named for a screen reader.
+    EXPECT_TRUE(tabGoesRoundTheWindow(person));
 
     ASSERT_TRUE(person.click(items[1]));
     ASSERT_TRUE(person.waitUntil([&] { return seesTabRoot(person, QStringLiteral("MobileActivityRootView")); },

@@ -1,6 +1,8 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -76,6 +78,14 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
+    // The demo's unread replies put the dot on Activity, which a screen
+    // reader hears too.
+    QWidget *activity = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
+    ASSERT_TRUE(activity);
+    EXPECT_TRUE(person.waitUntil([&] { return accessibleReading(*activity).contains(QStringLiteral("New items")); },
+        QStringLiteral("Activity read with its unread dot")))
+        << accessibleReading(*activity).toStdString();
+
     // The overview lists the wyrle's threads, the other wyrle's none.
     ASSERT_TRUE(person.click(QStringLiteral("Overview")));
     ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Reading list")));
@@ -83,6 +93,19 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     EXPECT_TRUE(person.seesText(QStringLiteral("Earlier")) || person.seesText(QStringLiteral("Still open")));
     EXPECT_FALSE(overviewRowShowing(person, QStringLiteral("Launch checklist"))) << "a thread of the Studio wyrle";
     person.look(QStringLiteral("overview"));
+    // The keyboard goes round the overview and the sidebar, each stop named
+    // for a screen reader, whose headings read as their texts.
+    EXPECT_TRUE(tabGoesRoundTheWindow(person));
+    EXPECT_TRUE(everyHeadingIsNamed(person.window()));
+    int headings = 0;
+    for (const QString &title :
+        {QStringLiteral("Still open"), QStringLiteral("Earlier"), QStringLiteral("While you were away")}) {
+        for (QWidget *seen : person.seenWithText(title)) {
+            EXPECT_TRUE(readsAsHeading(*seen));
+            ++headings;
+        }
+    }
+    EXPECT_GE(headings, 2) << "the overview's section titles";
 
     // A row opens its thread.
     ASSERT_TRUE(person.click(overviewRowShowing(person, QStringLiteral("Reading list"))));
@@ -90,6 +113,8 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
         QStringLiteral("the thread in place of the overview")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Thread Actions")));
     person.look(QStringLiteral("opened-from-overview"));
+    // The thread opens with the keyboard in its composer, which Tab leaves.
+    EXPECT_TRUE(tabGoesRoundTheWindow(person));
 
     // The ask area starts a thread and opens it.
     ASSERT_TRUE(person.click(QStringLiteral("Overview")));

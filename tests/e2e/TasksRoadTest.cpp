@@ -1,3 +1,4 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -9,6 +10,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -22,6 +24,31 @@ using namespace std::chrono_literals;
 class TasksRoad : public testing::TestWithParam<QSize>
 {
 };
+
+// The mention rows of the page a person sees.
+QList<QWidget *> mentionRowsShown(const Person &person)
+{
+    QList<QWidget *> rows;
+    for (QWidget *widget : person.window().findChildren<QWidget *>()) {
+        const QString name = widget->objectName();
+        if ((name.startsWith(QStringLiteral("task-mention:")) || name.startsWith(QStringLiteral("slack-mention:")))
+            && person.sees(*widget))
+            rows.append(widget);
+    }
+    return rows;
+}
+
+// The buttons and the texts a person sees on the row.
+QList<QWidget *> partsShownIn(QWidget &row)
+{
+    QList<QWidget *> parts;
+    for (QWidget *part : row.findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<QLabel *>(part);
+        if (part->isVisible() && (qobject_cast<QAbstractButton *>(part) || (label && !label->text().isEmpty())))
+            parts.append(part);
+    }
+    return parts;
+}
 
 // A control of the row around inner whose object name starts with prefix:
 // the row's tick ("task-tick:") beside the title a person reads.
@@ -324,6 +351,13 @@ TEST_P(TasksRoad, APersonTakesAMentionOnMe)
     const QString mention = QStringLiteral("Can you check the copy on the pricing page?");
     ASSERT_TRUE(person.waitToSeeContaining(mention, 10s));
     person.look(QStringLiteral("on-me"));
+    // A screen reader reads each mention as one element with its answers,
+    // and still reaches its buttons, its link and its words.
+    const QList<QWidget *> rows = mentionRowsShown(person);
+    EXPECT_GE(rows.size(), 2);
+    for (QWidget *row : rows)
+        EXPECT_TRUE(reachesAccessibly(*row, partsShownIn(*row)));
+    EXPECT_TRUE(everyHeadingIsNamed(person.window()));
     auto *mine = shownNamed<QAbstractButton>(QStringLiteral("task-mention-mine:github:issue-comment-981"));
     ASSERT_TRUE(mine);
     ASSERT_TRUE(person.click(mine));

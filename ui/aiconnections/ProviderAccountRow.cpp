@@ -80,12 +80,15 @@ ProviderAccountRow::ProviderAccountRow(ProviderAccountRowState state, ProviderAc
     label->addLayout(texts, 1);
     m_usedIn->setWordWrap(true);
     m_usedIn->setFixedWidth(usedInWidth);
+    // An empty column keeps its room but is no text to read.
+    QSizePolicy keepsRoom = m_usedIn->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_usedIn->setSizePolicy(keepsRoom);
     m_usedIn->setMaximumHeight(2 * m_usedIn->fontMetrics().lineSpacing());
     label->addWidget(m_usedIn);
     label->addWidget(m_status);
 
     m_test->setObjectName(QStringLiteral("ProviderAccountTest"));
-    m_test->setAccessibleName(tr("Test"));
     m_test->setMinimumWidth(m_test->sizeHint().width());
     m_testing->setFixedSize(SmallSpinner::side, SmallSpinner::side);
     auto *overlay = new QHBoxLayout(m_test);
@@ -139,8 +142,11 @@ void ProviderAccountRow::refresh()
     m_needsKey->setVisible(account.needsKey.value_or(false));
     rowInk(*m_needsKey, StoneColor::error);
     m_usedIn->setText(m_state.usedInColumn.value_or(QString()));
+    m_usedIn->setVisible(!m_usedIn->text().isEmpty());
     rowInk(*m_usedIn, StoneColor::textSecondary);
     m_edit->setAccessibleName(account.displayName);
+    // Every row has a Test button: each says which connection it tests.
+    m_test->setAccessibleName(tr("Test %1").arg(account.displayName));
     refreshTest();
 }
 

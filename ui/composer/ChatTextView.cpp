@@ -43,6 +43,8 @@ ChatTextView::ChatTextView(Clock &holdClock, QWidget *parent) : QTextEdit(parent
     setObjectName(QStringLiteral("composer"));
     setAccessibleName(tr("Message"));
     setAcceptRichText(false);
+    // Tab and Shift+Tab move on, so keyboard users are never held in the field.
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

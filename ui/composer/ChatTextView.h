@@ -14,7 +14,8 @@ namespace quorell {
 class Clock;
 
 // The composer's plain text view. It turns keys into composer actions:
-// Return sends, Shift-Return breaks the line, Escape cancels, and Space held
+// Return sends, Shift-Return breaks the line, Escape cancels, Tab and
+// Shift-Tab move the focus on (they type nothing), and Space held
 // in an empty field past kSpaceHold records a voice message (a shorter press
 // types the space on release). Pasted or dropped images go out as
 // attachments, and focus changes are reported. Its height is its host's

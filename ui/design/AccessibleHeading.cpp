@@ -1,6 +1,7 @@
 #include "ui/design/AccessibleHeading.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QLabel>
 
@@ -10,11 +11,34 @@ namespace {
 
 const char *const kAccessibleHeadingProperty = "accessibleHeading";
 
+// Qt's own label interface is private, so the heading reads its label's
+// text itself, as that one does: an accessible name set on the label wins.
+class AccessibleHeadingInterface final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleHeadingInterface(QLabel *label) : QAccessibleWidget(label, QAccessible::Heading) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        const auto *label = static_cast<const QLabel *>(widget());
+        const QString shown = label->text();
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown));
+        if (!rich)
+            return shown;
+        QTextDocument document;
+        document.setHtml(shown);
+        return document.toPlainText();
+    }
+};
+
 QAccessibleInterface *accessibleHeading(const QString &className, QObject *object)
 {
     if (className != QLatin1String("QLabel") || !object->property(kAccessibleHeadingProperty).toBool())
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Heading);
+    return new AccessibleHeadingInterface(static_cast<QLabel *>(object));
 }
 
 } // namespace

@@ -174,6 +174,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     m_assetStatus->hide();
 
     m_search->setObjectName(QStringLiteral("mobile-chats-search"));
+    m_search->setAccessibleName(QStringLiteral("Search threads"));
     m_search->setPlaceholderText(QStringLiteral("Search threads"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textEdited, this,

@@ -140,6 +140,8 @@ SettingsForm::SettingsForm(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the rows; the form itself is no stop a screen reader could name.
+    setFocusPolicy(Qt::NoFocus);
     // The viewport paints nothing: the column's background shows, also below it.
     viewport()->setAutoFillBackground(false);
     m_column->setFont(appBody(this));

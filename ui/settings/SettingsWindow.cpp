@@ -2,15 +2,18 @@
 
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/TypographyKeyedHost.h"
+#include "ui/focus/ReadingOrder.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -20,6 +23,15 @@ namespace {
 
 constexpr int settingsNoticeWidth = 420;
 constexpr int settingsNoticeIconSize = 48;
+
+// A plain widget reads as a filler; this one is a window of its own, named
+// by its title.
+QAccessibleInterface *settingsWindowAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(SettingsWindow::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<SettingsWindow *>(object), QAccessible::Window);
+}
 
 // A centred title over a centred, wrapping description, under the themed
 // icon of that name where the desktop has one.
@@ -82,6 +94,9 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     , m_contentIdentity(root.contentIdentity())
     , m_reader(new SettingsWindowReader(*this))
 {
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(settingsWindowAccessible), true);
+    Q_UNUSED(installed);
     setWindowTitle(tr("Settings"));
     const QScreen *shownOn = screen();
     const QSize screenRoom = shownOn ? shownOn->availableSize() : idealWindowSize;
@@ -113,6 +128,11 @@ void SettingsWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SettingsWindow::focusNextPrevChild(bool next)
+{
+    return moveFocusInReadingOrder(*this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void SettingsWindow::rebuildContentWhenItChanged()

@@ -21,7 +21,8 @@ class UserDefaults;
 // The settings window: the panes, the notice that the app must be updated or
 // the note that settings need a sign-in, as its root decides. Its reader
 // tells the root when the window opens and closes. Ctrl+W closes it, and so
-// does an Escape that nothing inside it used.
+// does an Escape that nothing inside it used. Tab goes round it in reading
+// order.
 class SettingsWindow final : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuildContentWhenItChanged();

@@ -67,7 +67,6 @@ UpdateRequiredView::UpdateRequiredView(Dependencies dependencies, QWidget *paren
     m_title->setFont(appTitle2Bold(this));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setAccessibleName(m_title->text());
     column->addWidget(m_title);
 
     m_message->setObjectName(QStringLiteral("message"));

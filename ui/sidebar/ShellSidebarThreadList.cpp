@@ -122,6 +122,7 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     column->addSpacing(2);
 
     m_active->setObjectName(QStringLiteral("threadRows"));
+    m_active->setAccessibleName(QStringLiteral("Threads"));
     column->addWidget(m_active);
 
     m_archivedHeader = new ShellSidebarArchivedHeader(content);
@@ -129,6 +130,7 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     column->addSpacing(6);
     column->addWidget(m_archivedHeader);
     m_archived->setObjectName(QStringLiteral("archivedRows"));
+    m_archived->setAccessibleName(QStringLiteral("Archived threads"));
     m_archived->hide();
     column->addWidget(m_archived);
 
@@ -143,6 +145,8 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // Tab goes to the lists of rows, which keep their current row in view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

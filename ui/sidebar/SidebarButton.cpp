@@ -29,6 +29,13 @@ public:
     {
         if (kind == QAccessible::Value)
             return button()->accessibleValue();
+        // AT-SPI carries no value text: the state it tells is read with the
+        // description, ahead of the button's own.
+        if (kind == QAccessible::Description) {
+            QStringList parts{button()->accessibleValue(), QAccessibleWidget::text(kind)};
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral(", "));
+        }
         return QAccessibleWidget::text(kind);
     }
 
@@ -97,6 +104,8 @@ void SidebarButton::setAccessibleValue(const QString &value)
     m_accessibleValue = value;
     QAccessibleValueChangeEvent changed(this, value);
     QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 void SidebarButton::setAccessibleSelected(bool selected)

@@ -14,8 +14,9 @@ namespace quorell {
 
 // A plain button of the sidebar whose child widgets draw its label: they
 // take no mouse, so the whole rectangle is the hit area, and screen readers
-// see one button (no children) with its accessible name, a value, the
-// selected state and extra named actions beside the press. Return and Enter
+// see one button (no children) with its accessible name, a value (read
+// with the description too, as AT-SPI carries no value text), the selected
+// state and extra named actions beside the press. Return and Enter
 // press it as Space does; Up and Down move the focus to the button before
 // or after it, as in a list. It draws only the focus ring, while the
 // keyboard moved the focus to it; subclasses paint their backgrounds and

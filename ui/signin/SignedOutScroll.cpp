@@ -14,6 +14,8 @@ SignedOutScroll::SignedOutScroll(Qt::Alignment alignment, QWidget *content, QWid
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    // Tab goes to the screen's controls, never to the scroll that holds them.
+    setFocusPolicy(Qt::NoFocus);
     // The screen's background shows through.
     viewport()->setAutoFillBackground(false);
     auto *frame = new QWidget;

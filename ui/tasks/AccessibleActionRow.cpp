@@ -14,10 +14,6 @@ class AccessibleActionRowInterface final : public QAccessibleWidget
 public:
     explicit AccessibleActionRowInterface(AccessibleActionRow *row) : QAccessibleWidget(row, QAccessible::Grouping) {}
 
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-
     QStringList actionNames() const override { return row()->accessibleActionNames(); }
     void doAction(const QString &name) override { row()->runAccessibleAction(name); }
 

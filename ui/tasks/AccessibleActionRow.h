@@ -9,8 +9,9 @@
 
 namespace quorell {
 
-// A row that assistive technology reads as one element: named by its
-// accessible name, its children hidden, offering the actions it is given.
+// A row that assistive technology reads as one container: named by its
+// accessible name and offering the actions it is given, while its buttons
+// and texts stay its children, each reachable on its own.
 class AccessibleActionRow : public QWidget
 {
     Q_OBJECT

@@ -103,6 +103,8 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     , m_content(new QWidget(this))
 {
     setObjectName(QStringLiteral("ThreadTimeline"));
+    // A Tab stop of its own, from which the keyboard pages through the thread.
+    setAccessibleName(QStringLiteral("Conversation"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -2,6 +2,7 @@
 
 #include "base/time/Clock.h"
 #include "models/workspace/RoleVisibility.h"
+#include "ui/design/AccessibleHeading.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -94,6 +95,8 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // Tab goes from row to row; the page's scroll is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(m_scroll);
     content->setAutoFillBackground(false);
@@ -229,10 +232,11 @@ QWidget *WyrleOverviewView::makeSection(const QString &header, QWidget *parent)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QLabel *title = plainTextLabel(header, appFont(section, TextStyle::footnote, FontWeight::semibold),
+    QLabel *title = plainTextLabel(QString(), appFont(section, TextStyle::footnote, FontWeight::semibold),
         StoneColor::textTertiary, section);
+    markAsAccessibleHeading(*title);
+    title->setText(header);
     title->setContentsMargins(0, 0, 0, 4);
-    title->setAccessibleName(header);
     layout->addWidget(title);
     return section;
 }

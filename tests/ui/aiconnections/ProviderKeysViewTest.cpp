@@ -12,6 +12,7 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "tests/services/provideraccounts/ProviderAccountsFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/settings/RecordedSetupAnalytics.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -155,6 +157,36 @@ TEST_F(ProviderKeysViewTest, ShowsProgressFirstThenARowPerConnectionWithItsStatu
         test::pumpEvents();
     EXPECT_TRUE(work.isVisible());
     test::saveGrab(page, QStringLiteral("provider-keys-list"));
+}
+
+// A screen reader hears which connection each Test button tests, and no
+// empty text where the wyrles using a connection are unknown.
+TEST_F(ProviderKeysViewTest, EachTestButtonNamesItsConnectionAndAnUnknownUseReadsAsNothing)
+{
+    ProviderKeysView &page = shown();
+    // New rows show over the next turns of the event loop.
+    for (int turn = 0; turn < 3; ++turn)
+        test::pumpEvents();
+    const QList<ProviderAccountRow *> rows = page.findChildren<ProviderAccountRow *>();
+    ASSERT_GE(rows.size(), 2);
+    QStringList names;
+    for (ProviderAccountRow *row : rows) {
+        SCOPED_TRACE(row->state().account.displayName.toStdString());
+        ASSERT_FALSE(row->state().usedInColumn.has_value()) << "the page knows no wyrles";
+        auto *test = row->findChild<QPushButton *>(QStringLiteral("ProviderAccountTest"));
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(test);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Test ") + row->state().account.displayName);
+        names.append(button->text(QAccessible::Name));
+        ASSERT_TRUE(row->isVisible());
+        for (QAccessibleInterface *part : test::accessibleDescendants(*row)) {
+            if (part->role() == QAccessible::StaticText && !part->state().invisible) {
+                EXPECT_FALSE(part->text(QAccessible::Name).isEmpty()) << "an empty text is read";
+            }
+        }
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), rows.size());
 }
 
 TEST_F(ProviderKeysViewTest, AFailedTestShowsItsMessageForTwoSecondsAndIsReportedOnce)

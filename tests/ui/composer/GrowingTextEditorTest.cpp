@@ -222,6 +222,21 @@ TEST_F(GrowingTextEditorTest, ReturnSendsAndShiftReturnBreaksTheLine)
     EXPECT_EQ(editor->text(), QStringLiteral("ab\n"));
 }
 
+// A keyboard user leaves the field with Tab as with Shift+Tab; neither types.
+TEST_F(GrowingTextEditorTest, TabAndShiftTabMoveTheFocusOnAndTypeNothing)
+{
+    editor->setText(QStringLiteral("ab"));
+    QTest::keyClick(&view(), Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(editor->text(), QStringLiteral("ab"));
+    QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(view().hasFocus());
+    QTest::keyClick(&view(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(view().hasFocus());
+    EXPECT_EQ(editor->text(), QStringLiteral("ab"));
+    EXPECT_TRUE(edits.isEmpty()) << edits.join(u',').toStdString();
+}
+
 TEST_F(GrowingTextEditorTest, EscapeGoesToTheOwnerOrElseToTheParents)
 {
     QTest::keyClick(&view(), Qt::Key_Escape);

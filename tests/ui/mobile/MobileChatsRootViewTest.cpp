@@ -9,9 +9,11 @@
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QAbstractButton>
 
@@ -95,6 +97,15 @@ TEST_F(MobileChatsRootViewTest, BackReturnsFromAPushedPageThroughTheRoute)
     QTest::keyClick(shown.window()->windowHandle(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(pumpUntil([&] { return lists.argsSent().contains(QStringLiteral("w1 forced")); }))
         << "Refresh loads the threads past the cache";
+}
+
+// A screen reader names the search field, not only its placeholder.
+TEST_F(MobileChatsRootViewTest, TheSearchFieldIsNamed)
+{
+    showView();
+    auto *search = view->findChild<QLineEdit *>(QStringLiteral("mobile-chats-search"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(search)->text(QAccessible::Name), QStringLiteral("Search threads"));
 }
 
 TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsModel)

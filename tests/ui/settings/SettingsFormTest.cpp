@@ -5,12 +5,15 @@
 
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +185,22 @@ TEST(SettingsForm, HiddenRowsTakeTheirHairlinesAndHiddenSectionsTheirRoom)
     progress->hide();
     QApplication::processEvents();
     EXPECT_EQ(retry->y(), firstTop);
+}
+
+// The form only holds the page: Tab goes from row to row, never to the form.
+TEST(SettingsForm, TabGoesRoundTheRowsWithoutStoppingOnTheForm)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *form = new SettingsForm(&window);
+    layout->addWidget(form);
+    SettingsFormSection *section = form->addSection(QStringLiteral("Details"));
+    auto *first = new QPushButton(QStringLiteral("First"));
+    auto *second = new QPushButton(QStringLiteral("Second"));
+    section->addRow(first);
+    section->addRow(second);
+    window.resize(360, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(tabWalkFrom(*first), QList<QWidget *>{second});
 }

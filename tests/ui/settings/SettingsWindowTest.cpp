@@ -10,6 +10,7 @@
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -118,6 +119,16 @@ TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
     EXPECT_EQ(panes.tabs().tabText(panes.tabs().currentIndex()), QStringLiteral("Usage"));
     EXPECT_EQ(analytics.lines(), QStringList{QStringLiteral("settings_usage menu_command")});
     test::saveGrab(window, QStringLiteral("settings-panes"));
+}
+
+TEST_F(SettingsWindowTest, ReadsAsAWindowNamedByItsTitle)
+{
+    SettingsWindowRoot root(appState, settingsSignedIn);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Window);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Settings"));
 }
 
 TEST_F(SettingsWindowTest, ClicksReachTheTabs)

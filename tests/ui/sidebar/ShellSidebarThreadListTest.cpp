@@ -3,6 +3,7 @@
 #include "services/analytics/FeatureAction.h"
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
 #include "tests/viewmodels/threadsearch/ScriptedThreadSearch.h"
 #include "ui/design/ThemeApplier.h"
@@ -277,6 +278,22 @@ TEST_F(ShellSidebarThreadListTest, ListsTheRowsInTheirOrderWithActivityAndFoldsT
     // Without archived threads the section is gone.
     model->setArchivedThreads({});
     EXPECT_FALSE(list->archivedHeader().isVisible());
+}
+
+// Each list of rows is one Tab stop named for a screen reader; the column's
+// scroll around them is none.
+TEST_F(ShellSidebarThreadListTest, TheListsAreNamedTabStopsAndTheirScrollIsNone)
+{
+    model->setShowsArchived(true);
+    showList();
+    ASSERT_TRUE(list->archivedRows().isVisible());
+    const QList<QWidget *> reached = test::tabWalkFrom(list->threadRows());
+    EXPECT_TRUE(reached.contains(&list->archivedRows()));
+    for (QWidget *stop : reached)
+        EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the column's scroll";
+    const auto nameOf = [](QWidget &widget) { return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name); };
+    EXPECT_EQ(nameOf(list->threadRows()), QStringLiteral("Threads"));
+    EXPECT_EQ(nameOf(list->archivedRows()), QStringLiteral("Archived threads"));
 }
 
 TEST_F(ShellSidebarThreadListTest, ChoosingARowOpensItsThreadAndKeepsRowsAcrossRefreshes)

@@ -225,6 +225,8 @@ TEST_F(SidebarPlaceAreasTest, TheActivityRowWaitsBeforeItCountsUnread)
             EXPECT_EQ(waiting->isVisibleTo(activity), c.markShown) << c.waiting << c.unread;
             EXPECT_EQ(dot->isVisibleTo(activity), c.dotShown) << c.waiting << c.unread;
             EXPECT_EQ(accessible->text(QAccessible::Value), c.value) << c.waiting << c.unread;
+            // AT-SPI carries a button's name and description, never its value text.
+            EXPECT_EQ(accessible->text(QAccessible::Description), c.value) << c.waiting << c.unread;
         }
         EXPECT_GT(waiting->geometry().left(), activity->width() / 2) << "the mark sits at the row's end";
         bottom->setAccountName(QStringLiteral("ada@example.com"));

@@ -164,7 +164,9 @@ TEST_F(WyrleSwitcherViewsTest, TheHeaderNamesTheWyrleAndWhatGoesOnElsewhere)
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Wyrle: Garden"));
     EXPECT_EQ(accessible->text(QAccessible::Value),
         QStringLiteral("Shed, Needs your OK; Workshop with a rather long name that goes on, Sent to Ada"));
-    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Switch wyrle"));
+    // AT-SPI carries no value text: the description reads it before the hint.
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+        QStringLiteral("Shed, Needs your OK; Workshop with a rather long name that goes on, Sent to Ada, Switch wyrle"));
     EXPECT_EQ(accessible->childCount(), 0);
     EXPECT_EQ(switcher->switcherRowWidth(), 260) << "the header reports its width";
     test::saveGrab(*column, QStringLiteral("WyrleSwitcherHeader"));

@@ -5,6 +5,7 @@
 #include "tests/support/RunLoopPasses.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/ui/signin/SignInTestSupport.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
@@ -17,6 +18,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,17 @@ protected:
     test::AppTheme appTheme;
     std::unique_ptr<SignedOutView> view;
 };
+
+// The page's scroll is no stop of its own: Tab goes from one way of signing
+// in to the next and round again.
+TEST_F(SignedOutViewTest, TabGoesRoundTheWaysToSignInWithoutStoppingOnThePage)
+{
+    const QList<QWidget *> reached = test::tabWalkFrom(button("signin-google"));
+    EXPECT_TRUE(reached.contains(&button("signin-github")));
+    EXPECT_TRUE(reached.contains(&button("signin-email")));
+    for (QWidget *stop : reached)
+        EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the page's scroll";
+}
 
 TEST_F(SignedOutViewTest, ReportsItsShowingOnceAcrossTheEmailScreen)
 {

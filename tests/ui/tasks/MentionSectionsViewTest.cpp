@@ -2,6 +2,7 @@
 #include "ui/tasks/SlackMentionsSection.h"
 #include "ui/tasks/TaskReviewPrompt.h"
 
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/OpenedLinks.h"
 #include "tests/ui/AppTheme.h"
@@ -164,6 +165,47 @@ TEST_F(MentionSectionsViewTest, MineAndNotMineReachThePageWithTheRowsMention)
         plain = plain || label->text() == QStringLiteral("Can you check <b>this</b>?");
     EXPECT_TRUE(plain);
     grabAndSave(window, QStringLiteral("mention-sections"));
+}
+
+// A screen reader reads each row as one named container with its actions,
+// and still reaches its buttons, its link and the mention's words one by one.
+TEST_F(MentionSectionsViewTest, ARowsButtonsAndTextsStayItsAccessibleChildren)
+{
+    SlackMention linked = MentionStoresFixture::slackMentionAt(QStringLiteral("k1"));
+    linked.permalink = QUrl(QStringLiteral("https://slack.example/archives/C1/p1"));
+    stores.loadSlack({linked});
+    stores.loadApps({MentionStoresFixture::appMentionAt(QStringLiteral("notion"), QStringLiteral("n1"))});
+    review->setRows({reviewFields(QStringLiteral("t1"))});
+
+    const struct
+    {
+        QString row;
+        QStringList parts;
+    } cases[] = {
+        {QStringLiteral("slack-mention:k1"),
+            {QStringLiteral("Mine"), QStringLiteral("Not Mine"), QStringLiteral("Open in Slack"),
+                QStringLiteral("Can you check <b>this</b>?")}},
+        {QStringLiteral("task-mention:notion:n1"),
+            {QStringLiteral("Mine"), QStringLiteral("Not Mine"), QStringLiteral("Open in Notion"),
+                QStringLiteral("Please look")}},
+        {QStringLiteral("task-review:t1"),
+            {QStringLiteral("Keep for today"), QStringLiteral("Not today"), QStringLiteral("Task t1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        QWidget &row = shown<QWidget>(c.row);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&row);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), row.accessibleName());
+        EXPECT_FALSE(face->actionInterface()->actionNames().isEmpty());
+        QStringList read;
+        for (QAccessibleInterface *part : accessibleDescendants(row)) {
+            if (!part->state().invisible)
+                read.append(part->text(QAccessible::Name));
+        }
+        for (const QString &part : c.parts)
+            EXPECT_TRUE(read.contains(part)) << part.toStdString() << " among " << read.join(u'|').toStdString();
+    }
 }
 
 TEST_F(MentionSectionsViewTest, OnlyHttpsItemsOfferTheirLink)

@@ -24,6 +24,7 @@
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
@@ -146,6 +147,17 @@ TEST_F(ThreadTimelineTest, OpensAtTheBottomWithOneRowPerEntryAndTheSentinelOnTop
     EXPECT_EQ(shownView.row(QStringLiteral("message:n2"))->daySeparator(), nullptr);
     const QImage image = grabAndSave(shownView, QStringLiteral("ThreadTimeline-bottom"));
     EXPECT_EQ(image.size(), QSize(700, 500));
+}
+
+// The timeline is a Tab stop of its own, so that the keyboard pages through
+// the conversation: a screen reader names it.
+TEST_F(ThreadTimelineTest, IsANamedTabStopThatPagesWithTheKeyboard)
+{
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&shownView)->text(QAccessible::Name), QStringLiteral("Conversation"));
+    const int bottom = shownView.verticalScrollBar()->value();
+    QTest::keyClick(&shownView, Qt::Key_PageUp);
+    EXPECT_LT(shownView.verticalScrollBar()->value(), bottom);
 }
 
 TEST_F(ThreadTimelineTest, AReaderWhoScrolledAwayIsNotTakenToTheEndWhenTheViewGrowsAndShrinks)

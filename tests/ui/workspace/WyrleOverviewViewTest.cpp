@@ -4,18 +4,21 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/ui/thread/NewThreadScreenFixture.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "ui/workspace/OverviewRenewRow.h"
 #include "ui/workspace/OverviewRow.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,12 @@ TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
     EXPECT_TRUE(labelShowing(QStringLiteral("Still open")));
     EXPECT_TRUE(labelShowing(QStringLiteral("Earlier")));
     EXPECT_TRUE(labelShowing(QStringLiteral("You were last here yesterday.")));
+    // The sections' titles are headings to a screen reader.
+    for (const QString &title : {QStringLiteral("Still open"), QStringLiteral("Earlier"), QStringLiteral("Tasks")}) {
+        QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(labelShowing(title));
+        EXPECT_EQ(heading->role(), QAccessible::Heading) << title.toStdString();
+        EXPECT_EQ(heading->text(QAccessible::Name), title);
+    }
     QLabel *tags = labelShowing(QStringLiteral("<b>Trip</b> budget"));
     ASSERT_TRUE(tags);
     EXPECT_EQ(tags->textFormat(), Qt::PlainText);
@@ -194,6 +203,20 @@ TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
     showView(inputs(threads), ColorScheme::dark);
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
     test::saveGrab(*view, QStringLiteral("wyrle-overview-dark"));
+}
+
+// The page's scroll is no stop of its own: Tab goes from row to row and
+// round again.
+TEST_F(WyrleOverviewViewTest, TabGoesRoundTheRowsWithoutStoppingOnThePage)
+{
+    showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Packing list"), clock.now()),
+        overviewViewThread(QStringLiteral("t2"), QStringLiteral("Trip budget"), clock.now().addDays(-2))}));
+    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
+    const QList<QWidget *> reached = test::tabWalkFrom(*buttonShowing(QStringLiteral("Packing list")));
+    EXPECT_TRUE(reached.contains(buttonShowing(QStringLiteral("Trip budget"))));
+    EXPECT_TRUE(reached.contains(buttonShowing(QStringLiteral("2 open tasks"))));
+    for (QWidget *stop : reached)
+        EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the page's scroll";
 }
 
 TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
