@@ -58,13 +58,16 @@ void AppDelegate::applicationDidFinishLaunching()
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(QuitCoordinator &sender)
 {
-    const bool placeUnsent = m_deps.place.hasUnsentChanges();
-    const bool helperIsOurs = m_deps.helper.launchedPid().has_value();
-    if (!placeUnsent && !helperIsOurs)
+    const QuitWork work{
+        .flushPlace = m_deps.place.hasUnsentChanges(),
+        .sendDrafts = m_deps.hasUnsentDrafts(),
+        .quitHelper = m_deps.helper.launchedPid().has_value(),
+    };
+    if (!work.flushPlace && !work.sendDrafts && !work.quitHelper)
         return TerminateReply::now;
-    m_tasks.startLater([this, placeUnsent, helperIsOurs, replyTo = QPointer<QuitCoordinator>(&sender)](
+    m_tasks.startLater([this, work, replyTo = QPointer<QuitCoordinator>(&sender)](
                            CancellationToken token) -> QCoro::Task<void> {
-        co_await finishBeforeQuit(placeUnsent, helperIsOurs, token);
+        co_await finishBeforeQuit(work, token);
         // Left unanswered when this delegate went meanwhile.
         if (!token.isCancelled() && replyTo)
             replyTo->replyToApplicationShouldTerminate();
@@ -79,25 +82,37 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const
     return !m_deps.isRelayWantedForCurrentUser();
 }
 
-QCoro::Task<void> AppDelegate::finishBeforeQuit(bool flushPlace, bool quitHelper, CancellationToken token)
+QCoro::Task<void> AppDelegate::finishBeforeQuit(QuitWork work, CancellationToken token)
 {
     // Named before the waits: a lambda made inside the awaited call would be
     // destroyed twice.
     Clock &clock = m_deps.clock;
-    if (flushPlace) {
-        std::function<QCoro::Task<void>(CancellationToken)> flush = [&place = m_deps.place](CancellationToken t) {
-            return place.flush(std::move(t));
+    if (work.flushPlace || work.sendDrafts) {
+        std::function<QCoro::Task<void>(CancellationToken)> send = [this, work](CancellationToken t) {
+            return sendUnsentChanges(work, std::move(t));
         };
-        co_await waitAtMost(clock, placeFlushLimit, flush);
+        co_await waitAtMost(clock, unsentChangesLimit, send);
         if (token.isCancelled())
             co_return;
     }
-    if (quitHelper) {
+    if (work.quitHelper) {
         std::function<QCoro::Task<void>(CancellationToken)> quit = [&helper = m_deps.helper](CancellationToken t) {
             return helper.quitIfLaunched(std::move(t));
         };
         co_await waitAtMost(clock, helperQuitLimit, quit);
     }
+}
+
+QCoro::Task<void> AppDelegate::sendUnsentChanges(QuitWork work, CancellationToken token)
+{
+    // Leaving this frame when time is up cancels the place flush; the
+    // drafts' writes belong to the draft store and end by themselves.
+    TaskGroup sends;
+    if (work.flushPlace)
+        sends.startNow([&place = m_deps.place](CancellationToken t) { return place.flush(std::move(t)); });
+    if (work.sendDrafts)
+        sends.startNow([send = m_deps.sendUnsentDrafts](CancellationToken) { return send(); });
+    co_await sends.allFinished(std::move(token));
 }
 
 void AppDelegate::didRegisterForRemoteNotifications(const QByteArray &token)

@@ -141,6 +141,8 @@ RootSession::RootSession(RootObjects &objects)
         .environment = QProcessEnvironment::systemEnvironment(),
         .push = remotePush,
         .place = placeStore,
+        .hasUnsentDrafts = [this] { return root.chats.drafts.hasUnsentText(); },
+        .sendUnsentDrafts = [this] { return root.chats.drafts.sendUnsentText(); },
         .helper = claudeHelper,
         .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
         .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },

@@ -3,8 +3,10 @@
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/turn/TurnFact.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -22,6 +24,13 @@ struct FinishedTurn
     // terminal fact, the last snapshot's status when it is exactly "completed",
     // "failed" or "cancelled".
     std::optional<QString> terminalOutcome() const;
+    // When its run started: the first snapshot's run start, else the last's,
+    // else the earliest of its facts' times and the first snapshot's start.
+    std::optional<QDateTime> runStartedAt() const;
+    // The last snapshot's finish.
+    std::optional<QDateTime> finishedAt() const;
+    // The ids of its first and last snapshots other than turnId, each once.
+    QStringList otherTurnIds(const QString &turnId) const;
 };
 
 } // namespace quorell

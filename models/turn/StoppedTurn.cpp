@@ -3,10 +3,9 @@
 #include "base/time/Iso8601.h"
 #include "models/chat/ChatMessage.h"
 #include "models/turn/DisplayRedaction.h"
-#include "models/turn/FactCursor.h"
 #include "models/turn/FinishedTurn.h"
+#include "models/turn/FinishedTurnReplay.h"
 #include "models/turn/TurnFact.h"
-#include "models/turn/TurnRendererReducer.h"
 #include "models/turn/TurnStatusLine.h"
 
 #include <algorithm>
@@ -49,78 +48,6 @@ bool isTool(const TurnTraceStep &step)
 {
     return step.kind == TurnTraceStep::Kind::tool;
 }
-
-std::optional<QDateTime> parsed(const std::optional<TurnStateSnapshot> &snapshot,
-                                std::optional<QString> TurnStateSnapshot::*field)
-{
-    return snapshot ? parseISO8601Timestamp((*snapshot).*field) : std::nullopt;
-}
-
-QString lastAnswer(const FinishedTurn &finished)
-{
-    return finished.last ? finished.last->state.answer : QString();
-}
-
-// Replays a cancelled turn's facts through the reducer, as the live stream
-// would have shown them, noting the trace as it stood at the stop request.
-struct Replay
-{
-    TurnRendererState state{TurnRendererState::initialRunning()};
-    std::optional<QList<TurnTraceStep>> stepsAtStop{};
-    std::optional<QString> answerOwnerTurnId{};
-
-    void apply(const TurnProgressEvent &event) { state = applying(state, {event}); }
-
-    void run(const FinishedTurn &finished, const QString &turnId)
-    {
-        const QString answer = lastAnswer(finished);
-        if (!answer.isEmpty())
-            apply(progress::AnswerDelta{answer});
-
-        const ProgressCallbacks callbacks{
-            .onPlanningDelta = [this](const QString &text) { apply(progress::PlanningDelta{text}); },
-            .onToolEvent = [this](const TurnToolActivity &activity) { apply(progressEvent(activity)); },
-            .onScratchpadUpdate = [this](const QList<AgentTask> &tasks) { apply(progress::TasksUpdated{tasks}); },
-            .onAnswerDelta = [this](const QString &text) { apply(progress::AnswerDelta{text}); },
-            .onAnswerReset = [this] { apply(progress::AnswerReset{}); },
-            .onStatusUpdate =
-                [this](const QString &note, const std::optional<QDateTime> &at, const QString &id) {
-                    apply(progress::StatusUpdate{note, at, id});
-                },
-            .onThreadStateUpdateStarted = [this] { apply(progress::ThreadStateUpdateStarted{}); },
-            .onSteeringReply = {},
-            .onFactAnswerOwnership =
-                [this](const QString &id) {
-                    answerOwnerTurnId = id;
-                    apply(progress::FactStreamTookOver{id});
-                },
-            .onSnapshot = {},
-            .onHeard = {},
-        };
-
-        const std::optional<TurnStateSnapshot> &start = finished.first ? finished.first : finished.last;
-        FactCursor cursor = FactCursor::startingOn(start ? start->turnId : turnId);
-        const std::optional<QDateTime> cancelRequestedAt =
-            parsed(finished.last, &TurnStateSnapshot::cancelRequestedAt);
-        for (const TurnFact &fact : finished.facts) {
-            if (cancelRequestedAt && !stepsAtStop) {
-                const std::optional<QDateTime> at = parseISO8601Timestamp(fact.at);
-                if (at && *at > *cancelRequestedAt)
-                    stepsAtStop = state.trace;
-            }
-            applyFact(fact, cursor, callbacks);
-        }
-
-        // The facts wrote another turn's answer: the last snapshot's stands.
-        if (answerOwnerTurnId && (!finished.last || *answerOwnerTurnId != finished.last->turnId)) {
-            apply(progress::AnswerReset{});
-            if (!answer.isEmpty())
-                apply(progress::AnswerDelta{answer});
-        }
-        state.status = QStringLiteral("cancelled");
-        state.isTerminal = true;
-    }
-};
 
 } // namespace
 
@@ -186,21 +113,9 @@ StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
     const std::optional<TurnStateSnapshot> &start = finished.first ? finished.first : finished.last;
     const std::optional<TurnStateSnapshot> &last = finished.last;
 
-    std::optional<QDateTime> runStart = parsed(start, &TurnStateSnapshot::runStartedAt);
-    if (!runStart)
-        runStart = parsed(last, &TurnStateSnapshot::runStartedAt);
-    if (!runStart) {
-        QList<QDateTime> candidates;
-        for (const TurnFact &fact : finished.facts) {
-            if (const auto at = parseISO8601Timestamp(fact.at))
-                candidates.append(*at);
-        }
-        if (const auto startedAt = parsed(start, &TurnStateSnapshot::startedAt))
-            candidates.append(*startedAt);
-        runStart = earliestDate(candidates);
-    }
-    const std::optional<QDateTime> finishedAt = parsed(last, &TurnStateSnapshot::finishedAt);
-    std::optional<QDateTime> stop = parsed(last, &TurnStateSnapshot::cancelRequestedAt);
+    const std::optional<QDateTime> runStart = finished.runStartedAt();
+    const std::optional<QDateTime> finishedAt = finished.finishedAt();
+    std::optional<QDateTime> stop = last ? parseISO8601Timestamp(last->cancelRequestedAt) : std::nullopt;
     if (!stop)
         stop = finishedAt;
     const std::optional<double> elapsed = nonNegativeInterval(runStart, stop);
@@ -240,20 +155,16 @@ StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
     if (finished.terminalOutcome() != QStringLiteral("cancelled"))
         return std::nullopt;
 
-    Replay replay;
-    replay.run(finished, turnId);
+    FinishedTurnReplay replay = FinishedTurnReplay::of(finished, turnId);
+    replay.state.status = QStringLiteral("cancelled");
+    replay.state.isTerminal = true;
     const bool sawWholeRun = !start || !start->continuesFromTurnId
         || std::any_of(finished.facts.cbegin(), finished.facts.cend(),
                        [&](const TurnFact &f) { return start->rootTurnId == f.turnId; });
     record.line = stopLine(elapsed, replay.stepsAtStop.value_or(replay.state.trace), {}, sawWholeRun, agentName);
     record.text = publishableSegmentText(replay.state);
 
-    QStringList otherIds;
-    for (const QString &id : std::as_const(record.turnIds)) {
-        if (id != turnId)
-            otherIds.append(id);
-    }
-    const WorkTrace trace = WorkTrace::build(turnId, otherIds, replay.state, runStart,
+    const WorkTrace trace = WorkTrace::build(turnId, finished.otherTurnIds(turnId), replay.state, runStart,
                                              finishedAt.value_or(now), false, std::nullopt);
     return std::pair{record, std::optional<WorkTrace>(trace)};
 }

@@ -52,6 +52,13 @@ struct WorkTrace
 
     bool operator==(const WorkTrace &) const = default;
 
+    // Worth keeping once its turn has ended: it shows some work, or that the
+    // turn finished although the user asked to stop it.
+    bool showsWork() const
+    {
+        return !steps.isEmpty() || !reasoning.isEmpty() || !tasks.isEmpty() || finishedDespiteStop;
+    }
+
     // Condenses a turn's state: overlapping calls of one tool fold into a row,
     // at most 200 rows (plus every update row) are kept, and a run whose trace
     // is empty falls back to its run timeline messages. A finish date means

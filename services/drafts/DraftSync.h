@@ -126,6 +126,12 @@ public:
     QCoro::Task<void> flush(QString key);
     // Flushes every key with pending text, one after another. Never fails.
     QCoro::Task<void> flushAll();
+    // Some composer's text waits to be written, or its write is under way.
+    bool hasUnsentText() const;
+    // Flushes as flushAll does and also waits for the writes under way, so
+    // that every text typed so far has had its answer: what a quit waits
+    // for. Never fails.
+    QCoro::Task<void> sendUnsentText();
 
     // Conflict actions; each needs a bound composer and a conflict of key.
     // Keeps both texts: the server's goes below the composer's.
@@ -208,6 +214,8 @@ private:
     void scheduleFlush(const QString &key, std::optional<std::chrono::milliseconds> delay = std::nullopt);
     // Cancels the key's scheduled flush and starts a write after its latest one.
     TaskHandle chainWrite(const QString &key);
+    // Flushes the keys whose state passes, one after another.
+    QCoro::Task<void> flushKeysWhere(std::function<bool(const KeyState &)> passes);
     QCoro::Task<void> write(QString key, CancellationToken token);
     void settleReply(const WriteAttempt &attempt, const DraftsAPI::WriteResult &result);
     void settleFailure(const WriteAttempt &attempt);

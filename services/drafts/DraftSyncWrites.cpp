@@ -5,7 +5,19 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 namespace quorell {
+
+namespace {
+
+// Typed and not yet written, or being written.
+bool draftIsUnsent(const DraftKeyState &state)
+{
+    return state.pendingText || state.inFlight;
+}
+
+} // namespace
 
 void DraftSync::textDidChange(const QString &key, const QString &text)
 {
@@ -96,9 +108,26 @@ QCoro::Task<void> DraftSync::flush(QString key)
 
 QCoro::Task<void> DraftSync::flushAll()
 {
+    co_await flushKeysWhere([](const KeyState &state) { return state.pendingText.has_value(); });
+}
+
+bool DraftSync::hasUnsentText() const
+{
+    return std::any_of(m_states.cbegin(), m_states.cend(), draftIsUnsent);
+}
+
+QCoro::Task<void> DraftSync::sendUnsentText()
+{
+    // A write under way without pending text chains an empty one: it ends
+    // once the one under way has its answer.
+    co_await flushKeysWhere(draftIsUnsent);
+}
+
+QCoro::Task<void> DraftSync::flushKeysWhere(std::function<bool(const KeyState &)> passes)
+{
     QStringList keys;
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it)
-        if (it->pendingText)
+        if (passes(*it))
             keys.append(it.key());
     for (const QString &key : std::as_const(keys)) {
         const TaskHandle writing = chainWrite(key);

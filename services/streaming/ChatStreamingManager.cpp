@@ -23,6 +23,8 @@ ChatStreamingManager::Field streamingManagerFieldOf(ThreadTurnRecords::Field fie
         return Manager::stoppedTurns;
     case Records::refusedApprovalsAwaitingTurn:
         return Manager::refusedApprovalsAwaitingTurn;
+    case Records::completedTurns:
+        return Manager::completedTurns;
     }
     return Manager::queuedMessages;
 }

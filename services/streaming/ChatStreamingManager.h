@@ -104,6 +104,7 @@ public:
         queueFailures,
         stoppedTurns,
         refusedApprovalsAwaitingTurn,
+        completedTurns,
         voiceDispatches,
         refusedMessageIds,
     };
@@ -311,6 +312,12 @@ public:
         std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn,
         QString turnId, qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message,
         QString agentName);
+    // Reads back the trace and artifacts of a turn that ended completed
+    // before this client saw it end; runs on the caller's task. The caller
+    // marks the turn as being rebuilt first.
+    static QCoro::Task<void> rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
+        std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn,
+        QString turnId, qint64 accountGeneration, QString threadId, std::optional<QString> answerMessageId);
     std::optional<LatestTurn> reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const;
 
     // --- rehydration (ChatStreamingManagerRehydrate.cpp)

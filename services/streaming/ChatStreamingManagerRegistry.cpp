@@ -15,14 +15,6 @@ namespace quorell {
 
 namespace {
 
-// A trace worth keeping once its turn has ended: it shows some work, or that
-// the turn finished although the user asked to stop it.
-bool registryTraceShowsWork(const WorkTrace &trace)
-{
-    return !trace.steps.isEmpty() || !trace.reasoning.isEmpty() || !trace.tasks.isEmpty()
-        || trace.finishedDespiteStop;
-}
-
 // Ends the session's open send journeys and cancels the tasks that run its
 // turn; the fields keep the cancelled tasks.
 void registryStopSessionWork(StreamingSession &session, OptionalRef<Journeys> journeys)
@@ -50,7 +42,7 @@ void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
             continue;
         const bool ended = outgoing->turnSessionStore().terminalState().has_value();
         if (ended) {
-            if (const std::optional<WorkTrace> trace = outgoing->workTrace(); trace && registryTraceShowsWork(*trace))
+            if (const std::optional<WorkTrace> trace = outgoing->workTrace(); trace && trace->showsWork())
                 m_records.recordFinishedTrace(*trace, threadId);
             const QList<RunArtifact> &artifacts = outgoing->turnSessionStore().rendererState().artifacts;
             if (outgoing->turnId() && !artifacts.isEmpty())

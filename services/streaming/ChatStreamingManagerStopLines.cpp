@@ -1,10 +1,12 @@
 // What the manager adds to turns it no longer streams: the stop line of a
-// stopped turn rebuilt from its history, and a thread's latest-turn summary
-// checked against the turns whose end it saw.
+// stopped turn and the receipt and run artifacts of a completed one rebuilt
+// from their history, and a thread's latest-turn summary checked against the
+// turns whose end it saw.
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "base/time/Clock.h"
 #include "models/common/StatusWord.h"
+#include "models/turn/CompletedTurn.h"
 
 namespace quorell {
 
@@ -44,6 +46,34 @@ QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamin
     if (trace)
         manager->records().recordFinishedTrace(*trace, threadId);
     manager->records().recordStoppedTurn(stopped, threadId);
+}
+
+QCoro::Task<void> ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
+    std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
+    qint64 accountGeneration, QString threadId, std::optional<QString> answerMessageId)
+{
+    if (!manager)
+        co_return;
+    std::optional<FinishedTurn> finished;
+    try {
+        finished = co_await loadFinishedTurn(turnId);
+    } catch (...) {
+        // Unread: a later call may try again.
+    }
+    // After a sign-out the reset has cleared the sets this would write.
+    if (!manager || manager->accountGeneration != accountGeneration)
+        co_return;
+    ThreadTurnRecords &records = manager->records();
+    records.rebuildingCompletedTurnIds.remove(turnId);
+    if (!finished)
+        co_return;
+    records.rebuiltCompletedTurnIds.insert(turnId);
+    // The turn's session may have ended here meanwhile, with records of its own.
+    if (records.endedTurnIds.contains(turnId))
+        co_return;
+    if (const auto completed =
+            CompletedTurn::rebuild(turnId, answerMessageId, *finished, manager->m_dependencies.clock.now()))
+        records.recordCompletedTurn(turnId, *completed, threadId);
 }
 
 std::optional<LatestTurn> ChatStreamingManager::reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const

@@ -11,7 +11,6 @@ namespace quorell {
 
 namespace {
 
-constexpr qsizetype turnRecordsPerThreadLimit = 20;
 constexpr qsizetype retainedQALogLimit = 20;
 
 // The date of a log's last entry; none (the distant past) for an empty log.
@@ -75,8 +74,8 @@ void ThreadTurnRecords::recordFinishedTrace(const WorkTrace &trace, const QStrin
     QList<WorkTrace> &traces = finishedTraces[threadId];
     traces.removeIf([&](const WorkTrace &kept) { return kept.turnId == trace.turnId; });
     traces.append(trace);
-    if (traces.size() > turnRecordsPerThreadLimit)
-        traces.remove(0, traces.size() - turnRecordsPerThreadLimit);
+    if (traces.size() > turnsPerThread)
+        traces.remove(0, traces.size() - turnsPerThread);
 }
 
 void ThreadTurnRecords::recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId)
@@ -84,8 +83,17 @@ void ThreadTurnRecords::recordFinishedArtifacts(const TurnArtifacts &artifacts, 
     QList<TurnArtifacts> &kept = finishedArtifacts[threadId];
     kept.removeIf([&](const TurnArtifacts &turn) { return turn.turnId == artifacts.turnId; });
     kept.append(artifacts);
-    if (kept.size() > turnRecordsPerThreadLimit)
-        kept.remove(0, kept.size() - turnRecordsPerThreadLimit);
+    if (kept.size() > turnsPerThread)
+        kept.remove(0, kept.size() - turnsPerThread);
+}
+
+void ThreadTurnRecords::recordCompletedTurn(const QString &turnId, const CompletedTurn &turn, const QString &threadId)
+{
+    if (turn.trace)
+        recordFinishedTrace(*turn.trace, threadId);
+    if (!turn.artifacts.isEmpty())
+        recordFinishedArtifacts({.turnId = turnId, .artifacts = turn.artifacts}, threadId);
+    m_notifier.notify(Field::completedTurns);
 }
 
 void ThreadTurnRecords::recordStoppedTurn(const StoppedTurn &record, const QString &threadId)
@@ -141,6 +149,8 @@ void ThreadTurnRecords::clear()
     setStoppedTurns({});
     rebuildingStoppedTurnIds.clear();
     turnIdsNotStopped.clear();
+    rebuildingCompletedTurnIds.clear();
+    rebuiltCompletedTurnIds.clear();
     endedTurnIds.clear();
     setRefusedApprovalsAwaitingTurn({});
     refusedMessageIds.clear();

@@ -7,6 +7,7 @@
 #include "models/chat/QueuedMessage.h"
 #include "models/chat/RunRecords.h"
 #include "models/chat/VoiceDispatch.h"
+#include "models/turn/CompletedTurn.h"
 #include "models/turn/StoppedTurn.h"
 #include "models/turn/WorkTrace.h"
 
@@ -37,8 +38,10 @@ struct HeldApprovalRefusal
 
 // What the streaming manager keeps of each thread's turns beyond the
 // thread's live session: queued messages, returned drafts, approval answers,
-// queue failures, stop lines and held refusals (notifying), and the silent
-// fields below. All of it belongs to one account: clear() empties it.
+// queue failures, stop lines and held refusals (notifying), the finished
+// traces and artifacts (silent, but told when read back from a turn's
+// history), and the silent fields below. All of it belongs to one account:
+// clear() empties it.
 //
 // Observation: each notifying record is written through its setter, which
 // tells its field through changed(field); the plain fields change silently.
@@ -63,7 +66,14 @@ public:
         queueFailures,
         stoppedTurns,
         refusedApprovalsAwaitingTurn,
+        // A completed turn's trace and artifacts were read back from its
+        // history (the silent records of turns that ended here are told
+        // with the sessions).
+        completedTurns,
     };
+
+    // The finished traces and artifacts kept per thread: of its newest turns.
+    static constexpr qsizetype turnsPerThread = 20;
 
     explicit ThreadTurnRecords(QObject *parent = nullptr);
 
@@ -90,9 +100,12 @@ public:
         return finishedArtifacts.value(threadId);
     }
 
-    // One per turn, the newest last, at most 20 per thread.
+    // One per turn, the newest last, at most turnsPerThread per thread.
     void recordFinishedTrace(const WorkTrace &trace, const QString &threadId);
     void recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId);
+    // What a completed turn left, read back from its history: kept as that
+    // of a turn that ended here, and told.
+    void recordCompletedTurn(const QString &turnId, const CompletedTurn &turn, const QString &threadId);
     // Unless a kept stop line of the thread shares one of its turns.
     void recordStoppedTurn(const StoppedTurn &record, const QString &threadId);
     bool hasOverlappingStoppedTurn(const QSet<QString> &turnIds, const QString &threadId) const;
@@ -114,6 +127,10 @@ public:
     QMap<QString, QList<TurnArtifacts>> finishedArtifacts{};
     QSet<QString> rebuildingStoppedTurnIds{};
     QSet<QString> turnIdsNotStopped{};
+    // Completed turns whose history is being read now, and those read
+    // already (whatever it held): each is read once.
+    QSet<QString> rebuildingCompletedTurnIds{};
+    QSet<QString> rebuiltCompletedTurnIds{};
     // Turns whose end the manager has seen.
     QSet<QString> endedTurnIds{};
     QSet<QString> refusedMessageIds{};

@@ -10,13 +10,35 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
+
 namespace quorell {
 
 void ChatStopLines::reconcileMessages()
 {
     if (!m_chat.timeline().hasTriedThreadEvents())
         return;
-    rebuildStopLines(stopLineCandidates(stopLineSources()));
+    const StopLineSources sources = stopLineSources();
+    rebuildStopLines(stopLineCandidates(sources));
+    rebuildCompletedTurns(completedTurnCandidates(sources.messages,
+        [&](const QString &turnId) { return isKnownTurn(sources, turnId); }, ThreadTurnRecords::turnsPerThread));
+}
+
+bool ChatStopLines::isKnownTurn(const StopLineSources &sources, const QString &turnId) const
+{
+    if (sources.liveTurnIds.contains(turnId) || sources.stoppedTurnIds.contains(turnId))
+        return true;
+    const ThreadTurnRecords &records = m_chat.streamingManager().records();
+    if (records.endedTurnIds.contains(turnId) || records.rebuildingCompletedTurnIds.contains(turnId)
+        || records.rebuiltCompletedTurnIds.contains(turnId))
+        return true;
+    // Kept already under another of the turn's ids (a slice of a turn that
+    // continued), or rebuilt as a stop line's trace.
+    const QString &threadId = m_chat.thread().id;
+    const QList<WorkTrace> traces = records.finishedTraces.value(threadId);
+    const QList<TurnArtifacts> artifacts = records.finishedArtifactsForThread(threadId);
+    return std::any_of(traces.cbegin(), traces.cend(), [&](const WorkTrace &trace) { return trace.turnIds.contains(turnId); })
+        || std::any_of(artifacts.cbegin(), artifacts.cend(), [&](const TurnArtifacts &turn) { return turn.turnId == turnId; });
 }
 
 StopLineSources ChatStopLines::stopLineSources() const
@@ -47,6 +69,13 @@ StopLineSources ChatStopLines::stopLineSources() const
     };
 }
 
+ChatStopLines::FinishedTurnLoader ChatStopLines::finishedTurnLoader() const
+{
+    return [load = m_chat.dependencies().loadFinishedTurn](QString turnId) -> QCoro::Task<std::optional<FinishedTurn>> {
+        co_return co_await load(std::move(turnId));
+    };
+}
+
 void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
 {
     ChatStreamingManager &manager = m_chat.streamingManager();
@@ -60,14 +89,27 @@ void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
         // Not one of the view model's tasks: it needs nothing of the screen,
         // and only its end clears the rebuilding mark the manager now holds,
         // so it must run even when the screen closes first.
-        startTaskLater([manager = QPointer<ChatStreamingManager>(&manager),
-                           load = m_chat.dependencies().loadFinishedTurn, candidate, threadId,
-                           generation = manager.accountGeneration](CancellationToken) -> QCoro::Task<void> {
-            const auto loadFinished = [load](QString turnId) -> QCoro::Task<std::optional<FinishedTurn>> {
-                co_return co_await load(std::move(turnId));
-            };
-            co_await ChatStreamingManager::rebuildStoppedTurn(manager, loadFinished, candidate.turnId, generation,
-                threadId, candidate.message, candidate.agentName);
+        startTaskLater([manager = QPointer<ChatStreamingManager>(&manager), load = finishedTurnLoader(), candidate,
+                           threadId, generation = manager.accountGeneration](CancellationToken) -> QCoro::Task<void> {
+            co_await ChatStreamingManager::rebuildStoppedTurn(manager, load, candidate.turnId, generation, threadId,
+                candidate.message, candidate.agentName);
+        });
+    }
+}
+
+void ChatStopLines::rebuildCompletedTurns(const QList<CompletedTurnCandidate> &candidates)
+{
+    ChatStreamingManager &manager = m_chat.streamingManager();
+    const QString &threadId = m_chat.thread().id;
+    for (const CompletedTurnCandidate &candidate : candidates) {
+        if (manager.records().rebuildingCompletedTurnIds.contains(candidate.turnId))
+            continue;
+        manager.records().rebuildingCompletedTurnIds.insert(candidate.turnId);
+        // As a stop line's: only its end clears the mark the manager holds.
+        startTaskLater([manager = QPointer<ChatStreamingManager>(&manager), load = finishedTurnLoader(), candidate,
+                           threadId, generation = manager.accountGeneration](CancellationToken) -> QCoro::Task<void> {
+            co_await ChatStreamingManager::rebuildCompletedTurn(manager, load, candidate.turnId, generation, threadId,
+                candidate.answerMessageId);
         });
     }
 }

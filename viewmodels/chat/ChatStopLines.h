@@ -39,9 +39,26 @@ ChatViewModel::StopRequests stopRequestsOf(const QList<ThreadsAPI::ThreadEvent> 
 // the user asked for, then user messages whose turn never answered.
 QList<StopLineCandidate> stopLineCandidates(const StopLineSources &sources);
 
+// A turn that ended with an answer whose receipt and run artifacts this
+// client has not got: it ran before a relaunch, or elsewhere.
+struct CompletedTurnCandidate
+{
+    QString turnId{};
+    QString answerMessageId{};
+    friend bool operator==(const CompletedTurnCandidate &, const CompletedTurnCandidate &) = default;
+};
+
+// Among the answers of the newest `turns` turns that name their turn,
+// newest first: those that are not cancelled and whose turn isKnown does not
+// hold (live, stopped, ended here, or read back already).
+QList<CompletedTurnCandidate> completedTurnCandidates(const QList<ChatMessage> &messages,
+    const std::function<bool(const QString &turnId)> &isKnown, qsizetype turns);
+
 // After each change of the message list: asks the streaming manager to
-// rebuild the stop lines of turns that ended stopped elsewhere, and keeps a
-// restored session's wait-ended flag in step with the timeline.
+// rebuild the stop lines of turns that ended stopped elsewhere and the
+// receipts and run artifacts of turns that ended before this launch or
+// elsewhere, and keeps a restored session's wait-ended flag in step with the
+// timeline.
 class ChatStopLines final : public ChatPart
 {
 public:
@@ -53,9 +70,16 @@ public:
     // Starts one rebuild per candidate the manager neither covers, knows as
     // not stopped, nor rebuilds already.
     void rebuildStopLines(const QList<StopLineCandidate> &candidates);
+    // Starts one rebuild per candidate the manager does not rebuild already.
+    void rebuildCompletedTurns(const QList<CompletedTurnCandidate> &candidates);
 
 private:
     StopLineSources stopLineSources() const;
+    // Whether the turn is live, stopped, ended here, or read back already.
+    bool isKnownTurn(const StopLineSources &sources, const QString &turnId) const;
+    // The view model's history loader, as the manager's rebuilds take it.
+    using FinishedTurnLoader = std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)>;
+    FinishedTurnLoader finishedTurnLoader() const;
 
     // The stop requests of the events and user last asked about: the
     // timeline asks at every layout, and a streamed fact changes neither.

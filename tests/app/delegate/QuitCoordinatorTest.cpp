@@ -7,6 +7,7 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -101,6 +102,55 @@ TEST_F(QuitCoordinatorTest, ASendInFlightWithNothingPendingCountsAsUnsent)
     EXPECT_EQ(saves().calls(), 1);
 }
 
+TEST_F(QuitCoordinatorTest, AnUnsentDraftIsWrittenBeforeTheQuit)
+{
+    draftWrites().always(fake::Reply::json(QJsonObject{{QStringLiteral("applied"), true}}));
+    typeUnsentDraft(QStringLiteral("half a thought"));
+    coordinator->requestQuit();
+    EXPECT_EQ(terminated, 0);
+
+    ASSERT_TRUE(test::pumpUntil([&] { return terminated > 0; }));
+    EXPECT_EQ(writtenDrafts(), QStringList{QStringLiteral("half a thought")}) << "written at once, not after the pause";
+    EXPECT_FALSE(drafts->hasUnsentText());
+    EXPECT_EQ(saves().calls(), 0) << "no place change was unsent";
+}
+
+TEST_F(QuitCoordinatorTest, ADraftWriteUnderWayHoldsTheQuitUntilItsAnswer)
+{
+    const auto held = draftWrites().hold();
+    typeUnsentDraft(QStringLiteral("being written"));
+    test::pumpEvents(); // the pause after typing begins
+    clock.advance(1500ms); // and is over: the write goes
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    ASSERT_TRUE(drafts->hasUnsentText());
+
+    coordinator->requestQuit();
+    test::pumpEvents();
+    EXPECT_EQ(terminated, 0) << "the quit waits for the write under way";
+    held->release(fake::Reply::json(QJsonObject{{QStringLiteral("applied"), true}}));
+    ASSERT_TRUE(test::pumpUntil([&] { return terminated > 0; }));
+    EXPECT_EQ(writtenDrafts(), QStringList{QStringLiteral("being written")}) << "written once";
+}
+
+TEST_F(QuitCoordinatorTest, PlaceChangesAndDraftsThatAreNeverSentShareTheTwoSecondsAtMost)
+{
+    const auto placeHeld = saves().hold();
+    const auto draftHeld = draftWrites().hold();
+    recordUnsentChange();
+    typeUnsentDraft(QStringLiteral("never answered"));
+    coordinator->requestQuit();
+    ASSERT_TRUE(test::pumpUntil([&] { return placeHeld->hasArrived() && draftHeld->hasArrived(); }))
+        << "both are sent at once";
+
+    clock.advance(1999ms);
+    test::pumpEvents();
+    EXPECT_EQ(terminated, 0);
+    clock.advance(1ms);
+    ASSERT_TRUE(test::pumpUntil([&] { return terminated > 0; }));
+    placeHeld->release(placeEcho(placeHeld->request()));
+    draftHeld->release(fake::Reply::json(QJsonObject{{QStringLiteral("applied"), true}}));
+}
+
 TEST_F(QuitCoordinatorTest, AHelperThatNeverAnswersHoldsTheQuitForTwoSecondsAtMost)
 {
     helper.pid = 4242;
@@ -142,10 +192,14 @@ TEST_F(QuitCoordinatorTest, WhatCountsIsTakenAtTheRequest)
 {
     helper.pid = 4242;
     saves().always(placeEcho);
-    helper.onQuit = [&] { store->recordActivitySeen(QStringLiteral("while quitting"), test::placeTime(2)); };
+    helper.onQuit = [&] {
+        store->recordActivitySeen(QStringLiteral("while quitting"), test::placeTime(2));
+        drafts->textDidChange(QStringLiteral("thread:t1"), QStringLiteral("while quitting"));
+    };
     coordinator->requestQuit();
     ASSERT_TRUE(test::pumpUntil([&] { return terminated > 0; }));
     EXPECT_EQ(saves().calls(), 0) << "a change made during the quit is not flushed";
+    EXPECT_TRUE(writtenDrafts().isEmpty()) << "nor a draft typed during it";
 }
 
 TEST_F(QuitCoordinatorTest, TheLastWindowClosingQuitsUnlessTheProgramStaysInTheTray)

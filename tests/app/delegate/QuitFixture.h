@@ -5,7 +5,10 @@
 #include "app/delegate/QuitCoordinator.h"
 #include "base/async/SharedCompletion.h"
 #include "platform/push/InProcessRemotePush.h"
+#include "services/auth/SignedInAccount.h"
+#include "services/drafts/DraftSync.h"
 #include "tests/services/place/PlaceStoreFixture.h"
+#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QStringList>
 
@@ -46,15 +49,19 @@ public:
     bool quitCancelled = false;
 };
 
-// An application delegate over a real place store against the fake backend,
-// a scripted helper and an in-process push channel, and the quit coordinator
-// that asks it; `terminated` counts the ends of the application.
+// An application delegate over a real place store and a real draft store
+// against the fake backend, a scripted helper and an in-process push
+// channel, and the quit coordinator that asks it; `terminated` counts the
+// ends of the application.
 class QuitFixture : public PlaceStoreFixture
 {
 protected:
     void SetUp() override
     {
         PlaceStoreFixture::SetUp();
+        DraftSync::Dependencies draftDependencies = DraftSync::liveDependencies(*client, draftAccount, defaults, clock);
+        draftDependencies.currentAccountId = [this] { return signedIn; };
+        drafts = std::make_unique<DraftSync>(std::move(draftDependencies));
         makeDelegate();
     }
 
@@ -67,6 +74,8 @@ protected:
             .environment = environment,
             .push = push,
             .place = *store,
+            .hasUnsentDrafts = [this] { return drafts->hasUnsentText(); },
+            .sendUnsentDrafts = [this] { return drafts->sendUnsentText(); },
             .helper = helper,
             .isLocalToolsEnabled = [this] { return localToolsEnabled; },
             .isRelayWantedForCurrentUser = [this] { return relayWanted; },
@@ -85,6 +94,7 @@ protected:
     {
         coordinator.reset();
         delegate.reset();
+        drafts.reset();
         PlaceStoreFixture::TearDown();
     }
 
@@ -93,6 +103,24 @@ protected:
     {
         store->recordActivitySeen(QStringLiteral("seen before quitting"), placeTime(1));
         ASSERT_TRUE(store->hasUnsentChanges());
+    }
+
+    fake::Route &draftWrites() { return backend.on("PUT", "/api/v1/threads/{id}/draft"); }
+
+    // Text typed into a thread's composer, its pause not over: unwritten.
+    void typeUnsentDraft(const QString &text)
+    {
+        drafts->textDidChange(QStringLiteral("thread:t1"), text);
+        ASSERT_TRUE(drafts->hasUnsentText());
+    }
+
+    // The texts of the thread drafts the backend received, oldest first.
+    QStringList writtenDrafts() const
+    {
+        QStringList texts;
+        for (const fake::Request &request : backend.requests("PUT", "/api/v1/threads/t1/draft"))
+            texts.append(QJsonDocument::fromJson(request.body).object().value(QStringLiteral("text")).toString());
+        return texts;
     }
 
     QProcessEnvironment environment; // empty
@@ -105,6 +133,11 @@ protected:
     QList<QVariantMap> payloads;
     int terminated = 0;
     std::function<void()> onTerminate;
+    FakeIdentityClient draftIdentity;
+    // What the live draft operations are made over; the account they act
+    // for is the fixture's signed-in user.
+    SignedInAccount draftAccount{draftIdentity};
+    std::unique_ptr<DraftSync> drafts;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<QuitCoordinator> coordinator;
 };

@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <variant>
 
@@ -53,11 +52,6 @@ struct OutcomeLine
 {
     QString entryId;
     QString text;
-    // The thread's history brings it back in a new launch: an answered
-    // approval, or a stopped turn with the trace of what it did. A finished
-    // turn's receipt and its run's cards live only in the streaming manager
-    // that saw the turn end.
-    bool fromHistory = false;
 };
 
 // The id of the first message after position in the entries, or "the end".
@@ -79,15 +73,14 @@ QList<OutcomeLine> outcomeLines(const QList<ChatTimelineEntry> &entries)
             // A record's id is new each time it is made: it is known by the
             // message it stands before.
             lines.append({entry.id(),
-                QStringLiteral("before %1: %2").arg(messageAfterEntry(entries, i), ApprovalRecordLine::accessibilityText(*record)),
-                true});
+                QStringLiteral("before %1: %2").arg(messageAfterEntry(entries, i), ApprovalRecordLine::accessibilityText(*record))});
         } else if (const auto *bubble = std::get_if<MessageBubbleViewModel>(&entry.value())) {
             if (bubble->receipt)
-                lines.append({entry.id(), entry.id() + QStringLiteral(" receipt: ") + bubble->receipt->label, bubble->isStopLine});
+                lines.append({entry.id(), entry.id() + QStringLiteral(" receipt: ") + bubble->receipt->label});
             if (bubble->isStopLine)
-                lines.append({entry.id(), entry.id() + QStringLiteral(": ") + bubble->stopLine.value_or(bubble->content), true});
+                lines.append({entry.id(), entry.id() + QStringLiteral(": ") + bubble->stopLine.value_or(bubble->content)});
         } else if (const auto *card = std::get_if<ArtifactCardViewModel>(&entry.value())) {
-            lines.append({entry.id(), entry.id() + QStringLiteral(": ") + card->name, false});
+            lines.append({entry.id(), entry.id() + QStringLiteral(": ") + card->name});
         }
     }
     return lines;
@@ -182,7 +175,7 @@ protected:
     test::FakeSecretStore keyring;
 };
 
-TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsTheApprovalsAndStopsOfTheThreadsHistory)
+TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsWhatTheThreadsTurnsLeft)
 {
     QList<OutcomeLine> before;
     {
@@ -226,16 +219,14 @@ TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsTheApprovalsAndStopsOfThe
         test::saveGrab(root->mainWindow(), QStringLiteral("ThreadPaneRelaunch-before"));
     }
 
-    QList<OutcomeLine> rebuilt;
-    std::copy_if(before.cbegin(), before.cend(), std::back_inserter(rebuilt),
-        [](const OutcomeLine &line) { return line.fromHistory; });
-    ASSERT_TRUE(hasOutcomeLine(rebuilt, u"You approved: The demo agent wants to run search_notes over your notes."));
-    ASSERT_TRUE(hasOutcomeLine(rebuilt, u", before Ombry took any steps."));
+    ASSERT_TRUE(hasOutcomeLine(before, u"You approved: The demo agent wants to run search_notes over your notes."));
+    ASSERT_TRUE(hasOutcomeLine(before, u", before Ombry took any steps."));
 
     // Started again: the session comes back from the keyring, and the
-    // thread's history brings its lines back, whether the workspace reply
-    // (which brings the signed-in person's record) comes before the thread's
-    // history is read or after it.
+    // thread's history brings every line back (the answered approval, the
+    // stop with its trace, the answers' receipts and the pull request's
+    // card), whether the workspace reply (which brings the signed-in
+    // person's record) comes before the thread's history is read or after it.
     for (const bool lateWorkspaceReply : {false, true}) {
         SCOPED_TRACE(lateWorkspaceReply ? "the workspace reply comes late" : "the workspace reply comes first");
         if (lateWorkspaceReply)
@@ -254,7 +245,7 @@ TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsTheApprovalsAndStopsOfThe
             const std::optional<QList<OutcomeLine>> shown = shownOutcomeLines(*screen);
             if (shown)
                 after = *shown;
-            return shown && outcomeTexts(after) == outcomeTexts(rebuilt) && root->auth().currentUser();
+            return shown && outcomeTexts(after) == outcomeTexts(before) && root->auth().currentUser();
         });
         EXPECT_TRUE(rebuiltShown) << "before:\n"
                                   << outcomeTexts(before).join(u'\n').toStdString() << "\nafter:\n"

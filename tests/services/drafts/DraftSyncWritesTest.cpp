@@ -202,6 +202,27 @@ TEST_F(DraftSyncWrites, FlushAllWritesEveryPendingKeyWithoutThePause)
     EXPECT_EQ(calls.size(), 2);
 }
 
+TEST_F(DraftSyncWrites, SendingTheUnsentTextWaitsForTheWriteUnderWay)
+{
+    EXPECT_FALSE(sync->hasUnsentText());
+    writeGate = SharedCompletion<void>();
+    type(writesKey, QStringLiteral("under way"));
+    EXPECT_TRUE(sync->hasUnsentText());
+    advance(1500ms);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(sync->hasUnsentText()) << "a write without its answer is not sent yet";
+
+    TaskOutcome<void> outcome;
+    auto sending = collect(sync->sendUnsentText(), outcome);
+    settle();
+    EXPECT_FALSE(outcome.done) << "ended before the answer";
+    writeGate->finish();
+    settle();
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(calls.size(), 1) << "the text under way is not written twice";
+    EXPECT_FALSE(sync->hasUnsentText());
+}
+
 TEST_F(DraftSyncWrites, AnotherAccountDropsTheEditAndTheReply)
 {
     type(writesKey, QStringLiteral("x"));

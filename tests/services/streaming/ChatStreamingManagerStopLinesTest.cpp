@@ -58,6 +58,24 @@ FinishedTurn stoppedFinishedTurn()
     return finished;
 }
 
+// Turn A, completed after running the tests, with the pull request it opened.
+FinishedTurn completedFinishedTurn()
+{
+    TurnStateSnapshot last = terminalSessionSnapshot(sessionTurnA, "completed");
+    last.runStartedAt = stopLinesAt(0);
+    last.finishedAt = stopLinesAt(30);
+    last.state.artifacts = {RunArtifact{.artifactId = QStringLiteral("pr-1"), .kind = QStringLiteral("pull_request")}};
+    TurnFactPayload tool;
+    tool.tool = QStringLiteral("run_tests");
+    TurnFactPayload outcome;
+    outcome.outcome = QStringLiteral("completed");
+    FinishedTurn finished;
+    finished.last = last;
+    finished.facts = {TurnFact{.turnId = sessionTurnA, .seq = 1, .at = stopLinesAt(5), .kind = u8("activity"), .payload = tool},
+        TurnFact{.turnId = sessionTurnA, .seq = 2, .at = stopLinesAt(30), .kind = u8("terminal"), .payload = outcome}};
+    return finished;
+}
+
 using FinishedTurnLoader = std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)>;
 
 class ChatStreamingManagerStopLinesTest : public StreamingManagerFixture
@@ -70,6 +88,14 @@ protected:
         runTask(ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
             std::move(loader), sessionTurnA, streaming.accountGeneration, sessionThread, std::nullopt,
             QStringLiteral("the agent")));
+    }
+
+    // Runs a rebuild of completed turn A's records as its caller starts it.
+    void rebuildCompleted(ChatStreamingManager &streaming, FinishedTurnLoader loader)
+    {
+        streaming.records().rebuildingCompletedTurnIds.insert(sessionTurnA);
+        runTask(ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming),
+            std::move(loader), sessionTurnA, streaming.accountGeneration, sessionThread, QStringLiteral("reply-a")));
     }
 
     static FinishedTurnLoader loading(std::optional<FinishedTurn> finished)
@@ -181,6 +207,81 @@ TEST_F(ChatStreamingManagerStopLinesTest, ARebuildForAManagerGoneDoesNothing)
         sessionTurnA, 0, sessionThread, std::nullopt, QStringLiteral("the agent"));
     runTask(std::move(rebuilding));
     EXPECT_TRUE(loaded);
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, ACompletedTurnGetsItsTraceAndArtifactsBackAndTellsSo)
+{
+    ChatStreamingManager &streaming = makeManager();
+    QList<ChatStreamingManager::Field> told;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
+        told.append(field);
+    });
+
+    rebuildCompleted(streaming, loading(completedFinishedTurn()));
+
+    const QList<WorkTrace> traces = streaming.records().finishedTraces.value(sessionThread);
+    ASSERT_EQ(traces.size(), 1);
+    EXPECT_EQ(traces.first().turnId, sessionTurnA);
+    EXPECT_EQ(traces.first().answerMessageId, QStringLiteral("reply-a"));
+    EXPECT_EQ(traces.first().toolCount, 1);
+    const QList<TurnArtifacts> artifacts = streaming.records().finishedArtifactsForThread(sessionThread);
+    ASSERT_EQ(artifacts.size(), 1);
+    EXPECT_EQ(artifacts.first().turnId, sessionTurnA);
+    EXPECT_EQ(artifacts.first().artifacts.size(), 1);
+    EXPECT_EQ(told, QList<ChatStreamingManager::Field>{ChatStreamingManager::Field::completedTurns})
+        << "the screens learn of it";
+    EXPECT_FALSE(streaming.records().rebuildingCompletedTurnIds.contains(sessionTurnA));
+    EXPECT_TRUE(streaming.records().rebuiltCompletedTurnIds.contains(sessionTurnA)) << "not read again";
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, ACompletedTurnsRebuildThatRecordsNothing)
+{
+    const struct
+    {
+        const char *name;
+        // What happens while the history loads; the loader's result.
+        std::function<void(ChatStreamingManager &)> meanwhile;
+        FinishedTurnLoader loader;
+        bool readAgainLater;
+    } cases[] = {
+        {"loader failed", {},
+            [](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+                throw std::runtime_error("no history");
+                co_return std::nullopt;
+            },
+            true},
+        {"not completed", {}, loading(stoppedFinishedTurn()), false},
+        {"ended here meanwhile",
+            [](ChatStreamingManager &streaming) { streaming.records().endedTurnIds.insert(sessionTurnA); },
+            loading(completedFinishedTurn()), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatStreamingManager &streaming = makeManager();
+
+        rebuildCompleted(streaming, [&](QString turnId) -> QCoro::Task<std::optional<FinishedTurn>> {
+            if (c.meanwhile)
+                c.meanwhile(streaming);
+            co_return co_await c.loader(std::move(turnId));
+        });
+
+        EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
+        EXPECT_TRUE(streaming.records().finishedArtifacts.isEmpty());
+        EXPECT_FALSE(streaming.records().rebuildingCompletedTurnIds.contains(sessionTurnA));
+        EXPECT_EQ(streaming.records().rebuiltCompletedTurnIds.contains(sessionTurnA), !c.readAgainLater);
+    }
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringACompletedTurnsLoadDropsTheResult)
+{
+    ChatStreamingManager &streaming = makeManager();
+    rebuildCompleted(streaming, [&streaming](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+        ++streaming.accountGeneration;
+        co_return completedFinishedTurn();
+    });
+
+    EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
+    EXPECT_TRUE(streaming.records().rebuiltCompletedTurnIds.isEmpty());
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRunning)

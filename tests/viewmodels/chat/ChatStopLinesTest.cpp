@@ -6,6 +6,8 @@
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatTimelineInput.h"
+#include "models/timeline/ChatTimelineEntry.h"
 
 namespace quorell::test {
 namespace {
@@ -119,6 +121,34 @@ TEST(StopLineCandidates, UserMessagesWhoseTurnNeverAnswered)
     sources.threadAgentName = u8("Scout");
     EXPECT_EQ(describeCandidates(stopLineCandidates(sources)),
         u8("t1/-/Scout, t5/-/Scout, t6/-/Scout, t9/-/Scout"));
+}
+
+QString describeCompleted(const QList<CompletedTurnCandidate> &candidates)
+{
+    QStringList lines;
+    for (const CompletedTurnCandidate &c : candidates)
+        lines << c.turnId + u8("/") + c.answerMessageId;
+    return lines.join(u8(", "));
+}
+
+MessageBuilder answerOf(const char *id, const char *turnId)
+{
+    return std::move(agentMessage(id).meta("turn_id", turnId));
+}
+
+TEST(CompletedTurnCandidates, TheNewestTurnsAnswersThatNothingAccountsFor)
+{
+    const QList<ChatMessage> messages{answerOf("r1", "old"), answerOf("r2", "t2"), userMessage("u3"),
+        agentMessage("r4"), answerOf("r5", "known"), cancelledReply("r6", "stopped"),
+        answerOf("r7", "t7").meta("is_intermediate", true), answerOf("r8", "t8"), answerOf("r9", "t8")};
+    const auto isKnown = [](const QString &turnId) { return turnId == QLatin1String("known"); };
+
+    EXPECT_EQ(describeCompleted(completedTurnCandidates(messages, isKnown, 20)), u8("t8/r9, t2/r2, old/r1"))
+        << "newest first, each turn once by its newest answer";
+    // The known and the cancelled turns count among the newest all the same.
+    EXPECT_EQ(describeCompleted(completedTurnCandidates(messages, isKnown, 3)), u8("t8/r9"));
+    EXPECT_EQ(describeCompleted(completedTurnCandidates(messages, isKnown, 4)), u8("t8/r9, t2/r2"));
+    EXPECT_TRUE(completedTurnCandidates({}, isKnown, 20).isEmpty());
 }
 
 class ChatStopLinesTest : public ChatViewModelFixture
@@ -330,6 +360,57 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     test::pumpEvents();
     EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
     EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")).size(), 1);
+}
+
+TEST_F(ChatStopLinesTest, AnAnswerOfATurnThatEndedBeforeThisLaunchGetsItsReceiptAndCardsBackOnce)
+{
+    ChatContext &model = makeContext();
+    holdFinishedTurns();
+    heldTurn("earlier");
+    model.messageList().setMessages({userMessage("u1").inThread(sessionThread),
+        answerOf("r1", "earlier").inThread(sessionThread)});
+    scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+        co_return ThreadsAPI::ThreadEventListResponse{.events = {}, .nextAfterSequence = after};
+    };
+    scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+        co_return {};
+    };
+    runTask(model.timeline().refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false));
+    test::pumpEvents();
+    EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")), QStringList{u8("loadFinishedTurn earlier")});
+
+    TurnStateSnapshot last = terminalSessionSnapshot(u8("earlier"), "completed");
+    last.runStartedAt = u8("2026-12-01T10:00:00Z");
+    last.finishedAt = u8("2026-12-01T10:00:12Z");
+    last.state.artifacts = {RunArtifact{.artifactId = u8("pr-1"), .kind = u8("pull_request"),
+        .title = u8("Tidy the search"), .url = u8("https://github.com/o/r/pull/42"), .number = 42, .repo = u8("o/r")}};
+    TurnFactPayload tool;
+    tool.tool = u8("search_notes");
+    TurnFactPayload outcome;
+    outcome.outcome = u8("completed");
+    FinishedTurn finished;
+    finished.last = last;
+    finished.facts = {TurnFact{.turnId = u8("earlier"), .seq = 1, .at = u8("2026-12-01T10:00:02Z"),
+                          .kind = u8("activity"), .payload = tool},
+        TurnFact{.turnId = u8("earlier"), .seq = 2, .at = u8("2026-12-01T10:00:12Z"), .kind = u8("terminal"),
+            .payload = outcome}};
+    heldTurn("earlier").finish(finished);
+    test::pumpEvents();
+
+    std::optional<TurnReceipt> receipt;
+    QStringList cards;
+    for (const ChatTimelineEntry &entry : model.timelineInput().timelineEntries({})) {
+        if (const auto *bubble = std::get_if<MessageBubbleViewModel>(&entry.value()); bubble && bubble->receipt)
+            receipt = bubble->receipt;
+        if (const auto *card = std::get_if<ArtifactCardViewModel>(&entry.value()))
+            cards << card->name;
+    }
+    EXPECT_EQ(receipt, (TurnReceipt{.turnId = u8("earlier"), .label = u8("Worked 12 seconds · 1 step")}));
+    EXPECT_EQ(cards, QStringList{u8("Tidy the search")});
+
+    model.stopLines().reconcileMessages();
+    test::pumpEvents();
+    EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")).size(), 1) << "read once";
 }
 
 TEST_F(ChatStopLinesTest, StopRequestsFollowTheEventsAndTheSignedInUser)
