@@ -145,6 +145,7 @@ void AlongsideApprovalSpot::refresh()
         .errorText = m_actions.errorText ? m_actions.errorText(approval) : std::nullopt,
         .actionsDisabled = m_actions.isAnswered && m_actions.isAnswered(approval),
         .maxTextHeight = maxTextHeight,
+        .fromAnotherThread = m_approvals.waitsElsewhere(approval),
     });
     m_drift->setLeaving(showing->phase.kind == AlongsideApprovalsPhase::Kind::leaving, m_reducesMotion);
 

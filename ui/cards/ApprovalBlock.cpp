@@ -278,13 +278,20 @@ void ApprovalBlock::refresh()
     refreshOutcome();
 }
 
+QString ApprovalBlock::anotherThreadText()
+{
+    return QStringLiteral("From another thread: ");
+}
+
 void ApprovalBlock::refreshSource()
 {
     const AlongsideApproval &approval = m_inputs.approval;
     const QColor secondary = stoneColor(StoneColor::textSecondary, *this);
+    const QString elsewhere = m_inputs.fromAnotherThread ? colouredSpan(anotherThreadText(), secondary, false) : QString();
     // Names are data: escaped inside the line's own markup.
-    m_parts->source->setText(colouredSpan(approval.threadTitle, stoneColor(StoneColor::textTertiary, *this), true)
-                             + colouredSpan(QStringLiteral(" in ") + approval.wyrleName, secondary, false));
+    m_parts->source->setText(elsewhere
+        + colouredSpan(approval.threadTitle, stoneColor(StoneColor::textTertiary, *this), true)
+        + colouredSpan(QStringLiteral(" in ") + approval.wyrleName, secondary, false));
 }
 
 void ApprovalBlock::refreshSummary()
