@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 namespace quorell::e2e {
 namespace {
@@ -25,7 +26,8 @@ QPointer<QWidget> approvalCard(Person &person)
         if (!person.sees(*slot))
             continue;
         for (QWidget *card : slot->findChildren<QWidget *>()) {
-            if (person.sees(*card) && card->objectName() == QStringLiteral("ApprovalBlock"))
+            if (person.sees(*card) && (card->objectName() == QStringLiteral("ApprovalBlock")
+                                       || card->objectName() == QStringLiteral("CollapsedApproval")))
                 return card;
         }
     }
@@ -64,6 +66,24 @@ QPointer<QWidget> waitForCard(Person &person, const QString &question, const QSt
     return seen ? card : nullptr;
 }
 
+// How tall the conversation is where a person can read it: the timeline's
+// seen part, less what the approvals card lies over; none once the window
+// grew past the size it was given to make room.
+int seenTimelineHeight(Person &person, QSize windowSize)
+{
+    EXPECT_EQ(person.window().size(), windowSize) << "the window grew";
+    if (person.window().size() != windowSize)
+        return 0;
+    const QList<QWidget *> timelines = person.window().findChildren<QWidget *>(QStringLiteral("ThreadTimeline"));
+    const auto shown = std::find_if(timelines.cbegin(), timelines.cend(), [&](const QWidget *w) { return person.sees(*w); });
+    if (shown == timelines.cend())
+        return 0;
+    QRect seen = person.seenRect(**shown);
+    if (const QPointer<QWidget> card = approvalCard(person); card && person.seenRect(*card).intersects(seen))
+        seen.setBottom(person.seenRect(*card).top() - 1);
+    return std::max(0, seen.height());
+}
+
 // The turn whose events the app first followed after the request at index:
 // the turn a message sent then started.
 QString turnFollowedAfter(AppUnderTest &app, qsizetype index)
@@ -94,7 +114,7 @@ QStringList answeredTurns(AppUnderTest &app)
     return turns;
 }
 
-TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirst)
+TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKeepsItsRoom)
 {
     AppUnderTest app(GetParam(), QStringLiteral("thread-approvals-road"));
     ASSERT_TRUE(app.launch());
@@ -102,6 +122,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirst)
     ASSERT_TRUE(signInAsDemoUser(person));
     const QString fromElsewhere = QStringLiteral("From another thread");
     const QString searchNotes = QStringLiteral("Search your notes?");
+    const int thirdOfTheWindow = (GetParam().height() + 2) / 3;
 
     // The planning thread's agent waits for an OK: that card comes first in
     // its thread, before the memory proposal the thread already had.
@@ -113,12 +134,13 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirst)
     EXPECT_FALSE(cardText(person).contains(fromElsewhere)) << cardText(person).toStdString();
 
     // In the reading list that card still shows, saying that it waits in
-    // another thread.
+    // another thread; the conversation keeps its room beside it.
     ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Reading list"))));
     QPointer<QWidget> card = waitForCard(person, searchNotes, fromElsewhere);
     EXPECT_TRUE(card) << "the reading list shows: " << cardText(person).toStdString();
     person.look(QStringLiteral("elsewhere"));
     EXPECT_TRUE(cardText(person).contains(QStringLiteral("Weekly planning"))) << cardText(person).toStdString();
+    EXPECT_GE(seenTimelineHeight(person, GetParam()), thirdOfTheWindow);
 
     // Its own agent's request comes first as soon as it asks, and approving
     // it answers the reading list's turn.
@@ -130,6 +152,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirst)
     person.look(QStringLiteral("own-request"));
     EXPECT_FALSE(cardText(person).contains(fromElsewhere)) << cardText(person).toStdString();
     EXPECT_TRUE(person.seesText(QStringLiteral("2 more waiting")));
+    EXPECT_GE(seenTimelineHeight(person, GetParam()), thirdOfTheWindow);
     const QString readingTurn = turnFollowedAfter(app, beforeSending);
     ASSERT_FALSE(readingTurn.isEmpty());
     const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));
@@ -141,6 +164,33 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirst)
 
     // The planning thread's request comes back, still from elsewhere.
     EXPECT_TRUE(waitForCard(person, searchNotes, fromElsewhere));
+
+    // The agent asks a question: its sheet and the card share the room
+    // beneath the conversation, which keeps a third of the window.
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Can you ask me which notes to use?")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            const QPointer<QWidget> shown = approvalCard(person);
+            return shown && person.seesFully(*shown) && cardText(person).contains(fromElsewhere);
+        },
+        QStringLiteral("the card beside the question")));
+    person.look(QStringLiteral("question-and-card"));
+    EXPECT_GE(seenTimelineHeight(person, GetParam()), thirdOfTheWindow);
+    const QPointer<QWidget> answer = person.waitToSee(QStringLiteral("Your answer…"));
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(person.seesFully(*answer));
+    ASSERT_TRUE(person.click(answer));
+    person.type(QStringLiteral("The reading notes"));
+    person.press(Qt::Key_Return);
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The reading notes."), 10s));
+
+    // With the sheet gone the card opens again, its answers in reach.
+    card = waitForCard(person, searchNotes, fromElsewhere);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(person.seenWithTextInside(*card, QStringLiteral("Approve")).isEmpty());
+    person.look(QStringLiteral("question-answered"));
+    EXPECT_GE(seenTimelineHeight(person, GetParam()), thirdOfTheWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ThreadApprovalsRoad, roadWindowSizes(), windowSizeName);
