@@ -302,8 +302,9 @@ SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencie
 
 void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
 {
-    auto *host = new AlongsideApprovalsHost(AlongsideApprovalsHost::live(chats.streaming, chats.alongsideAnswers, session.workspace,
-                                                chats.memoryProposals, chats.slackDrafts, session.keyQuestions, platform.runLoop, platform.clock),
+    auto *host = new AlongsideApprovalsHost(
+        AlongsideApprovalsHost::live(chats.streaming, chats.alongsideAnswers, session.workspace, chats.appState,
+            chats.memoryProposals, chats.slackDrafts, session.keyQuestions, platform.runLoop, platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
     setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home, QPointer<AlongsideApprovalsSlotModel>(&chats.alongsideSlot));

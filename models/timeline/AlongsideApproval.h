@@ -67,6 +67,8 @@ struct AlongsideApproval
     // A turn's answer actions, when its request has a kind.
     QList<ApprovalCardAction> answers{};
     bool isPlan = false;
+    // The conversation it waits in, when it names one.
+    std::optional<QString> threadId{};
 
     // What the record of an answer calls it: the question, or for a
     // non-plan the summary's first non-empty line unless that shows a command.

@@ -72,6 +72,7 @@ std::optional<AlongsideApproval> alongsideApproval(const ApprovalCardViewModel &
         .choices = {},
         .answers = card.kind ? actions : QList<ApprovalCardAction>{},
         .isPlan = isPlan,
+        .threadId = threadId,
     };
 }
 
@@ -88,6 +89,7 @@ AlongsideApproval alongsideApproval(const MemoryProposal &proposal, const QStrin
         .toolName = std::nullopt,
         .source = AlongsideApprovalMemoryProposalSource{.id = proposal.id},
         .canApprove = !proposal.unreadable.value_or(false) && !proposal.stale.value_or(false),
+        .threadId = proposal.threadId,
     };
 }
 
@@ -111,6 +113,7 @@ AlongsideApproval alongsideApproval(const SlackDraft &draft, const QString &thre
         .toolName = QStringLiteral("slack.sendMessage"),
         .source = AlongsideApprovalSlackDraftSource{.id = draft.id},
         .canApprove = draft.text.has_value(),
+        .threadId = draft.threadId,
     };
 }
 
@@ -133,6 +136,7 @@ AlongsideApproval alongsideApproval(const KeyQuestion &question, const QString &
         .source = AlongsideApprovalKeyQuestionSource{.id = question.id},
         .canApprove = true,
         .choices = plainApproveDeny ? QStringList{} : question.choices,
+        .threadId = question.threadId.isEmpty() ? std::nullopt : std::optional<QString>(question.threadId),
     };
 }
 

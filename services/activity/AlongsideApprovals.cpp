@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -86,14 +87,62 @@ bool AlongsideApprovals::composerIsHolding() const
     return sinceEdit < m_holdInterval;
 }
 
+int AlongsideApprovals::Queue::rank(const AlongsideApproval &approval) const
+{
+    if (!openThreadId || approval.threadId != openThreadId)
+        return 2;
+    return std::holds_alternative<AlongsideApprovalTurnSource>(approval.source) ? 0 : 1;
+}
+
+qsizetype AlongsideApprovals::Queue::nextWaiting() const
+{
+    const auto first = std::min_element(waiting.cbegin(), waiting.cend(),
+        [this](const AlongsideApproval &x, const AlongsideApproval &y) { return rank(x) < rank(y); });
+    return first - waiting.cbegin();
+}
+
+bool AlongsideApprovals::waitsElsewhere(const AlongsideApproval &approval) const
+{
+    return m_queue.openThreadId && approval.threadId && *approval.threadId != *m_queue.openThreadId;
+}
+
 void AlongsideApprovals::show(Queue &queue, const AlongsideApproval &approval)
 {
-    if (queue.showing) {
-        queue.waiting.append(approval);
+    if (!queue.showing) {
+        ++m_showingGeneration;
+        queue.showing = AlongsideApprovalsShowing{.approval = approval, .phase = {}};
         return;
     }
+    // One being answered or settling plays out first.
+    const AlongsideApproval &shown = queue.showing->approval;
+    if (queue.isAsking(shown.id) && !queue.answeringId && queue.rank(approval) < queue.rank(shown)) {
+        putInFront(queue, approval);
+        return;
+    }
+    queue.waiting.append(approval);
+}
+
+void AlongsideApprovals::putInFront(Queue &queue, const AlongsideApproval &approval)
+{
+    queue.waiting.prepend(queue.showing->approval);
     ++m_showingGeneration;
     queue.showing = AlongsideApprovalsShowing{.approval = approval, .phase = {}};
+}
+
+void AlongsideApprovals::setOpenThread(const std::optional<QString> &threadId)
+{
+    // Only a change: the person may have turned to another thread's card.
+    if (threadId == m_queue.openThreadId)
+        return;
+    step([&](Queue &queue) {
+        queue.openThreadId = threadId;
+        if (!queue.showing || !queue.isAsking(queue.showing->approval.id) || queue.answeringId
+            || queue.waiting.isEmpty())
+            return;
+        const qsizetype next = queue.nextWaiting();
+        if (queue.rank(queue.waiting[next]) < queue.rank(queue.showing->approval))
+            putInFront(queue, queue.waiting.takeAt(next));
+    });
 }
 
 void AlongsideApprovals::showAll(Queue &queue, const QList<AlongsideApproval> &approvals)
@@ -266,7 +315,7 @@ void AlongsideApprovals::advance(quint64 generation)
         ++m_showingGeneration;
         queue.showing.reset();
         if (!queue.waiting.isEmpty())
-            show(queue, queue.waiting.takeFirst());
+            show(queue, queue.waiting.takeAt(queue.nextWaiting()));
     });
 }
 

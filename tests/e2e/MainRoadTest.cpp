@@ -204,18 +204,17 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(planningRow);
     EXPECT_TRUE(isTimeOfDay(rowDate(planningRow))) << "the row's date reads " << rowDate(planningRow).toStdString();
 
-    // "approve": the agent asks before it runs its tool.
+    // "approve": the agent asks before it runs its tool. Its request comes
+    // first beside the conversation; the proposal the thread had waits.
     const Sent approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
     ASSERT_TRUE(approveIt);
-    // Another approval was already beside the conversation: the agent's
-    // waits behind it, one click away.
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("1 more waiting"), 10s)));
     const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
     ASSERT_TRUE(asked);
     const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
     ASSERT_TRUE(card);
     ASSERT_TRUE(person.waitUntil([&] { return person.seesFully(*card); }, QStringLiteral("the approval card in place")));
     person.look(QStringLiteral("approval-asked"));
+    EXPECT_TRUE(person.seesText(QStringLiteral("1 more waiting")));
     // It stands beside the conversation and hides none of it.
     EXPECT_EQ(person.textsCoveredBy(*card), QStringList());
     const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));

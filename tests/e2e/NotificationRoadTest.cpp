@@ -50,10 +50,9 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
         << "an approval not marked safe is answered in its thread";
     person.look(QStringLiteral("notified"));
 
-    // Clicking it brings the thread back, where the approval waits.
+    // Clicking it brings the thread back, where the approval waits first.
     app.notificationServer().invokeAction(shown.id, QStringLiteral("default"));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Please approve a search of my notes"), 10s));
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("1 more waiting"), 10s)));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s));
     person.look(QStringLiteral("opened-from-notification"));
     EXPECT_EQ(app.notificationServer().notifications().size(), 1) << "the finished replies raised no desktop notification";

@@ -4,14 +4,20 @@
 #include "ui/cards/AlongsideApprovalSpotMotion.h"
 #include "ui/cards/ApprovalBlock.h"
 #include "ui/cards/ApprovalBlockButtons.h"
+#include "ui/cards/CollapsedApprovalCard.h"
 #include "ui/design/Typography.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
+
+// Between the card and the link to the next one.
+constexpr int linkSpacing = 4;
 
 bool isSpotSlackDraft(const AlongsideApproval &approval)
 {
@@ -38,11 +44,14 @@ AlongsideApprovalSpot::AlongsideApprovalSpot(AlongsideApprovals &approvals, Alon
     , m_approvals(approvals)
     , m_actions(std::move(actions))
     , m_next(new CardTextButton(QString(), appCaption(this), StoneColor::textSecondary, this))
+    , m_collapsedCard(new CollapsedApprovalCard(this))
 {
     setObjectName(QStringLiteral("AlongsideApprovalSpot"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(linkSpacing);
+    m_collapsedCard->hide();
+    column->addWidget(m_collapsedCard);
     m_next->setObjectName(QStringLiteral("next-approval"));
     m_next->setAccessibleDescription(QStringLiteral("Shows the next approval"));
     // The link at the trailing edge, 4 in from it.
@@ -84,6 +93,31 @@ void AlongsideApprovalSpot::setAccessibilityTextSize(bool accessibilityTextSize)
         m_card->setAccessibilityTextSize(accessibilityTextSize);
 }
 
+void AlongsideApprovalSpot::setCollapsed(bool collapsed)
+{
+    if (std::exchange(m_collapsed, collapsed) != collapsed)
+        refresh();
+}
+
+bool AlongsideApprovalSpot::offersNext() const
+{
+    const std::optional<AlongsideApprovalsShowing> &showing = m_approvals.showing();
+    return showing && showing->phase.kind == AlongsideApprovalsPhase::Kind::asking && !m_approvals.waiting().isEmpty();
+}
+
+int AlongsideApprovalSpot::heightFor(int width, bool collapsed) const
+{
+    if (!m_approvals.showing() || !m_drift)
+        return 0;
+    // The form that shows is laid out: its layout knows best.
+    if (collapsed == m_collapsed)
+        return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    if (collapsed)
+        return m_collapsedCard->sizeHint().height();
+    const int link = offersNext() ? linkSpacing + m_next->sizeHint().height() : 0;
+    return m_drift->heightForWidth(width) + link;
+}
+
 void AlongsideApprovalSpot::removeCard()
 {
     // At once from the screen; deleted later, since an answer of the card
@@ -123,6 +157,7 @@ void AlongsideApprovalSpot::makeCard(const AlongsideApprovalsShowing &showing)
     card->setAccessibilityTextSize(m_accessibilityTextSize);
     m_card = card;
     m_drift = new DriftOut(card, this);
+    m_drift->setVisible(!m_collapsed);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_drift);
     m_drift->arrive(m_reducesMotion);
 }
@@ -132,6 +167,7 @@ void AlongsideApprovalSpot::refresh()
     const std::optional<AlongsideApprovalsShowing> &showing = m_approvals.showing();
     if (!showing) {
         removeCard();
+        m_collapsedCard->hide();
         m_next->hide();
         return;
     }
@@ -145,15 +181,17 @@ void AlongsideApprovalSpot::refresh()
         .errorText = m_actions.errorText ? m_actions.errorText(approval) : std::nullopt,
         .actionsDisabled = m_actions.isAnswered && m_actions.isAnswered(approval),
         .maxTextHeight = maxTextHeight,
+        .fromAnotherThread = m_approvals.waitsElsewhere(approval),
     });
     m_drift->setLeaving(showing->phase.kind == AlongsideApprovalsPhase::Kind::leaving, m_reducesMotion);
+    m_collapsedCard->setApproval(approval, m_approvals.waitsElsewhere(approval));
+    m_drift->setVisible(!m_collapsed);
+    m_collapsedCard->setVisible(m_collapsed);
 
-    const bool offersNext =
-        showing->phase.kind == AlongsideApprovalsPhase::Kind::asking && !m_approvals.waiting().isEmpty();
     m_next->setText(waitingText(m_approvals.waiting().size()));
     m_next->setAccessibleName(m_next->text());
     m_next->updateGeometry();
-    m_next->setVisible(offersNext);
+    m_next->setVisible(offersNext() && !m_collapsed);
 }
 
 } // namespace quorell

@@ -15,6 +15,7 @@ namespace quorell {
 class AlongsideApprovals;
 class ApprovalBlock;
 class CardTextButton;
+class CollapsedApprovalCard;
 class DriftOut;
 
 // What depends on where a shown approval came from; the approvals slot gives
@@ -37,7 +38,8 @@ struct AlongsideApprovalSpotActions
 // link that rotates to the next waiting one. Follows the queue's changes; the
 // host calls refresh() when what `errorText` or `isAnswered` read changes.
 // A card lives as long as its approval id shows, so a rotated-back approval
-// opens fresh. Nothing is drawn while nothing shows.
+// opens fresh. Nothing is drawn while nothing shows. While collapsed it
+// shows the approval folded to two lines, without answers or the link.
 class AlongsideApprovalSpot final : public QWidget
 {
     Q_OBJECT
@@ -58,7 +60,14 @@ public:
     // Reads the queue and the actions again.
     void refresh();
 
+    bool isCollapsed() const { return m_collapsed; }
+    void setCollapsed(bool collapsed);
+    // How tall the spot is at that width, whole or collapsed, whichever
+    // shows; 0 while nothing shows.
+    int heightFor(int width, bool collapsed) const;
+
     ApprovalBlock *card() const { return m_card; }
+    CollapsedApprovalCard *collapsedCard() const { return m_collapsedCard; }
     DriftOut *drift() const { return m_drift; }
     QAbstractButton *nextLink() const;
 
@@ -68,6 +77,8 @@ public:
 private:
     void makeCard(const AlongsideApprovalsShowing &showing);
     void removeCard();
+    // The link to the next approval is offered now, collapsed or not.
+    bool offersNext() const;
 
     AlongsideApprovals &m_approvals;
     AlongsideApprovalSpotActions m_actions;
@@ -76,6 +87,8 @@ private:
     QPointer<DriftOut> m_drift;
     QPointer<ApprovalBlock> m_card;
     CardTextButton *m_next;
+    CollapsedApprovalCard *m_collapsedCard;
+    bool m_collapsed = false;
     bool m_reducesMotion = false;
     bool m_compact = false;
     bool m_accessibilityTextSize = false;

@@ -154,6 +154,7 @@ void AlongsideApprovalsSlot::makeSpot()
     };
     m_spot = new AlongsideApprovalSpot(approvals, std::move(actions), this);
     m_spot->setCompact(m_compact);
+    m_spot->setCollapsed(m_collapsed);
     m_spot->installEventFilter(this);
     m_spot->show();
     // The spot keeps a reference: it goes before the approvals do.
@@ -178,28 +179,61 @@ void AlongsideApprovalsSlot::refreshSpot()
     place();
 }
 
+void AlongsideApprovalsSlot::setCollapsed(bool collapsed)
+{
+    if (std::exchange(m_collapsed, collapsed) == collapsed)
+        return;
+    if (m_spot)
+        m_spot->setCollapsed(collapsed);
+    place();
+}
+
+int AlongsideApprovalsSlot::spotWidthInPane() const
+{
+    const QWidget *pane = parentWidget();
+    const int paneWidth = pane ? pane->width() : 0;
+    return m_compact ? std::max(0, paneWidth - 2 * horizontalPadding(m_compact)) : AlongsideApprovalsSlot::spotWidth;
+}
+
+int AlongsideApprovalsSlot::roomForHeight(int spotHeight) const
+{
+    // The conversation ends above the card, the card's gap above the bar again.
+    const bool overConversation = bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight) > m_bottomBarHeight;
+    return spotHeight > 0 && overConversation && coversColumn(m_compact, m_paneWidth, m_columnWidth)
+        ? spotHeight + 2 * 8
+        : 0;
+}
+
+int AlongsideApprovalsSlot::roomFor(bool collapsed) const
+{
+    if (!m_spot || !parentWidget() || !m_approvals || !m_approvals->showing())
+        return 0;
+    return roomForHeight(m_spot->heightFor(spotWidthInPane(), collapsed));
+}
+
 void AlongsideApprovalsSlot::place()
 {
     QWidget *pane = parentWidget();
     if (!m_spot || !pane || !m_approvals || !m_approvals->showing()) {
         hide();
         reserve(0);
-        return;
+    } else {
+        const int padding = horizontalPadding(m_compact);
+        const int bottom = static_cast<int>(std::ceil(bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight)));
+        const int spotWidth = spotWidthInPane();
+        const int spotHeight = m_spot->heightFor(spotWidth, m_collapsed);
+        // Only the card's own rectangle: the padding around it stays the pane's,
+        // so the bottom bar beneath keeps its clicks.
+        setGeometry(pane->width() - padding - spotWidth, std::max(0, pane->height() - bottom - spotHeight), spotWidth,
+            spotHeight);
+        m_spot->setGeometry(0, 0, spotWidth, spotHeight);
+        show();
+        raise();
+        reserve(roomForHeight(spotHeight));
     }
-    const int padding = horizontalPadding(m_compact);
-    const int bottom = static_cast<int>(std::ceil(bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight)));
-    const int spotWidth = m_compact ? std::max(0, pane->width() - 2 * padding) : AlongsideApprovalsSlot::spotWidth;
-    const int spotHeight = m_spot->hasHeightForWidth() ? m_spot->heightForWidth(spotWidth) : m_spot->sizeHint().height();
-    // Only the card's own rectangle: the padding around it stays the pane's,
-    // so the bottom bar beneath keeps its clicks.
-    setGeometry(pane->width() - padding - spotWidth, std::max(0, pane->height() - bottom - spotHeight), spotWidth,
-        spotHeight);
-    m_spot->setGeometry(0, 0, spotWidth, spotHeight);
-    show();
-    raise();
-    // The conversation ends above the card, the card's gap above the bar again.
-    const bool overConversation = bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight) > m_bottomBarHeight;
-    reserve(overConversation && coversColumn(m_compact, m_paneWidth, m_columnWidth) ? spotHeight + 2 * 8 : 0);
+    const std::pair<int, int> rooms{roomFor(false), roomFor(true)};
+    if (std::exchange(m_rooms, rooms) != rooms)
+        Q_EMIT roomChanged();
 }
 
 void AlongsideApprovalsSlot::reserve(int height)

@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -31,7 +32,8 @@ struct AlongsideApprovalsSlotModelKey
 // slot's answers from the environment once placed; without either it draws
 // nothing. Places itself over its parent. Where the card would lie over the
 // conversation's column it asks for room beneath the conversation
-// (reservedHeight), so that nothing of the conversation is hidden under it.
+// (reservedHeight), so that nothing of the conversation is hidden under it;
+// the screen collapses the card when that room runs short.
 class AlongsideApprovalsSlot final : public QWidget
 {
     Q_OBJECT
@@ -60,6 +62,9 @@ public:
     // The room the conversation leaves free beneath it for the card: none
     // unless a card is shown over the column.
     int reservedHeight() const { return m_reservedHeight; }
+    // The room the card would take, whole or collapsed, whichever shows.
+    int roomFor(bool collapsed) const;
+    void setCollapsed(bool collapsed);
 
     AlongsideApprovalSpot *spot() const;
     // The written answer sheet while one is open.
@@ -67,6 +72,8 @@ public:
 
 Q_SIGNALS:
     void reservedHeightChanged();
+    // What roomFor gives changed.
+    void roomChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -79,6 +86,10 @@ private:
     void refreshSpot();
     void place();
     void reserve(int height);
+    // Where the spot stands in its pane: its width and margin.
+    int spotWidthInPane() const;
+    // The room beneath the conversation that a spot of that height asks.
+    int roomForHeight(int spotHeight) const;
     void setWriting(std::optional<AlongsideApproval> approval);
 
     QPointer<AlongsideApprovals> m_approvals;
@@ -90,6 +101,9 @@ private:
     bool m_compact = false;
     int m_columnWidth = 0;
     int m_reservedHeight = 0;
+    bool m_collapsed = false;
+    // What roomFor gave, whole and collapsed, when last placed.
+    std::pair<int, int> m_rooms{0, 0};
     std::optional<AlongsideApproval> m_writing;
     PresentedDialog m_sheet;
 };

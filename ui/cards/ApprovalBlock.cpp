@@ -3,10 +3,11 @@
 #include "ui/cards/ApprovalBlockButtons.h"
 #include "ui/cards/ApprovalBlockContent.h"
 #include "ui/cards/ApprovalBlockControls.h"
+#include "ui/cards/ApprovalCardFrame.h"
+#include "ui/cards/ApprovalElidedLabel.h"
 #include "ui/cards/PlanText.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/PrimaryButton.h"
-#include "ui/design/RoundedShapes.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StonePalette.h"
@@ -29,40 +30,6 @@ using approvalblock::Controls;
 using approvalblock::SummaryForm;
 
 constexpr int kApprovalButtonRadius = 8;
-constexpr qreal kApprovalOuterRadius = 11;
-constexpr qreal kApprovalInnerRadius = 10;
-
-// One line of text, cut with "…" at the label's width.
-class ApprovalBlockElidedLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        elide();
-    }
-    const QString &fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide()
-    {
-        // A single line: line breaks of the text read as spaces.
-        QString single = m_full;
-        single.replace(u'\n', u' ');
-        setText(fontMetrics().elidedText(single, Qt::ElideRight, std::max(0, width())));
-    }
-
-    QString m_full;
-};
 
 void setInk(QWidget &widget, StoneColor color)
 {
@@ -278,13 +245,20 @@ void ApprovalBlock::refresh()
     refreshOutcome();
 }
 
+QString ApprovalBlock::anotherThreadText()
+{
+    return QStringLiteral("From another thread: ");
+}
+
 void ApprovalBlock::refreshSource()
 {
     const AlongsideApproval &approval = m_inputs.approval;
     const QColor secondary = stoneColor(StoneColor::textSecondary, *this);
+    const QString elsewhere = m_inputs.fromAnotherThread ? colouredSpan(anotherThreadText(), secondary, false) : QString();
     // Names are data: escaped inside the line's own markup.
-    m_parts->source->setText(colouredSpan(approval.threadTitle, stoneColor(StoneColor::textTertiary, *this), true)
-                             + colouredSpan(QStringLiteral(" in ") + approval.wyrleName, secondary, false));
+    m_parts->source->setText(elsewhere
+        + colouredSpan(approval.threadTitle, stoneColor(StoneColor::textTertiary, *this), true)
+        + colouredSpan(QStringLiteral(" in ") + approval.wyrleName, secondary, false));
 }
 
 void ApprovalBlock::refreshSummary()
@@ -328,10 +302,8 @@ void ApprovalBlock::refreshSummary()
             label->setText(text);
             p.summary = label;
         } else {
-            auto *label = new ApprovalBlockElidedLabel(p.summaryBlock);
-            label->setTextFormat(Qt::PlainText);
+            auto *label = new ApprovalElidedLabel(p.summaryBlock);
             label->setFont(appFootnote(this));
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             label->setAccessibleName(text);
             label->setFullText(text);
             p.summary = label;
@@ -477,12 +449,7 @@ void ApprovalBlock::changeEvent(QEvent *event)
 void ApprovalBlock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect());
-    painter.fillPath(roundedShape(bounds, kApprovalOuterRadius), stoneColor(StoneColor::border, *this));
-    // The border shows as a one-point outline with a two-point lower edge.
-    painter.fillPath(roundedShape(bounds.adjusted(1, 1, -1, -2), kApprovalInnerRadius),
-                     stoneColor(StoneColor::surface, *this));
+    paintApprovalCardFrame(painter, *this);
 }
 
 } // namespace quorell

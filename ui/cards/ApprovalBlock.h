@@ -39,6 +39,8 @@ struct ApprovalBlockInputs
     bool actionsDisabled = false;
     // Height bound of the expanded summary; none: unbounded, 240 for plans.
     std::optional<int> maxTextHeight{};
+    // It waits in another thread than the one on screen: its source line says so.
+    bool fromAnotherThread = false;
 
     friend bool operator==(const ApprovalBlockInputs &, const ApprovalBlockInputs &) = default;
 };
@@ -73,6 +75,8 @@ public:
 
     // "Approval from <thread title> in <wyrle name>".
     static QString accessibilityLabel(const AlongsideApproval &approval);
+    // What opens the source line of an approval from another thread.
+    static QString anotherThreadText();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -11,6 +11,7 @@
 namespace quorell {
 
 class RisingHost;
+class TurnSteeringBody;
 class TurnSteeringPausedPanel;
 class TurnSteeringQuestionPanel;
 
@@ -23,7 +24,9 @@ class TurnSteeringQuestionPanel;
 // it calls last (the host may take the overlay away in answer: delete it
 // later, never inside the action). The host makes it while a mode exists,
 // gives it each new mode and recovery in place, and removes it when none is
-// left.
+// left. Given less height than its own, it drops its handle and its
+// panel's header, and if that is not enough its content scrolls, keeping the
+// focused field in view.
 class TurnSteeringOverlay final : public QWidget
 {
     Q_OBJECT
@@ -52,13 +55,32 @@ public:
     // The entrance: from the bottom edge with a fade.
     RisingHost &rise() const { return *m_rise; }
 
+    // Its height with all of its content shown, at its width.
+    int naturalHeight() const;
+    // The most it may take; none: its natural height.
+    void setHeightBound(std::optional<int> height);
+    // Never bound lower: its chrome and the answer row or buttons.
+    static constexpr int leastHeight = 120;
+
+Q_SIGNALS:
+    void naturalHeightChanged();
+
 private:
     void showPanelOfMode();
+    // Shows or drops the handle and the header for the bound.
+    void fitBound();
+    // What the handle and the shown panel's header take.
+    int chromeRoom() const;
 
     TurnSteeringMode m_mode;
     TurnSteeringPausedPanel *m_paused;
     TurnSteeringQuestionPanel *m_question;
+    QWidget *m_handle;
+    TurnSteeringBody *m_body;
     RisingHost *m_rise;
+    std::optional<int> m_bound;
+    // The handle and the header are dropped.
+    bool m_compact = false;
 };
 
 } // namespace quorell

@@ -44,8 +44,15 @@ public:
 
     TurnSteeringPausedPanel(const QList<AgentTask> &tasks, Actions actions, QWidget *parent = nullptr);
 
+    // The header and the divider under it go while room is short.
+    void setShowsHeader(bool shows);
+    // What they take, with the space after them.
+    int headerRoom() const;
+
 private:
     Actions m_actions;
+    QWidget *m_header;
+    QWidget *m_divider;
 };
 
 // A question waiting for the user's answer, with the host's word on an
@@ -68,6 +75,10 @@ public:
     // The answer trimmed, the field emptied and the answer sent; a blank
     // answer stays and nothing is sent.
     void submit();
+    // The header goes while room is short.
+    void setShowsHeader(bool shows);
+    // What it takes, with the space after it.
+    int headerRoom() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,6 +91,7 @@ private:
     std::function<void(const QString &)> m_onSubmit;
     std::optional<QString> m_question;
     std::optional<Recovery> m_recovery;
+    QWidget *m_header;
     QLabel *m_questionText;
     QBoxLayout *m_answerRow;
     GrowingTextEdit *m_answer;

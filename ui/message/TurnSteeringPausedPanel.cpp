@@ -51,9 +51,11 @@ TurnSteeringPausedPanel::TurnSteeringPausedPanel(const QList<AgentTask> &tasks, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(steeringHeader(QStringLiteral("pause.fill"), 13, QStringLiteral("Agent paused"),
-        QStringLiteral("Resume when you're ready"), this));
-    column->addWidget(new SteeringDivider);
+    m_header = steeringHeader(QStringLiteral("pause.fill"), 13, QStringLiteral("Agent paused"),
+        QStringLiteral("Resume when you're ready"), this);
+    column->addWidget(m_header);
+    m_divider = new SteeringDivider;
+    column->addWidget(m_divider);
 
     // A pause that reported no tasks shows no list.
     if (!tasks.isEmpty()) {
@@ -96,6 +98,18 @@ TurnSteeringPausedPanel::TurnSteeringPausedPanel(const QList<AgentTask> &tasks, 
         if (onResume)
             onResume();
     });
+}
+
+void TurnSteeringPausedPanel::setShowsHeader(bool shows)
+{
+    m_header->setVisible(shows);
+    m_divider->setVisible(shows);
+}
+
+int TurnSteeringPausedPanel::headerRoom() const
+{
+    const int spacing = layout()->spacing();
+    return m_header->sizeHint().height() + spacing + m_divider->sizeHint().height() + spacing;
 }
 
 } // namespace quorell

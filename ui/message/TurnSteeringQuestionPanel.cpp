@@ -75,8 +75,9 @@ TurnSteeringQuestionPanel::TurnSteeringQuestionPanel(std::optional<QString> ques
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(steeringHeader(QStringLiteral("questionmark"), 14, QStringLiteral("Agent needs clarification"),
-        QStringLiteral("Answer to continue without interrupting the turn"), this));
+    m_header = steeringHeader(QStringLiteral("questionmark"), 14, QStringLiteral("Agent needs clarification"),
+        QStringLiteral("Answer to continue without interrupting the turn"), this);
+    column->addWidget(m_header);
 
     auto *card = new QWidget;
     auto *cardRow = new QHBoxLayout(card);
@@ -133,6 +134,16 @@ void TurnSteeringQuestionPanel::setInputs(const std::optional<QString> &question
         setAnswer(newAnswer.value_or(QString()));
     if (newAnswer != oldAnswer && newAnswer)
         setAnswer(*newAnswer);
+}
+
+void TurnSteeringQuestionPanel::setShowsHeader(bool shows)
+{
+    m_header->setVisible(shows);
+}
+
+int TurnSteeringQuestionPanel::headerRoom() const
+{
+    return m_header->sizeHint().height() + layout()->spacing();
 }
 
 QString TurnSteeringQuestionPanel::clarificationAnswer() const

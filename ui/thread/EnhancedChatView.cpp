@@ -5,11 +5,13 @@
 #include "ui/message/ErrorBannerView.h"
 #include "ui/message/WorkTraceSheet.h"
 #include "ui/thread/EnhancedChatBottomBar.h"
+#include "ui/thread/ThreadBottomBar.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/ThreadRoom.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QResizeEvent>
@@ -80,20 +82,22 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     m_cardRoom->setFixedHeight(0);
     stack->addWidget(m_cardRoom);
 
-    stack->addWidget(new GradientDivider(24, this));
+    m_divider = new GradientDivider(24, this);
+    stack->addWidget(m_divider);
 
-    auto *bottomHost = new QWidget(this);
-    bottomHost->setObjectName(QStringLiteral("bottom-bar-area"));
-    m_bottomLayout = new QVBoxLayout(bottomHost);
+    m_bottomHost = new QWidget(this);
+    m_bottomHost->setObjectName(QStringLiteral("bottom-bar-area"));
+    m_bottomLayout = new QVBoxLayout(m_bottomHost);
     m_bottomLayout->setContentsMargins(0, 0, 0, 0);
     m_bottomLayout->setSpacing(0);
-    bottomHost->installEventFilter(this);
-    stack->addWidget(bottomHost);
+    m_bottomHost->installEventFilter(this);
+    stack->addWidget(m_bottomHost);
 
     m_approvalsSlot = new AlongsideApprovalsSlot(this);
     // The slot may already have asked while it was made.
     const auto fitCardRoom = [this] { m_cardRoom->setFixedHeight(m_approvalsSlot->reservedHeight()); };
     connect(m_approvalsSlot, &AlongsideApprovalsSlot::reservedHeightChanged, this, fitCardRoom);
+    connect(m_approvalsSlot, &AlongsideApprovalsSlot::roomChanged, this, &EnhancedChatView::shareRoom);
     fitCardRoom();
 
     if (ChatViewModel *vm = model.viewModel()) {
@@ -171,6 +175,9 @@ void EnhancedChatView::setBottomBar(QWidget *bottomBar)
     m_bottomBar = bottomBar;
     if (bottomBar)
         m_bottomLayout->addWidget(bottomBar);
+    if (auto *bar = qobject_cast<ThreadBottomBar *>(bottomBar))
+        connect(bar, &ThreadBottomBar::sheetChanged, this, &EnhancedChatView::shareRoom);
+    shareRoom();
 }
 
 void EnhancedChatView::refresh()
@@ -187,6 +194,7 @@ void EnhancedChatView::refreshBanner()
     delete m_banner;
     if (!text) {
         m_bannerRow->hide();
+        shareRoom();
         return;
     }
     m_banner = new ErrorBannerView(*text, [this] { m_model.dismissCurrentError(); }, m_bannerRow);
@@ -195,6 +203,7 @@ void EnhancedChatView::refreshBanner()
     if (auto *layout = m_bannerRow->layout())
         layout->addWidget(m_banner);
     m_bannerRow->show();
+    shareRoom();
 }
 
 void EnhancedChatView::presentSheet()
@@ -219,6 +228,24 @@ void EnhancedChatView::placeApprovalsSlot()
     m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(this, width()));
 }
 
+void EnhancedChatView::shareRoom()
+{
+    auto *bar = qobject_cast<ThreadBottomBar *>(m_bottomBar.data());
+    const int rowsAbove = m_askLineRow->height() + (m_bannerRow->isVisibleTo(this) ? m_bannerRow->height() : 0);
+    const ThreadRoom room = shareThreadRoom({
+        .windowHeight = window()->height(),
+        .shared = height() - rowsAbove - m_divider->height(),
+        .bottomBar = bar ? bar->heightWithoutSheet() : m_bottomHost->height(),
+        .sheet = bar ? bar->naturalSheetHeight() : 0,
+        .leastSheet = bar ? bar->leastSheetHeight() : 0,
+        .card = m_approvalsSlot->roomFor(false),
+        .collapsedCard = m_approvalsSlot->roomFor(true),
+    });
+    m_approvalsSlot->setCollapsed(room.collapsesCard);
+    if (bar)
+        bar->setSheetBound(room.sheetBound);
+}
+
 void EnhancedChatView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -238,12 +265,15 @@ void EnhancedChatView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_model.setPaneWidth(event->size().width());
     placeApprovalsSlot();
+    shareRoom();
 }
 
 bool EnhancedChatView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("bottom-bar-area"))
+    if (event->type() == QEvent::Resize && watched == m_bottomHost) {
         m_model.setBottomBarHeight(static_cast<QResizeEvent *>(event)->size().height());
+        shareRoom();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

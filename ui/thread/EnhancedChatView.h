@@ -29,6 +29,10 @@ struct MessageBubbleServices;
 // target.
 // Coming on screen (a show that is not spontaneous) makes the model appear,
 // going off it disappear; deleting the screen while on screen does both.
+// Beneath the timeline, which keeps at least a third of the window's
+// height, the steering sheet comes before the approvals card: the card
+// collapses, then the sheet scrolls, when both would not fit
+// (shareThreadRoom).
 // The timeline is the ThreadTimeline over the model's timeline parts (which
 // watches whether it is covered and shows the last-here line); while the
 // model has no view model it is a placeholder of the same name. The bottom
@@ -74,6 +78,8 @@ private:
     void refreshBanner();
     void presentSheet();
     void placeApprovalsSlot();
+    // Shares the room beneath the timeline between the sheet and the card.
+    void shareRoom();
     // timeline (EnhancedChatViewTimeline.cpp)
     void placeTimeline(const MessageBubbleServices &bubbles);
 
@@ -89,6 +95,8 @@ private:
     QPointer<ErrorBannerView> m_banner;
     QWidget *m_timelineArea = nullptr;
     QWidget *m_cardRoom = nullptr;
+    QWidget *m_divider = nullptr;
+    QWidget *m_bottomHost = nullptr;
     QPointer<QWidget> m_timeline;
     QPointer<QWidget> m_bottomBar;
     AlongsideApprovalsSlot *m_approvalsSlot = nullptr;

@@ -17,9 +17,15 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace quorell {
 
 namespace {
+
+// Beneath the steering overlay, above the composer.
+constexpr int sheetBottomInset = 8;
 
 // content with the given insets around it.
 QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bottom)
@@ -78,12 +84,16 @@ void ThreadBottomBar::syncOverlay()
     ChatViewModel &vm = m_deps.viewModel;
     const std::optional<TurnSteeringMode> mode = vm.turnSteeringMode();
     if (!mode) {
-        retireLater(m_overlayHost);
+        if (m_overlayHost) {
+            m_overlay = nullptr;
+            retireLater(m_overlayHost);
+            Q_EMIT sheetChanged();
+        }
         return;
     }
     const std::optional<StreamingSession::RecoveredAnswer> recovery = vm.clarificationRecovery();
-    if (auto *overlay = m_overlayHost ? m_overlayHost->findChild<TurnSteeringOverlay *>() : nullptr) {
-        overlay->setInputs(*mode, recovery);
+    if (m_overlay) {
+        m_overlay->setInputs(*mode, recovery);
         return;
     }
     const QPointer<ChatViewModel> model(&vm);
@@ -101,8 +111,45 @@ void ThreadBottomBar::syncOverlay()
         },
         recovery, this);
     overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_overlayHost = bottomBarInset(readingColumn(overlay), 12, 0, 12, 8);
+    m_overlay = overlay;
+    connect(overlay, &TurnSteeringOverlay::naturalHeightChanged, this, &ThreadBottomBar::sheetChanged);
+    m_overlayHost = bottomBarInset(readingColumn(overlay), 12, 0, 12, sheetBottomInset);
     m_layout->insertWidget(0, m_overlayHost);
+    applySheetBound();
+    Q_EMIT sheetChanged();
+}
+
+int ThreadBottomBar::naturalSheetHeight() const
+{
+    return m_overlay ? m_overlay->naturalHeight() + sheetBottomInset : 0;
+}
+
+int ThreadBottomBar::leastSheetHeight() const
+{
+    return m_overlay ? std::min(naturalSheetHeight(), TurnSteeringOverlay::leastHeight + sheetBottomInset) : 0;
+}
+
+int ThreadBottomBar::heightWithoutSheet() const
+{
+    return height() - (m_overlayHost ? m_overlayHost->height() : 0);
+}
+
+void ThreadBottomBar::setSheetBound(std::optional<int> height)
+{
+    // Again even when unchanged: whether it is short follows the overlay too.
+    m_sheetBound = height;
+    applySheetBound();
+}
+
+void ThreadBottomBar::applySheetBound()
+{
+    if (!m_overlay || !m_overlayHost)
+        return;
+    // Short of room, the gap beneath the overlay goes first.
+    const bool shortOfRoom = m_sheetBound && *m_sheetBound < naturalSheetHeight();
+    m_overlayHost->layout()->setContentsMargins(12, 0, 12, shortOfRoom ? 0 : sheetBottomInset);
+    m_overlay->setHeightBound(
+        m_sheetBound ? std::optional<int>(*m_sheetBound - (shortOfRoom ? 0 : sheetBottomInset)) : std::nullopt);
 }
 
 void ThreadBottomBar::syncPrompt()

@@ -22,6 +22,7 @@ class ChatViewModel;
 class EnhancedChatVoice;
 class MessageComposer;
 class ThreadService;
+class TurnSteeringOverlay;
 class VoiceCaptureService;
 
 // The bar under a thread's timeline, top to bottom: the steering overlay
@@ -33,7 +34,7 @@ class VoiceCaptureService;
 // composer is a MessageComposer over the thread's view model, holding the
 // people bar of a shared wyrle. The bar follows the view model and the
 // voice part by itself; the screen calls refresh() when one of its derived
-// values moves.
+// values moves, and bounds the overlay's height when the room runs short.
 class ThreadBottomBar final : public QWidget
 {
     Q_OBJECT
@@ -76,15 +77,27 @@ public:
     void refresh();
     MessageComposer &composer() const { return *m_composer; }
 
+    // The room the steering overlay takes with all of it shown, and the
+    // least it can be given; 0 without one.
+    int naturalSheetHeight() const;
+    int leastSheetHeight() const;
+    // The bar's height less the overlay's.
+    int heightWithoutSheet() const;
+    // The most the overlay may take; none: all it needs.
+    void setSheetBound(std::optional<int> height);
+
 Q_SIGNALS:
     // The bar's height, at every change (the screen's bottomBarHeight).
     void heightChanged(int height);
+    // What naturalSheetHeight gives changed.
+    void sheetChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void syncOverlay();
+    void applySheetBound();
     void syncPrompt();
     void retireLater(QPointer<QWidget> &host);
     void syncComposer();
@@ -93,6 +106,8 @@ private:
     Dependencies m_deps;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_overlayHost;
+    QPointer<TurnSteeringOverlay> m_overlay;
+    std::optional<int> m_sheetBound;
     QPointer<QWidget> m_promptHost;
     MessageComposer *m_composer;
     QPointer<QWidget> m_peopleBar;

@@ -8,6 +8,7 @@
 #include "services/activity/AlongsideApprovalCards.h"
 #include "services/activity/AlongsideApprovals.h"
 #include "services/attention/KeyQuestionPlaceLabels.h"
+#include "services/appstate/AppState.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
@@ -19,8 +20,9 @@
 namespace quorell {
 
 AlongsideApprovalsHost::Dependencies AlongsideApprovalsHost::live(ChatStreamingManager &streaming,
-    const AlongsideApprovalAnswers &answers, const WorkspaceStore &workspace, MemoryProposalStore &memoryProposals,
-    SlackDraftStore &slackDrafts, KeyQuestionStore &keyQuestions, RunLoopObservers &runLoop, Clock &clock)
+    const AlongsideApprovalAnswers &answers, const WorkspaceStore &workspace, const AppState &appState,
+    MemoryProposalStore &memoryProposals, SlackDraftStore &slackDrafts, KeyQuestionStore &keyQuestions,
+    RunLoopObservers &runLoop, Clock &clock)
 {
     return Dependencies{
         .sendingThreadIds =
@@ -42,9 +44,14 @@ AlongsideApprovalsHost::Dependencies AlongsideApprovalsHost::live(ChatStreamingM
                 const KeyQuestionPlace place = keyQuestionPlaceLabels(question, workspace);
                 return SourceLabels{.place = place.threadTitle, .detail = place.wyrleName};
             },
+        .openThreadId = [&appState] { return appState.visibleThreadId(); },
         .observe =
-            [&streaming, &workspace](const QObject *context, std::function<void()> onChange) {
+            [&streaming, &workspace, &appState](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&streaming, &ChatStreamingManager::changed, context, onChange);
+                QObject::connect(&appState, &AppState::changed, context, [onChange](AppState::Field field) {
+                    if (field == AppState::Field::visibleThreadId)
+                        onChange();
+                });
                 QObject::connect(&workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
                     using enum WorkspaceStore::Field;
                     if (FieldSet{wyrles, recentThreads, lastFetchedAt, isRefreshing}.contains(field))
@@ -91,6 +98,8 @@ void AlongsideApprovalsHost::sync()
         m_refreshes.startNow([&store = m_deps.memoryProposals](CancellationToken) { return store.refresh(); });
         m_refreshes.startNow([&store = m_deps.slackDrafts](CancellationToken) { return store.refresh(); });
     }
+    // First, so that what arrives now is placed for the thread on screen.
+    m_approvals->setOpenThread(m_deps.openThreadId());
     m_approvals->update(pending());
 }
 

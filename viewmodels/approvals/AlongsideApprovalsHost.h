@@ -11,11 +11,13 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 namespace quorell {
 
 class AlongsideApprovalAnswers;
 class AlongsideApprovals;
+class AppState;
 class ChatStreamingManager;
 class Clock;
 class KeyQuestionStore;
@@ -31,7 +33,8 @@ struct KeyQuestion;
 // only writer of its pending list. Re-gathers at most once per main loop
 // pass after any source changes; when a thread stops sending, the memory
 // proposals and Slack drafts are reloaded (what a finished turn proposed).
-// One per home window. Main thread only.
+// It also tells the approvals which thread is on screen. One per home
+// window. Main thread only.
 class AlongsideApprovalsHost final : public QObject
 {
     Q_OBJECT
@@ -46,8 +49,11 @@ public:
         // A turn approval's thread title and wyrle name.
         std::function<SourceLabels(const QString &threadId)> threadLabels;
         std::function<SourceLabels(const KeyQuestion &)> keyQuestionLabels;
+        // The conversation on screen, whose own approvals come first.
+        std::function<std::optional<QString>()> openThreadId;
         // Calls onChange, while context lives, on every change of the
-        // streaming sessions and of the workspace store.
+        // streaming sessions, of the workspace store and of the thread on
+        // screen.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
         MemoryProposalStore &memoryProposals;
         SlackDraftStore &slackDrafts;
@@ -56,10 +62,11 @@ public:
         Clock &clock;
     };
 
-    // The first four and observe, from the app's streaming manager, answers and workspace store.
+    // The first five and observe, from the app's streaming manager, answers,
+    // workspace store and app state.
     static Dependencies live(ChatStreamingManager &streaming, const AlongsideApprovalAnswers &answers,
-        const WorkspaceStore &workspace, MemoryProposalStore &memoryProposals, SlackDraftStore &slackDrafts,
-        KeyQuestionStore &keyQuestions, RunLoopObservers &runLoop, Clock &clock);
+        const WorkspaceStore &workspace, const AppState &appState, MemoryProposalStore &memoryProposals,
+        SlackDraftStore &slackDrafts, KeyQuestionStore &keyQuestions, RunLoopObservers &runLoop, Clock &clock);
 
     // Makes the window's approvals (held 3 s while the person types) and
     // starts following the sources; the first sync is the caller's.

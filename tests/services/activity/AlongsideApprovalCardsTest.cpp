@@ -248,4 +248,31 @@ TEST(AlongsideApprovalCards, KeyQuestionTextsAndChoices)
     }
 }
 
+TEST(AlongsideApprovalCards, EachCardNamesTheThreadItWaitsIn)
+{
+    const QString thread = QStringLiteral("t9");
+    MemoryProposal inThread = proposal();
+    inThread.threadId = thread;
+    const SlackDraft draft{.id = QStringLiteral("d1"), .threadId = thread, .channelName = QStringLiteral("general")};
+    const KeyQuestion asked{.id = QStringLiteral("q1"), .threadId = thread, .question = QStringLiteral("Deploy?")};
+    struct Case
+    {
+        const char *name;
+        AlongsideApproval approval;
+        std::optional<QString> threadId;
+    };
+    const Case cases[] = {
+        {"turn", *fromCard(turnCard({cardAction(once, 1), cardAction(deny, 1)})), QStringLiteral("t1")},
+        {"proposal", alongsideApproval(inThread, {}, {}), thread},
+        {"proposal of no thread", alongsideApproval(proposal(), {}, {}), std::nullopt},
+        {"Slack draft", alongsideApproval(draft, {}, {}), thread},
+        {"key question", alongsideApproval(asked, {}, {}), thread},
+        {"key question of no thread", alongsideApproval(KeyQuestion{.id = QStringLiteral("q2")}, {}, {}), std::nullopt},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(testCase.approval.threadId, testCase.threadId);
+    }
+}
+
 } // namespace

@@ -257,6 +257,96 @@ TEST_F(AlongsideApprovalsTest, ShowNextLeavesASettlingCardAlone)
     EXPECT_EQ(showingId(), QStringLiteral("a")) << "only an asking card rotates";
 }
 
+// An approval waiting in a thread: a turn's request or a memory proposal.
+AlongsideApproval inThread(const QString &id, const QString &threadId, bool turn = false)
+{
+    AlongsideApproval approval = ::approval(id);
+    approval.threadId = threadId;
+    if (turn)
+        approval.source = AlongsideApprovalTurnSource{.threadId = threadId};
+    else
+        approval.source = AlongsideApprovalMemoryProposalSource{.id = id};
+    return approval;
+}
+
+const QString here = QStringLiteral("here");
+const AlongsideApproval elsewhere = inThread(QStringLiteral("elsewhere"), QStringLiteral("there"));
+const AlongsideApproval proposalHere = inThread(QStringLiteral("proposal-here"), here);
+const AlongsideApproval requestHere = inThread(QStringLiteral("request-here"), here, true);
+
+TEST_F(AlongsideApprovalsTest, TheOpenThreadsOwnApprovalsComeFirstItsAgentsRequestFirstOfAll)
+{
+    queue.setOpenThread(here);
+    queue.update({elsewhere});
+    queue.update({elsewhere, proposalHere});
+    EXPECT_EQ(showingId(), proposalHere.id) << "another thread's card gives way";
+    EXPECT_EQ(ids(queue.waiting()), QStringList{elsewhere.id});
+
+    queue.update({requestHere, elsewhere, proposalHere});
+    EXPECT_EQ(showingId(), requestHere.id) << "what the agent waits on goes before the rest";
+    EXPECT_EQ(ids(queue.waiting()), (QStringList{proposalHere.id, elsewhere.id}));
+
+    // Once it is answered, the thread's own proposal follows, whatever waited longer.
+    queue.showNext();
+    queue.showNext();
+    EXPECT_EQ(showingId(), elsewhere.id);
+    EXPECT_EQ(ids(queue.waiting()), (QStringList{requestHere.id, proposalHere.id}));
+    queue.beginAnswering(elsewhere.id);
+    queue.finishAnswering(elsewhere.id, approved);
+    time.advance(2200ms);
+    EXPECT_EQ(showingId(), requestHere.id);
+    queue.finishAnswering(requestHere.id, approved);
+    time.advance(2200ms);
+    EXPECT_EQ(showingId(), proposalHere.id);
+}
+
+TEST_F(AlongsideApprovalsTest, WithoutAnOpenThreadTheOrderIsArrivalOrder)
+{
+    queue.update({elsewhere});
+    queue.update({elsewhere, requestHere});
+    EXPECT_EQ(showingId(), elsewhere.id);
+    EXPECT_EQ(ids(queue.waiting()), QStringList{requestHere.id});
+}
+
+TEST_F(AlongsideApprovalsTest, OpeningAThreadBringsItsOwnApprovalForwardOnce)
+{
+    queue.update({elsewhere, proposalHere, requestHere});
+    queue.setOpenThread(here);
+    EXPECT_EQ(showingId(), requestHere.id);
+    EXPECT_EQ(ids(queue.waiting()), (QStringList{elsewhere.id, proposalHere.id}));
+
+    // The person turned to another card: the same thread told again keeps it.
+    queue.showNext();
+    queue.setOpenThread(here);
+    EXPECT_EQ(showingId(), elsewhere.id);
+
+    queue.setOpenThread(std::nullopt);
+    EXPECT_EQ(showingId(), elsewhere.id) << "leaving the thread moves nothing";
+}
+
+TEST_F(AlongsideApprovalsTest, ACardBeingAnsweredOrSettlingIsNeverPushedAside)
+{
+    queue.update({elsewhere});
+    queue.beginAnswering(elsewhere.id);
+    queue.setOpenThread(here);
+    queue.update({elsewhere, requestHere});
+    EXPECT_EQ(showingId(), elsewhere.id) << "not while its answer is in flight";
+    queue.finishAnswering(elsewhere.id, approved);
+    queue.update({requestHere, proposalHere});
+    EXPECT_EQ(showingId(), elsewhere.id) << "nor while it plays out";
+    time.advance(2200ms);
+    EXPECT_EQ(showingId(), requestHere.id);
+}
+
+TEST_F(AlongsideApprovalsTest, AnApprovalWaitsElsewhereWhenItNamesAnotherThreadThanTheOpenOne)
+{
+    EXPECT_FALSE(queue.waitsElsewhere(elsewhere)) << "no thread open";
+    queue.setOpenThread(here);
+    EXPECT_TRUE(queue.waitsElsewhere(elsewhere));
+    EXPECT_FALSE(queue.waitsElsewhere(proposalHere));
+    EXPECT_FALSE(queue.waitsElsewhere(a)) << "it names no thread";
+}
+
 TEST_F(AlongsideApprovalsTest, TypingHoldsNewCardsUntilTheHoldEnds)
 {
     queue.composerFocusChanged(true);

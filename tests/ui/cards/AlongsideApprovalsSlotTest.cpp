@@ -7,6 +7,7 @@
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"
 #include "ui/cards/AlongsideApprovalSpot.h"
 #include "ui/cards/AlongsideApprovalSpotMotion.h"
+#include "ui/cards/CollapsedApprovalCard.h"
 #include "ui/design/StonePalette.h"
 #include "ui/cards/KeyQuestionAnswerSheet.h"
 #include "ui/focus/EnvironmentValues.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,43 @@ TEST_F(AlongsideApprovalsSlotTest, ACardOverTheConversationsColumnAsksForRoomBen
     slot->setPaneWidth(1300);
     EXPECT_EQ(slot->reservedHeight(), 0);
     EXPECT_EQ(changes, 4);
+}
+
+TEST_F(AlongsideApprovalsSlotTest, CollapsedTheCardTellsWhereItIsFromAndWhatItAsksInTwoLinesAndOffersNoAnswer)
+{
+    publish();
+    AlongsideApproval elsewhere = sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
+    elsewhere.threadId = QStringLiteral("t-planning");
+    approvals->setOpenThread(QStringLiteral("t-reading"));
+    approvals->update({elsewhere, sourceApproval(QStringLiteral("n"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-2")})});
+    AlongsideApprovalsSlot *slot = placeSlot(900, 80);
+    slot->setColumnWidth(680);
+    const int whole = slot->roomFor(false);
+    const int collapsed = slot->roomFor(true);
+    EXPECT_EQ(slot->reservedHeight(), whole);
+    EXPECT_LT(collapsed, whole);
+
+    int changes = 0;
+    QObject::connect(slot, &AlongsideApprovalsSlot::roomChanged, [&] { ++changes; });
+    slot->setCollapsed(true);
+    pumpEvents();
+    EXPECT_EQ(changes, 0) << "what either form needs stays";
+    EXPECT_EQ(slot->reservedHeight(), collapsed);
+    EXPECT_EQ(slot->roomFor(false), whole) << "the whole card's room is still known";
+    const CollapsedApprovalCard *folded = slot->spot()->collapsedCard();
+    ASSERT_TRUE(folded);
+    EXPECT_TRUE(folded->isVisible());
+    EXPECT_FALSE(slot->spot()->card()->isVisible());
+    EXPECT_FALSE(slot->spot()->nextLink()->isVisible());
+    const auto *source = folded->findChild<QLabel *>(QStringLiteral("approval-source"));
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->text().startsWith(QStringLiteral("From another thread: Reading list"))) << source->text().toStdString();
+    EXPECT_EQ(source->textFormat(), Qt::PlainText);
+    saveGrab(home, QStringLiteral("AlongsideApprovalsSlot-collapsed"));
+
+    slot->setCollapsed(false);
+    EXPECT_EQ(slot->reservedHeight(), whole);
+    EXPECT_TRUE(slot->spot()->card()->isVisible());
 }
 
 TEST_F(AlongsideApprovalsSlotTest, AKeyQuestionOpensTheWrittenAnswerSheet)

@@ -283,5 +283,57 @@ TEST_F(TurnSteeringOverlayTest, TheOverlayRisesFromTheBottomEdgeAndFadesIn)
     EXPECT_EQ(card->graphicsEffect(), nullptr) << "opaque, drawn directly";
 }
 
+TEST_F(TurnSteeringOverlayTest, BoundBelowItsHeightItDropsItsHandleAndHeaderThenScrollsKeepingTheFieldInView)
+{
+    // Placed by hand, as tall as it asks to be at its width.
+    QWidget host;
+    host.resize(480, 400);
+    auto *bounded = new TurnSteeringOverlay(
+        TurnSteeringMode::awaitingUser(u"Which notes should I look at?"_s), {}, std::nullopt, &host);
+    overlay = bounded;
+    const auto layOut = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoreApplication::processEvents();
+            bounded->resize(480, bounded->heightForWidth(480));
+        }
+    };
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    bounded->rise().animation()->setCurrentTime(bounded->rise().animation()->duration());
+    layOut();
+    const int natural = bounded->naturalHeight();
+    EXPECT_EQ(bounded->height(), natural);
+    auto *answer = child<GrowingTextEdit>("steering-answer");
+    ASSERT_TRUE(answer);
+    answer->setFocus();
+    const auto headerShown = [&] {
+        return child("steering-question")->findChild<QWidget *>(u"steering-header"_s)->isVisible();
+    };
+    const auto answerInView = [&] {
+        const QWidget *body = child("steering-body");
+        const QRect seen(answer->mapTo(body, QPoint()), answer->size());
+        return body->rect().contains(seen);
+    };
+    EXPECT_TRUE(headerShown());
+
+    bounded->setHeightBound(natural - 40);
+    layOut();
+    EXPECT_FALSE(headerShown());
+    EXPECT_LE(bounded->height(), natural - 40);
+    EXPECT_EQ(bounded->naturalHeight(), natural) << "it still tells all it needs";
+    EXPECT_TRUE(answerInView());
+    test::grabAndSave(host, u"TurnSteeringOverlay-bound"_s);
+
+    bounded->setHeightBound(TurnSteeringOverlay::leastHeight);
+    layOut();
+    EXPECT_EQ(bounded->height(), TurnSteeringOverlay::leastHeight);
+    EXPECT_TRUE(answerInView()) << "what does not fit scrolls away, not the field being typed in";
+
+    bounded->setHeightBound(std::nullopt);
+    layOut();
+    EXPECT_TRUE(headerShown());
+    EXPECT_EQ(bounded->height(), natural);
+}
+
 } // namespace
 } // namespace quorell

@@ -19,6 +19,7 @@ AlongsideApproval hostTurnApproval(const QString &id, const SourceLabels &labels
     approval.wyrleName = labels.detail;
     approval.question = QStringLiteral("Run it?");
     approval.source = AlongsideApprovalTurnSource{.threadId = QStringLiteral("t-turn")};
+    approval.threadId = QStringLiteral("t-turn");
     approval.canApprove = true;
     return approval;
 }
@@ -42,6 +43,7 @@ protected:
                 },
             .threadLabels = [](const QString &) { return SourceLabels{QStringLiteral("Title"), QStringLiteral("Wyrle")}; },
             .keyQuestionLabels = [](const KeyQuestion &) { return SourceLabels{QStringLiteral("Q"), QStringLiteral("W")}; },
+            .openThreadId = [this] { return openThread; },
             .observe = [this](const QObject *, std::function<void()> onChange) { observeChange = std::move(onChange); },
             .memoryProposals = *stores.memory,
             .slackDrafts = *stores.slack,
@@ -66,6 +68,7 @@ protected:
     ApprovalSourceStores stores;
     QSet<QString> sending;
     QStringList turnIds;
+    std::optional<QString> openThread;
     int syncs = 0;
     std::function<void()> observeChange;
     std::unique_ptr<AlongsideApprovalsHost> host;
@@ -127,6 +130,22 @@ TEST_F(AlongsideApprovalsHostTest, AThreadThatStopsSendingReloadsProposalsThenDr
         EXPECT_EQ(stores.memoryLoads, step.reloads) << step.sending.values().join(u',').toStdString();
         EXPECT_EQ(stores.slackLoads, step.reloads);
     }
+}
+
+TEST_F(AlongsideApprovalsHostTest, TheThreadOnScreenGetsItsOwnRequestFirst)
+{
+    stores.proposals = {ApprovalSourceStores::proposal(QStringLiteral("m-1"), QStringLiteral("t1"))};
+    stores.load();
+    host->sync();
+    turnIds = {QStringLiteral("turn-a")};
+    host->sync();
+    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("memory:m-1"), QStringLiteral("turn-a")}))
+        << "no thread on screen: as they came";
+
+    openThread = QStringLiteral("t-turn");
+    host->sync();
+    EXPECT_EQ(host->approvals().openThreadId(), openThread);
+    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("turn-a"), QStringLiteral("memory:m-1")}));
 }
 
 } // namespace
