@@ -142,6 +142,7 @@ void ThreadTurnRecords::clear()
     rebuildingStoppedTurnIds.clear();
     turnIdsNotStopped.clear();
     endedTurnIds.clear();
+    goneTurnIds.clear();
     setRefusedApprovalsAwaitingTurn({});
     refusedMessageIds.clear();
     retainedQALogs.clear();
