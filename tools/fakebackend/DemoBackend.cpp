@@ -15,6 +15,7 @@
 #include "tools/fakebackend/demo/AssetDetailDemoSeed.h"
 #include "tools/fakebackend/demo/AssetFanoutRoutes.h"
 #include "tools/fakebackend/demo/AssetHandoffRoutes.h"
+#include "tools/fakebackend/demo/AssetReconciliationRoutes.h"
 #include "tools/fakebackend/demo/AssetLibraryDemoSeed.h"
 #include "tools/fakebackend/demo/AssetPreviewDemoSeed.h"
 #include "tools/fakebackend/demo/AssetProposalRoutes.h"
@@ -120,6 +121,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     // Before the asset routes: their "actions/{verb}" would take these actions.
     demo::serveAssetProposalRoutes(backend, store, assets);
     demo::serveAssetHandoffRoutes(backend, store, assets);
+    demo::serveAssetReconciliationRoutes(backend, store, assets);
     demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetFanoutRoutes(backend, store, assets);
     demo::serveAssetAppSendRoutes(backend, store, assets);
