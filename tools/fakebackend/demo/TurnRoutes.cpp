@@ -248,7 +248,7 @@ Reply withAgentTurn(const DemoAgent &agent, const Request &request,
 
 } // namespace
 
-void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+StartAgentTurn serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces)
 {
     const auto agent = std::make_shared<DemoAgent>(store, agentPause, &DemoAgent::Clock::now, pieces);
@@ -308,6 +308,11 @@ void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     backend.on("GET", "/api/v1/turns/activity").always(signedIn(store, [store](const Request &request) {
         return listTurnActivity(*store, request);
     }));
+    return [&backend, agent](const QString &threadId, const std::optional<QString> &roleId) {
+        const QString turnId = agent->startTurn(threadId, QString(), std::nullopt, agent->now(), roleId);
+        recordWhenDue(backend, agent, turnId);
+        return turnId;
+    };
 }
 
 } // namespace quorell::fake::demo
