@@ -36,6 +36,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -341,6 +342,15 @@ public:
     QCoro::Task<bool> rehydrateTurnFromState(QString threadId, QString turnId, QString expectedUserID,
         std::optional<AgentContext> agent, bool startWatching, UserTurnStateLoader turnStateLoader = {},
         CurrentUserID currentUserID = {}, ObserveTurn observeTurn = {});
+
+    // --- turns the server no longer knows (ChatStreamingManagerGoneTurns.cpp)
+
+    // The server answered 404 for the turn's state: nothing asks after it again.
+    bool isGoneTurn(const QString &turnId) const;
+    // When failure, of a request for the turn's state, is a 404: marks the
+    // turn gone and ends every unfinished session that follows it, with its
+    // stream and its reconciliation. Whether it was a 404.
+    bool letGoOfTurnIfGone(const QString &turnId, const std::exception_ptr &failure);
 
     // --- reconciling a thread (ChatStreamingManagerReconcile.cpp)
 

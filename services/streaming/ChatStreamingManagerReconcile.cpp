@@ -191,8 +191,12 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
             QCoro::Task<TurnStateSnapshot> loading = load(*turnIdBefore);
             state = co_await std::move(loading);
         } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
             logReconcileFailure(QStringLiteral("⚠️ Failed to reconcile turn state for "),
-                session->turnId().value_or(QStringLiteral("unknown")), std::current_exception());
+                session->turnId().value_or(QStringLiteral("unknown")), failure);
+            // A turn the server no longer knows is settled: its session ends.
+            if (self && letGoOfTurnIfGone(*turnIdBefore, failure))
+                co_return true;
         }
         if (state) {
             if (!isCurrent())

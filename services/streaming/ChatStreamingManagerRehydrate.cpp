@@ -81,6 +81,9 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns)) {
         const QString &thread = summary.threadId;
         const QString &turnId = summary.turnId;
+        // The listing is older than the server's word that the turn is gone.
+        if (isGoneTurn(turnId))
+            continue;
         // This manager confirmed that stop itself.
         if (const auto found = m_records.cancelledTurnsPendingLocalSuppression.constFind(thread);
             found != m_records.cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
@@ -112,9 +115,12 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
             std::optional<TurnStateSnapshot> snapshot = local;
             if (!snapshot) {
                 QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
-                snapshot = (co_await guarded(this, settled(std::move(loading)))).value;
+                Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
                 if (accountGeneration != generation)
                     co_return;
+                if (outcome.failure)
+                    letGoOfTurnIfGone(turnId, outcome.failure);
+                snapshot = std::move(outcome.value);
             }
             // Another turn's state moves the session only when its store
             // takes it: the next slice of the run it follows.
@@ -175,10 +181,15 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         }
         for (const std::pair<SessionPtr, QString> &entry : std::as_const(missing)) {
             const SessionPtr &session = entry.first;
+            if (isGoneTurn(entry.second))
+                continue;
             QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
-            std::optional<TurnStateSnapshot> snapshot = (co_await guarded(this, settled(std::move(loading)))).value;
+            Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
             if (accountGeneration != generation)
                 co_return;
+            if (outcome.failure && letGoOfTurnIfGone(entry.second, outcome.failure))
+                continue;
+            const std::optional<TurnStateSnapshot> &snapshot = outcome.value;
             if (!snapshot || !session->applyStateSnapshot(*snapshot))
                 continue;
             session->isSending = !isTerminalTurnStatus(snapshot->status);

@@ -133,10 +133,16 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
     if (expectedUserID.isEmpty() || currentUserID() != expectedUserID)
         co_return false;
 
+    if (isGoneTurn(*turn))
+        co_return false;
+
     const WeakSession before = m_registry.session(*thread);
     QCoro::Task<TurnStateSnapshot> loading =
         turnStateLoader ? turnStateLoader(*turn, expectedUserID) : loadTurnState(*turn, expectedUserID);
-    std::optional<TurnStateSnapshot> loaded = (co_await guarded(this, settled(std::move(loading)))).value;
+    Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
+    if (outcome.failure)
+        letGoOfTurnIfGone(*turn, outcome.failure);
+    std::optional<TurnStateSnapshot> loaded = std::move(outcome.value);
     // A user switch during the load refuses its result.
     if (!loaded || currentUserID() != expectedUserID)
         co_return false;

@@ -152,6 +152,7 @@ void ThreadTurnRecords::clear()
     rebuildingCompletedTurnIds.clear();
     rebuiltCompletedTurnIds.clear();
     endedTurnIds.clear();
+    goneTurnIds.clear();
     setRefusedApprovalsAwaitingTurn({});
     refusedMessageIds.clear();
     retainedQALogs.clear();

@@ -133,6 +133,8 @@ public:
     QSet<QString> rebuiltCompletedTurnIds{};
     // Turns whose end the manager has seen.
     QSet<QString> endedTurnIds{};
+    // Turns the server no longer knows (their state answered 404), in lower case.
+    QSet<QString> goneTurnIds{};
     QSet<QString> refusedMessageIds{};
     QMap<QString, CancelledTurnSuppression> cancelledTurnsPendingLocalSuppression{};
     // At most 20.

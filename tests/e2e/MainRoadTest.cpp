@@ -1,5 +1,6 @@
 #include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/NotFoundAnswers.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
@@ -155,6 +156,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Signing in; the workspace loads.
     ASSERT_TRUE(signInAsDemoUser(person));
+    const NotFoundAnswers notFound(app.backend());
     // Its texts take the sizes the layout around them was made for.
     const QPointer<QWidget> user = person.waitToSee(QStringLiteral("Demo User"));
     ASSERT_TRUE(user);
@@ -381,6 +383,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         EXPECT_TRUE(person.waitUntil([&] { return !settingsWindow(); },
             QStringLiteral("Settings closed by ") + close.toString()));
     }
+
+    // Nothing missing was asked for again and again on the way: the turns
+    // the threads and the Activity page follow are all there.
+    EXPECT_EQ(notFound.pathsAnsweredMoreThan(3), QStringList());
 
     // Quitting, then starting again: still signed in, and the thread shows
     // what came of its turns as it did before.

@@ -98,7 +98,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveChatUploadRoutes(backend, store);
-    demo::serveTurnRoutes(backend, store, agentPause, pieces);
+    const demo::StartAgentTurn startAgentTurn = demo::serveTurnRoutes(backend, store, agentPause, pieces);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store);
     demo::serveSlackTaskMessageRoutes(backend, store);
@@ -120,7 +120,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::seedDemoBriefAsset(*assets, QDateTime::currentDateTimeUtc());
     // Before the asset routes: their "actions/{verb}" would take these actions.
     demo::serveAssetProposalRoutes(backend, store, assets);
-    demo::serveAssetHandoffRoutes(backend, store, assets);
+    demo::serveAssetHandoffRoutes(backend, store, assets, startAgentTurn);
     demo::serveAssetTransferRoutes(backend, store, assets);
     demo::serveAssetFanoutRoutes(backend, store, assets);
     demo::serveAssetAppSendRoutes(backend, store, assets);

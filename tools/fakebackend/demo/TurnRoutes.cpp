@@ -207,6 +207,35 @@ Reply lateMessage(const DemoStore &store, const Request &request)
         {QStringLiteral("role_id"), QJsonValue::Null}});
 }
 
+// The seeded turn as "/turns/{id}/state" and a "catchup" event carry it: as
+// its listing shows it, for nothing in the demo moves it on. None for a turn
+// that is not seeded.
+std::optional<QJsonObject> seededTurnSnapshot(const DemoStore &store, const QString &turnId)
+{
+    for (const QJsonValue &listed : store.activeTurns()) {
+        if (listed[QStringLiteral("turn_id")].toString() != turnId)
+            continue;
+        QJsonObject snapshot;
+        for (const char *key : {"turn_id", "thread_id", "user_id", "status", "version", "state", "run_started_at"})
+            snapshot.insert(QLatin1String(key), listed[QLatin1String(key)]);
+        snapshot.insert(QStringLiteral("updated_at"), listed[QStringLiteral("last_fact_at")]);
+        return snapshot;
+    }
+    return std::nullopt;
+}
+
+// A seeded turn's stream: its snapshot, then a comment now and then, as a
+// quiet stream of a turn that waits keeps its connection.
+Reply seededTurnEvents(const QJsonObject &snapshot)
+{
+    const QByteArray catchUp = QByteArrayLiteral("event: catchup\ndata: ")
+        + QJsonDocument(snapshot).toJson(QJsonDocument::Compact)
+        + QByteArrayLiteral("\n\nevent: replayed\ndata: {}\n\n");
+    const auto heartbeat = [] { return std::optional<QByteArray>(QByteArrayLiteral(": waiting\n\n")); };
+    return Reply::eventStream(
+        {{std::chrono::milliseconds(0), catchUp}, {std::chrono::seconds(15), {}, heartbeat, true}});
+}
+
 // The agent's turn the path names, through `answer`; 404 for any other.
 Reply withAgentTurn(const DemoAgent &agent, const Request &request,
     const std::function<Reply(const QString &turnId)> &answer)
@@ -219,7 +248,7 @@ Reply withAgentTurn(const DemoAgent &agent, const Request &request,
 
 } // namespace
 
-void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+StartAgentTurn serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     std::chrono::milliseconds agentPause, const std::shared_ptr<const PieceGate> &pieces)
 {
     const auto agent = std::make_shared<DemoAgent>(store, agentPause, &DemoAgent::Clock::now, pieces);
@@ -232,7 +261,10 @@ void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     backend.on("GET", "/api/v1/chat/late-message").always(signedIn(store, [store](const Request &request) {
         return lateMessage(*store, request);
     }));
-    backend.on("GET", "/api/v1/turns/{turn_id}/events").always(signedIn(store, [agent](const Request &request) {
+    backend.on("GET", "/api/v1/turns/{turn_id}/events").always(signedIn(store, [store, agent](const Request &request) {
+        if (const std::optional<QJsonObject> seeded =
+                seededTurnSnapshot(*store, request.pathParams.value(QStringLiteral("turn_id"))))
+            return seededTurnEvents(*seeded);
         return withAgentTurn(*agent, request, [&](const QString &turnId) {
             const std::optional<qint64> after = afterPosition(request, QStringLiteral("after"));
             if (!after)
@@ -240,7 +272,10 @@ void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
             return agent->events(turnId, *after, agent->now());
         });
     }));
-    backend.on("GET", "/api/v1/turns/{turn_id}/state").always(signedIn(store, [agent](const Request &request) {
+    backend.on("GET", "/api/v1/turns/{turn_id}/state").always(signedIn(store, [store, agent](const Request &request) {
+        if (const std::optional<QJsonObject> seeded =
+                seededTurnSnapshot(*store, request.pathParams.value(QStringLiteral("turn_id"))))
+            return Reply::json(*seeded);
         return withAgentTurn(*agent, request, [&](const QString &turnId) {
             return Reply::json(agent->snapshot(turnId, agent->now()));
         });
@@ -273,6 +308,11 @@ void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     backend.on("GET", "/api/v1/turns/activity").always(signedIn(store, [store](const Request &request) {
         return listTurnActivity(*store, request);
     }));
+    return [&backend, agent](const QString &threadId, const std::optional<QString> &roleId) {
+        const QString turnId = agent->startTurn(threadId, QString(), std::nullopt, agent->now(), roleId);
+        recordWhenDue(backend, agent, turnId);
+        return turnId;
+    };
 }
 
 } // namespace quorell::fake::demo

@@ -1,0 +1,144 @@
+// A turn the server no longer knows, against the fake backend on loopback
+// with the real API client, chat service and turn runner: its state and its
+// stream answer 404, while a stale listing still names it as waiting.
+
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "services/analytics/AnalyticsService.h"
+#include "services/journeys/Journeys.h"
+#include "tests/services/LiveChatFixture.h"
+#include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorell::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString goneThread = QStringLiteral("c1d2e3f4-0009-4a00-8000-000000000009");
+const QString goneTurn = QStringLiteral("e7f8a9b0-0009-4c00-8000-000000000009");
+
+class ChatStreamingManagerGoneTurnsTest : public LiveChatFixture
+{
+protected:
+    void SetUp() override
+    {
+        LiveChatFixture::SetUp();
+        // The runner streams from the backend as the signed-in user, waiting
+        // on its own fake clock.
+        runnerFixture.signedIn = signedIn;
+        runnerFixture.idToken = tokens.value(*signedIn);
+        runnerFixture.apiBaseURL = backend.apiUrl().toString();
+        runnerFixture.instantSleeps = false;
+        const ChatStreamingManager::LiveServices services = streamingServices(collaborators, journeys);
+        manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
+            StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
+        manager->operations.makeTurnRunner = [this] { return liveRunner(); };
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        pumpEvents();
+    }
+
+    // What a listing that still holds the turn says of it: it waits for the
+    // signed-in user.
+    TurnsAPI::ActiveTurnSummary listedGoneTurn() const
+    {
+        TurnsAPI::ActiveTurnSummary summary;
+        summary.turnId = goneTurn;
+        summary.threadId = goneThread;
+        summary.userId = signedIn;
+        summary.status = QStringLiteral("awaiting_user");
+        summary.state.status = summary.status;
+        summary.version = 4;
+        return summary;
+    }
+
+    // The requests for the turn's state and its stream so far.
+    qsizetype askedForTheTurn() const
+    {
+        const QByteArray turn = QByteArrayLiteral("/api/v1/turns/") + goneTurn.toUtf8();
+        return backend.requests("GET", turn + "/state").size() + backend.requests("GET", turn + "/events").size();
+    }
+
+    // Runs the loop until done, moving both clocks on a little whenever the
+    // stream and the manager both wait on them: time passes only between
+    // requests, so what is asked does not depend on the machine's speed.
+    bool spendUntil(const std::function<bool()> &done)
+    {
+        return pumpUntil([&] {
+            if (runnerFixture.clock.pendingSleepers() > 0 && clock.pendingSleepers() > 0) {
+                clock.advance(250ms);
+                runnerFixture.clock.advance(250ms);
+            }
+            return done();
+        }, 20s);
+    }
+
+    RecordingSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    RecordingAnalyticsClient analyticsClient;
+    RecordingCrashReportClient crashReports;
+    AnalyticsService analytics{{
+        .client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [] { return std::optional<QString>(); },
+        .info = info,
+        .clock = clock,
+    }};
+    RecordingStreamingCollaborators collaborators;
+    std::unique_ptr<ChatStreamingManager> manager;
+};
+
+// Followed from a stale listing, as the activity page does: its stream and
+// its state are asked a few times, then its session ends and nothing asks
+// after it again, neither a later listing nor a restore.
+TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfterAFewRequests)
+{
+    runTask(manager->rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
+    const ChatStreamingManager::SessionPtr followed = manager->session(goneThread);
+    ASSERT_TRUE(followed);
+    ASSERT_TRUE(followed->streamingTask);
+    const TaskHandle stream = *followed->streamingTask;
+
+    // Until nothing of the manager's waits on either clock any more: no
+    // stream to try again, no reconciliation to read the state again.
+    ASSERT_TRUE(spendUntil([&] {
+        return !manager->session(goneThread) && stream.isFinished() && clock.pendingSleepers() == 0
+            && runnerFixture.clock.pendingSleepers() == 0;
+    })) << "still following the turn after " << askedForTheTurn() << " requests for it";
+    const qsizetype asked = askedForTheTurn();
+    // The stream's first tries, 0.5, 1 and 2 s apart, and one state read.
+    EXPECT_LE(asked, 5);
+
+    runTask(manager->rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
+    EXPECT_FALSE(manager->session(goneThread)) << "a later listing follows it again";
+    EXPECT_FALSE(runTask(manager->rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
+    EXPECT_EQ(askedForTheTurn(), asked);
+}
+
+// A restore of the turn (waiting work, the activity page) asks once; after
+// that neither a restore nor a listing, which would follow it, asks again.
+TEST_F(ChatStreamingManagerGoneTurnsTest, ARestoredTurnThatAnswers404IsAskedOnce)
+{
+    EXPECT_FALSE(runTask(manager->rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
+    EXPECT_EQ(askedForTheTurn(), 1);
+    EXPECT_FALSE(runTask(manager->rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, false)));
+    TurnsAPI::ActiveTurnSummary anonymous = listedGoneTurn();
+    anonymous.userId.reset();
+    runTask(manager->rehydrateActiveTurns({anonymous}, true, goneThread, true));
+    EXPECT_FALSE(manager->session(goneThread));
+    EXPECT_EQ(askedForTheTurn(), 1);
+}
+
+} // namespace
+} // namespace quorell::test
