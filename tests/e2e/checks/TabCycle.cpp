@@ -140,7 +140,8 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     QWidget *front = screen.front();
     if (!front || QApplication::activePopupWidget() || QApplication::activeWindow() != front || !front->windowHandle())
         return found;
-    QList<const QWidget *> controls;
+    // Held weakly: the walk runs the app, which may rebuild what it walks.
+    QList<QPointer<const QWidget>> controls;
     QStringList signature;
     for (const QWidget *widget : screen.seenWidgets()) {
         if (widget->window() == front && wantsTab(*widget)) {
@@ -206,9 +207,9 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         }
     }
     // Past a trap nothing is reached: the trap is the finding.
-    const QList<const QWidget *> unreachedAmong = trapped ? QList<const QWidget *>() : controls;
-    for (const QWidget *control : unreachedAmong) {
-        if (!reached(*control, visited) && !reachedThroughGroup(*control, visited))
+    const QList<QPointer<const QWidget>> unreachedAmong = trapped ? QList<QPointer<const QWidget>>() : controls;
+    for (const QPointer<const QWidget> &control : unreachedAmong) {
+        if (control && !reached(*control, visited) && !reachedThroughGroup(*control, visited))
             found.append({ScreenCheck::tabCycle, Person::describe(control)
                     + (control->focusPolicy() & Qt::TabFocus ? QStringLiteral(" is never reached by Tab")
                                                              : QStringLiteral(" takes no focus from Tab"))});
