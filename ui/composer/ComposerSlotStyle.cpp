@@ -94,7 +94,7 @@ void ComposerSlotButton::paintEvent(QPaintEvent *)
     painter.fillPath(roundedShape(square, m_style.radius), stoneColor(StoneColor::buttonFill, *this));
     const QColor ink = stoneColor(StoneColor::buttonText, *this);
     if (showsKeyboardFocus(*this))
-        paintFocusRing(painter, square, m_style.radius, *this);
+        paintFocusRing(painter, square, m_style.radius, *this, stoneColor(StoneColor::buttonFill, *this));
     if (!m_symbol.isEmpty()) {
         QRectF glyph(QPointF(), labelSize());
         glyph.moveCenter(square.center());

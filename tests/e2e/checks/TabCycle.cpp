@@ -206,8 +206,16 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
             }
         }
     }
+    // A screen that was made again while the walk went round (a section
+    // filled in) is walked again at the next look: what the walk did not
+    // reach may not have been there.
+    const bool remade = std::any_of(controls.cbegin(), controls.cend(),
+        [](const QPointer<const QWidget> &control) { return !control; });
+    if (remade)
+        walks.screens.remove(signature.join(u'|'));
     // Past a trap nothing is reached: the trap is the finding.
-    const QList<QPointer<const QWidget>> unreachedAmong = trapped ? QList<QPointer<const QWidget>>() : controls;
+    const QList<QPointer<const QWidget>> unreachedAmong =
+        trapped || remade ? QList<QPointer<const QWidget>>() : controls;
     for (const QPointer<const QWidget> &control : unreachedAmong) {
         if (control && !reached(*control, visited) && !reachedThroughGroup(*control, visited))
             found.append({ScreenCheck::tabCycle, Person::describe(control)
