@@ -6,9 +6,11 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTextEdit>
@@ -33,17 +35,20 @@ bool isControl(const QWidget &widget)
 bool isIconOnlyButton(const QWidget &widget)
 {
     const auto *button = qobject_cast<const QAbstractButton *>(&widget);
-    if (!button)
+    // A check box's or a radio button's box is no picture of its own.
+    if (!button || qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
         return false;
-    // A tool button draws its text only when it has no picture.
-    if (const auto *tool = qobject_cast<const QToolButton *>(button);
-        tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+    // A tool button shown as an icon draws its picture, whatever its text
+    // says to a screen reader.
+    const auto *tool = qobject_cast<const QToolButton *>(button);
+    const bool iconStyle = tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly;
+    if (iconStyle && !tool->icon().isNull())
         return true;
-    // A button no larger than an icon has no room for a word: whatever its
-    // text, it draws a picture. A wider one paints its words, if not as its
-    // text then itself.
+    // One no larger than an icon draws a picture; a wider one paints its
+    // words itself (a row, a chip, a pop-up button).
     const QSize size = button->size();
-    return size.width() <= 48 && size.width() <= size.height() * 3 / 2 + 4;
+    const bool iconSized = size.width() <= 48 && size.width() <= size.height() * 3 / 2 + 4;
+    return iconSized && (iconStyle || button->text().trimmed().isEmpty());
 }
 
 bool isPartOfAControl(const QWidget &widget)
