@@ -98,6 +98,8 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     ASSERT_TRUE(person.click(useToken));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Give the token these scopes")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Connect Figma")));
+    app.checks().expectFailedRequest("POST", "/api/v1/connected-apps/figma/token", 400,
+        QStringLiteral("the person gives a token Figma refuses"));
     person.type(QStringLiteral("not-a-figma-token"));
     ASSERT_TRUE(person.click(QStringLiteral("Connect")));
     ASSERT_TRUE(person.waitToSee(

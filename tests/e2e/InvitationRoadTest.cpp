@@ -46,6 +46,8 @@ TEST_P(InvitationRoad, AnInvitationLinkJoinsItsWyrleAndABadOneShowsWhy)
     person.look(QStringLiteral("joined"));
 
     // The same road with a link to no invitation.
+    app.checks().expectFailedRequest("POST", "/api/v1/wyrles/invites/accept", 404,
+        QStringLiteral("the link names an invitation the backend does not hold"));
     ASSERT_TRUE(openLinkFromOutside(person, QStringLiteral("quorell://invites/accept?token=no-such-invitation")));
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Join"))));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle invitation"), 10s));

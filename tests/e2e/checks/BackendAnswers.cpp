@@ -50,7 +50,9 @@ Findings BackendAnswers::sinceLastLook()
             // Found again: it exists now, and asking for it is no polling.
             if (answer.status < 400)
                 m_askedSinceGone.erase(gone);
-        } else if (answer.status == 404) {
+        } else if (answer.status == 404 && !isExpected(answer)) {
+            // A 404 the road expects is an answer of its own (a draft that
+            // none wrote), asked for again on each visit.
             m_askedSinceGone.insert(answer.path, 0);
         }
         if (answer.status >= 400 && !isExpected(answer))

@@ -276,12 +276,19 @@ TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPol
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found.first().what.contains(QStringLiteral("POST /api/v1/turns with 500")));
 
-    for (int ask = 0; ask < BackendAnswers::asksAfterNotFound; ++ask)
+    // An expected 404 asked for again on each visit is no polling; another is.
+    for (int ask = 0; ask < 6; ++ask)
         Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
     EXPECT_TRUE(answers.sinceLastLook().isEmpty());
-    Q_EMIT backend.replied("GET", "/api/v1/threads/t1/draft", 404);
+    answers.expect("GET", "/api/v1/turns/{id}/state", 404, QStringLiteral("a turn that went"));
+    Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404);
+    for (int ask = 0; ask < BackendAnswers::asksAfterNotFound; ++ask)
+        Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404);
     found = answers.sinceLastLook();
-    ASSERT_EQ(found.size(), 1);
+    ASSERT_EQ(found.size(), 1 + BackendAnswers::asksAfterNotFound);
+    Q_EMIT backend.replied("GET", "/api/v1/turns/gone/events", 404);
+    found = answers.sinceLastLook();
+    ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found.first().check, ScreenCheck::pollingGone);
 
     // Found after all: asking for it again is no polling.
