@@ -10,6 +10,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,21 @@ StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {
         QStringLiteral("the whole reply, its turn over"), 20s);
     EXPECT_TRUE(finished);
     return watch;
+}
+
+// The shortcut the window's menu titled menu shows beside its item.
+QKeySequence menuItemShortcut(const Person &person, const QString &menu, const QString &item)
+{
+    auto *bar = person.window().findChild<QMenuBar *>();
+    for (const QAction *title : bar ? bar->actions() : QList<QAction *>()) {
+        if (title->text() != menu || !title->menu())
+            continue;
+        for (const QAction *entry : title->menu()->actions()) {
+            if (entry->text() == item)
+                return entry->shortcut();
+        }
+    }
+    return {};
 }
 
 // The sidebar row of the thread titled so.
@@ -273,8 +290,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("search notes")); },
         QStringLiteral("the inspector closed")));
 
-    // Stopping a reply while it is written: what it wrote stays, under the
-    // agent's own name. Its pieces are held, so that the click lands first.
+    // Stopping a reply while it is written, in the wyrle's other thread: what
+    // it wrote stays, under the agent's own name. Its pieces are held, so that
+    // the click lands first.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Reading list"))));
     app.agentPieces().hold();
     const Sent stopWhileWriting = sendMessage(person, QStringLiteral("What should I read first?"));
     ASSERT_TRUE(stopWhileWriting);
@@ -291,6 +310,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_FALSE(person.seenContaining(demoReplyOpening()).isEmpty()) << "what it wrote went with the stop";
     EXPECT_FALSE(seesAGenericAgentName(person)) << "what it wrote before the stop is not Ombry's";
     person.look(QStringLiteral("stopped-while-writing"));
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"))));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search")));
 
     // Stopping a running turn: one that waits for the person, so that the
     // click lands before it ends however slow the machine is.
@@ -355,8 +376,15 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Launch announcement")));
     person.look(QStringLiteral("renamed"));
 
-    // Archiving it: it leaves the wyrle's threads.
-    ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Archive")));
+    // Archiving it with the keys the Thread menu shows for it, which the
+    // desktop leaves to the app, typed in the composer: it leaves the
+    // wyrle's threads.
+    const QKeySequence archiveKeys = menuItemShortcut(person, QStringLiteral("Thread"), QStringLiteral("Archive"));
+    ASSERT_FALSE(archiveKeys.isEmpty());
+    EXPECT_FALSE(archiveKeys[0].keyboardModifiers() & Qt::MetaModifier)
+        << archiveKeys.toString().toStdString() << " needs the Super key, which the desktop takes";
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    person.press(archiveKeys);
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Launch announcement")); },
         QStringLiteral("the archived thread gone from the list")));
     person.look(QStringLiteral("archived"));
