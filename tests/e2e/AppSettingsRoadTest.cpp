@@ -92,6 +92,16 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     EXPECT_FALSE(person.seesText(QStringLiteral("Saving applies the new voice everywhere at once.")));
     person.look(QStringLiteral("voice-saved"));
 
+    // The explanation tells of the appearance chosen.
+    auto *appearance = shownNamed<QComboBox>(QStringLiteral("appearance.appearance"));
+    ASSERT_TRUE(appearance);
+    ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("Dark")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell stays dark, whatever your desktop's appearance.")));
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("follows your desktop")));
+    person.look(QStringLiteral("appearance-dark"));
+    ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("System")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("System follows your desktop's light or dark appearance.")));
+
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Push notifications")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Unanswered approvals")));
