@@ -440,6 +440,45 @@ qreal Person::contrastOf(const QRect &area) const
     return contrastIn(area.isEmpty() ? QImage() : m_window->grab(area).toImage());
 }
 
+qreal Person::contrastOf(const QWidget &widget, const QRect &part) const
+{
+    QWidget *top = widget.window();
+    return contrastIn(top->grab(QRect(widget.mapTo(top, part.topLeft()), part.size())).toImage());
+}
+
+qreal Person::frameContrastOf(const QWidget &widget, const QRect &box) const
+{
+    constexpr int margin = 4;
+    QWidget *top = widget.window();
+    const QRect area(widget.mapTo(top, box.topLeft()) - QPoint(margin, margin), box.size() + QSize(2, 2) * margin);
+    const QImage picture = top->grab(area).toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto at = [&](QPoint point) { return luminance(picture.pixel(int(point.x() * ratio), int(point.y() * ratio))); };
+    const auto contrast = [](qreal a, qreal b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+    // Across the middle of each side: the frame's outermost two lines against
+    // the ground three pixels outside them.
+    const QRect edge(QPoint(margin, margin), box.size());
+    const QPoint middle = edge.center();
+    const struct
+    {
+        QPoint outside;
+        QPoint edge;
+        QPoint inward;
+    } sides[] = {
+        {{edge.left() - 3, middle.y()}, {edge.left(), middle.y()}, {1, 0}},
+        {{edge.right() + 3, middle.y()}, {edge.right(), middle.y()}, {-1, 0}},
+        {{middle.x(), edge.top() - 3}, {middle.x(), edge.top()}, {0, 1}},
+        {{middle.x(), edge.bottom() + 3}, {middle.x(), edge.bottom()}, {0, -1}},
+    };
+    qreal weakest = 21;
+    for (const auto &side : sides) {
+        const qreal ground = at(side.outside);
+        weakest = std::min(weakest,
+            std::max(contrast(at(side.edge), ground), contrast(at(side.edge + side.inward), ground)));
+    }
+    return weakest;
+}
+
 qreal Person::contrastIn(const QImage &picture)
 {
     const QHash<QRgb, int> counts = colourCounts(picture);

@@ -1,5 +1,7 @@
 #include "tests/ui/AppTheme.h"
 
+#include "ui/design/StoneStyle.h"
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
@@ -17,7 +19,7 @@ TEST(AppTheme, PaintsWithTheAppsStyleAndPaletteUntilItGoes)
     QWidget before;
     {
         test::AppTheme theme(ColorScheme::dark);
-        EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        EXPECT_TRUE(qobject_cast<const StoneStyle *>(QApplication::style()));
         QWidget during;
         during.ensurePolished();
         EXPECT_EQ(during.palette().color(QPalette::Window), stoneColor(StoneColor::background, ColorScheme::dark));

@@ -1,5 +1,6 @@
 #include "ui/design/ThemeApplier.h"
 
+#include "ui/design/StoneStyle.h"
 #include "ui/design/SystemColorScheme.h"
 #include "ui/design/ThemeManager.h"
 
@@ -51,8 +52,8 @@ ThemeApplier::ThemeApplier(ThemeManager &theme, SystemColorScheme &system, QObje
     , m_theme(theme)
     , m_system(system)
 {
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!qobject_cast<StoneStyle *>(QApplication::style()))
+        QApplication::setStyle(new StoneStyle);
     apply();
     connect(&m_theme, &ThemeManager::changed, this, &ThemeApplier::apply);
     // Also when the scheme stayed: a system change drops the class palette.

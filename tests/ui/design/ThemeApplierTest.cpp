@@ -4,6 +4,7 @@
 #include "tests/ui/FakeSystemColorScheme.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/PaletteSystemColorScheme.h"
+#include "ui/design/StoneStyle.h"
 #include "ui/design/ThemeManager.h"
 
 #include <QtCore/QCoreApplication>
@@ -86,7 +87,9 @@ TEST_F(ThemeApplierTest, followsTheChoiceAndTheSystemInEveryOpenWindow)
     QList<ColorScheme> followed; // outlives the windows that report to it
     ThemedWindows windows;
     const ThemeApplier applier(theme, system);
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    const auto *style = qobject_cast<const StoneStyle *>(QApplication::style());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->baseStyle()->name(), QStringLiteral("fusion"));
     EXPECT_EQ(windows.windowPixel(QStringLiteral("ThemeApplierSystemDark")), darkBackground);
     EXPECT_EQ(windows.sheetPixel(), darkBackground);
     EXPECT_EQ(stoneColor(StoneColor::text, *windows.window.findChild<QLabel *>()), stoneColor(StoneColor::text, ColorScheme::dark));
