@@ -3,6 +3,7 @@
 #include "ui/design/StonePalette.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPen>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 
@@ -10,8 +11,11 @@ namespace quorell {
 
 namespace {
 
-// The box's frame: at least 3:1 against the surface and the background in
-// both schemes when it can be used; the accent while the keyboard is on it.
+constexpr int tabTitlePadding = 16;
+
+// The box's frame: the secondary text colour, 3:1 or more against the
+// surface and the background in both schemes; the accent while the keyboard
+// is on it; the border colour, as faint as the rest, while it is disabled.
 QColor checkBoxFrame(const QStyleOption &option)
 {
     const ColorScheme scheme = colorSchemeOf(option.palette);
@@ -43,6 +47,13 @@ void StoneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     painter->setPen(QPen(checkBoxFrame(*option), 1));
     painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+int StoneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_TabBarTabHSpace)
+        return tabTitlePadding;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 } // namespace quorell
