@@ -168,6 +168,10 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     const QPointer<QWidget> title = person.waitToSee(QStringLiteral("Waiting for Encryption Key"), 10s);
     ASSERT_TRUE(title);
     person.look(QStringLiteral("second-computer"));
+    // The way in is in sight as the screen opens, whole.
+    const QList<QWidget *> importKey = person.seenWithText(QStringLiteral("Import Key\u2026"));
+    ASSERT_EQ(importKey.size(), 1) << "Import Key\u2026 is not in sight without scrolling";
+    EXPECT_EQ(person.seenRect(*importKey.first()).size(), importKey.first()->size());
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("this computer's desktop keyring (Secret Service)")));
     // How to move the key, in words true here, read down to the end.
     QWidget *screen = Person::around(title, QStringLiteral("keySyncScroll"));
