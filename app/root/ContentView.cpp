@@ -121,11 +121,7 @@ QWidget *ContentView::makeScreen(const std::optional<AppRootRoute> &route)
         }
         QWidget *operator()(const AppRootRoute::AuthLoading &) const
         {
-            // The window's background alone while a stored session restores:
-            // the palette's, so that it follows the appearance.
-            auto *restoring = new QWidget(&view);
-            restoring->setAutoFillBackground(true);
-            return restoring;
+            return view.m_dependencies.makeRestoring(&view);
         }
         // The root shows the signed-out screen itself; the content passes
         // through this route only on its way out.

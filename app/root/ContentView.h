@@ -52,6 +52,8 @@ public:
         std::function<KeySyncView *(const KeyVerificationStatus &status, QWidget *parent)> makeKeySync;
         std::function<SettingUpWorkspaceView *(bool failed, QWidget *parent)> makeSettingUpWorkspace;
         std::function<QWidget *(QWidget *parent)> makeOnboarding;
+        // The screen while a stored session restores.
+        std::function<QWidget *(QWidget *parent)> makeRestoring;
     };
 
     explicit ContentView(Dependencies dependencies, QWidget *parent = nullptr);

@@ -46,6 +46,7 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
+#include "ui/signin/RestoringSessionView.h"
 #include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/workspace/WyrleInviteDeepLinkHandling.h"
@@ -225,6 +226,7 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
                     return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
                 },
             .makeOnboarding = [this](QWidget *parent) { return new OnboardingFlowView(onboardingServices(), parent); },
+            .makeRestoring = [this](QWidget *parent) { return new RestoringSessionView(platform.sessionKeeping, parent); },
         },
         .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
         .observe = [this](const QObject *context, std::function<void()> onChange) {

@@ -191,6 +191,10 @@ ChatMessage StoppedTurn::stopLineMessage(const std::optional<ChatMessage> &exist
         ? *existing->metadata
         : QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), AnyCodable{turnId}}};
     metadata.insert(QStringLiteral("stop_line"), AnyCodable{line});
+    // What the agent wrote before the stop keeps its writer's name, as its
+    // stored reply would.
+    if (agentName && !metadata.contains(QStringLiteral("role_name")) && !metadata.contains(QStringLiteral("role_id")))
+        metadata.insert(QStringLiteral("role_name"), AnyCodable{*agentName});
     return ChatMessage{
         .id = existing ? existing->id : localId,
         .threadId = threadId,

@@ -31,6 +31,8 @@ struct StoppedTurn
     QString line{};
     QDateTime createdAt{};
     std::optional<QString> authorId{};
+    // The agent's own name, when the turn named it.
+    std::optional<QString> agentName{};
 
     bool operator==(const StoppedTurn &) const = default;
 
@@ -43,7 +45,8 @@ struct StoppedTurn
             const QString &agentName, const QDateTime &now);
 
     // The partial answer as the agent's message (with the stop line in its
-    // metadata), or a local cancellation notice when there is no answer.
+    // metadata, and the agent's name when no stored message names it), or a
+    // local cancellation notice when there is no answer.
     ChatMessage stopLineMessage(const std::optional<ChatMessage> &existing) const;
 };
 

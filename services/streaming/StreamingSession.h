@@ -479,6 +479,8 @@ Q_SIGNALS:
     void changed(quorell::FieldSet<quorell::StreamingSession::Field> fields);
 
 private:
+    // The agent's own name: agentDisplayName, else the session's role by name.
+    std::optional<QString> namedAgent() const;
     // The agent's name for a stop line.
     QString agentName() const;
     // Whether the collaborators still live: always, unless they die with an owner that is gone.

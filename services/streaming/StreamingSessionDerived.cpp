@@ -104,19 +104,25 @@ std::optional<StoppedTurn> StreamingSession::stoppedTurn() const
         sawWholeRun, agentName());
     stopped.createdAt = finishedAt.value_or(m_dependencies.clock.now());
     stopped.authorId = roleId;
+    stopped.agentName = namedAgent();
     return stopped;
 }
 
-QString StreamingSession::agentName() const
+std::optional<QString> StreamingSession::namedAgent() const
 {
     if (agentDisplayName)
-        return *agentDisplayName;
+        return agentDisplayName;
     if (roleId) {
         const auto role = std::find_if(roles.cbegin(), roles.cend(), [this](const Role &r) { return r.id == *roleId; });
         if (role != roles.cend())
             return role->name;
     }
-    return QStringLiteral("the agent");
+    return std::nullopt;
+}
+
+QString StreamingSession::agentName() const
+{
+    return namedAgent().value_or(QStringLiteral("the agent"));
 }
 
 std::optional<WorkTrace> StreamingSession::workTrace() const

@@ -60,9 +60,12 @@ protected:
     std::unique_ptr<AppRoot> launch() { return launchedRoot(backend, folder, keyring); }
 
     // The notice above the window's screens, while it shows.
-    static QWidget *notice(AppRoot &root)
+    static QWidget *notice(AppRoot &root) { return shown(root, QStringLiteral("SessionKeepingNotice")); }
+    // What the window says while the start waits for the stored session.
+    static QWidget *startNotice(AppRoot &root) { return shown(root, QStringLiteral("restoringSessionNotice")); }
+    static QWidget *shown(AppRoot &root, const QString &name)
     {
-        QWidget *found = root.mainWindow().findChild<QWidget *>(QStringLiteral("SessionKeepingNotice"));
+        QWidget *found = root.mainWindow().findChild<QWidget *>(name);
         return found && found->isVisibleTo(&root.mainWindow()) ? found : nullptr;
     }
 
@@ -133,9 +136,10 @@ TEST_F(AppRootKeyringTest, AStartTheLockedKeyringHoldsOffersTryAgainInPlaceOfThe
 
     keyring.setFailure(SecretKind::locked);
     const auto next = launch();
-    ASSERT_TRUE(test::pumpUntil([&] { return notice(*next) != nullptr; }));
-    const auto *heading = notice(*next)->findChild<QLabel *>(QStringLiteral("sessionKeepingHeading"));
-    const auto *message = notice(*next)->findChild<QLabel *>(QStringLiteral("sessionKeepingMessage"));
+    ASSERT_TRUE(test::pumpUntil([&] { return startNotice(*next) != nullptr; }));
+    EXPECT_FALSE(notice(*next)) << "the window says it, not a banner over it";
+    const auto *heading = startNotice(*next)->findChild<QLabel *>(QStringLiteral("restoringSessionHeading"));
+    const auto *message = startNotice(*next)->findChild<QLabel *>(QStringLiteral("restoringSessionMessage"));
     ASSERT_TRUE(heading && message);
     EXPECT_EQ(heading->text(), QStringLiteral("Quorell can\u2019t open your saved sign-in yet"));
     EXPECT_EQ(message->text(), QStringLiteral("Your desktop keyring is locked. Unlock it, then try again."));
@@ -148,17 +152,18 @@ TEST_F(AppRootKeyringTest, AStartTheLockedKeyringHoldsOffersTryAgainInPlaceOfThe
     EXPECT_TRUE(next->auth().isRestoringSession());
     test::saveGrab(next->mainWindow(), QStringLiteral("AppRootKeyring-StartHeldByTheLockedKeyring"));
 
-    auto *tryAgain = notice(*next)->findChild<QAbstractButton *>(QStringLiteral("sessionKeepingTryAgain"));
+    auto *tryAgain = startNotice(*next)->findChild<QAbstractButton *>(QStringLiteral("restoringSessionTryAgain"));
     ASSERT_TRUE(tryAgain);
     test::clickThroughWindow(*tryAgain);
     ASSERT_TRUE(test::pumpUntil([&] { return tryAgain->isEnabled(); }));
-    EXPECT_TRUE(notice(*next)) << "still locked";
+    EXPECT_TRUE(startNotice(*next)) << "still locked";
     EXPECT_TRUE(next->auth().isRestoringSession());
 
     keyring.setFailure(std::nullopt);
     test::clickThroughWindow(*tryAgain);
     ASSERT_TRUE(test::pumpUntil([&] { return !next->auth().isRestoringSession(); }));
     EXPECT_TRUE(next->auth().firebaseSessionID().has_value()) << "the stored session was not restored";
+    EXPECT_FALSE(startNotice(*next));
     EXPECT_FALSE(notice(*next));
     EXPECT_FALSE(signInShown());
 }

@@ -2,6 +2,8 @@
 #include "ui/design/StonePalette.h"
 #include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/UpdateRequiredView.h"
+#include "ui/signin/RestoringSessionView.h"
+#include "viewmodels/signin/SessionKeepingModel.h"
 
 #include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
@@ -9,6 +11,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QPalette>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,14 @@ struct RootViewState
     std::function<void()> onChange;
     test::KeySyncCalls keySync;
     test::SettingUpWorkspaceStore workspace;
+    // A keyring that refuses nothing.
+    SessionKeepingModel sessionKeeping{{
+        .readingFailure = [] { return std::optional<SecretStoreErrorKind>(); },
+        .readAgain = []() -> QCoro::Task<void> { co_return; },
+        .keepingFailure = [] { return std::optional<SecretStoreErrorKind>(); },
+        .keepAgain = []() -> QCoro::Task<void> { co_return; },
+        .observe = [](std::function<void()>) {},
+    }};
 
     RootView::Dependencies dependencies()
     {
@@ -55,6 +66,7 @@ struct RootViewState
                     return new SettingUpWorkspaceView(workspace.dependencies(), failed, parent);
                 },
                 .makeOnboarding = [](QWidget *parent) { return new QWidget(parent); },
+                .makeRestoring = [this](QWidget *parent) { return new RestoringSessionView(sessionKeeping, parent); },
             },
             .makeSignedOut = [](QWidget *parent) { return new QWidget(parent); },
             .observe = [this](const QObject *, std::function<void()> change) { onChange = std::move(change); },
@@ -114,7 +126,8 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
             EXPECT_EQ(view.screen()->palette().color(QPalette::Window), stoneColor(StoneColor::background, scheme));
         }
     }
-    EXPECT_TRUE(view.screen()->children().isEmpty());
+    for (const QLabel *text : view.screen()->findChildren<QLabel *>())
+        EXPECT_FALSE(text->isVisibleTo(view.screen())) << text->objectName().toStdString();
     // Coming on screen tells the app state of the session, none here.
     EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{std::nullopt}));
     test::pumpEvents();

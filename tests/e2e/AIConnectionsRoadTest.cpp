@@ -38,6 +38,18 @@ TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
     EXPECT_TRUE(person.seesText(QStringLiteral("Demo AI")));
     EXPECT_TRUE(person.seesText(QStringLiteral("OpenAI · gpt-4o")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Used in")));
+    // Where each is used, as the wyrles' Connections have it: the demo's
+    // agents run on Demo AI in both wyrles, and none on the work key.
+    const auto usedIn = [&](const QString &connection, const QString &where) {
+        for (QWidget *shown : person.seenNamed(QStringLiteral("ProviderAccountRow"))) {
+            if (!person.seenWithTextInside(*shown, connection).isEmpty())
+                return !person.seenWithTextInside(*shown, where).isEmpty();
+        }
+        return false;
+    };
+    EXPECT_TRUE(person.waitUntil([&] { return usedIn(QStringLiteral("Demo AI"), QStringLiteral("Personal and Studio")); },
+        QStringLiteral("Demo AI used in Personal and Studio")));
+    EXPECT_TRUE(usedIn(QStringLiteral("Work OpenAI"), QStringLiteral("Not used in any wyrle")));
     person.look(QStringLiteral("list"));
 
     // A screen reader finds the Settings window as a window, hears which

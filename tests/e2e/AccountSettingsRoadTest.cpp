@@ -68,6 +68,11 @@ TEST_P(AccountSettingsRoad, TheProfileIsEditedAndAnAskOmbryLinkStartsAThread)
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Learning")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Add a Skill…")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Sync across my devices")));
+    // Where the skills are kept, as it is on this computer.
+    EXPECT_TRUE(person.seesText(
+        QStringLiteral("Skills stay on this computer: there is no private cloud here to sync them with. Nothing is "
+                       "sent to Quorell.")));
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("cloud database")));
     person.look(QStringLiteral("learning"));
     person.press(Qt::Key_Escape);
 

@@ -8,7 +8,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,16 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("This Computer")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Open Quorell at login")));
+    // The window fits on a screen of the main window's default size, with
+    // every tab's title whole.
+    QWidget *settings = shownSettingsWindow();
+    ASSERT_TRUE(settings);
+    EXPECT_LE(settings->frameGeometry().width(), 820);
+    EXPECT_TRUE(settings->screen()->availableGeometry().contains(settings->frameGeometry()))
+        << "part of the window lies off the screen";
+    auto *tabs = settings->findChild<QTabBar *>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabTitlesNotShownWhole(*tabs), QStringList());
     EXPECT_TRUE(person.seesText(QStringLiteral("Folders agents can use")));
     person.look(QStringLiteral("this-computer"));
     auto *login = shownNamed<QCheckBox>(QStringLiteral("thisMac.openAtLogin"));
@@ -91,6 +103,16 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Editorial, page\u2011like")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Saving applies the new voice everywhere at once.")));
     person.look(QStringLiteral("voice-saved"));
+
+    // The explanation tells of the appearance chosen.
+    auto *appearance = shownNamed<QComboBox>(QStringLiteral("appearance.appearance"));
+    ASSERT_TRUE(appearance);
+    ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("Dark")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell stays dark, whatever your desktop's appearance.")));
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("follows your desktop")));
+    person.look(QStringLiteral("appearance-dark"));
+    ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("System")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("System follows your desktop's light or dark appearance.")));
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Push notifications")));

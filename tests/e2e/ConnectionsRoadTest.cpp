@@ -1,6 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -96,6 +97,18 @@ TEST_P(ConnectionsRoad, AConnectionIsTurnedOnAndOffAndAnAppBoundByChoosingItsAcc
         QStringLiteral("Work OpenAI on")));
     EXPECT_EQ(app.backend().requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/provider-accounts/"
         + connectionsRoadWorkOpenAI.toStdString()).size(), 1);
+    // Settings says the same of it: used in Personal now.
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("AI")));
+    EXPECT_TRUE(person.waitUntil([&] {
+        for (QWidget *row : person.seenNamed(QStringLiteral("ProviderAccountRow"))) {
+            if (!person.seenWithTextInside(*row, QStringLiteral("Work OpenAI")).isEmpty())
+                return !person.seenWithTextInside(*row, QStringLiteral("Personal")).isEmpty();
+        }
+        return false;
+    }, QStringLiteral("Work OpenAI used in Personal in Settings")));
+    person.look(QStringLiteral("settings-used-in"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(person.waitUntil([] { return !shownSettingsWindow(); }, QStringLiteral("Settings closed")));
     ASSERT_TRUE(person.click(toggle()));
     ASSERT_TRUE(person.waitUntil([&] { return !toggle()->isChecked() && toggle()->isEnabled(); },
         QStringLiteral("Work OpenAI off again")));

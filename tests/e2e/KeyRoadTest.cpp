@@ -23,11 +23,17 @@ const QSize keyRoadLargeWindow(1440, 900);
 const QString keyFilePassphrase = QStringLiteral("walnut harbour lantern");
 const QString keyRoadProbe = QStringLiteral("Sealed on the first computer");
 const QString keyringLockedSentence = QStringLiteral("Your desktop keyring is locked. Unlock it, then try again.");
+const QString keyringLockedHelp = QStringLiteral("You\u2019re still signed in. Quorell keeps your sign-in in your "
+                                                 "desktop keyring and opens your workspace once it can read it there.");
 const QString sessionNotKeptHeading = QStringLiteral("You\u2019ll have to sign in again the next time you open Quorell");
 
-TEST(KeyRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceItIsUnlocked)
+class LockedKeyringRoad : public testing::TestWithParam<QSize>
 {
-    AppUnderTest app(keyRoadLargeWindow, QStringLiteral("key-road-locked"));
+};
+
+TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceItIsUnlocked)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("key-road-locked"));
     ASSERT_TRUE(app.launch());
     ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
     ASSERT_TRUE(app.person().waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
@@ -40,8 +46,14 @@ TEST(KeyRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceIt
     Person &person = app.person();
     // Still signed in, waiting for the keyring: no sign-in screen.
     ASSERT_TRUE(person.waitToSee(keyringLockedSentence, 10s));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Quorell can\u2019t open your saved sign-in yet")));
+    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Quorell can\u2019t open your saved sign-in yet"));
+    ASSERT_TRUE(heading);
     EXPECT_FALSE(person.seesText(QStringLiteral("Continue with Email")));
+    // The window itself says what is wrong and what to do, where the person
+    // looks: not a banner over an empty window.
+    EXPECT_TRUE(person.seesText(keyringLockedHelp));
+    const QRect said = person.seenRect(*heading);
+    EXPECT_GT(said.top(), person.window().height() / 4) << "the explanation sits at the window's top edge";
     person.look(QStringLiteral("locked"));
 
     // Trying while it is still locked changes nothing.
@@ -63,6 +75,8 @@ TEST(KeyRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceIt
     EXPECT_FALSE(person.seesText(QStringLiteral("Continue with Email")));
     person.look(QStringLiteral("unlocked"));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, LockedKeyringRoad, roadWindowSizes(), windowSizeName);
 
 TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOnceItIsUnlocked)
 {
@@ -168,6 +182,10 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     const QPointer<QWidget> title = person.waitToSee(QStringLiteral("Waiting for Encryption Key"), 10s);
     ASSERT_TRUE(title);
     person.look(QStringLiteral("second-computer"));
+    // The way in is in sight as the screen opens, whole.
+    const QList<QWidget *> importKey = person.seenWithText(QStringLiteral("Import Key\u2026"));
+    ASSERT_EQ(importKey.size(), 1) << "Import Key\u2026 is not in sight without scrolling";
+    EXPECT_EQ(person.seenRect(*importKey.first()).size(), importKey.first()->size());
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("this computer's desktop keyring (Secret Service)")));
     // How to move the key, in words true here, read down to the end.
     QWidget *screen = Person::around(title, QStringLiteral("keySyncScroll"));

@@ -12,6 +12,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,9 @@ struct StreamWatch
     // than the last.
     QList<qsizetype> partialLengths;
     bool sawStatusLine = false;
+    // The agent went by a name other than its own: the generic one of a
+    // reply without an agent, or the status line's "the agent".
+    bool sawGenericName = false;
     bool completed = false;
     // Where the thread's row in the sidebar stood, each place once.
     QList<int> rowTops;
@@ -75,6 +80,21 @@ private:
     QString m_text;
 };
 
+// The newest reply's text, once it is seen; empty before.
+QString newestReply(Person &person, const Sent &sent)
+{
+    if (person.countShowing(demoReplyOpening()) <= sent.repliesBefore)
+        return QString();
+    const QWidget *newest = person.lowestShowing(demoReplyOpening());
+    return newest && person.sees(*newest) ? shownText(*newest) : QString();
+}
+
+// The agent is called by another name than its own.
+bool seesAGenericAgentName(const Person &person)
+{
+    return person.seesText(QStringLiteral("Assistant")) || person.seesTextContaining(QStringLiteral("the agent is "));
+}
+
 // Watches the agent's reply to what was sent, until the whole of it is
 // seen and the turn's status line has gone, and the thread's sidebar row
 // meanwhile when there is one to watch; a reply the gate holds comes as
@@ -86,13 +106,6 @@ StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {
     const QString whole = demoReply().simplified();
     // The turn runs while its status line (or the composer) offers to stop it.
     const auto running = [&] { return person.seesText(QStringLiteral("Stop")); };
-    // The newest reply's text, once it is seen; empty before.
-    const auto newestReply = [&] {
-        if (person.countShowing(demoReplyOpening()) <= sent.repliesBefore)
-            return QString();
-        const QWidget *newest = person.lowestShowing(demoReplyOpening());
-        return newest && person.sees(*newest) ? shownText(*newest) : QString();
-    };
     const auto finished = person.waitUntil(
         [&] {
             if (row && !watch.rowTops.contains(person.seenRect(row).top()))
@@ -100,7 +113,8 @@ StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {
             if (person.seesTextContaining(QStringLiteral(" is writing"))
                 || person.seesTextContaining(QStringLiteral(" is thinking")))
                 watch.sawStatusLine = true;
-            const QString text = newestReply();
+            watch.sawGenericName = watch.sawGenericName || seesAGenericAgentName(person);
+            const QString text = newestReply(person, sent);
             if (pieces)
                 pieces->letOutAfter(text);
             if (text.isEmpty())
@@ -116,6 +130,21 @@ StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {
         QStringLiteral("the whole reply, its turn over"), 20s);
     EXPECT_TRUE(finished);
     return watch;
+}
+
+// The shortcut the window's menu titled menu shows beside its item.
+QKeySequence menuItemShortcut(const Person &person, const QString &menu, const QString &item)
+{
+    auto *bar = person.window().findChild<QMenuBar *>();
+    for (const QAction *title : bar ? bar->actions() : QList<QAction *>()) {
+        if (title->text() != menu || !title->menu())
+            continue;
+        for (const QAction *entry : title->menu()->actions()) {
+            if (entry->text() == item)
+                return entry->shortcut();
+        }
+    }
+    return {};
 }
 
 // The sidebar row of the thread titled so.
@@ -191,6 +220,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
     EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";
     EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
+    EXPECT_FALSE(reply.sawGenericName) << "the agent went by another name than Ombry while its reply streamed";
     // The file the agent made before (its card comes once the file is
     // fetched) stays where it was made, above what was said since.
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(QStringLiteral("Planning board layout")) > 0; },
@@ -270,6 +300,29 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("search notes")); },
         QStringLiteral("the inspector closed")));
 
+    // Stopping a reply while it is written, in the wyrle's other thread: what
+    // it wrote stays, under the agent's own name. Its pieces are held, so that
+    // the click lands first.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Reading list"))));
+    app.agentPieces().hold();
+    const Sent stopWhileWriting = sendMessage(person, QStringLiteral("What should I read first?"));
+    ASSERT_TRUE(stopWhileWriting);
+    PieceByPiece firstPieces(app.agentPieces());
+    ASSERT_TRUE(person.waitUntil([&] {
+        const QString seen = newestReply(person, stopWhileWriting);
+        firstPieces.letOutAfter(seen);
+        return !seen.isEmpty();
+    }, QStringLiteral("the reply begun"), 10s));
+    EXPECT_FALSE(seesAGenericAgentName(person)) << "the agent is not called Ombry while it writes";
+    ASSERT_TRUE(person.click(QStringLiteral("Stop")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
+    app.agentPieces().open();
+    EXPECT_FALSE(person.seenContaining(demoReplyOpening()).isEmpty()) << "what it wrote went with the stop";
+    EXPECT_FALSE(seesAGenericAgentName(person)) << "what it wrote before the stop is not Ombry's";
+    person.look(QStringLiteral("stopped-while-writing"));
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"))));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search")));
+
     // Stopping a running turn: one that waits for the person, so that the
     // click lands before it ends however slow the machine is.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me, but ask me first")));
@@ -333,8 +386,15 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Launch announcement")));
     person.look(QStringLiteral("renamed"));
 
-    // Archiving it: it leaves the wyrle's threads.
-    ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Archive")));
+    // Archiving it with the keys the Thread menu shows for it, which the
+    // desktop leaves to the app, typed in the composer: it leaves the
+    // wyrle's threads.
+    const QKeySequence archiveKeys = menuItemShortcut(person, QStringLiteral("Thread"), QStringLiteral("Archive"));
+    ASSERT_FALSE(archiveKeys.isEmpty());
+    EXPECT_FALSE(archiveKeys[0].keyboardModifiers() & Qt::MetaModifier)
+        << archiveKeys.toString().toStdString() << " needs the Super key, which the desktop takes";
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    person.press(archiveKeys);
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Launch announcement")); },
         QStringLiteral("the archived thread gone from the list")));
     person.look(QStringLiteral("archived"));

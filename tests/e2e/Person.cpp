@@ -421,6 +421,44 @@ qreal Person::contrastOf(const QRect &area) const
     return inkContrastIn(area.isEmpty() ? QImage() : m_window->grab(area).toImage());
 }
 
+qreal Person::contrastOf(const QWidget &widget, const QRect &part) const
+{
+    QWidget *top = widget.window();
+    return inkContrastIn(top->grab(QRect(widget.mapTo(top, part.topLeft()), part.size())).toImage());
+}
+
+qreal Person::frameContrastOf(const QWidget &widget, const QRect &box) const
+{
+    constexpr int margin = 4;
+    QWidget *top = widget.window();
+    const QRect area(widget.mapTo(top, box.topLeft()) - QPoint(margin, margin), box.size() + QSize(2, 2) * margin);
+    const QImage picture = top->grab(area).toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto at = [&](QPoint point) { return picture.pixel(int(point.x() * ratio), int(point.y() * ratio)); };
+    // Across the middle of each side: the frame's outermost two lines against
+    // the ground three pixels outside them.
+    const QRect edge(QPoint(margin, margin), box.size());
+    const QPoint middle = edge.center();
+    const struct
+    {
+        QPoint outside;
+        QPoint edge;
+        QPoint inward;
+    } sides[] = {
+        {{edge.left() - 3, middle.y()}, {edge.left(), middle.y()}, {1, 0}},
+        {{edge.right() + 3, middle.y()}, {edge.right(), middle.y()}, {-1, 0}},
+        {{middle.x(), edge.top() - 3}, {middle.x(), edge.top()}, {0, 1}},
+        {{middle.x(), edge.bottom() + 3}, {middle.x(), edge.bottom()}, {0, -1}},
+    };
+    qreal weakest = 21;
+    for (const auto &side : sides) {
+        const QRgb ground = at(side.outside);
+        weakest = std::min(weakest,
+            std::max(contrastBetween(at(side.edge), ground), contrastBetween(at(side.edge + side.inward), ground)));
+    }
+    return weakest;
+}
+
 int Person::inkHeightOf(const QWidget &widget) const
 {
     const QImage picture = pictureOf(widget).convertToFormat(QImage::Format_RGB32);

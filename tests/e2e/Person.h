@@ -127,6 +127,12 @@ public:
     QRect seenRect(const SeenItem &item) const;
     // How well the texts in that part of the window stand out from their ground.
     qreal contrastOf(const QRect &area) const;
+    // The same for a part of the widget, in its coordinates, in its own window.
+    qreal contrastOf(const QWidget &widget, const QRect &part) const;
+    // How well the frame drawn along the edge of box (in the widget's
+    // coordinates) stands out from what is painted just outside it, as
+    // painted in its window: the contrast ratio of its weakest side (1 to 21).
+    qreal frameContrastOf(const QWidget &widget, const QRect &box) const;
 
     // Waits, the app running, until the text is seen, fully drawn; its
     // innermost widget.

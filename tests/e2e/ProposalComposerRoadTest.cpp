@@ -6,6 +6,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtWidgets/QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,10 @@ TEST_P(ProposalComposerRoad, AThreadSharedAsAProposalOpensItsDiscussion)
     ASSERT_TRUE(send);
     EXPECT_FALSE(send->isEnabled()) << "Send with nothing written";
     person.look(QStringLiteral("composer"));
+    // Each approver's box can be told from the sheet around it, light or dark.
+    auto *approver = qobject_cast<QCheckBox *>(person.waitToSee(QStringLiteral("Mira Holt")).data());
+    ASSERT_TRUE(approver);
+    EXPECT_TRUE(checkBoxStandsOutInBothAppearances(app, *approver, QStringLiteral("approver")));
 
     ASSERT_TRUE(person.click(QStringLiteral("What are you proposing?")));
     person.type(QStringLiteral("Move the weekly review to Monday"));

@@ -1,11 +1,15 @@
 #include "tests/e2e/Roads.h"
 
+#include "app/AppRoot.h"
 #include "app/LaunchHandOver.h"
+#include "tests/e2e/ShownWidgets.h"
+#include "ui/design/ThemeManager.h"
 #include "tools/fakebackend/Request.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtWidgets/QCheckBox>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +27,29 @@ std::string windowSizeName(const testing::TestParamInfo<QSize> &info)
 QJsonObject requestJson(const fake::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object();
+}
+
+testing::AssertionResult checkBoxStandsOutInBothAppearances(AppUnderTest &app, const QCheckBox &box,
+    const QString &name)
+{
+    Person &person = app.person();
+    QStringList faint;
+    for (const auto &[appearance, suffix] : {std::pair(RoomAppearance::light, QStringLiteral("-light")),
+             std::pair(RoomAppearance::dark, QStringLiteral("-dark"))}) {
+        app.root().theme().setAppearance(appearance);
+        person.look(name + suffix);
+        const QRect indicator = checkBoxIndicator(box);
+        if (const qreal contrast = person.frameContrastOf(box, indicator); contrast < 3.0)
+            faint.append(QStringLiteral("%1:1 in %2").arg(contrast, 0, 'f', 2).arg(suffix.mid(1)));
+        const QRect title = box.rect().adjusted(indicator.right() + 3, 0, 0, 0);
+        if (const qreal contrast = person.contrastOf(box, title); contrast < 4.5)
+            faint.append(QStringLiteral("its title at %1:1 in %2").arg(contrast, 0, 'f', 2).arg(suffix.mid(1)));
+    }
+    app.root().theme().setAppearance(RoomAppearance::system);
+    if (faint.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << box.text().toStdString() << "\" stands out faintly: "
+                                       << faint.join(QStringLiteral(", ")).toStdString();
 }
 
 testing::AssertionResult openLinkFromOutside(Person &person, const QString &link)

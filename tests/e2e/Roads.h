@@ -11,6 +11,8 @@
 
 #include <string>
 
+class QCheckBox;
+
 namespace quorell::fake {
 struct Request;
 }
@@ -43,6 +45,13 @@ testing::AssertionResult switchToStudio(Person &person);
 // Narrows the window to a phone's width at that height and waits for the
 // narrow layout's wyrle switcher.
 testing::AssertionResult narrowToTheWyrleSwitcher(Person &person, int height);
+
+// The check box's box stands out from what is painted around it, in the
+// light and in the dark appearance: its frame reaches 3:1 on every side, and
+// its title reads at 4.5:1. Looks at it in each ("<name>-light",
+// "<name>-dark") and leaves the appearance following the system.
+testing::AssertionResult checkBoxStandsOutInBothAppearances(AppUnderTest &app, const QCheckBox &box,
+    const QString &name);
 
 // What the run command does with a link while the app runs: a second
 // launch hands it over and exits. It blocks until the link was taken, so it

@@ -5,12 +5,13 @@
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabBar>
 
 namespace quorell::e2e {
-
-namespace {
 
 QWidget *shownSettingsWindow()
 {
@@ -21,7 +22,34 @@ QWidget *shownSettingsWindow()
     return nullptr;
 }
 
-} // namespace
+QStringList tabTitlesNotShownWhole(const QTabBar &bar)
+{
+    QStringList cut;
+    for (int i = 0; i < bar.count(); ++i) {
+        // The room the style leaves a tab's title is where the bar writes it,
+        // shortened to fit.
+        QStyleOptionTab tab;
+        tab.initFrom(&bar);
+        tab.rect = bar.tabRect(i);
+        tab.text = bar.tabText(i);
+        tab.icon = bar.tabIcon(i);
+        tab.iconSize = bar.iconSize();
+        tab.shape = bar.shape();
+        tab.documentMode = bar.documentMode();
+        const QRect text = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &tab, &bar);
+        const bool inside = tab.rect.left() >= 0 && tab.rect.right() < bar.width();
+        if (!inside || text.width() < bar.fontMetrics().horizontalAdvance(tab.text))
+            cut.append(tab.text);
+    }
+    return cut;
+}
+
+QRect checkBoxIndicator(const QCheckBox &box)
+{
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    return box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+}
 
 testing::AssertionResult openSettingsTab(Person &person, const QString &title)
 {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
+class QCheckBox;
 class QComboBox;
+class QTabBar;
 
 namespace quorell::e2e {
 
@@ -27,6 +31,16 @@ W *shownNamed(const QString &name)
     }
     return nullptr;
 }
+
+// The shown Settings window, if any.
+QWidget *shownSettingsWindow();
+
+// The titles of the bar's tabs that are not shown whole: cut short (elided)
+// or lying beyond the bar's edge.
+QStringList tabTitlesNotShownWhole(const QTabBar &bar);
+
+// Where the check box draws its box, in its own coordinates.
+QRect checkBoxIndicator(const QCheckBox &box);
 
 // Opens the Settings window with Ctrl+, and picks its tab titled title by a
 // click where the bar shows it.

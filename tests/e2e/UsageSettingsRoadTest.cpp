@@ -43,6 +43,9 @@ TEST_P(UsageSettingsRoad, UsageShowsAndALimitIsSavedAgainstIt)
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Usage")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Known cost")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Tokens")));
+    // The month's cost is written as each entry's is.
+    EXPECT_TRUE(person.seesText(QStringLiteral("$0.01")));
+    EXPECT_FALSE(person.seesTextContaining(QStringLiteral("US$")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Recent activity")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Included with subscription")));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Updated ")));

@@ -10,6 +10,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,10 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     EXPECT_TRUE(person.seesText(QStringLiteral("Every agent here knows\u2026")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Delete Wyrle\u2026"))) << "the default wyrle stays";
     person.look(QStringLiteral("settings"));
+    auto *privacy =
+        qobject_cast<QCheckBox *>(person.waitToSee(QStringLiteral("Keep details out of notifications")).data());
+    ASSERT_TRUE(privacy);
+    EXPECT_TRUE(checkBoxStandsOutInBothAppearances(app, *privacy, QStringLiteral("privacy")));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Name")));
     person.press(Qt::Key_A, Qt::ControlModifier);

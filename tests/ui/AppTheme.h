@@ -16,10 +16,9 @@
 namespace quorell::test {
 
 // Paints every widget as the app does, while it lives: the app's own
-// ThemeApplier (the Fusion style with the design's focus ring and the stone
+// ThemeApplier (the Fusion style as StoneStyle adjusts it and the stone
 // palette of the scheme, set for the class QWidget) over a ThemeManager set
-// to the scheme, so windows
-// and sheets made before or after it follow. At the end the style and the
+// to the scheme, so windows and sheets made before or after it follow. At the end the style and the
 // application palette are put back; setting the application palette also
 // drops the class palette. One at a time, as the applier is.
 class AppTheme final

@@ -42,10 +42,7 @@ AgentFormView::AgentFormView(AgentFormRequest request, const AgentFormServices &
     setWindowModality(Qt::WindowModal);
     setMinimumHeight(480);
     setMaximumHeight(768);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, stoneColor(StoneColor::surface, *this));
-    setPalette(surface);
-    setAutoFillBackground(true);
+    fillWithStone(*this, StoneColor::surface);
 
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

@@ -24,4 +24,9 @@ private:
     StoneColor m_color;
 };
 
+// Fills the widget's background, and what its children draw on it, with the
+// stone colour of the appearance the app shows, and follows it as it changes:
+// for a sheet whose own window is the surface.
+void fillWithStone(QWidget &widget, StoneColor color);
+
 } // namespace quorell

@@ -1,5 +1,7 @@
 #include "ui/design/StoneSidebarToggle.h"
 
+#include "ui/design/DesktopShortcuts.h"
+
 #include <QtGui/QShortcut>
 
 namespace quorell {
@@ -21,9 +23,9 @@ StoneSidebarToggle::StoneSidebarToggle(Binding<SplitColumnVisibility> visibility
 {
     setObjectName(QStringLiteral("StoneSidebarToggle"));
     setToolTip(QStringLiteral("Show or Hide Sidebar"));
-    // Meta is the Control key where Ctrl stands for Command. A shortcut of
-    // its own acts at once, where the button's would animate a click first.
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S), this);
+    // A shortcut of its own acts at once, where the button's would animate
+    // a click first.
+    auto *shortcut = new QShortcut(controlCommandShortcut(Qt::Key_S), this);
     connect(shortcut, &QShortcut::activated, this, &StoneSidebarToggle::toggle);
     connect(this, &QToolButton::clicked, this, &StoneSidebarToggle::toggle);
 }

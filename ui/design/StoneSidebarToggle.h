@@ -18,7 +18,7 @@ using SidebarShownQuery = std::function<std::optional<bool>()>;
 // counts as shown).
 SplitColumnVisibility nextColumnVisibility(SplitColumnVisibility current, std::optional<bool> systemShowsSidebar);
 
-// The window toolbar's sidebar button (Ctrl+Meta+S). The desktop shell's
+// The window toolbar's sidebar button (Ctrl+Shift+S). The desktop shell's
 // query always answers no value, so the binding alone decides; an empty
 // query means the same.
 class StoneSidebarToggle final : public StoneToolbarButton

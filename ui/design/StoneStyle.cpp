@@ -1,8 +1,10 @@
 #include "ui/design/StoneStyle.h"
 
 #include "ui/design/FocusRing.h"
+#include "ui/design/StonePalette.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPen>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
@@ -18,6 +20,21 @@ bool hasKeyboardFocus(const QStyleOption &option)
 
 // Fusion's own radius for buttons, fields and pickers.
 constexpr qreal controlRadius = 3;
+
+constexpr int tabTitlePadding = 16;
+
+// The box's frame: the secondary text colour, 3:1 or more against the
+// surface and the background in both schemes; the accent while the keyboard
+// is on it; the border colour, as faint as the rest, while it is disabled.
+QColor checkBoxFrame(const QStyleOption &option)
+{
+    const ColorScheme scheme = colorSchemeOf(option.palette);
+    if (!(option.state & QStyle::State_Enabled))
+        return stoneColor(StoneColor::border, scheme);
+    if (hasKeyboardFocus(option))
+        return stoneColor(StoneColor::accent, scheme);
+    return stoneColor(StoneColor::textSecondary, scheme);
+}
 
 } // namespace
 
@@ -39,6 +56,17 @@ void StoneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (hasKeyboardFocus(*option))
             paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);
+        return;
+    case PE_IndicatorCheckBox:
+        // Fusion's fill and mark stay; its frame is drawn over, on the same
+        // pixels (the outermost ring of the box).
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(checkBoxFrame(*option), 1));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -62,6 +90,13 @@ void StoneStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if ((control == CC_ComboBox || control == CC_SpinBox || control == CC_ToolButton) && hasKeyboardFocus(*option))
         paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);
+}
+
+int StoneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_TabBarTabHSpace)
+        return tabTitlePadding;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 } // namespace quorell

@@ -14,10 +14,10 @@ class ThemeManager;
 // The widget palette of the stone colours in one scheme.
 QPalette stoneWidgetPalette(ColorScheme scheme);
 
-// Draws every widget in the Fusion style (with the design's focus ring,
-// StoneStyle) and the stone palette of the
-// effective scheme (the person's choice, else the system's), and follows a
-// change of either at once, so every open window and sheet follows too.
+// Draws every widget in the Fusion style, as StoneStyle adjusts it, and the
+// stone palette of the effective scheme (the person's choice, else the
+// system's), and follows a change of either at once, so every open window and
+// sheet follows too.
 //
 // The palette is set for the class QWidget rather than application-wide: the
 // application palette stays the system's, which is how the system's scheme

@@ -3,6 +3,7 @@
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/SmallSpinner.h"
+#include "ui/design/StoneFill.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/proposals/ProposalField.h"
@@ -52,10 +53,7 @@ ProposalComposerSheet::ProposalComposerSheet(ProposalComposerModel::Dependencies
     setObjectName(QStringLiteral("ProposalComposerSheet"));
     setWindowTitle(QStringLiteral("Share as Proposal"));
     setWindowModality(Qt::WindowModal);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, stoneColor(StoneColor::surface, *this));
-    setPalette(surface);
-    setAutoFillBackground(true);
+    fillWithStone(*this, StoneColor::surface);
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);

@@ -76,10 +76,7 @@ ProposalFormSheet::ProposalFormSheet(const QString &title, const QString &confir
 {
     setObjectName(QStringLiteral("ProposalFormSheet"));
     setFixedSize(fixedSize);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, stoneColor(StoneColor::surface, *this));
-    setPalette(surface);
-    setAutoFillBackground(true);
+    fillWithStone(*this, StoneColor::surface);
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);

@@ -37,6 +37,20 @@ QWidget *appearancePaneRow(const QString &label, QComboBox *picker)
     return row;
 }
 
+// What the appearance chosen does.
+QString appearanceFooter(RoomAppearance appearance)
+{
+    switch (appearance) {
+    case RoomAppearance::light:
+        return AppearanceSettingsPane::tr("Quorell stays light, whatever your desktop's appearance.");
+    case RoomAppearance::dark:
+        return AppearanceSettingsPane::tr("Quorell stays dark, whatever your desktop's appearance.");
+    case RoomAppearance::system:
+        break;
+    }
+    return AppearanceSettingsPane::tr("System follows your desktop's light or dark appearance.");
+}
+
 } // namespace
 
 AppearanceSettingsPane::AppearanceSettingsPane(ThemeManager &theme, TypographyManager &typography,
@@ -53,14 +67,13 @@ AppearanceSettingsPane::AppearanceSettingsPane(ThemeManager &theme, TypographyMa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
 
-    SettingsFormSection *appearance =
-        form->addSection({}, tr("System follows your desktop's light or dark appearance."));
+    m_appearanceSection = form->addSection();
     m_appearance = new QComboBox;
     m_appearance->setObjectName(QStringLiteral("appearance.appearance"));
     m_appearance->addItem(tr("System"), static_cast<int>(RoomAppearance::system));
     m_appearance->addItem(tr("Light"), static_cast<int>(RoomAppearance::light));
     m_appearance->addItem(tr("Dark"), static_cast<int>(RoomAppearance::dark));
-    appearance->addRow(appearancePaneRow(tr("Appearance"), m_appearance));
+    m_appearanceSection->addRow(appearancePaneRow(tr("Appearance"), m_appearance));
     connect(m_appearance, &QComboBox::activated, this, [this](int index) {
         m_theme.setAppearance(static_cast<RoomAppearance>(m_appearance->itemData(index).toInt()));
     });
@@ -129,6 +142,7 @@ void AppearanceSettingsPane::follow()
         const QSignalBlocker blocker(m_appearance);
         m_appearance->setCurrentIndex(m_appearance->findData(static_cast<int>(m_theme.appearance())));
     }
+    m_appearanceSection->setFooter(appearanceFooter(m_theme.appearance()));
     const TypographySelection &draft = m_draft.selection();
     {
         const QSignalBlocker blocker(m_voice);

@@ -40,6 +40,7 @@ private:
     QComboBox *m_voice;
     QPushButton *m_chooseFont;
     QWidget *m_actions;
+    SettingsFormSection *m_appearanceSection;
     SettingsFormSection *m_typographySection;
 };
 

@@ -62,8 +62,11 @@ LearningSettingsView::LearningSettingsView(LearningSettingsModel *model, MakeRep
     m_skillLayout->setContentsMargins(0, 0, 0, 0);
     m_skills->addRow(m_skillList);
 
-    SettingsFormSection *sync =
-        m_form->addSection(QString(), tr("Uses your private cloud database. Nothing is sent to Quorell."));
+    // This desktop has no cloud database of the user's own to mirror the
+    // skills to (UnavailableCloudDatabase): they stay here.
+    SettingsFormSection *sync = m_form->addSection(QString(),
+        tr("Skills stay on this computer: there is no private cloud here to sync them with. Nothing is sent to "
+           "Quorell."));
     sync->footerLabel()->setFont(appFootnote(this));
     m_sync = new QCheckBox(tr("Sync across my devices"));
     m_sync->setObjectName(QStringLiteral("learning-sync"));

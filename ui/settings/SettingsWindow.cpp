@@ -17,6 +17,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorell {
 
 namespace {
@@ -133,6 +135,29 @@ void SettingsWindow::keyPressEvent(QKeyEvent *event)
 bool SettingsWindow::focusNextPrevChild(bool next)
 {
     return moveFocusInReadingOrder(*this, next) || QWidget::focusNextPrevChild(next);
+}
+
+void SettingsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepOnScreen();
+}
+
+void SettingsWindow::keepOnScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect room = shownOn->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fitting = size().boundedTo(room.size() - frame).expandedTo(minimumSize());
+    if (fitting != size())
+        resize(fitting);
+    const QRect framed = frameGeometry();
+    const QPoint inside(std::clamp(framed.left(), room.left(), std::max(room.left(), room.right() + 1 - framed.width())),
+        std::clamp(framed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height())));
+    if (inside != framed.topLeft())
+        move(inside);
 }
 
 void SettingsWindow::rebuildContentWhenItChanged()

@@ -29,8 +29,9 @@ class SettingsWindow final : public QWidget
 
 public:
     // Both are bounded by the free area of the window's screen: on a small
-    // screen the window takes the screen, and the panes fit in it.
-    static constexpr QSize minimumWindowSize{900, 520};
+    // screen the window takes the screen, and the panes fit in it. The
+    // panes and every tab's title fit in the least.
+    static constexpr QSize minimumWindowSize{640, 460};
     static constexpr QSize idealWindowSize{960, 620};
 
     // The panes keep the window's last pane in `defaults`, under the
@@ -48,8 +49,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The window with its frame inside the screen's free area, once the
+    // frame is known: none of it, the end of a pane included, lies off screen.
+    void keepOnScreen();
     void rebuildContentWhenItChanged();
     QWidget *makeContent(QWidget *parent);
 

@@ -1,6 +1,7 @@
 #include "ui/shell/ShellCommands.h"
 
 #include "base/async/Guarded.h"
+#include "ui/design/DesktopShortcuts.h"
 #include "ui/assets/AssetSendToMenuItems.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "viewmodels/shell/ShellCommandActions.h"
@@ -18,11 +19,10 @@ namespace quorell {
 
 namespace {
 
-// "Command" is Qt's Ctrl, "Option" its Alt and "Control" its Meta (the
-// Control key on macOS).
+// "Command" is Qt's Ctrl and "Option" its Alt; "Control" with "Command"
+// is controlCommandShortcut.
 constexpr auto commandKey = Qt::ControlModifier;
 constexpr auto optionKey = Qt::AltModifier;
-constexpr auto controlKey = Qt::MetaModifier;
 
 struct ShellPlaceItem
 {
@@ -43,7 +43,7 @@ constexpr qsizetype maxWyrleMenuItems = 9;
 
 QKeySequence taskCommandShortcut(TaskCommandAction action)
 {
-    return action == TaskCommandAction::pinToday ? QKeySequence(controlKey | commandKey | Qt::Key_P) : QKeySequence();
+    return action == TaskCommandAction::pinToday ? controlCommandShortcut(Qt::Key_P) : QKeySequence();
 }
 
 QKeySequence digitKeyShortcut(Qt::KeyboardModifiers modifiers, qsizetype position)
@@ -220,7 +220,7 @@ void ShellCommands::buildThread()
         };
     };
     m_rename = addItem(m_thread, QStringLiteral("Rename\u2026"), {}, threadAction(&ThreadCommandActions::rename));
-    m_archive = addItem(m_thread, QStringLiteral("Archive"), QKeySequence(controlKey | commandKey | Qt::Key_A),
+    m_archive = addItem(m_thread, QStringLiteral("Archive"), controlCommandShortcut(Qt::Key_A),
                         threadAction(&ThreadCommandActions::toggleArchive));
     m_delete = addItem(m_thread, QStringLiteral("Delete\u2026"), {}, threadAction(&ThreadCommandActions::deleteThread));
     m_thread->addSeparator();

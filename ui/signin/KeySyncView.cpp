@@ -318,20 +318,9 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
     column->addWidget(keySyncBody(content, appBody(this), block));
 
-    auto *cards = new QVBoxLayout;
-    cards->setSpacing(16);
-    cards->addWidget(keySyncCard(QStringLiteral("lock.shield"), StoneColor::textTertiary, Qt::AlignTop,
-        keySyncText("Desktop Keyring"),
-        keySyncText("Your encryption key is stored securely in this computer's desktop keyring (Secret Service). It "
-                    "moves between devices only when you export it from one and import it on the other."),
-        appFootnote(this), block));
-    cards->addWidget(keySyncCard(QStringLiteral("checkmark.shield"), StoneColor::textTertiary, Qt::AlignTop,
-        keySyncText("Encrypted at Rest"),
-        keySyncText("Your messages are stored encrypted, except what a repeating job set up without a key writes. "
-                    "Our servers decrypt them only while they work on a request, a turn, or a repeating job."),
-        appFootnote(this), block));
-    column->addLayout(cards);
-
+    // The ways in come before the cards that explain them: here the key
+    // arrives only by import, so Import Key… is in sight as the screen opens,
+    // also in a small window.
     auto *wait = new QVBoxLayout;
     wait->setSpacing(16);
     auto *waitButton = new GradientButton(keySyncText("Wait for Sync"), QStringLiteral("arrow.clockwise"),
@@ -368,6 +357,20 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
                                             "support."),
         appCaption(this), StoneColor::textSecondary, Qt::AlignHCenter, block));
     column->addLayout(wait);
+
+    auto *cards = new QVBoxLayout;
+    cards->setSpacing(16);
+    cards->addWidget(keySyncCard(QStringLiteral("lock.shield"), StoneColor::textTertiary, Qt::AlignTop,
+        keySyncText("Desktop Keyring"),
+        keySyncText("Your encryption key is stored securely in this computer's desktop keyring (Secret Service). It "
+                    "moves between devices only when you export it from one and import it on the other."),
+        appFootnote(this), block));
+    cards->addWidget(keySyncCard(QStringLiteral("checkmark.shield"), StoneColor::textTertiary, Qt::AlignTop,
+        keySyncText("Encrypted at Rest"),
+        keySyncText("Your messages are stored encrypted, except what a repeating job set up without a key writes. "
+                    "Our servers decrypt them only while they work on a request, a turn, or a repeating job."),
+        appFootnote(this), block));
+    column->addLayout(cards);
 
     auto *tips = new SurfaceCard(16, 16, block);
     tips->setObjectName(QStringLiteral("keySyncTips"));

@@ -51,7 +51,9 @@ SessionKeepingNotice::SessionKeepingNotice(SessionKeepingModel &model, QWidget *
 
 void SessionKeepingNotice::follow()
 {
-    const std::optional<SessionKeepingModel::Notice> notice = m_model.notice();
+    std::optional<SessionKeepingModel::Notice> notice = m_model.notice();
+    if (notice && notice->kind != SessionKeepingModel::Notice::Kind::notKept)
+        notice.reset();
     m_heading->setText(notice ? notice->heading : QString());
     m_message->setText(notice ? notice->message : QString());
     m_tryAgain->setEnabled(!m_model.isRetrying());

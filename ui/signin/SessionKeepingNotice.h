@@ -9,10 +9,11 @@ namespace quorell {
 class SecondaryButton;
 class SessionKeepingModel;
 
-// The window's notice, above its content, that the keyring refused the
-// session (the stored one cannot be read yet, or this one will not be there
-// at the next start): what that means, why (the keyring's sentence) and
-// "Try Again". Hidden while the model has nothing to say.
+// The window's notice, above its content, that the keyring refused to keep
+// the signed-in session for the next start: what that means, why (the
+// keyring's sentence) and "Try Again". Hidden while the model has nothing of
+// the kind to say; a start that waits for the stored session says so in the
+// window itself (RestoringSessionView).
 class SessionKeepingNotice final : public QWidget
 {
     Q_OBJECT

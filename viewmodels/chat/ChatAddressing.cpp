@@ -10,6 +10,7 @@
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessagePredicates.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
+#include "viewmodels/chat/UnaddressedRecipient.h"
 
 #include <QtCore/QPointer>
 
@@ -136,6 +137,11 @@ std::optional<QString> ChatAddressing::roleName(const QString &roleId) const
 {
     const Role *role = addressingRoleWithId(m_chat.roles(), roleId);
     return role ? std::optional<QString>(role->name) : std::nullopt;
+}
+
+std::optional<Role> ChatAddressing::unaddressedRecipient() const
+{
+    return quorell::unaddressedRecipient(m_currentRole, m_chat.roles(), m_chat.wyrle());
 }
 
 bool ChatAddressing::isFinalAnswer(const ChatMessage &message) const

@@ -28,6 +28,9 @@ public:
     // The agent of the newest message that has one.
     std::optional<QString> lastAgentRoleId() const;
     std::optional<QString> roleName(const QString &roleId) const;
+    // The agent a message that names none goes to, as the composer shows it:
+    // the thread's agent, else the default wyrle's default agent.
+    std::optional<Role> unaddressedRecipient() const;
     bool isFinalAnswer(const ChatMessage &message) const;
     QStringList turnKeys(const ChatMessage &message) const;
     std::optional<QString> metadataString(const ChatMessage &message, const QString &key) const;

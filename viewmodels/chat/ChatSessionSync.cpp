@@ -163,6 +163,9 @@ std::optional<QString> ChatSessionSync::agentDisplayName(const StreamingSession 
     }
     if (m_chat.roles().size() == 1)
         return m_chat.roles().constFirst().name;
+    // A message that named no agent went to the one the composer showed.
+    if (const std::optional<Role> recipient = m_chat.addressing().unaddressedRecipient())
+        return recipient->name;
     return std::nullopt;
 }
 

@@ -43,6 +43,8 @@ public:
     // The agent a turn shows: the active turn's role, the thread's latest
     // turn, the current role, the thread's agent.
     std::optional<QString> agentDisplayName(const std::optional<QString> &turnId) const;
+    // The session's role, else the agent the turn shows, else the name the
+    // session was given (the wyrle's only agent).
     std::optional<QString> sessionAgentName(const StreamingSession &session) const;
     std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
     // The turn's local agent sleeps on this computer while its agents are switched off.

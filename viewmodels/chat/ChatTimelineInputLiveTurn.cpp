@@ -90,7 +90,11 @@ std::optional<QString> ChatTimelineInput::sessionAgentName(const StreamingSessio
         if (const std::optional<Role> role = m_chat.addressing().sessionRole(*roleId, session))
             return role->name;
     }
-    return agentDisplayName(session.turnId());
+    if (std::optional<QString> name = agentDisplayName(session.turnId()))
+        return name;
+    // A turn sent to no agent by name is answered by the one its session was
+    // named for: the same name its reply will carry once it is stored.
+    return text::trimmedNonEmpty(session.agentDisplayName);
 }
 
 std::optional<LocalAgentPresence> ChatTimelineInput::localAgentPresence(const QString &turnId) const

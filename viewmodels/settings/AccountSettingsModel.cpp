@@ -4,6 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/StandardOutput.h"
+#include "viewmodels/settings/UsdAmountText.h"
 
 #include <QtCore/QPointer>
 
@@ -201,9 +202,9 @@ QString accountProfileValue(const std::optional<QString> &value)
     return value ? *value : QStringLiteral("Not set");
 }
 
-QString accountSpentText(double totalCost)
+QString accountSpentText(double totalCost, const QLocale &locale)
 {
-    return QStringLiteral("$") + QString::number(totalCost, 'f', 2);
+    return usdAmountText(totalCost, 2, locale);
 }
 
 } // namespace quorell

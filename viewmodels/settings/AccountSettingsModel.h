@@ -8,6 +8,7 @@
 #include "models/workspace/User.h"
 #include "services/analytics/FeatureAction.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -114,7 +115,7 @@ private:
 
 // A profile value as its row shows it: "Not set" only when it is missing.
 QString accountProfileValue(const std::optional<QString> &value);
-// "$" and the cost with two decimals, no grouping: 1234.567 -> "$1234.57".
-QString accountSpentText(double totalCost);
+// The cost with two decimals as the locale writes it: 1234.567 -> "$1234.57" in the C locale.
+QString accountSpentText(double totalCost, const QLocale &locale);
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "models/providers/ProviderDisplayName.h"
 #include "models/workspace/Usage.h"
+#include "viewmodels/settings/UsdAmountText.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -37,13 +38,13 @@ QString budgetSectionTitle(const QString &provider)
     return providerDisplayName(provider);
 }
 
-BudgetUsageRow budgetUsageRow(const RemainingResponse &remaining)
+BudgetUsageRow budgetUsageRow(const RemainingResponse &remaining, const QLocale &locale)
 {
     const bool allCostsKnown =
         remaining.unknownCostEntries < 1 && remaining.subscriptionBundledEntries < 1 && remaining.localEntries < 1;
     if (allCostsKnown)
-        return {budgetText("Used"), QString::asprintf("$%.2f", remaining.usageToDateUsd)};
-    return {budgetText("Known spend"), QString::asprintf("$%.2f known", remaining.usageToDateUsd)};
+        return {budgetText("Used"), usdAmountText(remaining.usageToDateUsd, 2, locale)};
+    return {budgetText("Known spend"), usdAmountText(remaining.usageToDateUsd, 2, locale) + budgetText(" known")};
 }
 
 bool budgetTracksTokens(const QString &provider)
@@ -93,7 +94,10 @@ QStringList budgetUsageNotes(const RemainingResponse &remaining, const std::opti
     return notes;
 }
 
-QString budgetLimitText(const BudgetResponse &budget) { return QString::asprintf("$%.0f", budget.amountUsd); }
+QString budgetLimitText(const BudgetResponse &budget, const QLocale &locale)
+{
+    return usdAmountText(budget.amountUsd, 0, locale);
+}
 
 BudgetBar budgetBar(const RemainingResponse &remaining)
 {

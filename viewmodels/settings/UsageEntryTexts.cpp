@@ -3,6 +3,7 @@
 #include "base/time/Iso8601.h"
 #include "base/time/LocaleDateFormat.h"
 #include "models/workspace/Usage.h"
+#include "viewmodels/settings/UsdAmountText.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -86,7 +87,7 @@ UsageEntryLines usageEntryLines(const UsageEntryResponse &entry, const QLocale &
         lines.runner = usageText("Run by ") + usageProviderName(entry.executor);
     lines.provenance = usageProvenanceText(entry);
     lines.date = usageEntryDateText(entry.createdAt, locale, zone);
-    lines.cost = usageEntryCostText(entry);
+    lines.cost = usageEntryCostText(entry, locale);
     lines.tokens = locale.toString(entry.totalTokens) + usageText(" tokens");
     return lines;
 }
@@ -114,10 +115,10 @@ QString usageProvenanceText(const UsageEntryResponse &entry)
     return usage + dot + completeness + dot + cost;
 }
 
-QString usageEntryCostText(const UsageEntryResponse &entry)
+QString usageEntryCostText(const UsageEntryResponse &entry, const QLocale &locale)
 {
     if (entry.costUsd)
-        return QString::asprintf("$%.4f", *entry.costUsd);
+        return usdAmountText(*entry.costUsd, 4, locale);
     if (entry.costSource == QLatin1String("subscription_bundled"))
         return usageText("Included with subscription");
     if (entry.costSource == QLatin1String("local"))

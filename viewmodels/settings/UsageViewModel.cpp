@@ -5,6 +5,7 @@
 #include "base/time/Clock.h"
 #include "base/time/LocaleDateFormat.h"
 #include "viewmodels/settings/SettingsLog.h"
+#include "viewmodels/settings/UsdAmountText.h"
 
 #include <QtCore/QPointer>
 
@@ -20,15 +21,6 @@ std::optional<QDateTime> startOfUsageMonth(QDate day, const QTimeZone &zone)
 {
     const QDateTime start = QDate(day.year(), day.month(), 1).startOfDay(zone);
     return start.isValid() ? std::optional(start) : std::nullopt;
-}
-
-// The dollar sign where the locale's own money is the dollar; elsewhere
-// the one that cannot be taken for the local dollar.
-QString usageDollarSymbol(const QLocale &locale)
-{
-    return locale.currencySymbol(QLocale::CurrencyIsoCode) == QLatin1String("USD")
-        ? locale.currencySymbol(QLocale::CurrencySymbol)
-        : QStringLiteral("US$");
 }
 
 } // namespace
@@ -81,7 +73,7 @@ QString UsageViewModel::costText() const
 {
     if (!m_summary || !m_summary->totalCostUsd)
         return QStringLiteral("Cost unavailable");
-    return m_deps.locale.toCurrencyString(*m_summary->totalCostUsd, usageDollarSymbol(m_deps.locale), 2);
+    return usdAmountText(*m_summary->totalCostUsd, 2, m_deps.locale);
 }
 
 QString UsageViewModel::lastUpdatedText() const

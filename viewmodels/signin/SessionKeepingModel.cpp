@@ -23,12 +23,14 @@ std::optional<SessionKeepingModel::Notice> SessionKeepingModel::notice() const
 {
     if (const std::optional<SecretStoreErrorKind> failure = m_dependencies.readingFailure()) {
         return Notice{
+            .kind = Notice::Kind::startWaits,
             .heading = QCoreApplication::translate("SessionKeepingModel", "Quorell can\u2019t open your saved sign-in yet"),
             .message = SecretStoreError(*failure).message(),
         };
     }
     if (const std::optional<SecretStoreErrorKind> failure = m_dependencies.keepingFailure()) {
         return Notice{
+            .kind = Notice::Kind::notKept,
             .heading = QCoreApplication::translate("SessionKeepingModel",
                 "You\u2019ll have to sign in again the next time you open Quorell"),
             .message = SecretStoreError(*failure).message(),

@@ -40,6 +40,10 @@ public:
 
     struct Notice
     {
+        // The start waits for the stored session; or the signed-in one is
+        // not kept for the next start.
+        enum class Kind { startWaits, notKept };
+        Kind kind = Kind::startWaits;
         // What the keyring's refusal means for the person.
         QString heading;
         // What the keyring did and what to do about it.

@@ -6,6 +6,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/chat/UnaddressedRecipient.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
@@ -68,13 +69,7 @@ std::optional<Role> EnhancedChatRecipients::pickedAgent(const std::optional<QStr
         if (addressed != roles.cend())
             return *addressed;
     }
-    if (m_deps.viewModel.currentRole())
-        return m_deps.viewModel.currentRole();
-    if (!m_deps.wyrle().isDefault)
-        return std::nullopt;
-    const auto fallback = std::find_if(roles.cbegin(), roles.cend(),
-        [](const Role &role) { return role.isDefault.value_or(false); });
-    return fallback != roles.cend() ? std::optional<Role>(*fallback) : std::nullopt;
+    return unaddressedRecipient(m_deps.viewModel.currentRole(), roles, m_deps.wyrle());
 }
 
 // The switch sits beside the agent only while the accounts are known, every

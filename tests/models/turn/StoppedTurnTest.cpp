@@ -276,6 +276,30 @@ TEST(StoppedTurn, MessageForms)
     EXPECT_EQ(notice.parentMessageId, std::nullopt);
 }
 
+TEST(StoppedTurn, APartialAnswerKeepsItsWritersName)
+{
+    const StoppedTurn named{.turnId = u8("t1"), .threadId = u8("th"), .text = u8("Half an answer"),
+        .line = u8("You stopped this."), .agentName = u8("Ombry")};
+    const auto roleNameOf = [](const ChatMessage &message) { return message.metadataText(u8("role_name")); };
+    EXPECT_EQ(roleNameOf(named.stopLineMessage(std::nullopt)), u8("Ombry"));
+
+    // A stored reply names its writer itself.
+    for (const char *key : {"role_id", "role_name"}) {
+        SCOPED_TRACE(key);
+        const ChatMessage stored{.id = u8("m1"), .role = u8("assistant"),
+            .metadata = QMap<QString, AnyCodable>{{QString::fromLatin1(key), AnyCodable{u8("stored")}}}};
+        EXPECT_EQ(named.stopLineMessage(stored).metadata->value(QString::fromLatin1(key)), AnyCodable{u8("stored")});
+        EXPECT_EQ(named.stopLineMessage(stored).metadata->contains(u8("role_name")), QByteArray(key) == "role_name");
+    }
+
+    StoppedTurn unnamed = named;
+    unnamed.agentName.reset();
+    EXPECT_EQ(roleNameOf(unnamed.stopLineMessage(std::nullopt)), std::nullopt);
+    StoppedTurn notice = named;
+    notice.text.clear();
+    EXPECT_EQ(roleNameOf(notice.stopLineMessage(std::nullopt)), std::nullopt) << "a notice is no reply";
+}
+
 TEST(StoppedTurn, EarliestDate)
 {
     EXPECT_EQ(earliestDate({}), std::nullopt);

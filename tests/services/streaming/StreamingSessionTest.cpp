@@ -218,6 +218,7 @@ TEST_F(StreamingSessionTest, StoppedTurnNeedsAFinishedCancelledStop)
     EXPECT_TRUE(stopped->line.contains(u8(" while the agent was on “web search”")));
     EXPECT_EQ(stopped->createdAt, *session->finishedAt);
     EXPECT_EQ(stopped->authorId, std::nullopt);
+    EXPECT_EQ(stopped->agentName, std::nullopt) << "\"the agent\" is no name";
 
     session->finishedAt.reset();
     EXPECT_EQ(session->stoppedTurn()->createdAt, clock.now());
@@ -242,8 +243,10 @@ TEST_F(StreamingSessionTest, StoppedTurnNamesTheAgentAndMeasuresToTheStop)
 
     EXPECT_EQ(session->stoppedTurn()->line, stopLine(5.0, {}, {QStringLiteral("build")}, false, QStringLiteral("Ada")));
     EXPECT_EQ(session->stoppedTurn()->authorId, QStringLiteral("role-1"));
+    EXPECT_EQ(session->stoppedTurn()->agentName, QStringLiteral("Ada"));
     session->agentDisplayName = QStringLiteral("Deploy bot");
     EXPECT_TRUE(session->stoppedTurn()->line.contains(QStringLiteral("Deploy bot")));
+    EXPECT_EQ(session->stoppedTurn()->agentName, QStringLiteral("Deploy bot"));
     session->stopRequestedAt = session->startedAt.addSecs(-5);
     EXPECT_EQ(session->stoppedTurn()->line,
         stopLine(0.0, {}, {QStringLiteral("build")}, false, QStringLiteral("Deploy bot")))

@@ -49,7 +49,7 @@ TEST(StoneSidebarToggle, PressesAlternateFromAutomaticAndTheShortcutPressesToo)
         QTest::mouseClick(toggle, Qt::LeftButton);
         EXPECT_EQ(visibility, next);
     }
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier | Qt::MetaModifier);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(visibility, Visibility::detailOnly);
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show or Hide Sidebar"));
     EXPECT_EQ(toggle->accessibleName(), QStringLiteral("Toggle Sidebar"));

@@ -86,6 +86,8 @@ TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
     EXPECT_TRUE(root.isOpen());
     EXPECT_FALSE(root.pendingOpen());
     EXPECT_FALSE(root.openedShowingSettings());
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()))
+        << "its frame goes past the screen's edge";
     test::saveGrab(window, QStringLiteral("settings-signed-out"));
 }
 

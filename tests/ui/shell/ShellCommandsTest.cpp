@@ -1,5 +1,6 @@
 #include "ui/shell/ShellCommands.h"
 
+#include "ui/design/DesktopShortcuts.h"
 #include "ui/shell/AssetSendCommandActions.h"
 #include "viewmodels/shell/ShellCommandActions.h"
 #include "viewmodels/shell/TaskCommandActions.h"
@@ -166,7 +167,7 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
     {
         QMenu *menu;
         QString title;
-        const char *shortcut; // portable text: Ctrl is Command, Meta is Control
+        const char *shortcut; // portable text: Ctrl is Command
     };
     const Case cases[] = {
         {commands->fileMenu(), u"New Thread"_qs, "Ctrl+N"},
@@ -184,7 +185,6 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
         {commands->goMenu(), u"Move Wyrle Up"_qs, ""},
         {commands->goMenu(), u"Move Wyrle Down"_qs, ""},
         {commands->threadMenu(), u"Rename"_qs + menuEllipsis, ""},
-        {commands->threadMenu(), u"Archive"_qs, "Meta+Ctrl+A"},
         {commands->threadMenu(), u"Delete"_qs + menuEllipsis, ""},
         {commands->threadMenu(), u"Show Details"_qs, ""},
         {commands->threadMenu(), u"Copy Thread as Markdown"_qs, "Ctrl+Alt+Shift+C"},
@@ -198,6 +198,30 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
         EXPECT_EQ(item(c.menu, c.title)->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText))
             << c.title.toStdString();
     }
+}
+
+TEST_F(ShellCommandsTest, NoShortcutNeedsTheDesktopsKeyOrIsGivenTwice)
+{
+    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({menuWyrle("a"), menuWyrle("b")}, u"a"_qs));
+    TaskCommandActions tasks;
+    tasks.available = {TaskCommandAction::pinToday};
+    publishFocusedValue<TaskCommandActionsKey>(*screens[0], tasks);
+
+    // The window's own: the sidebar toggle's.
+    QList<QKeySequence> taken{controlCommandShortcut(Qt::Key_S)};
+    for (const QMenu *menu : {commands->fileMenu(), commands->goMenu(), commands->threadMenu(), commands->tasksMenu()}) {
+        for (const QAction *action : menu->actions()) {
+            const QKeySequence keys = action->shortcut();
+            if (keys.isEmpty())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            EXPECT_FALSE(keys[0].keyboardModifiers() & Qt::MetaModifier) << keys.toString().toStdString();
+            EXPECT_FALSE(taken.contains(keys)) << keys.toString().toStdString() << " is given twice";
+            taken.append(keys);
+        }
+    }
+    EXPECT_GE(taken.size(), 15);
+    EXPECT_EQ(item(commands->threadMenu(), u"Archive"_qs)->shortcut(), controlCommandShortcut(Qt::Key_A));
 }
 
 TEST_F(ShellCommandsTest, ShellActionsWithoutASelectedWyrle)
@@ -405,7 +429,7 @@ TEST_F(ShellCommandsTest, TaskActionItemsFollowTheSortEntry)
     EXPECT_EQ(entries(commands->tasksMenu()).mid(5),
               (QStringList{u"Sort"_qs, u"-"_qs, u"Pin for today"_qs, u"Unpin"_qs, u"Set Due Date"_qs + menuEllipsis, u"Remind Me at the Due Time"_qs}));
     EXPECT_EQ(item(commands->tasksMenu(), u"Pin for today"_qs)->shortcut(),
-              QKeySequence(QStringLiteral("Meta+Ctrl+P"), QKeySequence::PortableText));
+              QKeySequence(QStringLiteral("Ctrl+Shift+P"), QKeySequence::PortableText));
     EXPECT_TRUE(item(commands->tasksMenu(), u"Unpin"_qs)->shortcut().isEmpty());
 
     item(commands->tasksMenu(), u"Unpin"_qs)->trigger();

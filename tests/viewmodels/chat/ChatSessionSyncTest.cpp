@@ -41,6 +41,13 @@ Role sessionSyncRole(const QString &id, const QString &name)
     return role;
 }
 
+Role sessionSyncDefaultRole(const QString &id, const QString &name)
+{
+    Role role = sessionSyncRole(id, name);
+    role.isDefault = true;
+    return role;
+}
+
 class ChatSessionSyncTest : public ChatViewModelFixture
 {
 protected:
@@ -369,6 +376,7 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
         QList<Role> roles;
         std::optional<QString> roleId;
         std::optional<QString> expected;
+        bool defaultWyrle = false;
     } cases[] = {
         {"one role, no role id", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))}, std::nullopt,
             QStringLiteral("Ada")},
@@ -378,11 +386,19 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
                           sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
             std::nullopt, std::nullopt},
         {"no role", {}, std::nullopt, std::nullopt},
+        // The agent the composer shows a message going to.
+        {"two roles, the default wyrle's default one", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
+                                                           sessionSyncDefaultRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+            std::nullopt, QStringLiteral("Bo"), true},
+        {"two roles, a default one elsewhere", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
+                                                   sessionSyncDefaultRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+            std::nullopt, std::nullopt, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         vm.reset();
         roles = c.roles;
+        wyrle.isDefault = c.defaultWyrle;
         ChatContext &model = makeContext();
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId);
         manager->registry().storeSession(session);

@@ -236,7 +236,7 @@ TEST_F(ChatTimelineInputTest, AnAnswerAheadOfTheTraceCountsAsShown)
     EXPECT_EQ(model.timelineInput().liveTurnInput()->rendererState.answerSegmentStart, 0);
 }
 
-TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
+TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnTheThreadAndTheSession)
 {
     const struct
     {
@@ -245,6 +245,8 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
         std::optional<LatestTurn> latest;
         std::optional<QString> threadAgent;
         std::optional<QString> expected;
+        // What the session was named when it was synced (the wyrle's only agent).
+        std::optional<QString> sessionName = std::nullopt;
     } cases[] = {
         {"latest turn's agent, trimmed", std::nullopt, liveTurnLatest(sessionTurnA, QStringLiteral(" Ada \n")),
             QStringLiteral("Bo"), QStringLiteral("Ada")},
@@ -255,6 +257,10 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
         {"latest turn of another turn", std::nullopt, liveTurnLatest(sessionTurnB, QStringLiteral("Ada")),
             QStringLiteral("Bo"), QStringLiteral("Bo")},
         {"nothing named", std::nullopt, std::nullopt, QStringLiteral(" "), std::nullopt},
+        {"only the session named", std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Ombry"),
+            QStringLiteral("Ombry")},
+        {"the turn's own name first", std::nullopt, liveTurnLatest(sessionTurnA, QStringLiteral("Ada")), std::nullopt,
+            QStringLiteral("Ada"), QStringLiteral("Ombry")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +270,7 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
         ChatContext &model = makeContext();
         std::shared_ptr<StreamingSession> session = makeSession(c.sessionRoleId);
         session->adoptTurnId(sessionTurnA);
+        session->agentDisplayName = c.sessionName;
         manager->registry().storeSession(session);
 
         ASSERT_TRUE(model.timelineInput().liveTurnInput());

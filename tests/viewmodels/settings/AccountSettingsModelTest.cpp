@@ -70,7 +70,7 @@ TEST(AccountSettingsTexts, MissingValuesReadNotSetAndTheCostHasTwoDecimals)
         const char *text;
     } costs[] = {{3.5, "$3.50"}, {0, "$0.00"}, {1234.567, "$1234.57"}, {1234567.0, "$1234567.00"}};
     for (const auto &c : costs)
-        EXPECT_EQ(accountSpentText(c.cost), QString::fromLatin1(c.text)) << c.cost;
+        EXPECT_EQ(accountSpentText(c.cost, QLocale::c()), QString::fromLatin1(c.text)) << c.cost;
 }
 
 TEST_F(AccountSettingsModelTest, ALoadAppliesTheFiguresAndTheWyrleCountTogether)

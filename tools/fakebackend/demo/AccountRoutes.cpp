@@ -47,7 +47,7 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
     QJsonObject bootstrap{
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.user()},
-        {QStringLiteral("provider_accounts"), store.providerAccounts()},
+        {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
         {QStringLiteral("wyrles"), store.wyrles()},
         {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrle()},
         {QStringLiteral("roles_by_wyrle_id"), roles},

@@ -217,6 +217,39 @@ void DemoStore::removeWyrle(const QString &wyrleId)
     m_threadsByWyrle.remove(wyrleId);
 }
 
+bool DemoStore::connectionTurnedOn(const QString &wyrleId, const QString &accountId) const
+{
+    const auto turned = m_connectionsTurned.constFind(wyrleId + QLatin1Char('/') + accountId);
+    if (turned != m_connectionsTurned.cend())
+        return *turned;
+    const QJsonArray agents = ofWyrle(m_roles, wyrleId);
+    return std::any_of(agents.cbegin(), agents.cend(), [&](const QJsonValue &role) {
+        return role[QStringLiteral("provider_account_id")].toString() == accountId;
+    });
+}
+
+void DemoStore::turnConnection(const QString &wyrleId, const QString &accountId, bool on)
+{
+    m_connectionsTurned.insert(wyrleId + QLatin1Char('/') + accountId, on);
+}
+
+QJsonArray DemoStore::providerAccountsWithUse() const
+{
+    QJsonArray accounts;
+    for (const QJsonValue &value : m_providerAccounts) {
+        QJsonObject account = value.toObject();
+        QJsonArray usedIn;
+        for (const QJsonValue &wyrle : m_wyrles) {
+            const QString wyrleId = wyrle[kId].toString();
+            if (connectionTurnedOn(wyrleId, account[kId].toString()))
+                usedIn.append(wyrleId);
+        }
+        account.insert(QStringLiteral("used_in"), usedIn);
+        accounts.append(account);
+    }
+    return accounts;
+}
+
 std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
 {
     for (const QJsonValue &wyrle : m_wyrles) {

@@ -57,6 +57,13 @@ public:
     const QJsonArray &invites() const { return m_invites; }
     QJsonArray &providerAccounts() { return m_providerAccounts; }
     const QJsonArray &providerAccounts() const { return m_providerAccounts; }
+    // The AI connection is on in the wyrle: as the user last turned it there,
+    // else where one of the wyrle's agents runs on it.
+    bool connectionTurnedOn(const QString &wyrleId, const QString &accountId) const;
+    void turnConnection(const QString &wyrleId, const QString &accountId, bool on);
+    // The provider accounts as the backend lists them, each with the ids of
+    // the wyrles it is on in ("used_in"), in the wyrles' order.
+    QJsonArray providerAccountsWithUse() const;
     // Newest last.
     const QJsonArray &usageEntries() const { return m_usageEntries; }
     // The automations, active or not, in the order they were made.
@@ -139,6 +146,8 @@ private:
     QJsonArray m_members;
     QJsonArray m_invites;
     QJsonArray m_providerAccounts;
+    // By wyrle id, "/" and account id: the connections the user turned.
+    QHash<QString, bool> m_connectionsTurned;
     QJsonArray m_usageEntries;
     QJsonArray m_scheduledTasks;
     QJsonObject m_activity;

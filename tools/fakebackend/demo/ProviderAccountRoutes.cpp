@@ -35,7 +35,7 @@ Reply demoHealthCheck(const DemoStore &store, const QString &accountId)
 void serveProviderAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
     backend.on("GET", "/api/v1/provider-accounts").always(signedIn(store, [store](const Request &) {
-        return Reply::json(store->providerAccounts());
+        return Reply::json(store->providerAccountsWithUse());
     }));
     backend.on("POST", "/api/v1/provider-accounts/{id}/healthcheck")
         .always(signedIn(store, [store](const Request &request) {

@@ -7,22 +7,12 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QHash>
 
 namespace quorell::fake::demo {
 
 namespace {
 
-// Wyrle id, "/" and account id of each connection turned on (true) or off
-// (false) there; one never turned is on where an agent runs on it.
-using WyrleConnectionsTurnedOn = QHash<QString, bool>;
-
-QString wyrleConnectionKey(const QString &wyrleId, const QString &accountId)
-{
-    return wyrleId + QLatin1Char('/') + accountId;
-}
-
-Reply wyrleConnections(const DemoStore &store, const WyrleConnectionsTurnedOn &turnedOn, const QString &wyrleId)
+Reply wyrleConnections(const DemoStore &store, const QString &wyrleId)
 {
     const QJsonArray roles = ofWyrle(store.roles(), wyrleId);
     QJsonArray accounts;
@@ -38,7 +28,7 @@ Reply wyrleConnections(const DemoStore &store, const WyrleConnectionsTurnedOn &t
             {QStringLiteral("provider"), account[QStringLiteral("provider")]},
             {QStringLiteral("display_name"), account[QStringLiteral("display_name")]},
             {QStringLiteral("status"), account[QStringLiteral("status")]},
-            {QStringLiteral("on"), turnedOn.value(wyrleConnectionKey(wyrleId, accountId), !agents.isEmpty())},
+            {QStringLiteral("on"), store.connectionTurnedOn(wyrleId, accountId)},
             {QStringLiteral("agents"), agents},
             {QStringLiteral("needs_key"), account[QStringLiteral("needs_key")]}});
     }
@@ -49,25 +39,24 @@ Reply wyrleConnections(const DemoStore &store, const WyrleConnectionsTurnedOn &t
 
 void serveWyrleConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    const auto turnedOn = std::make_shared<WyrleConnectionsTurnedOn>();
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/provider-accounts")
-        .always(signedIn(store, [store, turnedOn](const Request &request) {
+        .always(signedIn(store, [store](const Request &request) {
             const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
             if (!store->hasWyrle(wyrleId))
                 return detail(QStringLiteral("Wyrle not found"), 404);
-            return wyrleConnections(*store, *turnedOn, wyrleId);
+            return wyrleConnections(*store, wyrleId);
         }));
     for (const char *method : {"PUT", "DELETE"}) {
         const bool on = QByteArrayView(method) == "PUT";
         backend.on(method, "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
-            .always(signedIn(store, [store, turnedOn, on](const Request &request) {
+            .always(signedIn(store, [store, on](const Request &request) {
                 const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
                 const QString accountId = request.pathParams.value(QStringLiteral("account_id"));
                 if (!store->hasWyrle(wyrleId))
                     return detail(QStringLiteral("Wyrle not found"), 404);
                 if (indexOfId(store->providerAccounts(), accountId) < 0)
                     return detail(QStringLiteral("Provider account not found"), 404);
-                turnedOn->insert(wyrleConnectionKey(wyrleId, accountId), on);
+                store->turnConnection(wyrleId, accountId, on);
                 return Reply::empty();
             }));
     }

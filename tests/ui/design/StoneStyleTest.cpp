@@ -1,0 +1,76 @@
+#include "ui/design/StoneStyle.h"
+
+#include "tests/ui/AppTheme.h"
+#include "tests/ui/SavedGrab.h"
+#include "ui/design/StoneFill.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorell {
+namespace {
+
+qreal stoneStyleLuminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const qreal c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+qreal stoneStyleContrast(QRgb a, QRgb b)
+{
+    const qreal la = stoneStyleLuminance(a);
+    const qreal lb = stoneStyleLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The check box's frame against the ground two pixels outside it, at the
+// middle of its left and top sides: the weaker of the two.
+qreal frameContrast(const QImage &picture, const QRect &box)
+{
+    const QPoint middle = box.center();
+    return std::min(stoneStyleContrast(picture.pixel(box.left(), middle.y()), picture.pixel(box.left() - 2, middle.y())),
+        stoneStyleContrast(picture.pixel(middle.x(), box.top()), picture.pixel(middle.x(), box.top() - 2)));
+}
+
+// A check box's box stands out 3:1 from the background and the surface it
+// sits on, light or dark, ticked or not.
+TEST(StoneStyle, ACheckBoxsFrameStandsOutFromWhatItSitsOn)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme theme(scheme);
+        for (const StoneColor ground : {StoneColor::background, StoneColor::surface}) {
+            for (const bool ticked : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (scheme == ColorScheme::dark ? "dark" : "light") << " on "
+                                                << int(ground) << (ticked ? " ticked" : ""));
+                StoneFill area(ground);
+                auto *box = new QCheckBox(QStringLiteral("Keep details out of notifications"), &area);
+                box->setChecked(ticked);
+                auto *layout = new QVBoxLayout(&area);
+                layout->setContentsMargins(12, 12, 12, 12);
+                layout->addWidget(box);
+                area.resize(320, 60);
+                layout->activate();
+                QStyleOptionButton option;
+                option.initFrom(box);
+                const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                            .translated(box->mapTo(&area, QPoint()));
+                const QImage picture = area.grab().toImage();
+                test::saveGrab(picture, QStringLiteral("stone-style-check-box"));
+                EXPECT_GE(frameContrast(picture, indicator), 3.0);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quorell
