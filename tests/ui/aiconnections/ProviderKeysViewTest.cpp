@@ -170,9 +170,15 @@ TEST_F(ProviderKeysViewTest, EachTestButtonNamesItsConnectionAndAnUnknownUseRead
     const QList<ProviderAccountRow *> rows = page.findChildren<ProviderAccountRow *>();
     ASSERT_GE(rows.size(), 2);
     QStringList names;
+    int unknownUses = 0;
     for (ProviderAccountRow *row : rows) {
         SCOPED_TRACE(row->state().account.displayName.toStdString());
-        ASSERT_FALSE(row->state().usedInColumn.has_value()) << "the page knows no wyrles";
+        // The page knows no wyrles: a use in any of them is unknown.
+        const std::optional<QStringList> &usedIn = row->state().account.usedIn;
+        if (!usedIn || !usedIn->isEmpty()) {
+            ++unknownUses;
+            ASSERT_FALSE(row->state().usedInColumn.has_value());
+        }
         auto *test = row->findChild<QPushButton *>(QStringLiteral("ProviderAccountTest"));
         QAccessibleInterface *button = QAccessible::queryAccessibleInterface(test);
         ASSERT_NE(button, nullptr);
@@ -187,6 +193,7 @@ TEST_F(ProviderKeysViewTest, EachTestButtonNamesItsConnectionAndAnUnknownUseRead
     }
     names.removeDuplicates();
     EXPECT_EQ(names.size(), rows.size());
+    EXPECT_GT(unknownUses, 0);
 }
 
 TEST_F(ProviderKeysViewTest, AFailedTestShowsItsMessageForTwoSecondsAndIsReportedOnce)
