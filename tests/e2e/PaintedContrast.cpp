@@ -1,28 +1,15 @@
 #include "tests/e2e/PaintedContrast.h"
 
+#include "ui/design/ColorContrast.h"
+
 #include <QtCore/QHash>
 #include <QtGui/QImage>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorell::e2e {
 
 namespace {
-
-qreal luminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const qreal c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-qreal ratioOf(qreal a, qreal b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 // Opaque pixels, one row at a time.
 template <typename Each>
@@ -41,7 +28,7 @@ void forEachPixel(const QImage &picture, Each each)
 
 qreal contrastBetween(QRgb a, QRgb b)
 {
-    return ratioOf(luminance(a), luminance(b));
+    return contrastRatio(QColor::fromRgb(a), QColor::fromRgb(b));
 }
 
 QRgb groundIn(const QImage &picture)
@@ -55,15 +42,14 @@ QRgb groundIn(const QImage &picture)
 
 qreal inkContrastOn(const QImage &picture, QRgb ground)
 {
-    const qreal groundLight = luminance(ground);
     qreal furthest = 1.0;
-    // Lightness of each colour once: a text holds few of them.
+    // Each colour once: a text holds few of them.
     QHash<QRgb, bool> seen;
     forEachPixel(picture, [&](QRgb rgb) {
         if (seen.contains(rgb))
             return;
         seen.insert(rgb, true);
-        furthest = std::max(furthest, ratioOf(luminance(rgb), groundLight));
+        furthest = std::max(furthest, contrastBetween(rgb, ground));
     });
     return furthest;
 }

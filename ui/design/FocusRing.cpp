@@ -1,5 +1,6 @@
 #include "ui/design/FocusRing.h"
 
+#include "ui/design/ColorContrast.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 
@@ -7,7 +8,6 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorell {
 
@@ -18,24 +18,11 @@ bool showsKeyboardFocus(const QWidget &widget)
 
 namespace {
 
-qreal luminance(const QColor &color)
-{
-    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QColor ringColor(ColorScheme scheme, const QColor &drawnOn)
 {
     for (const StoneColor candidate : {StoneColor::accent, StoneColor::buttonText, StoneColor::text}) {
         const QColor color = stoneColor(candidate, scheme);
-        if (contrast(color, drawnOn) >= 3)
+        if (contrastRatio(color, drawnOn) >= 3)
             return color;
     }
     return stoneColor(StoneColor::text, scheme);

@@ -2,6 +2,7 @@
 
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "ui/design/ColorContrast.h"
 #include "ui/design/StoneFill.h"
 
 #include <QtGui/QImage>
@@ -17,29 +18,13 @@
 namespace quorell {
 namespace {
 
-qreal stoneStyleLuminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const qreal c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-qreal stoneStyleContrast(QRgb a, QRgb b)
-{
-    const qreal la = stoneStyleLuminance(a);
-    const qreal lb = stoneStyleLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The check box's frame against the ground two pixels outside it, at the
 // middle of its left and top sides: the weaker of the two.
 qreal frameContrast(const QImage &picture, const QRect &box)
 {
     const QPoint middle = box.center();
-    return std::min(stoneStyleContrast(picture.pixel(box.left(), middle.y()), picture.pixel(box.left() - 2, middle.y())),
-        stoneStyleContrast(picture.pixel(middle.x(), box.top()), picture.pixel(middle.x(), box.top() - 2)));
+    return std::min(contrastRatio(picture.pixelColor(box.left(), middle.y()), picture.pixelColor(box.left() - 2, middle.y())),
+        contrastRatio(picture.pixelColor(middle.x(), box.top()), picture.pixelColor(middle.x(), box.top() - 2)));
 }
 
 // A check box's box stands out 3:1 from the background and the surface it

@@ -6,6 +6,7 @@
 #include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
 #include "tests/viewmodels/threadsearch/ScriptedThreadSearch.h"
+#include "ui/design/ColorContrast.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/shell/RenameThreadSheet.h"
 #include "ui/sidebar/ConversationActivityGlyph.h"
@@ -584,20 +585,6 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
     summaries.releaseAll();
 }
 
-// WCAG's contrast ratio of two opaque colours.
-double threadListContrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
 // The excerpt line of a search hit stays legible on the selected row's
 // accent fill as on the column: its painted ink against the row's
 // background, sampled from the row's image.
@@ -642,7 +629,7 @@ TEST_F(ShellSidebarThreadListTest, ASearchExcerptIsLegibleOnSelectedAndUnselecte
             double best = 1;
             for (int y = excerpt.top(); y <= excerpt.bottom(); ++y) {
                 for (int x = excerpt.left(); x <= excerpt.right(); ++x)
-                    best = std::max(best, threadListContrast(image.pixelColor(x, y), background));
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
             }
             EXPECT_GE(best, 4.5) << "against " << background.name().toStdString();
         }
