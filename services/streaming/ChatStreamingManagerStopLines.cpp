@@ -10,18 +10,30 @@
 
 namespace quorell {
 
+namespace {
+
+// The turn's history, or none when it could not be read: a later call may
+// try again.
+QCoro::Task<std::optional<FinishedTurn>> finishedTurnHistory(
+    const std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> &loadFinishedTurn, QString turnId)
+{
+    try {
+        co_return co_await loadFinishedTurn(std::move(turnId));
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
 QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
     std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
     qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message, QString agentName)
 {
     if (!manager)
         co_return;
-    std::optional<FinishedTurn> finished;
-    try {
-        finished = co_await loadFinishedTurn(turnId);
-    } catch (...) {
-        // No history is no stop line; a later call may try again.
-    }
+    // No history is no stop line.
+    const std::optional<FinishedTurn> finished = co_await finishedTurnHistory(loadFinishedTurn, turnId);
     // After a sign-out the reset has cleared the sets this would write.
     if (!manager || manager->accountGeneration != accountGeneration)
         co_return;
@@ -54,12 +66,7 @@ QCoro::Task<void> ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStream
 {
     if (!manager)
         co_return;
-    std::optional<FinishedTurn> finished;
-    try {
-        finished = co_await loadFinishedTurn(turnId);
-    } catch (...) {
-        // Unread: a later call may try again.
-    }
+    const std::optional<FinishedTurn> finished = co_await finishedTurnHistory(loadFinishedTurn, turnId);
     // After a sign-out the reset has cleared the sets this would write.
     if (!manager || manager->accountGeneration != accountGeneration)
         co_return;
