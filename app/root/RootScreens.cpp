@@ -4,6 +4,7 @@
 
 #include "api/assets/AssetsAPI.h"
 #include "api/tasks/TaskMentionsAPI.h"
+#include "api/wyrles/WyrlesAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/root/AddProviderKeySheetAssembly.h"
@@ -34,6 +35,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/attention/InAppNotificationOverlay.h"
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/design/TypographyKeyedHost.h"
@@ -49,6 +51,7 @@
 #include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/workspace/WyrleInviteDeepLinkHandling.h"
+#include "ui/workspace/WyrleIcon.h"
 #include "ui/workspace/WyrlePeopleView.h"
 #include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/agents/AgentModelChoicesLive.h"
@@ -180,6 +183,20 @@ RootScreens::RootScreens(RootObjects &objects)
         .proposals = liveAssetProposalOperations(session.api, platform.notifications,
             [this] { return session.accountThreads; }),
     }
+    , wyrlePictures{
+        .clock = platform.clock,
+        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .fetch = [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
+            return session.api.requestData(WyrlesAPI::avatarSpec(wyrleId, avatar), std::optional(std::move(expectedUserId)),
+                std::move(token));
+        },
+        .readCached = [this](const QString &wyrleId, const QString &avatar) {
+            return WyrleAvatarFiles::read(platform.folders.appData, wyrleId, avatar);
+        },
+        .storeCached = [this](const QByteArray &data, const QString &wyrleId, const QString &avatar) {
+            WyrleAvatarFiles::save(data, wyrleId, avatar, platform.folders.appData);
+        },
+    }
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
 {
@@ -187,6 +204,7 @@ RootScreens::RootScreens(RootObjects &objects)
 
 void RootScreens::makeRootContent()
 {
+    setEnvironmentValue<WyrlePicturesKey>(mainWindow, &wyrlePictures);
     // A typography change makes the whole content anew, so every font is read again.
     mainWindow.setCentralWidget(
         new TypographyKeyedHost(platform.typography, [this](QWidget *parent) { return makeRootView(parent); }));

@@ -36,6 +36,7 @@
 #include "viewmodels/signin/KeySyncModel.h"
 #include "viewmodels/signin/SettingUpWorkspaceModel.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
+#include "viewmodels/workspace/WyrleAvatarSource.h"
 
 #include <QtWidgets/QWidget>
 
@@ -179,7 +180,9 @@ struct RootScreens final
     // The order every tasks page sorts by.
     TaskSortPreference taskSort;
     const AssetCardServices assetCards;
-    // Stand-ins for the services the main content names that are not built yet.
+    // Every wyrle icon's picture, from the files kept on this computer, else
+    // the backend for whoever is signed in.
+    const WyrleAvatarSource wyrlePictures;
     // The account's objects go after the window, before the root's objects.
     AccountTeardown accountTeardown;
     // Whether a test host runs the app: no start-up steps, no root view.
