@@ -58,6 +58,7 @@
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/AssetProposalOperationsLive.h"
+#include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/signin/SessionKeepingModel.h"
 
 #include <QtCore/QProcessEnvironment>
@@ -108,6 +109,21 @@ QCoro::Task<FileAttachmentDetail> accountUpload(OptionalRef<UploadService> uploa
         throw APIError(apierror::NoAuthToken{});
     co_return co_await uploads->uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
         std::move(firebaseUserId), std::move(token));
+}
+
+// The wyrle an asset belongs to, as the backend has it.
+QCoro::Task<std::optional<QString>> assetWyrleId(APIClient &api, QString assetId, CancellationToken token)
+{
+    const Asset asset = co_await AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+    co_return asset.wyrleId;
+}
+
+// A wyrle's memory pages, in the signed-in account's pages; nothing while
+// nobody is signed in.
+QCoro::Task<void> loadAccountMemoryPages(OptionalRef<MemoryPagesModel> pages, std::optional<QString> wyrleId)
+{
+    if (pages)
+        co_await pages->load(std::move(wyrleId));
 }
 
 } // namespace
@@ -404,13 +420,20 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .fetchRole = [this](QString roleId, CancellationToken token) {
             return session.roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
         },
-        .fetchAsset = &PendingShellServices::fetchAsset,
+        .fetchAsset = [this](QString assetId, CancellationToken token) {
+            return assetWyrleId(session.api, std::move(assetId), std::move(token));
+        },
         .moveOmbry = [this](QString accountId, CancellationToken token) {
             return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
         },
         .markActivityOpened = [this] { session.activityBadges.markLatestActivitySeen(); },
-        .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
-        .loadMemoryPages = &PendingShellServices::loadMemoryPages,
+        .invalidateMemoryPages = [this](const std::optional<QString> &wyrleId) {
+            if (const OptionalRef<MemoryPagesModel> pages = session.accountMemoryPages)
+                pages->invalidate(wyrleId);
+        },
+        .loadMemoryPages = [this](std::optional<QString> wyrleId, CancellationToken) {
+            return loadAccountMemoryPages(session.accountMemoryPages, std::move(wyrleId));
+        },
         .openSettingsWindow = [this] { showSettingsWindow(); },
         .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
             return session.wyrles.createWyrle(std::move(creation), std::move(context));

@@ -8,7 +8,6 @@
 #include "app/root/AppRootRoute.h"
 #include "app/root/DesktopLayoutAssembly.h"
 #include "app/root/MobileLayoutAssembly.h"
-#include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/SharedProposalCardAssembly.h"
 #include "app/root/TasksPageAssembly.h"
@@ -89,8 +88,7 @@ struct RootScreens final
     // by its host and read by every view inside through the environment.
     void applyAlongsideApprovalsHost(QWidget &home);
     void makeRootReactions();
-    // What the main content of a session works with; the services it names
-    // that are not built yet are PendingShellServices' stand-ins.
+    // What the main content of a session works with.
     HomeController::Dependencies homeDependencies();
     DesktopLayoutCollaborators desktopLayoutCollaborators();
     MobileLayoutCollaborators mobileLayoutCollaborators();
