@@ -49,11 +49,6 @@ QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, std::optional<Q
         std::move(attachmentIds), *userId);
 }
 
-QCoro::Task<void> draftPaneNoClaudeChoices(QString)
-{
-    co_return;
-}
-
 DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model)
 {
     return {
@@ -110,11 +105,8 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .handleDeepLink = [&appState = s.appState](const QString &url, AnalyticsEntryPoint entryPoint) {
                 appState.handleDeepLink(url, entryPoint);
             },
-            // Stand-in until the Claude account and model pickers exist: no
-            // Claude controls, so no pick to save.
-            .agentChoices = [] { return ComposerAgentChoices{}; },
+            .makeChoices = s.makeChoices,
             .clock = s.clock,
-            .reloadClaudeChoices = draftPaneNoClaudeChoices,
         },
         .submission = {
             .threadCreated = [&drafts = s.drafts](const QString &threadId, const QString &key, const QDateTime &at) {

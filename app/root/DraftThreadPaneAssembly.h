@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "base/ref/Required.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "ui/thread/DraftWyrleChatView.h"
 #include "viewmodels/composer/ComposerUploads.h"
@@ -8,11 +9,13 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AgentModelChoices;
 class AnalyticsService;
 class AppState;
 class ChatService;
@@ -52,6 +55,8 @@ struct DraftThreadPaneServices
     // signed-in account's bubble services (none while signed out, when no
     // screen is made); the clock and the announcer above serve it too.
     std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
+    // A composer's own model choices, as the agent form's.
+    Required<std::shared_ptr<AgentModelChoices>()> makeChoices;
     // The signed-in account's uploads of the composer's attachments; none:
     // nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};

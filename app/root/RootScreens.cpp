@@ -568,6 +568,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
+        .makeChoices = agentModelChoicesMaker(),
         .uploadFile = accountUploadFile()};
 }
 
@@ -775,6 +776,8 @@ ThreadScreenServices RootScreens::threadScreenServices()
             return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
                 std::move(accountId), session.api);
         },
+        .loadConnectedApps = [this](QString wyrleId) { return wyrleSendApps.load(std::move(wyrleId)); },
+        .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .draftSync = chats.drafts,
         .uploadFile = accountUploadFile(),
