@@ -2,6 +2,7 @@
 
 #include "api/assetproposals/AssetProposalsAPI.h"
 #include "api/assets/AssetsAPI.h"
+#include "app/root/AssetCreationSheetAssembly.h"
 #include "base/async/Cancellation.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "services/analytics/AnalyticsService.h"
@@ -87,7 +88,7 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
                 .identityUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
                 .temporaryFolder = s.temporaryFolder},
         },
-        .makeCreationSheet = s.makeCreationSheet,
+        .makeCreationSheet = assetCreationSheetMaker(s),
         .views = s.views,
     };
 }

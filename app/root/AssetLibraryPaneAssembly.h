@@ -53,10 +53,8 @@ struct AssetLibraryPaneServices
     Clock &clock;
     // The user's private temporary folder.
     QString temporaryFolder;
-    // The creation sheet of "New Asset…"; unset, a stand-in by its name.
-    std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> makeCreationSheet{};
     // The sheets the page's requests present.
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views;
 };
 
 // The library page of one wyrle.

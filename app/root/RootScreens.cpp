@@ -10,7 +10,6 @@
 #include "app/root/AddProviderKeySheetAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AgentFormAssembly.h"
-#include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
 #include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
@@ -587,14 +586,12 @@ WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
-    AssetLibraryPaneServices services{.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
+    return {.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .analytics = platform.analytics, .bus = platform.notifications,
         .announcer = platform.announcer, .clipboard = platform.clipboard, .clock = platform.clock,
         .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
-    services.makeCreationSheet = assetCreationSheetMaker(services);
-    return services;
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()
