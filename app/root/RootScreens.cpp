@@ -14,11 +14,11 @@
 #include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
 #include "app/root/HomeView.h"
+#include "app/root/LegalPagesAssembly.h"
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
 #include "app/root/ScheduledTasksPageAssembly.h"
 #include "app/root/SettingsPanesAssembly.h"
-#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "localagent/files/FileAccessManager.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
@@ -30,7 +30,6 @@
 #include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
-#include "ui/settings/LegalPageView.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -77,17 +76,6 @@
 namespace quorell {
 
 namespace {
-
-// The legal pages of the sign-in and onboarding screens.
-MakeLegalPage rootLegalPages(AnalyticsService &analytics)
-{
-    return legalPageMaker({
-        .trackScreenView = [&analytics](const QString &name, const std::optional<QString> &screenClass) {
-            analytics.trackScreenView(name, screenClass);
-        },
-        .openPage = [](const QUrl &page) { openInSystemBrowser(page); },
-    });
-}
 
 // A thread's participants through the signed-in account's thread service;
 // fails while nobody is signed in.
@@ -277,12 +265,15 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
 
 SignInScreenServices RootScreens::signInScreenServices()
 {
-    SignInScreenServices services{.auth = session.auth, .analytics = platform.analytics, .announcer = platform.announcer};
-    services.makeForgotPassword = [this](QWidget *parent) {
-        return new ForgotPasswordView(session.auth, platform.analytics, platform.announcer, parent);
+    return {
+        .auth = session.auth,
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .makeLegalPage = legalPagesMaker(platform.analytics),
+        .makeForgotPassword = [this](QWidget *parent) -> QDialog * {
+            return new ForgotPasswordView(session.auth, platform.analytics, platform.announcer, parent);
+        },
     };
-    services.makeLegalPage = rootLegalPages(platform.analytics);
-    return services;
 }
 
 OnboardingServices RootScreens::onboardingServices()
@@ -294,7 +285,7 @@ OnboardingServices RootScreens::onboardingServices()
         .api = session.api,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
-        .makeLegalPage = rootLegalPages(platform.analytics),
+        .makeLegalPage = legalPagesMaker(platform.analytics),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 

@@ -23,7 +23,7 @@ struct OnboardingServices
     APIClient &api;
     ProviderReadinessStore &readiness;
     ProviderAccountService &providerAccounts;
-    MakeLegalPage makeLegalPage = legalPagePlaceholder();
+    MakeLegalPage makeLegalPage;
     // The connect step's content, embedded in the flow.
     MakeAddProviderKeySheet makeAddProviderKeySheet = addProviderKeySheetPlaceholder();
 };
