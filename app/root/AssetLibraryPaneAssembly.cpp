@@ -108,15 +108,15 @@ AssetLibraryView *makeAssetLibraryView(const AssetLibraryPaneServices &services,
     return new AssetLibraryView(assetPaneViewServices(services), std::move(inputs), parent);
 }
 
-ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, ShellPaneFactory::Make fallback)
+ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const ShellPaneChoice &choice,
+    return [services = std::move(services)](const ShellPaneChoice &choice,
                ShellContentModel &content, QWidget *parent) -> QWidget * {
         const std::optional<QString> wyrleId = choice.wyrleId ? choice.wyrleId
                                                               : (choice.wyrle ? std::optional(choice.wyrle->id)
                                                                               : std::nullopt);
         if (!wyrleId)
-            return fallback ? fallback(choice, content, parent) : nullptr;
+            return nullptr;
         std::optional<Wyrle> wyrle;
         for (const Wyrle &candidate : services.workspace.wyrles()) {
             if (candidate.id == *wyrleId)
@@ -151,10 +151,9 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, S
     };
 }
 
-MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services,
-    MobileChatsPageFactory::Make fallback)
+MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const MobileChatsStackPage &page,
+    return [services = std::move(services)](const MobileChatsStackPage &page,
                MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
         if (page.asset) {
@@ -168,7 +167,7 @@ MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices
             }
         }
         if (!wyrle)
-            return fallback ? fallback(page, model, parent) : nullptr;
+            return nullptr;
         // The narrow layout holds the open asset: the asset the page was
         // pushed for opens at once.
         auto held = std::make_shared<std::optional<QString>>();

@@ -63,12 +63,11 @@ AssetLibraryView *makeAssetLibraryView(const AssetLibraryPaneServices &services,
 
 // The desktop's assets tab: the library of the tab's wyrle, opening on the
 // asset the shell asks for.
-ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, ShellPaneFactory::Make fallback);
+ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services);
 
 // The narrow layout's assets destination, and an asset opened by its id:
 // the library of the selected wyrle with the open asset held by the page
 // that was pushed for it.
-MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services,
-    MobileChatsPageFactory::Make fallback);
+MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services);
 
 } // namespace quorell

@@ -6,6 +6,7 @@
 #include "ui/thread/DraftWyrleChatView.h"
 #include "viewmodels/composer/ComposerUploads.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
@@ -24,8 +25,10 @@ class Clock;
 class DraftSync;
 class Journeys;
 class NotificationBus;
+class ShellContentModel;
 class SignedInAccount;
 struct MessageBubbleServices;
+struct Thread;
 class ThreadService;
 class UserDefaults;
 class WyrleCollaborationService;
@@ -71,5 +74,12 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
 // following the content model's agents and the navigator's draft people, and
 // handing the created thread to the navigator.
 ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services);
+
+// A new thread in the wyrle with those people in it, as the agents stack
+// shows it for one member: the content model's agents, the people fixed;
+// none while nobody is signed in.
+QWidget *makeMemberDraftThreadScreen(const DraftThreadPaneServices &services, const Wyrle &wyrle,
+    ShellContentModel &content, const QSet<QString> &participantUserIds,
+    std::function<void(const Thread &)> onThreadCreated, QWidget *parent);
 
 } // namespace quorell

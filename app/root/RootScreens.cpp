@@ -44,6 +44,7 @@
 #include "ui/shell/KeyExportCommand.h"
 #include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/settings/SettingsWorkspaceView.h"
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/SessionKeepingNotice.h"
@@ -542,6 +543,15 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             return page;
         },
         .makeUsageSettingsPage = usageSettingsPageMaker(),
+        .makeSettingsWorkspace = [this, builders = settingsPaneBuilders()](const std::optional<WorkspaceTabType> &request,
+                                     SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent) {
+            return new SettingsWorkspaceView({.appState = chats.appState,
+                                                 .analytics = platform.analytics,
+                                                 .defaults = *platform.userDefaults,
+                                                 .windowScope = SettingsWorkspaceModel::mainWindowScope},
+                request, builders, std::move(onPathPaneChanged), parent);
+        },
+        .makeLegalPage = legalPagesMaker(platform.analytics),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -942,7 +952,7 @@ void RootScreens::makeMenusAndWindows()
             followInputs();
     });
     SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,
-        *platform.userDefaults, platform.typography, platform.updateNotice, nullptr, settingsPaneBuilders());
+        *platform.userDefaults, platform.typography, settingsPaneBuilders(), platform.updateNotice);
 
     auto *commands = new ShellCommands(*mainWindow.menuBar());
     QMenu *file = commands->fileMenu();

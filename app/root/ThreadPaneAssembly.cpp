@@ -182,7 +182,7 @@ ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices
     const auto shared = std::make_shared<const ThreadScreenServices>(std::move(services));
     return [&home, shared](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) -> QWidget * {
         if (!choice.thread || !choice.wyrle)
-            return new QWidget(parent);
+            return nullptr;
         const QPointer<ShellContentModel> contentModel(&content);
         const QString threadId = choice.thread->id;
         return makeProposalThreadHost(home, *shared, *choice.thread, *choice.wyrle,

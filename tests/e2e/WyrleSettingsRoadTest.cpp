@@ -69,8 +69,8 @@ bool seesTheRedPhotoAsAWyrleIcon(Person &person, const QString &in)
 // A person renames their wyrle in its settings and the sidebar follows,
 // keeps details out of its notifications, and gives it a photo: chosen in
 // the file dialog, moved and scaled under the circle, and shown as the icon
-// there, then as the wyrle's icon in the switcher (the narrow layout's
-// header).
+// there, then as the wyrle's icon in the switcher and beside the overview's
+// settings button (the narrow layout's header).
 TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
 {
     AppUnderTest app(GetParam(), QStringLiteral("wyrle-settings-road"));
@@ -148,6 +148,9 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     if (person.seenNamed(QStringLiteral("MobileRootView")).isEmpty()) {
         ASSERT_TRUE(person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("wyrle-switcher")); },
             QStringLiteral("the photo as the switcher's icon"), 10s));
+        ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+        ASSERT_TRUE(person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("ToolbarChrome")); },
+            QStringLiteral("the photo as the toolbar's icon"), 10s));
     } else {
         ASSERT_TRUE(person.click(QStringLiteral("Back")));
         ASSERT_TRUE(person.waitUntil(

@@ -4,9 +4,11 @@
 // widget or dialog named for the view it stands for, carrying what it was
 // given as dynamic properties of the same names.
 
+#include "ui/agents/AgentFormFactory.h"
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/LegalPage.h"
+#include "ui/settings/SettingsPaneView.h"
 #include "ui/signin/AddProviderKeySheetFactory.h"
 #include "ui/signin/SignInScreenServices.h"
 #include "ui/timeline/TimelineRowLabel.h"
@@ -74,6 +76,53 @@ inline MakeAddProviderKeySheet namedAddProviderKeySheet()
             layout->addWidget(later, 0, Qt::AlignHCenter);
         }
         return sheet;
+    };
+}
+
+// "AgentFormView" with "mode" ("add" or "edit") and "wyrleId" or "roleId".
+inline MakeAgentForm namedAgentForm()
+{
+    return [](AgentFormRequest request, QWidget *parent) -> QDialog * {
+        auto *form = new QDialog(parent);
+        form->setObjectName(QStringLiteral("AgentFormView"));
+        const bool adds = request.mode.isAdd();
+        form->setProperty("mode", adds ? QStringLiteral("add") : QStringLiteral("edit"));
+        form->setProperty(adds ? "wyrleId" : "roleId", request.mode.id);
+        return form;
+    };
+}
+
+// "SettingsPaneView" with "pane" (the raw value) and "request", showing the
+// line under its heading ("SettingsPaneNotice") when given one.
+inline SettingsPaneBuilders namedSettingsPanes()
+{
+    const auto named = [](SettingsPane pane) {
+        return [pane](const SettingsPaneArguments &arguments) -> QWidget * {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("SettingsPaneView"));
+            page->setProperty("pane", QString(json::rawValue(pane)));
+            page->setProperty("request", QVariant::fromValue(arguments.request));
+            auto *layout = new QVBoxLayout(page);
+            if (arguments.notice) {
+                auto *line = new QLabel(*arguments.notice, page);
+                line->setObjectName(QStringLiteral("SettingsPaneNotice"));
+                line->setTextFormat(Qt::PlainText);
+                layout->addWidget(line);
+            }
+            layout->addStretch();
+            return page;
+        };
+    };
+    return {
+        .aiConnections = named(SettingsPane::aiConnections),
+        .connectedApps = named(SettingsPane::connectedApps),
+        .learning = named(SettingsPane::learning),
+        .usage = named(SettingsPane::usage),
+        .thisMac = named(SettingsPane::thisMac),
+        .appearance = named(SettingsPane::appearance),
+        .notifications = named(SettingsPane::notifications),
+        .account = named(SettingsPane::account),
+        .about = named(SettingsPane::about),
     };
 }
 

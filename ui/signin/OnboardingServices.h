@@ -25,7 +25,7 @@ struct OnboardingServices
     ProviderAccountService &providerAccounts;
     MakeLegalPage makeLegalPage;
     // The connect step's content, embedded in the flow.
-    MakeAddProviderKeySheet makeAddProviderKeySheet = addProviderKeySheetPlaceholder();
+    MakeAddProviderKeySheet makeAddProviderKeySheet;
 };
 
 } // namespace quorell
