@@ -14,9 +14,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +55,20 @@ QList<Asset> libraryFillAssets(int count)
     return assets;
 }
 
+// A plain tile in each card's place: the bench weighs the filling, not the
+// pictures.
+QWidget *libraryFillThumbnail(const AssetType &type, bool, std::optional<int> width, std::optional<int> height,
+    const std::optional<Asset> &, QWidget *parent)
+{
+    auto *tile = new QLabel(type.rawValue, parent);
+    tile->setTextFormat(Qt::PlainText);
+    if (width)
+        tile->setFixedWidth(*width);
+    if (height)
+        tile->setFixedHeight(*height);
+    return tile;
+}
+
 class LibraryFillClock final : public Clock
 {
 public:
@@ -72,8 +88,8 @@ public:
         window->resize(1440, 900);
         auto *layout = new QVBoxLayout(window.get());
         grid = new AssetLibraryGrid([this](const Asset &asset) { return model.availability(asset); },
-            AssetCardViews::placeholders().thumbnail, window.get());
-        table = new AssetLibraryTable(model, clock, AssetCardViews::placeholders().thumbnail, window.get());
+            &libraryFillThumbnail, window.get());
+        table = new AssetLibraryTable(model, clock, &libraryFillThumbnail, window.get());
         layout->addWidget(grid);
         layout->addWidget(table);
         window->show();

@@ -1,6 +1,5 @@
 #include "app/root/AgentFormAssembly.h"
 
-#include "ui/shell/ShellAgentsStack.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -23,16 +22,6 @@ ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm)
         QDialog *form = makeForm({.mode = AgentFormMode::add(choice.wyrleId.value_or(QString())), .dismiss = close},
             parent);
         return form;
-    };
-}
-
-ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics,
-    ShellAgentsStackMakers makers)
-{
-    return [makeForm = std::move(makeForm), &analytics, makers = std::move(makers)](const ShellPaneChoice &choice, ShellContentModel &content,
-               QWidget *parent) -> QWidget * {
-        return new ShellAgentsStack(choice.wyrle.value_or(Wyrle{}), analytics, makeForm,
-            {.roleId = choice.roleId, .entryPoint = content.navigator().agentFormLinkEntryPoint()}, makers, parent);
     };
 }
 

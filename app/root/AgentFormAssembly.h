@@ -2,19 +2,13 @@
 
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
-#include "ui/shell/ShellAgentsStack.h"
 #include "ui/shell/ShellPaneFactory.h"
 
 namespace quorell {
 
-class AnalyticsService;
-
 // Where the desktop shell and the narrow layout show the agent form: the add
-// place, the agents stack's routes, the chats tab's routes and its editor
-// sheet.
+// place, the chats tab's routes and its editor sheet.
 ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm);
-ShellPaneFactory::Make makeAgentsStackPane(MakeAgentForm makeForm, AnalyticsService &analytics,
-    ShellAgentsStackMakers makers = {});
 MobileChatsPageFactory::Make makeMobileAgentFormPage(MakeAgentForm makeForm);
 MobileChatsPageFactory::MakeSheet makeMobileAgentEditorSheet(MakeAgentForm makeForm);
 

@@ -2,6 +2,7 @@
 
 #include "api/assetproposals/AssetProposalsAPI.h"
 #include "api/assets/AssetsAPI.h"
+#include "app/root/AssetCreationSheetAssembly.h"
 #include "base/async/Cancellation.h"
 #include "models/assets/AssetSendDestinations.h"
 #include "services/analytics/AnalyticsService.h"
@@ -87,7 +88,7 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
                 .identityUserId = [&signedIn = s.signedIn] { return signedIn.currentFirebaseUserID(); },
                 .temporaryFolder = s.temporaryFolder},
         },
-        .makeCreationSheet = s.makeCreationSheet,
+        .makeCreationSheet = assetCreationSheetMaker(s),
         .views = s.views,
     };
 }
@@ -107,15 +108,15 @@ AssetLibraryView *makeAssetLibraryView(const AssetLibraryPaneServices &services,
     return new AssetLibraryView(assetPaneViewServices(services), std::move(inputs), parent);
 }
 
-ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, ShellPaneFactory::Make fallback)
+ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const ShellPaneChoice &choice,
+    return [services = std::move(services)](const ShellPaneChoice &choice,
                ShellContentModel &content, QWidget *parent) -> QWidget * {
         const std::optional<QString> wyrleId = choice.wyrleId ? choice.wyrleId
                                                               : (choice.wyrle ? std::optional(choice.wyrle->id)
                                                                               : std::nullopt);
         if (!wyrleId)
-            return fallback ? fallback(choice, content, parent) : nullptr;
+            return nullptr;
         std::optional<Wyrle> wyrle;
         for (const Wyrle &candidate : services.workspace.wyrles()) {
             if (candidate.id == *wyrleId)
@@ -150,10 +151,9 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, S
     };
 }
 
-MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services,
-    MobileChatsPageFactory::Make fallback)
+MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const MobileChatsStackPage &page,
+    return [services = std::move(services)](const MobileChatsStackPage &page,
                MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
         if (page.asset) {
@@ -167,7 +167,7 @@ MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices
             }
         }
         if (!wyrle)
-            return fallback ? fallback(page, model, parent) : nullptr;
+            return nullptr;
         // The narrow layout holds the open asset: the asset the page was
         // pushed for opens at once.
         auto held = std::make_shared<std::optional<QString>>();

@@ -53,10 +53,8 @@ struct AssetLibraryPaneServices
     Clock &clock;
     // The user's private temporary folder.
     QString temporaryFolder;
-    // The creation sheet of "New Asset…"; unset, a stand-in by its name.
-    std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> makeCreationSheet{};
     // The sheets the page's requests present.
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views;
 };
 
 // The library page of one wyrle.
@@ -65,12 +63,11 @@ AssetLibraryView *makeAssetLibraryView(const AssetLibraryPaneServices &services,
 
 // The desktop's assets tab: the library of the tab's wyrle, opening on the
 // asset the shell asks for.
-ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services, ShellPaneFactory::Make fallback);
+ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services);
 
 // The narrow layout's assets destination, and an asset opened by its id:
 // the library of the selected wyrle with the open asset held by the page
 // that was pushed for it.
-MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services,
-    MobileChatsPageFactory::Make fallback);
+MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services);
 
 } // namespace quorell

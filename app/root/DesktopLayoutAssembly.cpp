@@ -5,18 +5,22 @@
 #include "localagent/service/LocalAgentService.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/proposals/SharedProposalStore.h"
-#include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
+#include "ui/shell/DesktopLayout.h"
 #include "ui/shell/DesktopLayoutFactory.h"
+#include "ui/shell/ShellAgentsStack.h"
 #include "ui/tasks/TasksView.h"
+#include "ui/workspace/WyrleIcon.h"
 #include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
 #include "viewmodels/shell/ShellContentModel.h"
+#include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/shell/ShellPaneChoice.h"
 #include "viewmodels/tasks/TasksPageModel.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtGui/QGuiApplication>
 
 #include <functional>
@@ -27,10 +31,152 @@ namespace quorell {
 
 namespace {
 
+constexpr int toolbarWyrleIconSide = 20;
+
 // The local tools banner's close button: the agent's own dismiss.
 std::function<void()> localAgentErrorClose(LocalAgentService &agent)
 {
     return [agent = &agent] { agent->dismissErrorBanner(); };
+}
+
+// A page that needs the selected wyrle; none while no wyrle is selected.
+ShellPaneFactory::Make wyrlePane(Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> make)
+{
+    return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &, QWidget *parent) -> QWidget * {
+        return choice.wyrle ? make(*choice.wyrle, parent) : nullptr;
+    };
+}
+
+// A page that needs nothing of the choice.
+ShellPaneFactory::Make plainPane(Required<QWidget *(QWidget *parent)> make)
+{
+    return [make = std::move(make)](const ShellPaneChoice &, ShellContentModel &, QWidget *parent) {
+        return make(parent);
+    };
+}
+
+ShellPaneFactory::Make tasksPane(TasksPageMaker make)
+{
+    return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
+        const QPointer<ShellContentModel> shell(&content);
+        TasksView *page = make(
+            {
+                .wyrles = [shell] { return shell ? shell->inputs().wyrles : QList<Wyrle>(); },
+                .wyrleId = choice.wyrleId,
+                .onOpenThread = [shell](const Thread &thread) {
+                    if (shell)
+                        shell->openTaskThread(thread);
+                },
+                .newTaskRequested = {.get = [shell] { return shell && shell->inputs().newTaskRequested; },
+                    .set = [shell](const bool &raised) {
+                        if (shell && shell->actions().setNewTaskRequested)
+                            shell->actions().setNewTaskRequested(raised);
+                    }},
+            },
+            parent);
+        QObject::connect(&content, &ShellContentModel::changed, page, [page](ShellContentModel::Field field) {
+            if (field == ShellContentModel::Field::inputs)
+                page->model().newTaskRequestChanged();
+        });
+        return page;
+    };
+}
+
+// The settings panes in the main window: a settings place opens them on
+// its own pane; the settings person place also tells the navigator the
+// pane its path shows.
+ShellPaneFactory::Make settingsWorkspacePane(
+    Required<QWidget *(const std::optional<WorkspaceTabType> &request, SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged,
+        QWidget *parent)>
+        make)
+{
+    return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
+        SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged;
+        if (!choice.place) {
+            onPathPaneChanged = [shell = QPointer<ShellContentModel>(&content)](std::optional<SettingsPane> pane) {
+                if (shell)
+                    shell->noteSettingsPathPane(pane);
+            };
+        }
+        return make(choice.settingsRequest, std::move(onPathPaneChanged), parent);
+    };
+}
+
+// The terms and privacy places: the page embedded in the content column.
+ShellPaneFactory::Make legalPagePane(MakeLegalPage make)
+{
+    return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &, QWidget *parent) {
+        return make(choice.page == ShellPaneChoice::Page::privacy ? LegalPage::privacy : LegalPage::terms, true, parent);
+    };
+}
+
+// The overview's toolbar icon: the selected wyrle's picture or symbol.
+ShellPaneFactory::Make wyrleIconPane()
+{
+    return [](const ShellPaneChoice &choice, ShellContentModel &, QWidget *parent) -> QWidget * {
+        return new WyrleIcon(choice.wyrle, toolbarWyrleIconSide, parent);
+    };
+}
+
+// A wyrle's agents page in its stack, with the agent forms, the people page
+// and a new thread with one member pushed on it.
+ShellPaneFactory::Make agentsStackPane(const DesktopLayoutCollaborators &c, AnalyticsService &analytics)
+{
+    return [makeForm = c.makeAgentForm, agents = c.agentsPage, people = c.makePeoplePage, draft = c.draftThread,
+               &analytics](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) -> QWidget * {
+        ShellAgentsStackMakers makers{
+            .agents = [agents](const WyrleAgentsViewInputs &inputs) { return makeWyrleAgentsPage(agents, inputs, false); },
+            .people = [people](const Wyrle &wyrle) { return people(wyrle, nullptr); },
+            .memberDraft = [draft, shell = QPointer<ShellContentModel>(&content)](const Wyrle &wyrle,
+                               const QSet<QString> &participantUserIds,
+                               std::function<void(const Thread &)> onThreadCreated) -> QWidget * {
+                return shell ? makeMemberDraftThreadScreen(draft, wyrle, *shell, participantUserIds,
+                                   std::move(onThreadCreated), nullptr)
+                             : nullptr;
+            },
+        };
+        return new ShellAgentsStack(choice.wyrle.value_or(Wyrle{}), analytics, makeForm, std::move(makers),
+            {.roleId = choice.roleId, .entryPoint = content.navigator().agentFormLinkEntryPoint()}, parent);
+    };
+}
+
+ShellPaneFactory desktopPanes(HomeController &home, const DesktopLayoutCollaborators &c)
+{
+    AnalyticsService &analytics = home.dependencies().analytics;
+    return {
+        .wyrleList = makeWyrleListPane(c.draftThread.announcer),
+        .overview = makeOverviewPane(c.draftThread, c.overview),
+        .thread = makeThreadPane(home, c.threadScreens),
+        .draftThread = makeDraftThreadPane(c.draftThread),
+        .agentForm = makeAgentFormPane(c.makeAgentForm),
+        .agentsStack = agentsStackPane(c, analytics),
+        .memoryPages = makeMemoryPagesPane(c.memoryPages),
+        .wyrleSettings = makeWyrleSettingsPane(c.wyrleSettings),
+        .assetLibrary = makeAssetLibraryPane(c.assetLibrary),
+        .tasks = tasksPane(c.makeTasksPage),
+        .wyrlePeople = wyrlePane(c.makePeoplePage),
+        .settingsWorkspace = settingsWorkspacePane(c.makeSettingsWorkspace),
+        .providerKeys = plainPane(c.makeProviderKeysPage),
+        .usageSettings = [make = c.makeUsageSettingsPage](const ShellPaneChoice &choice, ShellContentModel &,
+                             QWidget *parent) {
+            return make(choice.page == ShellPaneChoice::Page::budgets ? WorkspaceTabType::budget()
+                                                                      : WorkspaceTabType::usage(),
+                parent);
+        },
+        .connectedApps = wyrlePane(c.makeConnectionsPage),
+        .scheduledTasks = [make = c.makeAutomationsPage](const ShellPaneChoice &choice, ShellContentModel &,
+                              QWidget *parent) -> QWidget * {
+            const std::optional<QString> wyrleId = choice.wyrle ? std::optional(choice.wyrle->id) : choice.wyrleId;
+            return wyrleId ? make(*wyrleId, parent) : nullptr;
+        },
+        .learningSettings = plainPane(c.makeLearningSettingsPage),
+        .thisMac = plainPane(c.makeThisMacPage),
+        .legalPage = legalPagePane(c.makeLegalPage),
+        .activity = makeActivityPane(home, c.activity),
+        .wyrleIcon = wyrleIconPane(),
+        .proposalComposer = makeProposalComposer(c.proposalComposer),
+    };
 }
 
 } // namespace
@@ -87,109 +233,13 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .latestSignature = [&badges] { return badges.latestSignature(); },
             .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },
         });
-    DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
-    factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
-    factory.workTrace = [&manager = collaborators.workTraces](const WorkTraceTarget &target,
-                            QWidget *parent) -> QWidget * {
-        return new WorkTraceView(std::make_unique<WorkTraceModel>(target, manager), parent);
+    DesktopLayoutFactory factory{
+        .sidebar = makeSidebar(home, collaborators.sidebar),
+        .workTrace = [&manager = collaborators.workTraces](const WorkTraceTarget &target, QWidget *parent) -> QWidget * {
+            return new WorkTraceView(std::make_unique<WorkTraceModel>(target, manager), parent);
+        },
+        .panes = desktopPanes(home, collaborators),
     };
-
-    factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
-    factory.panes.overview = makeOverviewPane(collaborators.draftThread, collaborators.overview);
-    factory.panes.wyrleList = makeWyrleListPane(collaborators.draftThread.announcer);
-    factory.panes.memoryPages = makeMemoryPagesPane(collaborators.memoryPages, factory.panes.memoryPages);
-    if (collaborators.activity.page.makeModel)
-        factory.panes.activity = makeActivityPane(home, collaborators.activity);
-    factory.sidebar = makeSidebar(home, collaborators.sidebar);
-    factory.panes.proposalComposer = makeProposalComposer(collaborators.proposalComposer);
-    if (collaborators.wyrleSettings)
-        factory.panes.wyrleSettings = makeWyrleSettingsPane(*collaborators.wyrleSettings, factory.panes.wyrleSettings);
-    if (collaborators.assetLibrary)
-        factory.panes.assetLibrary = makeAssetLibraryPane(*collaborators.assetLibrary, factory.panes.assetLibrary);
-    if (collaborators.makePeoplePage) {
-        const ShellPaneFactory::Make placeholder = factory.panes.wyrlePeople;
-        factory.panes.wyrlePeople = [make = collaborators.makePeoplePage, placeholder](const ShellPaneChoice &choice,
-                                        ShellContentModel &content, QWidget *parent) {
-            return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
-        };
-    }
-    if (collaborators.makeConnectionsPage) {
-        const ShellPaneFactory::Make placeholder = factory.panes.connectedApps;
-        factory.panes.connectedApps = [make = collaborators.makeConnectionsPage, placeholder](
-                                          const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
-            return choice.wyrle ? make(*choice.wyrle, parent) : placeholder(choice, content, parent);
-        };
-    }
-    if (collaborators.makeAutomationsPage) {
-        const ShellPaneFactory::Make placeholder = factory.panes.scheduledTasks;
-        factory.panes.scheduledTasks = [make = collaborators.makeAutomationsPage, placeholder](
-                                           const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
-            const std::optional<QString> wyrleId = choice.wyrle ? std::optional(choice.wyrle->id) : choice.wyrleId;
-            return wyrleId ? make(*wyrleId, parent) : placeholder(choice, content, parent);
-        };
-    }
-    if (collaborators.makeTasksPage) {
-        factory.panes.tasks = [make = collaborators.makeTasksPage](const ShellPaneChoice &choice,
-                                  ShellContentModel &content, QWidget *parent) -> QWidget * {
-            const QPointer<ShellContentModel> shell(&content);
-            TasksView *page = make(
-                {
-                    .wyrles = [shell] { return shell ? shell->inputs().wyrles : QList<Wyrle>(); },
-                    .wyrleId = choice.wyrleId,
-                    .onOpenThread = [shell](const Thread &thread) {
-                        if (shell)
-                            shell->openTaskThread(thread);
-                    },
-                    .newTaskRequested = {.get = [shell] { return shell && shell->inputs().newTaskRequested; },
-                        .set = [shell](const bool &raised) {
-                            if (shell && shell->actions().setNewTaskRequested)
-                                shell->actions().setNewTaskRequested(raised);
-                        }},
-                },
-                parent);
-            QObject::connect(&content, &ShellContentModel::changed, page, [page](ShellContentModel::Field field) {
-                if (field == ShellContentModel::Field::inputs)
-                    page->model().newTaskRequestChanged();
-            });
-            return page;
-        };
-    }
-    if (collaborators.makeProviderKeysPage) {
-        factory.panes.providerKeys = [make = collaborators.makeProviderKeysPage](const ShellPaneChoice &,
-                                         ShellContentModel &, QWidget *parent) { return make(parent); };
-    }
-    if (collaborators.makeThisMacPage) {
-        factory.panes.thisMac = [make = collaborators.makeThisMacPage](const ShellPaneChoice &, ShellContentModel &,
-                                    QWidget *parent) { return make(parent); };
-    }
-    if (collaborators.makeLearningSettingsPage) {
-        factory.panes.learningSettings = [make = collaborators.makeLearningSettingsPage](const ShellPaneChoice &,
-                                             ShellContentModel &, QWidget *parent) { return make(parent); };
-    }
-    if (collaborators.makeUsageSettingsPage) {
-        factory.panes.usageSettings = [make = collaborators.makeUsageSettingsPage](const ShellPaneChoice &choice,
-                                          ShellContentModel &, QWidget *parent) {
-            return make(choice.page == ShellPaneChoice::Page::budgets ? WorkspaceTabType::budget()
-                                                                      : WorkspaceTabType::usage(),
-                parent);
-        };
-    }
-    if (collaborators.makeAgentForm) {
-        factory.panes.agentForm = makeAgentFormPane(collaborators.makeAgentForm);
-        ShellAgentsStackMakers agentsStackPages;
-        if (collaborators.agentsPage) {
-            agentsStackPages.agents = [services = *collaborators.agentsPage](const WyrleAgentsViewInputs &inputs) {
-                return makeWyrleAgentsPage(services, inputs, false);
-            };
-        }
-        if (collaborators.makePeoplePage) {
-            agentsStackPages.people = [make = collaborators.makePeoplePage](const Wyrle &wyrle) {
-                return make(wyrle, nullptr);
-            };
-        }
-        factory.panes.agentsStack =
-            makeAgentsStackPane(collaborators.makeAgentForm, deps.analytics, std::move(agentsStackPages));
-    }
     auto *layout = new DesktopLayout(
         {
             .model = *model,

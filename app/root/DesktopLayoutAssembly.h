@@ -13,7 +13,10 @@
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
 #include "models/workspace/WorkspaceTab.h"
+#include "base/ref/Required.h"
 #include "ui/agents/AgentFormFactory.h"
+#include "ui/settings/LegalPage.h"
+#include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtCore/QString>
 
@@ -29,12 +32,13 @@ class HomeController;
 class LocalAgentService;
 enum class AnalyticsEntryPoint;
 
-// What the desktop layout reaches beyond the session's controller.
+// What the desktop layout reaches beyond the session's controller: every
+// screen its columns show, each one required.
 struct DesktopLayoutCollaborators
 {
     // The signed-in account's thread list refresh; nothing while signed out.
-    std::function<void(const QString &wyrleId)> refreshThreadList;
-    std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
+    Required<void(const QString &wyrleId)> refreshThreadList;
+    Required<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
     // Whose error the local tools banner shows and its close button
     // dismisses.
     LocalAgentService &localAgent;
@@ -46,35 +50,34 @@ struct DesktopLayoutCollaborators
     OverviewPaneServices overview;
     MemoryPagesPaneServices memoryPages;
     SidebarServices sidebar;
-    // The Activity page; without a model maker its placeholder stays.
     ActivityPaneServices activity;
-    // A wyrle's people page; without it its placeholder stays.
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
-    // A wyrle's Connections page; without it its placeholder stays.
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
-    // A wyrle's automations page; without it its placeholder stays.
-    std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
-    // A wyrle's tasks and "On me"; without it their placeholder stays.
+    // A wyrle's people, Connections and automations pages.
+    Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
+    Required<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // A wyrle's tasks and "On me".
     TasksPageMaker makeTasksPage;
-    // The AI connections page; without it its placeholder stays.
-    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
-    // The This Computer pane the local files pages show; without it its placeholder stays.
-    std::function<QWidget *(QWidget *parent)> makeThisMacPage;
-    // The learning settings the learning place shows; without it its placeholder stays.
-    std::function<QWidget *(QWidget *parent)> makeLearningSettingsPage;
-    // The usage page, on the tab the request names; without it its placeholder stays.
-    std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
+    Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The This Computer pane the local files pages show.
+    Required<QWidget *(QWidget *parent)> makeThisMacPage;
+    // The learning settings the learning place shows.
+    Required<QWidget *(QWidget *parent)> makeLearningSettingsPage;
+    // The usage page, on the tab the request names.
+    Required<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
+    // The settings panes inside the main window, opened on the pane the
+    // request names (none: the last one shown there).
+    Required<QWidget *(const std::optional<WorkspaceTabType> &request,
+        SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent)>
+        makeSettingsWorkspace;
+    // The terms and privacy places.
+    MakeLegalPage makeLegalPage;
     // The share-as-proposal sheet of the thread actions.
     ProposalComposerServices proposalComposer;
-    // A wyrle's asset library; without it its placeholder stays.
-    std::optional<AssetLibraryPaneServices> assetLibrary{};
-    // The agent form of the add place and the agents stack; without it their
-    // placeholders stay.
-    MakeAgentForm makeAgentForm{};
-    // A wyrle's agents page in the agents stack; without it its placeholder stays.
-    std::optional<WyrleAgentsPageServices> agentsPage{};
-    // A wyrle's settings page; without it its placeholder stays.
-    std::optional<WyrleSettingsPageServices> wyrleSettings{};
+    AssetLibraryPaneServices assetLibrary;
+    // The agent form of the add place and the agents stack.
+    MakeAgentForm makeAgentForm;
+    WyrleAgentsPageServices agentsPage;
+    WyrleSettingsPageServices wyrleSettings;
 };
 
 // The desktop layout of one session: its model over the controller's state

@@ -49,19 +49,38 @@ QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, std::optional<Q
         std::move(attachmentIds), *userId);
 }
 
-QCoro::Task<void> draftPaneNoClaudeChoices(QString)
-{
-    co_return;
-}
-
-DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model)
+DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model,
+    const QSet<QString> &participantUserIds)
 {
     return {
         .wyrle = wyrle,
         .roles = model.inputs().roles,
         .isLoadingRoles = model.inputs().isLoadingRoles,
-        .participantUserIds = model.navigator().draftParticipantUserIds().value(wyrle.id),
+        .participantUserIds = participantUserIds,
     };
+}
+
+// The draft screen of the wyrle, following the content model's agents and
+// the people participants() gives; none while nobody is signed in.
+DraftWyrleChatView *draftPaneScreen(const DraftThreadPaneServices &services, const Wyrle &wyrle,
+    ShellContentModel &model, std::function<QSet<QString>()> participants, DraftWyrleChatView::Callbacks callbacks,
+    QWidget *parent)
+{
+    const OptionalRef<const MessageBubbleServices> bubbles =
+        services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
+    if (!bubbles)
+        return nullptr;
+    auto *view = new DraftWyrleChatView(draftThreadScreenServices(services, *bubbles),
+        draftPaneInputs(wyrle, model, participants()), std::move(callbacks), parent);
+    const auto follow = [view, &model, wyrle, participants] {
+        view->setInputs(draftPaneInputs(wyrle, model, participants()));
+    };
+    QObject::connect(&model, &ShellContentModel::changed, view, [follow](ShellContentModel::Field field) {
+        if (!ShellContentModel::sheetFields.contains(field))
+            follow();
+    });
+    QObject::connect(&model.navigator(), &ShellNavigator::changed, view, follow);
+    return view;
 }
 
 } // namespace
@@ -110,11 +129,8 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .handleDeepLink = [&appState = s.appState](const QString &url, AnalyticsEntryPoint entryPoint) {
                 appState.handleDeepLink(url, entryPoint);
             },
-            // Stand-in until the Claude account and model pickers exist: no
-            // Claude controls, so no pick to save.
-            .agentChoices = [] { return ComposerAgentChoices{}; },
+            .makeChoices = s.makeChoices,
             .clock = s.clock,
-            .reloadClaudeChoices = draftPaneNoClaudeChoices,
         },
         .submission = {
             .threadCreated = [&drafts = s.drafts](const QString &threadId, const QString &key, const QDateTime &at) {
@@ -155,14 +171,13 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
 {
     return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &model,
                QWidget *parent) -> QWidget * {
-        const OptionalRef<const MessageBubbleServices> bubbles =
-            services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
-        if (!bubbles)
-            return nullptr;
         // The pane's identity holds the wyrle, so a screen never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
         const QPointer<ShellContentModel> owner(&model);
-        auto *view = new DraftWyrleChatView(draftThreadScreenServices(services, *bubbles), draftPaneInputs(wyrle, model),
+        const auto participants = [&navigator = model.navigator(), wyrleId = wyrle.id] {
+            return navigator.draftParticipantUserIds().value(wyrleId);
+        };
+        return draftPaneScreen(services, wyrle, model, participants,
             {
                 .onParticipantUserIdsChange = [owner, wyrleId = wyrle.id](const QSet<QString> &ids) {
                     if (owner)
@@ -178,14 +193,16 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
                 },
             },
             parent);
-        const auto follow = [view, &model, wyrle] { view->setInputs(draftPaneInputs(wyrle, model)); };
-        QObject::connect(&model, &ShellContentModel::changed, view, [follow](ShellContentModel::Field field) {
-            if (!ShellContentModel::sheetFields.contains(field))
-                follow();
-        });
-        QObject::connect(&model.navigator(), &ShellNavigator::changed, view, follow);
-        return view;
     };
+}
+
+QWidget *makeMemberDraftThreadScreen(const DraftThreadPaneServices &services, const Wyrle &wyrle,
+    ShellContentModel &content, const QSet<QString> &participantUserIds,
+    std::function<void(const Thread &)> onThreadCreated, QWidget *parent)
+{
+    return draftPaneScreen(services, wyrle, content, [participantUserIds] { return participantUserIds; },
+        {.onParticipantUserIdsChange = [](const QSet<QString> &) {}, .onThreadCreated = std::move(onThreadCreated)},
+        parent);
 }
 
 } // namespace quorell

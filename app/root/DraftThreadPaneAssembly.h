@@ -1,18 +1,22 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "base/ref/Required.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "ui/thread/DraftWyrleChatView.h"
 #include "viewmodels/composer/ComposerUploads.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AgentModelChoices;
 class AnalyticsService;
 class AppState;
 class ChatService;
@@ -21,8 +25,10 @@ class Clock;
 class DraftSync;
 class Journeys;
 class NotificationBus;
+class ShellContentModel;
 class SignedInAccount;
 struct MessageBubbleServices;
+struct Thread;
 class ThreadService;
 class UserDefaults;
 class WyrleCollaborationService;
@@ -52,6 +58,8 @@ struct DraftThreadPaneServices
     // signed-in account's bubble services (none while signed out, when no
     // screen is made); the clock and the announcer above serve it too.
     std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
+    // A composer's own model choices, as the agent form's.
+    Required<std::shared_ptr<AgentModelChoices>()> makeChoices;
     // The signed-in account's uploads of the composer's attachments; none:
     // nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};
@@ -66,5 +74,12 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
 // following the content model's agents and the navigator's draft people, and
 // handing the created thread to the navigator.
 ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services);
+
+// A new thread in the wyrle with those people in it, as the agents stack
+// shows it for one member: the content model's agents, the people fixed;
+// none while nobody is signed in.
+QWidget *makeMemberDraftThreadScreen(const DraftThreadPaneServices &services, const Wyrle &wyrle,
+    ShellContentModel &content, const QSet<QString> &participantUserIds,
+    std::function<void(const Thread &)> onThreadCreated, QWidget *parent);
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ref/Required.h"
+
 #include <functional>
 
 class QDialog;
@@ -13,7 +15,7 @@ struct RootObjects;
 // A window-modal sheet that edits one saved AI connection, not yet open;
 // onComplete runs after a save or a server-type switch.
 using MakeEditProviderKeySheet =
-    std::function<QDialog *(const ProviderAccount &account, std::function<void()> onComplete, QWidget *parent)>;
+    Required<QDialog *(const ProviderAccount &account, std::function<void()> onComplete, QWidget *parent)>;
 
 // The edit sheet over the session's AI connections and the process's
 // analytics, clipboard, announcer, clock and local server probes.

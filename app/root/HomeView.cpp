@@ -12,7 +12,6 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/LinkConfirmation.h"
 
-#include <QtCore/QVariant>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -23,20 +22,6 @@
 #include <utility>
 
 namespace quorell {
-
-namespace {
-
-// A window-modal sheet that stands for a view not built yet, named for it.
-QDialog *makeSheetPlaceholder(const char *viewName, QWidget *window)
-{
-    auto *sheet = new QDialog(window);
-    sheet->setObjectName(QLatin1StringView(viewName));
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    return sheet;
-}
-
-} // namespace
 
 int HomeView::narrowBelowWidth()
 {
@@ -175,13 +160,7 @@ void HomeView::presentEditProviderKey()
     const std::optional<QString> key = account ? std::optional(account->id) : std::nullopt;
     present(m_editProviderKey, key, [this, &home, account = account.value_or(ProviderAccount{})] {
         // The state is cleared before the presenter's own work.
-        if (m_makeEditProviderKey)
-            return m_makeEditProviderKey(account, [&home] { home.finishEditProviderKey(); }, window());
-        QDialog *sheet = makeSheetPlaceholder("EditProviderKeySheet", window());
-        sheet->setProperty("account", QVariant::fromValue(account));
-        sheet->setProperty("onComplete",
-            QVariant::fromValue(std::function<void()>([&home] { home.finishEditProviderKey(); })));
-        return sheet;
+        return m_makeEditProviderKey(account, [&home] { home.finishEditProviderKey(); }, window());
     }, [&home] { home.finishEditProviderKey(); });
 }
 

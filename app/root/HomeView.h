@@ -36,7 +36,6 @@ public:
     // Narrower than the desktop layout's least width, the narrow layout is shown.
     static int narrowBelowWidth();
 
-    // makeEditProviderKey: none shows a placeholder named for the sheet.
     HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
         LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet,
         MakeEditProviderKeySheet makeEditProviderKey, QWidget *parent = nullptr);

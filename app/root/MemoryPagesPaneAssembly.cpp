@@ -53,13 +53,13 @@ MemoryPagesView *makeMemoryPagesView(const MemoryPagesPaneServices &services, Me
     return new MemoryPagesView(memoryPaneDependencies(services, model), wyrle.id, wyrle.name, wyrle.isDefault, parent);
 }
 
-ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services, ShellPaneFactory::Make fallback)
+ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const ShellPaneChoice &choice,
-               ShellContentModel &content, QWidget *parent) -> QWidget * {
+    return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
         const OptionalRef<MemoryPagesModel> model = services.accountMemoryPages();
         if (!model || !choice.wyrle)
-            return fallback ? fallback(choice, content, parent) : nullptr;
+            return nullptr;
         // The pane's identity holds the wyrle; only its name can change while it shows.
         const Wyrle wyrle = *choice.wyrle;
         MemoryPagesView *view = makeMemoryPagesView(services, *model, wyrle, parent);

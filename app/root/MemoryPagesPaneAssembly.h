@@ -38,8 +38,8 @@ struct MemoryPagesPaneServices
 MemoryPagesView *makeMemoryPagesView(const MemoryPagesPaneServices &services, MemoryPagesModel &model,
     const Wyrle &wyrle, QWidget *parent);
 
-// The memory screen of the wyrle of the memory place; while nobody is
-// signed in, whatever fallback makes.
-ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services, ShellPaneFactory::Make fallback);
+// The memory screen of the wyrle of the memory place; none while nobody is
+// signed in.
+ShellPaneFactory::Make makeMemoryPagesPane(MemoryPagesPaneServices services);
 
 } // namespace quorell

@@ -16,6 +16,7 @@
 #include "ui/mobile/MobileChatsRootView.h"
 #include "ui/settings/SettingsList.h"
 #include "ui/tasks/TasksView.h"
+#include "ui/workspace/CreateWyrleSheet.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -138,12 +139,20 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
     };
 }
 
-} // namespace
-
-MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
+// A page of the selected wyrle; none while no wyrle is selected.
+MobileChatsPageFactory::Make selectedWyrlePage(std::function<QWidget *(const Wyrle &wyrle, MobileChatsRootModel &model,
+    QWidget *parent)> make)
 {
-    MobileChatsPageFactory pages = MobileChatsPageFactory::placeholders();
-    pages.wyrleList = [](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+    return [make = std::move(make)](const MobileChatsStackPage &, MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
+        const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
+        return wyrle ? make(*wyrle, model, parent) : nullptr;
+    };
+}
+
+MobileChatsPageFactory::MakeRoot mobileWyrleList()
+{
+    return [](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const QPointer<MobileChatsRootModel> guard(&model);
         auto *placeholder = new WyrleListPlaceholder(model.dependencies().chats.announcer,
             model.viewModel().wyrlesLoadFailed(), [guard] {
@@ -157,17 +166,21 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             });
         return placeholder;
     };
-    pages.overview = [composer = services.composer, overview = services.overview,
-                         fallback = pages.overview](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+}
+
+MobileChatsPageFactory::MakeRoot mobileOverview(const MobileChatsServices &services)
+{
+    return [composer = services.composer, overview = services.overview](MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
         const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
         if (!wyrle)
-            return new QWidget(parent);
+            return nullptr;
         // The root's identity holds the wyrle, so a page never changes wyrle.
         WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, mobileOverviewInputs(*wyrle, model),
             mobileOverviewCallbacks(model, *wyrle), new MobileChatsOverviewLeadView(model, *wyrle, overviewLocalProviderSearch(overview.localProviderDetection)),
             parent);
         if (!view)
-            return fallback(model, parent);
+            return nullptr;
         const auto follow = [view, &model, wyrle = *wyrle] { view->setInputs(mobileOverviewInputs(wyrle, model)); };
         QObject::connect(&model, &MobileChatsRootModel::changed, view, [follow](MobileChatsRootModel::Field field) {
             if (field == MobileChatsRootModel::Field::wyrleRoles
@@ -193,125 +206,110 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             });
         return view;
     };
-    pages.memoryPages = [memory = services.memoryPages, fallback = pages.memoryPages](const MobileChatsStackPage &page,
-                            MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
-        const std::optional<Wyrle> wyrle = page.wyrle ? page.wyrle : model.viewModel().selectedWyrle();
-        const OptionalRef<MemoryPagesModel> pagesModel = memory.accountMemoryPages();
-        if (!wyrle || !pagesModel)
-            return fallback(page, model, parent);
-        return makeMemoryPagesView(memory, *pagesModel, *wyrle, parent);
+}
+
+MobileChatsPageFactory::Make mobileTasks(TasksPageMaker make)
+{
+    return selectedWyrlePage([make = std::move(make)](const Wyrle &wyrle, MobileChatsRootModel &model,
+                                 QWidget *parent) -> QWidget * {
+        const QPointer<MobileChatsRootModel> root(&model);
+        return make(
+            {
+                .wyrles = [root] { return root ? root->viewModel().wyrles() : QList<Wyrle>(); },
+                .wyrleId = wyrle.id,
+                .onOpenThread = [root](const Thread &thread) {
+                    if (root)
+                        root->openThread(thread, AnalyticsEntryPoint::inlineContent);
+                },
+                // The narrow layout has no new-task command.
+                .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
+            },
+            parent);
+    });
+}
+
+MobileChatsPageFactory::Make mobileAgents(WyrleAgentsPageServices agentsPage)
+{
+    return selectedWyrlePage([agentsPage = std::move(agentsPage)](const Wyrle &wyrle, MobileChatsRootModel &model,
+                                 QWidget *parent) -> QWidget * {
+        const QPointer<MobileChatsRootModel> root(&model);
+        const auto path = [root] { return root ? root->viewModel().path() : QList<PathRoute>(); };
+        return makeWyrleAgentsPage(agentsPage,
+            {
+                .wyrle = wyrle,
+                .path = path,
+                .setPath = [root](QList<PathRoute> routes) {
+                    if (root)
+                        root->setPathQuietly(routes);
+                },
+                .openLink = [root, path](const PathRoute &route) {
+                    if (root)
+                        root->setPathFromStack(path() << route);
+                },
+            },
+            true, parent);
+    });
+}
+
+MobileChatsPageFactory::MakeSheet mobileCreateWyrle(HomeController &home)
+{
+    return [&home](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
+        const HomeController::Dependencies &deps = home.dependencies();
+        WorkspaceStore &store = deps.workspace;
+        const QPointer<MobileChatsRootModel> root(&model);
+        return new CreateWyrleSheet({
+            .analytics = deps.analytics,
+            .accountContext = [&store] { return store.accountMutationContext(); },
+            .isContextCurrent = [&store](const WorkspaceAccountMutationContext &context) {
+                return store.isAccountMutationContextValid(context);
+            },
+            .createWyrle = deps.createWyrle,
+            .onCreated = [root](const Wyrle &wyrle) {
+                if (root)
+                    root->wyrleCreated(wyrle);
+            },
+        }, store.wyrles(), parent);
     };
-    if (const MakeEditProviderKeySheet &makeSheet = services.makeEditProviderKeySheet) {
-        pages.editProviderKey = [makeSheet](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
-            const std::optional<ProviderAccount> &account = model.editProviderKeyAccount();
-            if (!account)
-                return nullptr;
-            // The state is cleared before the presenter's own work.
-            const QPointer<MobileChatsRootModel> guard(&model);
-            return makeSheet(*account, [guard] {
-                if (guard)
-                    guard->finishEditProviderKey();
-            }, parent);
+}
+
+MobileChatsPageFactory::MakeSheet mobileAddProviderKey(MakeAddProviderKeySheet make)
+{
+    return [make = std::move(make)](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
+        const QPointer<MobileChatsRootModel> root(&model);
+        const std::optional<AddProviderKeyRequest> &request = model.addProviderKeyRequest();
+        AddProviderKeySheetArguments arguments;
+        arguments.onComplete = [root] {
+            if (root)
+                root->finishAddProviderKey(false);
         };
-    }
-    if (services.wyrleSettings)
-        pages.wyrleSettings = makeMobileWyrleSettingsPage(*services.wyrleSettings, pages.wyrleSettings);
-    if (services.assetLibrary)
-        pages.assetLibrary = makeMobileAssetLibraryPage(*services.assetLibrary, pages.assetLibrary);
-    if (services.makePeoplePage) {
-        pages.wyrlePeople = [make = services.makePeoplePage](const MobileChatsStackPage &, MobileChatsRootModel &model,
-                                QWidget *parent) -> QWidget * {
-            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
-            return wyrle ? make(*wyrle, parent) : new QWidget(parent);
+        arguments.onProviderKeyAdded = [root] {
+            if (root)
+                root->finishAddProviderKey(true);
         };
-    }
-    if (services.makeConnectionsPage) {
-        pages.connectedApps = [make = services.makeConnectionsPage](const MobileChatsStackPage &,
-                                  MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
-            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
-            return wyrle ? make(*wyrle, parent) : new QWidget(parent);
-        };
-    }
-    if (services.makeTasksPage) {
-        pages.tasks = [make = services.makeTasksPage](const MobileChatsStackPage &, MobileChatsRootModel &model,
-                          QWidget *parent) -> QWidget * {
-            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
-            if (!wyrle)
-                return new QWidget(parent);
-            const QPointer<MobileChatsRootModel> root(&model);
-            return make(
-                {
-                    .wyrles = [root] { return root ? root->viewModel().wyrles() : QList<Wyrle>(); },
-                    .wyrleId = wyrle->id,
-                    .onOpenThread = [root](const Thread &thread) {
-                        if (root)
-                            root->openThread(thread, AnalyticsEntryPoint::inlineContent);
-                    },
-                    // The narrow layout has no new-task command.
-                    .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
-                },
-                parent);
-        };
-    }
-    if (services.makeAutomationsPage) {
-        pages.scheduledTasks = [make = services.makeAutomationsPage](const MobileChatsStackPage &,
-                                   MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
-            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
-            return wyrle ? make(wyrle->id, parent) : new QWidget(parent);
-        };
-    }
-    if (services.makeProviderKeysPage) {
-        pages.providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &,
-                                 MobileChatsRootModel &, QWidget *parent) { return make(parent); };
-    }
-    if (services.makeAgentForm) {
-        pages.agentForm = makeMobileAgentFormPage(services.makeAgentForm);
-        pages.agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm);
-    }
-    if (services.makeAddProviderKeySheet) {
-        pages.addProviderKey = [make = services.makeAddProviderKeySheet](MobileChatsRootModel &model,
-                                   QWidget *parent) -> QDialog * {
-            const QPointer<MobileChatsRootModel> root(&model);
-            const std::optional<AddProviderKeyRequest> &request = model.addProviderKeyRequest();
-            AddProviderKeySheetArguments arguments;
-            arguments.onComplete = [root] {
-                if (root)
-                    root->finishAddProviderKey(false);
-            };
-            arguments.onProviderKeyAdded = [root] {
-                if (root)
-                    root->finishAddProviderKey(true);
-            };
-            arguments.initialProvider = request ? request->provider : std::nullopt;
-            arguments.introducesConnecting = !arguments.initialProvider.has_value();
-            return makeAddProviderKeySheetDialog(make, std::move(arguments), parent);
-        };
-    }
-    if (services.agentsPage) {
-        pages.agents = [agentsPage = *services.agentsPage](const MobileChatsStackPage &, MobileChatsRootModel &model,
-                           QWidget *parent) -> QWidget * {
-            const std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
-            if (!wyrle)
-                return new QWidget(parent);
-            const QPointer<MobileChatsRootModel> root(&model);
-            const auto path = [root] { return root ? root->viewModel().path() : QList<PathRoute>(); };
-            return makeWyrleAgentsPage(agentsPage,
-                {
-                    .wyrle = *wyrle,
-                    .path = path,
-                    .setPath = [root](QList<PathRoute> routes) {
-                        if (root)
-                            root->setPathQuietly(routes);
-                    },
-                    .openLink = [root, path](const PathRoute &route) {
-                        if (root)
-                            root->setPathFromStack(path() << route);
-                    },
-                },
-                true, parent);
-        };
-    }
-    pages.settingsList = [](const MobileChatsStackPage &, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+        arguments.initialProvider = request ? request->provider : std::nullopt;
+        arguments.introducesConnecting = !arguments.initialProvider.has_value();
+        return makeAddProviderKeySheetDialog(make, std::move(arguments), parent);
+    };
+}
+
+MobileChatsPageFactory::MakeSheet mobileEditProviderKey(MakeEditProviderKeySheet make)
+{
+    return [make = std::move(make)](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
+        const std::optional<ProviderAccount> &account = model.editProviderKeyAccount();
+        if (!account)
+            return nullptr;
+        // The state is cleared before the presenter's own work.
+        const QPointer<MobileChatsRootModel> guard(&model);
+        return make(*account, [guard] {
+            if (guard)
+                guard->finishEditProviderKey();
+        }, parent);
+    };
+}
+
+MobileChatsPageFactory::Make mobileSettingsList()
+{
+    return [](const MobileChatsStackPage &, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const QPointer<MobileChatsRootModel> root(&model);
         return new SettingsList([root](SettingsPane pane) {
             if (!root)
@@ -321,24 +319,70 @@ MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services)
             root->setPathFromStack(path);
         }, parent);
     };
-    pages.settingsPane = [builders = services.settingsPanes](const MobileChatsStackPage &page, MobileChatsRootModel &,
-                             QWidget *parent) -> QWidget * {
+}
+
+MobileChatsPageFactory::Make mobileSettingsPane(SettingsPaneBuilders builders)
+{
+    return [builders = std::move(builders)](const MobileChatsStackPage &page, MobileChatsRootModel &,
+               QWidget *parent) -> QWidget * {
         // The route's pane, asked for by no workspace tab.
         const std::optional<SettingsPane> pane = page.route ? page.route->pane() : std::nullopt;
         if (!pane)
             return nullptr;
-        QWidget *shown = makeSettingsPaneView(*pane, std::nullopt, std::nullopt, parent, builders);
+        QWidget *shown = builders[*pane]({});
         shown->setParent(parent);
         return shown;
     };
-    return pages;
+}
+
+} // namespace
+
+MobileChatsPageFactory makeMobileChatsPages(HomeController &home, const MobileChatsServices &services)
+{
+    const MobileConversationPages conversations = mobileConversationPages(home, services.composer,
+        services.threadScreens, services.proposalComposer, services.assetLibrary);
+    const auto wyrlePage = [](Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> make) {
+        return selectedWyrlePage([make = std::move(make)](const Wyrle &wyrle, MobileChatsRootModel &, QWidget *parent) {
+            return make(wyrle, parent);
+        });
+    };
+    return {
+        .overview = mobileOverview(services),
+        .wyrleList = mobileWyrleList(),
+        .providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &, MobileChatsRootModel &,
+                            QWidget *parent) { return make(parent); },
+        .tasks = mobileTasks(services.makeTasksPage),
+        .wyrlePeople = wyrlePage(services.makePeoplePage),
+        .assetLibrary = makeMobileAssetLibraryPage(services.assetLibrary),
+        .connectedApps = wyrlePage(services.makeConnectionsPage),
+        .scheduledTasks = selectedWyrlePage([make = services.makeAutomationsPage](const Wyrle &wyrle,
+                                                MobileChatsRootModel &, QWidget *parent) { return make(wyrle.id, parent); }),
+        .settingsList = mobileSettingsList(),
+        .settingsPane = mobileSettingsPane(services.settingsPanes),
+        .agents = mobileAgents(services.agentsPage),
+        .agentForm = makeMobileAgentFormPage(services.makeAgentForm),
+        .wyrleSettings = makeMobileWyrleSettingsPage(services.wyrleSettings),
+        .memoryPages = [memory = services.memoryPages](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+                           QWidget *parent) -> QWidget * {
+            const std::optional<Wyrle> wyrle = page.wyrle ? page.wyrle : model.viewModel().selectedWyrle();
+            const OptionalRef<MemoryPagesModel> pagesModel = memory.accountMemoryPages();
+            if (!wyrle || !pagesModel)
+                return nullptr;
+            return makeMemoryPagesView(memory, *pagesModel, *wyrle, parent);
+        },
+        .thread = conversations.thread,
+        .draftThread = conversations.draftThread,
+        .conversationAssets = conversations.conversationAssets,
+        .createWyrle = mobileCreateWyrle(home),
+        .addProviderKey = mobileAddProviderKey(services.makeAddProviderKeySheet),
+        .editProviderKey = mobileEditProviderKey(services.makeEditProviderKeySheet),
+        .agentEditor = makeMobileAgentEditorSheet(services.makeAgentForm),
+        .proposalComposer = conversations.proposalComposer,
+    };
 }
 
 MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
 {
-    MobileChatsPageFactory pages = makeMobileChatsPages(services);
-    hostMobileChatsPages(pages, home, services.composer, services.threadScreens, services.proposalComposer,
-        services.assetLibrary ? &*services.assetLibrary : nullptr);
     const HomeController::Dependencies &deps = home.dependencies();
     return new MobileChatsRootView({
         .model = {
@@ -364,7 +408,7 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
             .printLine = &mobileChatsPrintLine,
             .observeCurrentUser = services.observeCurrentUser,
         },
-        .pages = pages,
+        .pages = makeMobileChatsPages(home, services),
         .announcer = deps.announcer,
     }, parent);
 }

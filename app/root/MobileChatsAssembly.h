@@ -10,6 +10,7 @@
 #include "app/root/ThreadPaneAssembly.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
+#include "base/ref/Required.h"
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/mobile/MobileChatsPageFactory.h"
 #include "ui/settings/SettingsPaneView.h"
@@ -34,7 +35,8 @@ class ThreadService;
 struct User;
 struct Wyrle;
 
-// What the narrow layout's chats tab reaches beyond the session's controller.
+// What the narrow layout's chats tab reaches beyond the session's
+// controller: every screen and sheet it shows, each one required.
 struct MobileChatsServices
 {
     APIClient &api;
@@ -49,43 +51,34 @@ struct MobileChatsServices
     // The thread screen and the memory pages, as the desktop shell makes them.
     ThreadScreenServices threadScreens;
     MemoryPagesPaneServices memoryPages;
-    // A wyrle's people page, as the desktop shell makes it.
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
-    // A wyrle's settings page, as the desktop shell makes it; without it its placeholder stays.
-    std::optional<WyrleSettingsPageServices> wyrleSettings{};
-    // A wyrle's Connections page; without it its placeholder stays.
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
-    // A wyrle's automations page; without it its placeholder stays.
-    std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
-    // A wyrle's tasks page; without it its placeholder stays.
+    // A wyrle's people, settings, Connections and automations pages and its
+    // tasks, as the desktop shell makes them.
+    Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    WyrleSettingsPageServices wyrleSettings;
+    Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
+    Required<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
     TasksPageMaker makeTasksPage;
-    // The AI connections page; without it its placeholder stays.
-    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
-    // The settings panes of the routes; a pane without its builder stays a placeholder.
-    SettingsPaneBuilders settingsPanes{};
+    Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The settings panes of the routes.
+    SettingsPaneBuilders settingsPanes;
     // The signed-in person as the backend returned them, and a watch of its
     // changes while context lives.
     std::function<std::optional<User>()> currentUser;
     std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
     // The conversation bar's proposal titles and its share-as-proposal sheet.
-    std::optional<ProposalComposerServices> proposalComposer{};
-    // The assets destination; without it its placeholder stays.
-    std::optional<AssetLibraryPaneServices> assetLibrary{};
-    // The agent form of the routes and the editor sheet; without it their
-    // placeholders stay.
-    MakeAgentForm makeAgentForm{};
-    // A wyrle's agents page; without it its placeholder stays.
-    std::optional<WyrleAgentsPageServices> agentsPage{};
-    // The add-AI-connection sheet; without it its placeholder stays.
-    MakeAddProviderKeySheet makeAddProviderKeySheet{};
-    // The sheet that edits one AI connection; without it its placeholder stays.
-    MakeEditProviderKeySheet makeEditProviderKeySheet{};
+    ProposalComposerServices proposalComposer;
+    // The assets destination and the library a conversation pushes.
+    AssetLibraryPaneServices assetLibrary;
+    // The agent form of the routes and the editor sheet.
+    MakeAgentForm makeAgentForm;
+    WyrleAgentsPageServices agentsPage;
+    // The add-AI-connection sheet, and the sheet that edits one AI connection.
+    MakeAddProviderKeySheet makeAddProviderKeySheet;
+    MakeEditProviderKeySheet makeEditProviderKeySheet;
 };
 
-// The screens and sheets of the chats tab that need no session controller:
-// the real ones where they exist, the rest placeholders named for their
-// screen (hostMobileChatsPages puts the conversation screens in place).
-MobileChatsPageFactory makeMobileChatsPages(const MobileChatsServices &services);
+// The screens and sheets of the chats tab for the session of home.
+MobileChatsPageFactory makeMobileChatsPages(HomeController &home, const MobileChatsServices &services);
 
 // The chats tab of one session over the controller's state and services:
 // its view, which owns its model; the narrow layout's root hosts it.

@@ -34,24 +34,21 @@ struct MobileConversationScreens
     HomeController &home;
     DraftThreadPaneServices composer;
     ThreadScreenServices threads;
-    // The library's services; none leaves the stand-in.
-    std::optional<AssetLibraryPaneServices> assetLibrary{};
+    AssetLibraryPaneServices assetLibrary;
     // The thread screen made last: the asset library pushed over it opens
     // on the asset its timeline asked for.
     QPointer<MobileWyrleChatModel> current{};
 };
 
-// The bar's title over the proposals held, following them; none reads no
-// proposal title.
-MobileWyrleChatBarModel *mobileConversationBarModel(MobileChatsRootModel &model, SharedProposalStore *proposals,
+// The bar's title over the proposals held, following them.
+MobileWyrleChatBarModel *mobileConversationBarModel(MobileChatsRootModel &model, SharedProposalStore &proposals,
     std::optional<Thread> thread)
 {
-    const QPointer<SharedProposalStore> store(proposals);
+    const QPointer<SharedProposalStore> store(&proposals);
     auto *bar = new MobileWyrleChatBarModel(model.dependencies().notifications,
         [store](const QString &threadId) { return store ? store->proposalTitle(threadId) : std::nullopt; },
         std::move(thread));
-    if (proposals)
-        QObject::connect(proposals, &SharedProposalStore::changed, bar, &MobileWyrleChatBarModel::proposalsChanged);
+    QObject::connect(&proposals, &SharedProposalStore::changed, bar, &MobileWyrleChatBarModel::proposalsChanged);
     return bar;
 }
 
@@ -201,17 +198,16 @@ bool hostMobileThread(const std::shared_ptr<MobileConversationScreens> &screens,
 // The thread's screen as the tab opened it: its composer focused when the
 // thread was opened to type in, its messages noted for the tab's copy.
 MobileChatsPageFactory::Make mobileThreadPage(std::shared_ptr<MobileConversationScreens> screens,
-    SharedProposalStore *proposals)
+    SharedProposalStore &proposals)
 {
-    const QPointer<SharedProposalStore> store(proposals);
-    return [screens, store](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+    return [screens, &proposals](const MobileChatsStackPage &page, MobileChatsRootModel &model,
                QWidget *parent) -> QWidget * {
         if (!page.thread || !page.wyrle)
             return nullptr;
         const Thread thread = *page.thread;
         const QString wyrleId = page.wyrle->id;
         const QPointer<MobileChatsRootModel> owner(&model);
-        auto *screen = new MobileWyrleChatView(mobileConversationBarModel(model, store.data(), thread),
+        auto *screen = new MobileWyrleChatView(mobileConversationBarModel(model, proposals, thread),
             mobileThreadBarActions(model, thread, *page.wyrle), parent);
         const bool hosted = hostMobileThread(screens, model, *screen,
             {
@@ -247,16 +243,14 @@ DraftWyrleChatView::Inputs mobileDraftInputs(const MobileDraftWyrleChatModel &dr
 // Thread", the toolbar's draft or a member's conversation. Once the
 // composer created the thread the same screen shows it, composer focused,
 // with the asset bindings the screen was given.
-MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationScreens> screens,
-    MobileChatsPageFactory::Make fallback)
+MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationScreens> screens)
 {
-    return [screens, fallback = std::move(fallback)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
-               QWidget *parent) -> QWidget * {
+    return [screens](const MobileChatsStackPage &page, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const DraftThreadPaneServices &composer = screens->composer;
         const OptionalRef<const MessageBubbleServices> bubbles =
             composer.accountBubbles ? composer.accountBubbles() : OptionalRef<const MessageBubbleServices>();
         if (!bubbles)
-            return fallback(page, model, parent);
+            return nullptr;
         const QPointer<MobileChatsRootModel> owner(&model);
         const std::optional<PathRoute> memberRoute = page.route;
         const WyrleMember *member = memberRoute ? memberRoute->memberPayload() : nullptr;
@@ -331,22 +325,19 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
 
 // The library a thread screen pushes over its conversation: the screen's
 // wyrle, opening on the asset its timeline asked to show, its open asset
-// held by the tab's pushed route. Without the library's services, the
-// stand-in the tab was given.
-MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<MobileConversationScreens> screens,
-    MobileChatsPageFactory::Make fallback)
+// held by the tab's pushed route; none once that screen has gone.
+MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<MobileConversationScreens> screens)
 {
-    return [screens, fallback = std::move(fallback)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
-               QWidget *parent) -> QWidget * {
+    return [screens](const MobileChatsStackPage &, MobileChatsRootModel &, QWidget *parent) -> QWidget * {
         MobileWyrleChatModel *screen = screens->current.data();
-        if (!screens->assetLibrary || !screen)
-            return fallback ? fallback(page, model, parent) : nullptr;
+        if (!screen)
+            return nullptr;
         const Wyrle &wyrle = screen->inputs().wyrle;
         const QPointer<MobileWyrleChatModel> revealing(screen);
         std::optional<AssetLibraryHeldOpenAsset> held;
         if (const std::optional<Binding<std::optional<QString>>> &binding = screen->inputs().heldOpenAssetId)
             held = AssetLibraryHeldOpenAsset{.read = binding->get, .write = binding->set};
-        return makeAssetLibraryView(*screens->assetLibrary,
+        return makeAssetLibraryView(screens->assetLibrary,
             {
                 .wyrleId = wyrle.id,
                 .isDefaultWyrle = wyrle.isDefault,
@@ -365,29 +356,28 @@ MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<Mobile
 
 } // namespace
 
-void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, const DraftThreadPaneServices &composer,
-    ThreadScreenServices threadScreens, const std::optional<ProposalComposerServices> &proposalComposer,
-    const AssetLibraryPaneServices *assetLibrary)
+MobileConversationPages mobileConversationPages(HomeController &home, const DraftThreadPaneServices &composer,
+    ThreadScreenServices threadScreens, const ProposalComposerServices &proposalComposer,
+    const AssetLibraryPaneServices &assetLibrary)
 {
     auto screens = std::make_shared<MobileConversationScreens>(MobileConversationScreens{
         .home = home,
         .composer = composer,
         .threads = std::move(threadScreens),
-        .assetLibrary = assetLibrary ? std::optional(*assetLibrary) : std::nullopt,
+        .assetLibrary = assetLibrary,
     });
-    pages.thread = mobileThreadPage(screens, proposalComposer ? &proposalComposer->proposals : nullptr);
-    pages.draftThread = mobileDraftPage(screens, pages.draftThread);
-    pages.conversationAssets = mobileConversationAssetsPage(screens, pages.assetLibrary);
-    if (proposalComposer) {
-        pages.proposalComposer = [services = *proposalComposer](MobileChatsRootModel &model,
-                                     QWidget *parent) -> QDialog * {
+    return {
+        .thread = mobileThreadPage(screens, proposalComposer.proposals),
+        .draftThread = mobileDraftPage(screens),
+        .conversationAssets = mobileConversationAssetsPage(screens),
+        .proposalComposer = [services = proposalComposer](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
             const std::optional<ThreadActionTarget> &target = model.threadToShare();
             if (!target)
                 return nullptr;
             return makeProposalComposerSheet(services, *target, filterSharedWyrles(model.viewModel().wyrles()),
                 parent);
-        };
-    }
+        },
+    };
 }
 
 } // namespace quorell

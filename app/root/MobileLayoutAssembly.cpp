@@ -67,11 +67,8 @@ MobileRootModel::Dependencies mobileRootDependencies(HomeController &home, const
 QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c, QWidget *parent)
 {
     const OptionalRef<ThreadService> threads = c.accountThreads();
-    if (!threads) {
-        auto *empty = new QWidget(parent);
-        empty->setObjectName(QStringLiteral("MobileChatsRootView"));
-        return empty;
-    }
+    if (!threads)
+        return new QWidget(parent);
     const HomeController::Dependencies &deps = home.dependencies();
     ChatStreamingManager &streaming = c.streaming;
     SendQueue &sendQueue = c.sendQueue;
@@ -144,15 +141,8 @@ QWidget *makeActivityRoot(HomeController &home, const MobileLayoutCollaborators 
                                     QWidget *pageParent) {
                 return makeActivityView(services, std::move(onOpenTab), isExplicitlyVisible, pageParent);
             },
-            // The placeholder stands where no usage page is given.
             .makeUsageSettings = [make = c.makeUsageSettingsPage](QWidget *pageParent) {
-                if (make)
-                    return make(std::nullopt, pageParent);
-                auto *page = new QWidget(pageParent);
-                page->setObjectName(QStringLiteral("UsageSettingsView"));
-                page->setWindowTitle(QStringLiteral("Usage"));
-                page->setProperty("selectedTab", QStringLiteral("usage"));
-                return page;
+                return make(std::nullopt, pageParent);
             },
         },
         parent);
@@ -178,11 +168,6 @@ QWidget *makeOnMeRoot(HomeController &home, const MobileLayoutCollaborators &c, 
                 },
             },
             .makeTasksPage = [make = c.makeTasksPage, &store](MobileOnMeModel &onMe, QWidget *pageParent) -> QWidget * {
-                if (!make) {
-                    auto *page = new QWidget(pageParent);
-                    page->setObjectName(QStringLiteral("TasksView"));
-                    return page;
-                }
                 const QPointer<MobileOnMeModel> tab(&onMe);
                 TasksView *page = make(
                     {

@@ -10,6 +10,7 @@
 #include "app/root/TasksPageAssembly.h"
 #include "app/root/ThreadPaneAssembly.h"
 #include "base/ref/OptionalRef.h"
+#include "base/ref/Required.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "app/root/WyrleAgentsPageAssembly.h"
 #include "app/root/WyrleSettingsPageAssembly.h"
@@ -56,36 +57,35 @@ struct MobileLayoutCollaborators
     OverviewPaneServices overview;
     ThreadScreenServices threadScreens;
     MemoryPagesPaneServices memoryPages;
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
-    std::optional<WyrleSettingsPageServices> wyrleSettings{};
-    // A wyrle's Connections page, as the desktop layout makes it.
-    std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
-    std::function<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
-    // A wyrle's tasks and the On me tab's; without it their placeholders stay.
+    Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makePeoplePage;
+    WyrleSettingsPageServices wyrleSettings;
+    // A wyrle's Connections and automations pages, as the desktop layout makes them.
+    Required<QWidget *(const Wyrle &wyrle, QWidget *parent)> makeConnectionsPage;
+    Required<QWidget *(const QString &wyrleId, QWidget *parent)> makeAutomationsPage;
+    // A wyrle's tasks and the On me tab's.
     TasksPageMaker makeTasksPage;
     // The AI connections page, as the desktop layout makes it.
-    std::function<QWidget *(QWidget *parent)> makeProviderKeysPage;
-    // The usage page the activity's budget alerts open; without it its placeholder stays.
-    std::function<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
-    // The chats tab's settings panes; a pane without its builder stays a placeholder.
-    SettingsPaneBuilders settingsPanes{};
+    Required<QWidget *(QWidget *parent)> makeProviderKeysPage;
+    // The usage page the activity's budget alerts open.
+    Required<QWidget *(const std::optional<WorkspaceTabType> &request, QWidget *parent)> makeUsageSettingsPage;
+    // The chats tab's settings panes.
+    SettingsPaneBuilders settingsPanes;
 
     // The Activity tab's page, as the desktop layout makes it.
     ActivityPaneServices activity;
     // Loads the wyrle list when On me opens a thread of a wyrle the store lacks.
     WyrleService &wyrles;
     // The conversation bar's proposal titles and its share-as-proposal sheet.
-    std::optional<ProposalComposerServices> proposalComposer{};
+    ProposalComposerServices proposalComposer;
     // A wyrle's asset library, as the desktop layout makes it.
-    std::optional<AssetLibraryPaneServices> assetLibrary{};
+    AssetLibraryPaneServices assetLibrary;
     // The agent form of the chats tab's routes and its editor sheet.
-    MakeAgentForm makeAgentForm{};
-    // A wyrle's agents page; without it its placeholder stays.
-    std::optional<WyrleAgentsPageServices> agentsPage{};
-    // The add-AI-connection flow of the chats tab's sheet.
-    MakeAddProviderKeySheet makeAddProviderKeySheet{};
-    // The sheet that edits one AI connection; without it its placeholder stays.
-    MakeEditProviderKeySheet makeEditProviderKeySheet{};
+    MakeAgentForm makeAgentForm;
+    WyrleAgentsPageServices agentsPage;
+    // The add-AI-connection flow of the chats tab's sheet, and the sheet
+    // that edits one AI connection.
+    MakeAddProviderKeySheet makeAddProviderKeySheet;
+    MakeEditProviderKeySheet makeEditProviderKeySheet;
 };
 
 // The narrow layout of one session: its root over the controller's app

@@ -136,7 +136,7 @@ RootChat::RootChat(RootObjects &objects)
                         return session.createAccountThread(std::move(wyrleId), std::move(agentId));
                     },
                 .restoreWorkspace = [this] { return session.workspace.restoreAndRefresh(); },
-                .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(session.workspace, std::move(wyrleId)); },
+                .loadRoles = [this](QString wyrleId) { return session.roles.loadRoles(std::move(wyrleId), false); },
                 .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
                 .openAcceptedInvite =

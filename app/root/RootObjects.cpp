@@ -23,13 +23,6 @@ void removeVoiceNotesLeftIn(const QString &temporaryFolder)
 
 } // namespace
 
-// Stand-in for the role service until it exists: the wyrle's agents as the
-// workspace store holds them.
-QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId)
-{
-    co_return workspace.rolesByWyrleId().value(wyrleId);
-}
-
 // A badge refresh for whoever waits only for its end, not for its outcome.
 QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force)
 {

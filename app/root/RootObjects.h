@@ -27,10 +27,6 @@ struct RootObjects final
     RootScreens screens;
 };
 
-// Stand-in for the role service until it exists: the wyrle's agents as the
-// workspace store holds them.
-QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId);
-
 // A badge refresh for whoever waits only for its end, not for its outcome.
 QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force);
 

@@ -4,21 +4,21 @@
 
 #include "api/assets/AssetsAPI.h"
 #include "api/tasks/TaskMentionsAPI.h"
+#include "api/wyrles/WyrlesAPI.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/root/AddProviderKeySheetAssembly.h"
 #include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/AgentFormAssembly.h"
-#include "app/root/AssetCreationSheetAssembly.h"
 #include "app/root/ConnectedAppsPaneAssembly.h"
 #include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
 #include "app/root/HomeView.h"
+#include "app/root/LegalPagesAssembly.h"
 #include "app/root/RootObjects.h"
 #include "app/root/RootView.h"
 #include "app/root/ScheduledTasksPageAssembly.h"
 #include "app/root/SettingsPanesAssembly.h"
-#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "localagent/files/FileAccessManager.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
@@ -30,10 +30,10 @@
 #include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
-#include "ui/settings/LegalPageView.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/attention/InAppNotificationOverlay.h"
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/design/TypographyKeyedHost.h"
@@ -44,18 +44,21 @@
 #include "ui/shell/KeyExportCommand.h"
 #include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/settings/SettingsWorkspaceView.h"
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/RestoringSessionView.h"
 #include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/workspace/WyrleInviteDeepLinkHandling.h"
+#include "ui/workspace/WyrleIcon.h"
 #include "ui/workspace/WyrlePeopleView.h"
 #include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/agents/AgentModelChoicesLive.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/AssetProposalOperationsLive.h"
+#include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/signin/SessionKeepingModel.h"
 
 #include <QtCore/QProcessEnvironment>
@@ -76,17 +79,6 @@ namespace quorell {
 
 namespace {
 
-// The legal pages of the sign-in and onboarding screens.
-MakeLegalPage rootLegalPages(AnalyticsService &analytics)
-{
-    return legalPageMaker({
-        .trackScreenView = [&analytics](const QString &name, const std::optional<QString> &screenClass) {
-            analytics.trackScreenView(name, screenClass);
-        },
-        .openPage = [](const QUrl &page) { openInSystemBrowser(page); },
-    });
-}
-
 // A thread's participants through the signed-in account's thread service;
 // fails while nobody is signed in.
 QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(OptionalRef<ThreadService> threads, QString threadId, bool force,
@@ -106,6 +98,21 @@ QCoro::Task<FileAttachmentDetail> accountUpload(OptionalRef<UploadService> uploa
         throw APIError(apierror::NoAuthToken{});
     co_return co_await uploads->uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
         std::move(firebaseUserId), std::move(token));
+}
+
+// The wyrle an asset belongs to, as the backend has it.
+QCoro::Task<std::optional<QString>> assetWyrleId(APIClient &api, QString assetId, CancellationToken token)
+{
+    const Asset asset = co_await AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+    co_return asset.wyrleId;
+}
+
+// A wyrle's memory pages, in the signed-in account's pages; nothing while
+// nobody is signed in.
+QCoro::Task<void> loadAccountMemoryPages(OptionalRef<MemoryPagesModel> pages, std::optional<QString> wyrleId)
+{
+    if (pages)
+        co_await pages->load(std::move(wyrleId));
 }
 
 } // namespace
@@ -181,6 +188,20 @@ RootScreens::RootScreens(RootObjects &objects)
         .proposals = liveAssetProposalOperations(session.api, platform.notifications,
             [this] { return session.accountThreads; }),
     }
+    , wyrlePictures{
+        .clock = platform.clock,
+        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .fetch = [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
+            return session.api.requestData(WyrlesAPI::avatarSpec(wyrleId, avatar), std::optional(std::move(expectedUserId)),
+                std::move(token));
+        },
+        .readCached = [this](const QString &wyrleId, const QString &avatar) {
+            return WyrleAvatarFiles::read(platform.folders.appData, wyrleId, avatar);
+        },
+        .storeCached = [this](const QByteArray &data, const QString &wyrleId, const QString &avatar) {
+            WyrleAvatarFiles::save(data, wyrleId, avatar, platform.folders.appData);
+        },
+    }
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
 {
@@ -188,6 +209,7 @@ RootScreens::RootScreens(RootObjects &objects)
 
 void RootScreens::makeRootContent()
 {
+    setEnvironmentValue<WyrlePicturesKey>(mainWindow, &wyrlePictures);
     // A typography change makes the whole content anew, so every font is read again.
     mainWindow.setCentralWidget(
         new TypographyKeyedHost(platform.typography, [this](QWidget *parent) { return makeRootView(parent); }));
@@ -246,12 +268,15 @@ QWidget *RootScreens::makeRootView(QWidget *parent)
 
 SignInScreenServices RootScreens::signInScreenServices()
 {
-    SignInScreenServices services{.auth = session.auth, .analytics = platform.analytics, .announcer = platform.announcer};
-    services.makeForgotPassword = [this](QWidget *parent) {
-        return new ForgotPasswordView(session.auth, platform.analytics, platform.announcer, parent);
+    return {
+        .auth = session.auth,
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .makeLegalPage = legalPagesMaker(platform.analytics),
+        .makeForgotPassword = [this](QWidget *parent) -> QDialog * {
+            return new ForgotPasswordView(session.auth, platform.analytics, platform.announcer, parent);
+        },
     };
-    services.makeLegalPage = rootLegalPages(platform.analytics);
-    return services;
 }
 
 OnboardingServices RootScreens::onboardingServices()
@@ -263,7 +288,7 @@ OnboardingServices RootScreens::onboardingServices()
         .api = session.api,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
-        .makeLegalPage = rootLegalPages(platform.analytics),
+        .makeLegalPage = legalPagesMaker(platform.analytics),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root)};
 }
 
@@ -389,13 +414,20 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .fetchRole = [this](QString roleId, CancellationToken token) {
             return session.roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
         },
-        .fetchAsset = &PendingShellServices::fetchAsset,
+        .fetchAsset = [this](QString assetId, CancellationToken token) {
+            return assetWyrleId(session.api, std::move(assetId), std::move(token));
+        },
         .moveOmbry = [this](QString accountId, CancellationToken token) {
             return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
         },
         .markActivityOpened = [this] { session.activityBadges.markLatestActivitySeen(); },
-        .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
-        .loadMemoryPages = &PendingShellServices::loadMemoryPages,
+        .invalidateMemoryPages = [this](const std::optional<QString> &wyrleId) {
+            if (const OptionalRef<MemoryPagesModel> pages = session.accountMemoryPages)
+                pages->invalidate(wyrleId);
+        },
+        .loadMemoryPages = [this](std::optional<QString> wyrleId, CancellationToken) {
+            return loadAccountMemoryPages(session.accountMemoryPages, std::move(wyrleId));
+        },
         .openSettingsWindow = [this] { showSettingsWindow(); },
         .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
             return session.wyrles.createWyrle(std::move(creation), std::move(context));
@@ -514,6 +546,15 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             return page;
         },
         .makeUsageSettingsPage = usageSettingsPageMaker(),
+        .makeSettingsWorkspace = [this, builders = settingsPaneBuilders()](const std::optional<WorkspaceTabType> &request,
+                                     SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent) {
+            return new SettingsWorkspaceView({.appState = chats.appState,
+                                                 .analytics = platform.analytics,
+                                                 .defaults = *platform.userDefaults,
+                                                 .windowScope = SettingsWorkspaceModel::mainWindowScope},
+                request, builders, std::move(onPathPaneChanged), parent);
+        },
+        .makeLegalPage = legalPagesMaker(platform.analytics),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
         .makeAgentForm = agentFormMaker(),
@@ -530,6 +571,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
+        .makeChoices = agentModelChoicesMaker(),
         .uploadFile = accountUploadFile()};
 }
 
@@ -548,14 +590,12 @@ WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
-    AssetLibraryPaneServices services{.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
+    return {.library = assetLibrary, .downloader = assetDownloader, .availability = assetAvailability,
         .searchIndex = assetSearchIndex, .sendApps = wyrleSendApps, .api = session.api, .signedIn = session.signedIn,
         .workspace = session.workspace, .accountThreads = [this] { return session.accountThreads; },
         .appState = chats.appState, .analytics = platform.analytics, .bus = platform.notifications,
         .announcer = platform.announcer, .clipboard = platform.clipboard, .clock = platform.clock,
         .temporaryFolder = platform.folders.temporary, .views = assetCards.views};
-    services.makeCreationSheet = assetCreationSheetMaker(services);
-    return services;
 }
 
 OverviewPaneServices RootScreens::overviewPaneServices()
@@ -737,6 +777,8 @@ ThreadScreenServices RootScreens::threadScreenServices()
             return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
                 std::move(accountId), session.api);
         },
+        .loadConnectedApps = [this](QString wyrleId) { return wyrleSendApps.load(std::move(wyrleId)); },
+        .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
         .draftSync = chats.drafts,
         .uploadFile = accountUploadFile(),
@@ -913,7 +955,7 @@ void RootScreens::makeMenusAndWindows()
             followInputs();
     });
     SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,
-        *platform.userDefaults, platform.typography, platform.updateNotice, nullptr, settingsPaneBuilders());
+        *platform.userDefaults, platform.typography, settingsPaneBuilders(), platform.updateNotice);
 
     auto *commands = new ShellCommands(*mainWindow.menuBar());
     QMenu *file = commands->fileMenu();

@@ -8,7 +8,6 @@
 #include "app/root/AppRootRoute.h"
 #include "app/root/DesktopLayoutAssembly.h"
 #include "app/root/MobileLayoutAssembly.h"
-#include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/SharedProposalCardAssembly.h"
 #include "app/root/TasksPageAssembly.h"
@@ -36,6 +35,7 @@
 #include "viewmodels/signin/KeySyncModel.h"
 #include "viewmodels/signin/SettingUpWorkspaceModel.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
+#include "viewmodels/workspace/WyrleAvatarSource.h"
 
 #include <QtWidgets/QWidget>
 
@@ -88,8 +88,7 @@ struct RootScreens final
     // by its host and read by every view inside through the environment.
     void applyAlongsideApprovalsHost(QWidget &home);
     void makeRootReactions();
-    // What the main content of a session works with; the services it names
-    // that are not built yet are PendingShellServices' stand-ins.
+    // What the main content of a session works with.
     HomeController::Dependencies homeDependencies();
     DesktopLayoutCollaborators desktopLayoutCollaborators();
     MobileLayoutCollaborators mobileLayoutCollaborators();
@@ -179,7 +178,9 @@ struct RootScreens final
     // The order every tasks page sorts by.
     TaskSortPreference taskSort;
     const AssetCardServices assetCards;
-    // Stand-ins for the services the main content names that are not built yet.
+    // Every wyrle icon's picture, from the files kept on this computer, else
+    // the backend for whoever is signed in.
+    const WyrleAvatarSource wyrlePictures;
     // The account's objects go after the window, before the root's objects.
     AccountTeardown accountTeardown;
     // Whether a test host runs the app: no start-up steps, no root view.

@@ -536,7 +536,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
                     if (const std::optional<QString> account = signedIn.currentFirebaseUserID())
                         push.clearDeliveredNotifications(threadId, *account);
                 },
-            .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
+            .loadRoles = [this](QString wyrleId) { return roles.loadRoles(std::move(wyrleId), false); },
         },
         ChatViewModel::Services{
             .streamingManager = root.chats.streaming,

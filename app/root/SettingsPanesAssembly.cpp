@@ -1,5 +1,6 @@
 #include "app/root/SettingsPanesAssembly.h"
 
+#include "app/root/LegalPagesAssembly.h"
 #include "app/root/RootPlatform.h"
 #include "app/root/RootSession.h"
 #include "platform/autostart/LoginItem.h"
@@ -85,7 +86,7 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
     }
     case SettingsPane::about:
         return new AboutSettingsPane({.info = *services.platform.info,
-                                         .makeLegalPage = legalPagePlaceholder(),
+                                         .makeLegalPage = legalPagesMaker(services.platform.analytics),
                                          .resourceFolder = settingsPanesResourceFolder()},
             AboutSettingsPane::initialPageFor(arguments.request));
     default: return nullptr;

@@ -24,8 +24,8 @@ struct SettingsPanesServices
     RootChat &chats;
 };
 
-// Each maker builds the panes of its own feature and nullptr for any other,
-// which then stays its placeholder.
+// Each maker builds the panes of its own feature, and none for any other:
+// the root hands each pane to the maker of its feature.
 // This computer, appearance, notifications and about.
 QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
                              const SettingsPanesServices &services);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "viewmodels/tasks/TasksPageInputs.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
@@ -31,7 +32,7 @@ struct TasksPageServices
     std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
 };
 
-using TasksPageMaker = std::function<TasksView *(TasksPageInputs inputs, QWidget *parent)>;
+using TasksPageMaker = Required<TasksView *(TasksPageInputs inputs, QWidget *parent)>;
 
 // A tasks page for whoever is signed in. Both layouts host it: a wyrle's
 // tasks and "On me".

@@ -51,14 +51,14 @@ EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellC
     };
 }
 
-// The bottom bar's reach: the account's threads save and publish the
-// hand-off switch, its uploads take attachments and voice messages. The
-// agent pickers do not exist yet: their stand-ins offer no AI connection
-// choices.
+// The bottom bar's reach: the screen's model choices fill the pickers, the
+// account's threads save and publish the hand-off switch, its uploads take
+// attachments and voice messages.
 EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &services, WorkspaceStore &store)
 {
     const std::function<OptionalRef<ThreadService>()> threads = services.accountThreads;
     return {
+        .makeChoices = services.makeChoices,
         .threads = threads,
         .saveAgentHandoffs = [threads](QString threadId, bool enabled) -> QCoro::Task<Thread> {
             const OptionalRef<ThreadService> service = threads ? threads() : OptionalRef<ThreadService>();
@@ -158,12 +158,11 @@ EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenS
                 store.removeThread(thread, wyrle);
             },
             .openSettingsWindow = deps.openSettingsWindow,
-            // timeline; the wyrle's send apps do not exist yet, so the model's
-            // default connected-apps load (nothing) stands in.
             .currentFirebaseUserID = deps.signedInUserId,
             .loadRoles = [loadRoles = deps.loadRoles](QString wyrleId) {
                 return loadRoles(std::move(wyrleId), CancellationToken());
             },
+            .loadConnectedApps = services.loadConnectedApps,
             .createTasksFromSource = services.createTasksFromSource,
             .handledDeletedThreadIds = *services.handledDeletedThreadIds,
             .audioCapture = services.audioCapture,
@@ -173,8 +172,7 @@ EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenS
     if (services.auth)
         rereadTimelineWhenPersonArrives(*model, *services.auth);
     auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, deps.announcer, parent);
-    if (services.notificationAskLine)
-        view->setNotificationAskLine(services.notificationAskLine(view));
+    view->setNotificationAskLine(services.notificationAskLine(view));
     return view;
 }
 
@@ -184,7 +182,7 @@ ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices
     const auto shared = std::make_shared<const ThreadScreenServices>(std::move(services));
     return [&home, shared](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) -> QWidget * {
         if (!choice.thread || !choice.wyrle)
-            return new QWidget(parent);
+            return nullptr;
         const QPointer<ShellContentModel> contentModel(&content);
         const QString threadId = choice.thread->id;
         return makeProposalThreadHost(home, *shared, *choice.thread, *choice.wyrle,

@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/ref/OptionalRef.h"
+#include "base/ref/Required.h"
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
@@ -25,6 +26,7 @@
 
 namespace quorell {
 
+class AgentModelChoices;
 class AudioCapture;
 class AuthService;
 class ChatViewModel;
@@ -60,14 +62,18 @@ struct ThreadScreenServices
     // What the signed-in account's message bubbles reach; none while signed
     // out.
     std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
-    // The inline offer to turn notifications on, over the app's push
-    // service; none leaves the screen's placeholder.
-    std::function<QWidget *(QWidget *parent)> notificationAskLine;
+    // The inline offer to turn notifications on, over the app's push service.
+    Required<QWidget *(QWidget *parent)> notificationAskLine;
     // Sends a message's reviewed task drafts to its thread's create-tasks
     // action, for the account the screen shows.
-    std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
+    Required<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
         std::optional<QString> accountId)>
         createTasksFromSource;
+    // The wyrle's connected apps, for the asset cards' destinations.
+    Required<QCoro::Task<void>(QString wyrleId)> loadConnectedApps;
+    // A screen's own model choices, as the agent form's: what its composer's
+    // pickers offer.
+    Required<std::shared_ptr<AgentModelChoices>()> makeChoices;
     // The provider readiness: agent sends wait for an AI connection.
     std::function<bool()> agentSendsBlocked = [] { return false; };
     // The composers' cross-device drafts.

@@ -129,12 +129,12 @@ WyrleSettingsView *makeWyrleSettingsView(const WyrleSettingsPageServices &servic
     return new WyrleSettingsView(wyrleSettingsDependencies(services), wyrle, std::move(inputs), parent);
 }
 
-ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services, ShellPaneFactory::Make fallback)
+ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const ShellPaneChoice &choice,
-               ShellContentModel &content, QWidget *parent) -> QWidget * {
+    return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
         if (!choice.wyrle || !choice.place)
-            return fallback(choice, content, parent);
+            return nullptr;
         const QPointer<ShellContentModel> shell(&content);
         const QString wyrleId = choice.wyrle->id;
         const WorkspaceTab place = *choice.place;
@@ -153,13 +153,12 @@ ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services,
     };
 }
 
-MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServices services,
-    MobileChatsPageFactory::Make fallback)
+MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServices services)
 {
-    return [services = std::move(services), fallback = std::move(fallback)](const MobileChatsStackPage &page,
-               MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+    return [services = std::move(services)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
         if (!page.wyrle)
-            return fallback(page, model, parent);
+            return nullptr;
         const QPointer<MobileChatsRootModel> root(&model);
         WyrleSettingsView *view = makeWyrleSettingsView(services, *page.wyrle,
             {.openMemory = [root] {

@@ -34,11 +34,10 @@ WyrleSettingsView *makeWyrleSettingsView(const WyrleSettingsPageServices &servic
 // The desktop pane of a wyrle's settings place: "Every agent here knows…"
 // opens the wyrle's memory in the same pane, and a deletion leaves the place.
 // The pane is made anew for another wyrle.
-ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services, ShellPaneFactory::Make fallback);
+ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services);
 
 // The page the narrow layout pushes: the memory link pushes the memory
 // pages, and a deletion takes the page off the stack.
-MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServices services,
-    MobileChatsPageFactory::Make fallback);
+MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServices services);
 
 } // namespace quorell

@@ -37,6 +37,16 @@ QString fileURL(const QString &appDataFolder, const QString &wyrleId, const QStr
     return ProtectedFiles::childPath(folderURL(appDataFolder), avatarFileName(wyrleId, avatar));
 }
 
+std::optional<QByteArray> read(const QString &appDataFolder, const QString &wyrleId, const QString &avatar)
+{
+    try {
+        return ProtectedFiles::read(fileURL(appDataFolder, wyrleId, avatar));
+    } catch (...) {
+        // Downloaded again.
+        return std::nullopt;
+    }
+}
+
 void save(const QByteArray &data, const QString &wyrleId, const QString &avatar, const QString &appDataFolder)
 {
     try {

@@ -3,6 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace quorell {
 
 // Downloaded wyrle pictures on disk, one private file per wyrle and avatar
@@ -18,6 +20,8 @@ QString folderURL(const QString &appDataFolder);
 // the value, each with "/" as "_", joined by "-", then ".avatar".
 QString fileURL(const QString &appDataFolder, const QString &wyrleId, const QString &avatar);
 
+// The bytes kept for that wyrle and avatar value; none when missing or unreadable.
+std::optional<QByteArray> read(const QString &appDataFolder, const QString &wyrleId, const QString &avatar);
 // Replaces the file of that avatar value with data, then drops the wyrle's
 // other versions.
 void save(const QByteArray &data, const QString &wyrleId, const QString &avatar, const QString &appDataFolder);

@@ -11,6 +11,7 @@
 #include "tools/fakebackend/Fixtures.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>

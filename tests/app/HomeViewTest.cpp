@@ -8,6 +8,7 @@
 #include "ui/signin/AddProviderKeySheetFactory.h"
 #include "ui/workspace/CreateWyrleSheet.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
+#include "tests/ui/NamedSheets.h"
 
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
@@ -37,6 +38,20 @@ QWidget *placeholderNarrowLayout(HomeController &, QWidget *parent)
     return layout;
 }
 
+// The edit sheet, named as the real one, carrying its account and completion.
+MakeEditProviderKeySheet namedEditSheet()
+{
+    return [](const ProviderAccount &account, std::function<void()> onComplete, QWidget *window) -> QDialog * {
+        auto *sheet = new QDialog(window);
+        sheet->setObjectName(QStringLiteral("EditProviderKeySheet"));
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setProperty("account", QVariant::fromValue(account));
+        sheet->setProperty("onComplete", QVariant::fromValue(std::move(onComplete)));
+        return sheet;
+    };
+}
+
 class HomeViewTest : public test::HomeControllerFixture
 {
 protected:
@@ -53,7 +68,7 @@ protected:
         leaveSnapshot({test::homeWyrle("w1", true)});
         providerAccounts.answer({});
         view = std::make_unique<HomeView>(
-            std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
+            std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
         view->resize(HomeView::narrowBelowWidth(), 320);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -80,7 +95,7 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
     leaveSnapshot({test::homeWyrle("w1", true), test::homeWyrle("w2")});
     providerAccounts.answer({});
     view = std::make_unique<HomeView>(
-        homeDependencies(), &placeholderLayout, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
+        homeDependencies(), &placeholderLayout, &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
     HomeController &home = view->controller();
     EXPECT_EQ(view->objectName(), u8("HomeView"));
     EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
@@ -107,7 +122,7 @@ TEST_F(HomeViewTest, TheDesktopLayoutComesFromTheFactoryOverTheSessionsControlle
         auto *layout = new QWidget(parent);
         layout->setObjectName(QStringLiteral("made"));
         return layout;
-    }, &placeholderNarrowLayout, addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
+    }, &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
     EXPECT_EQ(given, &view->controller());
     EXPECT_EQ(view->layoutView()->objectName(), u8("made"));
     EXPECT_EQ(view->layoutView()->parent(), view.get());
@@ -126,7 +141,7 @@ TEST_F(HomeViewTest, TheNarrowLayoutTakesOverBelowTheDesktopLayoutsLeastWidth)
             narrowGiven << &home;
             return placeholderNarrowLayout(home, parent);
         },
-        addProviderKeySheetPlaceholder(), MakeEditProviderKeySheet{});
+        test::namedAddProviderKeySheet(), namedEditSheet());
     HomeController &home = view->controller();
     view->resize(HomeView::narrowBelowWidth(), 400);
     view->show();

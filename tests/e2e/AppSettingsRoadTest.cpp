@@ -52,7 +52,8 @@ private:
 // Settings through Ctrl+,: This Computer turns the login item on and off
 // (its autostart entry comes and goes), Appearance saves a voice and the
 // window rebuilds its panes in it, Notifications shows the account's
-// switch, About shows the build and opens the typography credits.
+// switch, About shows the build and opens the typography credits and each
+// legal page with its text and its link to the published one.
 TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
 {
     AppUnderTest app(GetParam(), QStringLiteral("app-settings"));
@@ -131,6 +132,18 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     person.look(QStringLiteral("typography-credits"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("about.done")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Typography credits")));
+
+    ASSERT_TRUE(person.click(QStringLiteral("Terms & Conditions")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell Terms of Service")));
+    EXPECT_TRUE(person.seesText(
+        QStringLiteral("The current Terms of Service is published on quorell.com. The app and the website share that one text.")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Read the Terms of Service on quorell.com")));
+    person.look(QStringLiteral("terms"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("about.done")));
+    ASSERT_TRUE(person.click(QStringLiteral("Privacy Policy")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell Privacy Policy")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Read the Privacy Policy on quorell.com")));
+    person.look(QStringLiteral("privacy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AppSettingsRoad, roadWindowSizes(), windowSizeName);

@@ -15,7 +15,7 @@ class MobileSettingsRoad : public testing::TestWithParam<QSize>
 
 // The narrow window's settings: from the wyrle switcher a person opens the
 // list of panes, opens the account pane (the real one, with the demo
-// profile) and goes back to the list.
+// profile), goes back to the list and reads the terms from About.
 TEST_P(MobileSettingsRoad, TheSwitcherOpensTheSettingsListAndItsAccountPane)
 {
     AppUnderTest app(GetParam(), QStringLiteral("mobile-settings"));
@@ -48,6 +48,12 @@ TEST_P(MobileSettingsRoad, TheSwitcherOpensTheSettingsListAndItsAccountPane)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Profile and account")));
     EXPECT_FALSE(person.seesText(QStringLiteral("demo@example.com")));
     person.look(QStringLiteral("back-at-list"));
+
+    ASSERT_TRUE(person.click(QStringLiteral("About")));
+    ASSERT_TRUE(person.click(QStringLiteral("Terms & Conditions")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell Terms of Service")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("Read the Terms of Service on quorell.com")));
+    person.look(QStringLiteral("about-terms"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileSettingsRoad, roadWindowSizes(), windowSizeName);

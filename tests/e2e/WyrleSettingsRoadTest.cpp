@@ -53,9 +53,25 @@ int wyrleAvatarUploads(AppUnderTest &app, const QByteArray &target)
     return uploads;
 }
 
+// A wyrle icon seen in the place named (not the settings page's own) that
+// shows the photo's red half, as a person tells the picture from the disc.
+bool seesTheRedPhotoAsAWyrleIcon(Person &person, const QString &in)
+{
+    for (QWidget *icon : person.seenNamed(QStringLiteral("WyrleIcon"))) {
+        if (!Person::around(icon, in))
+            continue;
+        const QColor shown = icon->grab().toImage().pixelColor(icon->width() / 2, icon->height() / 2);
+        if (shown.red() > 150 && shown.blue() < 100)
+            return true;
+    }
+    return false;
+}
+
 // A person renames their wyrle in its settings and the sidebar follows,
 // keeps details out of its notifications, and gives it a photo: chosen in
-// the file dialog, moved and scaled under the circle, and shown as the icon.
+// the file dialog, moved and scaled under the circle, and shown as the icon
+// there, then as the wyrle's icon in the switcher and beside the overview's
+// settings button (the narrow layout's header).
 TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
 {
     AppUnderTest app(GetParam(), QStringLiteral("wyrle-settings-road"));
@@ -133,6 +149,20 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     EXPECT_GT(shown.red(), 150) << "the icon shows the red half of the photo";
     EXPECT_LT(shown.blue(), 100);
     person.look(QStringLiteral("photo"));
+
+    if (person.seenNamed(QStringLiteral("MobileRootView")).isEmpty()) {
+        ASSERT_TRUE(person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("wyrle-switcher")); },
+            QStringLiteral("the photo as the switcher's icon"), 10s));
+        ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+        ASSERT_TRUE(person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("ToolbarChrome")); },
+            QStringLiteral("the photo as the toolbar's icon"), 10s));
+    } else {
+        ASSERT_TRUE(person.click(QStringLiteral("Back")));
+        ASSERT_TRUE(person.waitUntil(
+            [&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("MobileChatsRootView")); },
+            QStringLiteral("the photo as the header's icon"), 10s));
+    }
+    person.look(QStringLiteral("photo-everywhere"));
 }
 
 // A person deletes the shared wyrle from its settings after confirming: the

@@ -6,7 +6,7 @@
 #include "ui/design/Typography.h"
 #include "ui/message/LinkPreviewLineLabel.h"
 #include "ui/sidebar/OneLineText.h"
-#include "ui/sidebar/WyrleIconPlaceholder.h"
+#include "ui/workspace/WyrleIcon.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
@@ -147,11 +147,11 @@ void ActivityCard::apply()
     m_trailing->setVisible(m_contents.trailing.has_value());
 
     if (m_contents.wyrleIcon && !m_wyrleIcon) {
-        m_wyrleIcon = makeWyrleIcon(m_contents.wyrleIcon, kActivityCardWyrleIconSide, this);
+        m_wyrleIcon = new WyrleIcon(m_contents.wyrleIcon, kActivityCardWyrleIconSide, this);
         hideFromAccessibility(*m_wyrleIcon);
         m_wyrleLine->insertWidget(0, m_wyrleIcon, 0, Qt::AlignVCenter);
     } else if (m_contents.wyrleIcon) {
-        describeWyrleIcon(*m_wyrleIcon, m_contents.wyrleIcon);
+        m_wyrleIcon->setWyrle(m_contents.wyrleIcon);
     } else {
         delete std::exchange(m_wyrleIcon, nullptr);
     }

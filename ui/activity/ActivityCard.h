@@ -11,6 +11,7 @@ namespace quorell {
 
 class LinkPreviewLineLabel;
 class OneLineText;
+class WyrleIcon;
 
 // The general card of an Activity item: a 12-wide glyph column (kept empty
 // without a glyph, so texts line up), then the one-line title with the
@@ -52,7 +53,7 @@ private:
     OneLineText *m_title;
     OneLineText *m_trailing;
     QHBoxLayout *m_wyrleLine;
-    QWidget *m_wyrleIcon = nullptr;
+    WyrleIcon *m_wyrleIcon = nullptr;
     OneLineText *m_wyrleName;
     LinkPreviewLineLabel *m_detail;
 };

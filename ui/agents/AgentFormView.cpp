@@ -259,7 +259,7 @@ void AgentFormView::presentDeleteConfirmation()
 
 void AgentFormView::presentAddAccount()
 {
-    if (m_addAccount || !m_makeAddProviderKeySheet)
+    if (m_addAccount)
         return;
     auto *sheet = new QDialog(this);
     sheet->setObjectName(QStringLiteral("agent-form-add-account"));

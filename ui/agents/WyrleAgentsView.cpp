@@ -331,8 +331,6 @@ void WyrleAgentsView::presentForm()
 
 QDialog *WyrleAgentsView::makeFormSheet(const AgentFormMode &mode)
 {
-    if (!m_services.makeForm)
-        return nullptr;
     QDialog *sheet = m_services.makeForm(
         {.mode = mode, .onFinished = [model = QPointer(m_model)] {
              if (model)

@@ -32,8 +32,7 @@ QDialog *makeAddProviderKeySheetDialog(const MakeAddProviderKeySheet &make, AddP
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (make)
-        layout->addWidget(make(std::move(arguments), sheet));
+    layout->addWidget(make(std::move(arguments), sheet));
     if (over)
         fitSheetToWindow(*sheet, over->window(), AddProviderKeySheet::idealSheetSize,
             AddProviderKeySheet::minimumSheetSize);

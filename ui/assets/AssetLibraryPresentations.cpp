@@ -12,7 +12,6 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -31,22 +30,6 @@ namespace {
 
 // The id of the request a shown sheet was made for.
 constexpr const char *assetRequestIdProperty = "assetRequestId";
-
-// A plain stand-in for a sheet another view owns, named for it.
-QDialog *assetPagePlaceholderSheet(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *sheet = new QDialog(parent);
-    sheet->setObjectName(name);
-    auto *layout = new QVBoxLayout(sheet);
-    auto *label = new QLabel(title, sheet);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto *close = new QPushButton(QStringLiteral("Close"), sheet);
-    QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    return sheet;
-}
 
 } // namespace
 
@@ -139,9 +122,7 @@ void AssetLibraryView::presentCreation()
     }
     if (m_creationSheet)
         return;
-    QDialog *sheet = m_services.makeCreationSheet
-        ? m_services.makeCreationSheet(m_model->creationRequest(), presenter())
-        : assetPagePlaceholderSheet(QStringLiteral("AssetCreationSheet"), QStringLiteral("New Asset"), presenter());
+    QDialog *sheet = m_services.makeCreationSheet(m_model->creationRequest(), presenter());
     m_creationSheet = sheet;
     openSheet(sheet, [this] {
         m_creationSheet.clear();
@@ -196,7 +177,7 @@ void AssetLibraryView::presentRequest(AssetLibraryPageModel::Field field)
         shown->disconnect(this);
         shown->close();
     }
-    if (!request || !m_services.views.sheet)
+    if (!request)
         return;
     QDialog *dialog = m_services.views.sheet(*request, m_services.page.library.service, presenter());
     dialog->setProperty(assetRequestIdProperty, requestId);

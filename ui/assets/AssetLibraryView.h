@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "ui/assets/AssetLibraryDetailPane.h"
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryPageModel.h"
@@ -37,7 +38,7 @@ public:
     {
         AssetLibraryPageModel::Services page;
         // The creation sheet of "New Asset…".
-        std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> makeCreationSheet;
+        Required<QDialog *(const AssetCreationSheetRequest &request, QWidget *parent)> makeCreationSheet;
         // The sheets of the send, share, propose and deck export requests.
         AssetCardViews views;
     };

@@ -18,11 +18,9 @@ AssetSheetSourceRow::AssetSheetSourceRow(const Asset &asset, const QString &capt
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    if (views.thumbnail) {
-        QWidget *thumbnail = views.thumbnail(asset.type, false, 40, 40, asset, this);
-        thumbnail->setFixedSize(40, 40);
-        row->addWidget(thumbnail, 0, Qt::AlignVCenter);
-    }
+    QWidget *thumbnail = views.thumbnail(asset.type, false, 40, 40, asset, this);
+    thumbnail->setFixedSize(40, 40);
+    row->addWidget(thumbnail, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title = screenLabel(asset.title, appBodyMedium(this), StoneColor::text, Qt::AlignLeft, this);

@@ -41,7 +41,7 @@ struct AssetCardServices
     std::function<std::optional<QString>()> currentFirebaseUserID;
     // The workspace store's wyrles, read while drawing.
     std::function<QList<Wyrle>()> wyrles;
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views;
     // The proposal cards' calls and notices.
     AssetProposalOperations proposals{};
 };

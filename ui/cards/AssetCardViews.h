@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetAvailability.h"
 #include "viewmodels/assets/AssetSheetRequests.h"
@@ -16,27 +17,21 @@ namespace quorell {
 class AssetLibraryLoading;
 
 // The asset views the cards place but do not own: the preview tile, the
-// status badge, the captioned action button and the five sheets. The
-// placeholders stand in until those views exist; each is named for the view
-// it stands for and carries its inputs as properties.
+// status badge, the captioned action button and the five sheets, every one
+// required.
 struct AssetCardViews
 {
     // Tile of type, lock, width and height (none: free) and the asset.
-    using MakeThumbnail = std::function<QWidget *(const AssetType &type, bool isLocked, std::optional<int> width,
+    using MakeThumbnail = Required<QWidget *(const AssetType &type, bool isLocked, std::optional<int> width,
         std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent)>;
     MakeThumbnail thumbnail;
-    std::function<QWidget *(const AssetDisplayState &state, bool isCompact, QWidget *parent)> statusBadge;
+    Required<QWidget *(const AssetDisplayState &state, bool isCompact, QWidget *parent)> statusBadge;
     // Titled with AssetAction::title; a tap calls perform.
-    std::function<QAbstractButton *(const AssetAction &action, bool isProminent, bool isDisabled,
+    Required<QAbstractButton *(const AssetAction &action, bool isProminent, bool isDisabled,
         std::function<void()> perform, QWidget *parent)>
         actionButton;
     // A window-modal sheet for the request; the deck export loads through library.
-    std::function<QDialog *(const AssetSheetRequest &request, AssetLibraryLoading &library, QWidget *parent)> sheet;
-
-    static AssetCardViews placeholders();
+    Required<QDialog *(const AssetSheetRequest &request, AssetLibraryLoading &library, QWidget *parent)> sheet;
 };
-
-// The object name of the sheet a request presents ("AssetProposeSheet", ...).
-QString assetSheetName(const AssetSheetRequest &request);
 
 } // namespace quorell

@@ -358,7 +358,7 @@ void AssetDiscussionTimelineCard::render()
         m_content->deleteLater();
     }
     if (!m_model->asset()) {
-        m_content = makePlaceholder();
+        m_content = makeLoadingContent();
         m_layout->insertWidget(0, m_content);
         return;
     }
@@ -400,7 +400,7 @@ void AssetDiscussionTimelineCard::render()
     m_layout->insertWidget(0, content);
 }
 
-QWidget *AssetDiscussionTimelineCard::makePlaceholder()
+QWidget *AssetDiscussionTimelineCard::makeLoadingContent()
 {
     auto *inner = new QWidget(this);
     auto *stack = new QVBoxLayout(inner);

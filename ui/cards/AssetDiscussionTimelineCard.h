@@ -83,7 +83,8 @@ private:
     void openURL(const QUrl &url);
     void scheduleRender();
     void render();
-    QWidget *makePlaceholder();
+    // What the card shows until its asset is loaded, or when it cannot be.
+    QWidget *makeLoadingContent();
 
     Inputs m_inputs;
     const AssetCardServices &m_services;

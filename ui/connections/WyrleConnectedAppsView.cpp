@@ -361,7 +361,7 @@ void WyrleConnectedAppsView::refreshKeyReplacement()
 
 void WyrleConnectedAppsView::presentAddSheet()
 {
-    if (m_addSheet || !m_services.makeAddProviderKeySheet)
+    if (m_addSheet)
         return;
     auto *sheet = new QDialog(this);
     sheet->setObjectName(QStringLiteral("wyrleConnectionsAddSheet"));

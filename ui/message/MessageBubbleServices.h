@@ -47,8 +47,8 @@ struct MessageBubbleServices
     std::function<void(std::optional<QString> wyrleId, std::optional<QString> threadId)> requestThreadListRefresh;
     // The signed-in person's backend id.
     std::function<std::optional<QString>()> currentUserId;
-    // What the same timeline's asset cards reach; none shows their placeholders.
-    OptionalRef<const AssetCardServices> assetCards{};
+    // What the same timeline's asset cards reach.
+    const AssetCardServices &assetCards;
     // The provider readiness a failed reply's setup card reads.
     ProviderSetupCard::Services providerSetup;
     // What a fan-out card opens its status sheet with; none offers no sheet.

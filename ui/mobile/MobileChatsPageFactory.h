@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "base/ref/Required.h"
 
 class QDialog;
 class QWidget;
@@ -11,15 +11,15 @@ class MobileChatsRootModel;
 struct MobileChatsStackPage;
 
 // Builds the screens and sheets the narrow layout's chats tab hosts, one
-// function each. The defaults are placeholders named for the screen they
-// stand for; each is replaced once its screen exists.
+// function each, every one required. A page it cannot make (nobody signed
+// in, no wyrle to show) is null.
 struct MobileChatsPageFactory
 {
     // A page of the stack, or the tab's root (given no page).
-    using Make = std::function<QWidget *(const MobileChatsStackPage &, MobileChatsRootModel &, QWidget *parent)>;
-    using MakeRoot = std::function<QWidget *(MobileChatsRootModel &, QWidget *parent)>;
+    using Make = Required<QWidget *(const MobileChatsStackPage &, MobileChatsRootModel &, QWidget *parent)>;
+    using MakeRoot = Required<QWidget *(MobileChatsRootModel &, QWidget *parent)>;
     // A window-modal sheet for the model's current request of its kind.
-    using MakeSheet = std::function<QDialog *(MobileChatsRootModel &, QWidget *parent)>;
+    using MakeSheet = Required<QDialog *(MobileChatsRootModel &, QWidget *parent)>;
 
     // The root: the selected wyrle's overview, or the wyrle-list placeholder.
     MakeRoot overview;
@@ -50,8 +50,6 @@ struct MobileChatsPageFactory
     MakeSheet editProviderKey;
     MakeSheet agentEditor;
     MakeSheet proposalComposer;
-
-    static MobileChatsPageFactory placeholders();
 };
 
 } // namespace quorell

@@ -15,14 +15,13 @@ QWidget *mobileChatsEmptyPage(QWidget *parent)
 }
 
 // The factory's screen for the page, titled, and carrying what it is given
-// beyond its page as properties (the stand-ins of screens not built yet
-// hold them for all to read); an empty page when the page shows nothing or
-// the factory cannot make the screen (as while signed out).
+// beyond its page as properties; an empty page when the page shows nothing
+// or the factory cannot make the screen (as while signed out).
 QWidget *mobileChatsHost(const MobileChatsPageFactory::Make &make, const MobileChatsStackPage &page,
     MobileChatsRootModel &model, QWidget *parent)
 {
     const std::optional<MobileChatsPageArguments> arguments = mobileChatsPageArguments(model, page);
-    QWidget *shown = arguments && make ? make(arguments->page, model, parent) : nullptr;
+    QWidget *shown = arguments ? make(arguments->page, model, parent) : nullptr;
     if (!shown)
         return mobileChatsEmptyPage(parent);
     for (auto it = arguments->given.cbegin(); it != arguments->given.cend(); ++it)
@@ -128,7 +127,7 @@ QWidget *MobileChatsRootView::overviewRoot()
     // The selected wyrle's overview, else what stands in while the wyrles load.
     const MobileChatsPageFactory::MakeRoot &make =
         m_model->viewModel().selectedWyrle() ? m_deps.pages.overview : m_deps.pages.wyrleList;
-    QWidget *shown = make ? make(*m_model, this) : nullptr;
+    QWidget *shown = make(*m_model, this);
     return shown ? shown : mobileChatsEmptyPage(this);
 }
 

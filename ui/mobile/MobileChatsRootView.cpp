@@ -384,7 +384,7 @@ void MobileChatsRootView::presentMade(PresentedDialog &sheet, const std::optiona
     const MobileChatsPageFactory::MakeSheet &make, std::function<void()> dismissed, std::function<void()> shown)
 {
     sheet.present(key, [this, &make, shown = std::move(shown)]() -> QDialog * {
-        QDialog *dialog = make ? make(*m_model, window()) : nullptr;
+        QDialog *dialog = make(*m_model, window());
         if (!dialog)
             return nullptr;
         dialog->setWindowModality(Qt::WindowModal);

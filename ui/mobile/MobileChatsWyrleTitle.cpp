@@ -22,7 +22,7 @@ constexpr int wyrleTitleMinHeight = 44;
 MobileChatsWyrleTitle::MobileChatsWyrleTitle(QWidget *parent)
     : QWidget(parent)
     , m_lines(new QVBoxLayout(this))
-    , m_icon(new WyrleIcon(std::nullopt, wyrleTitleIconSize, std::nullopt, this))
+    , m_icon(new WyrleIcon(std::nullopt, wyrleTitleIconSize, this))
     , m_name(new QLabel(this))
 {
     setObjectName(QStringLiteral("MobileChatsWyrleTitle"));

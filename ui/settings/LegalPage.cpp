@@ -1,7 +1,5 @@
 #include "ui/settings/LegalPage.h"
 
-#include <QtWidgets/QWidget>
-
 namespace quorell {
 
 QString legalPageName(LegalPage page)
@@ -11,17 +9,6 @@ QString legalPageName(LegalPage page)
     case LegalPage::privacy: return QStringLiteral("privacy");
     }
     return {};
-}
-
-MakeLegalPage legalPagePlaceholder()
-{
-    return [](LegalPage page, bool embedded, QWidget *parent) {
-        auto *view = new QWidget(parent);
-        view->setObjectName(QStringLiteral("LegalPageView"));
-        view->setProperty("page", legalPageName(page));
-        view->setProperty("embedded", embedded);
-        return view;
-    };
 }
 
 } // namespace quorell

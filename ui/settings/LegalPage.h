@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtCore/QString>
+#include "base/ref/Required.h"
 
-#include <functional>
+#include <QtCore/QString>
 
 class QWidget;
 
@@ -13,12 +13,7 @@ enum class LegalPage { terms, privacy };
 
 // Makes the view of a legal page; embedded views carry no "Close" button of
 // their own.
-using MakeLegalPage = std::function<QWidget *(LegalPage page, bool embedded, QWidget *parent)>;
-
-// An empty widget named "LegalPageView" that carries the page ("terms" or
-// "privacy") and the embedded flag as properties, until the settings' pages
-// are drawn.
-MakeLegalPage legalPagePlaceholder();
+using MakeLegalPage = Required<QWidget *(LegalPage page, bool embedded, QWidget *parent)>;
 
 QString legalPageName(LegalPage page);
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
 
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,11 +21,10 @@ struct SettingsPaneArguments
     std::optional<QString> notice;
 };
 
-// Makes a pane's page anew for every stack it roots; nullptr, or no builder
-// at all, leaves the pane its placeholder.
-using SettingsPaneBuilder = std::function<QWidget *(const SettingsPaneArguments &)>;
+// Makes a pane's page anew for every stack it roots.
+using SettingsPaneBuilder = Required<QWidget *(const SettingsPaneArguments &)>;
 
-// A builder per pane of the catalogue.
+// A builder per pane of the catalogue, every one required.
 struct SettingsPaneBuilders
 {
     SettingsPaneBuilder aiConnections;
@@ -40,13 +39,5 @@ struct SettingsPaneBuilders
 
     const SettingsPaneBuilder &operator[](SettingsPane pane) const;
 };
-
-// The page of one settings pane, given the request that named it and the
-// line under its heading ("SettingsPaneNotice"). A pane its builder does not
-// make is a placeholder named "SettingsPaneView" that carries "pane" (the
-// raw value) and "request" (an optional WorkspaceTabType) as properties.
-QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
-                              const std::optional<QString> &notice, const QWidget *context,
-                              const SettingsPaneBuilders &builders = {});
 
 } // namespace quorell

@@ -83,9 +83,8 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
 } // namespace
 
 SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics,
-                               UserDefaults &defaults, TypographyManager &typography,
-                               UpdateRequiredView::Dependencies updateNotice, QWidget *parent,
-                               SettingsPaneBuilders panes)
+                               UserDefaults &defaults, TypographyManager &typography, SettingsPaneBuilders panes,
+                               UpdateRequiredView::Dependencies updateNotice, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_root(root)
     , m_appState(appState)
@@ -187,7 +186,7 @@ QWidget *SettingsWindow::makeContent(QWidget *parent)
                                           .defaults = m_defaults,
                                           .windowScope = SettingsWorkspaceModel::settingsWindowScope,
                                           .windowVisit = m_root},
-                                         std::nullopt, {}, parent, m_panes);
+                                         std::nullopt, m_panes, {}, parent);
     case SettingsWindowRoot::Content::signInNote:
         break;
     }

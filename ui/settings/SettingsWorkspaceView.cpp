@@ -17,8 +17,9 @@ namespace quorell {
 
 SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencies dependencies,
                                              const std::optional<WorkspaceTabType> &request,
+                                             SettingsPaneBuilders builders,
                                              SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged,
-                                             QWidget *parent, SettingsPaneBuilders builders)
+                                             QWidget *parent)
     : QWidget(parent)
     , m_builders(std::move(builders))
     , m_model(new SettingsWorkspaceModel(std::move(dependencies), request, std::move(onPathPaneChanged), this))
@@ -112,8 +113,7 @@ void SettingsWorkspaceView::rebuildStacks()
         stack = new QStackedWidget;
         stack->setProperty("identity", identity);
         setUncataloguedPushes(*stack, &m_model->pushes(pane));
-        stack->addWidget(
-            makeSettingsPaneView(pane, m_model->requestFor(pane), m_model->paneNotice(pane), this, m_builders));
+        stack->addWidget(m_builders[pane]({.request = m_model->requestFor(pane), .notice = m_model->paneNotice(pane)}));
         QVBoxLayout *tab = m_tabLayouts.at(size_t(pane));
         tab->addWidget(stack);
         // A layout shows a new child only later; the tab on screen shows it now.

@@ -31,9 +31,8 @@ public:
     };
 
     SettingsWorkspaceView(SettingsWorkspaceModel::Dependencies dependencies,
-                          const std::optional<WorkspaceTabType> &request,
-                          SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged = {}, QWidget *parent = nullptr,
-                          SettingsPaneBuilders builders = {});
+                          const std::optional<WorkspaceTabType> &request, SettingsPaneBuilders builders,
+                          SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged = {}, QWidget *parent = nullptr);
 
     static PaneLabel paneLabel(SettingsPane pane);
 

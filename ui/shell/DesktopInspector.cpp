@@ -78,7 +78,7 @@ void DesktopInspector::setTrace(const std::optional<WorkTraceTarget> &trace)
         return;
     m_trace = trace;
     delete m_traceView;
-    if (trace && m_makeWorkTrace) {
+    if (trace) {
         m_traceView = m_makeWorkTrace(*trace, this);
         m_layout->addWidget(m_traceView);
         m_traceView->show();

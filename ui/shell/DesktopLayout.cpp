@@ -131,9 +131,7 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
     m_sidebarColumn->setMaximumWidth(sidebarMaximumWidth);
     auto *sidebarLayout = new QVBoxLayout(m_sidebarColumn);
     sidebarLayout->setContentsMargins(0, 0, 0, 0);
-    if (m_factory.sidebar)
-        sidebarLayout->addWidget(
-            m_factory.sidebar({model, state, m_deps.navigator, m_deps.exporter}, m_sidebarColumn));
+    sidebarLayout->addWidget(m_factory.sidebar({model, state, m_deps.navigator, m_deps.exporter}, m_sidebarColumn));
 
     m_content = new ShellContentView(*m_contentModel, m_factory.panes, m_splitter);
     m_content->setMinimumWidth(contentMinimumWidth());

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "ui/shell/ShellPaneFactory.h"
-
-#include <functional>
 
 class QWidget;
 
@@ -26,22 +25,18 @@ struct DesktopSidebarContext
     ThreadMarkdownExportCoordinator &exporter;
 };
 
-// Builds the screens of the desktop layout's columns that live elsewhere.
-// The defaults are placeholders named for the screen they stand for, with
-// what they were given as dynamic properties; each is replaced once its
-// screen exists.
+// Builds the screens of the desktop layout's columns that live elsewhere,
+// every one required.
 struct DesktopLayoutFactory
 {
     // The sidebar follows the state itself for as long as it lives.
-    using MakeSidebar = std::function<QWidget *(const DesktopSidebarContext &, QWidget *parent)>;
+    using MakeSidebar = Required<QWidget *(const DesktopSidebarContext &, QWidget *parent)>;
     // One turn's work trace for the inspector; made anew for each turn.
-    using MakeWorkTrace = std::function<QWidget *(const WorkTraceTarget &, QWidget *parent)>;
+    using MakeWorkTrace = Required<QWidget *(const WorkTraceTarget &, QWidget *parent)>;
 
     MakeSidebar sidebar;
     MakeWorkTrace workTrace;
     ShellPaneFactory panes;
-
-    static DesktopLayoutFactory placeholders();
 };
 
 } // namespace quorell

@@ -17,7 +17,7 @@
 namespace quorell {
 
 ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm,
-    Opening opening, ShellAgentsStackMakers makers, QWidget *parent)
+    ShellAgentsStackMakers makers, Opening opening, QWidget *parent)
     : QWidget(parent)
     , m_wyrle(std::move(wyrle))
     , m_makeAgentForm(std::move(makeAgentForm))
@@ -142,7 +142,7 @@ QWidget *ShellAgentsStack::makeDestination(const PathRoute &route)
         return m_makers.people(m_wyrle);
     case D::memberDraft: {
         const WyrleMember member = *route.memberPayload();
-        return makeMobileDraftWyrleChatView(m_wyrle, {member.userId}, [model, member](const Thread &) {
+        return m_makers.memberDraft(m_wyrle, {member.userId}, [model, member](const Thread &) {
             if (model)
                 model->memberThreadCreated(member);
         });

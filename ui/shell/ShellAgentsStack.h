@@ -1,11 +1,14 @@
 #pragma once
 
+#include "base/ref/Required.h"
+#include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "ui/agents/AgentFormFactory.h"
 #include "ui/shell/ShellAgentsStackPages.h"
 #include "viewmodels/shell/PathRoute.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -22,11 +25,16 @@ class AnalyticsService;
 class ShellAgentsStackModel;
 enum class AnalyticsEntryPoint;
 
-// The pages the agents stack shows; each is its placeholder until given.
+// The pages the agents stack shows besides the agent forms, every one required.
 struct ShellAgentsStackMakers
 {
-    std::function<QWidget *(const WyrleAgentsViewInputs &inputs)> agents = makeWyrleAgentsView;
-    std::function<QWidget *(const Wyrle &wyrle)> people = makeWyrlePeopleView;
+    Required<QWidget *(const WyrleAgentsViewInputs &inputs)> agents;
+    Required<QWidget *(const Wyrle &wyrle)> people;
+    // A new thread in the wyrle with those people in it; onThreadCreated is
+    // told of the thread once made. Changes of the people are not kept.
+    Required<QWidget *(const Wyrle &wyrle, const QSet<QString> &participantUserIds,
+        std::function<void(const Thread &)> onThreadCreated)>
+        memberDraft;
 };
 
 // The stack in which the desktop pane shows a wyrle's agents page, with the
@@ -48,9 +56,8 @@ public:
         std::function<void(bool closedWithoutSaving)> onOpenedFormClosed;
     };
 
-    ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm, Opening opening = {},
-        ShellAgentsStackMakers makers = {},
-        QWidget *parent = nullptr);
+    ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, MakeAgentForm makeAgentForm,
+        ShellAgentsStackMakers makers, Opening opening = {}, QWidget *parent = nullptr);
     ~ShellAgentsStack() override;
 
     ShellAgentsStackModel &model() const { return *m_model; }

@@ -4,23 +4,16 @@
 #include "viewmodels/shell/PathRoute.h"
 
 #include <QtCore/QList>
-#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 namespace quorell {
 
-struct Thread;
 enum class AnalyticsEntryPoint;
 
-// The pages of the agents stack besides the agent form. Until the agents
-// page, the people page and the draft thread are built, each is an empty widget named for its view
-// that carries what it was given as properties of the same names.
-
+// What the agents page at the root of a stack of agent pages is given.
 struct WyrleAgentsViewInputs
 {
     Wyrle wyrle;
@@ -34,16 +27,5 @@ struct WyrleAgentsViewInputs
     // Given true when the form opened for openingRoleId closed without saving.
     std::function<void(bool)> onOpenedFormClosed{};
 };
-// "WyrleAgentsView"; no switcher action.
-QWidget *makeWyrleAgentsView(const WyrleAgentsViewInputs &inputs);
-
-// "WyrlePeopleView" with "wyrle".
-QWidget *makeWyrlePeopleView(const Wyrle &wyrle);
-
-// "MobileDraftWyrleChatView" with "wyrle", "participantUserIds" and
-// "onThreadCreated"; changes of the participants are ignored, and there is
-// no switcher, held asset flag or held asset id.
-QWidget *makeMobileDraftWyrleChatView(const Wyrle &wyrle, const QSet<QString> &participantUserIds,
-                                      std::function<void(const Thread &)> onThreadCreated);
 
 } // namespace quorell

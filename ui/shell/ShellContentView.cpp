@@ -76,8 +76,6 @@ void ShellContentView::refresh()
         m_identity = choice.identity;
         m_kind = kind;
         rebuild(choice);
-    } else if (m_screen && m_factory.update) {
-        m_factory.update(*m_screen, choice, m_model);
     }
     publishThreadValues(choice);
 }
@@ -88,11 +86,14 @@ void ShellContentView::rebuild(const ShellPaneChoice &choice)
     delete m_notice;
     m_notice = nullptr;
 
-    if (const ShellPaneFactory::Make *make = m_factory.makerFor(choice); make && *make) {
+    if (const ShellPaneFactory::Make *make = m_factory.makerFor(choice)) {
+        // None while nobody is signed in: the column shows its background.
         m_screen = (*make)(choice, m_model, this);
-        m_layout->addWidget(m_screen);
-        // At once, not when the layout next runs, so it is there to grab and focus.
-        m_screen->show();
+        if (m_screen) {
+            m_layout->addWidget(m_screen);
+            // At once, not when the layout next runs, so it is there to grab and focus.
+            m_screen->show();
+        }
     } else if (choice.kind == ShellPaneChoice::Kind::unavailable) {
         m_notice = new QLabel(unavailableText, this);
         m_notice->setObjectName(QStringLiteral("unavailable-notice"));
@@ -151,8 +152,7 @@ QList<QPointer<QWidget>> ShellContentView::makeToolbarItems(const ShellPaneChoic
     }
     if (choice.kind == ShellPaneChoice::Kind::overview && choice.wyrle) {
         QList<QPointer<QWidget>> items;
-        if (m_factory.wyrleIcon)
-            items.append(m_factory.wyrleIcon(choice, m_model, this));
+        items.append(m_factory.wyrleIcon(choice, m_model, this));
         auto *settings = new StoneToolbarButton(QStringLiteral("gearshape"), QStringLiteral("Wyrle Settings"),
                                                 stoneColor(StoneColor::text), this);
         settings->setObjectName(QStringLiteral("wyrle-settings-button"));
@@ -219,7 +219,7 @@ void ShellContentView::presentShare()
 {
     const std::optional<ThreadActionTarget> &shown = m_model.sharingThread();
     m_share.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        return m_factory.proposalComposer ? m_factory.proposalComposer(target, m_model, window()) : nullptr;
+        return m_factory.proposalComposer(target, m_model, window());
     }, [this] { m_model.dismissShare(); });
 }
 

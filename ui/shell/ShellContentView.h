@@ -31,6 +31,7 @@ public:
     ShellContentView(ShellContentModel &model, ShellPaneFactory factory, QWidget *parent = nullptr);
     ~ShellContentView() override;
 
+    ShellContentModel &model() const { return m_model; }
     // The hosted screen; null when only the notice or the background shows.
     QWidget *screen() const { return m_screen; }
     // The screen's toolbar items for the window's toolbar: the "Thread

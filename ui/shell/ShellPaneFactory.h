@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "base/ref/Required.h"
 
 class QDialog;
 class QWidget;
@@ -11,16 +11,13 @@ class ShellContentModel;
 struct ShellPaneChoice;
 struct ThreadActionTarget;
 
-// Builds the screens the shell's content column hosts, one function each.
-// The defaults are placeholders named for the screen they stand for, with
-// what they were given as dynamic properties; each is replaced once its
-// screen exists.
+// Builds the screens the shell's content column hosts, one function each,
+// every one required. A screen whose identity stays follows the content
+// model itself.
 struct ShellPaneFactory
 {
-    using Make = std::function<QWidget *(const ShellPaneChoice &, ShellContentModel &, QWidget *parent)>;
-    // Passes new values to a screen whose identity stayed.
-    using Update = std::function<void(QWidget &, const ShellPaneChoice &, ShellContentModel &)>;
-    using MakeSheet = std::function<QDialog *(const ThreadActionTarget &, ShellContentModel &, QWidget *parent)>;
+    using Make = Required<QWidget *(const ShellPaneChoice &, ShellContentModel &, QWidget *parent)>;
+    using MakeSheet = Required<QDialog *(const ThreadActionTarget &, ShellContentModel &, QWidget *parent)>;
 
     Make wyrleList;
     Make overview;
@@ -45,11 +42,9 @@ struct ShellPaneFactory
     Make activity;
     // The overview's toolbar icon.
     Make wyrleIcon;
-    Update update;
     // The share-as-proposal sheet, a window-modal dialog.
     MakeSheet proposalComposer;
 
-    static ShellPaneFactory placeholders();
     // The maker of a choice's screen; null for the notice and the bare background.
     const Make *makerFor(const ShellPaneChoice &choice) const;
 };

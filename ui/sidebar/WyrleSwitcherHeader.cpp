@@ -5,9 +5,9 @@
 #include "ui/sidebar/OtherWyrleCurrentLine.h"
 #include "ui/sidebar/SidebarButton.h"
 #include "ui/sidebar/SymbolMark.h"
-#include "ui/sidebar/WyrleIconPlaceholder.h"
 #include "ui/sidebar/WyrleSwitcherList.h"
 #include "ui/sidebar/WyrleSwitcherPopup.h"
+#include "ui/workspace/WyrleIcon.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QHideEvent>
@@ -33,7 +33,7 @@ WyrleSwitcherHeader::WyrleSwitcherHeader(WyrleSwitcher &switcher, QWidget *paren
     auto *label = new QHBoxLayout(m_button);
     label->setContentsMargins(12, 8, 12, 8);
     label->setSpacing(8);
-    m_icon = makeWyrleIcon(std::nullopt, 22, m_button);
+    m_icon = new WyrleIcon(std::nullopt, 22, m_button);
     label->addWidget(m_icon, 0, Qt::AlignVCenter);
     m_lines = new QVBoxLayout;
     m_lines->setSpacing(0);
@@ -81,7 +81,7 @@ WyrleSwitcherPopup *WyrleSwitcherHeader::popup() const
 void WyrleSwitcherHeader::refresh()
 {
     const WyrleSwitcher::Header previous = std::exchange(m_shown, m_switcher.header());
-    describeWyrleIcon(*m_icon, m_shown.currentWyrle);
+    m_icon->setWyrle(m_shown.currentWyrle);
     m_icon->setVisible(m_shown.currentWyrle.has_value());
     m_title->setText(m_shown.title);
     if (m_shown.otherLines != previous.otherLines)

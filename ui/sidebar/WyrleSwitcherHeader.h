@@ -12,6 +12,7 @@ namespace quorell {
 class OneLineText;
 class SidebarButton;
 class SymbolMark;
+class WyrleIcon;
 class WyrleSwitcherPopup;
 
 // The switcher at the top of the sidebar: a button ("wyrle-switcher") with
@@ -51,7 +52,7 @@ private:
     WyrleSwitcher &m_switcher;
     WyrleSwitcher::Header m_shown;
     SidebarButton *m_button;
-    QWidget *m_icon;
+    WyrleIcon *m_icon;
     OneLineText *m_title;
     QVBoxLayout *m_lines;
     QList<QWidget *> m_lineWidgets;

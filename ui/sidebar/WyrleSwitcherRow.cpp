@@ -6,7 +6,7 @@
 #include "ui/sidebar/ConversationActivityCaption.h"
 #include "ui/sidebar/OneLineText.h"
 #include "ui/sidebar/SymbolMark.h"
-#include "ui/sidebar/WyrleIconPlaceholder.h"
+#include "ui/workspace/WyrleIcon.h"
 #include "viewmodels/sidebar/WyrleSwitcherListModel.h"
 
 #include <QtCore/QMimeData>
@@ -39,7 +39,7 @@ WyrleSwitcherRow::WyrleSwitcherRow(WyrleSwitcherListModel &model, int index, QWi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(12);
-    m_icon = makeWyrleIcon(std::nullopt, fields.inSheet ? 32 : 28, this);
+    m_icon = new WyrleIcon(std::nullopt, fields.inSheet ? 32 : 28, this);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
@@ -99,7 +99,7 @@ void WyrleSwitcherRow::refresh()
     const bool hasUnread = fields.hasUnread && fields.hasUnread(wyrle.id);
     const bool selected = fields.selectedWyrleId == wyrle.id;
 
-    describeWyrleIcon(*m_icon, wyrle);
+    m_icon->setWyrle(wyrle);
     if (m_name)
         m_name->setText(wyrle.name);
     else

@@ -16,6 +16,7 @@ class ConversationActivityCaption;
 class OneLineText;
 class SymbolMark;
 class WaitingMark;
+class WyrleIcon;
 class WyrleSwitcherListModel;
 
 // One wyrle of the switcher's list: icon, name, its current activity, the
@@ -62,7 +63,7 @@ private:
     const int m_index;
     QString m_wyrleId;
     QPoint m_pressPosition;
-    QWidget *m_icon;
+    WyrleIcon *m_icon;
     OneLineText *m_name = nullptr;
     QLabel *m_wrappingName = nullptr;
     QWidget *m_activityLine;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ref/Required.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -26,13 +28,7 @@ struct AddProviderKeySheetArguments
 
 // Makes the add-AI-connection content as a child of parent, embedded rather
 // than presented as a sheet.
-using MakeAddProviderKeySheet = std::function<QWidget *(AddProviderKeySheetArguments arguments, QWidget *parent)>;
-
-// A stand-in for the flow where a host is made without it (the hosts' own
-// tests): a widget named "AddProviderKeySheet" carrying the arguments as
-// properties ("initialProvider", "introducesConnecting" and the callbacks),
-// with a "Set Up Later" button when onSetUpLater is given. The app's flow
-// is AddProviderKeySheet, made by addProviderKeySheetMaker.
-MakeAddProviderKeySheet addProviderKeySheetPlaceholder();
+// The app's flow is AddProviderKeySheet, made by addProviderKeySheetMaker.
+using MakeAddProviderKeySheet = Required<QWidget *(AddProviderKeySheetArguments arguments, QWidget *parent)>;
 
 } // namespace quorell

@@ -23,9 +23,9 @@ struct OnboardingServices
     APIClient &api;
     ProviderReadinessStore &readiness;
     ProviderAccountService &providerAccounts;
-    MakeLegalPage makeLegalPage = legalPagePlaceholder();
+    MakeLegalPage makeLegalPage;
     // The connect step's content, embedded in the flow.
-    MakeAddProviderKeySheet makeAddProviderKeySheet = addProviderKeySheetPlaceholder();
+    MakeAddProviderKeySheet makeAddProviderKeySheet;
 };
 
 } // namespace quorell

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "ui/settings/LegalPage.h"
-
-#include <functional>
 
 class QDialog;
 class QWidget;
@@ -16,10 +15,7 @@ class AuthFlowManaging;
 // Makes the password reset sheet over the e-mail screen: a window-modal
 // dialog, not yet shown, with its own sign-in view model. The e-mail screen
 // opens it and deletes it once it closes.
-using MakeForgotPassword = std::function<QDialog *(QWidget *parent)>;
-
-// An empty dialog named "ForgotPasswordView", until the reset form is drawn.
-MakeForgotPassword forgotPasswordPlaceholder();
+using MakeForgotPassword = Required<QDialog *(QWidget *parent)>;
 
 // What the signed-out screens reach; the root fills it with its session
 // service (auth) and analytics service.
@@ -28,8 +24,8 @@ struct SignInScreenServices
     AuthFlowManaging &auth;
     AuthFlowAnalyticsTracking &analytics;
     AccessibilityAnnouncer &announcer;
-    MakeLegalPage makeLegalPage = legalPagePlaceholder();
-    MakeForgotPassword makeForgotPassword = forgotPasswordPlaceholder();
+    MakeLegalPage makeLegalPage;
+    MakeForgotPassword makeForgotPassword;
 };
 
 } // namespace quorell

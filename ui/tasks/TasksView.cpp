@@ -27,14 +27,6 @@ namespace {
 constexpr int tasksHeaderContentWidth = 780;
 constexpr int tasksPaneWidth = 340;
 
-// What shows while a layout has no content of its own.
-QWidget *tasksContentPlaceholder(const QString &name, QWidget *parent)
-{
-    auto *placeholder = new QWidget(parent);
-    placeholder->setObjectName(name);
-    return placeholder;
-}
-
 TaskDetailView::Fields tasksDetailFields(TasksPageModel &page, const QString &taskId, TaskDetailView::Host host)
 {
     const QPointer<TasksPageModel> self(&page);
@@ -86,10 +78,8 @@ TasksView::TasksView(TasksPageModel *model, Parts parts, QWidget *parent)
     palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
     setPalette(palette);
 
-    m_list = parts.makeList ? parts.makeList(*m_model, m_content)
-                            : tasksContentPlaceholder(QStringLiteral("tasks-list"), m_content);
-    m_board = parts.makeBoard ? parts.makeBoard(*m_model, m_content)
-                              : tasksContentPlaceholder(QStringLiteral("TaskBoardContent"), m_content);
+    m_list = parts.makeList(*m_model, m_content);
+    m_board = parts.makeBoard(*m_model, m_content);
     m_content->addWidget(m_list);
     m_content->addWidget(m_board);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/Required.h"
 #include "viewmodels/tasks/SlackTaskMessageModel.h"
 
 #include <QtWidgets/QWidget>
@@ -26,11 +27,11 @@ class TasksView final : public QWidget
     Q_OBJECT
 
 public:
-    // The list and the board content, each given the page.
+    // The list and the board content, each given the page; both required.
     struct Parts
     {
-        std::function<QWidget *(TasksPageModel &page, QWidget *parent)> makeList;
-        std::function<QWidget *(TasksPageModel &page, QWidget *parent)> makeBoard;
+        Required<QWidget *(TasksPageModel &page, QWidget *parent)> makeList;
+        Required<QWidget *(TasksPageModel &page, QWidget *parent)> makeBoard;
         // What the detail reads a Slack task's message through.
         SlackTaskMessageModel::Dependencies slackMessage{};
     };

@@ -24,15 +24,6 @@ namespace quorell {
 
 namespace {
 
-QWidget *chatViewPlaceholder(const QString &name, const EnhancedChatModel &model)
-{
-    auto *widget = new QWidget;
-    widget->setObjectName(name);
-    widget->setProperty("threadId", model.thread().id);
-    widget->setProperty("wyrleId", model.wyrle().id);
-    return widget;
-}
-
 // A row padded as the screen's rows are: 24 points at the sides, 12 on top.
 QWidget *chatViewPaddedRow(QWidget *content, QWidget *parent)
 {
@@ -60,10 +51,9 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    m_askLine = new QWidget;
-    m_askLine->setObjectName(QStringLiteral("NotificationAskLine"));
-    m_askLine->setProperty("entryPoint", QStringLiteral("inline"));
-    m_askLineRow = chatViewPaddedRow(m_askLine, this);
+    m_askLineRow = chatViewPaddedRow(new QWidget, this);
+    m_askLineRow->setObjectName(QStringLiteral("ask-line-row"));
+    m_askLineRow->hide();
     stack->addWidget(m_askLineRow);
 
     m_bannerRow = chatViewPaddedRow(new QWidget, this);
@@ -108,9 +98,8 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     }
 
     placeTimeline(bubbles);
-    // bottom bar: the placeholder only while signed out
-    QWidget *bottomBar = makeEnhancedChatBottomBar(model, this);
-    setBottomBar(bottomBar ? bottomBar : makeBottomBarPlaceholder(model));
+    // bottom bar: none while signed out
+    setBottomBar(makeEnhancedChatBottomBar(model, this));
 
     connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {
         switch (field) {
@@ -143,16 +132,6 @@ EnhancedChatView::~EnhancedChatView()
         vm->disconnect(this);
 }
 
-QWidget *EnhancedChatView::makeTimelinePlaceholder(const EnhancedChatModel &model)
-{
-    return chatViewPlaceholder(QStringLiteral("ThreadTimeline"), model);
-}
-
-QWidget *EnhancedChatView::makeBottomBarPlaceholder(const EnhancedChatModel &model)
-{
-    return chatViewPlaceholder(QStringLiteral("ThreadBottomBar"), model);
-}
-
 void EnhancedChatView::setTimeline(QWidget *timeline)
 {
     delete m_timeline;
@@ -167,6 +146,7 @@ void EnhancedChatView::setNotificationAskLine(QWidget *askLine)
     m_askLine = askLine;
     if (askLine)
         m_askLineRow->layout()->addWidget(askLine);
+    m_askLineRow->setVisible(askLine != nullptr);
 }
 
 void EnhancedChatView::setBottomBar(QWidget *bottomBar)

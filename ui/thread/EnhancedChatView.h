@@ -35,9 +35,9 @@ struct MessageBubbleServices;
 // (shareThreadRoom).
 // The timeline is the ThreadTimeline over the model's timeline parts (which
 // watches whether it is covered and shows the last-here line); while the
-// model has no view model it is a placeholder of the same name. The bottom
-// bar is the real ThreadBottomBar whenever the model has a view model and a
-// thread service, else a placeholder named "ThreadBottomBar".
+// model has no view model (nobody signed in) there is none. The bottom bar
+// is the ThreadBottomBar whenever the model has a view model and a thread
+// service, else there is none.
 class EnhancedChatView final : public QWidget
 {
     Q_OBJECT
@@ -55,17 +55,14 @@ public:
     QWidget *timeline() const { return m_timeline; }
     // Replaces the timeline's widget (the screen deletes the previous one).
     void setTimeline(QWidget *timeline);
+    // None until given.
     QWidget *notificationAskLine() const { return m_askLine; }
     // Replaces the notification ask line's widget (the screen deletes the
-    // previous one); the placeholder is an empty "NotificationAskLine".
+    // previous one).
     void setNotificationAskLine(QWidget *askLine);
     QWidget *bottomBar() const { return m_bottomBar; }
     // Replaces the bottom bar's widget; its height goes on being measured.
     void setBottomBar(QWidget *bottomBar);
-
-    // The placeholders: empty widgets carrying the thread id as a property.
-    static QWidget *makeTimelinePlaceholder(const EnhancedChatModel &model);
-    static QWidget *makeBottomBarPlaceholder(const EnhancedChatModel &model);
 
 protected:
     void showEvent(QShowEvent *event) override;

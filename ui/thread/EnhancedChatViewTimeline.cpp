@@ -18,7 +18,7 @@ void EnhancedChatView::placeTimeline(const MessageBubbleServices &bubbles)
     EnhancedChatScrolling *const scrolling = m_model.scrolling();
     EnhancedChatJumpToTurn *const jump = m_model.jumpToTurn();
     if (!vm || !timeline || !scrolling || !jump) {
-        setTimeline(makeTimelinePlaceholder(m_model));
+        setTimeline(nullptr);
         return;
     }
     EnhancedChatModel &model = m_model;
@@ -38,8 +38,8 @@ void EnhancedChatView::placeTimeline(const MessageBubbleServices &bubbles)
     // timeline reports: each change renders it again.
     connect(&model, &EnhancedChatModel::changed, view, &ThreadTimeline::scheduleRender);
     // The view model and its parts go with the account, possibly before the
-    // screen: the placeholder takes over before they do.
-    connect(vm, &QObject::destroyed, this, [this] { setTimeline(makeTimelinePlaceholder(m_model)); });
+    // screen: the timeline goes before they do.
+    connect(vm, &QObject::destroyed, this, [this] { setTimeline(nullptr); });
 }
 
 } // namespace quorell

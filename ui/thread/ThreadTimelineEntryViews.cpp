@@ -18,7 +18,6 @@
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/ThreadTimelineRow.h"
-#include "ui/thread/TimelinePlaceholder.h"
 #include "ui/timeline/SystemStatusRow.h"
 #include "ui/timeline/TurnStatusLineView.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -39,16 +38,6 @@ namespace {
 
 using AssetRow = EnhancedChatTimeline::AssetRow;
 
-// The row's placeholder when it already shows viewName, else a new one.
-TimelinePlaceholder &entryPlaceholder(ThreadTimelineRow &row, const QString &viewName, bool leading)
-{
-    if (auto *existing = qobject_cast<TimelinePlaceholder *>(row.view()); existing && existing->objectName() == viewName)
-        return *existing;
-    auto *view = new TimelinePlaceholder(viewName, &row);
-    row.setView(view, leading);
-    return *view;
-}
-
 // The row already shows a View of this view model: views that take no new
 // inputs are kept then, and made anew otherwise.
 template <typename View, typename ViewModel>
@@ -56,23 +45,6 @@ bool rowShows(const ThreadTimelineRow &row, const ViewModel &viewModel)
 {
     const auto *existing = qobject_cast<const View *>(row.view());
     return existing && existing->viewModel() == viewModel;
-}
-
-template <typename Callback>
-void setAction(QWidget &view, const char *name, std::optional<Callback> action)
-{
-    view.setProperty(name, action ? QVariant::fromValue(std::move(*action)) : QVariant());
-}
-
-template <typename Callback>
-void setAction(QWidget &view, const char *name, Callback action)
-{
-    view.setProperty(name, QVariant::fromValue(std::move(action)));
-}
-
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
 }
 
 class EntryViewWirer
@@ -110,7 +82,7 @@ public:
             // bubble waiting.
             .onCreateTasks = [timeline, message](QList<CreateTaskDraft> drafts) {
                 return timeline ? timeline->createTasks(message, std::move(drafts))
-                                : EnhancedChatTimeline::createTasksUnavailable(message.threadId, {}, std::nullopt);
+                                : EnhancedChatTimeline::createTasksAfterClose();
             },
             .isRetryEnabled = m_timeline->isRetryEnabled(),
             .onOpenTrace = showWorkTrace(),
@@ -217,34 +189,14 @@ public:
                     true);
             return;
         case AssetRow::proposalCard:
-            if (const OptionalRef<const AssetCardServices> assets = m_wiring.bubbles.assetCards;
-                assets && card.proposalId) {
-                wireProposalCard(card, *card.proposalId, *assets);
-                return;
-            }
-            break;
+            wireProposalCard(card, *card.proposalId, m_wiring.bubbles.assetCards);
+            return;
         case AssetRow::discussionCard:
             // A card once shown in full stays full for the life of the screen.
             m_timeline->expandAsset(card.id);
-            if (const OptionalRef<const AssetCardServices> assets = m_wiring.bubbles.assetCards) {
-                wireDiscussionCard(card, *assets);
-                return;
-            }
-            break;
+            wireDiscussionCard(card, m_wiring.bubbles.assetCards);
+            return;
         }
-        TimelinePlaceholder &view = entryPlaceholder(m_row, assetViewName(kind), true);
-        view.setSummary(card.title.value_or(card.assetId));
-        view.setProperty("assetId", card.assetId);
-        view.setProperty("isSharedWyrle", isSharedWyrle());
-        view.setProperty("proposalId", optionalText(card.proposalId));
-        view.setProperty("reloadToken", card.proposalRevision);
-        setAction(view, "onOpenInLibrary",
-            std::function<void(QString, std::optional<QString>)>(
-                [timeline](QString assetId, std::optional<QString> wyrleId) {
-                    if (timeline)
-                        timeline->openAssetInLibrary(assetId, wyrleId);
-                }));
-        setAction(view, "onOpenAssetId", openAssetsPage());
     }
 
     void operator()(const HandoffDispatchTimelineViewModel &handoff)
@@ -350,21 +302,6 @@ private:
             if (timeline)
                 timeline->openDeepLink(url.toString());
         };
-    }
-
-    static QString assetViewName(AssetRow kind)
-    {
-        switch (kind) {
-        case AssetRow::deleted:
-            return QStringLiteral("AssetProposalDeletedTimelineRow");
-        case AssetRow::collapsed:
-            return QStringLiteral("AssetCollapsedTimelineRow");
-        case AssetRow::proposalCard:
-            return QStringLiteral("AssetProposalTimelineCard");
-        case AssetRow::discussionCard:
-            break;
-        }
-        return QStringLiteral("AssetDiscussionTimelineCard");
     }
 
     std::function<void(QString)> showWorkTrace() const

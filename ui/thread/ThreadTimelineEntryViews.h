@@ -14,7 +14,6 @@ class EnhancedChatJumpToTurn;
 class EnhancedChatTimeline;
 struct MessageBubbleServices;
 class ThreadTimelineRow;
-class TimelinePlaceholder;
 class ChatTimelineEntry;
 struct QueuedMessage;
 
@@ -36,10 +35,8 @@ struct TimelineRowWiring
 };
 
 // Gives the row the view of its entry's kind, made anew only when the kind
-// of view changes, and hands it this rendering's inputs and actions. Views
-// of later subsystems are placeholders named for them
-// (AssetProposalTimelineCard, and AssetDiscussionTimelineCard while the
-// bubbles carry no asset card services); a message is a RichMessageBubble, status lines and local status
+// of view changes, and hands it this rendering's inputs and actions: a
+// message is a RichMessageBubble, status lines and local status
 // rows are TurnStatusLineView and SystemStatusRow, an approval record an
 // ApprovalRecordLine and an artifact an ArtifactCard (made anew when its
 // entry changes, as neither takes new inputs), an asset entry the discussion

@@ -3,6 +3,7 @@
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/SymbolDisc.h"
+#include "ui/focus/EnvironmentValues.h"
 #include "viewmodels/workspace/WyrleAvatarLoader.h"
 
 #include <QtGui/QPainter>
@@ -31,19 +32,13 @@ void paintWyrlePicture(QPainter &painter, const QRectF &square, const QImage &im
 
 } // namespace
 
-WyrleIcon::WyrleIcon(const std::optional<Wyrle> &wyrle, int size, OptionalRef<const WyrleAvatarSource> pictures,
-    QWidget *parent)
+WyrleIcon::WyrleIcon(const std::optional<Wyrle> &wyrle, int size, QWidget *parent)
     : QWidget(parent)
     , m_wyrle(wyrle)
 {
     setObjectName(QStringLiteral("WyrleIcon"));
     setFixedSize(size, size);
     hideFromAccessibility(*this);
-    if (const WyrleAvatarSource *source = pictures.pointer()) {
-        m_pictures = new WyrleAvatarLoader(*source, this);
-        m_pictures->setWyrle(m_wyrle);
-        connect(m_pictures, &WyrleAvatarLoader::changed, this, [this] { update(); });
-    }
 }
 
 void WyrleIcon::setWyrle(const std::optional<Wyrle> &wyrle)
@@ -59,6 +54,14 @@ void WyrleIcon::setWyrle(const std::optional<Wyrle> &wyrle)
 void WyrleIcon::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Placed by now: the window's source is among its parents.
+    if (!m_pictures) {
+        if (const WyrleAvatarSource *source = environmentValue<WyrlePicturesKey>(this).value_or(nullptr)) {
+            m_pictures = new WyrleAvatarLoader(*source, this);
+            m_pictures->setWyrle(m_wyrle);
+            connect(m_pictures, &WyrleAvatarLoader::changed, this, [this] { update(); });
+        }
+    }
     if (m_pictures)
         m_pictures->shown();
 }

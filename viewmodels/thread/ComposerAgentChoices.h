@@ -1,38 +1,38 @@
 #pragma once
 
-#include "models/workspace/ClaudeTools.h"
-#include "models/workspace/ProviderInitializationStatus.h"
+#include "base/async/Cancellation.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "viewmodels/composer/ComposerInputs.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
-#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace quorell {
 
-// What a screen's agent and Claude pickers hold now.
-struct ComposerAgentChoices
-{
-    AgentAccountList list{};
-    // The catalogues of API-key accounts by account id.
-    QHash<QString, QList<ModelMetadata>> modelsByAccount{};
-    // Allowances by wyrle id, "/" and account id.
-    QHash<QString, ClaudeToolsAllowance> claudeTools{};
-    bool accountsLoaded = false;
+class AgentModelChoices;
 
-    std::optional<ClaudeToolsAllowance> claudeToolsAllowance(const QString &wyrleId, const QString &accountId) const;
+// The composers' side of their screen's model choices, the same object the
+// agent form and the agents page read.
 
-    // The Claude controls for `agent` with these settings, without their
-    // callbacks; none while the choice is not active. The wyrle's allowance
-    // goes in only for the Mac account.
-    std::optional<ComposerClaude> composerClaude(const std::optional<Role> &agent,
-        const std::optional<ThreadClaude> &stored, const QString &wyrleId,
-        const std::optional<ClaudeContext> &context, const QDateTime &now) const;
-};
+// The Claude controls for `agent` with these settings, without their
+// callbacks; none while the choice is not active. The wyrle's allowance goes
+// in only for this computer's account, and the catalogues only while they
+// belong to the session signed in now.
+std::optional<ComposerClaude> composerClaude(const AgentModelChoices &choices, const std::optional<Role> &agent,
+    const std::optional<ThreadClaude> &stored, const QString &wyrleId, const std::optional<ClaudeContext> &context,
+    const QDateTime &now);
+
+// What a composer loads when it shows: the connections, then, along those
+// on in the wyrle, the catalogue of each API-key Claude connection, up to the
+// first connection to Claude on this computer, whose tools it reads. One
+// after another, until the token fires; never fails. The choices live until
+// it ends.
+QCoro::Task<void> loadComposerAgentChoices(std::shared_ptr<AgentModelChoices> choices, QString wyrleId,
+    CancellationToken token = {});
 
 } // namespace quorell

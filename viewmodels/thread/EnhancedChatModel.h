@@ -3,6 +3,7 @@
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/Required.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
 #include "models/timeline/WorkTraceTarget.h"
 #include "models/workspace/Members.h"
@@ -81,6 +82,8 @@ public:
         bottomBarHeight,
         changeFeedRegistration,
         isTimelineOnScreen,
+        // The screen's model choices, which its pickers offer.
+        agentChoices,
     };
     Q_ENUM(Field)
 
@@ -132,14 +135,11 @@ public:
             co_return QList<Role>();
         };
         // The wyrle's connected apps, loaded for the asset cards.
-        std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps = [](QString) -> QCoro::Task<void> {
-            co_return;
-        };
-        // Sends a message's reviewed task drafts to its thread; by default
-        // nothing can.
-        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
+        Required<QCoro::Task<void>(QString wyrleId)> loadConnectedApps;
+        // Sends a message's reviewed task drafts to its thread.
+        Required<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
             std::optional<QString> accountId)>
-            createTasksFromSource = EnhancedChatTimeline::createTasksUnavailable;
+            createTasksFromSource;
         // Threads already closed as deleted in this run of the program; the
         // root keeps it, so that every screen shares it.
         QSet<QString> &handledDeletedThreadIds;
@@ -147,7 +147,7 @@ public:
         std::shared_ptr<AudioCapture> audioCapture{};
         QString temporaryFolder{};
         // bottom bar
-        EnhancedChatBottomServices bottom{};
+        EnhancedChatBottomServices bottom;
     };
 
     EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, Dependencies dependencies, QObject *parent = nullptr);

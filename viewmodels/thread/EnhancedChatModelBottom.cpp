@@ -3,6 +3,7 @@
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threads/ThreadService.h"
+#include "viewmodels/agents/AgentModelChoices.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatHandoffs.h"
@@ -26,15 +27,6 @@ QCoro::Task<void> bottomNothingToLoad()
     co_return;
 }
 
-// A load the host left out does nothing.
-template <typename... Args>
-std::function<QCoro::Task<void>(Args...)> bottomLoadOrNothing(std::function<QCoro::Task<void>(Args...)> load)
-{
-    if (load)
-        return load;
-    return [](Args...) { return bottomNothingToLoad(); };
-}
-
 // The voice part's upload: the account's, which only the account's end
 // cancels.
 EnhancedChatVoice::UploadFile bottomVoiceUpload(ComposerUploads::UploadFile upload)
@@ -48,8 +40,12 @@ EnhancedChatVoice::UploadFile bottomVoiceUpload(ComposerUploads::UploadFile uplo
 
 } // namespace
 
-EnhancedChatBottom::EnhancedChatBottom(EnhancedChatModel &model) : m_model(model)
+EnhancedChatBottom::EnhancedChatBottom(EnhancedChatModel &model)
+    : m_model(model)
+    , m_choices(model.dependencies().bottom.makeChoices())
 {
+    QObject::connect(m_choices.get(), &AgentModelChoices::changed, &model,
+        [&model] { model.m_notifier.notify(EnhancedChatModel::Field::agentChoices); });
     makeParts();
     EnhancedChatModel *const owner = &model;
     model.setHooks({
@@ -109,10 +105,7 @@ void EnhancedChatBottom::makeParts()
         .isTurnInFlight = [&model] { return model.isTurnInFlight(); },
         .agentSendsBlocked = services.agentSendsBlocked,
         .handoffs = [handoffs] { return handoffs->composerHandoffs(); },
-        .agentChoices = services.agentChoices,
-        .loadAccounts = bottomLoadOrNothing(services.loadAccounts),
-        .loadModels = bottomLoadOrNothing(services.loadModels),
-        .loadClaudeTools = bottomLoadOrNothing(services.loadClaudeTools),
+        .choices = m_choices,
         .handleDeepLink = [&appState](const QString &url, AnalyticsEntryPoint entryPoint) {
             appState.handleDeepLink(url, entryPoint);
         },

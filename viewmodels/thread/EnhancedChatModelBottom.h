@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ref/OptionalRef.h"
+#include "base/ref/Required.h"
 #include "models/chat/MessageDetails.h"
 #include "models/workspace/Thread.h"
 #include "viewmodels/composer/ComposerUploads.h"
@@ -18,6 +19,7 @@
 
 namespace quorell {
 
+class AgentModelChoices;
 class DraftSync;
 class EnhancedChatHandoffs;
 class EnhancedChatModel;
@@ -25,10 +27,13 @@ class EnhancedChatVoice;
 class ThreadService;
 
 // What the thread screen's bottom bar reaches beyond the screen: the
-// account's thread service, the hand-off save, the upload, and the agent
-// pickers' state and loads (stand-ins until the pickers exist).
+// screen's model choices, the account's thread service, the hand-off save
+// and the upload.
 struct EnhancedChatBottomServices
 {
+    // The screen's own connections, catalogues and allowances, made once for
+    // its life: what its pickers offer, as the agent form's do.
+    Required<std::shared_ptr<AgentModelChoices>()> makeChoices;
     // The signed-in account's threads; none while signed out.
     std::function<OptionalRef<ThreadService>()> threads = [] { return OptionalRef<ThreadService>(); };
     // PUT the thread's "/agent-handoffs"; the updated thread.
@@ -39,12 +44,6 @@ struct EnhancedChatBottomServices
     ComposerUploads::UploadFile uploadFile{};
     // The provider readiness: no usable AI connection for agents.
     std::function<bool()> agentSendsBlocked = [] { return false; };
-    std::function<EnhancedChatRecipients::AgentChoices()> agentChoices = [] {
-        return EnhancedChatRecipients::AgentChoices{};
-    };
-    std::function<QCoro::Task<void>(QString wyrleId)> loadAccounts{};
-    std::function<QCoro::Task<void>(QString accountId)> loadModels{};
-    std::function<QCoro::Task<void>(QString wyrleId, QString accountId)> loadClaudeTools{};
     // The composer's cross-device drafts; none leaves its text on this device.
     OptionalRef<DraftSync> draftSync{};
 };
@@ -54,8 +53,8 @@ struct EnhancedChatBottomServices
 // recipients (who a message goes to, the people bar, the send blocker, the
 // agent choices' preload), the agent hand-off switch, and voice messages
 // (only with a microphone). The parts own their state; the model forwards
-// it and announces its changes as its own fields. They go with the view
-// model, as they read it.
+// it and announces its changes as its own fields, the model choices' too.
+// The parts go with the view model, as they read it.
 class EnhancedChatBottom
 {
 public:
@@ -75,6 +74,8 @@ private:
     void publishChanges();
 
     EnhancedChatModel &m_model;
+    // The screen's, for as long as its model lives.
+    const std::shared_ptr<AgentModelChoices> m_choices;
     std::unique_ptr<EnhancedChatRecipients> m_recipients;
     std::unique_ptr<EnhancedChatHandoffs> m_handoffs;
     std::unique_ptr<EnhancedChatVoice> m_voice;

@@ -1,12 +1,13 @@
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include "base/text/Whitespace.h"
-#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "viewmodels/agents/AgentModelChoices.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/UnaddressedRecipient.h"
+#include "viewmodels/thread/ComposerAgentChoices.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
@@ -77,21 +78,21 @@ std::optional<Role> EnhancedChatRecipients::pickedAgent(const std::optional<QStr
 // not run on Claude's own agent account (the saved account, else the agent's).
 bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) const
 {
-    const AgentChoices choices = m_deps.agentChoices();
-    if (!choices.accountsLoaded)
+    const AgentModelChoices &choices = *m_deps.choices;
+    if (!choices.accountsLoaded())
         return false;
     const std::optional<QString> agentAccountId = agent ? agent->providerAccountId : std::nullopt;
     const std::optional<ThreadClaude> stored = m_deps.viewModel.claude();
-    if (agentAccountId && !choices.list.containsAccount(*agentAccountId))
+    if (agentAccountId && !choices.list().containsAccount(*agentAccountId))
         return false;
-    if (stored && !choices.list.containsAccount(stored->providerAccountId))
+    if (stored && !choices.list().containsAccount(stored->providerAccountId))
         return false;
     const std::optional<QString> runsOn = stored && !stored->providerAccountId.isEmpty()
         ? std::optional<QString>(stored->providerAccountId)
         : agentAccountId;
     if (!runsOn)
         return true;
-    const std::optional<ProviderAccount> account = choices.list.account(*runsOn);
+    const std::optional<ProviderAccount> account = choices.list().account(*runsOn);
     return !account || !claude::isMacAccount(*account);
 }
 
@@ -131,8 +132,8 @@ std::optional<ComposerClaude> EnhancedChatRecipients::composerClaude(const std::
     const std::optional<QString> userId = vm.currentUserId();
     if (!userId || userId->toLower() != m_deps.thread().userId.toLower())
         return std::nullopt;
-    std::optional<ComposerClaude> claude = m_deps.agentChoices().composerClaude(
-        agent, vm.claude(), m_deps.wyrle().id, vm.claudeContext(), m_deps.clock.now());
+    std::optional<ComposerClaude> claude = quorell::composerClaude(
+        *m_deps.choices, agent, vm.claude(), m_deps.wyrle().id, vm.claudeContext(), m_deps.clock.now());
     if (!claude)
         return std::nullopt;
 
@@ -169,26 +170,7 @@ std::optional<ComposerSendBlocker> EnhancedChatRecipients::sendBlocker() const
 
 QCoro::Task<void> EnhancedChatRecipients::loadAgentChoices()
 {
-    const std::weak_ptr<const bool> alive = m_lifetime;
-    const QString wyrleId = m_deps.wyrle().id;
-    try {
-        co_await guarded(alive, m_deps.loadAccounts(wyrleId));
-    } catch (...) {
-        co_return;
-    }
-    const QList<ProviderAccount> bound = m_deps.agentChoices().list.onHereAccounts();
-    for (const ProviderAccount &account : bound) {
-        // A list that cannot load only leaves the picker shorter.
-        try {
-            if (claude::isClaudeAccount(account) && !claude::isMacAccount(account))
-                co_await m_deps.loadModels(account.id);
-            else if (claude::isMacAccount(account))
-                co_await m_deps.loadClaudeTools(wyrleId, account.id);
-        } catch (...) {
-        }
-        if (alive.expired())
-            co_return;
-    }
+    return loadComposerAgentChoices(m_deps.choices, m_deps.wyrle().id);
 }
 
 } // namespace quorell

@@ -6,7 +6,6 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
-#include "viewmodels/thread/ComposerAgentChoices.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,6 +20,7 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AgentModelChoices;
 class ChatViewModel;
 class Clock;
 
@@ -28,13 +28,11 @@ class Clock;
 // next message goes to, the people bar, the Claude controls and the notice
 // that blocks sending to agents. It also keeps the view model's flag for
 // other people in the thread current and announces a change of addressee
-// the user did not make, and preloads the agent account choices. Every value
-// is worked out again at each call. Main thread only.
+// the user did not make, and preloads the screen's model choices. Every
+// value is worked out again at each call. Main thread only.
 class EnhancedChatRecipients
 {
 public:
-    using AgentChoices = ComposerAgentChoices;
-
     struct Dependencies
     {
         ChatViewModel &viewModel;
@@ -47,11 +45,9 @@ public:
         std::function<bool()> agentSendsBlocked;
         // The hand-off switch, when the user may change it.
         std::function<std::optional<ComposerHandoffs>()> handoffs;
-        std::function<AgentChoices()> agentChoices;
-        // The pickers' loads; loadAccounts throws when it fails.
-        std::function<QCoro::Task<void>(QString wyrleId)> loadAccounts;
-        std::function<QCoro::Task<void>(QString accountId)> loadModels;
-        std::function<QCoro::Task<void>(QString wyrleId, QString accountId)> loadClaudeTools;
+        // The screen's connections, catalogues and allowances, which its
+        // pickers offer; never null.
+        std::shared_ptr<AgentModelChoices> choices;
         // AppState::handleDeepLink.
         std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
         Clock &clock;
@@ -89,8 +85,8 @@ public:
     // Sets the view model's flag (shared wyrles only) and, with announce,
     // tells screen readers the new addressee when the flag flipped.
     void refreshThreadHasOtherPeople(bool announce);
-    // Loads the accounts, then each bound account's models or Claude tools,
-    // one after another; never fails.
+    // Loads the connections, then the catalogues and tools the pickers
+    // offer, one after another; never fails.
     QCoro::Task<void> loadAgentChoices();
 
 private:
@@ -99,8 +95,6 @@ private:
     bool offersHandoffs(const std::optional<Role> &agent) const;
 
     Dependencies m_deps;
-    // Expires with this object; a load resumed after a wait holds it weakly.
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace quorell

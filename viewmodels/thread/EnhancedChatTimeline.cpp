@@ -145,10 +145,9 @@ void EnhancedChatTimeline::reply(const QString &messageId)
     m_chat.beginReply(messageId);
 }
 
-QCoro::Task<CreateTasksFromSourceResponse> EnhancedChatTimeline::createTasksUnavailable(QString,
-    CreateTasksFromSourceRequest, std::optional<QString>)
+QCoro::Task<CreateTasksFromSourceResponse> EnhancedChatTimeline::createTasksAfterClose()
 {
-    throw std::runtime_error("Creating tasks is not available here.");
+    throw std::runtime_error("The thread was closed before its tasks were made.");
     co_return CreateTasksFromSourceResponse();
 }
 

@@ -55,20 +55,19 @@ public:
         // Loads the wyrle's connected apps for the asset cards.
         std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps;
         // Sends a thread's reviewed task drafts for the account the screen
-        // shows; by default nothing can.
+        // shows.
         std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest,
             std::optional<QString> accountId)>
-            createTasksFromSource = createTasksUnavailable;
+            createTasksFromSource{};
         // When the screen opened: asset cards older than an hour then start folded.
         QDateTime openedAt{};
         // The app state's deep-link handler, for links inside the thread's content.
         std::function<void(const QString &url)> openInlineDeepLink{};
     };
 
-    // The stand-in of createTasksFromSource where the screen cannot send:
-    // fails with an error saying so.
-    static QCoro::Task<CreateTasksFromSourceResponse> createTasksUnavailable(QString threadId,
-        CreateTasksFromSourceRequest request, std::optional<QString> accountId);
+    // What a message's task drafts get once its timeline has gone: a
+    // failure saying so.
+    static QCoro::Task<CreateTasksFromSourceResponse> createTasksAfterClose();
 
     // The view an asset entry shows.
     enum class AssetRow { deleted, collapsed, proposalCard, discussionCard };

@@ -12,6 +12,8 @@
 #include "models/workspace/ThreadRules.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
+#include "viewmodels/agents/AgentModelChoices.h"
+#include "viewmodels/thread/ComposerAgentChoices.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposerRoles.h"
 
@@ -55,11 +57,13 @@ NewThreadComposer::NewThreadComposer(Dependencies dependencies, DraftThreadSubmi
     std::function<void(const QSet<QString> &)> onParticipantUserIdsChange, OnSend onSend, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_choices(m_deps.makeChoices())
     , m_submission(submission)
     , m_inputs(std::move(inputs))
     , m_onParticipantUserIdsChange(std::move(onParticipantUserIdsChange))
     , m_onSend(std::move(onSend))
 {
+    connect(m_choices.get(), &AgentModelChoices::changed, this, [this] { m_notifier.notify(Field::agentChoices); });
     m_deps.notifications.observe<ProviderAccountsDidChange>(this, [this](const ProviderAccountsDidChange &) {
         startClaudeReload(false);
     });
@@ -236,8 +240,8 @@ ComposerRecipient NewThreadComposer::recipient() const
 // A new thread has no context yet, and no owner to check.
 std::optional<ComposerClaude> NewThreadComposer::composerClaude(const std::optional<Role> &agent) const
 {
-    std::optional<ComposerClaude> claude = m_deps.agentChoices().composerClaude(
-        agent, m_draftClaude, m_inputs.wyrle.id, std::nullopt, m_deps.clock.now());
+    std::optional<ComposerClaude> claude = quorell::composerClaude(
+        *m_choices, agent, m_draftClaude, m_inputs.wyrle.id, std::nullopt, m_deps.clock.now());
     if (!claude)
         return std::nullopt;
     const QPointer<NewThreadComposer> self(const_cast<NewThreadComposer *>(this));
@@ -345,11 +349,8 @@ void NewThreadComposer::startMembersLoad()
 
 void NewThreadComposer::startClaudeReload(bool keyed)
 {
-    const QString wyrleId = m_inputs.wyrle.id;
-    const QPointer<NewThreadComposer> self(this);
-    auto reload = [self, wyrleId](CancellationToken) -> QCoro::Task<void> {
-        if (self)
-            co_await self->m_deps.reloadClaudeChoices(wyrleId);
+    auto reload = [choices = m_choices, wyrleId = m_inputs.wyrle.id](CancellationToken token) {
+        return loadComposerAgentChoices(choices, wyrleId, std::move(token));
     };
     if (!keyed) {
         m_tasks.startLater(std::move(reload));

@@ -3,6 +3,7 @@
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/Required.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/MessageDetails.h"
 #include "models/workspace/Members.h"
@@ -12,7 +13,6 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
 #include "viewmodels/composer/MessageComposerInputs.h"
-#include "viewmodels/thread/ComposerAgentChoices.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -28,6 +28,7 @@
 
 namespace quorell {
 
+class AgentModelChoices;
 class AnalyticsService;
 class Clock;
 class DraftThreadSubmission;
@@ -70,11 +71,11 @@ public:
         std::function<QDateTime(const QString &draftKey)> markSubmitted;
         std::function<int()> composerDraftGeneration;
         std::function<void(const QString &url, AnalyticsEntryPoint)> handleDeepLink;
-        // The accounts, catalogues and allowances the Claude controls offer.
-        std::function<ComposerAgentChoices()> agentChoices;
+        // The composer's own connections, catalogues and allowances, made
+        // once for its life: what its Claude controls offer, as the agent
+        // form's do.
+        Required<std::shared_ptr<AgentModelChoices>()> makeChoices;
         Clock &clock;
-        // Reloads the Claude accounts, models and tools of the wyrle.
-        std::function<QCoro::Task<void>(QString wyrleId)> reloadClaudeChoices;
     };
 
     struct Inputs
@@ -89,7 +90,7 @@ public:
     // Called once per accepted send; returns what receives the created thread.
     using OnSend = std::function<std::function<void(const Thread &)>()>;
 
-    enum class Field { inputs, selectedRoleId, wyrleMembers, draftClaude };
+    enum class Field { inputs, selectedRoleId, wyrleMembers, draftClaude, agentChoices };
 
     NewThreadComposer(Dependencies dependencies, DraftThreadSubmission &submission, Inputs inputs,
         std::function<void(const QSet<QString> &)> onParticipantUserIdsChange, OnSend onSend,
@@ -165,6 +166,7 @@ private:
 
     FieldNotifier<NewThreadComposer, Field> m_notifier{*this, &NewThreadComposer::changed};
     Dependencies m_deps;
+    const std::shared_ptr<AgentModelChoices> m_choices;
     DraftThreadSubmission &m_submission;
     Inputs m_inputs;
     std::function<void(const QSet<QString> &)> m_onParticipantUserIdsChange;

@@ -26,7 +26,6 @@
 #include "ui/thread/EnhancedChatView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/ThreadTimelineRow.h"
-#include "ui/thread/TimelinePlaceholder.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -116,17 +115,11 @@ TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadPane-demo-thread"));
 
     // The messages are real bubbles over the account's services: the hover
-    // row, the menus and task creation are there, and no stand-in but the
-    // provider setup card's is left.
+    // row, the menus and task creation are there.
     const auto *bubble = qobject_cast<RichMessageBubble *>(newest->view());
     ASSERT_TRUE(bubble);
     EXPECT_NE(bubble->findChild<MessageActionRow *>(QStringLiteral("MessageActionRow")), nullptr);
     EXPECT_NE(bubble->findChild<MessageMenuTarget *>(), nullptr);
-    for (const QString &standIn : {QStringLiteral("MessageAttachmentsView"), QStringLiteral("ThreadLinkCards"),
-             QStringLiteral("LinkPreviewPrompt")}) {
-        for (const QWidget *child : timeline->findChildren<QWidget *>(standIn))
-            EXPECT_FALSE(qobject_cast<const TimelinePlaceholder *>(child)) << standIn.toStdString();
-    }
 
     navigator.openOverview();
     ASSERT_TRUE(test::pumpUntil([&] { return !screen; }));

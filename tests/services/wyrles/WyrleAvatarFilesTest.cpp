@@ -62,6 +62,24 @@ TEST_F(WyrleAvatarFilesTest, SavingAVersionDropsTheWyrlesOtherVersionsOnly)
     EXPECT_EQ(stored().size(), 3);
 }
 
+TEST_F(WyrleAvatarFilesTest, ReadGivesTheSavedBytesOfThatVersionElseNothing)
+{
+    EXPECT_EQ(WyrleAvatarFiles::read(appData.path(), u8("w/1"), u8("v1")), std::nullopt) << "no folder yet";
+    WyrleAvatarFiles::save("\x89PNG one", u8("w/1"), u8("v1"), appData.path());
+    EXPECT_EQ(WyrleAvatarFiles::read(appData.path(), u8("w/1"), u8("v1")), QByteArray("\x89PNG one"));
+    EXPECT_EQ(WyrleAvatarFiles::read(appData.path(), u8("w/1"), u8("v2")), std::nullopt) << "another version";
+    EXPECT_EQ(WyrleAvatarFiles::read(appData.path(), u8("w/1"), QString(u8("v1")) + QChar(u'\0')), std::nullopt)
+        << "a name that cannot be a file in the folder";
+    // A planted link is never followed.
+    QFile::remove(WyrleAvatarFiles::fileURL(appData.path(), u8("w/1"), u8("v1")));
+    ASSERT_TRUE(QFile::link(appData.path() + u8("/elsewhere"), WyrleAvatarFiles::fileURL(appData.path(), u8("w/1"), u8("v1"))));
+    QFile elsewhere(appData.path() + u8("/elsewhere"));
+    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.write("not a picture of ours");
+    elsewhere.close();
+    EXPECT_EQ(WyrleAvatarFiles::read(appData.path(), u8("w/1"), u8("v1")), std::nullopt);
+}
+
 TEST_F(WyrleAvatarFilesTest, FailuresAreSwallowedAndRemoveAllEmptiesEverything)
 {
     WyrleAvatarFiles::removeAll(appData.path()); // no folder yet

@@ -5,6 +5,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/agents/AgentFormFixture.h"
+#include "tests/ui/NamedSheets.h"
 #include "ui/agents/AgentFormView.h"
 #include "ui/agents/AgentIconButton.h"
 #include "ui/agents/AgentLabelledField.h"
@@ -45,7 +46,7 @@ protected:
                 .defaultWyrleId = [] { return std::optional<QString>(); },
                 .cachedRoles = [](const QString &) { return std::optional<QList<Role>>(); }},
             .makeChoices = [this] { return makeChoices(); },
-            .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+            .makeAddProviderKeySheet = test::namedAddProviderKeySheet(),
         };
         auto form = std::make_unique<AgentFormView>(AgentFormRequest{.mode = std::move(mode)}, services);
         form->resize(620, 900);

@@ -5,6 +5,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/agents/AgentFormFixture.h"
+#include "tests/ui/NamedSheets.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -74,7 +75,7 @@ protected:
                 .defaultWyrleId = [] { return std::optional<QString>(); },
                 .cachedRoles = [](const QString &) { return std::optional<QList<Role>>(); }},
             .makeChoices = [this] { return makeChoices(); },
-            .makeAddProviderKeySheet = addProviderKeySheetPlaceholder(),
+            .makeAddProviderKeySheet = test::namedAddProviderKeySheet(),
         };
     }
 

@@ -11,6 +11,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/support/Async.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetDetailRow.h"
 #include "ui/assets/AssetSectionLabel.h"
 #include "ui/assets/AssetThumbnail.h"
@@ -88,7 +89,7 @@ protected:
         .cacheFolder = cache.path(),
     }};
     AssetCardViews views = [this] {
-        AssetCardViews made = AssetCardViews::placeholders();
+        AssetCardViews made = test::plainAssetCardViews();
         made.thumbnail = [this](const AssetType &type, bool isLocked, std::optional<int> width,
                                 std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent) {
             return new AssetThumbnail(store, {type, isLocked, width, height, asset}, parent);

@@ -8,6 +8,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/ui/assets/AssetDetailSectionsFixture.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetBriefContentView.h"
 #include "ui/assets/AssetBriefPage.h"
 #include "ui/assets/AssetDetailView.h"
@@ -40,7 +41,7 @@ protected:
         window.resize(size);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new AssetDetailView({paneServices(), AssetCardViews::placeholders()}, std::move(inputs), &window);
+        view = new AssetDetailView({paneServices(), test::plainAssetCardViews()}, std::move(inputs), &window);
         layout->addWidget(view);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -12,6 +12,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/HeldLibraryService.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetBriefPage.h"
 #include "ui/assets/AssetDetailActionBar.h"
 #include "ui/assets/AssetDetailHeader.h"
@@ -113,7 +114,7 @@ protected:
             AssetDetailView::Services{
                 .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock,
                     .currentUserId = [this] { return userId; }},
-                .views = AssetCardViews::placeholders(),
+                .views = test::plainAssetCardViews(),
             },
             std::move(viewInputs));
         view->resize(size);

@@ -6,6 +6,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetGridCard.h"
 #include "ui/assets/AssetLibraryContent.h"
@@ -60,7 +61,7 @@ protected:
     AssetLibraryContent &showContent()
     {
         AssetLibraryPageModel &shown = showPage();
-        content = std::make_unique<AssetLibraryContent>(shown, clock, AssetCardViews::placeholders().thumbnail);
+        content = std::make_unique<AssetLibraryContent>(shown, clock, test::plainAssetCardViews().thumbnail);
         content->resize(820, 560);
         content->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(content.get()));
@@ -297,7 +298,7 @@ TEST_F(AssetLibraryContentTest, TheOpenAssetTurnsIntoWordThatItIsGoneAndBackWhen
         return new AssetDetailView(
             {.pane = {.service = *service, .bus = bus, .announcer = announcer, .clock = clock,
                  .currentUserId = [this] { return signedIn; }},
-                .views = AssetCardViews::placeholders()},
+                .views = test::plainAssetCardViews()},
             assetLibraryDetailInputs(*page, sendApps, asset, AssetDetailStyle::full), parent);
     };
     std::unique_ptr<QWidget> modal(makeAssetLibraryOpenAssetContent(*page, detailPane, nullptr));

@@ -6,6 +6,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetGridCard.h"
 #include "ui/assets/AssetLibraryGrid.h"
 #include "ui/assets/AssetLibraryTable.h"
@@ -53,7 +54,7 @@ protected:
     {
         AssetLibraryTest::SetUp();
         grid = std::make_unique<AssetLibraryGrid>([this](const Asset &asset) { return model->availability(asset); },
-            AssetCardViews::placeholders().thumbnail);
+            test::plainAssetCardViews().thumbnail);
         grid->resize(820, 620);
     }
     void TearDown() override
@@ -173,7 +174,7 @@ protected:
     void SetUp() override
     {
         AssetLibraryTest::SetUp();
-        table = std::make_unique<AssetLibraryTable>(*model, clock, AssetCardViews::placeholders().thumbnail);
+        table = std::make_unique<AssetLibraryTable>(*model, clock, test::plainAssetCardViews().thumbnail);
         table->resize(820, 400);
         connect();
     }

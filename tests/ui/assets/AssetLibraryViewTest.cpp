@@ -6,6 +6,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetDetailView.h"
 #include "ui/assets/AssetLibraryView.h"
 #include "ui/design/SmallSpinner.h"
@@ -29,6 +30,12 @@ using namespace quorell::test;
 
 namespace {
 
+// "New Asset…"'s sheet, empty: these tests never open it.
+QDialog *unopenedCreationSheet(const AssetCreationSheetRequest &, QWidget *parent)
+{
+    return new QDialog(parent);
+}
+
 class AssetLibraryViewTest : public AssetLibraryPageTest
 {
 protected:
@@ -45,7 +52,7 @@ protected:
     AssetLibraryView &showView()
     {
         view = std::make_unique<AssetLibraryView>(
-            AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+            AssetLibraryView::Services{.page = services(), .makeCreationSheet = unopenedCreationSheet, .views = test::plainAssetCardViews()},
             AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
         view->resize(1000, 640);
         view->show();
@@ -205,7 +212,7 @@ TEST_F(AssetLibraryViewTest, AHeldOpenAssetOpensItsWindowOnceThePageShows)
 {
     std::optional<QString> held = u"a1"_qs;
     view = std::make_unique<AssetLibraryView>(
-        AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+        AssetLibraryView::Services{.page = services(), .makeCreationSheet = unopenedCreationSheet, .views = test::plainAssetCardViews()},
         AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs,
             .heldOpenAsset = AssetLibraryHeldOpenAsset{
                 .read = [&held] { return held; },
@@ -296,7 +303,7 @@ TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHi
 {
     const std::shared_ptr<fake::Gate> first = listing->hold();
     view = std::make_unique<AssetLibraryView>(
-        AssetLibraryView::Services{.page = services(), .makeCreationSheet = {}, .views = AssetCardViews::placeholders()},
+        AssetLibraryView::Services{.page = services(), .makeCreationSheet = unopenedCreationSheet, .views = test::plainAssetCardViews()},
         AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
     view->resize(800, 600);
     view->show();

@@ -14,6 +14,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/HeldLibraryService.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/settings/SettingsForm.h"
 
 #include <QtTest/QTest>
@@ -91,7 +92,7 @@ protected:
             AssetDetailView::Services{
                 .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock,
                     .currentUserId = [] { return std::optional<QString>(u"u1"_qs); }},
-                .views = AssetCardViews::placeholders()},
+                .views = test::plainAssetCardViews()},
             std::move(inputs), window);
         layout->addWidget(view);
         window->show();
@@ -256,7 +257,7 @@ TEST_F(AssetOutsideSectionsTest, BusyInputsDisableTheRowsSendsButNotTheirLinks)
 TEST_F(AssetOutsideSectionsTest, TheBriefPageBlocksFollowTheSameLists)
 {
     AssetDetailView &view = showPane();
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views = test::plainAssetCardViews();
     const AssetDetailContext context{view.model(), view.model().detail(), announcer, clock, views};
     auto *page = new QWidget(window);
     auto *column = new QVBoxLayout(page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/SharedCompletion.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/ExternalShareRecords.h"
@@ -156,6 +157,7 @@ public:
             .currentUserId = [this] { return userId; },
             .currentFirebaseUserID = [this] { return firebaseUserId; },
             .wyrles = [this] { return wyrles; },
+            .views = plainAssetCardViews(),
         };
     }
 

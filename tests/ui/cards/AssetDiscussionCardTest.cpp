@@ -2,6 +2,7 @@
 
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/cards/AssetCardTestSupport.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/cards/AssetCardViews.h"
 #include "ui/cards/AssetFittingRow.h"
 
@@ -59,7 +60,7 @@ struct DiscussionCardHarness
         return nullptr;
     }
 
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views = test::plainAssetCardViews();
     QList<AssetAction> chosen;
     int opened = 0;
     AssetDiscussionCard card;
@@ -177,7 +178,7 @@ TEST(AssetDiscussionCard, ButtonsStackInOrderWhenTheRowDoesNotFit)
 
 TEST(AssetDiscussionCard, LockedAvailabilityOnlyLocksThePreview)
 {
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views = test::plainAssetCardViews();
     AssetDiscussionCard card({.asset = testAsset(),
                                  .displayState = badge(AssetStatus::draft, AssetAvailability::readable()),
                                  .availability = AssetAvailability::locked(AssetLockReason::missingContentKey),

@@ -11,6 +11,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/connectedapps/ConnectedAppsFixture.h"
+#include "tests/ui/NamedSheets.h"
 #include "ui/connectedapps/ConnectAppControl.h"
 #include "ui/connectedapps/ConnectedAppLabel.h"
 #include "ui/connections/WyrleAIConnectionRow.h"
@@ -84,7 +85,7 @@ protected:
                 .makeAppDetail = {},
                 .makeMCPServers = {},
                 .makeWorkspaceMCPKeys = {},
-                .makeAddProviderKeySheet = {},
+                .makeAddProviderKeySheet = namedAddProviderKeySheet(),
                 .makeEditProviderKeySheet = {},
                 .openClaudeTools = {},
                 .compactWidth = 480,

@@ -13,6 +13,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingClipboard.h"
+#include "tests/ui/cards/AssetCardTestSupport.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/message/MessageMedia.h"
 
@@ -53,11 +54,15 @@ public:
                     threadListRefreshes.append({std::move(wyrleId), std::move(threadId)});
                 },
             .currentUserId = [this] { return currentUserId; },
+            .assetCards = assetCards,
             .providerSetup = {.readiness = readiness, .clock = clock},
         };
     }
 
     FakeClock clock;
+    // The asset cards' doubles, whose fetches a test answers.
+    AssetCardTestServices assetDoubles;
+    const AssetCardServices assetCards = assetDoubles.services();
     RecordingClipboard clipboard;
     RecordedAnalytics analytics{clock};
     NotificationBus bus;

@@ -7,6 +7,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
+#include "tests/ui/NamedMobilePages.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -38,7 +39,7 @@ protected:
     }
 
     // The view on w1's overview in a narrow window.
-    MobileChatsRootView &showView(MobileChatsPageFactory pages = MobileChatsPageFactory::placeholders())
+    MobileChatsRootView &showView(MobileChatsPageFactory pages = test::namedMobileChatsPages())
     {
         view = std::make_unique<MobileChatsRootView>(MobileChatsRootView::Dependencies{
             .model = rootDependencies(),
@@ -134,7 +135,7 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
 
 TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
 {
-    MobileChatsPageFactory pages = MobileChatsPageFactory::placeholders();
+    MobileChatsPageFactory pages = test::namedMobileChatsPages();
     pages.draftThread = [](const MobileChatsStackPage &, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const QPointer<MobileChatsRootModel> owner(&model);
         return new MobileWyrleChatView(
@@ -171,7 +172,7 @@ TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
 {
     view = std::make_unique<MobileChatsRootView>(MobileChatsRootView::Dependencies{
         .model = rootDependencies(),
-        .pages = MobileChatsPageFactory::placeholders(),
+        .pages = test::namedMobileChatsPages(),
         .announcer = viewAnnouncer,
     });
     view->model().presentAddProviderKey({.id = QUuid::createUuid(), .provider = QStringLiteral("anthropic")});

@@ -5,6 +5,7 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "tests/ui/NamedSheets.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
 {
     SettingsWindowRoot root(appState, {});
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     EXPECT_EQ(window.content().objectName(), QStringLiteral("settingsSignInNote"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("description")),
@@ -95,7 +96,7 @@ TEST_F(SettingsWindowTest, ARequiredUpdateReplacesTheContentWhateverTheSignIn)
 {
     for (const bool signedIn : {false, true}) {
         SettingsWindowRoot root(appState, {.requiresAppUpdate = true, .showsSettings = signedIn});
-        SettingsWindow window(root, appState, analytics.service(), storage, typography);
+        SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
         EXPECT_EQ(window.content().objectName(), QStringLiteral("UpdateRequiredView"));
         EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Update Quorell"));
         open(window);
@@ -108,7 +109,7 @@ TEST_F(SettingsWindowTest, ARequiredUpdateReplacesTheContentWhateverTheSignIn)
 TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     const QPointer<QWidget> before = &window.content();
     appState.setRequestedSettingsPane(WorkspaceTabType::budget());
 
@@ -136,7 +137,7 @@ TEST_F(SettingsWindowTest, ReadsAsAWindowNamedByItsTitle)
 TEST_F(SettingsWindowTest, ClicksReachTheTabs)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     open(window);
     auto &panes = dynamic_cast<SettingsWorkspaceView &>(window.content());
 
@@ -152,7 +153,7 @@ TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
     // Before the root and the window: the window's end still tells the root.
     int openings = 0;
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     QObject::connect(&root, &SettingsWindowRoot::changed, [&](SettingsWindowRoot::Field field) {
         openings += field == SettingsWindowRoot::Field::isOpen && root.isOpen();
     });
@@ -170,7 +171,7 @@ TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
 TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     for (int round = 0; round < 2; ++round) {
         appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
         open(window);
@@ -203,7 +204,7 @@ TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseItUnlessAFieldUsesTheEscape)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SettingsWindowRoot root(appState, settingsSignedIn);
-        SettingsWindow window(root, appState, analytics.service(), storage, typography);
+        SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
         open(window);
         auto *plain = new QLineEdit(&window.content());
         auto *cancelling = new EscapeCancellingField(&window.content());
@@ -231,7 +232,7 @@ TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseItUnlessAFieldUsesTheEscape)
 TEST_F(SettingsWindowTest, ANewSignInWhileOpenRebuildsThePanes)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     open(window);
     const QPointer<QWidget> before = &window.content();
     dynamic_cast<SettingsWorkspaceView &>(window.content()).model().setSelectedPane(SettingsPane::about);
@@ -249,7 +250,7 @@ TEST_F(SettingsWindowTest, ANewSignInWhileOpenRebuildsThePanes)
 TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
 {
     SettingsWindowRoot root(appState, {});
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     open(window);
     root.setInputs(settingsSignedIn);
     EXPECT_NE(dynamic_cast<SettingsWorkspaceView *>(&window.content()), nullptr);
@@ -260,7 +261,7 @@ TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
 TEST_F(SettingsWindowTest, AReaderMadeInAVisibleWindowStartsOpen)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     open(window);
 
     SettingsWindowReader reader(window);

@@ -6,6 +6,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "tests/ui/NamedSheets.h"
 #include "ui/shell/UncataloguedPushMarker.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
@@ -54,7 +55,7 @@ protected:
                                 .defaults = storage,
                                 .windowScope = SettingsWorkspaceModel::settingsWindowScope,
                                 .windowVisit = visit},
-                               std::nullopt};
+                               std::nullopt, test::namedSettingsPanes()};
 };
 
 TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPicks)
@@ -85,7 +86,7 @@ TEST_F(SettingsWorkspaceViewTest, ThisComputerSaysOnceWhenTheKernelCannotConfine
                                                  .defaults = storage,
                                                  .windowScope = SettingsWorkspaceModel::mainWindowScope,
                                                  .shellBoundary = status},
-            std::nullopt);
+            std::nullopt, test::namedSettingsPanes());
         panesView->resize(900, 560);
         panesView->show();
         QTabBar &bar = *panesView->tabs().tabBar();

@@ -9,6 +9,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/shell/ShellContentFixture.h"
+#include "tests/ui/NamedShellPanes.h"
 #include "ui/composer/ComposerSendSlot.h"
 #include "ui/design/StoneSidebarToggle.h"
 #include "ui/design/StoneToolbarButton.h"
@@ -109,7 +110,7 @@ protected:
                 .currentUserId = [this] { return userId; },
                 .closeLocalAgentError = [this] { ++bannerCloses; },
             },
-            DesktopLayoutFactory::placeholders());
+            test::namedDesktopLayoutFactory());
         layout->setFixedSize(1200, 800);
     }
 

@@ -4,6 +4,8 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "tests/ui/NamedSheets.h"
+#include "tests/ui/NamedShellPanes.h"
 #include "viewmodels/shell/ShellAgentsStackModel.h"
 
 #include <QtCore/QPointer>
@@ -36,12 +38,12 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
     wyrle.name = QStringLiteral("Studio");
     QList<bool> openedFormClosings;
     QList<AgentFormRequest> formRequests;
-    const MakeAgentForm placeholder = agentFormPlaceholder();
+    const MakeAgentForm named = test::namedAgentForm();
     const MakeAgentForm makeForm = [&](AgentFormRequest request, QWidget *parent) {
         formRequests.append(request);
-        return placeholder(std::move(request), parent);
+        return named(std::move(request), parent);
     };
-    ShellAgentsStack stack(wyrle, analytics.service(), makeForm,
+    ShellAgentsStack stack(wyrle, analytics.service(), makeForm, test::namedAgentsStackMakers(),
                            {.roleId = QStringLiteral("r-9"),
                             .entryPoint = AnalyticsEntryPoint::deepLink,
                             .onOpenedFormClosed = [&](bool withoutSaving) { openedFormClosings << withoutSaving; }});

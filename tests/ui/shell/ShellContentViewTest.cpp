@@ -4,6 +4,7 @@
 #include "ui/shell/ShellContentView.h"
 
 #include "tests/viewmodels/shell/ShellContentFixture.h"
+#include "tests/ui/NamedShellPanes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/RenameThreadSheet.h"
@@ -60,7 +61,7 @@ protected:
         makeContent({.wyrle = contentWyrle(navW1), .wyrles = {contentWyrle(navW1), contentWyrle(navW2, WyrleType::shared)}});
         window = std::make_unique<QWidget>();
         window->resize(640, 420);
-        view = new ShellContentView(*content, ShellPaneFactory::placeholders(), window.get());
+        view = new ShellContentView(*content, test::namedShellPanes(), window.get());
         view->resize(640, 420);
         window->show();
         QApplication::setActiveWindow(window.get());

@@ -1,6 +1,7 @@
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/signin/SignInTestSupport.h"
+#include "tests/ui/NamedSheets.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/AuthBlock.h"
 #include "ui/signin/AuthErrorLine.h"
@@ -188,7 +189,7 @@ TEST(TermsFinePrint, OpensEachLegalPageInASheet)
     QList<QUrl> opened;
     QWidget window;
     auto *column = new QVBoxLayout(&window);
-    auto *finePrint = new TermsFinePrint(legalPagePlaceholder(), nullptr, [&](const QUrl &url) { opened.append(url); });
+    auto *finePrint = new TermsFinePrint(test::namedLegalPages(), nullptr, [&](const QUrl &url) { opened.append(url); });
     column->addWidget(finePrint);
     window.resize(300, 80);
     window.show();

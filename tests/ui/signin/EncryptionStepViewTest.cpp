@@ -2,6 +2,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/NamedSheets.h"
 #include "ui/design/ThemeApplier.h"
 
 #include <QtTest/QTest>
@@ -32,7 +33,7 @@ protected:
                     accepted = value;
                     writes.append(value);
                 }},
-            [this] { ++continues; }, legalPagePlaceholder());
+            [this] { ++continues; }, test::namedLegalPages());
         view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setAutoFillBackground(true);
         view->resize(size);

@@ -9,6 +9,7 @@
 #include "tests/services/AuthTestFixture.h"
 #include "tests/services/appstate/QuietAppState.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/NamedSheets.h"
 #include "tests/support/RecordingSignposter.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -58,7 +59,8 @@ protected:
     {
         view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(), .appState = *appState,
             .analytics = analytics, .announcer = announcer, .api = api, .readiness = readiness,
-            .providerAccounts = providerAccounts});
+            .providerAccounts = providerAccounts, .makeLegalPage = test::namedLegalPages(),
+            .makeAddProviderKeySheet = test::namedAddProviderKeySheet()});
         view->resize(720, 760);
         view->show();
         test::pumpEvents();

@@ -48,6 +48,12 @@ QAction *tasksViewMenuItem(QMenu &menu, const QString &text)
     return nullptr;
 }
 
+// A list or board that shows nothing of its own.
+QWidget *emptyTasksContent(TasksPageModel &, QWidget *parent)
+{
+    return new QWidget(parent);
+}
+
 class TasksViewTest : public TasksPageFixture
 {
 protected:
@@ -166,7 +172,7 @@ TEST_F(TasksViewTest, OnMeHasNoLayoutSwitchAndAlwaysShowsTheList)
 TEST_F(TasksViewTest, TheErrorLineRetriesUntilTheFirstLoadAndTheFilterLineNamesTheLabel)
 {
     makePage();
-    view = new TasksView(page.release(), {});
+    view = new TasksView(page.release(), {.makeList = &emptyTasksContent, .makeBoard = &emptyTasksContent});
     window.setCentralWidget(view);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -52,7 +52,8 @@ protected:
         bottomServices.threads = [this] { return OptionalRef<ThreadService>(*people.threads); };
         bottomServices.bootstrapGeneration = [this] { return people.store->bootstrapGeneration(); };
         // Accounts loaded, none bound: the hand-off switch is offered.
-        bottomServices.agentChoices = [] { return EnhancedChatRecipients::AgentChoices{.accountsLoaded = true}; };
+        choiceSource.accountLists.autoReply = [](const QString &) { return std::optional(QList<ProviderAccount>()); };
+        choiceSource.wyrleAccounts.autoReply = [](const QString &) { return std::optional(WyrleProviderAccounts()); };
     }
 
     void TearDown() override

@@ -54,21 +54,23 @@ protected:
     QWidget *host = nullptr;
 };
 
-TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineAndTheBottomBarPlaceholder)
+TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineTheAskLineAndTheBottomBar)
 {
     EnhancedChatView &view = place();
     auto *timeline = qobject_cast<ThreadTimeline *>(view.timeline());
-    QWidget *bottomBar = view.findChild<QWidget *>(QStringLiteral("ThreadBottomBar"));
     ASSERT_TRUE(timeline);
-    ASSERT_TRUE(bottomBar);
     EXPECT_EQ(view.findChild<QWidget *>(QStringLiteral("ThreadTimeline")), timeline);
-    QPointer<QWidget> askLine = view.findChild<QWidget *>(QStringLiteral("NotificationAskLine"));
-    ASSERT_TRUE(askLine);
+    EXPECT_FALSE(view.bottomBar()) << "no thread service, no bar";
+    EXPECT_FALSE(view.notificationAskLine());
+    QPointer<QWidget> askLine = new QWidget;
+    view.setNotificationAskLine(askLine);
+    test::pumpEvents();
     EXPECT_EQ(view.notificationAskLine(), askLine);
+    EXPECT_TRUE(askLine->isVisible());
     auto *realAskLine = new QWidget;
     view.setNotificationAskLine(realAskLine);
     test::pumpEvents();
-    EXPECT_FALSE(askLine) << "the placeholder goes";
+    EXPECT_FALSE(askLine) << "the earlier one goes";
     EXPECT_EQ(view.notificationAskLine(), realAskLine);
     EXPECT_TRUE(realAskLine->isVisible());
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("AlongsideApprovalsSlot")));
@@ -162,9 +164,7 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
         ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-2), .whereItStands = QStringLiteral("Open.")});
     delete view.model().viewModel();
     EXPECT_FALSE(timeline);
-    ASSERT_TRUE(view.timeline());
-    EXPECT_EQ(view.timeline()->objectName(), QStringLiteral("ThreadTimeline"));
-    EXPECT_EQ(view.timeline()->property("threadId").toString(), sessionThread);
+    EXPECT_FALSE(view.timeline()) << "nothing stands where the conversation was";
     test::pumpEvents();
 }
 

@@ -348,9 +348,7 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
 
 TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
 {
-    test::AssetCardTestServices assetFixture;
-    const AssetCardServices assetServices = assetFixture.services();
-    bubbles.assetCards = assetServices;
+    test::AssetCardTestServices &assetFixture = bubbleServices.assetDoubles;
     scripts.loadThreadEvents = [this](QString, qint64) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         const QString payloadText = QStringLiteral(R"({"asset_id":"%1","asset_type":"design_mockup","asset_title":"Board"})")
                                         .arg(test::testAssetId);

@@ -7,6 +7,7 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/IconTintColors.h"
+#include "ui/focus/EnvironmentValues.h"
 #include "viewmodels/workspace/WyrleAvatarSource.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -40,7 +41,9 @@ TEST(WyrleIcon, DrawsThePictureTheSymbolDiscOrThePlaceholder)
         .readCached = [&](const QString &, const QString &) { return std::optional(redBytes); },
         .storeCached = [](const QByteArray &, const QString &, const QString &) {},
     };
+    // The window's picture source, as the app's assembly sets it on its main window.
     QWidget row;
+    setEnvironmentValue<WyrlePicturesKey>(row, &source);
     auto *layout = new QHBoxLayout(&row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -52,7 +55,7 @@ TEST(WyrleIcon, DrawsThePictureTheSymbolDiscOrThePlaceholder)
         Wyrle{.id = u8("pictured"), .iconTint = u8("pine"), .avatar = u8("v1")},
     };
     for (const std::optional<Wyrle> &wyrle : wyrles)
-        layout->addWidget(new WyrleIcon(wyrle, kIconTestSide, source, &row));
+        layout->addWidget(new WyrleIcon(wyrle, kIconTestSide, &row));
     row.show();
     ASSERT_TRUE(test::pumpUntil([&] { return row.isVisible(); }));
     const QImage image = test::grabAndSave(row, QStringLiteral("WyrleIconKinds"));
@@ -67,6 +70,14 @@ TEST(WyrleIcon, DrawsThePictureTheSymbolDiscOrThePlaceholder)
     EXPECT_FALSE(test::nearColor(image.pixelColor(pictureLeft, 0), QColor(Qt::red), 40)) << "clipped to a circle";
     EXPECT_TRUE(test::nearColor(image.pixelColor(pictureLeft + 1, kIconTestSide / 2), QColor(Qt::red), 6))
         << "a wide picture fills the square's height and is cut at the sides";
+
+    // Outside every window with a picture source, the pictured wyrle is its disc.
+    WyrleIcon alone(wyrles[4], kIconTestSide);
+    alone.show();
+    ASSERT_TRUE(test::pumpUntil([&] { return alone.isVisible(); }));
+    const QImage disc = test::grabAndSave(alone, QStringLiteral("WyrleIconWithoutPictures"));
+    EXPECT_TRUE(test::nearColor(disc.pixelColor(kIconTestSide / 2, 3),
+        iconTintColors(IconTint::pine).fill.resolved(ColorScheme::light), 6));
 }
 
 } // namespace

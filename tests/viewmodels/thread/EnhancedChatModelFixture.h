@@ -11,6 +11,7 @@
 #include "base/notify/NotificationBus.h"
 #include "services/appstate/AppState.h"
 #include "tests/support/Async.h"
+#include "tests/viewmodels/agents/AgentModelChoicesFixture.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -50,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        choiceSource.failEverythingWaiting();
         models.clear();
         for (const QPointer<EnhancedChatModel> &model : std::as_const(owned))
             delete model.data();
@@ -113,6 +115,11 @@ protected:
                 screenCalls << QStringLiteral("connectedApps ") + wyrleId;
                 co_return;
             },
+            .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest,
+                                         std::optional<QString>) -> QCoro::Task<CreateTasksFromSourceResponse> {
+                screenCalls << QStringLiteral("createTasks ") + threadId;
+                co_return CreateTasksFromSourceResponse();
+            },
             .handledDeletedThreadIds = handledDeletedThreadIds,
             .audioCapture = audioCapture,
             .temporaryFolder = temporaryFolder,
@@ -167,8 +174,11 @@ protected:
     QSet<QString> handledDeletedThreadIds;
     std::shared_ptr<AudioCapture> audioCapture;
     QString temporaryFolder;
-    // The bottom bar's reach; no thread service: no bar, only its placeholder.
-    EnhancedChatBottomServices bottomServices;
+    // The screens' model choices: their loads wait until a test answers them.
+    AgentModelChoicesFixture choiceSource;
+    // The bottom bar's reach; no thread service: no bar.
+    EnhancedChatBottomServices bottomServices{
+        .makeChoices = [this] { return std::make_shared<AgentModelChoices>(choiceSource.dependencies()); }};
     QList<QPointer<EnhancedChatModel>> owned;
     QList<EnhancedChatModel *> models;
 };

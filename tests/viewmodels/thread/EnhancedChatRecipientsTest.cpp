@@ -1,16 +1,16 @@
 // Who the thread composer's next message goes to, the people flag and its
 // announcements, the Claude controls, the send blocker and the preload of
-// the agent choices.
+// the screen's model choices.
 
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
+#include "tests/viewmodels/agents/AgentModelChoicesFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace quorell::test {
 namespace {
@@ -22,13 +22,6 @@ Role recipientsRole(const char *id, const char *name, std::optional<QString> acc
     return Role{.id = u8(id), .name = u8(name), .model = u8("model-of-") + u8(id), .providerAccountId = accountId};
 }
 
-ProviderAccount recipientsAccount(const char *id, const char *provider)
-{
-    ProviderAccount account;
-    account.id = u8(id);
-    account.provider = u8(provider);
-    return account;
-}
 
 // The signed-in person "me-1" owns the thread; Alice and Carol are members
 // of the wyrle. The agents are coder (c, on an OpenAI account) and reviewer (r).
@@ -44,15 +37,39 @@ protected:
         members = {WyrleMember{.userId = u8("me-1"), .name = u8("Me")},
             WyrleMember{.userId = u8("alice-id"), .name = u8("Alice")},
             WyrleMember{.userId = u8("carol-id"), .name = u8("Carol")}};
-        choices.list.accounts = {recipientsAccount("acct-openai", "openai"),
-            recipientsAccount("acct-claude", "Claude_Agent"), recipientsAccount("acct-anth", "anthropic"),
-            recipientsAccount("acct-spare", "anthropic")};
-        choices.list.onHere = {u8("acct-anth"), u8("acct-claude"), u8("acct-openai")};
-        choices.accountsLoaded = true;
+        accounts = {choicesAccount("acct-openai", "openai", "Work"), choicesAccount("acct-claude", "Claude_Agent", "Mac"),
+            choicesAccount("acct-anth", "anthropic", "Key"), choicesAccount("acct-spare", "anthropic", "Spare")};
+        onHere = {u8("acct-anth"), u8("acct-claude"), u8("acct-openai")};
+        source.accountLists.autoReply = [this](const QString &) { return std::optional(accounts); };
+        source.wyrleAccounts.autoReply = [this](const QString &wyrleId) {
+            loads << u8("accounts ") + wyrleId;
+            return std::optional(choicesOnHere(onHere));
+        };
+        // Answered at once with nothing to keep.
+        source.statuses.autoReply = [this](const QString &args) {
+            loads << u8("models ") + args;
+            return std::optional(ProviderInitializationStatus());
+        };
+        source.claudeTools.autoReply = [this](const QString &args) {
+            loads << u8("tools ") + args;
+            return std::optional(ClaudeToolsAllowance());
+        };
     }
 
-    EnhancedChatRecipients &makeRecipients(WyrleType type)
+    void TearDown() override
     {
+        source.failEverythingWaiting();
+        recipients.reset();
+        ChatViewModelFixture::TearDown();
+    }
+
+    // The choices take the accounts and the ones on here now.
+    void loadChoices() { runTask(choices->loadAccounts(wyrle.id)); }
+
+    // Over choices that hold the accounts loaded, unless told otherwise.
+    EnhancedChatRecipients &makeRecipients(WyrleType type, bool loaded = true)
+    {
+        choices = std::make_shared<AgentModelChoices>(source.dependencies());
         ChatViewModel &model = makeViewModel(type);
         model.setWyrleMembers(members);
         recipients = std::make_unique<EnhancedChatRecipients>(EnhancedChatRecipients::Dependencies{
@@ -63,27 +80,16 @@ protected:
             .isTurnInFlight = [this] { return turnInFlight; },
             .agentSendsBlocked = [this] { return collaborators.sendsBlocked; },
             .handoffs = [this] { return handoffs; },
-            .agentChoices = [this] { return choices; },
-            .loadAccounts = [this](QString wyrleId) -> QCoro::Task<void> {
-                loads << u8("accounts ") + wyrleId;
-                if (accountsFail)
-                    throw std::runtime_error("offline");
-                co_return;
-            },
-            .loadModels = [this](QString accountId) -> QCoro::Task<void> {
-                loads << u8("models ") + accountId;
-                co_return;
-            },
-            .loadClaudeTools = [this](QString wyrleId, QString accountId) -> QCoro::Task<void> {
-                loads << QStringLiteral("tools %1 %2").arg(wyrleId, accountId);
-                co_return;
-            },
+            .choices = choices,
             .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
                 links << url + (entryPoint == AnalyticsEntryPoint::inlineContent ? u8(" inline") : u8(" ?"));
             },
             .clock = clock,
             .announcer = announcer,
         });
+        if (loaded)
+            loadChoices();
+        loads.clear();
         return *recipients;
     }
 
@@ -97,10 +103,13 @@ protected:
 
     QList<WyrleMember> members;
     QList<ThreadParticipant> participants;
-    EnhancedChatRecipients::AgentChoices choices;
+    // What the connections loads answer: the accounts and the ones on here.
+    QList<ProviderAccount> accounts;
+    QStringList onHere;
+    AgentModelChoicesFixture source;
+    std::shared_ptr<AgentModelChoices> choices;
     std::optional<ComposerHandoffs> handoffs = ComposerHandoffs{.isOn = true, .failed = true};
     bool turnInFlight = false;
-    bool accountsFail = false;
     QStringList loads;
     QStringList links;
     std::unique_ptr<EnhancedChatRecipients> recipients;
@@ -216,6 +225,8 @@ TEST_F(EnhancedChatRecipientsTest, TheAgentFallsBackToTheDefaultWyrlesAgentThenT
 TEST_F(EnhancedChatRecipientsTest, TheSwitchSitsBesideAnAgentWhoseAccountsAreKnownAndNotClaudes)
 {
     thread.agentId = u8("c");
+    EXPECT_FALSE(makeRecipients(WyrleType::personal, false).composerRecipient().handoffs.has_value())
+        << "accounts not loaded";
     EnhancedChatRecipients &subject = makeRecipients(WyrleType::personal);
     EXPECT_TRUE(subject.composerRecipient().handoffs.has_value());
 
@@ -224,18 +235,21 @@ TEST_F(EnhancedChatRecipientsTest, TheSwitchSitsBesideAnAgentWhoseAccountsAreKno
         const char *name;
         std::function<void()> change;
     };
+    const QList<ProviderAccount> listed = accounts;
     const QList<Case> refusals{
-        {"accounts not loaded", [this] { choices.accountsLoaded = false; }},
-        {"the agent's account is not listed", [this] { choices.list.accounts.removeFirst(); }},
+        {"the agent's account is not listed", [this] {
+            accounts.removeFirst();
+            loadChoices();
+        }},
         {"the stored setting's account is not listed",
             [this] { vm->adoptClaude(ThreadClaude{.providerAccountId = u8("acct-gone")}, std::nullopt); }},
         {"the stored setting runs on Claude's agent",
             [this] { vm->adoptClaude(ThreadClaude{.providerAccountId = u8("acct-claude")}, std::nullopt); }},
         {"the user may not change it", [this] { handoffs.reset(); }},
     };
-    const EnhancedChatRecipients::AgentChoices loaded = choices;
     for (const Case &c : refusals) {
-        choices = loaded;
+        accounts = listed;
+        loadChoices();
         handoffs = ComposerHandoffs{};
         vm->adoptClaude(std::nullopt, std::nullopt);
         c.change();
@@ -249,8 +263,12 @@ TEST_F(EnhancedChatRecipientsTest, ClaudeControlsGoToTheOwnerForAnAgentOnAClaude
     const Role onClaude = recipientsRole("k", "keeper", u8("acct-claude"));
     const Role onOpenAI = roles.first();
     const ClaudeToolsAllowance allowance{.dontAsk = true};
-    choices.claudeTools.insert(u8("wyrle-1/acct-claude"), allowance);
-    choices.modelsByAccount.insert(u8("acct-anth"), {ModelMetadata{.id = u8("m1")}});
+    source.claudeTools.autoReply = [&](const QString &) { return std::optional(allowance); };
+    runTask(choices->loadClaudeTools(wyrle.id, u8("acct-claude")));
+    source.statuses.autoReply = [](const QString &) {
+        return std::optional(choicesStatus("acct-anth", {choicesModel("m1")}, true));
+    };
+    runTask(choices->loadModels(u8("acct-anth")));
     vm->adoptClaudeContext(ClaudeContext{.usedTokens = 5, .maxTokens = 10}, std::nullopt);
 
     EXPECT_FALSE(subject.composerClaude(onOpenAI).has_value()) << "not a Claude account";
@@ -270,10 +288,18 @@ TEST_F(EnhancedChatRecipientsTest, ClaudeControlsGoToTheOwnerForAnAgentOnAClaude
         subject.composerClaude(recipientsRole("a", "anth", u8("acct-anth")));
     ASSERT_TRUE(anthropic.has_value());
     EXPECT_FALSE(anthropic->choice.allowance.has_value()) << "allowances are Claude agent's only";
-    choices.list.onHere.removeAll(u8("acct-claude"));
+    onHere.removeAll(u8("acct-claude"));
+    loadChoices();
     EXPECT_FALSE(subject.composerClaude(recipientsRole("a", "anth", u8("acct-anth"))).has_value())
         << "an API key without a Mac account on here";
-    choices.list.onHere.append(u8("acct-claude"));
+    onHere.append(u8("acct-claude"));
+    loadChoices();
+
+    // Catalogues read in another session are never offered.
+    source.session->sessionGeneration += 1;
+    ASSERT_TRUE(subject.composerClaude(onClaude).has_value());
+    EXPECT_TRUE(subject.composerClaude(onClaude)->modelsByAccount.isEmpty());
+    source.session->sessionGeneration -= 1;
 
     collaborators.currentUser = u8("someone-else");
     EXPECT_FALSE(subject.composerClaude(onClaude).has_value()) << "only the owner";
@@ -320,16 +346,26 @@ TEST_F(EnhancedChatRecipientsTest, TheBlockerShowsWhenAnAgentMessageCouldNotBeAn
     EXPECT_EQ(links, QStringList{u8("quorell://providers/add inline")});
 }
 
-TEST_F(EnhancedChatRecipientsTest, PreloadsTheBoundAccountsInOrderAndStopsWhenTheListFails)
+TEST_F(EnhancedChatRecipientsTest, PreloadsTheCataloguesUpToTheFirstMacAccountAndStopsWhenTheListFails)
 {
-    EnhancedChatRecipients &subject = makeRecipients(WyrleType::personal);
+    EnhancedChatRecipients &subject = makeRecipients(WyrleType::personal, false);
     runTask(subject.loadAgentChoices());
-    EXPECT_EQ(loads, (QStringList{u8("accounts wyrle-1"), u8("tools wyrle-1 acct-claude"), u8("models acct-anth")}))
-        << "in the accounts' order; unbound and other providers skipped";
+    EXPECT_EQ(loads, (QStringList{u8("accounts wyrle-1"), u8("tools wyrle-1/acct-claude")}))
+        << "along the accounts on here in the accounts' order, up to this computer's: its tools, and no more";
+    EXPECT_TRUE(choices->accountsLoaded());
+
+    // An API key before the Mac account: its catalogue first.
+    accounts.move(2, 0);
+    loads.clear();
+    runTask(subject.loadAgentChoices());
+    EXPECT_EQ(loads,
+        (QStringList{u8("accounts wyrle-1"), u8("models acct-anth as uid-1"), u8("tools wyrle-1/acct-claude")}));
 
     loads.clear();
-    accountsFail = true;
-    runTask(subject.loadAgentChoices());
+    source.accountLists.autoReply = nullptr;
+    QCoro::Task<void> failing = subject.loadAgentChoices();
+    source.accountLists.failWaiting(choicesHttpError(503));
+    runTask(std::move(failing));
     EXPECT_EQ(loads, QStringList{u8("accounts wyrle-1")});
 }
 

@@ -307,9 +307,6 @@ TEST_F(EnhancedChatTimelineTest, CreatingTasksSendsTheMessagesDraftsToItsThread)
     const QList<CreateTaskDraft> drafts{
         CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank"), .body = std::nullopt}};
 
-    EXPECT_THROW(runTask(partOver(model).createTasks(message, drafts)), std::runtime_error)
-        << "without a sender nothing can be created";
-
     std::optional<QString> sentThread;
     std::optional<CreateTasksFromSourceRequest> sent;
     std::optional<QString> sentFor;

@@ -9,6 +9,7 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
+#include "tests/viewmodels/agents/AgentModelChoicesFixture.h"
 #include "tools/fakebackend/Route.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
@@ -76,14 +77,19 @@ protected:
             .signedIn = signedInAs.account(),
         });
         submission = std::make_unique<DraftThreadSubmission>(submissionDependencies());
-        ProviderAccount mac;
-        mac.id = QStringLiteral("pa1");
-        mac.provider = QStringLiteral("claude_agent");
-        agentChoices.list = AgentAccountList{.accounts = {mac}, .onHere = {mac.id}};
+        // The Mac account "pa1", on in the wyrle, for every connections load.
+        choiceSource.accountLists.autoReply = [](const QString &) {
+            return std::optional(QList<ProviderAccount>{choicesAccount("pa1", "claude_agent", "This computer")});
+        };
+        choiceSource.wyrleAccounts.autoReply = [this](const QString &wyrleId) {
+            claudeReloads << wyrleId;
+            return std::optional(choicesOnHere({QStringLiteral("pa1")}));
+        };
     }
 
     void TearDown() override
     {
+        choiceSource.failEverythingWaiting();
         composer.reset();
         submission.reset();
         threads.reset();
@@ -150,12 +156,11 @@ protected:
             },
             .composerDraftGeneration = [this] { return draftGeneration; },
             .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint) { links << url; },
-            .agentChoices = [this] { return agentChoices; },
-            .clock = clock,
-            .reloadClaudeChoices = [this](QString wyrleId) -> QCoro::Task<void> {
-                claudeReloads << wyrleId;
-                co_return;
+            .makeChoices = [this] {
+                choices = std::make_shared<AgentModelChoices>(choiceSource.dependencies());
+                return choices;
             },
+            .clock = clock,
         };
     }
 
@@ -240,9 +245,11 @@ protected:
     QStringList agentSends;
     QList<std::optional<QString>> agentAttemptIds;
     QStringList links;
+    // The wyrles whose connections were loaded, one a load.
     QStringList claudeReloads;
-    // The Mac account "pa1", on in the wyrle.
-    ComposerAgentChoices agentChoices;
+    AgentModelChoicesFixture choiceSource;
+    // The composer's, made over choiceSource.
+    std::shared_ptr<AgentModelChoices> choices;
     QStringList handed;
     QList<QSet<QString>> participantChanges;
 };

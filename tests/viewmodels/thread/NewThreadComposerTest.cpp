@@ -53,6 +53,7 @@ protected:
     {
         NewThreadComposer &model = make(std::move(inputs));
         model.appeared();
+        EXPECT_TRUE(test::pumpUntil([this] { return choices->accountsLoaded(); }));
         EXPECT_TRUE(test::pumpUntil([this] { return memberLoads > 0 || !composer->isShared(); }));
         test::pumpUntil([&] { return composer->wyrleMembers() == members || !composer->isShared(); });
         return model;

@@ -26,11 +26,9 @@ AssetHandoffSourceSummary::AssetHandoffSourceSummary(const Asset &asset,
     auto *identity = new QHBoxLayout(m_identity);
     identity->setContentsMargins(0, 0, 0, 0);
     identity->setSpacing(12);
-    if (views.thumbnail) {
-        QWidget *thumbnail = views.thumbnail(asset.type, false, 40, 40, asset, m_identity);
-        thumbnail->setFixedSize(40, 40);
-        identity->addWidget(thumbnail, 0, Qt::AlignVCenter);
-    }
+    QWidget *thumbnail = views.thumbnail(asset.type, false, 40, 40, asset, m_identity);
+    thumbnail->setFixedSize(40, 40);
+    identity->addWidget(thumbnail, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel *title = screenLabel(presentation.sourceTitle, appBodyMedium(this), StoneColor::text, Qt::AlignLeft,

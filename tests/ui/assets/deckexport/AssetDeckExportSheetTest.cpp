@@ -16,6 +16,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/deckexport/DeckExportBackend.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/deckexport/AssetDeckExportSheetModel.h"
 
@@ -76,7 +77,7 @@ protected:
                 .announcer = announcer,
                 .render = deckExportData,
             });
-        sheet = new AssetDeckExportSheet(model, AssetCardViews::placeholders(),
+        sheet = new AssetDeckExportSheet(model, test::plainAssetCardViews(),
             [this](QWidget &, const DeckSaveQuestion &question, std::function<void(std::optional<QString>)> done) {
                 questions.append(question);
                 errorShownWhenAsked = shows(AssetDeckExportSheetModel::saveFailedText);

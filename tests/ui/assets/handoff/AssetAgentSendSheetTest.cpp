@@ -15,6 +15,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/handoff/AssetHandoffSheetFixture.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/handoff/AssetHandoffSheet.h"
 #include "ui/assets/handoff/AssetHandoffSourceSummary.h"
 #include "ui/design/FormTextField.h"
@@ -91,7 +92,7 @@ protected:
                     .appState = appState,
                     .announcer = announcer,
                     .threads = [] { return static_cast<ThreadService *>(nullptr); }},
-                .views = AssetCardViews::placeholders(),
+                .views = test::plainAssetCardViews(),
             },
             completion(), &window);
         sheet->open();
@@ -262,7 +263,7 @@ TEST(AssetHandoffSourceSummary, OneRowUnlessCompactAndReadAsOneSentence)
     asset.type = AssetType{QStringLiteral("research_note")};
     asset.status = AssetStatus::proposed;
     const AssetHandoffSheetPresentation presentation = AssetHandoffSheetPresentation::of(asset);
-    AssetHandoffSourceSummary card(asset, presentation, AssetCardViews::placeholders());
+    AssetHandoffSourceSummary card(asset, presentation, test::plainAssetCardViews());
     EXPECT_EQ(card.objectName(), QStringLiteral("asset-handoff-source"));
     EXPECT_EQ(card.accessibleName(), presentation.sourceAccessibilityLabel);
     // As tall as the width asks, as the form lays it out.

@@ -11,6 +11,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/send/AssetAppSendPickerRow.h"
 #include "ui/cards/AssetCardViews.h"
 #include "ui/design/SmallSpinner.h"
@@ -56,7 +57,7 @@ protected:
                 .analytics = analytics.service,
                 .announcer = announcer,
             });
-        sheet = new AssetAppSendSheet(model, AssetCardViews::placeholders(), window.get());
+        sheet = new AssetAppSendSheet(model, test::plainAssetCardViews(), window.get());
         sheet->open();
         test::pumpEvents();
         return *sheet;

@@ -17,6 +17,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/support/OpenedLinks.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Gate.h"
 #include "ui/cards/AssetCardViews.h"
@@ -133,7 +134,7 @@ protected:
     NotificationBus bus;
     test::RecordedAnalytics analytics{clock};
     test::RecordingAnnouncer announcer;
-    AssetCardViews views = AssetCardViews::placeholders();
+    AssetCardViews views = test::plainAssetCardViews();
     AssetAppSendSheetRequest request;
     std::unique_ptr<QWidget> window;
     QPointer<AssetAppSendSheet> sheet;

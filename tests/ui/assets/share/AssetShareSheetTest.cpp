@@ -16,6 +16,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/share/AssetShareBackend.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/share/AssetShareLinkText.h"
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/share/AssetShareSheetModel.h"
@@ -73,7 +74,7 @@ protected:
         auto *model = new AssetShareSheetModel(
             AssetShareSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = attempt}, coordinator,
             {.analytics = analytics.service, .announcer = announcer, .clipboard = clipboard});
-        sheet = new AssetShareSheet(model, AssetCardViews::placeholders(), &window);
+        sheet = new AssetShareSheet(model, test::plainAssetCardViews(), &window);
         sheet->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
         ASSERT_TRUE(pumpUntil([this] { return !std::holds_alternative<sharephase::Loading>(coordinator->phase()); }));

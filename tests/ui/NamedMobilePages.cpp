@@ -1,15 +1,15 @@
-#include "ui/mobile/MobileChatsPageFactory.h"
+#include "tests/ui/NamedMobilePages.h"
 
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
-namespace quorell {
+namespace quorell::test {
 
 namespace {
 
-// A stand-in page carrying what it was given as dynamic properties.
+// A page named for its screen, carrying what it was given as dynamic properties.
 MobileChatsPageFactory::Make mobilePageNamed(const QString &name)
 {
     return [name](const MobileChatsStackPage &page, MobileChatsRootModel &model, QWidget *parent) {
@@ -57,32 +57,33 @@ MobileChatsPageFactory::MakeSheet mobileSheetNamed(const QString &name)
 
 } // namespace
 
-MobileChatsPageFactory MobileChatsPageFactory::placeholders()
+MobileChatsPageFactory namedMobileChatsPages()
 {
-    MobileChatsPageFactory factory;
-    factory.overview = mobileRootNamed(QStringLiteral("WyrleOverviewView"));
-    factory.wyrleList = mobileRootNamed(QStringLiteral("WyrleListPlaceholder"));
-    factory.providerKeys = mobilePageNamed(QStringLiteral("ProviderKeysView"));
-    factory.tasks = mobilePageNamed(QStringLiteral("TasksView"));
-    factory.wyrlePeople = mobilePageNamed(QStringLiteral("WyrlePeopleView"));
-    factory.assetLibrary = mobilePageNamed(QStringLiteral("AssetLibraryView"));
-    factory.connectedApps = mobilePageNamed(QStringLiteral("WyrleConnectedAppsView"));
-    factory.scheduledTasks = mobilePageNamed(QStringLiteral("ScheduledTasksView"));
-    factory.settingsList = mobilePageNamed(QStringLiteral("SettingsList"));
-    factory.settingsPane = mobilePageNamed(QStringLiteral("SettingsPaneView"));
-    factory.agents = mobilePageNamed(QStringLiteral("WyrleAgentsView"));
-    factory.agentForm = mobilePageNamed(QStringLiteral("AgentFormView"));
-    factory.wyrleSettings = mobilePageNamed(QStringLiteral("WyrleSettingsView"));
-    factory.memoryPages = mobilePageNamed(QStringLiteral("MemoryPagesView"));
-    factory.thread = mobilePageNamed(QStringLiteral("MobileWyrleChatView"));
-    factory.draftThread = mobilePageNamed(QStringLiteral("MobileDraftWyrleChatView"));
-    factory.conversationAssets = factory.assetLibrary;
-    factory.createWyrle = mobileSheetNamed(QStringLiteral("CreateWyrleSheet"));
-    factory.addProviderKey = mobileSheetNamed(QStringLiteral("AddProviderKeySheet"));
-    factory.editProviderKey = mobileSheetNamed(QStringLiteral("EditProviderKeySheet"));
-    factory.agentEditor = mobileSheetNamed(QStringLiteral("AgentFormView"));
-    factory.proposalComposer = mobileSheetNamed(QStringLiteral("ProposalComposerSheet"));
-    return factory;
+    const MobileChatsPageFactory::Make assetLibrary = mobilePageNamed(QStringLiteral("AssetLibraryView"));
+    return {
+        .overview = mobileRootNamed(QStringLiteral("WyrleOverviewView")),
+        .wyrleList = mobileRootNamed(QStringLiteral("WyrleListPlaceholder")),
+        .providerKeys = mobilePageNamed(QStringLiteral("ProviderKeysView")),
+        .tasks = mobilePageNamed(QStringLiteral("TasksView")),
+        .wyrlePeople = mobilePageNamed(QStringLiteral("WyrlePeopleView")),
+        .assetLibrary = assetLibrary,
+        .connectedApps = mobilePageNamed(QStringLiteral("WyrleConnectedAppsView")),
+        .scheduledTasks = mobilePageNamed(QStringLiteral("ScheduledTasksView")),
+        .settingsList = mobilePageNamed(QStringLiteral("SettingsList")),
+        .settingsPane = mobilePageNamed(QStringLiteral("SettingsPaneView")),
+        .agents = mobilePageNamed(QStringLiteral("WyrleAgentsView")),
+        .agentForm = mobilePageNamed(QStringLiteral("AgentFormView")),
+        .wyrleSettings = mobilePageNamed(QStringLiteral("WyrleSettingsView")),
+        .memoryPages = mobilePageNamed(QStringLiteral("MemoryPagesView")),
+        .thread = mobilePageNamed(QStringLiteral("MobileWyrleChatView")),
+        .draftThread = mobilePageNamed(QStringLiteral("MobileDraftWyrleChatView")),
+        .conversationAssets = assetLibrary,
+        .createWyrle = mobileSheetNamed(QStringLiteral("CreateWyrleSheet")),
+        .addProviderKey = mobileSheetNamed(QStringLiteral("AddProviderKeySheet")),
+        .editProviderKey = mobileSheetNamed(QStringLiteral("EditProviderKeySheet")),
+        .agentEditor = mobileSheetNamed(QStringLiteral("AgentFormView")),
+        .proposalComposer = mobileSheetNamed(QStringLiteral("ProposalComposerSheet")),
+    };
 }
 
-} // namespace quorell
+} // namespace quorell::test

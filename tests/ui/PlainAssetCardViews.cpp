@@ -1,4 +1,4 @@
-#include "ui/cards/AssetCardViews.h"
+#include "tests/ui/PlainAssetCardViews.h"
 
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -8,7 +8,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace quorell {
+namespace quorell::test {
 
 namespace {
 
@@ -103,7 +103,7 @@ QDialog *assetCardViewsSheet(const AssetSheetRequest &request, AssetLibraryLoadi
 
 } // namespace
 
-AssetCardViews AssetCardViews::placeholders()
+AssetCardViews plainAssetCardViews()
 {
     return {
         .thumbnail = &assetCardViewsThumbnail,
@@ -129,4 +129,4 @@ QString assetSheetName(const AssetSheetRequest &request)
     }
 }
 
-} // namespace quorell
+} // namespace quorell::test
