@@ -127,7 +127,7 @@ TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
 TEST_F(SettingsWindowTest, ReadsAsAWindowNamedByItsTitle)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage, typography);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&window);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->role(), QAccessible::Window);
