@@ -168,12 +168,16 @@ TEST_F(ScreenChecksTest, ATextFieldThatTakesTabTrapsTheWalkAndItsTabIsTakenBack)
         [&](QWidget &window) {
             auto *layout = new QVBoxLayout(&window);
             field = new QTextEdit;
-            field->setPlainText(QStringLiteral("draft"));
             layout->addWidget(field);
             layout->addWidget(new QPushButton(QStringLiteral("Send")));
             field->setFocus();
         },
-        [&](const Screen &screen) { return tabCycle(screen, walks); });
+        [&](const Screen &screen) {
+            // Typed, as a person's draft is: the editor keeps it and the Tab
+            // in one step of its undo.
+            QTest::keyClicks(field, QStringLiteral("draft"));
+            return tabCycle(screen, walks);
+        });
     EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("types a tab at Tab")));
     EXPECT_EQ(field->toPlainText(), QStringLiteral("draft"));
     EXPECT_TRUE(field->hasFocus());

@@ -7,6 +7,7 @@
 #include "tests/e2e/checks/Screen.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QTextCursor>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -78,12 +79,21 @@ QString editedText(const QWidget *widget)
     return {};
 }
 
-void undoTyping(QWidget &widget)
+// Takes back what the Tab typed, and only that: an editor keeps the
+// person's typing and the Tab in one step of its undo.
+void undoTyping(QWidget &widget, const QString &typedBefore)
 {
+    const qsizetype typed = editedText(&widget).size() - typedBefore.size();
+    const auto takeBack = [typed](auto &editor) {
+        QTextCursor cursor = editor.textCursor();
+        for (qsizetype character = 0; character < typed; ++character)
+            cursor.deletePreviousChar();
+        editor.setTextCursor(cursor);
+    };
     if (auto *text = qobject_cast<QTextEdit *>(&widget))
-        text->undo();
+        takeBack(*text);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(&widget))
-        plain->undo();
+        takeBack(*plain);
 }
 
 QString identityOf(const QWidget &widget)
@@ -177,7 +187,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         // Tab as a character keeps the focus for good.
         stays = now == before ? stays + 1 : 0;
         if (now == before && editedText(now) != typedBefore) {
-            undoTyping(*now);
+            undoTyping(*now, typedBefore);
             found.append({ScreenCheck::tabCycle, Person::describe(now) + QStringLiteral(" types a tab at Tab and keeps the focus")});
             trapped = true;
         } else if (stays > 12) {
