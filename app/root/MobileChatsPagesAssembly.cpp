@@ -1,16 +1,19 @@
 #include "app/root/MobileChatsPagesAssembly.h"
 
 #include "app/root/AssetLibraryPaneAssembly.h"
+#include "app/root/CreateWyrleSheetAssembly.h"
 #include "app/root/ProposalThreadHostAssembly.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/SharedWyrles.h"
 #include "models/workspace/User.h"
+#include "models/workspace/Wyrle.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/threads/ThreadService.h"
 #include "ui/assets/AssetLibraryView.h"
 #include "ui/mobile/MobileWyrleChatView.h"
 #include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/thread/EnhancedChatView.h"
+#include "ui/workspace/CreateWyrleSheet.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 #include "viewmodels/mobile/MobileDraftWyrleChatModel.h"
 #include "viewmodels/mobile/MobileWyrleChatBarModel.h"
@@ -19,6 +22,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
+#include <QtWidgets/QDialog>
 
 #include <memory>
 #include <stdexcept>
@@ -378,6 +382,13 @@ void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, c
     pages.thread = mobileThreadPage(screens, proposalComposer ? &proposalComposer->proposals : nullptr);
     pages.draftThread = mobileDraftPage(screens, pages.draftThread);
     pages.conversationAssets = mobileConversationAssetsPage(screens, pages.assetLibrary);
+    pages.createWyrle = [&home](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
+        const QPointer<MobileChatsRootModel> root(&model);
+        return makeCreateWyrleSheet(home.dependencies(), [root](const Wyrle &wyrle) {
+            if (root)
+                root->wyrleCreated(wyrle);
+        }, parent);
+    };
     if (proposalComposer) {
         pages.proposalComposer = [services = *proposalComposer](MobileChatsRootModel &model,
                                      QWidget *parent) -> QDialog * {

@@ -16,7 +16,8 @@ struct AssetLibraryPaneServices;
 // for the session of home: a thread's screen (the conversation bar over the
 // desktop's timeline, with the wyrle's agents loaded for it and its asset
 // library pushed over it), the new thread's screen (which turns into the
-// created thread's) and the share-as-proposal sheet.
+// created thread's), the share-as-proposal sheet and the sheet that
+// creates a wyrle.
 // Without proposalComposer the bar shows no proposal titles and the sheet
 // stays a placeholder; without assetLibrary the pushed library does.
 void hostMobileChatsPages(MobileChatsPageFactory &pages, HomeController &home, const DraftThreadPaneServices &composer,
