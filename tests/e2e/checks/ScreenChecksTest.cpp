@@ -7,6 +7,7 @@
 #include "tests/e2e/checks/TabCycle.h"
 #include "tools/fakebackend/FakeBackend.h"
 
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
@@ -16,6 +17,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -205,6 +207,30 @@ TEST_F(ScreenChecksTest, TabReachesEveryButtonOnceThePagesScrollViewTakesNoFocus
     EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("\"page\"")));
     EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("never reached")));
     EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("keeps the focus")));
+}
+
+TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)
+{
+    QTableWidget *table = nullptr;
+    TabWalks walks;
+    after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            table = new QTableWidget(5, 1);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            layout->addWidget(table);
+            layout->addWidget(new QPushButton(QStringLiteral("Open")));
+            table->setCurrentCell(1, 0);
+            table->setFocus();
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    // Tab moves from row to row inside the table, choosing each.
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(table->currentColumn(), 0);
+    const QModelIndexList chosen = table->selectionModel()->selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().row(), 1);
 }
 
 // A row read as one element lists none of its children.

@@ -6,6 +6,8 @@
 #include "tests/e2e/checks/Controls.h"
 #include "tests/e2e/checks/Screen.h"
 
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtGui/QTextCursor>
 #include <QtGui/QWindow>
@@ -121,6 +123,46 @@ struct ScrollPositions
     }
 };
 
+// What each list of a window has chosen, to put back after the walk: Tab
+// inside a table moves from cell to cell and chooses each.
+struct ListChoices
+{
+    struct Choice
+    {
+        QPointer<QAbstractItemView> view;
+        QPersistentModelIndex current;
+        QList<QPersistentModelIndex> selected;
+    };
+    QList<Choice> choices;
+
+    explicit ListChoices(const QWidget &window)
+    {
+        for (QAbstractItemView *view : window.findChildren<QAbstractItemView *>()) {
+            if (!view->selectionModel())
+                continue;
+            Choice choice{.view = view, .current = view->currentIndex(), .selected = {}};
+            for (const QModelIndex &index : view->selectionModel()->selectedIndexes())
+                choice.selected.append(index);
+            choices.append(choice);
+        }
+    }
+    void restore() const
+    {
+        for (const Choice &choice : choices) {
+            QItemSelectionModel *model = choice.view ? choice.view->selectionModel() : nullptr;
+            if (!model)
+                continue;
+            QItemSelection selection;
+            for (const QPersistentModelIndex &index : choice.selected) {
+                if (index.isValid())
+                    selection.select(index, index);
+            }
+            model->setCurrentIndex(choice.current, QItemSelectionModel::NoUpdate);
+            model->select(selection, QItemSelectionModel::ClearAndSelect);
+        }
+    }
+};
+
 // How the control shows it has the focus: the most its pixels changed from
 // how they looked without it.
 qreal ringContrast(const Screen &screen, QWidget &window, const QWidget &control)
@@ -166,6 +208,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     walks.screens.insert(signature.join(u'|'));
 
     const ScrollPositions positions(*front);
+    const ListChoices choices(*front);
     const QPointer<QWidget> start = QApplication::focusWidget();
     QList<QPointer<QWidget>> visited;
     const int most = int(controls.size()) * 2 + 8;
@@ -223,6 +266,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
                                                              : QStringLiteral(" takes no focus from Tab"))});
     }
 
+    choices.restore();
     positions.restore();
     if (start)
         start->setFocus(Qt::OtherFocusReason);
