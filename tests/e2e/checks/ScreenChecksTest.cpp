@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableWidget>
@@ -231,6 +232,25 @@ TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)
     const QModelIndexList chosen = table->selectionModel()->selectedRows();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.first().row(), 1);
+}
+
+TEST_F(ScreenChecksTest, TheWalkLeavesTheTextSelectedInAFieldAsItWas)
+{
+    QLineEdit *field = nullptr;
+    TabWalks walks;
+    after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            field = new QLineEdit(QStringLiteral("refused token"));
+            layout->addWidget(field);
+            layout->addWidget(new QPushButton(QStringLiteral("Connect")));
+            field->setFocus();
+            field->selectAll();
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    // Typing then replaces it, as it would have before the walk.
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), QStringLiteral("refused token"));
 }
 
 // A row read as one element lists none of its children.

@@ -16,6 +16,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextEdit>
@@ -123,6 +124,53 @@ struct ScrollPositions
     }
 };
 
+// Where the caret and the selection of each field of a window stand, to put
+// back after the walk: a field loses its selection with the focus.
+struct FieldCarets
+{
+    struct Line
+    {
+        QPointer<QLineEdit> field;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    QList<Line> lines;
+    QList<QPair<QPointer<QTextEdit>, QTextCursor>> texts;
+    QList<QPair<QPointer<QPlainTextEdit>, QTextCursor>> plainTexts;
+
+    explicit FieldCarets(const QWidget &window)
+    {
+        for (QLineEdit *field : window.findChildren<QLineEdit *>())
+            lines.append({field, field->cursorPosition(), field->selectionStart(), int(field->selectedText().size())});
+        for (QTextEdit *text : window.findChildren<QTextEdit *>())
+            texts.append({text, text->textCursor()});
+        for (QPlainTextEdit *text : window.findChildren<QPlainTextEdit *>())
+            plainTexts.append({text, text->textCursor()});
+    }
+    void restore() const
+    {
+        for (const Line &line : lines) {
+            if (!line.field)
+                continue;
+            if (line.selectionStart < 0)
+                line.field->setCursorPosition(line.cursor);
+            else if (line.cursor == line.selectionStart)
+                line.field->setSelection(line.selectionStart + line.selectionLength, -line.selectionLength);
+            else
+                line.field->setSelection(line.selectionStart, line.selectionLength);
+        }
+        for (const auto &[text, cursor] : texts) {
+            if (text)
+                text->setTextCursor(cursor);
+        }
+        for (const auto &[text, cursor] : plainTexts) {
+            if (text)
+                text->setTextCursor(cursor);
+        }
+    }
+};
+
 // What each list of a window has chosen, to put back after the walk: Tab
 // inside a table moves from cell to cell and chooses each.
 struct ListChoices
@@ -209,6 +257,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
 
     const ScrollPositions positions(*front);
     const ListChoices choices(*front);
+    const FieldCarets carets(*front);
     const QPointer<QWidget> start = QApplication::focusWidget();
     QList<QPointer<QWidget>> visited;
     const int most = int(controls.size()) * 2 + 8;
@@ -272,6 +321,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         start->setFocus(Qt::OtherFocusReason);
     else if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
+    carets.restore();
     return found;
 }
 
