@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QAbstractButton>
 
@@ -119,6 +120,20 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     sheet->reject();
     EXPECT_FALSE(shown.model().showSwitcher());
     EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
+}
+
+TEST_F(MobileChatsRootViewTest, EscapeInTheSearchFieldEndsTheSearch)
+{
+    MobileChatsRootView &shown = showView();
+    auto *field = shown.findChild<QLineEdit *>(QStringLiteral("mobile-chats-search"));
+    ASSERT_TRUE(field && field->isVisible());
+    clickThroughWindow(*field);
+    QTest::keyClicks(field, QStringLiteral("budget"));
+    ASSERT_EQ(shown.model().viewModel().threadSearchText(), QStringLiteral("budget"));
+
+    QTest::keyClick(shown.window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(shown.model().viewModel().threadSearchText(), QString());
 }
 
 TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
