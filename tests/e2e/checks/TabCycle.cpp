@@ -148,10 +148,13 @@ struct FieldCarets
         for (QPlainTextEdit *text : window.findChildren<QPlainTextEdit *>())
             plainTexts.append({text, text->textCursor()});
     }
+    // Only what the walk moved is set again: setting a caret scrolls to it.
     void restore() const
     {
         for (const Line &line : lines) {
-            if (!line.field)
+            if (!line.field
+                || (line.field->cursorPosition() == line.cursor && line.field->selectionStart() == line.selectionStart
+                    && line.field->selectedText().size() == line.selectionLength))
                 continue;
             if (line.selectionStart < 0)
                 line.field->setCursorPosition(line.cursor);
@@ -161,15 +164,22 @@ struct FieldCarets
                 line.field->setSelection(line.selectionStart, line.selectionLength);
         }
         for (const auto &[text, cursor] : texts) {
-            if (text)
+            if (text && text->textCursor() != cursor)
                 text->setTextCursor(cursor);
         }
         for (const auto &[text, cursor] : plainTexts) {
-            if (text)
+            if (text && text->textCursor() != cursor)
                 text->setTextCursor(cursor);
         }
     }
 };
+
+bool sameIndexes(const QModelIndexList &now, const QList<QPersistentModelIndex> &before)
+{
+    if (now.size() != before.size())
+        return false;
+    return std::all_of(now.cbegin(), now.cend(), [&](const QModelIndex &index) { return before.contains(index); });
+}
 
 // What each list of a window has chosen, to put back after the walk: Tab
 // inside a table moves from cell to cell and chooses each.
@@ -198,7 +208,7 @@ struct ListChoices
     {
         for (const Choice &choice : choices) {
             QItemSelectionModel *model = choice.view ? choice.view->selectionModel() : nullptr;
-            if (!model)
+            if (!model || (model->currentIndex() == choice.current && sameIndexes(model->selectedIndexes(), choice.selected)))
                 continue;
             QItemSelection selection;
             for (const QPersistentModelIndex &index : choice.selected) {
