@@ -152,7 +152,11 @@ testing::AssertionResult openTheWyrleSettings(Person &person)
     if (seesTheNarrowLayout(person)) {
         if (auto back = openTheOverview(person); !back)
             return back;
+        return person.clickNamed(QStringLiteral("Wyrle Settings"));
     }
+    // The toolbar offers them only while they are not shown.
+    if (person.seenNamed(QStringLiteral("Wyrle Settings")).isEmpty())
+        return testing::AssertionSuccess();
     return person.clickNamed(QStringLiteral("Wyrle Settings"));
 }
 

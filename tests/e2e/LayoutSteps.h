@@ -31,8 +31,8 @@ testing::AssertionResult openTheOverview(Person &person);
 // the overview's tile of that name.
 testing::AssertionResult openPlace(Person &person, const QString &place);
 
-// The open wyrle's settings: the sidebar's Wyrle Settings, or the overview
-// header's (again when they are shown already).
+// The open wyrle's settings: the toolbar's Wyrle Settings (none while they
+// are shown), or the overview header's.
 testing::AssertionResult openTheWyrleSettings(Person &person);
 
 // The thread titled so, or whose title holds part, is listed: a row of the

@@ -197,7 +197,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil([&] { return isTimeOfDay(listedDayOf(person, QStringLiteral("Weekly planning"))); },
         QStringLiteral("the row telling today's time")))
         << "the row's date reads " << listedDayOf(person, QStringLiteral("Weekly planning")).toStdString();
-    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
 
     // "approve": the agent asks before it runs its tool.
     const Sent approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
