@@ -21,6 +21,14 @@ MainWindow::MainWindow(QWidget *parent)
     resize(defaultSize);
 }
 
+MainWindow::~MainWindow()
+{
+    // Hidden while whole: pages that follow the screen build widgets as they
+    // are hidden, which QWidget's own destructor, having left the focus
+    // chain before it hides the window, cannot take.
+    hide();
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -20,6 +20,7 @@ public:
     static constexpr QSize defaultSize{820, 620};
 
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
 Q_SIGNALS:
     // The window's content is on screen for the first time.

@@ -1,10 +1,10 @@
 #include "app/root/HomeView.h"
 
+#include "app/root/CreateWyrleSheetAssembly.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/PlatformCapabilities.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
-#include "services/workspace/WorkspaceStore.h"
 #include "ui/aiconnections/AddProviderKeySheetDialog.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/shell/VisitWhenShown.h"
@@ -122,17 +122,8 @@ void HomeView::presentCreateWyrle()
     HomeController &home = *m_controller;
     const bool shows = home.state().showCreateWyrle();
     present(m_createWyrle, shows ? std::optional(QStringLiteral("create")) : std::nullopt, [this, &home] {
-        const HomeController::Dependencies &deps = home.dependencies();
-        WorkspaceStore &store = deps.workspace;
-        auto *sheet = new CreateWyrleSheet({
-            .analytics = deps.analytics,
-            .accountContext = [&store] { return store.accountMutationContext(); },
-            .isContextCurrent = [&store](const WorkspaceAccountMutationContext &context) {
-                return store.isAccountMutationContextValid(context);
-            },
-            .createWyrle = deps.createWyrle,
-            .onCreated = [&home](const Wyrle &wyrle) { home.wyrleCreated(wyrle); },
-        }, store.wyrles(), window());
+        CreateWyrleSheet *sheet = makeCreateWyrleSheet(home.dependencies(),
+            [&home](const Wyrle &wyrle) { home.wyrleCreated(wyrle); }, window());
         visitWhenShown(*sheet, [&home] { home.noteCreateWyrleSheetShown(); });
         return sheet;
     }, [&home] { home.state().setShowCreateWyrle(false); });

@@ -1,6 +1,7 @@
 #include "app/root/MobileChatsAssembly.h"
 
 #include "app/root/AgentFormAssembly.h"
+#include "app/root/CreateWyrleSheetAssembly.h"
 
 #include "app/root/MobileChatsPagesAssembly.h"
 
@@ -16,7 +17,6 @@
 #include "ui/mobile/MobileChatsRootView.h"
 #include "ui/settings/SettingsList.h"
 #include "ui/tasks/TasksView.h"
-#include "ui/workspace/CreateWyrleSheet.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -254,21 +254,11 @@ MobileChatsPageFactory::Make mobileAgents(WyrleAgentsPageServices agentsPage)
 MobileChatsPageFactory::MakeSheet mobileCreateWyrle(HomeController &home)
 {
     return [&home](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
-        const HomeController::Dependencies &deps = home.dependencies();
-        WorkspaceStore &store = deps.workspace;
         const QPointer<MobileChatsRootModel> root(&model);
-        return new CreateWyrleSheet({
-            .analytics = deps.analytics,
-            .accountContext = [&store] { return store.accountMutationContext(); },
-            .isContextCurrent = [&store](const WorkspaceAccountMutationContext &context) {
-                return store.isAccountMutationContextValid(context);
-            },
-            .createWyrle = deps.createWyrle,
-            .onCreated = [root](const Wyrle &wyrle) {
-                if (root)
-                    root->wyrleCreated(wyrle);
-            },
-        }, store.wyrles(), parent);
+        return makeCreateWyrleSheet(home.dependencies(), [root](const Wyrle &wyrle) {
+            if (root)
+                root->wyrleCreated(wyrle);
+        }, parent);
     };
 }
 

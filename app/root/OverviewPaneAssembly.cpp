@@ -194,6 +194,12 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
             page->sourcesChanged();
     });
     QObject::connect(&services.localAgent, &LocalAgentService::changed, page, [page] { page->sourcesChanged(); });
+    // A thread that discusses a shared proposal goes by the proposal's
+    // title, which comes with the proposals' refresh.
+    QObject::connect(&services.proposals, &SharedProposalStore::changed, page, [page](SharedProposalStore::Field field) {
+        if (field == SharedProposalStore::Field::cards)
+            page->sourcesChanged();
+    });
     return view;
 }
 

@@ -12,11 +12,15 @@
 #include "ui/shell/DesktopLayout.h"
 #include "ui/shell/ShellContentView.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QHideEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace quorell;
 
@@ -37,6 +41,37 @@ TEST(MainWindow, TellsOnlyItsFirstShow)
     window.hide();
     window.show();
     EXPECT_EQ(shown, 1);
+}
+
+namespace {
+
+// A page that builds a widget as it is hidden, as the overview does when the
+// thread over it leaves the screen and its rows follow.
+class BuildsAWidgetWhenHidden final : public QWidget
+{
+protected:
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        built = new QWidget(this);
+    }
+
+public:
+    QPointer<QWidget> built;
+};
+
+} // namespace
+
+TEST(MainWindow, ItsPagesMayBuildWidgetsAsTheWindowGoes)
+{
+    auto window = std::make_unique<MainWindow>();
+    auto *page = new BuildsAWidgetWhenHidden;
+    window->setCentralWidget(page);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QPointer<BuildsAWidgetWhenHidden> watched(page);
+    window.reset();
+    EXPECT_FALSE(watched);
 }
 
 TEST(MainWindow, RefusesAWidthBelowTheNarrowLayoutsAndOpensAtTheDesktopLayouts)

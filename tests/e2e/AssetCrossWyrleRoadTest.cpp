@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -77,10 +78,17 @@ TEST_P(AssetCrossWyrleRoad, APersonCopiesAnAssetIntoAnotherWyrleAndLandsInItsThr
         QStringLiteral("the sheet closed")));
     EXPECT_EQ(app.backend().requests("POST", crossWyrleRoadPrepare).size(), 1);
     EXPECT_EQ(crossWyrleRoadFinalizes(app.backend()), 1);
-    // The window moves to the Studio, on the thread the copy went to.
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Studio \u2014 Launch checklist")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Wyrle: Studio")));
-    person.look(QStringLiteral("thread"));
+    // The window moves to the Studio, on the thread the copy went to. The
+    // narrow layout's bar names that thread by the proposal it discusses.
+    if (seesTheNarrowLayout(person)) {
+        ASSERT_TRUE(person.waitToSee(QStringLiteral("Move the Studio launch to Thursday")));
+        person.look(QStringLiteral("thread"));
+        EXPECT_TRUE(waitToSeeTheOpenWyrle(person, QStringLiteral("Studio")));
+    } else {
+        ASSERT_TRUE(person.waitToSee(QStringLiteral("Studio \u2014 Launch checklist")));
+        EXPECT_TRUE(person.seesText(QStringLiteral("Wyrle: Studio")));
+        person.look(QStringLiteral("thread"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AssetCrossWyrleRoad, roadWindowSizes(), windowSizeName);

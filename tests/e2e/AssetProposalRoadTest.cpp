@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -60,7 +61,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(switchToStudio(person));
 
-    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Launch assets"), 10s)));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Launch assets")));
     QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve Version 1"), 10s);
     ASSERT_TRUE(approve);
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Launch announcement")));
@@ -81,7 +82,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     EXPECT_FALSE(person.seesText(QStringLiteral("Approve Version 1")));
     person.look(QStringLiteral("approved"));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Assets")));
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Release notes")); },
         QStringLiteral("to see the release notes"), 10s));
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
@@ -123,7 +124,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Propose in")); },
         QStringLiteral("the sheet closed")));
 
-    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Launch assets"))));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Launch assets")));
     ASSERT_TRUE(person.waitUntil(
         [&] {
             for (QWidget *seen : person.seenContaining(QStringLiteral("Release notes"))) {

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
@@ -54,7 +55,7 @@ TEST_P(AwayRoad, APersonCatchesUpOnWhatHappenedWhileTheyWereAway)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(openTheOverview(person));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away"), 10s));
     for (const char *text : {"Ombry replied", "Morning digest", "Ran and wrote to Weekly planning", "Friday notes review",
              "Skipped", "Invoice reminders", "Inbox sweep", "Waiting for you: its 30 days ran out"}) {

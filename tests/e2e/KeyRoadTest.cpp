@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/SessionKeyring.h"
@@ -133,7 +134,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
     {
         Person &person = app.person();
-        ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"), 10s)));
+        ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
         const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
         ASSERT_TRUE(plan);
         planText = shownText(*plan);
@@ -223,7 +224,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(person.click(QStringLiteral("Import")));
 
     // The account's workspace, its threads reading as they did.
-    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"), 20s)));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning"), 20s));
     const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
     ASSERT_TRUE(plan);
     EXPECT_EQ(shownText(*plan), planText);

@@ -1,5 +1,6 @@
 #include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/NotFoundAnswers.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -157,13 +158,6 @@ SeenItem sidebarRow(Person &person, const QString &title)
     return {};
 }
 
-// The date a thread's row paints beside its title, as it tells a screen
-// reader now.
-QString rowDate(const SeenItem &row)
-{
-    return row.index.data(Qt::AccessibleDescriptionRole).toString().section(QStringLiteral(", "), 0, 0);
-}
-
 // A time of today as a row shows it: hours and minutes.
 bool isTimeOfDay(const QString &text)
 {
@@ -186,10 +180,12 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // Signing in; the workspace loads.
     ASSERT_TRUE(signInAsDemoUser(person));
     const NotFoundAnswers notFound(app.backend());
-    // Its texts take the sizes the layout around them was made for.
-    const QPointer<QWidget> user = person.waitToSee(QStringLiteral("Demo User"));
+    // Its texts take the sizes the layout around them was made for: the
+    // sidebar's account, the narrow overview's wyrle name.
+    const QString named = seesTheNarrowLayout(person) ? QStringLiteral("Personal") : QStringLiteral("Demo User");
+    const QPointer<QWidget> user = person.waitToSee(named);
     ASSERT_TRUE(user);
-    EXPECT_LT(person.inkHeightOf(*user), 2 * user->fontMetrics().lineSpacing()) << "\"Demo User\" wraps";
+    EXPECT_LT(person.inkHeightOf(*user), 2 * user->fontMetrics().lineSpacing()) << named.toStdString() << " wraps";
 
     // A thread opens at its newest message: the end of the plan is in view.
     const QPointer<QWidget> plan = openWeeklyPlanning(person);
@@ -211,8 +207,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
+    // Its sidebar row is watched while the turn runs; the narrow layout
+    // lists no threads beside it.
     const SeenItem planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
-    ASSERT_TRUE(planningRow);
+    ASSERT_TRUE(planningRow || seesTheNarrowLayout(person));
     PieceByPiece pieces(app.agentPieces());
     const StreamWatch reply = watchReply(person, question, planningRow, &pieces);
     app.agentPieces().open();
@@ -230,11 +228,15 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(madeBefore && askedSince);
     EXPECT_LT(madeBefore->mapTo(&person.window(), QPoint()).y(), askedSince->mapTo(&person.window(), QPoint()).y())
         << "the earlier file's card sits below the newer message";
-    // Its sidebar row stayed put while the turn ran, and tells of today's
-    // message by its time.
-    EXPECT_EQ(reply.rowTops.size(), 1) << "the thread's row moved while the turn ran";
-    ASSERT_TRUE(planningRow);
-    EXPECT_TRUE(isTimeOfDay(rowDate(planningRow))) << "the row's date reads " << rowDate(planningRow).toStdString();
+    // Its sidebar row stayed put while the turn ran, and its row tells of
+    // today's message by its time.
+    if (planningRow)
+        EXPECT_EQ(reply.rowTops.size(), 1) << "the thread's row moved while the turn ran";
+    ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning")));
+    EXPECT_TRUE(person.waitUntil([&] { return isTimeOfDay(listedDayOf(person, QStringLiteral("Weekly planning"))); },
+        QStringLiteral("the row telling today's time")))
+        << "the row's date reads " << listedDayOf(person, QStringLiteral("Weekly planning")).toStdString();
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
 
     // "approve": the agent asks before it runs its tool. Its request comes
     // first beside the conversation; the proposal the thread had waits.
@@ -296,7 +298,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(receipt));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("search notes")));
     person.look(QStringLiteral("work-trace"));
-    ASSERT_TRUE(person.clickNamed(QStringLiteral("Hide Details")));
+    // The inspector beside the thread hides again; the narrow layout's sheet
+    // of details is done with.
+    ASSERT_TRUE(seesTheNarrowLayout(person) ? person.click(QStringLiteral("Done"))
+                                            : person.clickNamed(QStringLiteral("Hide Details")));
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("search notes")); },
         QStringLiteral("the inspector closed")));
 
@@ -332,16 +337,16 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("stopped"));
 
     // Another wyrle, through the switcher.
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
+    ASSERT_TRUE(openTheWyrleSwitcher(person));
     person.look(QStringLiteral("wyrle-switcher"));
     ASSERT_TRUE(person.click(QStringLiteral("Studio")));
     // The wyrle's thread that discusses a shared proposal goes by the
-    // proposal's title, in the sidebar as on the Activity page.
-    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Move the Studio launch to Thursday")));
+    // proposal's title, in its list as on the Activity page.
+    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Move the Studio launch to Thursday")));
     person.look(QStringLiteral("studio"));
 
     // A new thread, from the toolbar.
-    ASSERT_TRUE(person.click(QStringLiteral("New Thread")));
+    ASSERT_TRUE(startNewThread(person));
     person.look(QStringLiteral("new-thread"));
     const Sent firstMessage = sendMessage(person, QStringLiteral("Draft the launch announcement"));
     ASSERT_TRUE(firstMessage);
@@ -349,22 +354,28 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("new-thread-answered"));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Draft the launch announce")));
     // A thread made today tells its time in hours and minutes.
-    const SeenItem newRow = sidebarRow(person, QStringLiteral("Draft the launch announcement"));
-    ASSERT_TRUE(newRow);
-    EXPECT_TRUE(isTimeOfDay(rowDate(newRow))) << "the new thread's date reads " << rowDate(newRow).toStdString();
+    const QString newThread = QStringLiteral("Draft the launch announcement");
+    ASSERT_TRUE(waitToSeeThreadListed(person, newThread));
+    EXPECT_TRUE(person.waitUntil([&] { return isTimeOfDay(listedDayOf(person, newThread)); },
+        QStringLiteral("the new row telling today's time")))
+        << "the new thread's date reads " << listedDayOf(person, newThread).toStdString();
 
     // Searching the wyrle's threads: the result shows where its words are.
-    ASSERT_TRUE(person.clickNamed(QStringLiteral("Search threads")));
+    ASSERT_TRUE(openThreadSearch(person));
     person.type(QStringLiteral("subscribers"));
-    const SeenItem excerpt = person.waitToSeeItemContaining(QStringLiteral("Draft the launch announcement and send it"), 8s);
-    ASSERT_TRUE(excerpt);
+    const QString excerptText = QStringLiteral("Draft the launch announcement and send it");
+    ASSERT_TRUE(waitToSeeThreadListedContaining(person, excerptText, 8s));
     EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce"))) << "a thread without the words is listed";
     person.look(QStringLiteral("search"));
     // The open thread's row is selected; its excerpt still reads clearly.
     // The excerpt is painted under the row's title line.
-    const QRect excerptRow = person.seenRect(excerpt);
-    EXPECT_GE(person.contrastOf(excerptRow.adjusted(0, excerptRow.height() / 2, 0, 0)), 4.5)
-        << "the row " << excerpt.text.toStdString();
+    if (const SeenItem excerpt = person.seenItemContaining(excerptText)) {
+        const QRect excerptRow = person.seenRect(excerpt);
+        EXPECT_GE(person.contrastOf(excerptRow.adjusted(0, excerptRow.height() / 2, 0, 0)), 4.5)
+            << "the row " << excerpt.text.toStdString();
+    } else if (const QPointer<QWidget> shown = person.lowestSeenContaining(excerptText)) {
+        EXPECT_GE(person.contrastOf(*shown), 4.5) << "the excerpt " << shownText(*shown).toStdString();
+    }
     person.press(Qt::Key_Escape);
     EXPECT_TRUE(person.waitUntil(
         [&] { return !person.seesTextContaining(QStringLiteral("Draft the launch announcement and send it")); },
@@ -374,7 +385,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("search-closed"));
 
     // Renaming the open thread, through its actions.
-    ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Rename…")));
+    ASSERT_TRUE(chooseThreadAction(person, QStringLiteral("Draft the launch announcement"), QStringLiteral("Rename…")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Rename Thread")));
     const QPointer<QWidget> name = person.waitToSee(QStringLiteral("Draft the launch announcement"));
     ASSERT_TRUE(name);
@@ -383,18 +394,22 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.press(QKeySequence::SelectAll);
     person.type(QStringLiteral("Launch announcement"));
     ASSERT_TRUE(person.click(QStringLiteral("Rename")));
-    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Launch announcement")));
+    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Launch announcement")));
     person.look(QStringLiteral("renamed"));
 
-    // Archiving it with the keys the Thread menu shows for it, which the
-    // desktop leaves to the app, typed in the composer: it leaves the
-    // wyrle's threads.
+    // Archiving it: it leaves the wyrle's threads. The Thread menu's keys for
+    // it leave the Super key to the desktop; typed in the composer on the
+    // desktop, the narrow layout's thread actions elsewhere.
     const QKeySequence archiveKeys = menuItemShortcut(person, QStringLiteral("Thread"), QStringLiteral("Archive"));
     ASSERT_FALSE(archiveKeys.isEmpty());
     EXPECT_FALSE(archiveKeys[0].keyboardModifiers() & Qt::MetaModifier)
         << archiveKeys.toString().toStdString() << " needs the Super key, which the desktop takes";
-    ASSERT_TRUE(person.click(QStringLiteral("Message")));
-    person.press(archiveKeys);
+    if (seesTheNarrowLayout(person)) {
+        ASSERT_TRUE(chooseThreadAction(person, QStringLiteral("Launch announcement"), QStringLiteral("Archive")));
+    } else {
+        ASSERT_TRUE(person.click(QStringLiteral("Message")));
+        person.press(archiveKeys);
+    }
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Launch announcement")); },
         QStringLiteral("the archived thread gone from the list")));
     person.look(QStringLiteral("archived"));
@@ -456,9 +471,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(again.waitToSee(QStringLiteral("Wyrle: Studio"), 10s)) << "not signed in after the relaunch";
     EXPECT_FALSE(again.seesText(QStringLiteral("Continue with Email")));
     again.look(QStringLiteral("relaunched"));
-    ASSERT_TRUE(again.click(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(openTheWyrleSwitcher(again));
     ASSERT_TRUE(again.click(QStringLiteral("Personal")));
-    ASSERT_TRUE(again.click(again.waitToSeeItem(QStringLiteral("Weekly planning"))));
+    ASSERT_TRUE(openThread(again, QStringLiteral("Weekly planning")));
     // The thread opens at its end, where the stop line comes back once its
     // history has loaded; the earlier outcomes are above it.
     const QPointer<QWidget> stopLine = again.waitToSeeContaining(QStringLiteral("You stopped this"), 10s);

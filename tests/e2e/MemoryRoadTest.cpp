@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -93,7 +94,7 @@ TEST_P(MemoryRoad, APersonChangesWhatEveryAgentOfTheirWyrleKnows)
     person.look(QStringLiteral("instructions-saved"));
 
     // Away and back: the screen reads the text afresh.
-    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(openTheOverview(person));
     ASSERT_TRUE(person.waitUntil([] { return memoryRoadScreen() == nullptr; }, QStringLiteral("the memory screen gone")));
     ASSERT_TRUE(openMemory(person));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Keep answers short; Fridays are for planning.")));

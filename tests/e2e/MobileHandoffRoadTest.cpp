@@ -52,7 +52,8 @@ TEST_P(MobileHandoffRoad, TheOpenThreadAndItsWyrleCarryAcrossBothLayouts)
     person.look(QStringLiteral("widened"));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileHandoffRoad, roadWindowSizes(), windowSizeName);
+// It starts on the desktop, which a window that opens narrow never shows.
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileHandoffRoad, desktopRoadWindowSizes(), windowSizeName);
 
 } // namespace
 } // namespace quorell::e2e

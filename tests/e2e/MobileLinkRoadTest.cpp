@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/support/FakeNotificationServer.h"
@@ -33,7 +34,7 @@ TEST_P(MobileLinkRoad, AThreadNotificationOpensItsThreadInTheNarrowLayout)
     ASSERT_TRUE(person.waitToSeeContaining(offer, 10s));
     ASSERT_TRUE(person.click(QStringLiteral("Turn on")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesTextContaining(offer); }, QStringLiteral("the offer taken")));
-    ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("What matters most this week?")));
 
     const QString approval = QStringLiteral("Please approve a search of my notes");

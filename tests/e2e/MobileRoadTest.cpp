@@ -3,6 +3,7 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "ui/design/StonePalette.h"
+#include "ui/shell/DesktopLayout.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
@@ -10,6 +11,8 @@
 #include <QtWidgets/QAbstractButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quorell::e2e {
 namespace {
@@ -85,9 +88,10 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     EXPECT_LE(person.seenRect(*items[1]).right(), person.seenRect(*items[2]).left());
     EXPECT_EQ(person.seenRect(*items[2]).bottom(), person.window().height() - 1) << "the bar stands at the foot";
     EXPECT_TRUE(seesTabRoot(person, QStringLiteral("MobileChatsRootView")));
-    // The demo's unread replies light the badge, but nothing waits for the
-    // person: the activity item shows no mark.
-    EXPECT_TRUE(person.seenNamed(QStringLiteral("WaitingMark")).isEmpty());
+    // The Studio's announcement waits for the person's approval: the
+    // activity item carries the mark once the app knows of its turn.
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("WaitingMark")).isEmpty(); },
+        QStringLiteral("the waiting mark on the activity item"), 10s));
     EXPECT_TRUE(drawnInTheAccent(person, *items[0]));
     EXPECT_FALSE(drawnInTheAccent(person, *items[1]));
     // Tab reaches the tabs as well as the page above them, and the search
@@ -168,8 +172,9 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
         QStringLiteral("the wyrle tab's root")));
     person.look(QStringLiteral("wyrle"));
 
-    // Wide again, the desktop layout is back.
-    person.resizeWindow(GetParam());
+    // Wide again, the desktop layout is back (a window that opened narrow
+    // is widened to the desktop layout's least width).
+    person.resizeWindow(QSize(std::max(GetParam().width(), DesktopLayout::minimumWidth()), GetParam().height()));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
         QStringLiteral("the desktop sidebar back")));
     EXPECT_FALSE(tabItemSeen(person, QStringLiteral("On me")));

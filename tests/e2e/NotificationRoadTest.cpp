@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/support/FakeNotificationServer.h"
@@ -38,7 +39,7 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
 
     // An approval the agent asks for there is told on the desktop, by the
     // agent, with what it asks.
-    ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("What matters most this week?")));
     ASSERT_TRUE(askThenLookElsewhere(app, QStringLiteral("Please approve a search of my notes")));
     ASSERT_TRUE(app.notificationServer().waitForNotifications(1));

@@ -1,5 +1,6 @@
 #include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownWidgets.h"
@@ -87,7 +88,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
         << accessibleReading(*activity).toStdString();
 
     // The overview lists the wyrle's threads, the other wyrle's none.
-    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(openTheOverview(person));
     ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Reading list")));
     ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Weekly planning")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Earlier")) || person.seesText(QStringLiteral("Still open")));
@@ -108,7 +109,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     EXPECT_GE(headings, 2) << "the overview's section titles";
 
     // A row opens its thread.
-    ASSERT_TRUE(person.click(overviewRowShowing(person, QStringLiteral("Reading list"))));
+    ASSERT_TRUE(clickOverviewRow(person, QStringLiteral("Reading list")));
     ASSERT_TRUE(person.waitUntil([&] { return !overviewRowShowing(person, QStringLiteral("Reading list")); },
         QStringLiteral("the thread in place of the overview")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Thread Actions")));
@@ -117,7 +118,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     EXPECT_TRUE(tabGoesRoundTheWindow(person));
 
     // The ask area starts a thread and opens it.
-    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(openTheOverview(person));
     ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Weekly planning")));
     ASSERT_TRUE(person.click(QStringLiteral("Message")));
     person.type(QStringLiteral("Plan a picnic for Saturday"));
@@ -129,7 +130,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     person.look(QStringLiteral("asked"));
 
     // Renaming from a row's menu, through the shell's sheet.
-    ASSERT_TRUE(person.click(QStringLiteral("Overview")));
+    ASSERT_TRUE(openTheOverview(person));
     ASSERT_TRUE(chooseFromRowMenu(person, QStringLiteral("Weekly planning"), QStringLiteral("Rename…")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Rename Thread")));
     person.press(QKeySequence::SelectAll);

@@ -581,10 +581,27 @@ testing::AssertionResult Person::pointAt(const Aim &aim, QWindow *&window, QPoin
         QPoint now;
         if (auto aimed = aim(window, now); !aimed)
             return aimed;
-        if (now == at)
+        if (now == at) {
+            bringToTheFront(window);
             return testing::AssertionSuccess();
+        }
     }
     return testing::AssertionFailure() << "what was aimed at kept moving under the pointer";
+}
+
+void Person::bringToTheFront(QWindow *window)
+{
+    // A window manager brings the window pressed in to the front: a closed
+    // sheet may have left none there, and a click gives no focus to a
+    // window that is not.
+    if (!window || QApplication::activePopupWidget() || QGuiApplication::focusWindow() == window)
+        return;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window && !(top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)) {
+            static_cast<void>(waitUntilInFront(*top));
+            return;
+        }
+    }
 }
 
 testing::AssertionResult Person::click(QWidget *target)

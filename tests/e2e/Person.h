@@ -212,6 +212,9 @@ private:
     // Moves the pointer to where aim finds the target, and after it while the
     // app moves it away: where a press reaches it now.
     testing::AssertionResult pointAt(const Aim &aim, QWindow *&window, QPoint &at);
+    // Makes the window the active one before a press in it, as a window
+    // manager does.
+    static void bringToTheFront(QWindow *window);
     // Clicks the row find gives, found again each time the person looks.
     testing::AssertionResult clickRow(const std::function<SeenItem()> &find, const QString &text);
     // One turn of the wheel by delta (in eighths of a degree) over the widget.

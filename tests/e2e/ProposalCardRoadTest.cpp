@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -39,17 +40,9 @@ TEST_P(ProposalCardRoad, AProposalsThreadShowsItsCardWhichApproves)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(switchToStudio(person));
-    // The sidebar names the thread by its proposal's title once it knows it.
-    SeenItem thread;
-    ASSERT_TRUE(person.waitUntil(
-        [&] {
-            thread = person.seenItemContaining(QStringLiteral("Move the Studio launch"));
-            if (!thread)
-                thread = person.seenItem(QStringLiteral("Launch checklist"));
-            return bool(thread);
-        },
-        QStringLiteral("the proposal's thread in the sidebar"), 10s));
-    ASSERT_TRUE(person.click(thread));
+    // The thread goes by its proposal's title once the app knows it.
+    ASSERT_TRUE(openThreadListedAs(person,
+        {QStringLiteral("Move the Studio launch to Thursday"), QStringLiteral("Launch checklist")}));
 
     const QString header = QStringLiteral("Shared proposal from Mira Holt · Version 1");
     // Until the thread's host looks proposals up, the conversation stands in

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -109,8 +110,8 @@ TEST_P(ProposalComposerRoad, AThreadSharedAsAProposalOpensItsDiscussion)
     ASSERT_TRUE(person.click(QStringLiteral("Open Proposal")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Proposal sent")); },
         QStringLiteral("the sheet closed")));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Studio"), 10s)) << "the proposal's wyrle";
-    EXPECT_TRUE(person.waitToSeeItemContaining(QStringLiteral("Move the weekly review"), 10s)) << "its thread";
+    EXPECT_TRUE(waitToSeeTheOpenWyrle(person, QStringLiteral("Studio"))) << "the proposal's wyrle";
+    EXPECT_TRUE(waitToSeeThreadListedContaining(person, QStringLiteral("Move the weekly review"))) << "its thread";
     person.look(QStringLiteral("opened"));
 }
 

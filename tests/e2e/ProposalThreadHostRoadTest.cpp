@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -55,11 +56,8 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
     EXPECT_TRUE(proposalLookups(app).isEmpty()) << "a personal wyrle's thread is never looked up";
     person.look(QStringLiteral("personal-thread"));
 
-    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
-    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    const SeenItem proposalThread = person.waitToSeeItem(kHostRoadProposalTitle);
-    ASSERT_TRUE(proposalThread);
-    ASSERT_TRUE(person.click(proposalThread));
+    ASSERT_TRUE(switchToStudio(person));
+    ASSERT_TRUE(openThread(person, kHostRoadProposalTitle));
     ASSERT_TRUE(person.waitUntil([&] { return seesOnTheCard(person, kHostRoadProposalTitle); },
         QStringLiteral("the proposal's card"), 10s));
     EXPECT_TRUE(seesOnTheCard(person, QStringLiteral("Approvals")));
@@ -69,7 +67,7 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
     person.look(QStringLiteral("proposal-card"));
 
     // A new thread of the Studio has no proposal: its conversation shows.
-    ASSERT_TRUE(person.click(QStringLiteral("New Thread")));
+    ASSERT_TRUE(startNewThread(person));
     const Sent first = sendMessage(person, QStringLiteral("Plan the Studio photo shoot"));
     ASSERT_TRUE(first);
     ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), 10s)) << "the agent's reply in the conversation";
@@ -79,9 +77,7 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
     person.look(QStringLiteral("plain-thread"));
 
     // Back on the proposal's thread: its card again.
-    const SeenItem again = person.waitToSeeItem(kHostRoadProposalTitle);
-    ASSERT_TRUE(again);
-    ASSERT_TRUE(person.click(again));
+    ASSERT_TRUE(openThread(person, kHostRoadProposalTitle));
     ASSERT_TRUE(person.waitUntil([&] { return seesOnTheCard(person, kHostRoadProposalTitle); },
         QStringLiteral("the proposal's card again"), 10s));
     EXPECT_FALSE(person.seesText(QStringLiteral("Message"))) << "the new thread's conversation stayed";

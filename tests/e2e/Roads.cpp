@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/LaunchHandOver.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "ui/design/ThemeManager.h"
 #include "tools/fakebackend/Request.h"
@@ -109,13 +110,7 @@ testing::AssertionResult narrowToTheWyrleSwitcher(Person &person, int height)
 
 testing::AssertionResult switchToStudio(Person &person)
 {
-    if (auto opened = person.click(QStringLiteral("Wyrle: Personal")); !opened)
-        return opened;
-    if (auto chosen = person.click(person.waitToSee(QStringLiteral("Studio"))); !chosen)
-        return chosen;
-    if (!person.waitToSee(QStringLiteral("Wyrle: Studio")))
-        return testing::AssertionFailure() << "Studio is not the wyrle shown";
-    return testing::AssertionSuccess();
+    return switchToWyrle(person, QStringLiteral("Studio"));
 }
 
 testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app)
@@ -130,7 +125,7 @@ testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app)
 
 QPointer<QWidget> openWeeklyPlanning(Person &person)
 {
-    if (auto clicked = person.click(QStringLiteral("Weekly planning")); !clicked) {
+    if (auto clicked = openThread(person, QStringLiteral("Weekly planning")); !clicked) {
         ADD_FAILURE() << clicked.message();
         return nullptr;
     }
@@ -172,7 +167,7 @@ testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &
     app.agentPieces().hold();
     if (!sendMessage(person, text))
         return testing::AssertionFailure() << "\"" << text.toStdString() << "\" was not sent";
-    if (auto opened = person.click(QStringLiteral("Reading list")); !opened)
+    if (auto opened = openThread(person, QStringLiteral("Reading list")); !opened)
         return opened;
     if (!person.waitUntil([&] { return !person.seesTextContaining(text); }, QStringLiteral("the reading list on screen")))
         return testing::AssertionFailure() << "the planning thread stayed on screen";

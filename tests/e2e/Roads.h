@@ -26,6 +26,14 @@ inline auto roadWindowSizes()
     return testing::Values(QSize(820, 620), QSize(1440, 900), QSize(700, 760));
 }
 
+// The window sizes of a road whose very point is the desktop layout, which a
+// window of 700×760 never shows: its least width, or a thread carried from
+// it into the narrow layout and back.
+inline auto desktopRoadWindowSizes()
+{
+    return testing::Values(QSize(820, 620), QSize(1440, 900));
+}
+
 // A window size as the name of a road's case, "820x620".
 std::string windowSizeName(const testing::TestParamInfo<QSize> &info);
 
@@ -40,7 +48,7 @@ testing::AssertionResult enterDemoUsersSignIn(Person &person);
 // looks at it ("workspace").
 testing::AssertionResult signInAsDemoUser(Person &person);
 // From the demo user's Personal wyrle, switches to the shared Studio
-// through the wyrle switcher and waits for its name in the sidebar.
+// through the wyrle switcher and waits to see it open.
 testing::AssertionResult switchToStudio(Person &person);
 // Narrows the window to a phone's width at that height and waits for the
 // narrow layout's wyrle switcher.
@@ -62,7 +70,7 @@ testing::AssertionResult openLinkFromOutside(Person &person, const QString &link
 // the program's end does.
 testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app);
 
-// Opens the demo's planning thread from the sidebar and waits to see its
+// Opens the demo's planning thread from its row and waits to see its
 // newest message, a long plan; that message's text.
 QPointer<QWidget> openWeeklyPlanning(Person &person);
 

@@ -1,5 +1,6 @@
 #include "tests/e2e/TasksSteps.h"
 
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
@@ -8,16 +9,6 @@
 namespace quorell::e2e {
 
 using namespace std::chrono_literals;
-
-QWidget *sidebarTasksItem(const Person &person)
-{
-    QWidget *leftmost = nullptr;
-    for (QWidget *widget : person.seenWithText(QStringLiteral("Tasks"))) {
-        if (!leftmost || widget->mapTo(widget->window(), QPoint()).x() < leftmost->mapTo(leftmost->window(), QPoint()).x())
-            leftmost = widget;
-    }
-    return leftmost;
-}
 
 QAbstractButton *tasksLayoutButton(const Person &person, const QString &objectName)
 {
@@ -36,7 +27,7 @@ testing::AssertionResult openStudioTasks(Person &person)
         return switched;
     if (!person.waitToSeeContaining(QStringLiteral(" open tasks")))
         return testing::AssertionFailure() << "the Studio's overview never showed";
-    if (auto clicked = person.click(sidebarTasksItem(person)); !clicked)
+    if (auto clicked = openPlace(person, QStringLiteral("Tasks")); !clicked)
         return clicked;
     if (!person.waitToSee(QStringLiteral("Sort: Due date"), 10s))
         return testing::AssertionFailure() << "the tasks page never showed";

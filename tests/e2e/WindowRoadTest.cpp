@@ -147,7 +147,13 @@ int seenReadingWidth(const Person &person)
     return column.size() == 1 ? person.seenRect(*column.first()).width() : 0;
 }
 
-TEST_P(WindowRoad, AWindowDraggedSmallerStaysWholeAtTheDesktopLayoutsLeastWidth)
+// The desktop layout dragged down to its least width: a window that opens
+// narrow shows the narrow layout instead.
+class DesktopWindowRoad : public testing::TestWithParam<QSize>
+{
+};
+
+TEST_P(DesktopWindowRoad, AWindowDraggedSmallerStaysWholeAtTheDesktopLayoutsLeastWidth)
 {
     AppUnderTest app(GetParam(), QStringLiteral("window-least-size"));
     ASSERT_TRUE(app.launch());
@@ -356,6 +362,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, WindowRoad, roadWindowSizes(), windowSizeName);
+INSTANTIATE_TEST_SUITE_P(WindowSizes, DesktopWindowRoad, desktopRoadWindowSizes(), windowSizeName);
 
 } // namespace
 } // namespace quorell::e2e

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -49,8 +50,9 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
     person.look(QStringLiteral("named"));
     ASSERT_TRUE(person.click(QStringLiteral("Create")));
 
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Allotment"), 10s)) << "the sidebar opens the new wyrle";
-    EXPECT_FALSE(person.seesText(QStringLiteral("Yours alone."))) << "the sheet closed";
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Yours alone.")); },
+        QStringLiteral("the sheet closed"), 10s));
+    ASSERT_TRUE(waitToSeeTheOpenWyrle(person, QStringLiteral("Allotment"))) << "the new wyrle is opened";
     person.look(QStringLiteral("created"));
     bool created = false;
     for (const auto &request : app.backend().requests()) {

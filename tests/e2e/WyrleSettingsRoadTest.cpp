@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -94,10 +95,11 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     person.press(Qt::Key_A, Qt::ControlModifier);
     person.type(QStringLiteral("Home Base"));
     person.press(Qt::Key_Return);
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle: Home Base"), 10s)) << "the sidebar shows the new name";
+    ASSERT_TRUE(waitToSeeTheOpenWyrle(person, QStringLiteral("Home Base"))) << "the switcher shows the new name";
     EXPECT_EQ(wyrleSettingsPuts(app, wyrlePath).value(0),
         (QJsonObject{{QStringLiteral("name"), QStringLiteral("Home Base")}}));
     person.look(QStringLiteral("renamed"));
+    ASSERT_TRUE(openTheWyrleSettings(person));
 
     ASSERT_TRUE(person.click(QStringLiteral("Keep details out of notifications")));
     ASSERT_TRUE(person.waitUntil([&] { return wyrleSettingsPuts(app, wyrlePath).size() == 2; },

@@ -179,6 +179,15 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_model->viewModel().setThreadSearchText(text); });
+    // Escape ends the search, as in the desktop sidebar's field.
+    auto *endSearch = new QAction(m_search);
+    endSearch->setShortcut(Qt::Key_Escape);
+    endSearch->setShortcutContext(Qt::WidgetShortcut);
+    m_search->addAction(endSearch);
+    connect(endSearch, &QAction::triggered, this, [this] {
+        m_search->clear();
+        m_model->viewModel().setThreadSearchText(QString());
+    });
 
     auto *header = new QHBoxLayout(m_header);
     header->setContentsMargins(8, 4, 8, 4);

@@ -5,6 +5,7 @@
 #include "models/workspace/WorkspaceCollections.h"
 #include "services/workspace/WorkspaceStore.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 
 #include <algorithm>
@@ -81,14 +82,23 @@ void MobileChatsViewModel::revalidateAgainstStore()
     const std::optional<QList<Thread>> stored = storeThreads(*m_selectedWyrleId);
     if (!stored)
         return;
-    QSet<QString> shown;
+    QHash<QString, Thread> shown;
     for (const Thread &thread : m_threads)
-        shown.insert(thread.id);
+        shown.insert(thread.id, thread);
     // Only a stored thread the tab does not show asks for a reload.
     if (std::any_of(stored->cbegin(), stored->cend(), [&](const Thread &thread) {
             return !shown.contains(thread.id) && !m_deletingThreadIds.contains(thread.id);
-        }))
+        })) {
         startQuietReload();
+        return;
+    }
+    // A workspace refresh that overtook the tab's own fetch may have left
+    // newer copies of shown threads (a new message's day) in the store.
+    for (const Thread &thread : *stored) {
+        const auto held = shown.constFind(thread.id);
+        if (held != shown.cend() && wasUpdatedBefore(*held, thread))
+            adoptThread(thread);
+    }
 }
 
 } // namespace quorell

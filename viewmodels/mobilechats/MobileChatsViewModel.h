@@ -302,7 +302,8 @@ public:
     void applyStoreThreads(const QString &wyrleId);
     // The store's list of the wyrle is stale.
     void threadListDidChange(const QString &wyrleId);
-    // The store's recent threads changed.
+    // The store's recent threads changed: a stored thread not shown reloads
+    // the list; otherwise newer stored copies of shown threads are taken.
     void revalidateAgainstStore();
     std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
 

@@ -166,7 +166,8 @@ public:
     void changeFeedRevisionChanged();
     // The streaming manager changed: a new snapshot when it differs.
     void streamingChanged();
-    // Unread replies, drafts, the thread on screen or agent readiness changed.
+    // Unread replies, drafts, the thread on screen, agent readiness or the
+    // shared proposals' titles changed.
     void sourcesChanged();
     // "Try again" of the Tasks section.
     void retryTasks();

@@ -7,6 +7,7 @@
 #include "tests/e2e/checks/TabCycle.h"
 #include "tools/fakebackend/FakeBackend.h"
 
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
@@ -14,8 +15,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -168,12 +171,16 @@ TEST_F(ScreenChecksTest, ATextFieldThatTakesTabTrapsTheWalkAndItsTabIsTakenBack)
         [&](QWidget &window) {
             auto *layout = new QVBoxLayout(&window);
             field = new QTextEdit;
-            field->setPlainText(QStringLiteral("draft"));
             layout->addWidget(field);
             layout->addWidget(new QPushButton(QStringLiteral("Send")));
             field->setFocus();
         },
-        [&](const Screen &screen) { return tabCycle(screen, walks); });
+        [&](const Screen &screen) {
+            // Typed, as a person's draft is: the editor keeps it and the Tab
+            // in one step of its undo.
+            QTest::keyClicks(field, QStringLiteral("draft"));
+            return tabCycle(screen, walks);
+        });
     EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("types a tab at Tab")));
     EXPECT_EQ(field->toPlainText(), QStringLiteral("draft"));
     EXPECT_TRUE(field->hasFocus());
@@ -201,6 +208,49 @@ TEST_F(ScreenChecksTest, TabReachesEveryButtonAndAnUnnamedPageScrollViewIsNoStop
     EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("\"page\"")));
     EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("never reached")));
     EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("keeps the focus")));
+}
+
+TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)
+{
+    QTableWidget *table = nullptr;
+    TabWalks walks;
+    after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            table = new QTableWidget(5, 1);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            layout->addWidget(table);
+            layout->addWidget(new QPushButton(QStringLiteral("Open")));
+            table->setCurrentCell(1, 0);
+            table->setFocus();
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    // Tab moves from row to row inside the table, choosing each.
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(table->currentColumn(), 0);
+    const QModelIndexList chosen = table->selectionModel()->selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().row(), 1);
+}
+
+TEST_F(ScreenChecksTest, TheWalkLeavesTheTextSelectedInAFieldAsItWas)
+{
+    QLineEdit *field = nullptr;
+    TabWalks walks;
+    after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            field = new QLineEdit(QStringLiteral("refused token"));
+            layout->addWidget(field);
+            layout->addWidget(new QPushButton(QStringLiteral("Connect")));
+            field->setFocus();
+            field->selectAll();
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    // Typing then replaces it, as it would have before the walk.
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), QStringLiteral("refused token"));
 }
 
 // A row read as one element lists none of its children.

@@ -6,13 +6,17 @@
 #include "tests/e2e/checks/Controls.h"
 #include "tests/e2e/checks/Screen.h"
 
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
+#include <QtGui/QTextCursor>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextEdit>
@@ -78,12 +82,21 @@ QString editedText(const QWidget *widget)
     return {};
 }
 
-void undoTyping(QWidget &widget)
+// Takes back what the Tab typed, and only that: an editor keeps the
+// person's typing and the Tab in one step of its undo.
+void undoTyping(QWidget &widget, const QString &typedBefore)
 {
+    const qsizetype typed = editedText(&widget).size() - typedBefore.size();
+    const auto takeBack = [typed](auto &editor) {
+        QTextCursor cursor = editor.textCursor();
+        for (qsizetype character = 0; character < typed; ++character)
+            cursor.deletePreviousChar();
+        editor.setTextCursor(cursor);
+    };
     if (auto *text = qobject_cast<QTextEdit *>(&widget))
-        text->undo();
+        takeBack(*text);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(&widget))
-        plain->undo();
+        takeBack(*plain);
 }
 
 QString identityOf(const QWidget &widget)
@@ -107,6 +120,103 @@ struct ScrollPositions
         for (const auto &[bar, value] : bars) {
             if (bar)
                 bar->setValue(value);
+        }
+    }
+};
+
+// Where the caret and the selection of each field of a window stand, to put
+// back after the walk: a field loses its selection with the focus.
+struct FieldCarets
+{
+    struct Line
+    {
+        QPointer<QLineEdit> field;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    QList<Line> lines;
+    QList<QPair<QPointer<QTextEdit>, QTextCursor>> texts;
+    QList<QPair<QPointer<QPlainTextEdit>, QTextCursor>> plainTexts;
+
+    explicit FieldCarets(const QWidget &window)
+    {
+        for (QLineEdit *field : window.findChildren<QLineEdit *>())
+            lines.append({field, field->cursorPosition(), field->selectionStart(), int(field->selectedText().size())});
+        for (QTextEdit *text : window.findChildren<QTextEdit *>())
+            texts.append({text, text->textCursor()});
+        for (QPlainTextEdit *text : window.findChildren<QPlainTextEdit *>())
+            plainTexts.append({text, text->textCursor()});
+    }
+    // Only what the walk moved is set again: setting a caret scrolls to it.
+    void restore() const
+    {
+        for (const Line &line : lines) {
+            if (!line.field
+                || (line.field->cursorPosition() == line.cursor && line.field->selectionStart() == line.selectionStart
+                    && line.field->selectedText().size() == line.selectionLength))
+                continue;
+            if (line.selectionStart < 0)
+                line.field->setCursorPosition(line.cursor);
+            else if (line.cursor == line.selectionStart)
+                line.field->setSelection(line.selectionStart + line.selectionLength, -line.selectionLength);
+            else
+                line.field->setSelection(line.selectionStart, line.selectionLength);
+        }
+        for (const auto &[text, cursor] : texts) {
+            if (text && text->textCursor() != cursor)
+                text->setTextCursor(cursor);
+        }
+        for (const auto &[text, cursor] : plainTexts) {
+            if (text && text->textCursor() != cursor)
+                text->setTextCursor(cursor);
+        }
+    }
+};
+
+bool sameIndexes(const QModelIndexList &now, const QList<QPersistentModelIndex> &before)
+{
+    if (now.size() != before.size())
+        return false;
+    return std::all_of(now.cbegin(), now.cend(), [&](const QModelIndex &index) { return before.contains(index); });
+}
+
+// What each list of a window has chosen, to put back after the walk: Tab
+// inside a table moves from cell to cell and chooses each.
+struct ListChoices
+{
+    struct Choice
+    {
+        QPointer<QAbstractItemView> view;
+        QPersistentModelIndex current;
+        QList<QPersistentModelIndex> selected;
+    };
+    QList<Choice> choices;
+
+    explicit ListChoices(const QWidget &window)
+    {
+        for (QAbstractItemView *view : window.findChildren<QAbstractItemView *>()) {
+            if (!view->selectionModel())
+                continue;
+            Choice choice{.view = view, .current = view->currentIndex(), .selected = {}};
+            for (const QModelIndex &index : view->selectionModel()->selectedIndexes())
+                choice.selected.append(index);
+            choices.append(choice);
+        }
+    }
+    void restore() const
+    {
+        for (const Choice &choice : choices) {
+            QItemSelectionModel *model = choice.view ? choice.view->selectionModel() : nullptr;
+            if (!model || (model->currentIndex() == choice.current && sameIndexes(model->selectedIndexes(), choice.selected)))
+                continue;
+            QItemSelection selection;
+            for (const QPersistentModelIndex &index : choice.selected) {
+                if (index.isValid())
+                    selection.select(index, index);
+            }
+            model->setCurrentIndex(choice.current, QItemSelectionModel::NoUpdate);
+            model->select(selection, QItemSelectionModel::ClearAndSelect);
         }
     }
 };
@@ -157,6 +267,8 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     walks.screens.insert(signature.join(u'|'));
 
     const ScrollPositions positions(*front);
+    const ListChoices choices(*front);
+    const FieldCarets carets(*front);
     const QPointer<QWidget> start = QApplication::focusWidget();
     QList<QPointer<QWidget>> visited;
     const int most = int(controls.size()) * 2 + 8;
@@ -178,7 +290,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         // Tab as a character keeps the focus for good.
         stays = now == before ? stays + 1 : 0;
         if (now == before && editedText(now) != typedBefore) {
-            undoTyping(*now);
+            undoTyping(*now, typedBefore);
             found.append({ScreenCheck::tabCycle, Person::describe(now) + QStringLiteral(" types a tab at Tab and keeps the focus")});
             trapped = true;
         } else if (stays > 12) {
@@ -223,11 +335,13 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
                                                              : QStringLiteral(" takes no focus from Tab"))});
     }
 
+    choices.restore();
     positions.restore();
     if (start)
         start->setFocus(Qt::OtherFocusReason);
     else if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
+    carets.restore();
     return found;
 }
 

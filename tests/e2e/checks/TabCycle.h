@@ -20,10 +20,10 @@ struct TabWalks
 
 // Presses Tab through the window in front until the focus comes back to
 // where it began: every enabled control is reached, nothing keeps the focus,
-// no page scroll view takes it without a name, and each control shows where
-// the focus is at
-// 3:1 against how it looked without it. The focus and every scroll view are
-// put back as they were.
+// no page scroll view takes it without a name, and each control shows where the focus is at
+// 3:1 against how it looked without it. The focus, every scroll view, what
+// every list has chosen and each field's caret and selection are put back
+// as they were.
 Findings tabCycle(const Screen &screen, TabWalks &walks);
 
 } // namespace quorell::e2e

@@ -133,6 +133,20 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
 }
 
+TEST_F(MobileChatsRootViewTest, EscapeInTheSearchFieldEndsTheSearch)
+{
+    MobileChatsRootView &shown = showView();
+    auto *field = shown.findChild<QLineEdit *>(QStringLiteral("mobile-chats-search"));
+    ASSERT_TRUE(field && field->isVisible());
+    clickThroughWindow(*field);
+    QTest::keyClicks(field, QStringLiteral("budget"));
+    ASSERT_EQ(shown.model().viewModel().threadSearchText(), QStringLiteral("budget"));
+
+    QTest::keyClick(shown.window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(shown.model().viewModel().threadSearchText(), QString());
+}
+
 TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
 {
     MobileChatsPageFactory pages = test::namedMobileChatsPages();

@@ -173,6 +173,29 @@ TEST_F(MobileChatsLocalUpkeepTest, TheStoreAsksForAReloadOnlyWhenItHoldsAThreadN
     EXPECT_EQ(lists.argsSent(), texts({"w1 forced"}));
 }
 
+// A refresh of the whole workspace may put a newer copy of a shown thread in
+// the store while the tab's own fetch was overtaken by it: the tab takes the
+// copy over, fetching nothing, and leaves an older one.
+TEST_F(MobileChatsLocalUpkeepTest, ANewerStoredCopyOfAShownThreadIsTakenOver)
+{
+    Thread talkedIn = listed[2];
+    talkedIn.lastMessageAt = talkedIn.createdAt.addSecs(600);
+    talkedIn.updatedAt = talkedIn.lastMessageAt;
+    Thread older = listed[1];
+    older.title = QStringLiteral("Older");
+    older.updatedAt = older.updatedAt->addSecs(-60);
+    const qint64 load = workspace->beginThreadLoad(chatsW1);
+    ASSERT_TRUE(workspace->applyLoadedThreads({talkedIn, listed[0], older}, chatsW1, QStringLiteral("uid-1"),
+        workspace->bootstrapGeneration(), load));
+
+    model->revalidateAgainstStore();
+    EXPECT_EQ(model->runningTasks(), 0);
+    const QList<Thread> shown = model->threads();
+    ASSERT_EQ(chatsIds(shown), texts({"t3", "t2", "t1"}));
+    EXPECT_EQ(shown[2].lastMessageAt, talkedIn.lastMessageAt);
+    EXPECT_EQ(shown[1], listed[1]) << "an older copy leaves the shown one";
+}
+
 TEST_F(MobileChatsLocalUpkeepTest, AStaleStoreListReloadsLoudlyWhileAnotherWyrlesThreadIsShown)
 {
     model->insertThreadIfMissing(chatsThread(QStringLiteral("x"), chatsW2, 9));
