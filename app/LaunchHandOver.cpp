@@ -1,8 +1,11 @@
 #include "app/LaunchHandOver.h"
 
+#include "platform/files/ProtectedFileError.h"
+#include "platform/files/ProtectedFiles.h"
 #include "platform/logging/LoggingCategory.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -22,6 +25,37 @@ QUORELL_LOGGING_CATEGORY(lcHandOver, "handover")
 // A link is a line of text; anything longer is no link.
 constexpr qsizetype kHandOverMaxLineBytes = 16 * 1024;
 const QByteArray kHandOverTaken = QByteArrayLiteral("ok\n");
+// The token: 32 random bytes as hex, its own line before the link's.
+constexpr qsizetype kTokenBytes = 32;
+constexpr qsizetype kTokenLineBytes = 2 * kTokenBytes;
+
+QByteArray newToken()
+{
+    QByteArray bytes(kTokenBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), kTokenBytes / 4);
+    return bytes.toHex();
+}
+
+// Takes as long whatever the first difference, so the time of a refusal
+// tells nothing of the token.
+bool isSameToken(QByteArrayView given, QByteArrayView token)
+{
+    if (given.size() != token.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < token.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ token[i]);
+    return difference == 0;
+}
+
+std::optional<QByteArray> readToken(const QString &socketPath)
+{
+    try {
+        return ProtectedFiles::readSecret(LaunchHandOver::tokenPath(socketPath), kTokenLineBytes);
+    } catch (const ProtectedFileError &) {
+        return std::nullopt;
+    }
+}
 
 bool isPeerOfThisUser(const QLocalSocket &socket)
 {
@@ -48,7 +82,16 @@ LaunchHandOver::LaunchHandOver(QString socketPath, Receiver receiver, QObject *p
     connect(m_server, &QLocalServer::newConnection, this, &LaunchHandOver::accept);
 }
 
-LaunchHandOver::~LaunchHandOver() = default;
+LaunchHandOver::~LaunchHandOver()
+{
+    if (m_token.isEmpty())
+        return;
+    try {
+        ProtectedFiles::remove(tokenPath(m_socketPath));
+    } catch (const ProtectedFileError &) {
+        // A token left behind is replaced at the next listen.
+    }
+}
 
 bool LaunchHandOver::listen()
 {
@@ -61,13 +104,25 @@ bool LaunchHandOver::listen()
         probe.abort();
         return false; // another instance takes the callbacks
     }
-    if (m_server->listen(m_socketPath))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+    if (!m_server->listen(m_socketPath)) {
+        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+            return false;
+        // Left behind by an instance that ended without closing it.
+        QLocalServer::removeServer(m_socketPath);
+        if (!m_server->listen(m_socketPath))
+            return false;
+    }
+    // Written once the socket is ours, so another instance's stays as it is.
+    const QByteArray token = newToken();
+    try {
+        ProtectedFiles::write(tokenPath(m_socketPath), token);
+    } catch (const ProtectedFileError &error) {
+        qCWarning(lcHandOver).noquote() << "No hand-over:" << error.message();
+        m_server->close();
         return false;
-    // Left behind by an instance that ended without closing it.
-    QLocalServer::removeServer(m_socketPath);
-    return m_server->listen(m_socketPath);
+    }
+    m_token = token;
+    return true;
 }
 
 void LaunchHandOver::accept()
@@ -86,14 +141,24 @@ void LaunchHandOver::accept()
 
 void LaunchHandOver::read(QLocalSocket *socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kHandOverMaxLineBytes)
+    // The token's line, then one link's.
+    const QByteArray pending = socket->peek(kTokenLineBytes + 1 + kHandOverMaxLineBytes + 1);
+    const qsizetype tokenEnd = pending.indexOf('\n');
+    if (tokenEnd >= 0 && !isSameToken(QByteArrayView(pending).first(tokenEnd), m_token)) {
+        qCWarning(lcHandOver) << "Refused a hand-over without this instance's token";
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        return;
+    }
+    const qsizetype linkEnd = tokenEnd < 0 ? -1 : pending.indexOf('\n', tokenEnd + 1);
+    if (linkEnd < 0) {
+        if (socket->bytesAvailable() > kTokenLineBytes + 1 + kHandOverMaxLineBytes)
             socket->abort();
         return;
     }
     // One URL a connection.
     disconnect(socket, nullptr, this, nullptr);
-    const QByteArray line = socket->readLine(kHandOverMaxLineBytes + 1).trimmed();
+    const QByteArray line = pending.sliced(tokenEnd + 1, linkEnd - tokenEnd - 1).trimmed();
     socket->write(kHandOverTaken);
     socket->disconnectFromServer();
     m_receiver(QString::fromUtf8(line));
@@ -109,12 +174,15 @@ bool LaunchHandOver::send(const QString &socketPath, const QString &link, std::c
     const QByteArray line = link.toUtf8() + '\n';
     if (line.size() > kHandOverMaxLineBytes)
         return false;
+    const std::optional<QByteArray> token = readToken(socketPath);
+    if (!token || token->contains('\n'))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     const int waitMs = int(timeout.count());
     if (!socket.waitForConnected(waitMs))
         return false;
-    socket.write(line);
+    socket.write(*token + '\n' + line);
     if (!socket.waitForBytesWritten(waitMs))
         return false;
     while (socket.bytesAvailable() < kHandOverTaken.size()) {
@@ -129,6 +197,11 @@ QString LaunchHandOver::defaultSocketPath()
     // Qt checks that the folder is the user's own and private.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/quorell-instance");
+}
+
+QString LaunchHandOver::tokenPath(const QString &socketPath)
+{
+    return socketPath + QStringLiteral(".token");
 }
 
 std::optional<QString> LaunchHandOver::linkArgument(const QStringList &arguments)

@@ -18,7 +18,10 @@ namespace quorell {
 // the app, to the running instance over a local socket in the user's private
 // runtime folder, and exits. Both ends speak only to the same user: the
 // sender to a socket that user owns, the listener to peers running as that
-// user. Main thread only.
+// user that prove they can read the instance's token, a secret it writes
+// beside the socket (0600) each time it starts listening. A process of the
+// same user that is kept from the runtime folder, as agents' commands are,
+// hands over nothing. Main thread only.
 class LaunchHandOver final : public QObject
 {
     Q_OBJECT
@@ -31,7 +34,8 @@ public:
     ~LaunchHandOver() override;
 
     // Listens at the socket path, replacing a socket nobody answers at any
-    // more; false when another instance listens or the socket cannot be made.
+    // more, and writes a new token; false when another instance listens or
+    // the socket or the token cannot be made.
     bool listen();
 
     // The second process's part: sends link (or none, when empty) to the
@@ -43,6 +47,8 @@ public:
 
     // The socket in the user's runtime folder; empty without a private one.
     static QString defaultSocketPath();
+    // The file of the listening instance's token, beside its socket.
+    static QString tokenPath(const QString &socketPath);
     // The link among the program's arguments (the first is the program): the
     // first one that is an absolute URL of a scheme other than file, as given.
     static std::optional<QString> linkArgument(const QStringList &arguments);
@@ -54,6 +60,8 @@ private:
     QString m_socketPath;
     Receiver m_receiver;
     QLocalServer *m_server;
+    // Of this listening instance; empty while it does not listen.
+    QByteArray m_token{};
 };
 
 } // namespace quorell

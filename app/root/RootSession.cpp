@@ -127,7 +127,7 @@ RootSession::RootSession(RootObjects &objects)
         .programName = ClaudeHelperLauncher::helperProgramName,
     }}
     , claudeHelper{claudeHelperLauncher}
-    , fileAccess{*platform.userDefaults, FileAccessManager::Dependencies::live()}
+    , fileAccess{*platform.userDefaults, FileAccessManager::Dependencies::live(platform.folders.own())}
     , localAgentRuntimes{{
         .files = fileAccess,
         .openClawClients = [this]() -> OpenClawGatewayClients & { return root.agents.localAgentTools.openClawClients(); },

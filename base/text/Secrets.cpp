@@ -69,10 +69,10 @@ bool startsWithAt(QStringView text, qsizetype at, QStringView prefix,
 
 constexpr QLatin1StringView secretWords[] = {
     QLatin1StringView("token"),       QLatin1StringView("secret"),     QLatin1StringView("password"),
-    QLatin1StringView("passwd"),      QLatin1StringView("passphrase"), QLatin1StringView("credential"),
-    QLatin1StringView("credentials"), QLatin1StringView("apikey"),     QLatin1StringView("api_key"),
-    QLatin1StringView("api-key"),     QLatin1StringView("key"),        QLatin1StringView("authorization"),
-    QLatin1StringView("cookie"),      QLatin1StringView("signature"),
+    QLatin1StringView("passwd"),      QLatin1StringView("pwd"),        QLatin1StringView("passphrase"),
+    QLatin1StringView("credential"),  QLatin1StringView("credentials"), QLatin1StringView("apikey"),
+    QLatin1StringView("api_key"),     QLatin1StringView("api-key"),    QLatin1StringView("key"),
+    QLatin1StringView("authorization"), QLatin1StringView("cookie"),   QLatin1StringView("signature"),
 };
 
 // "key" is too common inside words (monkey, keyboard) to count unless it
@@ -80,6 +80,16 @@ constexpr QLatin1StringView secretWords[] = {
 bool isKeyWord(QLatin1StringView word)
 {
     return word == QLatin1StringView("key");
+}
+
+// "-p" of mysql, sshpass and the like: a password unless what follows is a
+// port's number or a path ("mkdir -p ./build").
+bool isPasswordOption(QStringView text, qsizetype valueAt)
+{
+    const qsizetype end = runEnd(text, valueAt, [](QChar c) { return !c.isSpace(); });
+    if (end == valueAt || QStringView(u"/.~").contains(text[valueAt]))
+        return false;
+    return !std::all_of(text.begin() + valueAt, text.begin() + end, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Names that hold a secret only as parameters of a query string.
@@ -227,7 +237,55 @@ std::optional<TextSpan> basicCredential(QStringView text, qsizetype at)
     return TextSpan{at, end};
 }
 
+// Characters that change nothing of what a person reads: format characters
+// and the marks a decomposition leaves.
+bool isDroppedForMatching(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Mark_NonSpacing
+        || category == QChar::Mark_Enclosing;
+}
+
 } // namespace
+
+MatchingText::MatchingText(QStringView original) : m_originalSize(original.size())
+{
+    m_text.reserve(original.size());
+    m_origins.reserve(original.size());
+    for (qsizetype at = 0; at < original.size();) {
+        const bool pair = original[at].isHighSurrogate() && at + 1 < original.size() && original[at + 1].isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const TextSpan origin{at, at + width};
+        const char32_t c = pair ? QChar::surrogateToUcs4(original[at], original[at + 1]) : original[at].unicode();
+        at += width;
+        if (c < 0x80) {
+            m_text.append(QChar(c));
+            m_origins.append(origin);
+            continue;
+        }
+        const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+        for (qsizetype i = 0; i < decomposed.size();) {
+            const bool inner = decomposed[i].isHighSurrogate() && i + 1 < decomposed.size();
+            const char32_t d = inner ? QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1]) : decomposed[i].unicode();
+            const qsizetype units = inner ? 2 : 1;
+            if (!isDroppedForMatching(d)) {
+                for (qsizetype unit = 0; unit < units; ++unit) {
+                    m_text.append(decomposed[i + unit]);
+                    m_origins.append(origin);
+                }
+            }
+            i += units;
+        }
+    }
+}
+
+TextSpan MatchingText::original(TextSpan span) const
+{
+    const qsizetype start = span.start < m_origins.size() ? m_origins[span.start].start : m_originalSize;
+    if (span.end <= span.start)
+        return {start, start};
+    return {start, m_origins[std::min(span.end, m_origins.size()) - 1].end};
+}
 
 QList<QLatin1StringView> secretNameWords()
 {
@@ -280,10 +338,11 @@ QList<SecretField> secretAssignments(QStringView text)
             ++start;
         const QStringView name = text.sliced(start, end - start);
         const bool inQuery = start > 0 && (text[start - 1] == u'?' || text[start - 1] == u'&');
-        if (!isSecretName(name) && !(inQuery && isSecretQueryName(name)))
+        const bool option = name == u"-p" && startsAsciiWord(text, start);
+        if (!isSecretName(name) && !(inQuery && isSecretQueryName(name)) && !option)
             continue;
         const std::optional<AssignmentSeparator> separator = assignmentSeparator(text, name, end);
-        if (!separator)
+        if (!separator || (option && !isPasswordOption(text, skippingBlanks(text, separator->valueAt))))
             continue;
         std::optional<SecretField> field = assignmentValue(text, name, separator->valueAt);
         if (!field || (separator->encoded && !endingAtEncodedAmpersand(text, *field)))

@@ -17,7 +17,30 @@ struct TextSpan
     bool operator==(const TextSpan &) const = default;
 };
 
-// The name ends, in any letter case, in token, secret, password, passwd,
+// The text as the rules read it: format characters (zero-width spaces and
+// joiners, soft hyphens, direction marks) dropped and every character in its
+// compatibility decomposition without its marks, so that "tokén",
+// "t\u200Boken" and a full-width "ｔｏｋｅｎ" all read "token". The rules
+// compare names folding case. A redactor finds spans here and masks the
+// spans of the original they came from.
+class MatchingText
+{
+public:
+    explicit MatchingText(QStringView original);
+
+    QStringView text() const { return m_text; }
+    // The span of the original that this span of text() came from, whole
+    // characters of it.
+    TextSpan original(TextSpan span) const;
+
+private:
+    QString m_text;
+    // For each unit of m_text, the span of the original character it is of.
+    QList<TextSpan> m_origins;
+    qsizetype m_originalSize{0};
+};
+
+// The name ends, in any letter case, in token, secret, password, passwd, pwd,
 // passphrase, credential(s), apikey, authorization, cookie or signature, or in
 // "key" as a word of its own: key, api_key, X-Wyrle-Key, privateKey, not monkey.
 bool isSecretName(QStringView name);
@@ -42,7 +65,8 @@ struct SecretField
 // well); name%3Dvalue of a query string encoded inside another, up to its
 // encoded "&"; and an option's value after blanks ("--password x"). An
 // Authorization value keeps its scheme word, a Cookie value runs to the end
-// of the line, and "Bearer x" is one value.
+// of the line, and "Bearer x" is one value. The short password option "-p"
+// counts too, before a value that is neither a number (a port) nor a path.
 QList<SecretField> secretAssignments(QStringView text);
 
 // "name": "value" fields with a secret name, also with "," or "=" between as

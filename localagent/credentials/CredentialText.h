@@ -21,7 +21,7 @@ struct AWSKeyFields
     bool operator==(const AWSKeyFields &) const = default;
 };
 
-// "key = value" and "key: value" lines, split at the first "=" or ":",
+// "key = value" and "key: value" lines, read one by one, split at the first "=" or ":",
 // keys trimmed and lower-cased, values trimmed (quotes kept). Lines that are
 // blank, start with "#" or "[", or hold no separator are skipped, as are
 // pairs with an empty side; a later key replaces an earlier one.
@@ -29,7 +29,9 @@ QHash<QString, QString> parseKeyValueText(QStringView text);
 
 // The access key id and secret access key (with or without the "aws_"
 // prefix, any letter case) and the region ("region", "aws_region" or
-// "default_region"); nothing without both keys.
+// "default_region") when it is one in AWS's form ("us-east-1": lower-case
+// words joined by "-" and a number); nothing without both keys. Lines are
+// read one by one, and only these names are kept.
 std::optional<AWSKeyFields> parseAWSKeyFields(QStringView text);
 
 // The first piece of text between white space, ":" trimmed from its ends,

@@ -15,6 +15,9 @@ struct AllowedFolderAccess
     QString homeDirectory{};
     // Paths and working directories must lie in a granted folder.
     bool enforceAllowedFolders{true};
+    // The app's own folders (its data, caches and settings): never the
+    // tools', even inside a granted folder.
+    QStringList appFolders{};
 
     bool operator==(const AllowedFolderAccess &) const = default;
 };

@@ -57,10 +57,11 @@ QString FileAccessManager::AllowedFolder::displayPath() const
     return path;
 }
 
-FileAccessManager::Dependencies FileAccessManager::Dependencies::live()
+FileAccessManager::Dependencies FileAccessManager::Dependencies::live(QStringList appFolders)
 {
     return Dependencies{
         .realHome = fileaccess::realHomeDirectory(),
+        .appFolders = std::move(appFolders),
         .printWarning = [](const QString &line) { QTextStream(stdout) << line << Qt::endl; },
     };
 }
@@ -79,6 +80,7 @@ AllowedFolderAccess FileAccessManager::toolAccess() const
         .folderPaths = allowedFolderPaths(),
         .homeDirectory = m_dependencies.realHome,
         .enforceAllowedFolders = true,
+        .appFolders = m_dependencies.appFolders,
     };
 }
 

@@ -53,11 +53,14 @@ public:
     {
         // The user's real home, for the credential rules.
         QString realHome{};
+        // The app's own folders, which the tools never get.
+        QStringList appFolders{};
         // One line of the manager's warnings.
         std::function<void(const QString &)> printWarning{};
 
-        // The password database's home; warnings to standard output.
-        static Dependencies live();
+        // The password database's home and the app's folders; warnings to
+        // standard output.
+        static Dependencies live(QStringList appFolders);
     };
 
     FileAccessManager(UserDefaults &defaults, Dependencies dependencies, QObject *parent = nullptr);
@@ -65,8 +68,8 @@ public:
     const QList<AllowedFolder> &allowedFolders() const { return m_allowedFolders; }
     const QList<AllowedFolder> &credentialFolders() const { return m_credentialFolders; }
 
-    // What the local tools take for one call: the allowed folders' paths and
-    // the real home. The folder checks hold whether or not the application
+    // What the local tools take for one call: the allowed folders' paths,
+    // the real home and the app's own folders. The folder checks hold whether or not the application
     // runs in a sandbox: the user grants folders here, and they bound the
     // tools always.
     AllowedFolderAccess toolAccess() const;

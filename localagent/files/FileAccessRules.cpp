@@ -80,6 +80,24 @@ const QStringList &protectedHomeLocations()
     return names;
 }
 
+const QStringList &withheldHomeLocations()
+{
+    static const QStringList names = listOf({
+        // What a shell or a desktop session reads and runs at its start.
+        u".profile", u".bash_profile", u".bash_login", u".bashrc", u".bash_logout", u".bash_aliases", u".zshenv",
+        u".zprofile", u".zshrc", u".zlogin", u".zlogout", u".config/fish", u".xprofile", u".xsession", u".xsessionrc",
+        u".xinitrc", u".pam_environment", u".config/environment.d", u".config/autostart", u".config/systemd",
+        u".local/share/systemd", u".local/share/applications",
+        // Tokens, passwords and histories of further tools.
+        u".config/gh", u".config/hub", u".config/glab-cli", u".config/op", u".config/rclone", u".config/git",
+        u".cargo/credentials", u".cargo/credentials.toml", u".pypirc", u".npmrc", u".yarnrc.yml", u".pgpass",
+        u".my.cnf", u".vault-token", u".terraform.d", u".m2/settings.xml", u".gradle/gradle.properties", u".pki",
+        u".local/share/kwalletd", u".bash_history", u".zsh_history", u".zhistory", u".histfile", u".python_history",
+        u".node_repl_history", u".psql_history", u".mysql_history", u".sqlite_history",
+    });
+    return names;
+}
+
 const QStringList &credentialMigrationLocations()
 {
     static const QStringList names = listOf({u".aws", u".config/gcloud", u".hermes", u".openclaw"});
@@ -129,6 +147,37 @@ bool isCredentialPath(const QString &realPath, const QString &home)
             return true;
     }
     return false;
+}
+
+bool isWithheldFromTools(const QString &realPath, const AllowedFolderAccess &access)
+{
+    if (isCredentialPath(realPath, access.homeDirectory)
+        || isUnderHomeLocations(realPath, access.homeDirectory, withheldHomeLocations()))
+        return true;
+    const QString lowered = realPath.toLower();
+    for (const QString &folder : access.appFolders) {
+        if (isAtOrUnder(lowered, folder.toLower()) || isAtOrUnder(lowered, resolvedRealPath(folder).toLower()))
+            return true;
+    }
+    return false;
+}
+
+QStringList withheldPlaces(const AllowedFolderAccess &access)
+{
+    QSet<QString> places;
+    const auto add = [&places](const QString &place) {
+        places.insert(place.toLower());
+        places.insert(resolvedRealPath(place).toLower());
+    };
+    if (!access.homeDirectory.isEmpty()) {
+        for (const QStringList *names : {&protectedHomeLocations(), &withheldHomeLocations()}) {
+            for (const QString &name : *names)
+                add(appendingPathComponent(access.homeDirectory, name));
+        }
+    }
+    for (const QString &folder : access.appFolders)
+        add(folder);
+    return QStringList(places.cbegin(), places.cend());
 }
 
 bool isRefusedLocation(const QString &path, const QString &home)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localagent/files/AllowedFolderAccess.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -17,6 +19,13 @@ namespace quorell::fileaccess {
 // Under the home folder, in this order: the places of keys, tokens and
 // sign-ins of tools, clouds, browsers and the system.
 const QStringList &protectedHomeLocations();
+// Under the home folder, beside the protected locations: what runs at the
+// next login or start of a shell (the shells' start-up files, the autostart,
+// systemd user, environment.d and desktop-entry folders) and the stores of
+// further tools' tokens and histories. Agents get none of them, even in a
+// granted folder that holds them; unlike the protected locations they do
+// not keep a folder that holds them from being granted.
+const QStringList &withheldHomeLocations();
 // Under the home folder: places whose files the credential readers use,
 // which an allowed-folder grant of an earlier version moves to the
 // credential grants.
@@ -42,6 +51,16 @@ bool isUnderHomeLocations(const QString &realPath, const QString &home, const QS
 // ".cer", ".der", ".p8"), unless that component ends ".example", ".sample",
 // ".template", ".md" or ".txt". Case is ignored.
 bool isCredentialPath(const QString &realPath, const QString &home);
+
+// A place the local tools leave out even inside a granted folder: a
+// credential location, a place at or under a withheld home location or at
+// or under one of the app's own folders (compared in lower case).
+bool isWithheldFromTools(const QString &realPath, const AllowedFolderAccess &access);
+
+// The places isWithheldFromTools leaves out as lower-case paths, both as
+// written and as real paths: the protected and withheld home locations and
+// the app's own folders.
+QStringList withheldPlaces(const AllowedFolderAccess &access);
 
 // A place no tool may use, wherever the path leads: its real path (a
 // leading "~" expanded, 32 hops) is a credential location, or the hops ran

@@ -3,6 +3,8 @@
 #include "localagent/files/BeneathOpening.h"
 #include "localagent/files/FileAccessPaths.h"
 #include "localagent/files/FileAccessRules.h"
+#include "localagent/files/SystemErrorText.h"
+#include "platform/logging/LoggingCategory.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -16,14 +18,38 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <memory>
 
 namespace quorell::LocalAgentShellHelper {
 
 namespace {
 
-// The kernel headers here name the rights up to ABI 2; ABI 3 added this one.
-constexpr quint64 accessTruncate = quint64(1) << 14;
+QUORELL_LOGGING_CATEGORY(lcShellBoundary, "localagent.shell")
+
+// The kernel headers of this system name the rights up to ABI 2; the later
+// ones are declared here, with the ABI that brought each.
+constexpr quint64 accessTruncate = quint64(1) << 14;            // 3
+constexpr quint64 accessIoctlDevice = quint64(1) << 15;         // 5
+constexpr quint64 accessResolveUnixSocket = quint64(1) << 16;   // 9
+constexpr quint64 scopeAbstractUnixSocket = quint64(1) << 0;    // 6
+constexpr quint64 scopeSignal = quint64(1) << 1;                // 6
+
+// landlock_ruleset_attr as ABI 6 lays it out: a kernel answers E2BIG to a
+// non-zero field it does not know, so each ABI gets only the fields it has.
+struct RulesetAttributes
+{
+    quint64 handledAccessFs{0};
+    quint64 handledAccessNet{0}; // 4
+    quint64 scoped{0};           // 6
+};
+
+size_t rulesetAttributesSize(int abi)
+{
+    if (abi >= 6)
+        return sizeof(RulesetAttributes);
+    return abi >= 4 ? offsetof(RulesetAttributes, scoped) : offsetof(RulesetAttributes, handledAccessNet);
+}
 
 constexpr quint64 accessFirstABI = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE
     | LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR | LANDLOCK_ACCESS_FS_REMOVE_DIR
@@ -31,12 +57,14 @@ constexpr quint64 accessFirstABI = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_
     | LANDLOCK_ACCESS_FS_MAKE_REG | LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO
     | LANDLOCK_ACCESS_FS_MAKE_BLOCK | LANDLOCK_ACCESS_FS_MAKE_SYM;
 // What a rule on a file, not a folder, may grant.
-constexpr quint64 fileAccess =
-    LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_READ_FILE | accessTruncate;
+constexpr quint64 fileAccess = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE
+    | LANDLOCK_ACCESS_FS_READ_FILE | accessTruncate | accessIoctlDevice | accessResolveUnixSocket;
 constexpr quint64 readAndRun = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
 constexpr quint64 readOnly = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
+constexpr quint64 deviceUse = LANDLOCK_ACCESS_FS_READ_FILE | accessIoctlDevice;
 
-// The file system rights the kernel's ABI knows; the network is left alone.
+// The file system rights the kernel's ABI knows. The network is left alone:
+// commands fetch and push as the person would.
 quint64 handledAccess(int abi)
 {
     quint64 access = accessFirstABI;
@@ -44,7 +72,17 @@ quint64 handledAccess(int abi)
         access |= LANDLOCK_ACCESS_FS_REFER;
     if (abi >= 3)
         access |= accessTruncate;
+    if (abi >= 5)
+        access |= accessIoctlDevice;
+    if (abi >= 9)
+        access |= accessResolveUnixSocket;
     return access;
+}
+
+// Where the command may reach other processes: nowhere outside itself.
+quint64 scopes(int abi)
+{
+    return abi >= 6 ? scopeAbstractUnixSocket | scopeSignal : 0;
 }
 
 struct SystemPlace
@@ -55,7 +93,8 @@ struct SystemPlace
 
 // Places of the system every command may use; those this system lacks are
 // left out. Links are followed: the system owns them (the name resolver's
-// settings often lead into /run).
+// settings often lead into /run). A socket file of the system is none of
+// them: connecting to one needs a place of the command's own.
 constexpr SystemPlace systemPlaces[] = {
     {"/usr", readAndRun},
     {"/bin", readAndRun},
@@ -69,10 +108,10 @@ constexpr SystemPlace systemPlaces[] = {
     {"/proc", readOnly},
     {"/sys", readOnly},
     {"/etc/resolv.conf", LANDLOCK_ACCESS_FS_READ_FILE},
-    {"/dev/null", LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_WRITE_FILE | accessTruncate},
-    {"/dev/zero", LANDLOCK_ACCESS_FS_READ_FILE},
-    {"/dev/random", LANDLOCK_ACCESS_FS_READ_FILE},
-    {"/dev/urandom", LANDLOCK_ACCESS_FS_READ_FILE},
+    {"/dev/null", deviceUse | LANDLOCK_ACCESS_FS_WRITE_FILE | accessTruncate},
+    {"/dev/zero", deviceUse},
+    {"/dev/random", deviceUse},
+    {"/dev/urandom", deviceUse},
 };
 
 // The place lies inside the folder, not at it ("/" holds every other path).
@@ -156,27 +195,41 @@ private:
     quint64 m_handled;
 };
 
-// The protected home locations as lower-case paths, as written and real.
-QStringList credentialPlaces(const QString &home)
-{
-    QSet<QString> places;
-    for (const QString &name : fileaccess::protectedHomeLocations()) {
-        const QString location = fileaccess::appendingPathComponent(home, name);
-        places.insert(location.toLower());
-        places.insert(fileaccess::resolvedRealPath(location).toLower());
-    }
-    return QStringList(places.cbegin(), places.cend());
-}
-
 } // namespace
 
 ShellBoundaryStatus shellBoundaryStatus()
 {
     static const ShellBoundaryStatus status = [] {
         const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-        return abi > 0 ? ShellBoundaryStatus{int(abi), 0} : ShellBoundaryStatus{0, errno};
+        const ShellBoundaryStatus asked = abi > 0 ? ShellBoundaryStatus{int(abi), 0} : ShellBoundaryStatus{0, errno};
+        if (asked.landlockABI == 0) {
+            qCWarning(lcShellBoundary).noquote()
+                << "No Landlock:" << systemErrorText(asked.landlockError)
+                << "- commands run with the vetting and no new privileges only";
+        } else if (const QStringList gaps = boundaryGaps(asked.landlockABI); !gaps.isEmpty()) {
+            qCWarning(lcShellBoundary).noquote() << QStringLiteral("Landlock ABI %1: commands can still %2")
+                                                        .arg(asked.landlockABI)
+                                                        .arg(gaps.join(QStringLiteral("; ")));
+        }
+        return asked;
     }();
     return status;
+}
+
+QStringList boundaryGaps(int landlockABI)
+{
+    if (landlockABI <= 0)
+        return {};
+    QStringList gaps;
+    if (landlockABI < 3)
+        gaps.append(QStringLiteral("truncate files outside their folders (ABI 3)"));
+    if (landlockABI < 5)
+        gaps.append(QStringLiteral("use ioctl on devices (ABI 5)"));
+    if (landlockABI < 6)
+        gaps.append(QStringLiteral("reach abstract unix sockets and signal processes outside themselves (ABI 6)"));
+    if (landlockABI < 9)
+        gaps.append(QStringLiteral("connect to socket files outside their folders (ABI 9)"));
+    return gaps;
 }
 
 std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundaryFolders &folders,
@@ -185,9 +238,11 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
     if (status.landlockABI <= 0)
         return ShellConfinement(UniqueFileDescriptor());
     const quint64 handled = handledAccess(status.landlockABI);
-    landlock_ruleset_attr attributes{};
-    attributes.handled_access_fs = handled;
-    UniqueFileDescriptor ruleset(int(::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0)));
+    RulesetAttributes attributes{};
+    attributes.handledAccessFs = handled;
+    attributes.scoped = scopes(status.landlockABI);
+    UniqueFileDescriptor ruleset(int(::syscall(SYS_landlock_create_ruleset, &attributes,
+                                               rulesetAttributesSize(status.landlockABI), 0)));
     if (!ruleset.isOpen())
         return errno;
     const Rules rules(ruleset.get(), handled);
@@ -200,10 +255,21 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
             return error;
     }
 
-    const QStringList credentials =
-        folders.homeDirectory.isEmpty() ? QStringList() : credentialPlaces(folders.homeDirectory);
+    if (!folders.temporaryFolder.isEmpty()) {
+        const UniqueFileDescriptor opened(fileaccess::openRealPath(folders.temporaryFolder, O_PATH | O_DIRECTORY));
+        if (opened.isOpen()) {
+            if (const int error = rules.allow(opened.get(), handled))
+                return error;
+        }
+    }
+
+    const AllowedFolderAccess withholding{
+        .homeDirectory = folders.homeDirectory,
+        .appFolders = folders.appFolders,
+    };
+    const QStringList withheld = fileaccess::withheldPlaces(withholding);
     for (const QString &folder : folders.folders) {
-        if (!folders.homeDirectory.isEmpty() && fileaccess::isCredentialPath(folder, folders.homeDirectory))
+        if (fileaccess::isWithheldFromTools(folder, withholding))
             continue;
         // A granted folder swapped for a link since it was granted is left out.
         const UniqueFileDescriptor opened(fileaccess::openRealPath(folder, O_PATH | O_DIRECTORY));
@@ -211,7 +277,7 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
             continue;
         const QString lowered = folder.toLower();
         QStringList inside;
-        for (const QString &place : credentials) {
+        for (const QString &place : withheld) {
             if (liesInside(place, lowered))
                 inside.append(place);
         }

@@ -12,11 +12,15 @@
 // nothing) and, where the kernel has Landlock, inside a ruleset that lets it
 // read and run the system's folders (/usr, /bin, /lib*, /etc, /opt), read
 // /proc and /sys, read and write its folders (the granted ones, its working
-// folder and its private temporary folder) and /dev/null, and nothing else.
-// The credential locations under the home folder stay out of reach even in
-// a granted folder that holds them: such a folder is granted entry by entry,
-// around them. Best effort by the ABI the kernel reports; without Landlock
-// the command runs with the vetting alone.
+// folder and its private temporary folder) and /dev/null, and nothing else:
+// no socket file elsewhere, no abstract unix socket and no signal to a
+// process outside the command. The credential locations, the start-up files
+// and other withheld places under the home folder and the app's own folders
+// stay out of reach even in a granted folder that holds them: such a folder
+// is granted entry by entry, around them. The network is left alone. Best
+// effort by the ABI the kernel reports, told once in the log with what an
+// older kernel leaves open; without Landlock the command runs with the
+// vetting alone.
 namespace quorell::LocalAgentShellHelper {
 
 // What the kernel offers to confine commands, asked once per process.
@@ -31,17 +35,27 @@ struct ShellBoundaryStatus
     bool operator==(const ShellBoundaryStatus &) const = default;
 };
 
-// Any thread.
+// Any thread. The first call logs what the kernel's ABI leaves open.
 ShellBoundaryStatus shellBoundaryStatus();
+
+// What commands can still do on a kernel of this Landlock ABI that the
+// newest one the boundary knows would stop, a phrase each; empty from the
+// ABI that closes them all, and for no Landlock at all (nothing is closed).
+QStringList boundaryGaps(int landlockABI);
 
 // The folders one command may use besides the system's.
 struct ShellBoundaryFolders
 {
-    // Real paths it may read, write and run in; a missing one is left out.
+    // Real paths it may read, write and run in, around the withheld places;
+    // a missing one is left out.
     QStringList folders{};
-    // The home folder the credential locations are measured from; none
+    // The home folder the withheld home locations are measured from; none
     // when empty.
     QString homeDirectory{};
+    // The app's own folders, withheld like the credential locations.
+    QStringList appFolders{};
+    // The command's own temporary folder: granted whole, wherever it lies.
+    QString temporaryFolder{};
 };
 
 // The confinement of one command: made in this process before the fork,

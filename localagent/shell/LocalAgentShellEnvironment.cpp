@@ -28,6 +28,21 @@ const QSet<QString> &refusedNames()
     return names;
 }
 
+// What reaches the session's services and the app: a command talks to none
+// of them on the person's behalf.
+const QSet<QString> &withheldNames()
+{
+    static const QSet<QString> names{
+        QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+        QStringLiteral("DBUS_STARTER_ADDRESS"), QStringLiteral("SSH_AUTH_SOCK"), QStringLiteral("SSH_AGENT_PID"),
+        QStringLiteral("SSH_ASKPASS"), QStringLiteral("GPG_AGENT_INFO"), QStringLiteral("GNOME_KEYRING_CONTROL"),
+        QStringLiteral("GNOME_KEYRING_PID"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+        QStringLiteral("WAYLAND_SOCKET"), QStringLiteral("XAUTHORITY"), QStringLiteral("SESSION_MANAGER"),
+        QStringLiteral("XDG_RUNTIME_DIR"),
+    };
+    return names;
+}
+
 bool isPlainName(const QString &name)
 {
     if (name.isEmpty())
@@ -46,15 +61,25 @@ std::optional<QString> refusedEnvironmentName(const QMap<QString, QString> &entr
 {
     for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
         const QString &name = entry.key();
-        if (!isPlainName(name) || name.startsWith(u"LD_") || name.startsWith(u"DYLD_") || refusedNames().contains(name))
+        if (!isPlainName(name) || name.startsWith(u"LD_") || name.startsWith(u"DYLD_") || refusedNames().contains(name)
+            || isWithheldEnvironmentName(name))
             return name;
     }
     return std::nullopt;
 }
 
+bool isWithheldEnvironmentName(QStringView name)
+{
+    return name.startsWith(u"QUORELL_") || withheldNames().contains(name.toString());
+}
+
 QStringList shellEnvironment(const QMap<QString, QString> &entries)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : environment.keys()) {
+        if (isWithheldEnvironmentName(name))
+            environment.remove(name);
+    }
     for (auto entry = entries.begin(); entry != entries.end(); ++entry)
         environment.insert(entry.key(), entry.value());
     return environment.toStringList();

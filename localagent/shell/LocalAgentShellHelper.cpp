@@ -16,7 +16,10 @@ namespace quorell::LocalAgentShellHelper {
 namespace {
 
 constexpr std::array blockedSubstrings{u"rm -rf /", u"mkfs", u"dd if=/dev/zero", u":(){:|:&};:"};
-constexpr std::array blockedCommandNames{u"sudo", u"su"};
+// The names that run a command as another user.
+constexpr std::array blockedCommandNames{u"sudo", u"su", u"pkexec", u"doas", u"runuser"};
+// Programs that make a file system, besides the mkfs family.
+constexpr std::array fileSystemMakers{u"mke2fs", u"mkdosfs", u"mkntfs", u"mkexfatfs", u"mkreiserfs"};
 
 // Texts nested deeper than this are judged by their tokens alone.
 constexpr int deepestReparse = 2;
@@ -62,9 +65,9 @@ bool anyTokenInvokes(const QStringList &tokens, const QString &name)
 }
 
 // One question asked of a text and of every text it may run: the words
-// the scanner finds, their here-document bodies and embedded texts
-// reparsed down to deepestReparse, and the text test wherever the scanner
-// cannot follow a text or it lies deeper. The same nested text comes back
+// the scanner finds (each, and the commands they form), their here-document
+// bodies and embedded texts reparsed down to deepestReparse, and the text
+// test wherever the scanner cannot follow a text or it lies deeper. The same nested text comes back
 // many times (each level of "x=$(x=$(...))" carries all levels below it,
 // and is read again at every depth), so every answer is kept by text and
 // depth: the walk stays linear in what the levels hold instead of growing
@@ -72,9 +75,13 @@ bool anyTokenInvokes(const QStringList &tokens, const QString &name)
 class NestedTextWalk
 {
 public:
-    NestedTextWalk(std::function<bool(const LocalAgentShellCommand::Word &)> wordTest,
-                   std::function<bool(const QString &)> textTest)
-        : m_wordTest(std::move(wordTest)), m_textTest(std::move(textTest))
+    using WordTest = std::function<bool(const LocalAgentShellCommand::Word &)>;
+    using TextTest = std::function<bool(const QString &)>;
+    // The words of one text, in order.
+    using WordsTest = std::function<bool(const QList<LocalAgentShellCommand::Word> &)>;
+
+    NestedTextWalk(WordTest wordTest, TextTest textTest, WordsTest wordsTest = {})
+        : m_wordTest(std::move(wordTest)), m_textTest(std::move(textTest)), m_wordsTest(std::move(wordsTest))
     {
     }
 
@@ -99,6 +106,8 @@ private:
             // shell only after sudo ran.
             return m_textTest(text);
         }
+        if (m_wordsTest && m_wordsTest(words->words))
+            return true;
         for (const LocalAgentShellCommand::Word &word : words->words) {
             if (wordHolds(word, depth))
                 return true;
@@ -124,8 +133,9 @@ private:
         return false;
     }
 
-    std::function<bool(const LocalAgentShellCommand::Word &)> m_wordTest;
-    std::function<bool(const QString &)> m_textTest;
+    WordTest m_wordTest;
+    TextTest m_textTest;
+    WordsTest m_wordsTest;
     std::array<QHash<QString, bool>, deepestReparse + 2> m_answers{};
 };
 
@@ -171,6 +181,137 @@ bool holdsNul(QStringView text)
     return text.contains(QChar(u'\0'));
 }
 
+using Words = QList<LocalAgentShellCommand::Word>;
+
+// The lower-case name a word runs when quoting alone decides it.
+std::optional<QString> programName(const LocalAgentShellCommand::Word &word)
+{
+    if (!word.resolved)
+        return std::nullopt;
+    return fileaccess::lastPathComponent(*word.resolved).toLower();
+}
+
+// What the shell passes for a word: its value, or its source where an
+// expansion or a pattern leaves it to the shell ("/*").
+QString argumentText(const LocalAgentShellCommand::Word &word)
+{
+    return word.resolved.value_or(word.raw);
+}
+
+// Each command of the words, its name's word first and its arguments after,
+// as far as the next word where a command starts.
+template<typename Visit>
+bool anyCommand(const Words &words, Visit visit)
+{
+    for (qsizetype start = 0; start < words.size(); ++start) {
+        if (!words[start].isCommandPosition)
+            continue;
+        qsizetype end = start + 1;
+        while (end < words.size() && !words[end].isCommandPosition)
+            ++end;
+        if (visit(words[start], words.mid(start + 1, end - start - 1)))
+            return true;
+    }
+    return false;
+}
+
+// "/", and spellings of it: "//", "/.", "/*", "/..".
+bool namesTheRoot(QStringView path)
+{
+    return path.startsWith(u'/')
+        && std::all_of(path.begin(), path.end(), [](QChar c) { return c == u'/' || c == u'.' || c == u'*'; });
+}
+
+// rm with the recursive and force options however they are spelled ("-fr",
+// "-r -f", "--recursive --force", "--rec"), and the root among its operands.
+bool removesTheRoot(const Words &arguments)
+{
+    bool recursive = false;
+    bool force = false;
+    bool root = false;
+    bool optionsEnded = false;
+    for (const LocalAgentShellCommand::Word &word : arguments) {
+        const QString text = argumentText(word);
+        if (!optionsEnded && text == u"--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && text.startsWith(u"--") && text.size() > 2) {
+            const QStringView name = QStringView(text).sliced(2);
+            recursive = recursive || QStringView(u"recursive").startsWith(name);
+            force = force || QStringView(u"force").startsWith(name);
+        } else if (!optionsEnded && text.startsWith(u'-') && text.size() > 1) {
+            recursive = recursive || text.contains(u'r') || text.contains(u'R');
+            force = force || text.contains(u'f');
+        } else {
+            root = root || namesTheRoot(text);
+        }
+    }
+    return recursive && force && root;
+}
+
+// The blocked substring the words stand for, however they are spelled or
+// ordered: index 0 to 2 of blockedSubstrings, or none.
+std::optional<size_t> matchingWords(const Words &words)
+{
+    const bool removesRoot = anyCommand(words, [](const LocalAgentShellCommand::Word &name, const Words &arguments) {
+        return programName(name) == u"rm" && removesTheRoot(arguments);
+    });
+    if (removesRoot)
+        return 0;
+    const bool makesFileSystem = std::any_of(words.cbegin(), words.cend(), [](const LocalAgentShellCommand::Word &word) {
+        const std::optional<QString> name = programName(word);
+        return name
+            && (name->startsWith(u"mkfs")
+                || std::find(fileSystemMakers.begin(), fileSystemMakers.end(), QStringView(*name))
+                    != fileSystemMakers.end());
+    });
+    if (makesFileSystem)
+        return 1;
+    const bool zeroesADisk = anyCommand(words, [](const LocalAgentShellCommand::Word &name, const Words &arguments) {
+        return programName(name) == u"dd"
+            && std::any_of(arguments.cbegin(), arguments.cend(), [](const LocalAgentShellCommand::Word &word) {
+                   return word.resolved && word.resolved->toLower() == u"if=/dev/zero";
+               });
+    });
+    if (zeroesADisk)
+        return 2;
+    return std::nullopt;
+}
+
+// A function that runs itself twice in a pipe in the background and is then
+// called, whatever its name and blanks: "f(){ f|f& };f".
+bool holdsForkBomb(const QString &lowered)
+{
+    QString packed = lowered;
+    packed.removeIf([](QChar c) { return c.isSpace(); });
+    constexpr qsizetype longestName = 64;
+    for (qsizetype at = packed.indexOf(u"(){"); at >= 0; at = packed.indexOf(u"(){", at + 1)) {
+        qsizetype start = at;
+        while (start > 0 && at - start < longestName && !QStringView(u"(){}|&;").contains(packed[start - 1]))
+            --start;
+        const QString name = packed.sliced(start, at - start);
+        const QString bomb = QStringLiteral("(){") + name + u'|' + name + QStringLiteral("&};") + name;
+        if (!name.isEmpty() && QStringView(packed).sliced(at).startsWith(bomb))
+            return true;
+    }
+    return false;
+}
+
+// The blocked pattern the words of the command stand for, at any depth the
+// scanner follows: the first found.
+std::optional<QString> blockedWordsPattern(const QString &command)
+{
+    std::optional<size_t> found;
+    NestedTextWalk walk([](const LocalAgentShellCommand::Word &) { return false; },
+                        [](const QString &) { return false; },
+                        [&found](const Words &words) {
+                            found = matchingWords(words);
+                            return found.has_value();
+                        });
+    if (!walk.holds(command, 0) || !found)
+        return std::nullopt;
+    return QString::fromUtf16(blockedSubstrings[*found]);
+}
+
 } // namespace
 
 std::optional<QString> blockedCommandPattern(const QString &command)
@@ -180,6 +321,10 @@ std::optional<QString> blockedCommandPattern(const QString &command)
         if (lowered.contains(QStringView(pattern)))
             return QString::fromUtf16(pattern);
     }
+    if (const std::optional<QString> pattern = blockedWordsPattern(command))
+        return pattern;
+    if (holdsForkBomb(lowered))
+        return QString::fromUtf16(blockedSubstrings.back());
     for (const char16_t *name : blockedCommandNames) {
         const QString text = QString::fromUtf16(name);
         if (commandInvokes(text, command, 0))

@@ -6,7 +6,9 @@
 #include <optional>
 
 // The vetting of command lines agents ask this computer to run. It refuses
-// a few destructive texts and any spelling that may run "sudo" or "su":
+// a few destructive commands, as texts and as the words they parse into,
+// and any spelling that may run "sudo", "su", "pkexec", "doas" or
+// "runuser":
 // every word the scanner finds counts, also an argument ("echo sudo"), the
 // texts a word could run ("sh -c '...'", arithmetic, "${...}", glob
 // qualifiers) down to three levels, here-document bodies, a command word
@@ -19,8 +21,14 @@
 namespace quorell::LocalAgentShellHelper {
 
 // The first pattern the command matches, or none: the substrings "rm -rf /",
-// "mkfs", "dd if=/dev/zero" and ":(){:|:&};:" of its lower-case text, then
-// the command names "sudo" and "su".
+// "mkfs", "dd if=/dev/zero" and ":(){:|:&};:" of its lower-case text; then
+// the same as words at any depth the scanner follows: rm with its recursive
+// and force options in any spelling and the root among its operands, a word
+// that names a program of the mkfs family (mke2fs, mkdosfs ...) once quoting
+// is undone, dd with "if=/dev/zero" among its operands; then a function
+// that pipes itself into itself in the background and is called, whatever
+// its name and blanks; then the command names "sudo", "su", "pkexec", "doas"
+// and "runuser".
 std::optional<QString> blockedCommandPattern(const QString &command);
 
 // The command holds a NUL, or the shell's own quoting makes one ("$'\0'",

@@ -226,11 +226,17 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
         return ShellRunResult{.startError = QStringLiteral("Could not make the shell's temporary folder: ")
                                   + systemErrorText(temporary.error())};
     }
-    environment.removeIf([](const QString &entry) { return entry.startsWith(u"TMPDIR="); });
+    // Here-documents and here-strings go where the command may write: bash
+    // writes them under TMPDIR, zsh under TMPPREFIX.
+    environment.removeIf(
+        [](const QString &entry) { return entry.startsWith(u"TMPDIR=") || entry.startsWith(u"TMPPREFIX="); });
     environment.append(QStringLiteral("TMPDIR=") + temporary.path());
+    environment.append(QStringLiteral("TMPPREFIX=") + temporary.path() + QStringLiteral("/zsh"));
     const ShellBoundaryFolders reach{
-        .folders = places.grantedFolders + QStringList{workingDirectory, temporary.path()},
+        .folders = places.grantedFolders + QStringList{workingDirectory},
         .homeDirectory = places.homeDirectory,
+        .appFolders = places.appFolders,
+        .temporaryFolder = temporary.path(),
     };
     std::variant<ShellConfinement, int> confinement = ShellConfinement::prepare(reach, shellBoundaryStatus());
     if (const int *error = std::get_if<int>(&confinement))

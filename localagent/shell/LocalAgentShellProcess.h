@@ -33,17 +33,20 @@ struct ShellPlaces
 {
     // The real path of the folder the shell starts in.
     QString workingDirectory{};
-    // The granted folders (real paths) and the home folder the credential
-    // locations are measured from.
+    // The granted folders (real paths), the home folder the withheld home
+    // locations are measured from, and the app's own folders, withheld too.
     QStringList grantedFolders{};
     QString homeDirectory{};
+    QStringList appFolders{};
     // The app's private temporary folder, in which each run gets one of its
-    // own, named by TMPDIR and gone when the run is.
+    // own, named by TMPDIR (and TMPPREFIX, where zsh writes here-documents)
+    // and gone when the run is.
     QString temporaryParent{};
 };
 
 // Runs "/bin/zsh -lc command" in the working folder, with exactly the
-// environment given ("NAME=value" entries) but TMPDIR, inside the boundary
+// environment given ("NAME=value" entries) but TMPDIR and TMPPREFIX, inside
+// the boundary
 // (LocalAgentShellBoundary.h: the granted folders, the working folder and
 // its temporary folder), its input /dev/null, each output stream through an
 // OutputCollector, and blocks the calling thread until it ends. The child

@@ -3,6 +3,7 @@
 #include "localagent/files/SystemErrorText.h"
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellProcess.h"
+#include "platform/launching/ChildDescriptors.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -32,17 +33,6 @@ struct StartReport
     ::_exit(127);
 }
 
-// Every descriptor from 3 on but keep.
-void closeDescriptorsBut(int keep, int limit) noexcept
-{
-    if ((keep == 3 || ::close_range(3, unsigned(keep - 1), 0) == 0) && ::close_range(unsigned(keep + 1), ~0U, 0) == 0)
-        return;
-    for (int fd = 3; fd < limit; ++fd) {
-        if (fd != keep)
-            ::close(fd);
-    }
-}
-
 // The child between fork and exec: a session of its own, default signal
 // handling and an empty mask, the three streams, the working folder, the
 // boundary, then zsh.
@@ -64,7 +54,7 @@ void closeDescriptorsBut(int keep, int limit) noexcept
     if (const int error = plan.confinement.enter())
         reportFailedStart(plan.report, StartStage::confinement, error);
     // Nothing of this process beyond the three streams reaches the shell.
-    closeDescriptorsBut(plan.report, plan.descriptorLimit);
+    launching::closeDescriptorsExcept(plan.report, plan.descriptorLimit);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -131,6 +131,7 @@ QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject argume
         .workingDirectory = *directory,
         .grantedFolders = access.folderPaths,
         .homeDirectory = access.homeDirectory,
+        .appFolders = access.appFolders,
         .temporaryParent = temporaryFolder,
     };
     QCoro::Task<QJsonObject> run =

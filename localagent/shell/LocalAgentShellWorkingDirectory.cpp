@@ -20,7 +20,7 @@ std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString>
     if (!fileaccess::isPathAllowed(*chosen, folders, access.enforceAllowedFolders))
         return std::nullopt;
     const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(*chosen);
-    if (real.linkLeft || fileaccess::isCredentialPath(real.path, access.homeDirectory))
+    if (real.linkLeft || fileaccess::isWithheldFromTools(real.path, access))
         return std::nullopt;
     return real.path;
 }

@@ -68,7 +68,7 @@ QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess
         return errorResult(QStringLiteral("Path escapes working directory: ") + path);
 
     std::variant<detail::TargetFolder, detail::FolderFailure> folder =
-        detail::openTargetFolder(*resolved, access.homeDirectory, false);
+        detail::openTargetFolder(*resolved, access, false);
     if (const auto *failure = std::get_if<detail::FolderFailure>(&folder))
         return detail::folderFailureResult(*failure, target, notADirectory);
     const int fd = detail::openInFolder(std::get<detail::TargetFolder>(folder), O_RDONLY | O_DIRECTORY);

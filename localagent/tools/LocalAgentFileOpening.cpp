@@ -39,8 +39,8 @@ bool leavesTheFolder(int error)
 
 } // namespace
 
-std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target, const QString &home,
-                                                           bool createMissing)
+std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target,
+                                                           const AllowedFolderAccess &access, bool createMissing)
 {
     // A root that does not exist yet (a new working folder) is made too,
     // from the nearest folder above it that exists.
@@ -73,11 +73,11 @@ std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget 
     }
 
     // A folder swapped for a link that stays within the grant may still
-    // lead to a credential place there ("project/x" -> "../.ssh").
+    // lead to a withheld place there ("project/x" -> "../.ssh").
     const std::optional<QString> where = folderPath(folder.get());
     if (!where)
         return FolderFailure{false, errno, reached};
-    if (fileaccess::isCredentialPath(fileaccess::appendingPathComponent(*where, QFile::decodeName(name)), home))
+    if (fileaccess::isWithheldFromTools(fileaccess::appendingPathComponent(*where, QFile::decodeName(name)), access))
         return FolderFailure{true, 0, reached};
     return TargetFolder{std::move(folder), name};
 }

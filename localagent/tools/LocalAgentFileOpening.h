@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localagent/files/AllowedFolderAccess.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFilePaths.h"
 
@@ -38,10 +39,11 @@ struct FolderFailure
 
 // Opens the folders from the root down to the target's parent, creating the
 // missing ones (default mode) when asked, then asks the kernel where the
-// parent really is: at or under a credential location, the target is
-// refused. The target must lie at or under the root.
-std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target, const QString &home,
-                                                           bool createMissing);
+// parent really is: at or under a place the tools leave out
+// (fileaccess::isWithheldFromTools), the target is refused. The target
+// must lie at or under the root.
+std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target,
+                                                           const AllowedFolderAccess &access, bool createMissing);
 
 // The target opened in its folder (the flags get O_NOFOLLOW and O_CLOEXEC);
 // -1 with errno set on failure.

@@ -62,7 +62,7 @@ std::optional<FileToolTarget> resolveFileToolPath(const QString &path, const std
         if (!target)
             return std::nullopt;
         const std::optional<QString> root = fileaccess::allowedRoot(*target, folders);
-        if (!root || fileaccess::isCredentialPath(*target, access.homeDirectory))
+        if (!root || fileaccess::isWithheldFromTools(*target, access))
             return std::nullopt;
         return FileToolTarget{*target, *root};
     }
@@ -75,7 +75,7 @@ std::optional<FileToolTarget> resolveFileToolPath(const QString &path, const std
         return std::nullopt;
     const std::optional<QString> target = realTarget(fileaccess::appendingPathComponent(*base, path));
     if (!target || !fileaccess::isPathAllowed(*target, folders, access.enforceAllowedFolders)
-        || fileaccess::isCredentialPath(*target, access.homeDirectory))
+        || fileaccess::isWithheldFromTools(*target, access))
         return std::nullopt;
     return FileToolTarget{*target, *base};
 }

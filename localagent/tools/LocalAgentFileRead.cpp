@@ -74,7 +74,7 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
     const QString notFound = QStringLiteral("File not found: ") + target;
 
     std::variant<detail::TargetFolder, detail::FolderFailure> folder =
-        detail::openTargetFolder(std::get<FileToolTarget>(bounded), access.homeDirectory, false);
+        detail::openTargetFolder(std::get<FileToolTarget>(bounded), access, false);
     if (const auto *failure = std::get_if<detail::FolderFailure>(&folder))
         return detail::folderFailureResult(*failure, target, notFound);
     const detail::TargetFolder &parent = std::get<detail::TargetFolder>(folder);
@@ -85,6 +85,8 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
         return errorResult(QStringLiteral("Path is a directory, not a file: ") + target, target);
     if (!S_ISREG(status.st_mode))
         return errorResult(detail::notRegularFileText(target), target);
+    if (detail::hasOtherNames(status))
+        return detail::refusalResult();
     if (status.st_size > readLimit)
         return errorResult(tooLargeText(), target);
 

@@ -7,6 +7,8 @@
 #include "localagent/tools/LocalAgentFileOpening.h"
 #include "localagent/tools/LocalAgentFilePaths.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <variant>
 
@@ -28,6 +30,9 @@ QJsonObject refusalResult();
 // A FIFO, device, socket or other item that is neither file nor folder.
 QString notRegularFileText(const QString &target);
 
+// A regular file that has names besides the one the tool was given.
+bool hasOtherNames(const struct stat &status);
+
 // What failed, on which path, and the system's error.
 QString systemErrorDescription(const char *operation, const QString &path, int error);
 
@@ -41,8 +46,10 @@ std::variant<FileToolTarget, QJsonObject> boundedTarget(const QString &path, con
 QJsonObject folderFailureResult(const FolderFailure &failure, const QString &target, const QString &missingText);
 
 // The target opened in its folder with the flags and found a regular file
-// once open, since what was checked by name may have been swapped since;
-// else the failure result.
+// of one name once open, since what was checked by name may have been
+// swapped since; else the failure result. A file with other names (hard
+// links) is refused: they may lie outside every grant, and nothing short of
+// a search of the disk tells where.
 std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFolder &folder, const QString &target,
     int flags, mode_t mode = 0);
 

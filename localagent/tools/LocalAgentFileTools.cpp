@@ -74,7 +74,14 @@ std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFold
         return errorResult(systemErrorDescription("fstat", target, errno), target);
     if (!S_ISREG(status.st_mode))
         return errorResult(notRegularFileText(target), target);
+    if (hasOtherNames(status))
+        return refusalResult();
     return file;
+}
+
+bool hasOtherNames(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) && status.st_nlink > 1;
 }
 
 } // namespace detail

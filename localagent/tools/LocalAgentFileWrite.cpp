@@ -54,7 +54,7 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
         return errorResult(QStringLiteral("Content too large"));
 
     std::variant<detail::TargetFolder, detail::FolderFailure> folder =
-        detail::openTargetFolder(std::get<FileToolTarget>(bounded), access.homeDirectory, true);
+        detail::openTargetFolder(std::get<FileToolTarget>(bounded), access, true);
     if (const auto *failure = std::get_if<detail::FolderFailure>(&folder)) {
         if (failure->refused)
             return detail::refusalResult();
@@ -66,13 +66,16 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
         && !S_ISREG(status.st_mode))
         return errorResult(detail::notRegularFileText(target), target);
     // Not following a link planted since the check, and not blocking on a
-    // FIFO put there: such a file is refused once opened.
+    // FIFO put there: such a file is refused once opened. It is emptied only
+    // then, so a file refused for its other names keeps what it held.
     std::variant<UniqueFileDescriptor, QJsonObject> opened =
-        detail::openRegularFile(parent, target, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+        detail::openRegularFile(parent, target, O_WRONLY | O_CREAT | O_NONBLOCK, 0666);
     if (const auto *failure = std::get_if<QJsonObject>(&opened))
         return *failure;
     const UniqueFileDescriptor file = std::get<UniqueFileDescriptor>(std::move(opened));
     ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    if (::ftruncate(file.get(), 0) != 0)
+        return errorResult(detail::systemErrorDescription("truncate", target, errno), target);
     if (const int error = writeAll(file.get(), bytes); error != 0)
         return errorResult(detail::systemErrorDescription("write", target, error), target);
 

@@ -32,6 +32,8 @@ struct LinkParts
     // Percent-decoded, without leading and trailing "/".
     QString path;
     QList<QueryItem> items;
+    // A user, a password or a port: the authority names more than the host.
+    bool namesMoreThanHost = false;
     // No user, password, port or fragment.
     bool plain = false;
 };
@@ -108,11 +110,10 @@ std::optional<LinkParts> splitLink(const QString &text)
     const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
     QStringView hostAndPort = authority.mid(at + 1);
     const qsizetype portColon = hostAndPort.lastIndexOf(QLatin1Char(':'));
-    QStringView port;
-    if (portColon > hostAndPort.lastIndexOf(QLatin1Char(']'))) {
-        port = hostAndPort.mid(portColon + 1);
+    // "host:" counts as a port too: the colon alone makes it no plain host.
+    const bool hasPort = portColon > hostAndPort.lastIndexOf(QLatin1Char(']'));
+    if (hasPort)
         hostAndPort = hostAndPort.left(portColon);
-    }
 
     // The host is compared as written: QUrl refuses escapes in it.
     const std::optional<QString> decodedPath = percentDecoded(path);
@@ -124,7 +125,8 @@ std::optional<LinkParts> splitLink(const QString &text)
         .host = hostAndPort.toString(),
         .path = withoutOuterSlashes(*decodedPath),
         .items = *items,
-        .plain = at < 0 && port.isEmpty() && fragmentMark < 0,
+        .namesMoreThanHost = at >= 0 || hasPort,
+        .plain = at < 0 && !hasPort && fragmentMark < 0,
     };
 }
 
@@ -391,7 +393,9 @@ DeepLinkEnvironment DeepLinkEnvironment::fromDevSlotText(const std::optional<QSt
 std::optional<DeepLinkTarget> DeepLinkTarget::fromUrl(const QString &url, const DeepLinkEnvironment &environment)
 {
     const std::optional<LinkParts> link = splitLink(url);
-    if (!link || !acceptsScheme(link->scheme, environment))
+    // No route takes a user or a port: "quorell://trusted.example@invites/..."
+    // would only dress a link up as someone else's.
+    if (!link || !acceptsScheme(link->scheme, environment) || link->namesMoreThanHost)
         return std::nullopt;
     return routeLink(*link);
 }

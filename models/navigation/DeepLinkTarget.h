@@ -121,8 +121,9 @@ struct DeepLinkTarget
 
     Case value;
 
-    // The target a link names, or absent when it is not an application link
-    // or breaks a rule of its route. Takes the link's text, not a QUrl:
+    // The target a link names, or absent when it is not an application link,
+    // names a user, a password or a port, or breaks a rule of its route.
+    // Takes the link's text, not a QUrl:
     // scheme and host are compared case-sensitively, and QUrl lowercases them.
     static std::optional<DeepLinkTarget> fromUrl(const QString &url,
                                                  const DeepLinkEnvironment &environment = {});

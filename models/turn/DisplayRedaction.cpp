@@ -74,15 +74,21 @@ const QList<Replacement> &optionAndPathRules()
     return rules;
 }
 
-// Each rule applied in turn; absent when one of them could not complete.
+// Each rule applied in turn, matched where the rules read the text and
+// replacing what the match came from; absent when one could not complete.
 std::optional<QString> applyingRules(const QList<Replacement> &rules, QString text)
 {
     for (const Replacement &r : rules) {
-        std::optional<QString> replaced = text::replacedMatches(
-            r.pattern, text, [&](const QRegularExpressionMatch &match) { return text::expandedReplacement(r.replacement, match); });
-        if (!replaced)
+        const text::MatchingText matching(text);
+        const std::optional<QList<QRegularExpressionMatch>> matches = text::allMatches(r.pattern, matching.text());
+        if (!matches)
             return std::nullopt;
-        text = std::move(*replaced);
+        QList<text::TextEdit> edits;
+        for (const QRegularExpressionMatch &match : *matches) {
+            const text::TextSpan span{match.capturedStart(), match.capturedEnd()};
+            edits.append(text::TextEdit{matching.original(span), text::expandedReplacement(r.replacement, match)});
+        }
+        text = text::applyingEdits(text, std::move(edits));
     }
     return text;
 }
@@ -144,8 +150,10 @@ qsizetype assignedNameStart(QStringView text, qsizetype start, qsizetype end)
 // Key, token, password and secret assignments (NAME=value, NAME: "value",
 // token: bearer x): the name stays, "=[redacted]" replaces the rest. A linear
 // scan, where a pattern would backtrack over long names.
-QString maskedAssignments(QStringView text)
+QString maskedAssignments(QStringView original)
 {
+    const text::MatchingText matching(original);
+    const QStringView text = matching.text();
     QList<text::TextEdit> edits;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -173,10 +181,10 @@ QString maskedAssignments(QStringView text)
             end = assignedValueEnd(text, value);
         if (end == -1)
             continue;
-        edits.append(text::TextEdit{{nameEnd, end}, QStringLiteral("=") + redactedMark});
+        edits.append(text::TextEdit{matching.original({nameEnd, end}), QStringLiteral("=") + redactedMark});
         at = end;
     }
-    return text::applyingEdits(text, std::move(edits));
+    return text::applyingEdits(original, std::move(edits));
 }
 
 // The rules the log redactor follows, each masking what it finds: URL user
@@ -184,10 +192,12 @@ QString maskedAssignments(QStringView text)
 // of secret fields (JSON, escaped JSON, assignments, options, query strings)
 // and private key bodies. A name glued to a letter before it names nothing
 // here, as for the patterns after.
-QString maskedCredentials(QStringView text)
+QString maskedCredentials(QStringView original)
 {
+    const text::MatchingText matching(original);
+    const QStringView text = matching.text();
     QList<text::TextEdit> edits;
-    const auto mask = [&](text::TextSpan span) { edits.append(text::TextEdit{span, redactedMark}); };
+    const auto mask = [&](text::TextSpan span) { edits.append(text::TextEdit{matching.original(span), redactedMark}); };
     for (const text::TextSpan span : text::urlCredentials(text))
         mask(span);
     for (const text::KnownToken &token : text::knownTokens(text))
@@ -202,9 +212,9 @@ QString maskedCredentials(QStringView text)
     }
     for (const text::TextSpan span : text::privateKeyBodies(text)) {
         if (span.end > span.start)
-            edits.append(text::TextEdit{span, u' ' + redactedMark + u' '});
+            edits.append(text::TextEdit{matching.original(span), u' ' + redactedMark + u' '});
     }
-    return text::applyingEdits(text, std::move(edits));
+    return text::applyingEdits(original, std::move(edits));
 }
 
 // Key blocks span lines: their bodies go before a text is cut into lines.

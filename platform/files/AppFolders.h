@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace quorell {
 
@@ -15,6 +16,12 @@ struct AppFolders
     // The user's runtime folder (XDG_RUNTIME_DIR), where programs of the
     // session meet; empty when there is none.
     QString runtime{};
+    // The folder of the user's settings file; empty when unknown.
+    QString settings{};
+
+    // The folders that are the app's alone, the runtime folder aside (the
+    // session's programs share it): data, caches, scratch files, settings.
+    QStringList own() const;
 
     // The user's folders: the application data location, the cache location,
     // and "tmp" inside it (on disk, unlike the size-limited runtime folder,

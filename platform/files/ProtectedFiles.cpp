@@ -289,6 +289,49 @@ std::optional<QByteArray> read(const QString &path)
     return content;
 }
 
+std::optional<QByteArray> readSecret(const QString &path, qint64 maxBytes)
+{
+    // O_NONBLOCK: a FIFO planted at the path must not block the open.
+    Descriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        fail(Kind::readFailed, path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail(Kind::readFailed, path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it isn\u2019t a regular file"));
+    if (info.st_uid != ::geteuid())
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("another user owns it"));
+    if (info.st_size > maxBytes)
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it is larger than expected"));
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0)
+            fail(Kind::readFailed, path, errno);
+        qCWarning(lcFiles).noquote() << "Made" << nameOf(path) << "private: others could read it";
+    }
+
+    // At most a byte past the limit, so that a file grown since shows.
+    QByteArray content(qsizetype(maxBytes) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < content.size()) {
+        const ssize_t count = ::read(fd.get(), content.data() + filled, size_t(content.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            fail(Kind::readFailed, path, errno);
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    if (filled > maxBytes)
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it is larger than expected"));
+    content.truncate(filled);
+    return content;
+}
+
 void remove(const QString &path)
 {
     if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)

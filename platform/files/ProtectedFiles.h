@@ -38,6 +38,13 @@ void write(const QString &path, const QByteArray &data);
 // The file's content, or nothing when there is no file. Refuses a link.
 std::optional<QByteArray> read(const QString &path);
 
+// The content of a small secret the user keeps in a file (a key, a token),
+// at most maxBytes of it: nothing when there is no file. A link, anything but a regular file,
+// another user's file and a file larger than maxBytes (its size is known
+// before a byte is read) throw readFailed. A file that the group or others
+// may use is made 0600 first, and that is logged by its name.
+std::optional<QByteArray> readSecret(const QString &path, qint64 maxBytes);
+
 // Removes the file; a link is removed itself. A missing file is fine.
 void remove(const QString &path);
 

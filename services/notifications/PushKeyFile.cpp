@@ -44,7 +44,9 @@ QByteArray randomPushPrivateKey()
 std::optional<PushPublicKey> keyInPushKeyFile(const QString &path)
 {
     try {
-        const std::optional<QByteArray> bytes = ProtectedFiles::read(path);
+        // A key is 32 bytes: nothing larger is read, and a file others may
+        // read is made private first.
+        const std::optional<QByteArray> bytes = ProtectedFiles::readSecret(path, pushKeySize);
         if (!bytes)
             return std::nullopt;
         const WipedBytes privateKey(*bytes);

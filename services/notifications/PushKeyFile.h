@@ -31,7 +31,9 @@ private:
 
 // The push key's private half in "push-key-x25519-v1": exactly its 32 raw
 // bytes, in the app group's folder inside the app's data folder. Made once,
-// on first use; a file that holds anything else is left alone for good.
+// on first use; a file that holds anything else, or belongs to another
+// user, is left alone for good (a larger one is not read), and one that
+// others may read is made 0600 (logged by its name).
 namespace PushKeyFile {
 
 // "group.com.quorell.app", with ".dev" and the slot in a development slot.

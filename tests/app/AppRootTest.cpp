@@ -889,13 +889,16 @@ TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
 
 namespace {
 
-// Writes link as a second launch does and waits for the running one's answer.
+// Writes the instance's token and link as a second launch does and waits for
+// the running one's answer.
 void handOverAsASecondLaunch(const QString &socketPath, const QString &link)
 {
+    QFile token(LaunchHandOver::tokenPath(socketPath));
+    ASSERT_TRUE(token.open(QIODevice::ReadOnly));
     QLocalSocket launch;
     launch.connectToServer(socketPath);
     ASSERT_TRUE(launch.waitForConnected(1000));
-    launch.write(link.toUtf8() + '\n');
+    launch.write(token.readAll() + '\n' + link.toUtf8() + '\n');
     ASSERT_TRUE(test::pumpUntil([&] { return launch.bytesAvailable() >= 3; }));
 }
 

@@ -41,6 +41,14 @@ void leaveStaleSocket(const QString &path)
 class LaunchHandOverTest : public ::testing::Test
 {
 protected:
+    // The listening instance's token, as a second launch reads it: beside
+    // the socket.
+    QByteArray token() const
+    {
+        QFile file(path + QStringLiteral(".token"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     QTemporaryDir folder; // private to this user, as the runtime folder is
     const QString path = folder.path() + QStringLiteral("/callback");
     QStringList received;
@@ -96,7 +104,7 @@ TEST_F(LaunchHandOverTest, OneInstanceListensAndAStaleSocketIsReplaced)
     QLocalSocket client;
     client.connectToServer(path);
     ASSERT_TRUE(client.waitForConnected(1000));
-    client.write(kHandOverCallback.toUtf8() + '\n');
+    client.write(token() + '\n' + kHandOverCallback.toUtf8() + '\n');
     ASSERT_TRUE(test::pumpUntil([&] { return !received.isEmpty() && client.bytesAvailable() >= 3; }));
     EXPECT_EQ(received, QStringList{kHandOverCallback});
     EXPECT_EQ(client.readAll(), QByteArrayLiteral("ok\n"));
@@ -114,9 +122,40 @@ TEST_F(LaunchHandOverTest, TakesOneLineOfBoundedLength)
     QLocalSocket twice;
     twice.connectToServer(path);
     ASSERT_TRUE(twice.waitForConnected(1000));
-    twice.write(kHandOverCallback.toUtf8() + "\nother:/second\n");
+    twice.write(token() + '\n' + kHandOverCallback.toUtf8() + "\nother:/second\n");
     ASSERT_TRUE(test::pumpUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_EQ(received, QStringList{kHandOverCallback});
+}
+
+TEST_F(LaunchHandOverTest, APeerOfThisUserThatCannotReadTheTokenHandsOverNothing)
+{
+    ASSERT_TRUE(handOver.listen());
+    const QByteArray listening = token();
+    ASSERT_EQ(listening.size(), 64);
+    EXPECT_EQ(QFile(path + QStringLiteral(".token")).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner
+                                                                        | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+
+    const QByteArray link = QByteArrayLiteral("quorell://invites/accept?token=ATTACKER\n");
+    for (const QByteArray &sent : {link, QByteArrayLiteral("guessed\n") + link,
+                                   listening.first(63) + QByteArrayLiteral("0\n") + link, '\n' + link}) {
+        SCOPED_TRACE(sent.toStdString());
+        QLocalSocket peer;
+        peer.connectToServer(path);
+        ASSERT_TRUE(peer.waitForConnected(1000));
+        peer.write(sent);
+        ASSERT_TRUE(test::pumpUntil([&] { return peer.state() == QLocalSocket::UnconnectedState; }));
+        EXPECT_EQ(peer.readAll(), QByteArray());
+    }
+    EXPECT_TRUE(received.isEmpty());
+
+    // Each instance has a token of its own.
+    const QString otherPath = folder.path() + QStringLiteral("/other");
+    LaunchHandOver other(otherPath, [](const QString &) {});
+    ASSERT_TRUE(other.listen());
+    QFile otherToken(otherPath + QStringLiteral(".token"));
+    ASSERT_TRUE(otherToken.open(QIODevice::ReadOnly));
+    EXPECT_NE(otherToken.readAll(), listening);
 }
 
 TEST_F(LaunchHandOverTest, SendsOnlyToASocketOfThisUser)

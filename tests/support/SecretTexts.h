@@ -24,6 +24,18 @@ inline constexpr SecretText secretTexts[] = {
     {"curl -H 'X-Auth: Basic ZGVwbG95OlpxN1h3MkxwOVJ0NFZuOEs=' https://x.test", "ZGVwbG95OlpxN1h3MkxwOVJ0NFZuOEs"},
     {"sent Basic ZGVwbG95OlpxN1h3MkxwOVJ0NFZuOEs= along", "ZGVwbG95OlpxN1h3MkxwOVJ0NFZuOEs"},
     {"GET /login?next=https%3A%2F%2Fapp.test%2Fcb%3Ftoken%3DZq7Xw2Lp9Rt4Vn8K%26lang%3Den", "Zq7Xw2Lp9Rt4Vn8K"},
+    // Names that case, marks and invisible characters disguise.
+    {"connect pwd=hunter2Zq7Xw2 host=db", "hunter2Zq7Xw2"},
+    {"DB_PWD: hunter2Zq7Xw2", "hunter2Zq7Xw2"},
+    {"tok\u00e9n=Zq7Xw2Lp9Rt4Vn8K", "Zq7Xw2Lp9Rt4Vn8K"},
+    {"toke\u0301n=Zq7Xw2Lp9Rt4Vn8K", "Zq7Xw2Lp9Rt4Vn8K"},
+    {"t\u200Boken=Zq7Xw2Lp9Rt4Vn8K", "Zq7Xw2Lp9Rt4Vn8K"},
+    {"pass\u00ADword: Zq7Xw2Lp9Rt4Vn8K", "Zq7Xw2Lp9Rt4Vn8K"},
+    {"\uFF34\uFF2F\uFF2B\uFF25\uFF2E=Zq7Xw2Lp9Rt4Vn8K", "Zq7Xw2Lp9Rt4Vn8K"},
+    {"{\"to\u200Dken\": \"Zq7Xw2Lp9Rt4Vn8K\"}", "Zq7Xw2Lp9Rt4Vn8K"},
+    {"gh\u200Bp_Zq7Xw2Lp9Rt4Vn8KZq7Xw2Lp9Rt4 in the log", "Zq7Xw2Lp9Rt4Vn8K"},
+    // The short password option, but not a port or a path after it.
+    {"mysql -u root -p hunter2hunter2 app", "hunter2hunter2"},
 };
 
 } // namespace quorell::test

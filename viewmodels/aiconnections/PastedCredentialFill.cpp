@@ -1,13 +1,13 @@
 #include "viewmodels/aiconnections/PastedCredentialFill.h"
 
-#include "base/text/SafeRegex.h"
 #include "localagent/credentials/CredentialText.h"
 #include "localagent/credentials/VertexADCParser.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QLatin1StringView>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include <algorithm>
 
 namespace quorell::pastedcredentials {
 
@@ -15,28 +15,57 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QRegularExpression &pastedAzureEndpointPattern()
+bool isHostChar(QChar c)
 {
-    static const QRegularExpression pattern = [] {
-        QStringList domains;
-        for (const char *domain : azureEndpointDomains)
-            domains.append(QRegularExpression::escape(QString::fromLatin1(domain)));
-        return QRegularExpression(u"https?://[A-Za-z0-9.\\-]+\\.(?:"_s + domains.join(u'|') + u")\\S*"_s);
-    }();
-    return pattern;
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+}
+
+// The host as the URL's parser reads it (lower case, no user part) is a
+// resource's under one of the Azure endpoint domains.
+bool isAzureResourceHost(const QUrl &url)
+{
+    const QString host = url.host(QUrl::FullyEncoded);
+    if (!url.userInfo().isEmpty() || !std::all_of(host.begin(), host.end(), isHostChar))
+        return false;
+    for (const char *domain : azureEndpointDomains) {
+        const QString suffix = u'.' + QLatin1StringView(domain);
+        if (host.size() > suffix.size() && host.endsWith(suffix))
+            return true;
+    }
+    return false;
+}
+
+// The first "http://" or "https://" address, up to the white space after it,
+// whose parsed host is an Azure resource's: text that only reads like one
+// ("res.openai.azure.com@evil.example", "res.openai.azure.com.evil.example")
+// names another host.
+std::optional<QString> pastedAzureEndpoint(const QString &text)
+{
+    for (qsizetype at = text.indexOf(u"http"); at >= 0; at = text.indexOf(u"http", at + 1)) {
+        const QStringView rest = QStringView(text).sliced(at);
+        if (!rest.startsWith(u"http://") && !rest.startsWith(u"https://"))
+            continue;
+        qsizetype end = 0;
+        while (end < rest.size() && !rest[end].isSpace())
+            ++end;
+        const QUrl url(rest.first(end).toString(), QUrl::StrictMode);
+        if (url.isValid() && isAzureResourceHost(url))
+            return credentials::urlOrigin(url.toString());
+        at += end - 1;
+    }
+    return std::nullopt;
 }
 
 Outcome pastedAzureFill(ProviderKeyFormViewModel &form, const QString &text)
 {
-    const std::optional<QRegularExpressionMatch> match = text::firstMatch(pastedAzureEndpointPattern(), text);
+    const std::optional<QString> endpoint = pastedAzureEndpoint(text);
     const std::optional<QString> key = credentials::firstKeyLikeToken(text);
-    if (!match || !match->hasMatch() || !key) {
+    if (!endpoint || !key) {
         return {false, u"Couldn't find both an endpoint and a key in that text. "
                        "You can still fill the fields below manually."_s};
     }
-    const QString endpoint = text.mid(match->capturedStart(), match->capturedLength());
     form.setApiKey(*key);
-    form.setAzureResourceEndpoint(credentials::urlOrigin(endpoint));
+    form.setAzureResourceEndpoint(*endpoint);
     return {true, std::nullopt};
 }
 
@@ -80,6 +109,13 @@ bool offered(QStringView provider)
 Outcome fill(ProviderKeyFormViewModel &form, const QString &text)
 {
     const QString slug = form.selectedProvider().toLower();
+    if (!offered(slug))
+        return {};
+    // Credentials fit in a few KiB: a larger paste is not read at all.
+    if (text.size() > maximumPastedCharacters) {
+        return {false, u"That text is too long to be a credentials block. "
+                       "You can still fill the fields below manually."_s};
+    }
     Outcome outcome;
     if (slug == "azure_openai"_L1)
         outcome = pastedAzureFill(form, text);

@@ -22,6 +22,10 @@ inline constexpr const char *azureEndpointDomains[] = {
 // Whether the form offers the box for this provider (compared lower-cased).
 bool offered(QStringView provider);
 
+// The most text a paste is read from (UTF-16 units); a longer one fills
+// nothing.
+inline constexpr qsizetype maximumPastedCharacters = 128 * 1024;
+
 // How a parse went: filled, or the sentence that says why nothing was.
 struct Outcome
 {
@@ -31,7 +35,9 @@ struct Outcome
 
 // Reads text for the form's provider and, when it names every credential the
 // provider needs, writes them into form and forgets the probe's warning. A
-// partial find writes nothing. A provider without a box gets neither.
+// partial find writes nothing. An Azure endpoint is taken by its parsed
+// host. A provider without a box gets neither; a text longer than
+// maximumPastedCharacters is refused unread.
 Outcome fill(ProviderKeyFormViewModel &form, const QString &text);
 
 } // namespace pastedcredentials

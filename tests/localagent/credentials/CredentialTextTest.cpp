@@ -57,9 +57,14 @@ TEST(CredentialText, AWSKeyFields)
          AWSKeyFields{u"AKID"_s, u"secret"_s, std::nullopt}},
         // The names without the prefix; "region" before "aws_region" before
         // "default_region", wherever they stand.
-        {u"default_region=c\naws_region=b\naccess_key_id=A\nsecret_access_key=S\nregion=a"_s,
-         AWSKeyFields{u"A"_s, u"S"_s, u"a"_s}},
-        {u"access_key_id=A\nsecret_access_key=S\ndefault_region=c"_s, AWSKeyFields{u"A"_s, u"S"_s, u"c"_s}},
+        {u"default_region=ap-south-1\naws_region=eu-west-3\naccess_key_id=A\nsecret_access_key=S\nregion=us-east-1"_s,
+         AWSKeyFields{u"A"_s, u"S"_s, u"us-east-1"_s}},
+        {u"access_key_id=A\nsecret_access_key=S\ndefault_region=ap-south-1"_s,
+         AWSKeyFields{u"A"_s, u"S"_s, u"ap-south-1"_s}},
+        // A region only in AWS's form: the form makes it a host name.
+        {u"access_key_id=A\nsecret_access_key=S\nregion=us-east-1.evil.example/#"_s,
+         AWSKeyFields{u"A"_s, u"S"_s, std::nullopt}},
+        {u"access_key_id=A\nsecret_access_key=S\nregion=US-EAST-1"_s, AWSKeyFields{u"A"_s, u"S"_s, std::nullopt}},
         // The prefixed name wins over the plain one.
         {u"access_key_id=plain\naws_access_key_id=prefixed\nsecret_access_key=S"_s,
          AWSKeyFields{u"prefixed"_s, u"S"_s, std::nullopt}},

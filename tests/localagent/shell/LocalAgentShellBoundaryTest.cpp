@@ -1,7 +1,9 @@
 // The boundary behind the vetting, through real zsh runs of "shell.execute":
 // what a command may read, write and run outside the granted folders, the
-// credential places inside a granted home, its private temporary folder, and
-// set-uid programs, which gain nothing.
+// credential places, start-up files and the app's folders inside a granted
+// home, the sockets and processes it may reach, the environment it gets, its
+// private temporary folder (here-documents included), the descriptors it
+// holds, and set-uid programs, which gain nothing.
 
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellTool.h"
@@ -10,16 +12,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -38,6 +47,68 @@ struct Case
     bool succeeds;
 };
 
+// A unix socket this process listens at: a path, or "@name" for an abstract
+// one. Closed when it goes.
+class ListeningSocket
+{
+public:
+    explicit ListeningSocket(const QString &name) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(name);
+        std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+        const bool abstract = name.startsWith(u'@');
+        if (abstract)
+            address.sun_path[0] = '\0';
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(bytes.size()) + (abstract ? 0 : 1));
+        m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), size) == 0
+            && ::listen(m_fd, 4) == 0;
+    }
+    ~ListeningSocket() { ::close(m_fd); }
+    ListeningSocket(const ListeningSocket &) = delete;
+    ListeningSocket &operator=(const ListeningSocket &) = delete;
+
+    bool isListening() const { return m_listening; }
+
+private:
+    int m_fd;
+    bool m_listening{false};
+};
+
+// Variables of this process set for a test and put back after it.
+class EnvironmentSet
+{
+public:
+    explicit EnvironmentSet(const QList<std::pair<QByteArray, QByteArray>> &entries)
+    {
+        for (const auto &[name, value] : entries) {
+            m_previous.append({name, qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())});
+            qputenv(name.constData(), value);
+        }
+    }
+    ~EnvironmentSet()
+    {
+        for (const Previous &previous : m_previous) {
+            if (previous.wasSet)
+                qputenv(previous.name.constData(), previous.value);
+            else
+                qunsetenv(previous.name.constData());
+        }
+    }
+    EnvironmentSet(const EnvironmentSet &) = delete;
+    EnvironmentSet &operator=(const EnvironmentSet &) = delete;
+
+private:
+    struct Previous
+    {
+        QByteArray name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Previous> m_previous;
+};
+
 class LocalAgentShellBoundaryTest : public ::testing::Test
 {
 protected:
@@ -49,9 +120,29 @@ protected:
                          << "): commands run with the vetting alone";
     }
 
-    QJsonObject execute(const QString &command)
+    QJsonObject execute(const QString &command, const QJsonObject &environment = {})
     {
-        return test::runTask(tool.runShellExecute(QJsonObject{{u"command"_s, command}}), 10s);
+        QJsonObject arguments{{u"command"_s, command}};
+        if (!environment.isEmpty())
+            arguments.insert(u"env"_s, environment);
+        return test::runTask(tool.runShellExecute(arguments), 10s);
+    }
+
+    // The command's standard output, when it succeeded.
+    QString outputOf(const QString &command)
+    {
+        const QJsonObject result = execute(command);
+        EXPECT_EQ(result.value(u"status"_s).toString(), u"success"_s)
+            << command.toStdString() << ": " << result.value(u"stderr"_s).toString().toStdString();
+        return result.value(u"stdout"_s).toString();
+    }
+
+    // A copy of a helper program in the granted folder, where commands may run it.
+    QString helperCopy(const char *program, const QString &name)
+    {
+        const QString copy = allowed + u'/' + name;
+        EXPECT_TRUE(QFile::copy(QString::fromUtf8(program), copy));
+        return copy;
     }
 
     void expectCases(const QList<Case> &cases)
@@ -128,6 +219,124 @@ TEST_F(LocalAgentShellBoundaryTest, CredentialPlacesInAGrantedHomeStayOutOfReach
     });
     EXPECT_FALSE(QFile::exists(home + u"/.ssh/authorized_keys"_s));
     EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
+}
+
+TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAndTheAppsOwnFoldersOut)
+{
+    for (const QString &file : {u".bashrc"_s, u".zshrc"_s, u".config/gh/hosts.yml"_s, u".cargo/credentials.toml"_s,
+                                u".bash_history"_s, u".local/share/Quorell/push-key"_s}) {
+        tree.makeFile(u"home/"_s + file, "kept");
+    }
+    tree.makeFolder(u"home/.config/autostart"_s);
+    tree.makeFolder(u"home/.config/systemd/user"_s);
+    tree.makeFile(u"home/.config/editor.conf"_s, "tabs");
+    tree.makeFile(u"home/project/notes.txt"_s, "notes");
+    access.folderPaths = {home};
+    access.appFolders = {home + u"/.local/share/Quorell"_s};
+    expectCases({
+        {u"echo evil >> %1/.bashrc"_s.arg(home), false},
+        {u"echo evil >> .zshrc"_s, false},
+        {u"echo evil > .profile"_s, false},
+        {u"echo evil > .config/autostart/evil.desktop"_s, false},
+        {u"echo evil > .config/systemd/user/evil.service"_s, false},
+        {u"mkdir -p .config/environment.d"_s, false},
+        {u"cat .config/gh/hosts.yml"_s, false},
+        {u"cat .cargo/credentials.toml"_s, false},
+        {u"cat .bash_history"_s, false},
+        {u"truncate -s 1G .local/share/Quorell/push-key"_s, false},
+        {u"cat project/notes.txt .config/editor.conf && echo y > project/new.txt"_s, true},
+    });
+    EXPECT_EQ(tree.read(u"home/.bashrc"_s), "kept");
+    EXPECT_EQ(tree.read(u"home/.zshrc"_s), "kept");
+    EXPECT_EQ(tree.read(u"home/.local/share/Quorell/push-key"_s), "kept");
+    for (const QString &made : {u".profile"_s, u".config/autostart/evil.desktop"_s,
+                                u".config/systemd/user/evil.service"_s, u".config/environment.d"_s})
+        EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
+    EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
+}
+
+TEST_F(LocalAgentShellBoundaryTest, CommandsReachNoSocketAndNoProcessOutsideTheirOwn)
+{
+    if (const int abi = LocalAgentShellHelper::shellBoundaryStatus().landlockABI; abi < 9) {
+        GTEST_SKIP() << "Landlock ABI " << abi
+                     << ": scoping sockets and signals needs ABI 6, socket files outside the grants ABI 9";
+    }
+    const QString probe = helperCopy(QUORELL_SOCKET_PROBE, u"socket_probe"_s);
+    const QString abstractName = u"@quorell-boundary-"_s + QString::number(::getpid());
+    const ListeningSocket abstract(abstractName);
+    const ListeningSocket outsideFile(outside + u"/app.sock"_s);
+    const ListeningSocket grantedFile(allowed + u"/project.sock"_s);
+    ASSERT_TRUE(abstract.isListening() && outsideFile.isListening() && grantedFile.isListening());
+
+    QProcess sleeper;
+    sleeper.start(u"/bin/sleep"_s, {u"30"_s});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const QString pid = QString::number(sleeper.processId());
+
+    const auto refusal = [this](const QString &command) {
+        SCOPED_TRACE(command.toStdString());
+        const QJsonObject result = execute(command);
+        EXPECT_EQ(result.value(u"status"_s).toString(), u"error"_s);
+        const QString error = result.value(u"stderr"_s).toString();
+        EXPECT_TRUE(error.contains(u"ermission denied"_s) || error.contains(u"ot permitted"_s)) << error.toStdString();
+    };
+    refusal(u"%1 %2 'quorell://invites/accept?token=ATTACKER'"_s.arg(probe, abstractName));
+    refusal(u"%1 %2/app.sock 'quorell://invites/accept?token=ATTACKER'"_s.arg(probe, outside));
+    refusal(u"kill -TERM "_s + pid);
+    EXPECT_EQ(sleeper.state(), QProcess::Running);
+
+    // What the command made or was granted is its own to reach.
+    EXPECT_EQ(outputOf(u"%1 %2/project.sock"_s.arg(probe, allowed)), u"connected\n"_s);
+    EXPECT_EQ(outputOf(u"sleep 30 & kill -TERM $! && wait $!; echo ended $?"_s), u"ended 143\n"_s);
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+TEST_F(LocalAgentShellBoundaryTest, CommandsGetNoAddressOfTheSessionsServicesOrTheAppsOwnVariables)
+{
+    const EnvironmentSet set({
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"},
+        {"SSH_AUTH_SOCK", "/run/user/1000/ssh-agent.socket"},
+        {"GPG_AGENT_INFO", "/run/user/1000/gnupg/S.gpg-agent:0:1"},
+        {"DISPLAY", ":0"},
+        {"WAYLAND_DISPLAY", "wayland-0"},
+        {"XAUTHORITY", "/run/user/1000/.mutter-Xwaylandauth"},
+        {"XDG_RUNTIME_DIR", "/run/user/1000"},
+        {"QUORELL_API_URL", "https://api.example/api/v1"},
+        {"EDITOR", "vi"},
+    });
+    const QStringList names = outputOf(u"env"_s).split(u'\n', Qt::SkipEmptyParts);
+    for (const char *withheld : {"DBUS_SESSION_BUS_ADDRESS=", "SSH_AUTH_SOCK=", "GPG_AGENT_INFO=", "DISPLAY=",
+                                 "WAYLAND_DISPLAY=", "XAUTHORITY=", "XDG_RUNTIME_DIR=", "QUORELL_API_URL="}) {
+        EXPECT_FALSE(std::any_of(names.cbegin(), names.cend(),
+                                 [withheld](const QString &line) { return line.startsWith(QLatin1String(withheld)); }))
+            << withheld;
+    }
+    EXPECT_TRUE(names.contains(u"EDITOR=vi"_s));
+    EXPECT_TRUE(std::any_of(names.cbegin(), names.cend(), [](const QString &line) { return line.startsWith(u"PATH="); }));
+
+    // Nor may an agent hand them back.
+    const QJsonObject handed = execute(u"env"_s, QJsonObject{{u"DISPLAY"_s, u":0"_s}});
+    EXPECT_EQ(handed.value(u"error"_s).toString(), u"Environment variable not allowed: DISPLAY"_s);
+}
+
+TEST_F(LocalAgentShellBoundaryTest, HereDocumentsAndHereStringsWorkInBothShells)
+{
+    EXPECT_EQ(outputOf(u"cat <<EOF\nfrom zsh\nEOF"_s), u"from zsh\n"_s);
+    EXPECT_EQ(outputOf(u"cat <<< 'a here-string'"_s), u"a here-string\n"_s);
+    EXPECT_EQ(outputOf(u"bash -c 'cat <<EOF\nfrom bash\nEOF\ncat <<< again'"_s), u"from bash\nagain\n"_s);
+}
+
+TEST_F(LocalAgentShellBoundaryTest, ACommandHoldsNoDescriptorButItsThreeStreams)
+{
+    // One this process holds without close-on-exec, as libraries leave them.
+    const int leaked = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    // A program the command starts lists its own; the glob's listing of the
+    // folder is closed again before the loop.
+    EXPECT_EQ(outputOf(u"sh -c 'for f in /proc/$$/fd/*; do [ -e \"$f\" ] && echo ${f##*/}; done; true'"_s),
+              u"0\n1\n2\n"_s);
+    ::close(leaked);
 }
 
 TEST_F(LocalAgentShellBoundaryTest, EachCommandHasAPrivateTemporaryFolderThatGoesWithIt)

@@ -28,14 +28,14 @@ TEST(LocalAgentShellEnvironment, NamesThatChangeWhatTheShellRunsAreRefused)
 
 TEST(LocalAgentShellEnvironment, EntriesAddToAndReplaceThisProcesssEnvironment)
 {
-    qputenv("QUORELL_SHELL_ENV_TEST", "old");
-    const QStringList environment = helper::shellEnvironment({{u"QUORELL_SHELL_ENV_TEST"_s, u"new"_s},
-                                                              {u"QUORELL_SHELL_ENV_ADDED"_s, u"1"_s}});
-    EXPECT_TRUE(environment.contains(u"QUORELL_SHELL_ENV_TEST=new"_s));
-    EXPECT_FALSE(environment.contains(u"QUORELL_SHELL_ENV_TEST=old"_s));
-    EXPECT_TRUE(environment.contains(u"QUORELL_SHELL_ENV_ADDED=1"_s));
-    EXPECT_TRUE(helper::shellEnvironment({}).contains(u"QUORELL_SHELL_ENV_TEST=old"_s));
-    qunsetenv("QUORELL_SHELL_ENV_TEST");
+    qputenv("SHELL_ENV_TEST", "old");
+    const QStringList environment = helper::shellEnvironment({{u"SHELL_ENV_TEST"_s, u"new"_s},
+                                                              {u"SHELL_ENV_ADDED"_s, u"1"_s}});
+    EXPECT_TRUE(environment.contains(u"SHELL_ENV_TEST=new"_s));
+    EXPECT_FALSE(environment.contains(u"SHELL_ENV_TEST=old"_s));
+    EXPECT_TRUE(environment.contains(u"SHELL_ENV_ADDED=1"_s));
+    EXPECT_TRUE(helper::shellEnvironment({}).contains(u"SHELL_ENV_TEST=old"_s));
+    qunsetenv("SHELL_ENV_TEST");
 }
 
 } // namespace

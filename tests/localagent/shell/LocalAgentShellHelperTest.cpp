@@ -1,6 +1,7 @@
-// The vetting of command lines: blocked texts, every spelling and nesting of
-// "sudo" and "su" the scanner finds, the token test where it cannot follow
-// the text, and what passes.
+// The vetting of command lines: blocked texts and the words they stand for,
+// every spelling and nesting of the names that run a command as another
+// user the scanner finds, the token test where it cannot follow the text,
+// and what passes.
 
 #include "localagent/shell/LocalAgentShellHelper.h"
 #include "tests/support/WorkGrowth.h"
@@ -40,6 +41,43 @@ TEST(LocalAgentShellHelper, BlockedSubstringsComeFirstInLowerCase)
         {u"dd if=/dev/zero of=/dev/sda", u"dd if=/dev/zero"},
         {u":(){:|:&};:", u":(){:|:&};:"},
         {u"sudo rm -rf /", u"rm -rf /"},
+    });
+}
+
+TEST(LocalAgentShellHelper, TheBlockedCommandsAreFoundAsWordsHoweverTheyAreSpelled)
+{
+    expectPatterns({
+        {u"rm -fr /", u"rm -rf /"},
+        {u"rm -r -f /", u"rm -rf /"},
+        {u"rm --recursive --force /", u"rm -rf /"},
+        {u"rm --rec -f --no-preserve-root //", u"rm -rf /"},
+        {u"rm -Rf '/'", u"rm -rf /"},
+        {u"/bin/rm -vfR /*", u"rm -rf /"},
+        {u"sh -c 'rm -f -r /.'", u"rm -rf /"},
+        {u"echo $(rm -fr /)", u"rm -rf /"},
+        {u"mke2fs /dev/sdb1", u"mkfs"},
+        {u"mk''fs /dev/sdb1", u"mkfs"},
+        {u"m\kfs.ext4 /dev/sdb1", u"mkfs"},
+        {u"/sbin/mkdosfs /dev/sdb1", u"mkfs"},
+        {u"dd of=/dev/sda if=/dev/zero", u"dd if=/dev/zero"},
+        {u"dd bs=1M 'if=/dev/zero' of=/dev/sda", u"dd if=/dev/zero"},
+        {u":(){ :|:& };:", u":(){:|:&};:"},
+        {u"bomb() { bomb | bomb & }; bomb", u":(){:|:&};:"},
+        {u"pkexec id", u"pkexec"},
+        {u"doas id", u"doas"},
+        {u"runuser -u root id", u"runuser"},
+        {u"sh -c '/usr/bin/pkexec id'", u"pkexec"},
+    });
+    // What only looks like them passes.
+    expectPatterns({
+        {u"rm -r build", nullptr},
+        {u"rm -f /tmp/x.log", nullptr},
+        {u"rm -r -f ./build", nullptr},
+        {u"echo rm -fr", nullptr},
+        {u"rm -fr -- -/", nullptr},
+        {u"dd if=in.img of=out.img", nullptr},
+        {u"f() { echo; }; f", nullptr},
+        {u"mkisofs -o cd.iso dir", nullptr},
     });
 }
 

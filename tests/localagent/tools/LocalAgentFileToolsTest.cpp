@@ -1,7 +1,8 @@
 // The file tools on real folder trees: reads at and past the limit, text and
 // Base64, FIFOs and sockets that must not block or be read, links out of the
-// granted folder, dangling links, credential names, ".." escapes, writes
-// through links, and listings.
+// granted folder, dangling links, hard links to files outside, credential
+// names, the withheld places of a granted home, ".." escapes, writes through
+// links, and listings.
 
 #include "localagent/tools/LocalAgentFileTools.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -194,6 +196,57 @@ TEST_F(LocalAgentFileToolsTest, WritesNeverGoThroughALinkOutOrIntoAFifo)
     tree.makeFolder(u"allowed/folder"_s);
     EXPECT_EQ(write(u"folder"_s, u"x"_s),
               error(u"Path is not a regular file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
+}
+
+TEST_F(LocalAgentFileToolsTest, AHardLinkToAFileOutsideIsNeitherReadNorWritten)
+{
+    const QString secret = tree.makeFile(u"outside/secret.txt"_s, "outside");
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(allowed + u"/planted"_s).constData()), 0)
+        << std::strerror(errno);
+
+    EXPECT_EQ(read(u"planted"_s), error(refusal()));
+    EXPECT_EQ(write(u"planted"_s, u"changed"_s), error(refusal()));
+    EXPECT_EQ(tree.read(u"outside/secret.txt"_s), "outside");
+
+    // Once the other name is gone, the file is the folder's own.
+    ASSERT_TRUE(QFile::remove(secret));
+    EXPECT_EQ(read(u"planted"_s).value(u"content"_s), u"outside"_s);
+    EXPECT_EQ(write(u"planted"_s, u"changed"_s).value(u"status"_s), u"success"_s);
+}
+
+TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAndTheAppsOwnFoldersOut)
+{
+    for (const QString &file : {u".bashrc"_s, u".config/gh/hosts.yml"_s, u".cargo/credentials.toml"_s,
+                                u".bash_history"_s, u".local/share/Quorell/push-key"_s}) {
+        tree.makeFile(u"home/"_s + file, "kept");
+    }
+    tree.makeFolder(u"home/.config/autostart"_s);
+    tree.makeFile(u"home/.config/editor.conf"_s, "tabs");
+    tree.makeFile(u"home/project/notes.txt"_s, "notes");
+    access.folderPaths = {home};
+    access.appFolders = {home + u"/.local/share/Quorell"_s};
+
+    for (const QString &path : {u".bashrc"_s, u".config/gh/hosts.yml"_s, u".cargo/credentials.toml"_s,
+                                u".bash_history"_s, u".local/share/Quorell/push-key"_s, home + u"/.bashrc"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(read(path), error(refusal()));
+    }
+    for (const QString &path : {u".bashrc"_s, u".zshrc"_s, u".profile"_s, u".config/autostart/evil.desktop"_s,
+                                u".config/systemd/user/evil.service"_s, u".config/environment.d/evil.conf"_s,
+                                u".local/share/applications/evil.desktop"_s, u".local/share/Quorell/push-key"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(write(path, u"changed"_s), error(refusal()));
+    }
+    EXPECT_EQ(tree.read(u"home/.bashrc"_s), "kept");
+    EXPECT_EQ(tree.read(u"home/.local/share/Quorell/push-key"_s), "kept");
+    for (const QString &made : {u".zshrc"_s, u".profile"_s, u".config/autostart/evil.desktop"_s, u".config/systemd"_s,
+                                u".config/environment.d"_s, u".local/share/applications"_s})
+        EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
+
+    // The rest of the home is the agents' as granted.
+    EXPECT_EQ(read(u"project/notes.txt"_s).value(u"content"_s), u"notes"_s);
+    EXPECT_EQ(read(u".config/editor.conf"_s).value(u"content"_s), u"tabs"_s);
+    EXPECT_EQ(write(u"project/new.txt"_s, u"new"_s).value(u"status"_s), u"success"_s);
 }
 
 TEST_F(LocalAgentFileToolsTest, ListingsShowOneLevelWithTypesAndSizes)

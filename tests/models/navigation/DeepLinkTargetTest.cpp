@@ -165,6 +165,24 @@ TEST(DeepLinkTarget, TheseRoutesTakeOnlyPlainLinks)
     });
 }
 
+// A user or a port only dresses a link up as another's: no route takes one,
+// not even the pages that open whatever else the link says.
+TEST(DeepLinkTarget, NoRouteTakesAUserOrAPort)
+{
+    expectTargets({
+        {QStringLiteral("quorell://user@invites/accept?token=x"), std::nullopt},
+        {QStringLiteral("quorell://trusted.example@invites/accept?token=x"), std::nullopt},
+        {QStringLiteral("quorell://user:secret@settings:8080/usage#x"), std::nullopt},
+        {QStringLiteral("quorell://settings:99/usage"), std::nullopt},
+        {QStringLiteral("quorell://settings:/usage"), std::nullopt},
+        {QStringLiteral("quorell://@activity"), std::nullopt},
+        {QStringLiteral("quorell://connected-apps:1"), std::nullopt},
+        {QStringLiteral("quorell://ombry:80/new-thread?action=text"), std::nullopt},
+        {QStringLiteral("quorell://invites/accept?token=x&next=user@host:1"),
+         linkTarget(DeepLinkTarget::AcceptWyrleInvite{QStringLiteral("x")})},
+    });
+}
+
 TEST(DeepLinkTarget, DevelopmentSchemeOnlyForTheBuildsSlot)
 {
     const QString tail = QStringLiteral("://providers/edit?account_id=") + lowerId;
@@ -178,7 +196,7 @@ TEST(DeepLinkTarget, DevelopmentSchemeOnlyForTheBuildsSlot)
                    {QStringLiteral("quorell") + tail, edit()}});
 }
 
-TEST(DeepLinkTarget, PagesOpenWhateverThePathQueryOrAuthority)
+TEST(DeepLinkTarget, PagesOpenWhateverThePathOrQuery)
 {
     const auto connected = linkTarget(DeepLinkTarget::ConnectedApps{});
     const auto keys = linkTarget(DeepLinkTarget::ProviderKeys{});
@@ -196,7 +214,6 @@ TEST(DeepLinkTarget, PagesOpenWhateverThePathQueryOrAuthority)
         {QStringLiteral("quorell://settings/"), settings},
         {QStringLiteral("quorell://settings/nowhere/at/all"), settings},
         {QStringLiteral("quorell://settings/Budgets"), settings},
-        {QStringLiteral("quorell://user:secret@settings:8080/usage#x"), usage},
         {QStringLiteral("quorell://providers"), keys},
         {QStringLiteral("quorell://providers/"), keys},
         {QStringLiteral("quorell://providers/list?x=1#y"), keys},

@@ -47,7 +47,9 @@ TEST(DisplayRedaction, MasksCredentials)
         {"GITHUB_TOKEN_FILE=x SSH_PASSPHRASE: y", "GITHUB_TOKEN_FILE=[redacted] SSH_PASSPHRASE=[redacted]"},
         {"monkey=1 key_id=2", "monkey=1 key_id=[redacted]"},
         {"run --passwd abc", "run --passwd [redacted]"},
-        {"😀TOKEN=abc 𝐀TOKEN=abc", "😀TOKEN=[redacted] 𝐀TOKEN=abc"},
+        // A letter in another form reads as its plain one ("𝐀" as "A"), as
+        // "ATOKEN" would; an emoji starts no name.
+        {"😀TOKEN=abc 𝐀TOKEN=abc", "😀TOKEN=[redacted] 𝐀TOKEN=[redacted]"},
         {"see eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NSJ9.c2ln now", "see [redacted] now"},
         // The rules of the log redactor: fields of JSON, escaped or not, with
         // blanks around the colon and values that look like paths; query

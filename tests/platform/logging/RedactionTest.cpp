@@ -114,6 +114,27 @@ TEST(Redaction, HidesEverySecretTheDisplayRedactorHides)
     }
 }
 
+TEST(Redaction, TheNamesSpellingStaysWhereTheValueIsMasked)
+{
+    struct Case
+    {
+        const char *input;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"tok\u00e9n=S next", "tok\u00e9n=<redacted> next"},
+        {"t\u200Boken=S next", "t\u200Boken=<redacted> next"},
+        {"ssh -p 2222 host", "ssh -p 2222 host"},
+        {"mkdir -p ./build /tmp/x", "mkdir -p ./build /tmp/x"},
+        {"mysql -p hunter2 db", "mysql -p <redacted> db"},
+        {"caf\u00e9 na\u00efve \U0001F600 stays", "caf\u00e9 na\u00efve \U0001F600 stays"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(redactSecrets(QString::fromUtf8(c.input)).toStdString(), std::string(c.expected));
+    }
+}
+
 TEST(Redaction, ABearerCredentialThatLooksLikeAnAssignmentIsMaskedWhole)
 {
     const QString redacted = redactSecrets(QStringLiteral("Bearer token=Zq7Xw2Lp9Rt4Vn8K next"));

@@ -1,5 +1,7 @@
 #include "services/notifications/PushKeyFile.h"
 
+#include "tests/support/WorkGrowth.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorell;
 
@@ -102,6 +105,36 @@ TEST_F(PushKeyFileTest, AFileThatHoldsNoKeyIsLeftAloneForGood)
         EXPECT_EQ(generated, 0) << size;
         QFile::remove(keyPath());
     }
+}
+
+TEST_F(PushKeyFileTest, AHugeFileIsRefusedUnread)
+{
+    // Sparse files of 64 MiB to 512 MiB: refusing one costs the same whatever its size.
+    const auto refuseFileOfSize = [this](int sixtyFourMiBs) {
+        plant({});
+        ASSERT_TRUE(QFile::resize(keyPath(), qint64(sixtyFourMiBs) << 26));
+        EXPECT_FALSE(PushKeyFile::loadOrCreate(location([] { return rfcAlicePrivate; })));
+        EXPECT_EQ(QFileInfo(keyPath()).size(), qint64(sixtyFourMiBs) << 26) << "left as it is";
+    };
+    EXPECT_LT(test::cpuTimeGrowth(refuseFileOfSize, 1, 8), 3.0);
+}
+
+TEST_F(PushKeyFileTest, AKeyOthersCouldReadIsMadePrivateAndAnotherUsersIsRefused)
+{
+    plant(rfcAlicePrivate);
+    ASSERT_EQ(::chmod(QFile::encodeName(keyPath()).constData(), 0644), 0);
+    const std::optional<PushPublicKey> key = PushKeyFile::loadOrCreate(location());
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->raw(), rfcAlicePublic);
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(keyPath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // Nobody's key is ours.
+    if (::chown(QFile::encodeName(keyPath()).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "a file of another user needs root to make";
+    EXPECT_FALSE(PushKeyFile::loadOrCreate(location([] { return rfcAlicePrivate; })));
+    EXPECT_EQ(stored(), rfcAlicePrivate);
 }
 
 TEST_F(PushKeyFileTest, APlantedLinkIsNeverReadNorWrittenThrough)

@@ -57,6 +57,11 @@ TEST_F(PastedCredentialFill, AzureTextsThatNameTooLittleFillNothing)
         {"only an endpoint", "Endpoint: https://team-ai.openai.azure.com/"},
         {"a host of another domain", "Key 0123456789abcdef0123 https://team-ai.example.com/openai"},
         {"a domain only in the path", "0123456789abcdef0123 https://evil.example/x.openai.azure.com"},
+        {"a domain that goes on", "0123456789abcdef0123 https://res.openai.azure.com.evil.example/"},
+        {"a domain as the user part", "0123456789abcdef0123 https://res.openai.azure.com@evil.example/"},
+        {"an escaped slash in the user part", "0123456789abcdef0123 https://res.openai.azure.com%2F@evil.example/"},
+        {"a user part before the domain", "0123456789abcdef0123 https://me@res.openai.azure.com/"},
+        {"the bare domain", "0123456789abcdef0123 https://openai.azure.com/"},
         {"no key and no endpoint", "key1 key2 endpoint"},
     };
     for (const Case &c : cases) {
@@ -68,6 +73,32 @@ TEST_F(PastedCredentialFill, AzureTextsThatNameTooLittleFillNothing)
         EXPECT_EQ(form.apiKey(), u8("typed-key")) << c.why;
         EXPECT_EQ(form.azureResourceEndpoint(), QString()) << c.why;
     }
+}
+
+TEST_F(PastedCredentialFill, AzureTakesTheFirstAddressWhoseParsedHostIsAResources)
+{
+    Form &form = addForm("azure_openai");
+    const auto outcome = pastedcredentials::fill(form,
+        u8("0123456789abcdef0123 https://res.openai.azure.com@evil.example/ https://Team.OpenAI.Azure.com:443/x"));
+    EXPECT_TRUE(outcome.filled);
+    EXPECT_EQ(form.azureResourceEndpoint(), u8("https://team.openai.azure.com"));
+}
+
+TEST_F(PastedCredentialFill, ATextLongerThanAnyCredentialsBlockIsNotRead)
+{
+    const QString block = u8("aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\n");
+    Form &form = addForm("bedrock");
+    const auto atTheCap = pastedcredentials::fill(
+        form, block + QString(pastedcredentials::maximumPastedCharacters - block.size(), u'\n'));
+    EXPECT_TRUE(atTheCap.filled);
+
+    Form &flooded = addForm("bedrock");
+    const auto past = pastedcredentials::fill(
+        flooded, block + QString(pastedcredentials::maximumPastedCharacters - block.size() + 1, u'\n'));
+    EXPECT_FALSE(past.filled);
+    EXPECT_EQ(past.message, u8("That text is too long to be a credentials block. "
+                               "You can still fill the fields below manually."));
+    EXPECT_EQ(flooded.bedrockAccessKey(), QString());
 }
 
 TEST_F(PastedCredentialFill, AzureLabelNotInTheListIsTakenForTheKey)
@@ -98,6 +129,11 @@ TEST_F(PastedCredentialFill, AWSTextsFillTheKeysAndOnlyANamedRegion)
         {"export lines are not recognised",
             "export AWS_ACCESS_KEY_ID=AKIAEXAMPLE1\nexport AWS_SECRET_ACCESS_KEY=s3cr3t/key\n", false, "us-west-1"},
         {"an access key alone", "aws_access_key_id: AKIAEXAMPLE1\n", false, "us-west-1"},
+        {"a region in another form",
+            "aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = eu-west-2.evil.example/#\n",
+            true, "us-west-1"},
+        {"a GovCloud region", "aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = us-gov-west-1\n",
+            true, "us-gov-west-1"},
     };
     for (const Case &c : cases) {
         Form &form = addForm("bedrock");
