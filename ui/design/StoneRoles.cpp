@@ -12,6 +12,9 @@ namespace quorell {
 
 namespace {
 
+// Marks a widget whose window colour a keeper sets.
+constexpr const char *keptWindow = "quorellStoneKeptWindow";
+
 class StoneRoleKeeper final : public QObject
 {
 public:
@@ -22,36 +25,24 @@ public:
         widget.installEventFilter(this);
     }
 
-    static StoneRoleKeeper *find(const QWidget &widget)
+    static StoneRoleKeeper &of(QWidget &widget)
     {
         for (QObject *child : widget.children()) {
             if (auto *keeper = dynamic_cast<StoneRoleKeeper *>(child))
-                return keeper;
+                return *keeper;
         }
-        return nullptr;
-    }
-
-    static StoneRoleKeeper &of(QWidget &widget)
-    {
-        StoneRoleKeeper *keeper = find(widget);
-        return keeper ? *keeper : *new StoneRoleKeeper(widget);
-    }
-
-    bool keeps(QPalette::ColorRole role) const
-    {
-        return std::any_of(m_roles.begin(), m_roles.end(), [role](const auto &kept) { return kept.first == role; });
+        return *new StoneRoleKeeper(widget);
     }
 
     // The appearance the widget is shown in: that of the nearest widget it
-    // sits in whose window colour was set whole (a test's palette), else the
-    // app's. A window colour kept here is passed over: it changes with the
+    // sits in whose window colour was set by other means (a test's palette),
+    // else the app's. A window colour kept here is passed over: it changes with the
     // app's palette, at a moment the widgets inside may not have seen yet.
     static ColorScheme shownScheme(const QWidget &widget)
     {
         const auto outer = [](const QWidget &at) { return at.isWindow() ? nullptr : at.parentWidget(); };
         for (const QWidget *at = outer(widget); at; at = outer(*at)) {
-            const StoneRoleKeeper *keeper = find(*at);
-            if (at->palette().isBrushSet(QPalette::Active, QPalette::Window) && !(keeper && keeper->keeps(QPalette::Window)))
+            if (at->palette().isBrushSet(QPalette::Active, QPalette::Window) && !at->property(keptWindow).toBool())
                 return colorSchemeOf(at->palette());
         }
         return colorSchemeOf(QApplication::palette(&widget));
@@ -65,6 +56,8 @@ public:
             m_roles.append({role, color});
         else
             kept->second = color;
+        if (role == QPalette::Window)
+            m_widget.setProperty(keptWindow, true);
         apply();
     }
 
