@@ -8,6 +8,7 @@
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
@@ -94,9 +95,7 @@ private:
 
     void applyInk()
     {
-        QPalette palette = m_spinner->palette();
-        palette.setColor(QPalette::WindowText, stoneColor(ink(), *this));
-        m_spinner->setPalette(palette);
+        setStoneRole(*m_spinner, QPalette::WindowText, ink());
     }
 
     SmallSpinner *m_spinner;

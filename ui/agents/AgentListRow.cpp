@@ -3,6 +3,7 @@
 #include "ui/design/AgentFace.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/agents/AgentInstructionLine.h"
@@ -78,9 +79,7 @@ QLabel *agentRowLabel(const QFont &font, QWidget *parent)
 
 void agentRowColor(QLabel &label, StoneColor color)
 {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
+    setStoneRole(label, QPalette::WindowText, color);
 }
 
 // The label shows its text cut with "…" to the width it is given.

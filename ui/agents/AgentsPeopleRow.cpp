@@ -2,6 +2,7 @@
 
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 
@@ -27,9 +28,7 @@ QLabel *agentsPeopleLabel(const QFont &font, const QString &text, QWidget *paren
 
 void agentsPeopleColor(QLabel &label, StoneColor color)
 {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
+    setStoneRole(label, QPalette::WindowText, color);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "ui/agents/AgentsPeopleRow.h"
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/DestructiveButton.h"
-#include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/shell/VisitWhenShown.h"
@@ -13,7 +13,6 @@
 #include "viewmodels/agents/WyrleAgentsPageModel.h"
 #include "viewmodels/workspace/WyrlePeopleModel.h"
 
-#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -34,13 +33,6 @@ QLabel *agentsPageLabel(const QFont &font, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     return label;
-}
-
-void agentsPageColor(QWidget &widget, QPalette::ColorRole role, StoneColor color)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, stoneColor(color, widget));
-    widget.setPalette(palette);
 }
 
 // The column the header, the agents and the message share: at most 780
@@ -201,22 +193,15 @@ void WyrleAgentsView::hideEvent(QHideEvent *event)
     m_model->hidden();
 }
 
-void WyrleAgentsView::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyColors();
-}
-
-// Again when the colour scheme changes.
+// Kept in the colours of each appearance as it changes.
 void WyrleAgentsView::applyColors()
 {
-    agentsPageColor(*this, QPalette::Window, StoneColor::background);
-    agentsPageColor(*m_people, QPalette::Window, StoneColor::surface);
-    agentsPageColor(*m_title, QPalette::WindowText, StoneColor::text);
-    agentsPageColor(*m_subtitle, QPalette::WindowText, StoneColor::textTertiary);
-    agentsPageColor(*m_peopleHeader, QPalette::WindowText, StoneColor::textSecondary);
-    agentsPageColor(*m_message, QPalette::WindowText, StoneColor::error);
+    setStoneRole(*this, QPalette::Window, StoneColor::background);
+    setStoneRole(*m_people, QPalette::Window, StoneColor::surface);
+    inkWithStone(*m_title, StoneColor::text);
+    inkWithStone(*m_subtitle, StoneColor::textTertiary);
+    inkWithStone(*m_peopleHeader, StoneColor::textSecondary);
+    inkWithStone(*m_message, StoneColor::error);
 }
 
 void WyrleAgentsView::syncRoles()

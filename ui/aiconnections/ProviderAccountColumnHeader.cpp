@@ -4,6 +4,7 @@
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/StatusDot.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -23,9 +24,7 @@ ProviderAccountColumnHeader::ProviderAccountColumnHeader(QWidget *parent)
         auto *label = new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);
         label->setFont(appFootnote(this));
-        QPalette colours = label->palette();
-        colours.setColor(label->foregroundRole(), stoneColor(StoneColor::textSecondary, *this));
-        label->setPalette(colours);
+        inkWithStone(*label, StoneColor::textSecondary);
         return label;
     };
     layout->addWidget(title(tr("AI connection")), 1);

@@ -4,6 +4,7 @@
 #include "ui/design/ProviderLogoBadge.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/aiconnections/ProviderAccountRowText.h"
@@ -33,9 +34,7 @@ QLabel *rowLabel(const QString &name, QWidget *parent)
 
 void rowInk(QWidget &widget, StoneColor color)
 {
-    QPalette colours = widget.palette();
-    colours.setColor(widget.foregroundRole(), stoneColor(color, widget));
-    widget.setPalette(colours);
+    inkWithStone(widget, color);
 }
 
 } // namespace

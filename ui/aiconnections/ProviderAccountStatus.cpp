@@ -4,6 +4,7 @@
 #include "ui/design/PlainToolTip.h"
 #include "ui/design/StatusDot.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "viewmodels/aiconnections/ProviderAccountStatusText.h"
 #include "viewmodels/aiconnections/ProviderHealthChipViewModel.h"
 
@@ -108,9 +109,7 @@ void ProviderAccountStatus::ink()
     if (m_dot)
         m_dot->setColor(stoneColor(statusDotColor(ProviderAccountStatusText::dotTone(m_account)), *this));
     if (m_label) {
-        QPalette colours = m_label->palette();
-        colours.setColor(m_label->foregroundRole(), stoneColor(StoneColor::textSecondary, *this));
-        m_label->setPalette(colours);
+        inkWithStone(*m_label, StoneColor::textSecondary);
     }
 }
 

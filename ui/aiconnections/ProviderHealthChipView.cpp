@@ -4,6 +4,7 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StatusDot.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/aiconnections/ProviderHealthChipViewModel.h"
 
@@ -35,9 +36,7 @@ StoneColor chipDotColor(ChipState state)
 
 void chipInk(QLabel &label, StoneColor color)
 {
-    QPalette colours = label.palette();
-    colours.setColor(label.foregroundRole(), stoneColor(color, label));
-    label.setPalette(colours);
+    inkWithStone(label, color);
 }
 
 // The full form's capsule on the surface colour.

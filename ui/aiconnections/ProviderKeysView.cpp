@@ -8,6 +8,7 @@
 #include "ui/aiconnections/ProviderAccountColumnHeader.h"
 #include "ui/aiconnections/ProviderAccountRow.h"
 #include "ui/design/SmallSpinner.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
@@ -68,9 +69,7 @@ ProviderKeysView::ProviderKeysView(ProviderKeysViewServices services, QWidget *p
                                 "encrypted and stored securely."));
     empty->setTextFormat(Qt::PlainText);
     empty->setWordWrap(true);
-    QPalette colours = empty->palette();
-    colours.setColor(empty->foregroundRole(), stoneColor(StoneColor::textSecondary, *this));
-    empty->setPalette(colours);
+    inkWithStone(*empty, StoneColor::textSecondary);
     m_empty->addRow(empty);
 
     connect(m_model.get(), &ProviderKeysViewModel::changed, this, &ProviderKeysView::follow);

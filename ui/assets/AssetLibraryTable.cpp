@@ -2,6 +2,7 @@
 
 #include "models/assets/AssetAvailability.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
 #include "viewmodels/assets/AssetThumbnailLook.h"
@@ -107,9 +108,7 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(34);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, stoneColor(StoneColor::background, *this));
-    setPalette(palette);
+    setStoneRole(*this, QPalette::Base, StoneColor::background);
 
     QHeaderView *header = horizontalHeader();
     header->setSectionsClickable(true);

@@ -3,6 +3,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "ui/automations/AutomationCellDelegate.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "viewmodels/automations/ScheduledTasksModel.h"
 #include "viewmodels/automations/ScheduledTasksTableModel.h"
 
@@ -48,9 +49,7 @@ ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, const Clock 
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(34);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, stoneColor(StoneColor::background, *this));
-    setPalette(palette);
+    setStoneRole(*this, QPalette::Base, StoneColor::background);
 
     QHeaderView *header = horizontalHeader();
     header->setHighlightSections(false);

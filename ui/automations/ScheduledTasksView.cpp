@@ -6,7 +6,9 @@
 #include "ui/design/DestructiveButton.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
+#include "ui/design/StoneFill.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsSheet.h"
@@ -42,9 +44,7 @@ QLabel *automationsLabel(const QString &text, const QFont &font, QWidget *parent
 
 void automationsInk(QWidget &widget, StoneColor color)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, widget));
-    widget.setPalette(palette);
+    setStoneRole(widget, QPalette::WindowText, color);
 }
 
 } // namespace
@@ -61,10 +61,7 @@ ScheduledTasksView::ScheduledTasksView(ScheduledTasksModel *model, Services serv
     setObjectName(QStringLiteral("ScheduledTasksView"));
     m_model->setParent(this);
     setWindowTitle(QStringLiteral("Automations"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(palette);
+    fillWithStone(*this, StoneColor::background);
 
     auto *header = new QWidget(this);
     auto *headerRow = new QHBoxLayout(header);

@@ -11,6 +11,7 @@
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 
@@ -33,11 +34,8 @@ constexpr int kApprovalButtonRadius = 8;
 
 void setInk(QWidget &widget, StoneColor color)
 {
-    QPalette palette = widget.palette();
-    const QColor ink = stoneColor(color, widget);
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    widget.setPalette(palette);
+    setStoneRole(widget, QPalette::WindowText, color);
+    setStoneRole(widget, QPalette::Text, color);
 }
 
 QLabel *plainLabel(const QFont &font, QWidget *parent)

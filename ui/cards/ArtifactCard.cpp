@@ -7,6 +7,7 @@
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/SymbolDisc.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -42,7 +43,7 @@ public:
         setObjectName(QStringLiteral("artifactName"));
         setTextFormat(Qt::PlainText);
         setFont(appBodyMedium(this));
-        setLabelInk(*this, StoneColor::text);
+        inkWithStone(*this, StoneColor::text);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         setAccessibleName(m_full);
         setText(m_full);
@@ -77,7 +78,7 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setFont(appCaption(this));
-        setLabelInk(*this, ink);
+        inkWithStone(*this, ink);
         setContentsMargins(8, 2, 8, 2);
         setText(text);
         setAccessibleName(text);

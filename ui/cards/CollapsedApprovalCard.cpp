@@ -3,25 +3,13 @@
 #include "ui/cards/ApprovalBlock.h"
 #include "ui/cards/ApprovalCardFrame.h"
 #include "ui/cards/ApprovalElidedLabel.h"
-#include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 
-#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
-
-namespace {
-
-void collapsedCardInk(QWidget &label, StoneColor color)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
-}
-
-} // namespace
 
 CollapsedApprovalCard::CollapsedApprovalCard(QWidget *parent)
     : QWidget(parent)
@@ -40,7 +28,8 @@ CollapsedApprovalCard::CollapsedApprovalCard(QWidget *parent)
     m_question->setObjectName(QStringLiteral("approval-question"));
     m_question->setFont(appHeadline(this));
     column->addWidget(m_question);
-    refreshInk();
+    inkWithStone(*m_source, StoneColor::textTertiary);
+    inkWithStone(*m_question, StoneColor::text);
 }
 
 void CollapsedApprovalCard::setApproval(const AlongsideApproval &approval, bool fromAnotherThread)
@@ -50,19 +39,6 @@ void CollapsedApprovalCard::setApproval(const AlongsideApproval &approval, bool 
     m_question->setFullText(approval.question);
     setAccessibleName(ApprovalBlock::accessibilityLabel(approval));
     setAccessibleDescription(approval.question);
-}
-
-void CollapsedApprovalCard::refreshInk()
-{
-    collapsedCardInk(*m_source, StoneColor::textTertiary);
-    collapsedCardInk(*m_question, StoneColor::text);
-}
-
-void CollapsedApprovalCard::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        refreshInk();
 }
 
 void CollapsedApprovalCard::paintEvent(QPaintEvent *)

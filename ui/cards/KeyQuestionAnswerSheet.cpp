@@ -10,6 +10,7 @@
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 
@@ -61,9 +62,7 @@ QLabel *keyQuestionErrorLabel(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setFont(appFootnote(label));
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::error, *parent));
-    label->setPalette(palette);
+    setStoneRole(*label, QPalette::WindowText, StoneColor::error);
     return label;
 }
 
@@ -119,9 +118,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     question->setTextFormat(Qt::PlainText);
     question->setFont(appBody(this));
     question->setWordWrap(true);
-    QPalette questionPalette = question->palette();
-    questionPalette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
-    question->setPalette(questionPalette);
+    setStoneRole(*question, QPalette::WindowText, StoneColor::text);
     body->addWidget(question);
 
     auto *frame = new KeyQuestionFieldFrame(this);

@@ -6,6 +6,7 @@
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/OneLineText.h"
 
@@ -110,9 +111,7 @@ QString ClaudeUsageChip::hint() const
 
 void ClaudeUsageChip::applyColours()
 {
-    QPalette colours = m_pie->palette();
-    colours.setColor(QPalette::WindowText, stoneColor(m_text->color(), *this));
-    m_pie->setPalette(colours);
+    setStoneRole(*m_pie, QPalette::WindowText, m_text->color());
 }
 
 // The plain button style: nothing behind the pie and the text.

@@ -17,6 +17,7 @@
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/EnvironmentValues.h"
 #include "ui/focus/FocusedValues.h"
@@ -76,9 +77,7 @@ QLabel *messageComposerNotice(const QString &name, const QFont &font, QWidget *p
 
 void messageComposerInk(QLabel &label, StoneColor color)
 {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
+    setStoneRole(label, QPalette::WindowText, color);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 
 #include <QtCore/QEvent>
@@ -135,9 +136,7 @@ void ChosenRowButton::changeEvent(QEvent *event)
 
 void ChosenRowButton::inkSymbols()
 {
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
-    m_text->setPalette(palette);
+    setStoneRole(*m_text, QPalette::WindowText, StoneColor::text);
     const qreal ratio = devicePixelRatioF();
     m_checkmark->setPixmap(symbolIcon(u"checkmark", stoneColor(StoneColor::accent, *this))
                                .pixmap(QSize(chosenRowSymbolSide, chosenRowSymbolSide), ratio));

@@ -1,10 +1,9 @@
 #include "ui/connections/WyrleAIConnectionRow.h"
 
 #include "ui/design/AccessibilityHidden.h"
-#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/ProviderLogoBadge.h"
 #include "ui/design/SecondaryButton.h"
-#include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/text/PlainMessageBoxText.h"
 #include "viewmodels/connections/ConnectionUsageTexts.h"
@@ -90,7 +89,6 @@ WyrleAIConnectionRow::WyrleAIConnectionRow(QString wyrleName, const WyrleProvide
             m_actions.replaceKey();
     });
     connect(m_foldersButton, &QPushButton::clicked, this, &WyrleAIConnectionRow::openClaudeTools);
-    followColorScheme(*m_subtitle, [this](ColorScheme) { inkSubtitle(); });
     update(account, std::nullopt, false);
 }
 
@@ -180,10 +178,7 @@ void WyrleAIConnectionRow::openClaudeTools()
 
 void WyrleAIConnectionRow::inkSubtitle()
 {
-    QPalette palette = m_subtitle->palette();
-    palette.setColor(QPalette::WindowText,
-        stoneColor(m_problem ? StoneColor::error : StoneColor::textSecondary, colorSchemeOf(this->palette())));
-    m_subtitle->setPalette(palette);
+    inkWithStone(*m_subtitle, m_problem ? StoneColor::error : StoneColor::textSecondary);
 }
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #include "ui/design/PlainTextLabel.h"
 
+#include "ui/design/StoneRoles.h"
+
 #include <QtWidgets/QLabel>
 
 namespace quorell {
@@ -11,9 +13,7 @@ QLabel *plainTextLabel(const QString &text, const QFont &font, StoneColor ink, Q
     label->setText(text);
     label->setWordWrap(true);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *label));
-    label->setPalette(palette);
+    inkWithStone(*label, ink);
     return label;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/design/SheetWindow.h"
 
-#include "ui/design/StonePalette.h"
+#include "ui/design/StoneFill.h"
 
 #include <QtWidgets/QDialog>
 
@@ -10,10 +10,7 @@ namespace quorell {
 
 void paintSheetBackground(QDialog &sheet)
 {
-    QPalette palette = sheet.palette();
-    palette.setColor(QPalette::Window, stoneColor(StoneColor::background, sheet));
-    sheet.setPalette(palette);
-    sheet.setAutoFillBackground(true);
+    fillWithStone(sheet, StoneColor::background);
 }
 
 void fitSheetToWindow(QDialog &sheet, const QWidget *parent, QSize ideal, QSize minimum)

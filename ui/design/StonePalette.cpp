@@ -59,8 +59,8 @@ const DynamicColor &stoneColor(StoneColor color)
         DynamicColor::fromHex(u"#C9BFAD", u"#4B453C"), // border
         DynamicColor::fromHex(u"#D2C9B9", u"#3E3933"), // hairline
         DynamicColor::fromHex(u"#29251F", u"#EDE6D9"), // text
-        DynamicColor::fromHex(u"#605849", u"#ADA397"), // textSecondary
-        DynamicColor::fromHex(u"#5C544A", u"#B4AA9A"), // textTertiary
+        DynamicColor::fromHex(u"#575042", u"#ADA397"), // textSecondary
+        DynamicColor::fromHex(u"#595148", u"#B4AA9A"), // textTertiary
         DynamicColor::fromHex(u"#36625F", u"#8FBDB6"), // accent
         DynamicColor::fromHex(u"#8A4526", u"#E0A183"), // error
         DynamicColor::fromHex(u"#5A5248", u"#CFC6B6"), // buttonFill

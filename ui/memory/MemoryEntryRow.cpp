@@ -1,3 +1,4 @@
+#include "ui/design/StoneRoles.h"
 #include "ui/memory/MemoryEntryRow.h"
 
 #include "models/memory/SavedDocument.h"
@@ -291,7 +292,7 @@ void MemoryEntryRow::refresh()
     m_title->setText(title.value_or(QString()));
     m_title->setVisible(title.has_value());
     m_content->setText(unreadable ? QStringLiteral("Your encryption key can't open this entry.") : m_entry.content);
-    setLabelInk(*m_content, unreadable ? StoneColor::textTertiary : StoneColor::text);
+    inkWithStone(*m_content, unreadable ? StoneColor::textTertiary : StoneColor::text);
     m_source->setVisible(m_entry.savedDocumentId.has_value());
     if (m_entry.savedDocumentId) {
         m_sourceText->setText(document ? document->sourceLine(QLocale()) : QStringLiteral("From a saved document"));

@@ -2,6 +2,7 @@
 
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/message/MessageAction.h"
 
@@ -37,9 +38,7 @@ MessageActionRow::MessageActionRow(QWidget *parent)
     m_time->setObjectName(QStringLiteral("message-action-row-time"));
     m_time->setTextFormat(Qt::PlainText);
     m_time->setFont(appCaption(this));
-    QPalette timePalette = m_time->palette();
-    timePalette.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *this));
-    m_time->setPalette(timePalette);
+    setStoneRole(*m_time, QPalette::WindowText, StoneColor::textSecondary);
 
     const int symbolSide = QFontMetrics(appFootnote(this)).height();
     m_reply = new PlainSymbolButton(QStringLiteral("arrowshape.turn.up.left"), symbolSide, StoneColor::textTertiary,

@@ -6,6 +6,7 @@
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/design/Typography.h"
@@ -173,9 +174,7 @@ void NotificationAskLine::applyColours()
     const int side = QFontMetrics(appFootnote(this)).height();
     m_bell->setPixmap(symbolIcon(u"bell", stoneColor(StoneColor::textTertiary, *this)).pixmap(side, side));
     m_bell->setFixedSize(side, side);
-    QPalette text = m_text->palette();
-    text.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
-    m_text->setPalette(text);
+    setStoneRole(*m_text, QPalette::WindowText, StoneColor::text);
 }
 
 } // namespace quorell

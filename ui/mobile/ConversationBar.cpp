@@ -1,6 +1,7 @@
 #include "ui/mobile/ConversationBar.h"
 
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -22,10 +23,8 @@ constexpr int conversationBarTitleHeight = 44;
 
 void conversationBarInk(QWidget &widget)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, widget));
-    palette.setColor(QPalette::ButtonText, stoneColor(StoneColor::text, widget));
-    widget.setPalette(palette);
+    setStoneRole(widget, QPalette::WindowText, StoneColor::text);
+    setStoneRole(widget, QPalette::ButtonText, StoneColor::text);
 }
 
 } // namespace

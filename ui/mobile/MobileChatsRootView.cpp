@@ -5,6 +5,7 @@
 #include "ui/mobile/MobileWyrleChatView.h"
 
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/StoneFill.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/design/Symbols.h"
@@ -409,12 +410,7 @@ QDialog *MobileChatsRootView::makeSwitcherSheet()
     sheet->setObjectName(QStringLiteral("WyrleSwitcherSheet"));
     sheet->setWindowTitle(QStringLiteral("Wyrles"));
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAutoFillBackground(true);
-    followColorScheme(*sheet, [sheet](ColorScheme scheme) {
-        QPalette palette = sheet->palette();
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::surface, scheme));
-        sheet->setPalette(palette);
-    });
+    fillWithStone(*sheet, StoneColor::surface);
     MobileChatsRootModel &model = *m_model;
     const QPointer<MobileChatsRootModel> guard(m_model);
     WyrleSwitcherListFields fields{

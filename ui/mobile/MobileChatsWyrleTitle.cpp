@@ -1,6 +1,7 @@
 #include "ui/mobile/MobileChatsWyrleTitle.h"
 
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/OtherWyrleCurrentLine.h"
@@ -40,9 +41,7 @@ MobileChatsWyrleTitle::MobileChatsWyrleTitle(QWidget *parent)
     m_name->setObjectName(QStringLiteral("MobileChatsWyrleTitleName"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setFont(appHeadline(this));
-    QPalette palette = m_name->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
-    m_name->setPalette(palette);
+    setStoneRole(*m_name, QPalette::WindowText, StoneColor::text);
     row->addWidget(m_name, 0, Qt::AlignVCenter);
     auto *chevron = new QLabel(this);
     chevron->setObjectName(QStringLiteral("MobileChatsWyrleTitleChevron"));

@@ -1,6 +1,7 @@
 #include "ui/mobile/MobileWyrleChatView.h"
 
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "viewmodels/mobile/MobileWyrleChatBarModel.h"
 
 #include <QtWidgets/QVBoxLayout>
@@ -15,9 +16,7 @@ MobileWyrleChatView::MobileWyrleChatView(MobileWyrleChatBarModel *barModel, Conv
     , m_barModel(barModel)
 {
     setObjectName(QStringLiteral("MobileWyrleChatView"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(palette);
+    setStoneRole(*this, QPalette::Window, StoneColor::background);
     setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsValueRow.h"
@@ -35,10 +36,7 @@ QProgressBar *budgetProgress(const BudgetBar &bar, const QString &title, QWidget
     progress->setTextVisible(false);
     progress->setFixedHeight(6);
     progress->setAccessibleName(title + QStringLiteral(" budget used"));
-    QPalette palette = progress->palette();
-    palette.setColor(QPalette::Highlight,
-        stoneColor(bar.nearLimit ? StoneColor::textTertiary : StoneColor::accent, *parent));
-    progress->setPalette(palette);
+    setStoneRole(*progress, QPalette::Highlight, bar.nearLimit ? StoneColor::textTertiary : StoneColor::accent);
     return progress;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/settings/SettingsViewModel.h"
@@ -43,9 +44,7 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
     m_saveError->setTextFormat(Qt::PlainText);
     m_saveError->setWordWrap(true);
     m_saveError->setFont(appFootnote(this));
-    QPalette colours = m_saveError->palette();
-    colours.setColor(QPalette::WindowText, stoneColor(StoneColor::error, *this));
-    m_saveError->setPalette(colours);
+    setStoneRole(*m_saveError, QPalette::WindowText, StoneColor::error);
     m_saveError->setContentsMargins(12, 0, 12, 0);
     push->layout()->addWidget(m_saveError);
     connect(m_push, &QCheckBox::clicked, this, [this](bool on) {

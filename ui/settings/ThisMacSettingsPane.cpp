@@ -5,6 +5,7 @@
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/StatusDot.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
@@ -38,9 +39,7 @@ StoneColor thisMacStoneColor(ThisMacInk ink)
 
 void thisMacInkLabel(QLabel &label, ThisMacInk ink)
 {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, stoneColor(thisMacStoneColor(ink), label));
-    label.setPalette(colours);
+    setStoneRole(label, QPalette::WindowText, thisMacStoneColor(ink));
 }
 
 QLabel *thisMacCaption(QWidget *parent)

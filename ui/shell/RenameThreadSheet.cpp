@@ -2,6 +2,7 @@
 
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 
 #include <QtGui/QPainter>
@@ -96,9 +97,7 @@ RenameThreadSheet::RenameThreadSheet(const QString &title, QWidget *parent) : QD
     auto *caption = new QLabel(QStringLiteral("Name"), this);
     caption->setTextFormat(Qt::PlainText);
     caption->setFont(appFont(this, TextStyle::caption, FontWeight::semibold));
-    QPalette captionPalette = caption->palette();
-    captionPalette.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *this));
-    caption->setPalette(captionPalette);
+    setStoneRole(*caption, QPalette::WindowText, StoneColor::textSecondary);
     section->addWidget(caption);
     m_field = new RenameSheetField(title, this);
     m_field->setObjectName(QStringLiteral("rename-thread-name"));

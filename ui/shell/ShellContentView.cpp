@@ -1,6 +1,7 @@
 #include "ui/shell/ShellContentView.h"
 
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/FocusedValues.h"
@@ -102,9 +103,7 @@ void ShellContentView::rebuild(const ShellPaneChoice &choice)
         m_notice->setAlignment(Qt::AlignCenter);
         m_notice->setWordWrap(true);
         m_notice->setContentsMargins(24, 24, 24, 24);
-        QPalette palette = m_notice->palette();
-        palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textTertiary, *this));
-        m_notice->setPalette(palette);
+        setStoneRole(*m_notice, QPalette::WindowText, StoneColor::textTertiary);
         m_layout->addWidget(m_notice);
         m_notice->show();
     }

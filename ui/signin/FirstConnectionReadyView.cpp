@@ -1,3 +1,4 @@
+#include "ui/design/StoneRoles.h"
 #include "ui/signin/FirstConnectionReadyView.h"
 
 #include "ui/design/PlainTextButton.h"
@@ -131,7 +132,7 @@ void FirstConnectionReadyView::render(const FirstConnectionReadyModel::State &st
         m_message->setText(
             QStringLiteral("Quorell couldn't check Ombry's connection. Check your connection and try again."));
     }
-    setLabelInk(*m_message, ready ? StoneColor::textTertiary : StoneColor::error);
+    inkWithStone(*m_message, ready ? StoneColor::textTertiary : StoneColor::error);
 }
 
 } // namespace quorell

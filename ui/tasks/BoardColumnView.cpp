@@ -1,6 +1,7 @@
 #include "ui/tasks/BoardColumnView.h"
 
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/TaskDoneToggle.h"
 #include "viewmodels/tasks/TaskListSections.h"
@@ -33,9 +34,7 @@ QLabel *boardColumnTitle(const BoardColumn &column, QWidget *parent)
     title->setFont(appHeadline(parent));
     // As tall as the Done column's toggle, so the four headers line up.
     title->setContentsMargins(boardColumnTitleInset, 4, boardColumnTitleInset, 4);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *parent));
-    title->setPalette(palette);
+    setStoneRole(*title, QPalette::WindowText, StoneColor::text);
     title->setText(column.title());
     title->setAccessibleName(column.title());
     return title;

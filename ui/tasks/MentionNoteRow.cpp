@@ -1,3 +1,4 @@
+#include "ui/design/StoneRoles.h"
 #include "ui/tasks/MentionNoteRow.h"
 
 #include "ui/design/TextLinkButton.h"
@@ -28,7 +29,7 @@ MentionNoteRow::MentionNoteRow(QWidget *parent)
 void MentionNoteRow::present(const QString &text, StoneColor ink, std::optional<TryAgain> tryAgain)
 {
     m_text->setText(text);
-    setLabelInk(*m_text, ink);
+    inkWithStone(*m_text, ink);
     m_tryAgain->setVisible(tryAgain.has_value());
     m_tryAgain->setAccessibleName(tryAgain ? tryAgain->accessibleName : QString());
     m_onTryAgain = tryAgain ? std::move(tryAgain->onPress) : std::function<void()>();

@@ -2,6 +2,7 @@
 
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/TaskContextLine.h"
 #include "ui/tasks/TaskLabelsView.h"
@@ -129,9 +130,7 @@ TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
     m_title->setWordWrap(true);
     m_title->setFont(appBody(this));
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
-    m_title->setPalette(titlePalette);
+    setStoneRole(*m_title, QPalette::WindowText, StoneColor::text);
 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 8, taskCardActionsHit, 8);

@@ -3,6 +3,7 @@
 #include "ui/design/FocusRing.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/text/PlainMenuText.h"
 #include "viewmodels/tasks/TaskLabelTexts.h"
@@ -80,9 +81,7 @@ QToolButton *taskLabelsMenuButton(QWidget *parent)
     button->setMinimumHeight(labelsMinimumHeight);
     button->setMenu(new QMenu(button));
     hideMenuIndicator(*button);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, stoneColor(StoneColor::textTertiary, *parent));
-    button->setPalette(palette);
+    setStoneRole(*button, QPalette::ButtonText, StoneColor::textTertiary);
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/ActivityMarks.h"
@@ -262,10 +263,7 @@ void TaskRow::redraw()
     m_title->setFont(titleFont);
     m_title->setText(title);
     m_title->setAccessibleName(QStringLiteral("Details for ") + title);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText,
-        stoneColor(task.isDone() ? StoneColor::textTertiary : StoneColor::text, *this));
-    m_title->setPalette(titlePalette);
+    inkWithStone(*m_title, task.isDone() ? StoneColor::textTertiary : StoneColor::text);
 
     m_context->setContext(taskRowContext(m_fields));
     m_labels->setLabels(taskRowLabels(task));

@@ -1,6 +1,7 @@
 #include "ui/tasks/TaskWriteBackLine.h"
 
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 
 namespace quorell {
@@ -10,9 +11,7 @@ TaskWriteBackLine::TaskWriteBackLine(const TaskItem &task, QWidget *parent) : QL
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setFont(appFootnote(this));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textTertiary, *this));
-    setPalette(palette);
+    setStoneRole(*this, QPalette::WindowText, StoneColor::textTertiary);
     setTask(task);
 }
 

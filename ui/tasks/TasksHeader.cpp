@@ -1,6 +1,7 @@
 #include "ui/tasks/TasksHeader.h"
 
 #include "ui/design/AccessibleHeading.h"
+#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/MenuIndicator.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/PrimaryButton.h"
@@ -140,7 +141,9 @@ QWidget *TasksHeader::makeTools()
     m_sort->setPopupMode(QToolButton::InstantPopup);
     m_sort->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sort->setAutoRaise(true);
-    m_sort->setIcon(symbolIcon(u"arrow.up.arrow.down", stoneColor(StoneColor::text, *this)));
+    followColorScheme(*m_sort, [sort = m_sort](ColorScheme scheme) {
+        sort->setIcon(symbolIcon(u"arrow.up.arrow.down", stoneColor(StoneColor::text, scheme)));
+    });
     hideMenuIndicator(*m_sort);
     m_sortMenu = new QMenu(m_sort);
     m_sortMenu->setObjectName(QStringLiteral("tasks-sort-menu"));
@@ -161,7 +164,9 @@ QWidget *TasksHeader::makeTools()
     m_options->setAccessibleName(m_model.optionsMenuTitle());
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setAutoRaise(true);
-    m_options->setIcon(symbolIcon(u"ellipsis.circle", stoneColor(StoneColor::text, *this)));
+    followColorScheme(*m_options, [options = m_options](ColorScheme scheme) {
+        options->setIcon(symbolIcon(u"ellipsis.circle", stoneColor(StoneColor::text, scheme)));
+    });
     hideMenuIndicator(*m_options);
     m_optionsMenu = new QMenu(m_options);
     m_optionsMenu->setObjectName(QStringLiteral("tasks-options-menu"));
@@ -177,7 +182,9 @@ QWidget *TasksHeader::makeTools()
     refresh->setAccessibleName(QStringLiteral("Refresh"));
     refresh->setToolTip(QStringLiteral("Refresh"));
     refresh->setAutoRaise(true);
-    refresh->setIcon(symbolIcon(u"arrow.clockwise", stoneColor(StoneColor::text, *this)));
+    followColorScheme(*refresh, [refresh](ColorScheme scheme) {
+        refresh->setIcon(symbolIcon(u"arrow.clockwise", stoneColor(StoneColor::text, scheme)));
+    });
     connect(refresh, &QAbstractButton::clicked, this, [this] { m_model.refresh(); });
     row->addWidget(refresh);
     return tools;
@@ -198,8 +205,10 @@ QWidget *TasksHeader::makeLayoutSwitch()
         button->setText(title);
         button->setAccessibleName(title);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIcon(symbolIcon(layout == TasksViewLayout::list ? u"list.bullet" : u"rectangle.split.3x1",
-            stoneColor(StoneColor::text, *this)));
+        followColorScheme(*button, [button, layout](ColorScheme scheme) {
+            button->setIcon(symbolIcon(layout == TasksViewLayout::list ? u"list.bullet" : u"rectangle.split.3x1",
+                stoneColor(StoneColor::text, scheme)));
+        });
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setFont(appSubheadline(this));

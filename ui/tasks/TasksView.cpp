@@ -1,7 +1,7 @@
 #include "ui/tasks/TasksView.h"
 
 #include "services/analytics/AnalyticsVocabulary.h"
-#include "ui/design/StonePalette.h"
+#include "ui/design/StoneFill.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/PresentedDialog.h"
 #include "ui/shell/ShellCommandKeys.h"
@@ -73,10 +73,7 @@ TasksView::TasksView(TasksPageModel *model, Parts parts, QWidget *parent)
     m_model->setParent(this);
     // A click on the page brings its menu commands into the focus chain.
     setFocusPolicy(Qt::ClickFocus);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, stoneColor(StoneColor::background, *this));
-    setPalette(palette);
+    fillWithStone(*this, StoneColor::background);
 
     m_list = parts.makeList(*m_model, m_content);
     m_board = parts.makeBoard(*m_model, m_content);

@@ -8,6 +8,7 @@
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimelineEntryViews.h"
@@ -139,9 +140,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     m_sentinelText->setFont(appFont(this, TextStyle::caption2, FontWeight::regular));
     // Inside the button it would take the button's text role.
     m_sentinelText->setForegroundRole(QPalette::WindowText);
-    QPalette secondary = m_sentinelText->palette();
-    secondary.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *m_sentinelText));
-    m_sentinelText->setPalette(secondary);
+    setStoneRole(*m_sentinelText, QPalette::WindowText, StoneColor::textSecondary);
     sentinelLine->addStretch(1);
     sentinelLine->addWidget(m_sentinelSpinner);
     sentinelLine->addWidget(m_sentinelText);

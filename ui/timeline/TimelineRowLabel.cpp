@@ -1,6 +1,6 @@
 #include "ui/timeline/TimelineRowLabel.h"
 
-#include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/StoneRoles.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -12,16 +12,6 @@
 namespace quorell {
 
 namespace {
-
-constexpr const char *timelineRowInkProperty = "timelineRowInk";
-
-void applyTimelineRowInk(QLabel &label, ColorScheme scheme)
-{
-    const auto ink = static_cast<StoneColor>(label.property(timelineRowInkProperty).toInt());
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, scheme));
-    label.setPalette(palette);
-}
 
 // A wrapping label that asks for the width of its longest line, as a text
 // view does, rather than the narrow width a wrapping QLabel guesses; the
@@ -52,17 +42,8 @@ QLabel *timelineRowLabel(const QFont &font, StoneColor ink, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(font);
-    label->setProperty(timelineRowInkProperty, static_cast<int>(ink));
-    followColorScheme(*label, [label](ColorScheme scheme) { applyTimelineRowInk(*label, scheme); });
+    inkWithStone(*label, ink);
     return label;
-}
-
-void setLabelInk(QLabel &label, StoneColor ink)
-{
-    if (label.property(timelineRowInkProperty).toInt() == static_cast<int>(ink))
-        return;
-    label.setProperty(timelineRowInkProperty, static_cast<int>(ink));
-    applyTimelineRowInk(label, colorSchemeOf(label.palette()));
 }
 
 } // namespace quorell

@@ -1,3 +1,4 @@
+#include "ui/design/StoneRoles.h"
 #include "ui/timeline/TurnStatusLineLive.h"
 
 #include "models/timeline/TurnStatusLineViewModel.h"
@@ -109,7 +110,7 @@ void TurnStatusLineLive::present(const TurnStatusLineViewModel &line, const Turn
     m_ring->setTurning(tick.signal);
     const QString main = line.update.value_or(line.text);
     m_main->setText(main);
-    setLabelInk(*m_main, line.displayStatus == RunDisplayStatus::failed ? StoneColor::error : StoneColor::text);
+    inkWithStone(*m_main, line.displayStatus == RunDisplayStatus::failed ? StoneColor::error : StoneColor::text);
     QStringList spoken{main};
     for (const std::optional<QString> &part : {line.secondaryText, line.detail, tick.notice}) {
         if (part)

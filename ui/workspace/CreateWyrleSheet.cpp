@@ -51,10 +51,7 @@ CreateWyrleSheet::CreateWyrleSheet(CreateWyrleModel::Dependencies dependencies, 
     setWindowTitle(QStringLiteral("New Wyrle"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette sheetPalette = palette();
-    sheetPalette.setColor(QPalette::Window, stoneColor(StoneColor::surface, *this));
-    setPalette(sheetPalette);
-    setAutoFillBackground(true);
+    fillWithStone(*this, StoneColor::surface);
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/ConversationActivityGlyph.h"
 
@@ -36,9 +37,7 @@ void wrapRenewRowLabel(QLabel &label)
 
 void paintRenewRowLabel(QLabel &label, StoneColor color)
 {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
+    setStoneRole(label, QPalette::WindowText, color);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/design/FocusRing.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/ThreadSearchExcerpt.h"
@@ -22,9 +23,7 @@ namespace {
 
 void paintOverviewRowLabel(QLabel &label, StoneColor color)
 {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
+    setStoneRole(label, QPalette::WindowText, color);
 }
 
 QLabel *overviewRowLabel(const QFont &font, QWidget *parent)

@@ -4,6 +4,7 @@
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 
 #include <QtGui/QPainter>
@@ -33,9 +34,7 @@ WyrleListPlaceholder::WyrleListPlaceholder(AccessibilityAnnouncer &announcer, bo
     auto *text = new QLabel(QStringLiteral("Couldn't load your wyrles."), m_failure);
     text->setTextFormat(Qt::PlainText);
     text->setFont(appFootnote(text));
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::error, *this));
-    text->setPalette(palette);
+    setStoneRole(*text, QPalette::WindowText, StoneColor::error);
     failure->addWidget(text);
     auto *retry = new SecondaryButton(QStringLiteral("Try again"), 6, m_failure);
     connect(retry, &QAbstractButton::clicked, this, [onRetry = std::move(onRetry)] {

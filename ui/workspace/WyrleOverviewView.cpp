@@ -7,6 +7,7 @@
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/thread/NewThreadComposerView.h"
@@ -204,9 +205,7 @@ void WyrleOverviewView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange || !m_body)
         return;
-    QPalette palette = m_lastHere->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textTertiary, *this));
-    m_lastHere->setPalette(palette);
+    setStoneRole(*m_lastHere, QPalette::WindowText, StoneColor::textTertiary);
     m_shownSections.clear();
     rebuildSections();
 }

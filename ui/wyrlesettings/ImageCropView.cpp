@@ -5,6 +5,7 @@
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/wyrlesettings/CircleCutoutOverlay.h"
 
@@ -32,9 +33,7 @@ QLabel *cropViewText(const QString &text, QFont font, StoneColor ink, QWidget *p
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(ink, *parent));
-    label->setPalette(palette);
+    setStoneRole(*label, QPalette::WindowText, ink);
     return label;
 }
 

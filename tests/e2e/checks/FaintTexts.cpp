@@ -7,6 +7,7 @@
 
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -53,6 +54,14 @@ bool seenEnoughToRead(const Person &person, const QWidget &widget)
     const QFontMetrics metrics = widget.fontMetrics();
     return seen.height() >= std::min(widget.height(), metrics.height())
         && seen.width() >= std::min(widget.width(), metrics.averageCharWidth() * 3);
+}
+
+// A widget or row seen only in part whose seen part shows nothing but its
+// ground holds its text in the rest, scrolled or cut out of sight: there is
+// no text seen to read.
+bool textOutOfSight(const QRect &seen, const QRect &whole, qreal measured)
+{
+    return seen != whole && measured < 1.01;
 }
 
 QString faint(const QWidget &widget, const QString &what, qreal measured, qreal needed)
@@ -117,13 +126,21 @@ Findings faintTexts(const Screen &screen)
         if (!drawsText(*widget) || !seenEnoughToRead(person, *widget))
             continue;
         const qreal measured = inkContrastIn(screen.pictureOf(*widget));
+        if (textOutOfSight(person.seenRect(*widget), QRect(widget->mapTo(widget->window(), QPoint()), widget->size()),
+                measured))
+            continue;
         if (const qreal needed = neededFor(widget->font()); measured < needed)
             found.append({ScreenCheck::contrast, faint(*widget, QStringLiteral("its text"), measured, needed)});
     }
     for (const SeenItem &item : person.seenItems()) {
         if (item.text.isEmpty() || !item.view->isEnabled())
             continue;
-        const qreal measured = inkContrastIn(screen.picture(*item.view->window(), person.seenRect(item)));
+        const QRect seen = person.seenRect(item);
+        const qreal measured = inkContrastIn(screen.picture(*item.view->window(), seen));
+        const QRect row = item.view->visualRect(item.index);
+        if (textOutOfSight(seen, QRect(item.view->viewport()->mapTo(item.view->window(), row.topLeft()), row.size()),
+                measured))
+            continue;
         if (const qreal needed = neededFor(item.view->font()); measured < needed)
             found.append({ScreenCheck::contrast,
                 faint(*item.view, QStringLiteral("the row \"") + item.text.left(40) + u'"', measured, needed)});

@@ -18,6 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
@@ -128,6 +129,31 @@ TEST_F(ScreenChecksTest, AFaintTextIsMeasuredOnThePaintedPixels)
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Dark\"")));
     // #8a8a8a on white is 3.5:1: enough for large text only.
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Large\"")));
+}
+
+TEST_F(ScreenChecksTest, ATextScrolledOutOfSightIsNotMeasuredButAFaintOneInTheSeenPartIs)
+{
+    const Findings found = after(
+        [](QWidget &window) {
+            auto *scroll = new QScrollArea(&window);
+            scroll->setGeometry(10, 10, 200, 120);
+            auto *page = new QWidget;
+            page->setFixedSize(180, 300);
+            // Scrolled so that only the lower part of each label is seen.
+            QLabel *away = labelAt(*page, QStringLiteral("Scrolled away"), {0, 0, 180, 60});
+            away->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            QLabel *faint = labelAt(*page, QStringLiteral("Faint below"), {0, 80, 180, 80});
+            faint->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            faint->setStyleSheet(QStringLiteral("color: #d0d0d0"));
+            scroll->setWidget(page);
+            scroll->verticalScrollBar()->setValue(40);
+            labelAt(window, QStringLiteral("Unseen ink"), {10, 200, 200, 20})->setStyleSheet(QStringLiteral("color: #ffffff"));
+        },
+        [](const Screen &screen) { return faintTexts(screen); });
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Scrolled away\"")));
+    EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Faint below\"")));
+    EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Unseen ink\"")))
+        << "a text seen whole in the colour of its ground is as unread as a faint one";
 }
 
 TEST_F(ScreenChecksTest, AnErrorCardFailsUnlessTheRoadExpectsIt)
