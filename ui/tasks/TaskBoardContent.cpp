@@ -83,6 +83,8 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     , m_row(new TaskBoardRow)
 {
     setObjectName(QStringLiteral("tasks-board"));
+    // A page of controls: Tab goes to them, not to the page.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
