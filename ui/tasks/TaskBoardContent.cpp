@@ -36,6 +36,8 @@ public:
     TaskBoardRow()
     {
         setFrameShape(QFrame::NoFrame);
+        // Its cards are the stops; Tab scrolls each into view.
+        setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
