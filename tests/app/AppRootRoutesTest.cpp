@@ -1,13 +1,14 @@
 // The assembled app, route by route: every place and sheet the shell and
 // the navigator know, in both layouts, shows the app's own view. Nothing on
-// screen is a stand-in named for a view, and no window or dialog comes up
-// empty.
+// screen is a stand-in named for a view, no window or dialog comes up
+// empty, and no page's scroll view takes Tab without a name.
 
 #include "app/AppRoot.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "tests/app/root/DemoHome.h"
+#include "tests/support/KeyboardStops.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/mobile/MobileChatsRootView.h"
@@ -27,6 +28,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QApplication>
@@ -96,6 +98,27 @@ QString describedWidget(const QWidget &widget)
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget.metaObject()->className()), widget.objectName());
 }
 
+// The page scroll views Tab stops on with no name to tell, in every window
+// of the app.
+QStringList unnamedScrollStopsOnScreen()
+{
+    QStringList found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || qobject_cast<QMenu *>(window))
+            continue;
+        for (QAbstractScrollArea *area : test::unnamedScrollStopsIn(*window)) {
+            if (!area->isVisible())
+                continue;
+            // A bare scroll view is told by the view of the app's own around it.
+            const QWidget *view = area->parentWidget();
+            while (view && isBareQtWidget(*view))
+                view = view->parentWidget();
+            found << describedWidget(*area) + (view ? QStringLiteral(" in ") + describedWidget(*view) : QString());
+        }
+    }
+    return found;
+}
+
 // What stands in for a view on screen now, in every window of the app.
 QStringList standInsOnScreen()
 {
@@ -139,12 +162,16 @@ protected:
     // changing for a few turns of the loop.
     void settle() { test::pumpEvents(); }
 
-    // Records what stands in for a view after the step, under its name.
+    // Records what stands in for a view after the step, under its name, and
+    // any page that the keyboard stops on without a name for it.
     void expectNoStandIn(const QString &step)
     {
         settle();
         const QStringList found = standInsOnScreen();
         EXPECT_TRUE(found.isEmpty()) << step.toStdString() << ": " << found.join(QStringLiteral(", ")).toStdString();
+        const QStringList unnamed = unnamedScrollStopsOnScreen();
+        EXPECT_TRUE(unnamed.isEmpty()) << step.toStdString() << ": unnamed scroll stops "
+                                       << unnamed.join(QStringLiteral(", ")).toStdString();
     }
 
     fake::FakeBackend backend;

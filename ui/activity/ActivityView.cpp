@@ -76,6 +76,8 @@ ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::Ope
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("activitySections"));
+    // A page of controls: Tab goes to them, not to the page.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -132,6 +132,8 @@ QWidget *AgentFormView::makeContent()
 
     auto *scroll = new QScrollArea(m_content);
     scroll->setObjectName(QStringLiteral("agent-form-sections"));
+    // A page of controls: Tab goes to them, not to the page.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -129,6 +129,8 @@ WyrleAgentsView::WyrleAgentsView(WyrleAgentsPageModel *model, Services services,
     column->addStretch(1);
 
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // A page of controls: Tab goes to them, not to the page.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);

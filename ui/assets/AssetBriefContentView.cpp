@@ -119,6 +119,8 @@ public:
     BriefCodeArea(const QString &text, QWidget *parent) : QScrollArea(parent)
     {
         setObjectName(QStringLiteral("asset-brief-component-tree"));
+        // A stop the keyboard scrolls the wide tree by.
+        setAccessibleName(QStringLiteral("Component tree"));
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

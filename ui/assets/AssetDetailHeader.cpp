@@ -96,7 +96,9 @@ void AssetDetailHeader::refresh()
     m_preview->setEnabled(opens);
     m_preview->setFocusPolicy(opens ? Qt::StrongFocus : Qt::NoFocus);
     m_preview->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_preview->setAccessibleName(opens ? QStringLiteral("Preview ") + file->fileName : QString());
+    // One that opens nothing is still the asset's picture to a screen reader.
+    m_preview->setAccessibleName(
+        opens ? QStringLiteral("Preview ") + file->fileName : QStringLiteral("Thumbnail of ") + inputs.asset.title);
     m_title->setText(inputs.asset.title);
     m_subtitle->setText(m_context.pane.headerSubtitle());
 }

@@ -84,6 +84,8 @@ QWidget *AssetDetailView::makeBriefPage()
 {
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("asset-brief-scroll"));
+    // A page of controls: Tab goes to them, not to the page.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

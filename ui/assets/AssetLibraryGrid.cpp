@@ -23,6 +23,8 @@ AssetLibraryGrid::AssetLibraryGrid(Availability availability, AssetCardViews::Ma
     , m_canvas(new QWidget)
 {
     setObjectName(QStringLiteral("asset-grid"));
+    // Its cards are the stops, and arrows move among them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

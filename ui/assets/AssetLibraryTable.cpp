@@ -95,6 +95,9 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     , m_model(new AssetLibraryTableModel(library, clock, this))
 {
     setObjectName(QStringLiteral("asset-table"));
+    setAccessibleName(QStringLiteral("Assets"));
+    // Arrows move among the rows; Tab leaves the table.
+    setTabKeyNavigation(false);
     setHorizontalHeader(new AssetTableHeader(this));
     setModel(m_model);
     setItemDelegate(new AssetTableDelegate(this));

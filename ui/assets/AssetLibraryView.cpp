@@ -250,6 +250,8 @@ QWidget *AssetLibraryView::makeToolbar()
     m_search = new QLineEdit(controls);
     m_search->setObjectName(QStringLiteral("asset-search"));
     m_search->setPlaceholderText(QStringLiteral("Search assets"));
+    // A placeholder is gone once typed over: the name stays.
+    m_search->setAccessibleName(QStringLiteral("Search assets"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(200);
     connect(m_search, &QLineEdit::textEdited, &library, [&library](const QString &text) {

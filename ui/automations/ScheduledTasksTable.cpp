@@ -20,6 +20,9 @@ ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, const Clock 
     , m_model(new ScheduledTasksTableModel(page, clock, QTimeZone::systemTimeZone(), QLocale(), this))
 {
     setObjectName(QStringLiteral("automations-table"));
+    setAccessibleName(QStringLiteral("Automations"));
+    // Arrows move among the rows; Tab leaves the table.
+    setTabKeyNavigation(false);
     setModel(m_model);
     const QPointer<ScheduledTasksModel> owner(&page);
     setItemDelegate(new AutomationCellDelegate(

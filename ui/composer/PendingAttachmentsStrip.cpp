@@ -15,6 +15,8 @@ PendingAttachmentsStrip::PendingAttachmentsStrip(QWidget *parent)
     , m_layout(new QHBoxLayout(m_row))
 {
     setObjectName(QStringLiteral("PendingAttachmentsStrip"));
+    // A page of controls: Tab goes to them, not to the page.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

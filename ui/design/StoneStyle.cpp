@@ -78,9 +78,10 @@ void StoneStyle::drawControl(ControlElement element, const QStyleOption *option,
 {
     QProxyStyle::drawControl(element, option, painter, widget);
     // Drawn over the whole button, flat or framed: a flat one has no panel to
-    // carry the ring. A list or a table shows it on its frame.
+    // carry the ring. A list or a table shows it on its frame, a tab bar on
+    // its current tab (Fusion's own dotted rectangle there is too faint).
     const bool itemView = element == CE_ShapedFrame && qobject_cast<const QAbstractItemView *>(widget);
-    if ((element == CE_PushButton || itemView) && hasKeyboardFocus(*option))
+    if ((element == CE_PushButton || element == CE_TabBarTab || itemView) && hasKeyboardFocus(*option))
         paintFocusRing(*painter, QRectF(option->rect), controlRadius, option->palette);
 }
 

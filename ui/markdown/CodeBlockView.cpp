@@ -124,6 +124,8 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
     codeLayout->addWidget(m_code, 0, Qt::AlignLeading | Qt::AlignTop);
     auto *scroll = new MarkdownViewScrollArea(codeArea, this);
     scroll->setObjectName(QStringLiteral("code-block-scroll"));
+    // A stop the keyboard scrolls wide code by, told as the block it shows.
+    scroll->setAccessibleName(accessibleName());
     auto *inset = new QVBoxLayout;
     inset->setContentsMargins(codeBlockInset, 0, codeBlockInset, codeBlockInset);
     inset->addWidget(scroll);

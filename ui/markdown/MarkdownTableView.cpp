@@ -165,6 +165,8 @@ MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>
     contentLayout->addWidget(m_grid, 0, Qt::AlignLeading | Qt::AlignTop);
     auto *scroll = new MarkdownViewScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("markdown-table-scroll"));
+    // A stop the keyboard scrolls a wide table by.
+    scroll->setAccessibleName(QStringLiteral("Table"));
     box->addWidget(scroll);
 }
 

@@ -34,6 +34,8 @@ MemoryAddRow::MemoryAddRow(MemoryPagesViewState &state, MemorySection section, s
     column->setSpacing(8);
     m_field->editor().setObjectName(QStringLiteral("memory-add"));
     m_field->editor().setPlaceholderText(QStringLiteral("Add to ") + m_section.title());
+    // A placeholder is gone once typed over: the name stays.
+    m_field->editor().setAccessibleName(m_field->editor().placeholderText());
     column->addWidget(m_field);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);

@@ -2,6 +2,7 @@
 #include "ui/memory/MemoryEntryRow.h"
 
 #include "models/memory/SavedDocument.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/design/DestructiveButton.h"
 #include "ui/design/GrowingTextEdit.h"
 #include "ui/design/PlainTextButton.h"
@@ -24,6 +25,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -42,7 +44,6 @@ PlainTextButton *memoryEntryControl(const QString &text, const QString &name, QW
     auto *button = new PlainTextButton(text, {.ink = StoneColor::textTertiary}, parent);
     button->setObjectName(name);
     button->setFont(appFootnote(parent));
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -55,16 +56,6 @@ class MemoryEntryRowAccessible final : public QAccessibleWidget
 {
 public:
     explicit MemoryEntryRowAccessible(MemoryEntryRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
-
-    int childCount() const override { return row()->showsChildrenToAccessibility() ? QAccessibleWidget::childCount() : 0; }
-    QAccessibleInterface *child(int index) const override
-    {
-        return row()->showsChildrenToAccessibility() ? QAccessibleWidget::child(index) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return row()->showsChildrenToAccessibility() ? QAccessibleWidget::indexOfChild(child) : -1;
-    }
 
     // A disabled action is left out, not offered and refused.
     QStringList actionNames() const override { return row()->accessibleActions(); }
@@ -156,6 +147,9 @@ void MemoryEntryRow::buildDisplay()
     titleFont.setWeight(QFont::DemiBold);
     m_title = timelineRowLabel(titleFont, StoneColor::text, m_display);
     m_content = timelineRowLabel(appBody(this), StoneColor::text, m_display);
+    // The row's own name tells them.
+    hideFromAccessibility(*m_title);
+    hideFromAccessibility(*m_content);
     texts->addWidget(m_title);
     texts->addWidget(m_content);
     m_source = new QWidget(m_display);
@@ -210,6 +204,9 @@ void MemoryEntryRow::buildDisplay()
     line->addWidget(m_controls, 0, Qt::AlignTop);
     connect(m_edit, &QAbstractButton::clicked, this, [this] { m_state.beginEdit(m_entry); });
     connect(m_forget, &QAbstractButton::clicked, this, [this] { m_state.requestForget(m_entry, m_wyrleId); });
+    // Tab goes on from the row to its controls, which stay shown while they hold the focus.
+    m_edit->installEventFilter(this);
+    m_forget->installEventFilter(this);
 
     // Clicks on the texts reach the row, which takes the focus.
     for (QWidget *text : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_content), m_source,
@@ -341,9 +338,10 @@ void MemoryEntryRow::refresh()
     update();
 }
 
-bool MemoryEntryRow::showsChildrenToAccessibility() const
+bool MemoryEntryRow::holdsFocusInControls() const
 {
-    return isEditing() || m_state.isConfirming(m_entry.id);
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && m_controls->isAncestorOf(focused);
 }
 
 QStringList MemoryEntryRow::accessibleActions() const
@@ -446,8 +444,16 @@ void MemoryEntryRow::focusInEvent(QFocusEvent *event)
 void MemoryEntryRow::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    if (m_state.focusedRow() == m_entry.id)
+    if (m_state.focusedRow() == m_entry.id && !holdsFocusInControls())
         m_state.setFocusedRow(std::nullopt);
+}
+
+bool MemoryEntryRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !hasFocus() && !holdsFocusInControls()
+        && m_state.focusedRow() == m_entry.id)
+        m_state.setFocusedRow(std::nullopt);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MemoryEntryRow::paintEvent(QPaintEvent *)

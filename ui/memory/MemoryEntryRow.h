@@ -28,9 +28,8 @@ public:
     const Memory &entry() const { return m_entry; }
     void setEntry(Memory entry);
 
-    // For a screen reader: the row reads as one element, its children only
-    // while it asks or edits; its actions are those that can run now.
-    bool showsChildrenToAccessibility() const;
+    // For a screen reader: the row is named by its texts and lists its
+    // controls; its actions are those that can run now.
     QStringList accessibleActions() const;
     void runAccessibleAction(const QString &name);
 
@@ -43,6 +42,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -52,6 +52,7 @@ private:
     void buildEditor();
     bool isEditing() const;
     bool isActive() const;
+    bool holdsFocusInControls() const;
 
     MemoryPagesViewState &m_state;
     Memory m_entry;

@@ -66,6 +66,8 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
+    // A page of controls: Tab goes to them, not to the page.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -73,6 +73,7 @@ public:
             std::max(1, int(std::lround(m_image.height() * scale))));
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QCoreApplication::translate("AttachmentThumbnail", "Image"));
+        setToolTip(accessibleName());
         setAccessibleDescription(QCoreApplication::translate("AttachmentThumbnail", "Opens it larger"));
         m_spinner = centredAttachmentSpinner(*this);
         m_spinner->hide();

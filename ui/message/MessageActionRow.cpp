@@ -46,7 +46,6 @@ MessageActionRow::MessageActionRow(QWidget *parent)
     m_reply->setObjectName(QStringLiteral("message-action-row-reply"));
     // The whole 28 by 28 frame is the hit area.
     m_reply->setFixedSize(minimumRowHeight, minimumRowHeight);
-    m_reply->setFocusPolicy(Qt::NoFocus);
     connect(m_reply, &QAbstractButton::clicked, this, [this] {
         if (m_hovered && m_onReply)
             m_onReply();

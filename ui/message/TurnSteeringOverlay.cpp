@@ -108,6 +108,8 @@ public:
         : QScrollArea(parent), m_onNaturalHeightChanged(std::move(onNaturalHeightChanged))
     {
         setObjectName(QStringLiteral("steering-body"));
+        // Its panels' controls are the stops, not the body.
+        setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -30,6 +30,7 @@ public:
     {
         setObjectName(QStringLiteral("steering-send"));
         setAccessibleName(QStringLiteral("Send"));
+        setToolTip(accessibleName());
         setCursor(Qt::PointingHandCursor);
         setFixedSize(40, 40);
     }

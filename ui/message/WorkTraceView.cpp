@@ -68,6 +68,8 @@ WorkTraceView::WorkTraceView(std::unique_ptr<WorkTraceModel> model, QWidget *par
     // The list's own background stays clear: the view's colour lies behind it.
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("work-trace-scroll"));
+    // A stop the keyboard scrolls a long trace by.
+    scroll->setAccessibleName(QStringLiteral("Work trace"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -46,6 +46,8 @@ LegalPageView::LegalPageView(LegalPage page, bool embedded, Services services, Q
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const QString pageTitle = title(page);
+    // A stop the keyboard scrolls the text by, named as the page.
+    setAccessibleName(pageTitle);
     const QString domain = siteOrigin().host();
 
     auto *content = new StoneFill(StoneColor::background);

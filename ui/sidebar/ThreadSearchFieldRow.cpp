@@ -62,7 +62,6 @@ ThreadSearchFieldRow::ThreadSearchFieldRow(QWidget *parent)
     connect(m_field, &QLineEdit::textChanged, this, &ThreadSearchFieldRow::showCloseButton);
 
     m_close->setObjectName(QStringLiteral("threadSearchClose"));
-    m_close->setFocusPolicy(Qt::NoFocus);
     // Hidden, the button keeps its room, so the field does not jump.
     QSizePolicy keepRoom = m_close->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);

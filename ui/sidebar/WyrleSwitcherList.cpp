@@ -39,6 +39,8 @@ WyrleSwitcherList::WyrleSwitcherList(WyrleSwitcherListFields fields, QWidget *pa
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_scroll->setObjectName(QStringLiteral("wyrle-switcher-scroll"));
+    // A page of controls: Tab goes to them, not to the page.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -148,6 +148,8 @@ KeySyncView::KeySyncView(KeySyncModel::Dependencies dependencies, KeyFileChooser
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("keySyncScroll"));
+    // A page of controls: Tab goes to them, not to the page.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

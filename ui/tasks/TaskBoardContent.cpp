@@ -36,6 +36,8 @@ public:
     TaskBoardRow()
     {
         setFrameShape(QFrame::NoFrame);
+        // Its cards are the stops; Tab scrolls each into view.
+        setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -83,6 +85,8 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     , m_row(new TaskBoardRow)
 {
     setObjectName(QStringLiteral("tasks-board"));
+    // A page of controls: Tab goes to them, not to the page.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -70,6 +70,8 @@ protected:
         const QPointF centre = label.center();
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(centre.x() + i * (dot + gap), centre.y()), dot / 2, dot / 2);
+        if (showsKeyboardFocus(*this))
+            paintFocusRing(painter, label, taskCardActionsCorner, *this);
     }
 };
 

@@ -127,6 +127,8 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     }
 
     m_scroll = new QScrollArea(ground);
+    // A page of controls: Tab goes to them, not to the page.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

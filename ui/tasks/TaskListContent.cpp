@@ -47,6 +47,8 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
     , m_doneToggle(new TaskDoneToggle(TaskDoneToggle::Place::list, m_column))
 {
     setObjectName(QStringLiteral("tasks-list"));
+    // A page of controls: Tab goes to them, not to the page.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -29,6 +29,7 @@ TaskRenameDialog::TaskRenameDialog(const QString &title, std::function<void(cons
     m_field = new QLineEdit(title, this);
     m_field->setObjectName(QStringLiteral("task-rename-title"));
     m_field->setPlaceholderText(QStringLiteral("Title"));
+    m_field->setAccessibleName(QStringLiteral("Title"));
     m_field->selectAll();
     column->addWidget(m_field);
 

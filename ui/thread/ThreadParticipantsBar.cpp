@@ -43,6 +43,8 @@ ThreadParticipantsBar::ThreadParticipantsBar(ThreadParticipantsBarModel::Depende
     m_chips->setSpacing(8);
     auto *scroll = m_scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("thread-participants-chips"));
+    // A page of controls: Tab goes to them, not to the page.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -34,6 +34,19 @@ QLabel *overviewRowLabel(const QFont &font, QWidget *parent)
     return label;
 }
 
+// Shows as much of text as the label's line holds, ending in "…" when cut,
+// with the whole text in the label's tooltip; true when cut. Before the
+// label has a width it shows the whole text.
+bool showElided(QLabel &label, const QString &text)
+{
+    const QString shown =
+        label.width() > 0 ? label.fontMetrics().elidedText(text, Qt::ElideRight, label.width()) : text;
+    label.setText(shown);
+    const bool cut = shown != text;
+    label.setToolTip(cut ? text : QString());
+    return cut;
+}
+
 } // namespace
 
 OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget *parent)
@@ -76,6 +89,9 @@ OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget
     texts->addWidget(m_excerpt);
     row->addLayout(texts, 1);
 
+    m_title->installEventFilter(this);
+    m_detail->installEventFilter(this);
+
     // Clicks on the texts reach the row.
     for (QWidget *child : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_trailing),
              static_cast<QWidget *>(m_detail), static_cast<QWidget *>(m_caption), static_cast<QWidget *>(m_excerpt),
@@ -114,10 +130,9 @@ void OverviewRow::setContent(OverviewRowContent content)
 void OverviewRow::apply()
 {
     setText(m_content.title);
-    m_title->setText(m_content.title);
     m_trailing->setText(m_content.trailing.value_or(QString()));
     m_trailing->setVisible(m_content.trailing.has_value());
-    m_detail->setText(m_content.detail.value_or(QString()));
+    showTexts();
     m_detail->setVisible(m_content.detail.has_value());
     m_glyph->setVisible(!m_content.showsTriangle);
     m_glyph->setActivity(m_content.glyph);
@@ -127,6 +142,21 @@ void OverviewRow::apply()
     m_excerpt->setVisible(m_content.excerpt.has_value());
     setAccessibleName(m_content.title);
     setAccessibleDescription(m_content.detailActivity ? m_content.detailActivity->label() : QString());
+}
+
+void OverviewRow::showTexts()
+{
+    const bool titleCut = showElided(*m_title, m_content.title);
+    showElided(*m_detail, m_content.detail.value_or(QString()));
+    // The row is what the pointer rests on.
+    setToolTip(titleCut ? m_content.title : QString());
+}
+
+bool OverviewRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_title || watched == m_detail))
+        showTexts();
+    return QAbstractButton::eventFilter(watched, event);
 }
 
 void OverviewRow::paintEvent(QPaintEvent *)

@@ -36,7 +36,8 @@ struct OverviewRowContent
 
 // A row of the overview's lists: a glyph, the title with its trailing label,
 // and the captions under it, clickable as a whole (clicked). Every text is
-// plain.
+// plain; a title or detail too long for its line ends in "…", the whole
+// text in the tooltip.
 class OverviewRow final : public QAbstractButton
 {
     Q_OBJECT
@@ -52,9 +53,12 @@ protected:
     void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply();
+    // The title and detail, each cut to its line with the whole text in a tooltip.
+    void showTexts();
     void applyColors();
 
     OverviewRowContent m_content;

@@ -9,6 +9,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
+#include "ui/focus/ReadingOrder.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/thread/NewThreadComposerView.h"
 #include "ui/workspace/AutomationDetailSheet.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QTimeZone>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -299,11 +301,12 @@ void WyrleOverviewView::rebuildSections()
     if (m_body && shown == m_shownSections)
         return;
     m_shownSections = std::move(shown);
-    if (m_body) {
-        // A row may be what is handling the event that changed the page.
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // Hiding the sections would send the keyboard's focus on one of their
+    // rows to the top of the window: it goes to the same row made again.
+    QWidget *const old = m_body;
+    QWidget *const focused = QApplication::focusWidget();
+    const bool focusInOld = old && focused && old->isAncestorOf(focused);
+    const QString focusedName = focusInOld ? focused->objectName() : QString();
     QWidget *column = m_lastHere->parentWidget();
     m_body = new QWidget(column);
     const bool sideColumn = m_model->hasAwayContent() || m_model->showsTasksSection();
@@ -413,6 +416,19 @@ void WyrleOverviewView::rebuildSections()
     // Above the column's closing stretch.
     m_columnLayout->insertWidget(m_columnLayout->count() - 1, m_body);
     m_body->show();
+    if (focusInOld) {
+        QWidget *again = focusedName.isEmpty() ? nullptr : m_body->findChild<QWidget *>(focusedName);
+        const QList<QWidget *> stops = tabStopsInReadingOrder(*m_body);
+        if (!again && !stops.isEmpty())
+            again = stops.first();
+        if (again)
+            again->setFocus(Qt::OtherFocusReason);
+    }
+    if (old) {
+        // A row may be what is handling the event that changed the page.
+        old->hide();
+        old->deleteLater();
+    }
     refreshAskArea();
 }
 

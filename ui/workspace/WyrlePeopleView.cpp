@@ -136,6 +136,8 @@ WyrlePeopleView::WyrlePeopleView(WyrlePeopleModel::Dependencies dependencies, co
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // A page of controls: Tab goes to them, not to the page.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

@@ -8,10 +8,11 @@
 #include "models/assets/ImplementationBrief.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
-#include "tests/ui/AppTheme.h"
-#include "tests/ui/SavedGrab.h"
 #include "tests/support/Async.h"
+#include "tests/support/KeyboardStops.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/PlainAssetCardViews.h"
+#include "tests/ui/SavedGrab.h"
 #include "ui/assets/AssetDetailRow.h"
 #include "ui/assets/AssetSectionLabel.h"
 #include "ui/assets/AssetThumbnail.h"
@@ -128,6 +129,7 @@ TEST_F(AssetBriefContentViewTest, aFullBriefFillsBothColumnsInOrder)
     show(fullBrief());
     EXPECT_EQ(headings(column("asset-brief-main")),
               (QStringList{u"SOURCE ASSETS"_qs, u"COMPONENT TREE"_qs, u"ACCEPTANCE CRITERIA"_qs}));
+    EXPECT_TRUE(test::unnamedScrollStopsIn(*host).isEmpty()) << "the component tree is named where Tab scrolls it";
     EXPECT_EQ(headings(column("asset-brief-side")),
               (QStringList{u"TARGET"_qs, u"DESIGN TOKENS"_qs, u"LAYOUT AND RESPONSIVE"_qs, u"CONSTRAINTS"_qs,
                            u"ACCESSIBILITY"_qs}));

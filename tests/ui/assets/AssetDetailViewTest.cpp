@@ -7,12 +7,13 @@
 #include "base/notify/NotificationBus.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/HeldLibraryService.h"
-#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetBriefPage.h"
 #include "ui/assets/AssetDetailActionBar.h"
 #include "ui/assets/AssetDetailHeader.h"
@@ -221,6 +222,8 @@ TEST_F(AssetDetailViewTest, AnAssetWithOnlyThumbnailsHasNoPreviewToOpen)
     showView(inputs());
     answerLoad({detailViewFile(u"thumb"_qs, AssetFileRole::thumbnail)});
     EXPECT_FALSE(view->findChild<AssetDetailHeader *>()->preview()->isEnabled());
+    EXPECT_FALSE(test::accessibleNameOf(*view->findChild<AssetDetailHeader *>()->preview()).isEmpty())
+        << "still the asset's picture to a screen reader";
 }
 
 TEST_F(AssetDetailViewTest, TheActionBarsButtonsMenusAndPhases)

@@ -3,10 +3,11 @@
 // header and rows writing the library's sort and selection.
 
 #include "tests/support/FakeClock.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
+#include "tests/ui/PlainAssetCardViews.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
-#include "tests/ui/PlainAssetCardViews.h"
 #include "ui/assets/AssetGridCard.h"
 #include "ui/assets/AssetLibraryGrid.h"
 #include "ui/assets/AssetLibraryTable.h"
@@ -87,6 +88,7 @@ protected:
 TEST_F(AssetLibraryGridTest, TwoTitledSectionsShowTheirCardsInOrder)
 {
     show(gridTestAssets(5, 3));
+    EXPECT_TRUE(test::unnamedScrollStopsIn(*grid).isEmpty()) << "Tab goes to the cards, not to the grid";
     QStringList titles;
     for (QLabel *label : grid->widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         if (label->isVisible())

@@ -2,8 +2,10 @@
 // fake backend: its load states, the inspector, the open asset and the
 // proposal deletion's question and alert, each shown above what is in front.
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/assets/AssetLibraryPageFixture.h"
 #include "tests/ui/PlainAssetCardViews.h"
@@ -18,6 +20,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -359,6 +362,21 @@ TEST_F(AssetLibraryViewTest, TheDeletionQuestionFollowsTheOpenAsset)
     EXPECT_EQ(back->parentWidget(), &page);
     EXPECT_EQ(model.proposalDeletionAsset()->id, u"a1"_qs);
     EXPECT_TRUE(model.proposalDeletionAttempt().has_value());
+}
+
+TEST_F(AssetLibraryViewTest, TheSearchAndTheTableAreNamedAndTabLeavesTheTable)
+{
+    AssetLibraryView &page = showView();
+    auto *search = page.findChild<QLineEdit *>(u"asset-search"_qs);
+    QWidget *table = page.findChild<QWidget *>(u"asset-table"_qs);
+    ASSERT_TRUE(search && table);
+    QTest::keyClicks(search, u"Pl"_qs);
+    EXPECT_EQ(test::accessibleNameOf(*search), u"Search assets"_qs) << "named once its placeholder is gone";
+    EXPECT_EQ(test::accessibleNameOf(*table), u"Assets"_qs);
+    page.activateWindow();
+    const QList<QWidget *> reached = test::tabWalkFrom(*table);
+    ASSERT_FALSE(reached.isEmpty());
+    EXPECT_FALSE(table->isAncestorOf(reached.first())) << "Tab moves on from the table, not among its cells";
 }
 
 TEST_F(AssetLibraryViewTest, SpaceInTheListPreviewsTheSelectedAsset)

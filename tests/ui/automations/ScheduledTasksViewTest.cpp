@@ -4,9 +4,11 @@
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "ui/automations/ScheduledTasksTable.h"
@@ -144,6 +146,17 @@ TEST_F(ScheduledTasksViewTest, ShowsTheTableAndActsOnItsCells)
     ASSERT_TRUE(test::pumpUntil([&] { return footer().startsWith(u8("Couldn't")); }));
     EXPECT_EQ(footer(), u8("Couldn't re-authorize \"Inbox sweep\". Try again."));
     test::grabAndSave(*view, u8("automations-action-failed"));
+}
+
+TEST_F(ScheduledTasksViewTest, TheTableIsNamedAndTabLeavesIt)
+{
+    answerLoad({viewTask("a", "Morning digest", true), viewTask("p", "Inbox sweep", true, u8("expired"))});
+    QTableView &table = view->table();
+    EXPECT_EQ(test::accessibleNameOf(table), u8("Automations"));
+    const QList<QWidget *> reached = test::tabWalkFrom(table);
+    ASSERT_FALSE(reached.isEmpty());
+    EXPECT_FALSE(table.isAncestorOf(reached.first())) << "Tab moves on from the table, not among its cells";
+    EXPECT_NE(reached.first(), &table);
 }
 
 TEST_F(ScheduledTasksViewTest, DetailsOpenASheetThatReportsHowItClosed)

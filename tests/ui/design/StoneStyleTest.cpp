@@ -1,13 +1,16 @@
 #include "ui/design/StoneStyle.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/ColorContrast.h"
 #include "ui/design/StoneFill.h"
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QStyleOption>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,28 @@ TEST(StoneStyle, ACheckBoxsFrameStandsOutFromWhatItSitsOn)
                 EXPECT_GE(frameContrast(picture, indicator), 3.0);
             }
         }
+    }
+}
+
+// The current tab of a focused tab bar shows the keyboard's focus at 3:1
+// against how it looks without it, light or dark.
+TEST(StoneStyle, ATabBarShowsTheKeyboardsFocusOnItsCurrentTab)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        const test::AppTheme theme(scheme);
+        StoneFill area(StoneColor::background);
+        auto *tabs = new QTabBar(&area);
+        tabs->addTab(QStringLiteral("Appearance"));
+        tabs->addTab(QStringLiteral("Notifications"));
+        tabs->setCurrentIndex(1);
+        auto *layout = new QVBoxLayout(&area);
+        layout->addWidget(tabs);
+        area.resize(320, 60);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        EXPECT_GE(test::focusRingContrast(*tabs), 3.0);
+        test::saveGrab(area.grab().toImage(), QStringLiteral("stone-style-tab-bar-focus"));
     }
 }
 

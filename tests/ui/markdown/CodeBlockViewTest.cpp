@@ -1,5 +1,6 @@
 #include "ui/markdown/CodeBlockView.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/markdown/StyledTextView.h"
 
@@ -77,6 +78,15 @@ TEST(CodeBlockView, CopyPutsExactlyTheBodyOnTheClipboardAndNothingElse)
         // An empty body still shows one line.
         EXPECT_EQ(view.findChild<StyledTextView *>()->toPlainText(), code.isEmpty() ? QStringLiteral(" ") : code);
     }
+}
+
+TEST(CodeBlockView, ItsScrollTellsAScreenReaderWhichBlockTheKeyboardScrolls)
+{
+    CodeBlockView named(CodeBlockViewModel(QStringLiteral("ls"), QStringLiteral("bash")));
+    EXPECT_TRUE(test::unnamedScrollStopsIn(named).isEmpty());
+    auto *scroll = named.findChild<QScrollArea *>(QStringLiteral("code-block-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(test::accessibleNameOf(*scroll), QStringLiteral("Code block, bash"));
 }
 
 TEST(CodeBlockView, LongLinesScrollSidewaysInsteadOfWrapping)

@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownTableView.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownInlineText.h"
@@ -108,6 +109,8 @@ TEST(MarkdownTableView, AWideTableScrollsSidewaysWithItsBorder)
     EXPECT_GE(scroll->viewport()->height(), view.grid->height()) << "rows are never cut by the scroll bar";
     EXPECT_EQ(view.table->width(), 300);
     test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView-scrolling"));
+    // The keyboard scrolls it too, at a stop a screen reader names.
+    EXPECT_TRUE(test::unnamedScrollStopsIn(*view.table).isEmpty());
 }
 
 } // namespace

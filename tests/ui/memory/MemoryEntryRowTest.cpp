@@ -4,8 +4,10 @@
 
 #include "ui/memory/MemoryEntryRow.h"
 
+#include "tests/support/AccessibleTree.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/memory/MemoryPagesFixture.h"
 
 #include <QtCore/QJsonDocument>
@@ -155,16 +157,42 @@ TEST_F(MemoryEntryRowTest, AScreenReaderIsOfferedOnlyTheActionsThatCanRunNow)
     ASSERT_EQ(actionsOf(QStringLiteral("p1")).size(), 2);
     EXPECT_EQ(actionsOf(QStringLiteral("p1")).first(), QStringLiteral("Edit"));
     EXPECT_EQ(actionsOf(QStringLiteral("u1")).size(), 1) << "an entry the key can't open is only forgotten";
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->childCount(), 0)
-        << "the row reads as one element";
 
     QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->actionInterface()->doAction(
         QStringLiteral("Edit"));
     EXPECT_EQ(state->editingId(), QStringLiteral("p1"));
-    EXPECT_GT(QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->childCount(), 0)
-        << "its editor is reachable";
+    EXPECT_TRUE(reachesAccessibly(rowOf(QStringLiteral("p1")), *rowOf(QStringLiteral("p1")).findChild<QWidget *>(
+        QStringLiteral("memory-entry-field")))) << "its editor is reachable";
     state->setEditDraft(QStringLiteral("Changed"));
     EXPECT_TRUE(actionsOf(QStringLiteral("u1")).isEmpty()) << "typed text would be lost";
+}
+
+TEST_F(MemoryEntryRowTest, ARowListsItsControlsAndSourceAndTabGoesThroughThemToTheNextRow)
+{
+    MemoryEntryRow &row = showRows({QStringLiteral("n1"), QStringLiteral("p2")}, wyrle());
+    auto *edit = row.findChild<QAbstractButton *>(QStringLiteral("memory-entry-edit"));
+    auto *forget = row.findChild<QAbstractButton *>(QStringLiteral("memory-entry-forget"));
+    ASSERT_TRUE(edit && forget);
+    QLabel *source = nullptr;
+    for (QLabel *label : row.findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("From Notion")))
+            source = label;
+    }
+    ASSERT_TRUE(source);
+    for (const QObject *part : {static_cast<QObject *>(edit), static_cast<QObject *>(forget), static_cast<QObject *>(source)})
+        EXPECT_TRUE(reachesAccessibly(row, *part)) << part->objectName().toStdString();
+
+    const QList<QWidget *> reached = tabWalkFrom(row);
+    ASSERT_GE(reached.size(), 3);
+    EXPECT_EQ(reached[0], edit);
+    EXPECT_EQ(reached[1], forget);
+    EXPECT_EQ(reached[2], &rowOf(QStringLiteral("p2")));
+
+    // The controls stay while they hold the focus, and go with it.
+    forget->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(shownIn<QAbstractButton>(row, QStringLiteral("memory-entry-forget")));
+    rowOf(QStringLiteral("p2")).setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(shownIn<QAbstractButton>(row, QStringLiteral("memory-entry-forget")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryPagesView.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "ui/memory/MemoryEntryRow.h"
 #include "tests/ui/SavedGrab.h"
@@ -88,6 +89,23 @@ TEST_F(MemoryPagesViewTest, OnlyASpinnerShowsUntilThePagesLoadThenTheInstruction
     ASSERT_TRUE(test::pumpUntil([&] { return view->state().knows().has_value(); }));
     QCoreApplication::processEvents();
     test::saveGrab(*view, u8("memory-pages-default-wyrle"));
+}
+
+TEST_F(MemoryPagesViewTest, TheAddFieldKeepsItsNameOnceTypedIntoAndTabSkipsThePage)
+{
+    auto view = shownView(1, QSize(560, 700));
+    ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() > 1; }));
+    EXPECT_TRUE(test::unnamedScrollStopsIn(*view).isEmpty()) << "Tab goes to the rows, not to the page";
+    const QList<MemorySection> sections = view->state().sections();
+    ASSERT_FALSE(sections.isEmpty());
+    view->state().openAddEditor(sections.first());
+    QWidget *field = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        field = view->findChild<QWidget *>(u8("memory-add"));
+        return field && field->isVisible();
+    }));
+    QTest::keyClicks(field, u8("The offsite budget is 12k"));
+    EXPECT_EQ(test::accessibleNameOf(*field), u8("Add to ") + sections.first().title());
 }
 
 TEST_F(MemoryPagesViewTest, ASharedWyrleOpensWithItsIntroAndInstructions)

@@ -2,6 +2,7 @@
 #include "ui/message/MessageAttachmentsView.h"
 
 #include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageMediaTestSupport.h"
 #include "ui/composer/FileAttachmentView.h"
@@ -177,6 +178,8 @@ TEST_F(AttachmentThumbnailTest, TheButtonOpensACopyNamedInsideItsOwnFolder)
     AttachmentThumbnail &wide = show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("../../escape"),
         QStringLiteral("image/png")));
     ASSERT_TRUE(settles(wide));
+    EXPECT_EQ(wide.findChild<QAbstractButton *>(QStringLiteral("imageButton"))->toolTip(), QStringLiteral("Image"))
+        << "a picture alone tells nobody what it is until pointed at";
     QTest::mouseClick(wide.findChild<QAbstractButton *>(QStringLiteral("imageButton")), Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&wide] { return wide.presenter().previewPath().has_value(); }));
     const QString path = *wide.presenter().previewPath();

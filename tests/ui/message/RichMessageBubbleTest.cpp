@@ -3,6 +3,7 @@
 #include "base/async/SharedCompletion.h"
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "ui/composer/ProviderSetupCard.h"
@@ -400,6 +401,11 @@ TEST_F(RichMessageBubbleTest, HoveringAnywhereOverTheRowShowsTheHoverRowBesideTh
     EXPECT_TRUE(row->isHovered());
     auto *reply = part<QAbstractButton>(*row, u"message-action-row-reply"_qs);
     ASSERT_TRUE(reply && reply->isVisible());
+    // The keyboard reaches it while it shows.
+    auto *elsewhere = new QPushButton(u"Elsewhere"_qs, person.window());
+    elsewhere->show();
+    EXPECT_TRUE(test::tabWalkFrom(*elsewhere).contains(reply));
+    delete elsewhere;
     EXPECT_TRUE(shown(*row, u"message-action-row-time"_qs));
     const QWidget *surface = part(person, u"person-bubble"_qs);
     EXPECT_EQ(row->geometry().right() + 1 + 8, surface->mapTo(row->parentWidget(), QPoint()).x());

@@ -1,6 +1,7 @@
 #include "ui/message/TurnSteeringOverlay.h"
 
 #include "models/chat/AgentTask.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/GrowingTextEdit.h"
@@ -114,6 +115,7 @@ TEST_F(TurnSteeringOverlayTest, APauseWithoutTasksShowsItsButtonsAndNoList)
     EXPECT_FALSE(shown("steering-tasks"));
     EXPECT_FALSE(shown("steering-question"));
     EXPECT_TRUE(pausedEditors().isEmpty());
+    EXPECT_TRUE(test::unnamedScrollStopsIn(window).isEmpty()) << "Tab goes to the buttons, not to the body";
     test::saveGrab(window, u"TurnSteeringOverlayPausedNoTasks"_s);
 
     QTest::mouseClick(child("steering-resume"), Qt::LeftButton);
@@ -181,6 +183,7 @@ TEST_F(TurnSteeringOverlayTest, ABlankAnswerIsNeverSentAndStaysInTheField)
     auto *answer = child<GrowingTextEdit>("steering-answer");
     auto *send = child<QAbstractButton>("steering-send");
     EXPECT_TRUE(answer->hasFocus()) << "the answer field takes the focus";
+    EXPECT_EQ(send->toolTip(), u"Send"_s) << "the round button shows only its arrow";
     EXPECT_FALSE(send->isEnabled());
 
     answer->setPlainText(u"  \n \t"_s);

@@ -1,6 +1,7 @@
 #include "ui/message/WorkTraceView.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/StonePalette.h"
@@ -236,6 +237,7 @@ TEST_F(WorkTraceViewTest, OnlySectionsWithRowsAreShownInTheirOrder)
     WorkTraceView &view = place();
 
     EXPECT_EQ(textOf(view, "work-trace-summary"), QStringLiteral("Worked 2 minutes"));
+    EXPECT_TRUE(test::unnamedScrollStopsIn(view).isEmpty()) << "the trace is named where Tab scrolls it";
     EXPECT_EQ(textOf(view, "work-trace-placeholder"), QStringLiteral("<hidden>"));
     EXPECT_FALSE(sectionShown(view, "work-trace-steps"));
     EXPECT_FALSE(sectionShown(view, "work-trace-tasks"));

@@ -4,6 +4,7 @@
 
 #include "ui/proposals/SharedProposalCardView.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -98,6 +99,7 @@ TEST_F(SharedProposalCardViewTest, TheArrivingProposalReplacesTheIndicatorAndApp
     EXPECT_FALSE(seen(u8("proposal-title")));
     read->release(fake::Reply::json(cardDemoProposalJson()));
     ASSERT_TRUE(waitToSee(u8("proposal-title")));
+    EXPECT_TRUE(test::unnamedScrollStopsIn(window).isEmpty()) << "Tab goes to the card's controls, not to its page";
     EXPECT_TRUE(seenText(u8("Shared proposal from Mira Holt · Version 1")));
     EXPECT_TRUE(seenText(u8("Round 1 of 2. Everyone approves before the discussion starts.")));
     EXPECT_TRUE(seenText(u8("Demo User: Finish the launch checklist")));

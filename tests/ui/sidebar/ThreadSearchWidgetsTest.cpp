@@ -2,7 +2,9 @@
 // status section) bound to the search logic the way the sidebar binds them,
 // with a stand-in for each thread row and its excerpt.
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/sidebar/ShellSidebarSearchFixture.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
@@ -249,6 +251,13 @@ TEST_F(ThreadSearchWidgetsTest, EscapeIsTheFieldsAndTheCloseButtonEndsTheSearch)
     QTest::keyClicks(&field(), QStringLiteral("trip"));
     QTest::mouseClick(&closeButton(), Qt::LeftButton);
     EXPECT_FALSE(search->isSearching()) << "the button closes the search, not only the text";
+
+    // The keyboard reaches the button too.
+    QTest::mouseClick(&toggle(), Qt::LeftButton);
+    QTest::keyClicks(&field(), QStringLiteral("trip"));
+    EXPECT_TRUE(test::tabWalkFrom(field()).contains(&closeButton()));
+    QTest::keyClick(&closeButton(), Qt::Key_Space);
+    EXPECT_FALSE(search->isSearching());
     EXPECT_TRUE(search->searchText().isEmpty());
     EXPECT_EQ(search->summarySearch().phase(), ThreadSearchPhase::idle());
 }

@@ -4,6 +4,7 @@
 #include "ui/sidebar/WyrleSwitcherRow.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/sidebar/WyrleSwitcherFixture.h"
 #include "ui/design/ThemeApplier.h"
@@ -194,6 +195,7 @@ TEST_F(WyrleSwitcherViewsTest, ThePopupListsTheWyrlesUnderTheHeader)
         showHeader(scheme);
         WyrleSwitcherPopup &popup = openPopup();
         EXPECT_TRUE(popup.isVisible());
+        EXPECT_TRUE(test::unnamedScrollStopsIn(popup).isEmpty()) << "Tab goes to the rows, not to the list";
         EXPECT_TRUE(popup.windowFlags().testFlag(Qt::Popup));
         EXPECT_EQ(popup.list()->width(), 244) << "16 narrower than the header";
         EXPECT_EQ(rowIds(*popup.list()),

@@ -1,6 +1,7 @@
 #include "ui/signin/KeySyncView.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/signin/SignInRouteFakes.h"
 #include "ui/design/GradientButton.h"
@@ -89,6 +90,7 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
         KeySyncView &shown = show(c.status);
         EXPECT_EQ(block(), QLatin1String(c.block));
         EXPECT_EQ(buttons(), c.buttons);
+        EXPECT_TRUE(test::unnamedScrollStopsIn(shown).isEmpty()) << "Tab goes to the buttons, not to the page";
         for (const QLabel *label : shown.findChildren<QLabel *>()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
             EXPECT_FALSE(label->text().contains(QStringLiteral("raw failure")));

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskBoardContent.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/DropEvents.h"
 #include "tests/ui/SavedGrab.h"
@@ -39,6 +40,7 @@ TEST_F(TaskBoardContentTest, NamesEachColumnWithItsCountAndFoldsDoneToItsHeader)
     board.resize(1100, 600);
     board.show();
     pumpEvents();
+    EXPECT_TRUE(test::unnamedScrollStopsIn(board).isEmpty()) << "Tab goes to the cards, not to the board or its row";
     QStringList names;
     for (qsizetype index = 0; index < 4; ++index)
         names << board.column(index).objectName() + u'=' + board.column(index).accessibleName();

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskCard.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/support/OpenedLinks.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
@@ -186,6 +187,16 @@ TEST_F(TaskCardTest, AccessibleActionsNameTheCardsVocabulary)
     element->actionInterface()->doAction(QStringLiteral("Unpin"));
     element->actionInterface()->doAction(QStringLiteral("Open thread"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("move done"), QStringLiteral("unpin"), QStringLiteral("talk")}));
+}
+
+TEST_F(TaskCardTest, TheActionsButtonShowsAFocusRingWhenTheKeyboardReachesIt)
+{
+    TaskCard &card = show(fields());
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        theme.setScheme(scheme);
+        EXPECT_GE(test::focusRingContrast(card.actionsButton()), 3.0);
+    }
 }
 
 TEST_F(TaskCardTest, AClickOpensTheDetailsExceptWhileSaving)

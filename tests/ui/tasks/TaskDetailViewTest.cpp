@@ -6,6 +6,7 @@
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TaskDetailView.h"
 
+#include "tests/support/KeyboardStops.h"
 #include "tests/support/OpenedLinks.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
@@ -245,6 +246,8 @@ TEST_F(TaskDetailViewTest, ASlackTaskRenamesFromItsTitleAndShowsItsMessage)
     auto *dialog = window->findChild<TaskRenameDialog *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->field().text(), u8("Untitled task"));
+    EXPECT_EQ(test::accessibleNameOf(dialog->field()), u8("Title")) << "named once its placeholder is gone";
+    EXPECT_TRUE(test::unnamedScrollStopsIn(*window).isEmpty()) << "Tab goes to the detail's controls, not its page";
     dialog->field().setText(u8("  \n "));
     EXPECT_FALSE(dialog->renameButton().isEnabled());
     dialog->field().setText(u8("  ") + QString(250, u'r'));

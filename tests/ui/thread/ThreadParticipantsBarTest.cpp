@@ -1,6 +1,7 @@
 #include "ui/thread/ThreadParticipantsBar.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
@@ -79,6 +80,7 @@ TEST_F(ThreadParticipantsBarTest, TheCompactFormDropsTheCaptionPaddingAndBackgro
             SCOPED_TRACE(testing::Message() << (compact ? "compact" : "full") << (scheme == ColorScheme::dark ? " dark" : " light"));
             auto &shown = makeBar(compact, scheme);
             showAndLoad(QStringLiteral("u2"));
+            EXPECT_TRUE(test::unnamedScrollStopsIn(shown).isEmpty()) << "Tab goes to the chips, not to their row";
             auto *row = qobject_cast<QHBoxLayout *>(shown.layout());
             ASSERT_TRUE(row);
             EXPECT_EQ(row->spacing(), compact ? 8 : 12);

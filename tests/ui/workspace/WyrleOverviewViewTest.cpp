@@ -219,6 +219,29 @@ TEST_F(WyrleOverviewViewTest, TabGoesRoundTheRowsWithoutStoppingOnThePage)
         EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the page's scroll";
 }
 
+// The sections made again as a thread arrives keep the keyboard on the row
+// it was on, rather than sending it to the top of the window.
+TEST_F(WyrleOverviewViewTest, TheRowInFocusKeepsItWhenTheSectionsAreMadeAgain)
+{
+    const Thread packing = overviewViewThread(QStringLiteral("t1"), QStringLiteral("Packing list"), clock.now());
+    const Thread budget = overviewViewThread(QStringLiteral("t2"), QStringLiteral("Trip budget"), clock.now().addDays(-2));
+    WyrleOverviewView &shown = showView(inputs({packing, budget}));
+    ASSERT_TRUE(test::pumpUntil([&] { return buttonShowing(QStringLiteral("Trip budget")) != nullptr; }));
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    QAbstractButton *before = buttonShowing(QStringLiteral("Trip budget"));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(before->hasFocus());
+
+    shown.setInputs(inputs({overviewViewThread(QStringLiteral("t3"), QStringLiteral("Reading list"), clock.now()),
+        packing, budget}));
+    ASSERT_TRUE(test::pumpUntil([&] { return buttonShowing(QStringLiteral("Reading list")) != nullptr; }));
+    const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->text(), QStringLiteral("Trip budget"));
+    EXPECT_TRUE(focused->isVisible());
+}
+
 TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
 {
     openTasks = 1;
