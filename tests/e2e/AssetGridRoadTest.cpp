@@ -342,6 +342,11 @@ TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
         QStringLiteral("the inspector on the board")));
     person.look(QStringLiteral("selected"));
 
+    // Beside the inspector a narrow window's grid may hold one column: the
+    // notes are further down.
+    ASSERT_TRUE(gridRoadCard(person, gridRoadNotes)
+        || person.scrollUntil(person.seenNamed(QStringLiteral("asset-grid")).value(0), -1, [&] { return gridRoadCard(person, gridRoadNotes) != nullptr; },
+            QStringLiteral("the notes' card")));
     QWidget *notes = gridRoadCard(person, gridRoadNotes);
     ASSERT_TRUE(notes);
     const QString notesId = notes->property("assetId").toString();

@@ -37,7 +37,7 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     AppUnderTest app(GetParam(), QStringLiteral("key-road-locked"));
     ASSERT_TRUE(app.launch());
     ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
-    ASSERT_TRUE(app.person().waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
+    ASSERT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning"), 10s));
     app.person().look(QStringLiteral("signed-in"));
 
     // The desktop locks the keyring while the app is closed.
@@ -70,7 +70,7 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     // Unlocked, one more try opens the workspace.
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(QStringLiteral("Try Again")));
-    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
+    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 10s));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo User")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("keyring is locked")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Continue with Email")));
@@ -97,7 +97,7 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
     // Unlocked, the key screen's Try Again stores the key and keeps the session too.
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(person.lowestSeenContaining(QStringLiteral("Try Again"))));
-    EXPECT_TRUE(person.waitToSeeItem(QStringLiteral("Weekly planning"), 10s));
+    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 10s));
     EXPECT_TRUE(person.waitUntil(
         [&] { return !person.seesText(sessionNotKeptHeading); },
         QStringLiteral("the notice gone")));
@@ -105,7 +105,7 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
 
     ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
-    EXPECT_TRUE(app.person().waitToSeeItem(QStringLiteral("Weekly planning"), 10s)) << "not signed in at the next start";
+    EXPECT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning"), 10s)) << "not signed in at the next start";
     app.person().look(QStringLiteral("next-start"));
 }
 

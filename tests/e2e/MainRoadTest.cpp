@@ -308,7 +308,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // Stopping a reply while it is written, in the wyrle's other thread: what
     // it wrote stays, under the agent's own name. Its pieces are held, so that
     // the click lands first.
-    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Reading list"))));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
     app.agentPieces().hold();
     const Sent stopWhileWriting = sendMessage(person, QStringLiteral("What should I read first?"));
     ASSERT_TRUE(stopWhileWriting);
@@ -325,7 +325,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_FALSE(person.seenContaining(demoReplyOpening()).isEmpty()) << "what it wrote went with the stop";
     EXPECT_FALSE(seesAGenericAgentName(person)) << "what it wrote before the stop is not Ombry's";
     person.look(QStringLiteral("stopped-while-writing"));
-    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Weekly planning"))));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search")));
 
     // Stopping a running turn: one that waits for the person, so that the

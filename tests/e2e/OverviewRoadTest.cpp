@@ -79,13 +79,16 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
 
-    // The demo's unread replies put the dot on Activity, which a screen
-    // reader hears too.
-    QWidget *activity = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
-    ASSERT_TRUE(activity);
-    EXPECT_TRUE(person.waitUntil([&] { return accessibleReading(*activity).contains(QStringLiteral("New items")); },
-        QStringLiteral("Activity read with its unread dot")))
-        << accessibleReading(*activity).toStdString();
+    // The demo's unread replies put the dot on the sidebar's Activity, which
+    // a screen reader hears too; the narrow layout's Activity tab marks only
+    // what waits for the person.
+    if (!seesTheNarrowLayout(person)) {
+        QWidget *activity = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
+        ASSERT_TRUE(activity);
+        EXPECT_TRUE(person.waitUntil([&] { return accessibleReading(*activity).contains(QStringLiteral("New items")); },
+            QStringLiteral("Activity read with its unread dot")))
+            << accessibleReading(*activity).toStdString();
+    }
 
     // The overview lists the wyrle's threads, the other wyrle's none.
     ASSERT_TRUE(openTheOverview(person));

@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
@@ -73,7 +74,7 @@ TEST_P(RelaunchRoad, QuittingSendsTheUnsentDraftAndARelaunchedThreadShowsWhatIts
     // receipt of its answer, and the draft in the composer.
     ASSERT_TRUE(app.launch());
     Person &again = app.person();
-    ASSERT_TRUE(again.click(again.waitToSeeItem(QStringLiteral("Weekly planning"), 10s)));
+    ASSERT_TRUE(openThread(again, QStringLiteral("Weekly planning"), 10s));
     EXPECT_TRUE(again.waitUntil(
         [&] {
             const QWidget *shown = again.lowestSeenContaining(unsentDraft);

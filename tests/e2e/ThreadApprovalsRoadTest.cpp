@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
@@ -135,7 +136,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKee
 
     // In the reading list that card still shows, saying that it waits in
     // another thread; the conversation keeps its room beside it.
-    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Reading list"))));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
     QPointer<QWidget> card = waitForCard(person, searchNotes, fromElsewhere);
     EXPECT_TRUE(card) << "the reading list shows: " << cardText(person).toStdString();
     person.look(QStringLiteral("elsewhere"));

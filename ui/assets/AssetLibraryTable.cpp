@@ -108,6 +108,10 @@ AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab passes over the table to the next control, as it does everywhere
+    // else, instead of walking its cells and choosing each row on the way;
+    // the arrows move the choice.
+    setTabKeyNavigation(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(34);

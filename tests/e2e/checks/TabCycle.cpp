@@ -9,6 +9,7 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QTextCursor>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -22,6 +23,7 @@
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell::e2e {
 
@@ -221,6 +223,39 @@ struct ListChoices
     }
 };
 
+// Items whose selection follows the focus (a card in a grid, which the
+// accessibility tree marks selectable), held silent while the walk goes
+// round: a person only looking chooses none of them, and nothing but the
+// app's own controls could take the choice back. Each still paints its
+// focus, which it does itself. Those scrolled out of sight are held too:
+// Tab reaches them as well.
+struct SilentItems
+{
+    QList<QPointer<QWidget>> items;
+
+    explicit SilentItems(QWidget &window)
+    {
+        for (QWidget *widget : window.findChildren<QWidget *>()) {
+            if (!widget->isVisible() || widget->signalsBlocked())
+                continue;
+            const QAccessibleInterface *item = QAccessible::queryAccessibleInterface(widget);
+            if (item && item->state().selectable) {
+                widget->blockSignals(true);
+                items.append(widget);
+            }
+        }
+    }
+    ~SilentItems()
+    {
+        for (const QPointer<QWidget> &item : std::as_const(items)) {
+            if (item)
+                item->blockSignals(false);
+        }
+    }
+    SilentItems(const SilentItems &) = delete;
+    SilentItems &operator=(const SilentItems &) = delete;
+};
+
 // How the control shows it has the focus: the most its pixels changed from
 // how they looked without it.
 qreal ringContrast(const Screen &screen, QWidget &window, const QWidget &control)
@@ -266,6 +301,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         return found;
     walks.screens.insert(signature.join(u'|'));
 
+    const SilentItems silent(*front);
     const ScrollPositions positions(*front);
     const ListChoices choices(*front);
     const FieldCarets carets(*front);

@@ -15,12 +15,16 @@
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -300,6 +304,35 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
         }
     }
     grabAndSave(*table, u"asset-table-thumbnails"_qs);
+}
+
+TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARow)
+{
+    ASSERT_TRUE(loadWith(gridTestAssets(3, 1)));
+    table->setRows(AssetLibraryListing::of(*model).tableRows());
+    QWidget window;
+    // The fixture owns the table: it leaves the window before the window goes.
+    const auto giveBack = qScopeGuard([this] { table->setParent(nullptr); });
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QPushButton(u"Before"_qs, &window);
+    layout->addWidget(before);
+    layout->addWidget(table.get());
+    auto *after = new QPushButton(u"After"_qs, &window);
+    layout->addWidget(after);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_TRUE(table->hasFocus());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(model->selectedAssetId(), std::nullopt);
+    // The arrows still choose the rows.
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(model->selectedAssetId().has_value());
 }
 
 TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothing)
