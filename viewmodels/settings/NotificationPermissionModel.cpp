@@ -15,7 +15,6 @@ NotificationPermissionModel::NotificationPermissionModel(Dependencies dependenci
         if (field == PushNotificationService::Field::authorizationStatus)
             Q_EMIT changed();
     });
-    askBus();
 }
 
 NotificationPermissionModel::Section NotificationPermissionModel::section() const

@@ -15,8 +15,9 @@ class PushNotificationService;
 // permission is the app's own, and what it shows needs a notification
 // service on the session bus: while nothing was decided the section offers
 // "Turn on notifications"; while no service answers it tells why nothing
-// can show and what to do, whatever was decided. The bus is asked again at
-// each refresh; the permission follows the push service. Main thread only.
+// can show and what to do, whatever was decided. The bus is asked at each
+// refresh (a call with a short time limit); the permission follows the push
+// service. Main thread only.
 class NotificationPermissionModel final : public QObject
 {
     Q_OBJECT
