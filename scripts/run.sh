@@ -109,7 +109,7 @@ trap : INT
 status=0
 # The fake backend is also the identity service; it takes any API key.
 QUORELL_API_URL="$api_url" QUORELL_IDENTITY_ORIGIN="$api_url" QUORELL_IDENTITY_API_KEY=demo \
-    QUORELL_LOCAL_PROVIDER_PORTS="1234=${api_url##*:}" \
+    QUORELL_LOCAL_PROVIDER_PORTS="1234=${api_url##*:}" QUORELL_SKILL_REPOSITORY_API_URL="$api_url/code-host/api" \
     "$build_dir/app/quorell" "$@" || status=$?
 # 130 and 143: ended by Ctrl-C or a plain kill.
 if ((status == 0 || status == 130 || status == 143)); then

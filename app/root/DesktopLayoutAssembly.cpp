@@ -3,6 +3,7 @@
 #include "app/root/AgentFormAssembly.h"
 #include "app/root/AppRootReactions.h"
 #include "localagent/service/LocalAgentService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "ui/message/WorkTraceView.h"
@@ -136,8 +137,18 @@ ShellPaneFactory::Make agentsStackPane(const DesktopLayoutCollaborators &c, Anal
                              : nullptr;
             },
         };
+        // The agent-link place is done with once the form it opened closes;
+        // only a form left unsaved reports the agents page it goes back to.
+        const auto closeLinkPlace = [content = QPointer(&content), place = choice.place](bool closedWithoutSaving) {
+            if (content && place)
+                content->closePlace(*place,
+                    closedWithoutSaving ? std::optional(AnalyticsEntryPoint::unknown) : std::nullopt);
+        };
         return new ShellAgentsStack(choice.wyrle.value_or(Wyrle{}), analytics, makeForm, std::move(makers),
-            {.roleId = choice.roleId, .entryPoint = content.navigator().agentFormLinkEntryPoint()}, parent);
+            {.roleId = choice.roleId,
+                .entryPoint = content.navigator().agentFormLinkEntryPoint(),
+                .onOpenedFormClosed = choice.roleId ? std::function<void(bool)>(closeLinkPlace) : nullptr},
+            parent);
     };
 }
 

@@ -3,6 +3,7 @@
 #include "app/root/RootObjects.h"
 #include "localagent/discovery/LocalGatewayFiles.h"
 #include "localagent/discovery/LocalProviderDiscoveryLive.h"
+#include "platform/info/InfoDictionary.h"
 
 namespace quorell {
 
@@ -21,7 +22,8 @@ RootLocalAgent::RootLocalAgent(RootObjects &objects)
         .storeFile = LearningPersistenceController::defaultStoreFile(platform.folders.appData),
     }}
     , learning{{.persistence = learningStore, .clock = platform.clock}}
-    , skills{SkillSyncManager::live(learningStore, session.encryption, chats.appState, session.auth, platform.transport, platform.clock)}
+    , skills{SkillSyncManager::live(learningStore, session.encryption, chats.appState, session.auth, platform.transport,
+          SkillRepositorySource::github(platform.info->value(InfoKey::skillRepositoryApiUrl)), platform.clock)}
     , cloudSync{{.container = learningStore, .cloud = cloudDatabase, .defaults = *platform.userDefaults}}
     , claudeAgents{ClaudeAgentTools::Dependencies::live(session.localAgent, session.auth, *platform.userDefaults, session.fileAccess, session.api,
         session.claudeHelperFile, platform.clock)}

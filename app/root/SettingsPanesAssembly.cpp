@@ -82,6 +82,10 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
                     if (const std::optional<QString> uid = session.signedIn.currentFirebaseUserID())
                         session.auth.adoptUser(user, *uid);
                 },
+            .push = session.push,
+            .notificationServiceAnswers = [&center = session.notificationCenter] {
+                return center.hasNotificationServer();
+            },
         });
     }
     case SettingsPane::about:

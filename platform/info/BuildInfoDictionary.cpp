@@ -49,7 +49,8 @@ std::optional<QString> processEnvironment(const QString &name)
 bool isOverridable(const QString &key)
 {
     return key == InfoKey::quorellApiUrl || key == InfoKey::devSlot || key == InfoKey::identityOrigin
-        || key == InfoKey::identityApiKey || key == InfoKey::localProviderPorts;
+        || key == InfoKey::identityApiKey || key == InfoKey::localProviderPorts
+        || key == InfoKey::skillRepositoryApiUrl;
 }
 
 } // namespace

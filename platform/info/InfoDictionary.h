@@ -42,6 +42,9 @@ inline constexpr QLatin1String claudeSetupUrl{"QUORELL_CLAUDE_SETUP_URL"};
 // Ports of the local provider discovery moved elsewhere, "1234=50123,...":
 // how a development run points it at a model server of its own.
 inline constexpr QLatin1String localProviderPorts{"QUORELL_LOCAL_PROVIDER_PORTS"};
+// The code host's REST API that repository skills are read from: how a
+// development run points the import at a server of its own (the demo's).
+inline constexpr QLatin1String skillRepositoryApiUrl{"QUORELL_SKILL_REPOSITORY_API_URL"};
 } // namespace InfoKey
 
 // Build-time configuration: the Info keys above plus the version. A key that

@@ -35,6 +35,16 @@ SkillRepositorySource SkillRepositorySource::github()
     };
 }
 
+SkillRepositorySource SkillRepositorySource::github(const std::optional<QString> &apiBaseURLOverride)
+{
+    SkillRepositorySource source = github();
+    if (apiBaseURLOverride) {
+        source.apiBaseURL = QUrl(*apiBaseURLOverride);
+        source.downloadHosts.clear();
+    }
+    return source;
+}
+
 std::optional<QUrl> SkillRepositorySource::contentsAPIURL(const QString &repositoryURL) const
 {
     QString address = text::trimWhitespaceAndNewlines(repositoryURL);

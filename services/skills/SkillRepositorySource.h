@@ -29,6 +29,9 @@ struct SkillRepositorySource
     int maxSkillFiles = 100;
 
     static SkillRepositorySource github();
+    // GitHub's addresses read through another API where one is named (a
+    // development run's own server), whose origin then serves the files too.
+    static SkillRepositorySource github(const std::optional<QString> &apiBaseURLOverride);
 
     // The contents API address of the folder that a pasted address names:
     // "owner/repo", optionally after the web host, or

@@ -37,7 +37,7 @@ bool isEnabledFor(const AgentSkill &skill, const QString &ownerId, const std::op
 
 SkillSyncManager::Dependencies SkillSyncManager::live(LearningPersistenceController &persistence,
     EncryptionService &encryption, const AppState &appState, const AuthService &auth, net::HTTPTransport &session,
-    Clock &clock)
+    SkillRepositorySource source, Clock &clock)
 {
     auto isKeyVerified = [&appState] {
         return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
@@ -51,7 +51,7 @@ SkillSyncManager::Dependencies SkillSyncManager::live(LearningPersistenceControl
         .cipher = std::make_unique<EncryptionServiceSkillCipher>(encryption, std::move(isKeyVerified)),
         .userIdProvider = std::move(userId),
         .session = session,
-        .source = SkillRepositorySource::github(),
+        .source = std::move(source),
         .clock = clock,
     };
 }

@@ -55,7 +55,8 @@ public:
     // under the account key once the app state has it verified, from the
     // real code host.
     static Dependencies live(LearningPersistenceController &persistence, EncryptionService &encryption,
-        const AppState &appState, const AuthService &auth, net::HTTPTransport &session, Clock &clock);
+        const AppState &appState, const AuthService &auth, net::HTTPTransport &session, SkillRepositorySource source,
+        Clock &clock);
 
     explicit SkillSyncManager(Dependencies dependencies, QObject *parent = nullptr);
 

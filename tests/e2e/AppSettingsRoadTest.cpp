@@ -51,8 +51,9 @@ private:
 
 // Settings through Ctrl+,: This Computer turns the login item on and off
 // (its autostart entry comes and goes), Appearance saves a voice and the
-// window rebuilds its panes in it, Notifications shows the account's
-// switch, About shows the build and opens the typography credits and each
+// window rebuilds its panes in it, Notifications turns them on for this
+// computer, says why none can show once the desktop's notification service
+// is gone, and shows the account's switch, About shows the build and opens the typography credits and each
 // legal page with its text and its link to the published one.
 TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
 {
@@ -115,10 +116,24 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("System")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("System follows your desktop's light or dark appearance.")));
 
+    // Notifications: never turned on here, they are offered; once on, the
+    // offer goes. Without a notification service on the session bus the
+    // pane says why nothing can show and what to do.
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Push notifications")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Unanswered approvals")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell shows no notifications on this computer until you turn them on.")));
     person.look(QStringLiteral("notifications"));
+    ASSERT_TRUE(person.click(QStringLiteral("Turn on notifications")));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Turn on notifications")); },
+        QStringLiteral("the offer to go once notifications are on")));
+    person.look(QStringLiteral("notifications-on"));
+    app.notificationServer().stop();
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Appearance")));
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("No notification service answers in this desktop session")));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Turn on notifications")));
+    person.look(QStringLiteral("no-notification-service"));
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("About")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Version")));

@@ -62,6 +62,8 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     qputenv("QUORELL_IDENTITY_API_KEY", "demo");
     // The demo backend is also the model server detection finds where LM Studio listens.
     qputenv("QUORELL_LOCAL_PROVIDER_PORTS", "1234=" + QByteArray::number(m_backend->port()));
+    // And its code host, the repository that skills are imported from.
+    qputenv("QUORELL_SKILL_REPOSITORY_API_URL", url + "/code-host/api");
 }
 
 AppUnderTest::~AppUnderTest()

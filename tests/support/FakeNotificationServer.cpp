@@ -10,6 +10,11 @@ namespace quorell::test {
 
 FakeNotificationServer::~FakeNotificationServer()
 {
+    stop();
+}
+
+void FakeNotificationServer::stop()
+{
     if (m_process.state() == QProcess::NotRunning)
         return;
     // Its input closing ends it.

@@ -59,6 +59,8 @@ public:
     void invokeAction(uint id, const QString &actionKey);
     // The notification went away: 1 expired, 2 dismissed by the user.
     void close(uint id, uint reason);
+    // Ends the server: its name leaves the bus, as on a desktop without one.
+    void stop();
 
 private:
     void readRecords();

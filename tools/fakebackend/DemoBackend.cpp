@@ -44,6 +44,7 @@
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ScheduledTaskRoutes.h"
 #include "tools/fakebackend/demo/SharedProposalRoutes.h"
+#include "tools/fakebackend/demo/SkillRepositoryRoutes.h"
 #include "tools/fakebackend/demo/SlackRoutes.h"
 #include "tools/fakebackend/demo/SlackTaskMessageRoutes.h"
 #include "tools/fakebackend/demo/TaskRoutes.h"
@@ -109,6 +110,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::servePushPresenceRoutes(backend, store);
     demo::servePushDeviceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
+    demo::serveSkillRepositoryRoutes(backend);
     // After the connected apps, whose empty MCP server list this replaces.
     demo::serveMCPServerRoutes(backend, store);
     demo::serveLocalModelServerRoutes(backend);

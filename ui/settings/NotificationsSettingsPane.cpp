@@ -6,14 +6,17 @@
 #include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
+#include "viewmodels/settings/NotificationPermissionModel.h"
 #include "viewmodels/settings/SettingsViewModel.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
@@ -22,12 +25,31 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
     : QWidget(parent)
     , m_services(std::move(services))
     , m_model(new SettingsViewModel(m_services.saves, this))
+    , m_permission(new NotificationPermissionModel(
+          {.push = m_services.push, .notificationServiceAnswers = m_services.notificationServiceAnswers}, this))
 {
     setObjectName(QStringLiteral("NotificationsSettingsPane"));
     auto *form = new SettingsForm(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
+
+    m_permissionSection = form->addSection();
+    m_permissionSection->footerLabel()->setFont(appFootnote(this));
+    m_turnOn = new QPushButton(tr("Turn on notifications"));
+    m_turnOn->setObjectName(QStringLiteral("notifications.turnOn"));
+    auto *turnOnRow = new QWidget;
+    auto *turnOnLayout = new QHBoxLayout(turnOnRow);
+    turnOnLayout->setContentsMargins(0, 0, 0, 0);
+    turnOnLayout->addWidget(m_turnOn, 0, Qt::AlignLeft);
+    m_permissionSection->addRow(turnOnRow);
+    connect(m_turnOn, &QPushButton::clicked, m_permission, &NotificationPermissionModel::turnOn);
+    connect(m_permission, &NotificationPermissionModel::changed, this, &NotificationsSettingsPane::followPermission);
+    // Back from the desktop's own settings, the answer may have changed.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible())
+            m_permission->refresh();
+    });
 
     SettingsFormSection *push = form->addSection({}, tr("Push notifications tell you about new messages."));
     m_push = new QCheckBox(tr("Push notifications"));
@@ -77,6 +99,22 @@ NotificationsSettingsPane::NotificationsSettingsPane(Services services, QWidget 
     // Filled before anything can be changed, so the load saves nothing.
     m_model->loadFromUser(m_services.currentUser());
     follow();
+    followPermission();
+}
+
+void NotificationsSettingsPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_permission->refresh();
+}
+
+void NotificationsSettingsPane::followPermission()
+{
+    using Section = NotificationPermissionModel::Section;
+    const Section section = m_permission->section();
+    m_permissionSection->setVisible(section != Section::none);
+    m_turnOn->parentWidget()->setVisible(section == Section::turnOn);
+    m_permissionSection->setFooter(m_permission->footer());
 }
 
 void NotificationsSettingsPane::follow()

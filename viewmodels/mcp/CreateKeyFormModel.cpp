@@ -205,19 +205,21 @@ QCoro::Task<void> CreateKeyFormModel::createNow()
     bool succeeded = false;
     if (std::any_of(wyrles.cbegin(), wyrles.cend(), [this](const Wyrle &w) { return w.id == m_choices.wyrleId; })) {
         const WorkspaceMCPAPI::MintRequest request = m_choices.mintRequest();
-        // Gone with the form: the reply, and the key in it, are dropped.
+        // Closing the form does not end the mint: a key the server made is
+        // listed on the keys page all the same, only its text is not shown.
         const Settled<MintWorkspaceMCPTokenResponse> minted =
-            co_await guarded(self, settled(model->mint(request, m_lifetime.token())));
+            co_await settled(model->mint(request, CancellationToken{}));
         model->setErrorMessage(std::nullopt);
-        if (minted.value) {
+        if (minted.value)
             model->recordCreatedToken(minted.value->metadata);
+        if (!self)
+            co_return;
+        if (minted.value) {
             if (m_inputs.onMinted)
                 m_inputs.onMinted(*minted.value);
             succeeded = true;
         }
     }
-    if (!self)
-        co_return;
     if (!succeeded) {
         m_failed = true;
         Q_EMIT changed();

@@ -42,9 +42,9 @@ struct CreateKeyChoices
 };
 
 // The create-key form: the wyrle (locked on a page for one wyrle), the
-// choices, that wyrle's agents, and Create. A reply that arrives after
-// the form has gone is dropped, key and all: the key is never kept where
-// nobody sees it.
+// choices, that wyrle's agents, and Create. A mint still running when the
+// form goes keeps running: its key is listed on the keys page, and its
+// text, which only the form shows, is dropped.
 class CreateKeyFormModel final : public QObject
 {
     Q_OBJECT
@@ -118,7 +118,7 @@ private:
     bool m_failed = false;
     bool m_appeared = false;
     std::unique_ptr<CancellationSource> m_agentLoad;
-    // Ends the mint with the form.
+    // Ends the Create phase's flash with the form.
     CancellationSource m_lifetime;
 };
 

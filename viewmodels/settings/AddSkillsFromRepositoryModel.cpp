@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 namespace quorell {
@@ -18,11 +19,29 @@ AddSkillsFromRepositoryModel::AddSkillsFromRepositoryModel(Dependencies dependen
 
 AddSkillsFromRepositoryModel::~AddSkillsFromRepositoryModel() = default;
 
+namespace {
+
+bool failedForWantOfAnAccount(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const net::TransportError &error) {
+        return error.code() == net::TransportError::Code::userAuthenticationRequired;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 QString AddSkillsFromRepositoryModel::footer() const
 {
-    return m_failed ? QStringLiteral("The skills couldn't be added. Check the address.")
-                    : QStringLiteral("Each Markdown file directly in the repository, or in the folder the address "
-                                     "names, becomes a skill.");
+    if (!m_failed)
+        return QStringLiteral("Each Markdown file directly in the repository, or in the folder the address names, "
+                              "becomes a skill.");
+    return m_failedSignedOut
+        ? QStringLiteral("The skills couldn't be added because you're not signed in. Sign in and try again.")
+        : QStringLiteral("The skills couldn't be added. Check the address.");
 }
 
 void AddSkillsFromRepositoryModel::setRepositoryURL(const QString &text)
@@ -55,10 +74,12 @@ QCoro::Task<void> AddSkillsFromRepositoryModel::runImport(QString address, Cance
     if (!self)
         co_return;
     const bool succeeded = !imported.failure;
-    if (succeeded)
+    if (succeeded) {
         scheduleDismiss();
-    else
+    } else {
+        m_failedSignedOut = failedForWantOfAnAccount(imported.failure);
         m_notifier.assign(m_failed, true, Field::failed);
+    }
     const Binding<ActionPhase> phase = phaseBinding();
     co_await flashActionPhase(phase, succeeded ? ActionPhase::succeeded : ActionPhase::failed, m_deps.clock,
         std::move(token));

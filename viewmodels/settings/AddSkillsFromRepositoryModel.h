@@ -18,7 +18,7 @@ class Clock;
 // The sheet that imports the Markdown files of a repository folder as
 // skills for every agent: one import per press of Add, its phase shown for
 // two seconds, and the sheet closed a second after a success. Nobody signed
-// in is a failure: nothing could be stored. Main thread only.
+// in is a failure that says so: nothing could be stored. Main thread only.
 class AddSkillsFromRepositoryModel final : public QObject
 {
     Q_OBJECT
@@ -62,6 +62,8 @@ private:
     QString m_repositoryURL;
     ActionPhase m_addPhase = ActionPhase::idle;
     bool m_failed = false;
+    // The last failure was for want of a signed-in account, not the address.
+    bool m_failedSignedOut = false;
     TaskGroup m_tasks;
     FieldNotifier<AddSkillsFromRepositoryModel, Field> m_notifier{*this, &AddSkillsFromRepositoryModel::changed};
 };

@@ -2,7 +2,8 @@
 // backend on loopback: the lists a page for one wyrle shows, a tool call
 // approved and one that stopped waiting, a key minted with only what was
 // chosen and copied through the concealed copier, a mint still running when
-// its form closed, an access change the backend refuses, and a revoke.
+// its form closed whose key is still listed, an access change the backend
+// refuses, and a revoke.
 // Grabs of the pages are saved for a person to look at.
 
 #include "ui/mcp/WorkspaceMCPManagementView.h"
@@ -291,7 +292,7 @@ TEST_F(WorkspaceMCPManagementViewTest, AMintSendsOnlyWhatWasChosenAndTheKeyIsCop
     ASSERT_TRUE(pumpUntil([this] { return sheet->depth() == 1; }));
 }
 
-TEST_F(WorkspaceMCPManagementViewTest, AMintThatAnswersAfterItsFormClosedIsDropped)
+TEST_F(WorkspaceMCPManagementViewTest, AMintThatAnswersAfterItsFormClosedStillListsItsKey)
 {
     open(u8("w1"));
     named<QAbstractButton>(u8("workspaceMCPCreateKey"))->click();
@@ -305,8 +306,10 @@ TEST_F(WorkspaceMCPManagementViewTest, AMintThatAnswersAfterItsFormClosedIsDropp
     pumpEvents();
     mint->release(fake::Reply::json(QJsonObject{{u8("token"), u8("wmcp_secret_2")}, {u8("server_url"), u8("https://x")},
         {u8("metadata"), keysViewKey("k8", "w1", "active")}}));
-    pumpEvents();
-    EXPECT_EQ(page->model().tokens().first().id, u8("k1"));
+    // The server made the key: the list shows it although its form is gone,
+    // and its text goes nowhere.
+    EXPECT_TRUE(pumpUntil([this] { return page->model().tokens().first().id == u8("k8"); }));
+    EXPECT_EQ(sheet->depth(), 1);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 

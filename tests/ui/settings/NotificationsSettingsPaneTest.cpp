@@ -1,23 +1,35 @@
 // The notifications pane over real save chains with deferred requests: the
 // load sends nothing, each click or pick one save with the stored
 // background choice, a saved user is adopted and a failure shows its line.
+// Over the real push service and a centre whose permission the test sets:
+// "Turn on notifications" while nothing was decided, and the reason while
+// no notification service answers.
 
+#include "platform/push/InProcessRemotePush.h"
+#include "services/notifications/PushNotificationService.h"
+#include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/auth/SignedInAs.h"
+#include "tests/services/notifications/QuietPush.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "ui/settings/NotificationsSettingsPane.h"
+#include "viewmodels/settings/NotificationPermissionModel.h"
 #include "viewmodels/settings/SettingsSaveChains.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -25,7 +37,7 @@ using namespace Qt::StringLiterals;
 namespace quorell::notificationssettingspanetest {
 namespace {
 
-struct NotificationsPaneView : ::testing::Test
+struct NotificationsPaneView : test::AnalyticsTest
 {
     test::AppTheme theme;
     std::optional<QString> uid = u"uid-a"_s;
@@ -44,6 +56,12 @@ struct NotificationsPaneView : ::testing::Test
     }};
     test::FakeUserDefaults defaults;
     QList<QString> adopted;
+    test::FakeNotificationCenter center;
+    InProcessRemotePush remotePush;
+    test::QuietPush quiet{clock};
+    PushNotificationService push{
+        quiet.dependencies(clock, defaults, announcer, service(), center, remotePush, activity)};
+    bool serviceAnswers = true;
 
     NotificationsSettingsPane::Services services()
     {
@@ -52,7 +70,9 @@ struct NotificationsPaneView : ::testing::Test
             .currentUser = [] {
                 return std::optional(User{.id = u"uid-a"_s, .settings = UserSettings{.notifications = false}});
             },
-            .adoptUser = [this](const User &user) { adopted.append(user.id); }};
+            .adoptUser = [this](const User &user) { adopted.append(user.id); },
+            .push = push,
+            .notificationServiceAnswers = [this] { return serviceAnswers; }};
     }
 
     void TearDown() override
@@ -91,6 +111,59 @@ TEST_F(NotificationsPaneView, ALoadSendsNothingAndEachChangeSavesOnce)
     EXPECT_EQ(expiry->currentIndex(), 2);
     EXPECT_EQ(adopted.size(), 1);
     EXPECT_TRUE(test::saveGrab(pane.grab().toImage(), u"NotificationsSettingsPane"_s));
+}
+
+TEST_F(NotificationsPaneView, NotificationsAreTurnedOnHereAndAMissingServiceIsExplained)
+{
+    center.status = NotificationAuthorizationStatus::notDetermined;
+    NotificationsSettingsPane pane(services());
+    pane.resize(520, 420);
+    pane.show();
+    test::pumpEvents();
+    auto *turnOn = pane.findChild<QPushButton *>(u"notifications.turnOn"_s);
+    ASSERT_TRUE(turnOn);
+    const auto footerShown = [&pane](const QString &text) {
+        const QList<QLabel *> labels = pane.findChildren<QLabel *>();
+        return std::any_of(labels.cbegin(), labels.cend(),
+            [&](const QLabel *label) { return label->isVisible() && label->text() == text; });
+    };
+    const QString offer = u"Quorell shows no notifications on this computer until you turn them on."_s;
+    const QString noService = u"No notification service answers in this desktop session, so Quorell can't show "
+                              u"notifications. Start your desktop's notification service, or use a desktop that has "
+                              u"one, then come back to this window."_s;
+    EXPECT_TRUE(turnOn->isVisible()) << "nothing was decided yet";
+    EXPECT_TRUE(footerShown(offer));
+    EXPECT_TRUE(test::saveGrab(pane.grab().toImage(), u"NotificationsSettingsPane-turn-on"_s));
+
+    // Without a service to show them, asking is not offered: the reason is.
+    serviceAnswers = false;
+    pane.permission().refresh();
+    test::pumpEvents();
+    EXPECT_FALSE(turnOn->isVisible());
+    EXPECT_TRUE(footerShown(noService));
+    EXPECT_FALSE(footerShown(offer));
+    EXPECT_TRUE(test::saveGrab(pane.grab().toImage(), u"NotificationsSettingsPane-no-service"_s));
+
+    // The service started meanwhile: the next look offers it again, and the
+    // press turns notifications on, after which the section goes.
+    serviceAnswers = true;
+    pane.hide();
+    pane.show();
+    test::pumpEvents();
+    ASSERT_TRUE(turnOn->isVisible());
+    center.requestAnswer = true;
+    QTest::mouseClick(turnOn, Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return push.authorizationStatus() == NotificationAuthorizationStatus::authorized; }));
+    test::pumpEvents();
+    EXPECT_EQ(center.requests, 1);
+    EXPECT_FALSE(turnOn->isVisible());
+    EXPECT_FALSE(footerShown(offer));
+
+    // Turned on, a service that went away still leaves nothing shown: say so.
+    serviceAnswers = false;
+    pane.permission().refresh();
+    test::pumpEvents();
+    EXPECT_TRUE(footerShown(noService));
 }
 
 } // namespace

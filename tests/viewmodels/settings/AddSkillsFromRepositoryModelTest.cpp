@@ -62,13 +62,25 @@ TEST_F(AddSkillsFromRepositoryModelTest, ASuccessShowsItsMarkThenClosesTheSheetA
     EXPECT_EQ(model.addPhase(), ActionPhase::idle);
 }
 
-TEST_F(AddSkillsFromRepositoryModelTest, AFailureShowsTheErrorAndAddWaitsForTheMarkToEnd)
+TEST_F(AddSkillsFromRepositoryModelTest, AFailureShowsWhyAndAddWaitsForTheMarkToEnd)
 {
+    using Code = net::TransportError::Code;
+    const QString checkAddress = QStringLiteral("The skills couldn't be added. Check the address.");
+    const QString signInFirst =
+        QStringLiteral("The skills couldn't be added because you're not signed in. Sign in and try again.");
     const struct
     {
         const char *name;
         bool signedIn;
-    } cases[] = {{"the import fails", true}, {"nobody is signed in, so nothing could be stored", false}};
+        // How the import fails; none when it is never asked.
+        std::optional<Code> failure;
+        QString footer;
+    } cases[] = {
+        {"the address names no repository", true, Code::badURL, checkAddress},
+        {"the listing cannot be read", true, Code::badServerResponse, checkAddress},
+        {"nobody is signed in, so nothing could be stored", false, std::nullopt, signInFirst},
+        {"the account signed out while the files came", true, Code::userAuthenticationRequired, signInFirst},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         signedIn = c.signedIn ? std::optional<QString>(QStringLiteral("user-1")) : std::nullopt;
@@ -77,19 +89,18 @@ TEST_F(AddSkillsFromRepositoryModelTest, AFailureShowsTheErrorAndAddWaitsForTheM
         model.setRepositoryURL(QStringLiteral("   ")); // blanks enable Add: the import decides
         ASSERT_TRUE(model.canAdd());
         model.add();
-        if (c.signedIn) {
+        if (c.failure) {
             ASSERT_EQ(imports.calls.size(), 1);
-            imports.calls[0].reply.fail(
-                std::make_exception_ptr(net::TransportError(net::TransportError::Code::badURL)));
+            imports.calls[0].reply.fail(std::make_exception_ptr(net::TransportError(*c.failure)));
         } else {
             EXPECT_TRUE(imports.calls.isEmpty());
         }
         test::pumpEvents();
         EXPECT_TRUE(model.failed());
-        EXPECT_EQ(model.footer(), QStringLiteral("The skills couldn't be added. Check the address."));
+        EXPECT_EQ(model.footer(), c.footer);
         EXPECT_EQ(model.addPhase(), ActionPhase::failed);
         model.add();
-        EXPECT_EQ(imports.calls.size(), c.signedIn ? 1 : 0) << "no second press during the mark";
+        EXPECT_EQ(imports.calls.size(), c.failure ? 1 : 0) << "no second press during the mark";
         clock.advance(2s);
         test::pumpEvents();
         EXPECT_EQ(model.addPhase(), ActionPhase::idle);
