@@ -1,0 +1,80 @@
+#include "tests/support/DescribedRecordCheck.h"
+
+#include "models/assets/AssetEnums.h"
+#include "models/assets/ImplementationBrief.h"
+#include "models/common/AnyJSONValue.h"
+#include "models/memory/Memory.h"
+#include "models/memory/MemoryProposalAccessKey.h"
+#include "models/workspace/ClaudeUsageLimits.h"
+#include "models/workspace/WyrleAppBinding.h"
+
+namespace quorell {
+
+// The field types with rules of their own.
+template<JSONNullReading nullReading>
+struct test::Sample<AnyJSON<nullReading>>
+{
+    static AnyJSON<nullReading> make(int salt)
+    {
+        return {.value = typename AnyJSON<nullReading>::Object{{QStringLiteral("k"), {.value = qint64(salt)}}}};
+    }
+};
+template<>
+struct test::Sample<AssetType>
+{
+    static AssetType make(int) { return {.rawValue = QStringLiteral("document")}; }
+};
+template<>
+struct test::Sample<BriefSourceAsset>
+{
+    static BriefSourceAsset make(int)
+    {
+        return {.id = QStringLiteral("asset-1"), .assetId = QStringLiteral("asset-1"), .title = QStringLiteral("Deck")};
+    }
+};
+// A design token is given a new identity at each read, so only an empty list
+// of them reads back equal.
+template<>
+struct test::Sample<QList<BriefDesignToken>>
+{
+    static QList<BriefDesignToken> make(int) { return {}; }
+};
+template<>
+struct test::Sample<ClaudeUsageLimits>
+{
+    static ClaudeUsageLimits make(int salt)
+    {
+        return {.fiveHour = ClaudeLimitWindow{.utilization = 0.5, .resetsAt = sampleOf<QDateTime>(salt)}};
+    }
+};
+template<>
+struct test::Sample<ConnectedAccountChoice>
+{
+    static ConnectedAccountChoice make(int)
+    {
+        return {.id = QStringLiteral("acct"), .provider = QStringLiteral("figma"), .displayName = QStringLiteral("Ada"),
+                .status = QStringLiteral("active"), .connectedWithToken = true};
+    }
+};
+
+namespace {
+
+template<typename T>
+class DescribedModelRecord : public ::testing::Test
+{
+};
+TYPED_TEST_SUITE_P(DescribedModelRecord);
+
+TYPED_TEST_P(DescribedModelRecord, readsWhatItWritesAndNamesEachMissingKey)
+{
+    test::checkDescribedRecord<TypeParam>();
+}
+REGISTER_TYPED_TEST_SUITE_P(DescribedModelRecord, readsWhatItWritesAndNamesEachMissingKey);
+
+// Every record of this layer that describes its fields, by area.
+using MemoryRecords = ::testing::Types<Memory,
+                                      MemoryProposalAccessKey>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedModelRecord, MemoryRecords);
+
+} // namespace
+} // namespace quorell
