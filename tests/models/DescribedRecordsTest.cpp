@@ -5,6 +5,13 @@
 #include "models/common/AnyJSONValue.h"
 #include "models/memory/Memory.h"
 #include "models/memory/MemoryProposalAccessKey.h"
+#include "models/tasks/AutomationGrant.h"
+#include "models/tasks/CreateTasksFromSource.h"
+#include "models/tasks/ExecutionSpec.h"
+#include "models/tasks/ScheduledTask.h"
+#include "models/tasks/SharedProposal.h"
+#include "models/tasks/SurfaceArtifact.h"
+#include "models/tasks/TaskMention.h"
 #include "models/workspace/ClaudeUsageLimits.h"
 #include "models/workspace/WyrleAppBinding.h"
 
@@ -75,6 +82,29 @@ REGISTER_TYPED_TEST_SUITE_P(DescribedModelRecord, readsWhatItWritesAndNamesEachM
 using MemoryRecords = ::testing::Types<Memory,
                                       MemoryProposalAccessKey>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedModelRecord, MemoryRecords);
+
+using TasksRecords = ::testing::Types<GrantItem,
+                                     GrantHoldings::Removed,
+                                     GrantHoldings,
+                                     AutomationInfo,
+                                     CreateTasksFromSourceResponse,
+                                     ToolPlanStep,
+                                     ExecutionSpecDTO,
+                                     ScheduledTaskLastRun,
+                                     ScheduledTask,
+                                     SharedProposalAssignment,
+                                     SharedProposalContent,
+                                     SharedProposalApprover,
+                                     SharedProposalResponse,
+                                     SharedProposalViewer,
+                                     SharedProposal,
+                                     PendingSharedProposal,
+                                     SharedProposalAgentStart,
+                                     SurfaceArtifact,
+                                     TaskMention,
+                                     TaskMentionsIncomplete,
+                                     TaskMentions>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Tasks, DescribedModelRecord, TasksRecords);
 
 } // namespace
 } // namespace quorell
