@@ -13,7 +13,22 @@
 #include "models/tasks/SurfaceArtifact.h"
 #include "models/tasks/TaskMention.h"
 #include "models/workspace/ClaudeUsageLimits.h"
+#include "models/workspace/KeyQuestion.h"
+#include "models/workspace/MCPServer.h"
+#include "models/workspace/Members.h"
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/ProviderInitializationStatus.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/SlackChannelList.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Usage.h"
+#include "models/workspace/User.h"
+#include "models/workspace/WorkspaceMCPTokenMetadata.h"
+#include "models/workspace/Wyrle.h"
 #include "models/workspace/WyrleAppBinding.h"
+#include "models/workspace/WyrleAppResources.h"
+#include "models/workspace/WyrleMCPServer.h"
+#include "models/workspace/WyrleProviderAccounts.h"
 
 namespace quorell {
 
@@ -105,6 +120,49 @@ using TasksRecords = ::testing::Types<GrantItem,
                                      TaskMentionsIncomplete,
                                      TaskMentions>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Tasks, DescribedModelRecord, TasksRecords);
+
+using WorkspaceRecords = ::testing::Types<ClaudeLimitWindow,
+                                         KeyQuestion,
+                                         MCPTool,
+                                         MCPServer,
+                                         MCPTestResult,
+                                         WyrleMember,
+                                         WyrleInvite,
+                                         ActivityWyrleInvite,
+                                         ThreadParticipant,
+                                         ProviderAccount,
+                                         ModelMetadata,
+                                         RolePersona,
+                                         RoleSettings,
+                                         Role,
+                                         SlackChannelList::Channel,
+                                         SlackChannelList,
+                                         ThreadStructuredPreview,
+                                         ClaudeFolder,
+                                         ThreadClaude,
+                                         ClaudeContext,
+                                         BudgetResponse,
+                                         UserProfile,
+                                         UserSettings,
+                                         UserStats,
+                                         WorkspaceMCPTokenMetadata,
+                                         WorkspaceMCPToolCall,
+                                         MintWorkspaceMCPTokenResponse,
+                                         WyrleSettings,
+                                         WyrleAppBinding,
+                                         WyrleConnectedApps,
+                                         WyrleAppResources::DriveFile,
+                                         WyrleAppResources::FigmaFolder,
+                                         WyrleAppResources::LinearTeam,
+                                         WyrleAppResources::SlackChannel,
+                                         WyrleAppResources::NotionPage,
+                                         WyrleAppResources::NotionTaskDatabase,
+                                         WyrleAppResources,
+                                         WyrleMCPServer,
+                                         WyrleMCPServers,
+                                         WyrleProviderAccount,
+                                         WyrleProviderAccounts>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Workspace, DescribedModelRecord, WorkspaceRecords);
 
 } // namespace
 } // namespace quorell
