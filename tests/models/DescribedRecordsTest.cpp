@@ -1,5 +1,6 @@
 #include "tests/support/DescribedRecordCheck.h"
 
+#include "models/activity/ActivityResponse.h"
 #include "models/assets/AssetEnums.h"
 #include "models/assets/ImplementationBrief.h"
 #include "models/common/AnyJSONValue.h"
@@ -94,6 +95,9 @@ TYPED_TEST_P(DescribedModelRecord, readsWhatItWritesAndNamesEachMissingKey)
 REGISTER_TYPED_TEST_SUITE_P(DescribedModelRecord, readsWhatItWritesAndNamesEachMissingKey);
 
 // Every record of this layer that describes its fields, by area.
+using ActivityRecords = ::testing::Types<ActivityBudgetAlert>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Activity, DescribedModelRecord, ActivityRecords);
+
 using MemoryRecords = ::testing::Types<Memory,
                                       MemoryProposalAccessKey>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedModelRecord, MemoryRecords);
