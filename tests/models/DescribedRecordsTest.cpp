@@ -1,7 +1,9 @@
 #include "tests/support/DescribedRecordCheck.h"
 
 #include "models/activity/ActivityResponse.h"
+#include "models/assets/Asset.h"
 #include "models/assets/AssetEnums.h"
+#include "models/assets/AssetUploadCapabilities.h"
 #include "models/assets/ImplementationBrief.h"
 #include "models/common/AnyJSONValue.h"
 #include "models/memory/Memory.h"
@@ -97,6 +99,12 @@ REGISTER_TYPED_TEST_SUITE_P(DescribedModelRecord, readsWhatItWritesAndNamesEachM
 // Every record of this layer that describes its fields, by area.
 using ActivityRecords = ::testing::Types<ActivityBudgetAlert>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Activity, DescribedModelRecord, ActivityRecords);
+
+using AssetsRecords = ::testing::Types<AssetImportProvenance,
+                                      AssetUploadCapabilities,
+                                      BriefTarget,
+                                      ImplementationBrief>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedModelRecord, AssetsRecords);
 
 using MemoryRecords = ::testing::Types<Memory,
                                       MemoryProposalAccessKey>;
