@@ -5,6 +5,11 @@
 #include "models/assets/AssetEnums.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "models/assets/ImplementationBrief.h"
+#include "models/chat/AgentTask.h"
+#include "models/chat/ChatMessage.h"
+#include "models/chat/MessageDetails.h"
+#include "models/chat/RunRecords.h"
+#include "models/chat/TokenUsage.h"
 #include "models/common/AnyJSONValue.h"
 #include "models/memory/Memory.h"
 #include "models/memory/MemoryProposalAccessKey.h"
@@ -105,6 +110,15 @@ using AssetsRecords = ::testing::Types<AssetImportProvenance,
                                       BriefTarget,
                                       ImplementationBrief>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedModelRecord, AssetsRecords);
+
+using ChatRecords = ::testing::Types<AgentTask,
+                                    ChatMessage,
+                                    FileAttachmentDetail,
+                                    ParsedImage,
+                                    ToolCallDetail,
+                                    RunArtifact,
+                                    TokenUsage>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Chat, DescribedModelRecord, ChatRecords);
 
 using MemoryRecords = ::testing::Types<Memory,
                                       MemoryProposalAccessKey>;
