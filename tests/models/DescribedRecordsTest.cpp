@@ -11,6 +11,7 @@
 #include "models/chat/RunRecords.h"
 #include "models/chat/TokenUsage.h"
 #include "models/common/AnyJSONValue.h"
+#include "models/connectedapps/GooglePickerFile.h"
 #include "models/memory/Memory.h"
 #include "models/memory/MemoryProposalAccessKey.h"
 #include "models/tasks/AutomationGrant.h"
@@ -119,6 +120,9 @@ using ChatRecords = ::testing::Types<AgentTask,
                                     RunArtifact,
                                     TokenUsage>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Chat, DescribedModelRecord, ChatRecords);
+
+using ConnectedappsRecords = ::testing::Types<GooglePickerFile>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Connectedapps, DescribedModelRecord, ConnectedappsRecords);
 
 using MemoryRecords = ::testing::Types<Memory,
                                       MemoryProposalAccessKey>;
