@@ -14,6 +14,9 @@
 #include "models/connectedapps/GooglePickerFile.h"
 #include "models/memory/Memory.h"
 #include "models/memory/MemoryProposalAccessKey.h"
+#include "models/slack/SlackAnswers.h"
+#include "models/slack/SlackDraft.h"
+#include "models/slack/SlackMention.h"
 #include "models/tasks/AutomationGrant.h"
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/tasks/ExecutionSpec.h"
@@ -127,6 +130,16 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Connectedapps, DescribedModelRecord, Connectedapp
 using MemoryRecords = ::testing::Types<Memory,
                                       MemoryProposalAccessKey>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedModelRecord, MemoryRecords);
+
+using SlackRecords = ::testing::Types<SlackAnswers,
+                                     SlackAnswerAgent,
+                                     SlackAnsweringWyrle,
+                                     SlackDraft,
+                                     SlackDraftResult,
+                                     SlackMention,
+                                     SlackMentions,
+                                     SlackTaskMessage>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Slack, DescribedModelRecord, SlackRecords);
 
 using TasksRecords = ::testing::Types<GrantItem,
                                      GrantHoldings::Removed,
