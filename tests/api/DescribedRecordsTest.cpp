@@ -1,5 +1,11 @@
 #include "tests/support/DescribedRecordCheck.h"
 
+#include "api/assets/AssetAppSendRecords.h"
+#include "api/assets/AssetFanoutRecords.h"
+#include "api/assets/AssetHandoffRecords.h"
+#include "api/assets/AssetRequests.h"
+#include "api/assets/AssetTransferRecords.h"
+#include "api/assets/ExternalShareRecords.h"
 
 namespace quorell {
 
@@ -21,5 +27,25 @@ TYPED_TEST_P(DescribedAPIRecord, readsWhatItWritesAndNamesEachMissingKey)
 REGISTER_TYPED_TEST_SUITE_P(DescribedAPIRecord, readsWhatItWritesAndNamesEachMissingKey);
 
 // Every record of this layer that describes its fields, by area.
+using AssetsRecords = ::testing::Types<AssetsAPI::AppSendResult,
+                                      AssetsAPI::SlackDraftAnswer,
+                                      AssetsAPI::FanoutChild,
+                                      AssetsAPI::FanoutResponse,
+                                      AssetsAPI::SendToAgentResponse,
+                                      AssetReconciliationFailure,
+                                      AssetReconciliationResult,
+                                      AssetsAPI::AssetTransfer::File,
+                                      AssetsAPI::AssetTransfer::Crypto::SourceKey,
+                                      AssetsAPI::AssetTransfer::Crypto::Target,
+                                      AssetsAPI::AssetTransfer::Crypto,
+                                      AssetsAPI::AssetTransfer,
+                                      AssetsAPI::TransferUpload,
+                                      AssetsAPI::ExternalShareDraft::File,
+                                      AssetsAPI::ExternalShareDraft,
+                                      AssetsAPI::ExternalShareUpload,
+                                      AssetsAPI::ExternalShareActivation,
+                                      AssetsAPI::ExternalShareRevocation>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedAPIRecord, AssetsRecords);
+
 } // namespace
 } // namespace quorell
