@@ -6,6 +6,7 @@
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetTransferRecords.h"
 #include "api/assets/ExternalShareRecords.h"
+#include "api/authprofile/AuthProfileAPI.h"
 
 namespace quorell {
 
@@ -46,6 +47,9 @@ using AssetsRecords = ::testing::Types<AssetsAPI::AppSendResult,
                                       AssetsAPI::ExternalShareActivation,
                                       AssetsAPI::ExternalShareRevocation>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedAPIRecord, AssetsRecords);
+
+using AuthprofileRecords = ::testing::Types<AuthProfileAPI::KeyFingerprintResponse>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Authprofile, DescribedAPIRecord, AuthprofileRecords);
 
 } // namespace
 } // namespace quorell
