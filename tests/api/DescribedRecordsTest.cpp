@@ -7,6 +7,7 @@
 #include "api/assets/AssetTransferRecords.h"
 #include "api/assets/ExternalShareRecords.h"
 #include "api/authprofile/AuthProfileAPI.h"
+#include "api/bootstrap/WorkspaceBootstrapAPI.h"
 
 namespace quorell {
 
@@ -50,6 +51,9 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedAPIRecord, AssetsRecords);
 
 using AuthprofileRecords = ::testing::Types<AuthProfileAPI::KeyFingerprintResponse>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Authprofile, DescribedAPIRecord, AuthprofileRecords);
+
+using BootstrapRecords = ::testing::Types<WorkspaceBootstrapAPI::HubSummary>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Bootstrap, DescribedAPIRecord, BootstrapRecords);
 
 } // namespace
 } // namespace quorell
