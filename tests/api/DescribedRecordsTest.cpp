@@ -8,6 +8,7 @@
 #include "api/assets/ExternalShareRecords.h"
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
+#include "api/memory/MemoryAPI.h"
 
 namespace quorell {
 
@@ -54,6 +55,11 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Authprofile, DescribedAPIRecord, AuthprofileRecor
 
 using BootstrapRecords = ::testing::Types<WorkspaceBootstrapAPI::HubSummary>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Bootstrap, DescribedAPIRecord, BootstrapRecords);
+
+using MemoryRecords = ::testing::Types<MemoryAPI::CreateMemoryRequest,
+                                      MemoryAPI::UpdateMemoryRequest,
+                                      MemoryAPI::MemorySearchResponse>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedAPIRecord, MemoryRecords);
 
 } // namespace
 } // namespace quorell
