@@ -9,6 +9,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "api/memory/MemoryAPI.h"
+#include "api/notifications/NotificationsAPI.h"
 
 namespace quorell {
 
@@ -60,6 +61,14 @@ using MemoryRecords = ::testing::Types<MemoryAPI::CreateMemoryRequest,
                                       MemoryAPI::UpdateMemoryRequest,
                                       MemoryAPI::MemorySearchResponse>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedAPIRecord, MemoryRecords);
+
+using NotificationsRecords = ::testing::Types<NotificationsAPI::RegisterDeviceRequest,
+                                             NotificationsAPI::DeviceRegistrationResponse,
+                                             NotificationsAPI::PushPresenceRequest,
+                                             NotificationsAPI::PushPresenceResponse,
+                                             NotificationsAPI::NotificationActionRequest,
+                                             NotificationsAPI::NotificationActionResponse>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Notifications, DescribedAPIRecord, NotificationsRecords);
 
 } // namespace
 } // namespace quorell
