@@ -1,6 +1,6 @@
 #include "api/assets/AssetAppSendRecords.h"
 
-#include "base/json/Reader.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Writer.h"
 #include "models/common/URLCodec.h"
 
@@ -27,23 +27,8 @@ QJsonObject AppSendRequest::toJson() const
     return w.object();
 }
 
-AppSendResult AppSendResult::fromJson(const json::Reader &r)
-{
-    return AppSendResult{
-        .status = r.required<QString>("status"),
-        .app = r.required<QString>("app"),
-        .externalURL = r.optional<QUrl>("external_url"),
-    };
-}
-
-QJsonObject AppSendResult::toJson() const
-{
-    json::Writer w;
-    w.always("status", status);
-    w.always("app", app);
-    w.whenPresent("external_url", externalURL);
-    return w.object();
-}
+AppSendResult AppSendResult::fromJson(const json::Reader &r) { return json::readFields<AppSendResult>(r); }
+QJsonObject AppSendResult::toJson() const { return json::writeFields(*this); }
 
 QJsonObject SlackDraftRequest::toJson() const
 {
@@ -55,24 +40,7 @@ QJsonObject SlackDraftRequest::toJson() const
     return w.object();
 }
 
-SlackDraftAnswer SlackDraftAnswer::fromJson(const json::Reader &r)
-{
-    return SlackDraftAnswer{
-        .draftId = r.required<QString>("draft_id"),
-        .status = r.required<QString>("status"),
-        .errorCode = r.optional<QString>("error_code"),
-        .externalURL = r.optional<QUrl>("external_url"),
-    };
-}
-
-QJsonObject SlackDraftAnswer::toJson() const
-{
-    json::Writer w;
-    w.always("status", status);
-    w.always("draft_id", draftId);
-    w.whenPresent("error_code", errorCode);
-    w.whenPresent("external_url", externalURL);
-    return w.object();
-}
+SlackDraftAnswer SlackDraftAnswer::fromJson(const json::Reader &r) { return json::readFields<SlackDraftAnswer>(r); }
+QJsonObject SlackDraftAnswer::toJson() const { return json::writeFields(*this); }
 
 } // namespace quorell::AssetsAPI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -45,6 +47,12 @@ struct AppSendResult
     QString app{};
     std::optional<QUrl> externalURL{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("status", &AppSendResult::status),
+                            json::required("app", &AppSendResult::app),
+                            json::optional("external_url", &AppSendResult::externalURL));
+    }
     static AppSendResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const AppSendResult &, const AppSendResult &) = default;
@@ -70,6 +78,13 @@ struct SlackDraftAnswer
     std::optional<QString> errorCode{};
     std::optional<QUrl> externalURL{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("draft_id", &SlackDraftAnswer::draftId),
+                            json::required("status", &SlackDraftAnswer::status),
+                            json::optional("error_code", &SlackDraftAnswer::errorCode),
+                            json::optional("external_url", &SlackDraftAnswer::externalURL));
+    }
     static SlackDraftAnswer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const SlackDraftAnswer &, const SlackDraftAnswer &) = default;

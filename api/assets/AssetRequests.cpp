@@ -1,6 +1,6 @@
 #include "api/assets/AssetRequests.h"
 
-#include "base/json/Reader.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 
@@ -39,44 +39,16 @@ QList<QPair<QString, QString>> AssetListFilter::queryItems() const
 
 AssetReconciliationFailure AssetReconciliationFailure::fromJson(const json::Reader &r)
 {
-    return AssetReconciliationFailure{
-        .assetId = r.required<QString>("asset_id"),
-        .errorCode = r.required<QString>("error_code"),
-        .isRetryable = r.required<bool>("is_retryable"),
-    };
+    return json::readFields<AssetReconciliationFailure>(r);
 }
 
-QJsonObject AssetReconciliationFailure::toJson() const
-{
-    json::Writer w;
-    w.always("asset_id", assetId);
-    w.always("error_code", errorCode);
-    w.always("is_retryable", isRetryable);
-    return w.object();
-}
+QJsonObject AssetReconciliationFailure::toJson() const { return json::writeFields(*this); }
 
 AssetReconciliationResult AssetReconciliationResult::fromJson(const json::Reader &r)
 {
-    return AssetReconciliationResult{
-        .scanned = r.required<qint64>("scanned"),
-        .reconciled = r.required<qint64>("reconciled"),
-        .failed = r.required<qint64>("failed"),
-        .remaining = r.required<qint64>("remaining"),
-        .terminalFailed = r.valueOr<qint64>("terminal_failed", 0),
-        .failures = r.valueOr<QList<AssetReconciliationFailure>>("failures", {}),
-    };
+    return json::readFields<AssetReconciliationResult>(r);
 }
 
-QJsonObject AssetReconciliationResult::toJson() const
-{
-    json::Writer w;
-    w.always("scanned", scanned);
-    w.always("reconciled", reconciled);
-    w.always("failed", failed);
-    w.always("remaining", remaining);
-    w.always("terminal_failed", terminalFailed);
-    w.always("failures", failures);
-    return w.object();
-}
+QJsonObject AssetReconciliationResult::toJson() const { return json::writeFields(*this); }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "models/assets/AssetEnums.h"
 
 #include <QtCore/QDateTime>
@@ -53,6 +54,12 @@ struct AssetReconciliationFailure
     QString errorCode{};
     bool isRetryable = false;
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("asset_id", &AssetReconciliationFailure::assetId),
+                            json::required("error_code", &AssetReconciliationFailure::errorCode),
+                            json::required("is_retryable", &AssetReconciliationFailure::isRetryable));
+    }
     static AssetReconciliationFailure fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -69,6 +76,15 @@ struct AssetReconciliationResult
     qint64 terminalFailed = 0;
     QList<AssetReconciliationFailure> failures{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("scanned", &AssetReconciliationResult::scanned),
+                            json::required("reconciled", &AssetReconciliationResult::reconciled),
+                            json::required("failed", &AssetReconciliationResult::failed),
+                            json::required("remaining", &AssetReconciliationResult::remaining),
+                            json::valueOr("terminal_failed", &AssetReconciliationResult::terminalFailed, 0),
+                            json::valueOr("failures", &AssetReconciliationResult::failures, {}));
+    }
     static AssetReconciliationResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

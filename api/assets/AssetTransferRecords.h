@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -31,6 +33,17 @@ struct AssetTransfer
         std::optional<qint64> sourceEncV{};
         std::optional<qint64> sourceKeyVersion{};
 
+        static auto jsonFields()
+        {
+            return json::fields(json::required("source_file_id", &File::sourceFileId),
+                                json::required("target_file_id", &File::targetFileId),
+                                json::required("file_name", &File::fileName),
+                                json::required("size_bytes", &File::sizeBytes),
+                                json::required("checksum", &File::checksum),
+                                json::required("uploaded", &File::uploaded),
+                                json::optional("source_enc_v", &File::sourceEncV),
+                                json::optional("source_key_version", &File::sourceKeyVersion));
+        }
         static File fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         friend bool operator==(const File &, const File &) = default;
@@ -47,6 +60,12 @@ struct AssetTransfer
             qint64 keyVersion = 0;
             QString wrappedWck{};
 
+            static auto jsonFields()
+            {
+                return json::fields(json::required("wyrle_id", &SourceKey::wyrleId),
+                                    json::required("key_version", &SourceKey::keyVersion),
+                                    json::required("wrapped_wck", &SourceKey::wrappedWck));
+            }
             static SourceKey fromJson(const json::Reader &r);
             QJsonObject toJson() const;
             friend bool operator==(const SourceKey &, const SourceKey &) = default;
@@ -61,6 +80,13 @@ struct AssetTransfer
             qint64 keyVersion = 0;
             std::optional<QString> wrappedWck{};
 
+            static auto jsonFields()
+            {
+                return json::fields(json::required("enc_v", &Target::encV),
+                                    json::required("wyrle_id", &Target::wyrleId),
+                                    json::required("key_version", &Target::keyVersion),
+                                    json::optional("wrapped_wck", &Target::wrappedWck));
+            }
             static Target fromJson(const json::Reader &r);
             QJsonObject toJson() const;
             friend bool operator==(const Target &, const Target &) = default;
@@ -73,6 +99,13 @@ struct AssetTransfer
         QList<SourceKey> sourceKeys{};
         Target target{};
 
+        static auto jsonFields()
+        {
+            return json::fields(json::required("member_user_id", &Crypto::memberUserId),
+                                json::required("source_bindings", &Crypto::sourceBindings),
+                                json::required("source_keys", &Crypto::sourceKeys),
+                                json::required("target", &Crypto::target));
+        }
         static Crypto fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         friend bool operator==(const Crypto &, const Crypto &) = default;
@@ -92,6 +125,20 @@ struct AssetTransfer
     QList<File> files{};
     std::optional<Crypto> crypto{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("transfer_id", &AssetTransfer::transferId),
+                            json::required("status", &AssetTransfer::status),
+                            json::optional("target_wyrle_id", &AssetTransfer::targetWyrleId),
+                            json::optional("target_thread_id", &AssetTransfer::targetThreadId),
+                            json::required("role_id", &AssetTransfer::roleId),
+                            json::required("custody", &AssetTransfer::custody),
+                            json::optional("target_asset_id", &AssetTransfer::targetAssetId),
+                            json::optional("turn_id", &AssetTransfer::turnId),
+                            json::optional("error", &AssetTransfer::error),
+                            json::required("files", &AssetTransfer::files),
+                            json::optional("crypto", &AssetTransfer::crypto));
+    }
     static AssetTransfer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const AssetTransfer &, const AssetTransfer &) = default;
@@ -126,6 +173,11 @@ struct TransferUpload
     QString targetFileId{};
     bool uploaded = false;
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("target_file_id", &TransferUpload::targetFileId),
+                            json::required("uploaded", &TransferUpload::uploaded));
+    }
     static TransferUpload fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const TransferUpload &, const TransferUpload &) = default;

@@ -1,6 +1,6 @@
 #include "api/assets/ExternalShareRecords.h"
 
-#include "base/json/Reader.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AssetsAPI {
@@ -26,88 +26,35 @@ QJsonObject CreateExternalShareRequest::toJson() const
     return w.object();
 }
 
-ExternalShareDraft::File ExternalShareDraft::File::fromJson(const json::Reader &r)
-{
-    return File{
-        .id = r.required<QString>("id"),
-        .position = r.required<qint64>("position"),
-        .ciphertextSize = r.required<qint64>("ciphertext_size"),
-        .uploaded = r.required<bool>("uploaded"),
-    };
-}
-
-QJsonObject ExternalShareDraft::File::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("position", position);
-    w.always("ciphertext_size", ciphertextSize);
-    w.always("uploaded", uploaded);
-    return w.object();
-}
+ExternalShareDraft::File ExternalShareDraft::File::fromJson(const json::Reader &r) { return json::readFields<File>(r); }
+QJsonObject ExternalShareDraft::File::toJson() const { return json::writeFields(*this); }
 
 ExternalShareDraft ExternalShareDraft::fromJson(const json::Reader &r)
 {
-    return ExternalShareDraft{
-        .id = r.required<QString>("id"),
-        .state = r.required<QString>("state"),
-        .files = r.required<QList<File>>("files"),
-    };
+    return json::readFields<ExternalShareDraft>(r);
 }
 
-QJsonObject ExternalShareDraft::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("state", state);
-    w.always("files", files);
-    return w.object();
-}
+QJsonObject ExternalShareDraft::toJson() const { return json::writeFields(*this); }
 
 ExternalShareUpload ExternalShareUpload::fromJson(const json::Reader &r)
 {
-    return ExternalShareUpload{.id = r.required<QString>("id"), .uploaded = r.required<bool>("uploaded")};
+    return json::readFields<ExternalShareUpload>(r);
 }
 
-QJsonObject ExternalShareUpload::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("uploaded", uploaded);
-    return w.object();
-}
+QJsonObject ExternalShareUpload::toJson() const { return json::writeFields(*this); }
 
 ExternalShareActivation ExternalShareActivation::fromJson(const json::Reader &r)
 {
-    return ExternalShareActivation{
-        .id = r.required<QString>("id"),
-        .state = r.required<QString>("state"),
-        .expiresAt = r.required<QDateTime>("expires_at"),
-        .viewerUrl = r.required<QString>("viewer_url"),
-    };
+    return json::readFields<ExternalShareActivation>(r);
 }
 
-QJsonObject ExternalShareActivation::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("state", state);
-    w.always("expires_at", expiresAt);
-    w.always("viewer_url", viewerUrl);
-    return w.object();
-}
+QJsonObject ExternalShareActivation::toJson() const { return json::writeFields(*this); }
 
 ExternalShareRevocation ExternalShareRevocation::fromJson(const json::Reader &r)
 {
-    return ExternalShareRevocation{.id = r.required<QString>("id"), .state = r.required<QString>("state")};
+    return json::readFields<ExternalShareRevocation>(r);
 }
 
-QJsonObject ExternalShareRevocation::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("state", state);
-    return w.object();
-}
+QJsonObject ExternalShareRevocation::toJson() const { return json::writeFields(*this); }
 
 } // namespace quorell::AssetsAPI

@@ -2,7 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
-#include "base/json/Reader.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AuthProfileAPI {
@@ -79,23 +79,10 @@ QJsonObject RegisterKeyFingerprintRequest::toJson() const
 
 KeyFingerprintResponse KeyFingerprintResponse::fromJson(const json::Reader &r)
 {
-    return {.fingerprint = r.optional<QString>("fingerprint"),
-        .registeredAt = r.optional<QString>("registered_at"),
-        .fingerprintChanged = r.optional<bool>("fingerprint_changed"),
-        .previousFingerprint = r.optional<QString>("previous_fingerprint"),
-        .message = r.optional<QString>("message")};
+    return json::readFields<KeyFingerprintResponse>(r);
 }
 
-QJsonObject KeyFingerprintResponse::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("fingerprint", fingerprint);
-    w.whenPresent("registered_at", registeredAt);
-    w.whenPresent("fingerprint_changed", fingerprintChanged);
-    w.whenPresent("previous_fingerprint", previousFingerprint);
-    w.whenPresent("message", message);
-    return w.object();
-}
+QJsonObject KeyFingerprintResponse::toJson() const { return json::writeFields(*this); }
 
 APIRequestSpec updateMeSpec()
 {

@@ -1,8 +1,8 @@
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/JSONError.h"
 #include "base/json/Reader.h"
-#include "base/json/Writer.h"
 
 namespace quorell::WorkspaceBootstrapAPI {
 
@@ -27,21 +27,8 @@ QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key
 
 } // namespace
 
-HubSummary HubSummary::fromJson(const json::Reader &r)
-{
-    return HubSummary{
-        .memoryChunkCount = r.required<qint64>("memory_chunk_count"),
-        .pendingProposalCount = r.required<qint64>("pending_proposal_count"),
-    };
-}
-
-QJsonObject HubSummary::toJson() const
-{
-    json::Writer w;
-    w.always("memory_chunk_count", memoryChunkCount);
-    w.always("pending_proposal_count", pendingProposalCount);
-    return w.object();
-}
+HubSummary HubSummary::fromJson(const json::Reader &r) { return json::readFields<HubSummary>(r); }
+QJsonObject HubSummary::toJson() const { return json::writeFields(*this); }
 
 Response Response::fromJson(const json::Reader &r)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/ChatMessage.h"
 #include "models/tasks/ScheduledTask.h"
@@ -32,6 +33,11 @@ struct HubSummary
     qint64 memoryChunkCount{0};
     qint64 pendingProposalCount{0};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("memory_chunk_count", &HubSummary::memoryChunkCount),
+                            json::required("pending_proposal_count", &HubSummary::pendingProposalCount));
+    }
     static HubSummary fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/memory/MemoryProposal.h"
@@ -20,68 +21,24 @@ EndpointPolicy memoryPolicy(APIDecodeMode mode, bool requiresKey)
 
 CreateMemoryRequest CreateMemoryRequest::fromJson(const json::Reader &r)
 {
-    return CreateMemoryRequest{
-        .wyrleId = r.optional<QString>("wyrle_id"),
-        .scope = r.required<MemoryScope>("scope"),
-        .title = r.optional<QString>("title"),
-        .content = r.required<QString>("content"),
-        .tags = r.optional<QStringList>("tags"),
-        .sourceMessageId = r.optional<QString>("source_message_id"),
-        .isPinned = r.required<bool>("is_pinned"),
-        .fileAttachmentIds = r.optional<QStringList>("file_attachment_ids"),
-    };
+    return json::readFields<CreateMemoryRequest>(r);
 }
 
-QJsonObject CreateMemoryRequest::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("wyrle_id", wyrleId);
-    w.always("scope", scope);
-    w.whenPresent("title", title);
-    w.always("content", content);
-    w.whenPresent("tags", tags);
-    w.whenPresent("source_message_id", sourceMessageId);
-    w.always("is_pinned", isPinned);
-    w.whenPresent("file_attachment_ids", fileAttachmentIds);
-    return w.object();
-}
+QJsonObject CreateMemoryRequest::toJson() const { return json::writeFields(*this); }
 
 UpdateMemoryRequest UpdateMemoryRequest::fromJson(const json::Reader &r)
 {
-    return UpdateMemoryRequest{
-        .title = r.optional<QString>("title"),
-        .content = r.optional<QString>("content"),
-        .tags = r.optional<QStringList>("tags"),
-        .scope = r.optional<QString>("scope"),
-        .isPinned = r.optional<bool>("is_pinned"),
-        .fileAttachmentIds = r.optional<QStringList>("file_attachment_ids"),
-    };
+    return json::readFields<UpdateMemoryRequest>(r);
 }
 
-QJsonObject UpdateMemoryRequest::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("title", title);
-    w.whenPresent("content", content);
-    w.whenPresent("tags", tags);
-    w.whenPresent("scope", scope);
-    w.whenPresent("is_pinned", isPinned);
-    w.whenPresent("file_attachment_ids", fileAttachmentIds);
-    return w.object();
-}
+QJsonObject UpdateMemoryRequest::toJson() const { return json::writeFields(*this); }
 
 MemorySearchResponse MemorySearchResponse::fromJson(const json::Reader &r)
 {
-    return {.chunks = r.required<QList<Memory>>("chunks"), .totalCount = r.required<qint64>("total_count")};
+    return json::readFields<MemorySearchResponse>(r);
 }
 
-QJsonObject MemorySearchResponse::toJson() const
-{
-    json::Writer w;
-    w.always("chunks", chunks);
-    w.always("total_count", totalCount);
-    return w.object();
-}
+QJsonObject MemorySearchResponse::toJson() const { return json::writeFields(*this); }
 
 QJsonObject DocumentEditRequest::toJson() const
 {

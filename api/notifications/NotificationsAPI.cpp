@@ -3,8 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 
 namespace quorell::NotificationsAPI {
 
@@ -19,127 +18,45 @@ APIRequestSpec notificationSpec(QString path, HTTPMethod method, APIDecodeMode m
 
 RegisterDeviceRequest RegisterDeviceRequest::fromJson(const json::Reader &r)
 {
-    return RegisterDeviceRequest{
-        .deviceId = r.required<QString>("device_id"),
-        .platform = r.required<QString>("platform"),
-        .apnsToken = r.required<QString>("apns_token"),
-        .enabled = r.required<bool>("enabled"),
-        .pushPublicKey = r.optional<QString>("push_public_key"),
-    };
+    return json::readFields<RegisterDeviceRequest>(r);
 }
 
-QJsonObject RegisterDeviceRequest::toJson() const
-{
-    json::Writer w;
-    w.always("device_id", deviceId);
-    w.always("platform", platform);
-    w.always("apns_token", apnsToken);
-    w.always("enabled", enabled);
-    w.whenPresent("push_public_key", pushPublicKey);
-    return w.object();
-}
+QJsonObject RegisterDeviceRequest::toJson() const { return json::writeFields(*this); }
 
 DeviceRegistrationResponse DeviceRegistrationResponse::fromJson(const json::Reader &r)
 {
-    return DeviceRegistrationResponse{
-        .id = r.required<qint64>("id"),
-        .userId = r.required<QString>("user_id"),
-        .deviceId = r.required<QString>("device_id"),
-        .platform = r.required<QString>("platform"),
-        .apnsToken = r.required<QString>("apns_token"),
-        .enabled = r.required<bool>("enabled"),
-        .createdAt = r.required<QString>("created_at"),
-        .updatedAt = r.required<QString>("updated_at"),
-    };
+    return json::readFields<DeviceRegistrationResponse>(r);
 }
 
-QJsonObject DeviceRegistrationResponse::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("user_id", userId);
-    w.always("device_id", deviceId);
-    w.always("platform", platform);
-    w.always("apns_token", apnsToken);
-    w.always("enabled", enabled);
-    w.always("created_at", createdAt);
-    w.always("updated_at", updatedAt);
-    return w.object();
-}
+QJsonObject DeviceRegistrationResponse::toJson() const { return json::writeFields(*this); }
 
 PushPresenceRequest PushPresenceRequest::fromJson(const json::Reader &r)
 {
-    return PushPresenceRequest{
-        .deviceId = r.required<QString>("device_id"),
-        .platform = r.required<QString>("platform"),
-        .foreground = r.required<bool>("foreground"),
-        .visibleThreadId = r.optional<QString>("visible_thread_id"),
-    };
+    return json::readFields<PushPresenceRequest>(r);
 }
 
-QJsonObject PushPresenceRequest::toJson() const
-{
-    json::Writer w;
-    w.always("device_id", deviceId);
-    w.always("platform", platform);
-    w.always("foreground", foreground);
-    w.whenPresent("visible_thread_id", visibleThreadId);
-    return w.object();
-}
+QJsonObject PushPresenceRequest::toJson() const { return json::writeFields(*this); }
 
 PushPresenceResponse PushPresenceResponse::fromJson(const json::Reader &r)
 {
-    return PushPresenceResponse{.acknowledged = r.required<bool>("acknowledged")};
+    return json::readFields<PushPresenceResponse>(r);
 }
 
-QJsonObject PushPresenceResponse::toJson() const
-{
-    json::Writer w;
-    w.always("acknowledged", acknowledged);
-    return w.object();
-}
+QJsonObject PushPresenceResponse::toJson() const { return json::writeFields(*this); }
 
 NotificationActionRequest NotificationActionRequest::fromJson(const json::Reader &r)
 {
-    return NotificationActionRequest{
-        .action = r.required<NotificationRequestAction>("action"),
-        .actionTokenId = r.required<QString>("action_token_id"),
-        .deviceId = r.required<QString>("device_id"),
-    };
+    return json::readFields<NotificationActionRequest>(r);
 }
 
-QJsonObject NotificationActionRequest::toJson() const
-{
-    json::Writer w;
-    w.always("action", action);
-    w.always("action_token_id", actionTokenId);
-    w.always("device_id", deviceId);
-    return w.object();
-}
+QJsonObject NotificationActionRequest::toJson() const { return json::writeFields(*this); }
 
 NotificationActionResponse NotificationActionResponse::fromJson(const json::Reader &r)
 {
-    return NotificationActionResponse{
-        .requestId = r.required<QString>("request_id"),
-        .threadId = r.optional<QString>("thread_id"),
-        .requestKind = r.required<QString>("request_kind"),
-        .status = r.required<QString>("status"),
-        .action = r.optional<QString>("action"),
-        .alreadyHandled = r.required<bool>("already_handled"),
-    };
+    return json::readFields<NotificationActionResponse>(r);
 }
 
-QJsonObject NotificationActionResponse::toJson() const
-{
-    json::Writer w;
-    w.always("request_id", requestId);
-    w.whenPresent("thread_id", threadId);
-    w.always("request_kind", requestKind);
-    w.always("status", status);
-    w.whenPresent("action", action);
-    w.always("already_handled", alreadyHandled);
-    return w.object();
-}
+QJsonObject NotificationActionResponse::toJson() const { return json::writeFields(*this); }
 
 APIRequestSpec registerDeviceSpec()
 {
@@ -189,6 +106,7 @@ QCoro::Task<void> deleteDevice(QString messagingToken, QString expectedUserID, A
     co_await client.request<EmptyResponse>(deleteDeviceSpec(messagingToken),
         APIClient::RequestOptions::boundTo(std::move(expectedUserID)), std::move(token));
 }
+
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
     std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {

@@ -106,6 +106,13 @@ QJsonValue Codec<QDateTime>::write(const QDateTime &value)
     return iso8601::format(value, iso8601::Precision::wholeSeconds);
 }
 
+QJsonValue MillisecondDate::write(const QDateTime &value)
+{
+    if (!iso8601::isWritable(value))
+        return QJsonValue(QJsonValue::Undefined);
+    return iso8601::format(value, iso8601::Precision::milliseconds);
+}
+
 QJsonObject Codec<QJsonObject>::read(const Value &value, const Location &where)
 {
     expect(value.isObject(), value, where, "an object");

@@ -85,6 +85,14 @@ struct Codec<QDateTime>
     static QJsonValue write(const QDateTime &value);
 };
 
+// A date read as any other and written in UTC with milliseconds, for the
+// fields whose peers keep the fraction.
+struct MillisecondDate
+{
+    static QDateTime read(const Value &value, const Location &where) { return Codec<QDateTime>::read(value, where); }
+    static QJsonValue write(const QDateTime &value);
+};
+
 // A UUID as the 36-character text, hexadecimal digits in either case when
 // read (no braces, no other form) and upper case when written.
 template<>
@@ -125,7 +133,8 @@ concept ReadsNull = Codec<T>::readsNull;
 // Reads a value at where: absent is an error here, and so is null unless the
 // type reads it; the callers that allow both (Reader::optional,
 // Reader::valueOr) never get this far.
-template<typename T>
+// C is the type's own codec unless a field names another (MillisecondDate).
+template<typename T, typename C = Codec<T>>
 T read(const Value &value, const Location &where)
 {
     const QJsonValue::Type type = value.type();
@@ -135,7 +144,7 @@ T read(const Value &value, const Location &where)
         if (type == QJsonValue::Null)
             throw JSONError::nullValue(where.toString());
     }
-    return Codec<T>::read(value, where);
+    return C::read(value, where);
 }
 
 template<typename T>

@@ -40,22 +40,23 @@ public:
     QString path() const { return m_where->toString(); }
     QString pathOf(QAnyStringView key) const;
 
-    // Absent or null fails.
-    template<typename T>
+    // Absent or null fails. C, here and below, is the codec a field names
+    // (MillisecondDate) in place of the type's own.
+    template<typename T, typename C = Codec<T>>
     T required(QAnyStringView key) const
     {
-        return json::read<T>(lookup(key), Location(*m_where, key));
+        return json::read<T, C>(lookup(key), Location(*m_where, key));
     }
 
     // Absent or null gives nullopt.
-    template<typename T>
+    template<typename T, typename C = Codec<T>>
     std::optional<T> optional(QAnyStringView key) const
     {
         const Value value = lookup(key);
         // Asked once: the type is the first thing every codec reads again.
         if (const QJsonValue::Type type = value.type(); type == QJsonValue::Undefined || type == QJsonValue::Null)
             return std::nullopt;
-        return Codec<T>::read(value, Location(*m_where, key));
+        return C::read(value, Location(*m_where, key));
     }
 
     // Absent or null gives fallback. The type is always spelled out:

@@ -1,7 +1,7 @@
 #include "models/activity/ActivityResponse.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
-#include "base/json/Writer.h"
 
 #include <QtCore/QJsonArray>
 
@@ -52,25 +52,10 @@ QString ActivityBudgetAlert::id() const
 
 ActivityBudgetAlert ActivityBudgetAlert::fromJson(const json::Reader &r)
 {
-    return ActivityBudgetAlert{
-        .provider = r.valueOr<QString>("provider", QStringLiteral("unknown")),
-        .thresholdPercentage = r.valueOr<qint64>("threshold_percentage", 0),
-        .usageAtAlert = r.valueOr<double>("usage_at_alert", 0),
-        .budgetAmount = r.valueOr<double>("budget_amount", 0),
-        .alertSentAt = r.valueOr<QString>("alert_sent_at", QString()),
-    };
+    return json::readFields<ActivityBudgetAlert>(r);
 }
 
-QJsonObject ActivityBudgetAlert::toJson() const
-{
-    json::Writer w;
-    w.always("provider", provider);
-    w.always("threshold_percentage", thresholdPercentage);
-    w.always("usage_at_alert", usageAtAlert);
-    w.always("budget_amount", budgetAmount);
-    w.always("alert_sent_at", alertSentAt);
-    return w.object();
-}
+QJsonObject ActivityBudgetAlert::toJson() const { return json::writeFields(*this); }
 
 ActivityResponse ActivityResponse::fromJson(const json::Reader &r)
 {

@@ -1,5 +1,6 @@
 #include "models/assets/Asset.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
@@ -8,27 +9,10 @@ namespace quorell {
 
 AssetImportProvenance AssetImportProvenance::fromJson(const json::Reader &r)
 {
-    return AssetImportProvenance{
-        .transferId = r.required<QString>("transfer_id"),
-        .importedAt = r.optional<QDateTime>("imported_at"),
-        .importedByYou = r.required<bool>("imported_by_you"),
-        .importedByName = r.optional<QString>("imported_by_name"),
-        .sourceType = r.optional<AssetType>("source_type"),
-        .sourceStatus = r.required<QString>("source_status"),
-    };
+    return json::readFields<AssetImportProvenance>(r);
 }
 
-QJsonObject AssetImportProvenance::toJson() const
-{
-    json::Writer w;
-    w.always("transfer_id", transferId);
-    w.whenPresent("imported_at", importedAt);
-    w.always("imported_by_you", importedByYou);
-    w.whenPresent("imported_by_name", importedByName);
-    w.whenPresent("source_type", sourceType);
-    w.always("source_status", sourceStatus);
-    return w.object();
-}
+QJsonObject AssetImportProvenance::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const AssetImportProvenance &p, size_t seed)
 {
@@ -36,6 +20,7 @@ size_t qHash(const AssetImportProvenance &p, size_t seed)
                                p.sourceStatus);
 }
 
+// Written by hand: status and custody take words the app does not know as unknown.
 Asset Asset::fromJson(const json::Reader &r)
 {
     const QString statusText = r.required<QString>("status");

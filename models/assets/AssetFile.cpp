@@ -7,6 +7,7 @@
 
 namespace quorell {
 
+// Written by hand: the role word decides the role, unknown words included.
 AssetFile AssetFile::fromJson(const json::Reader &r)
 {
     // Read in key order, so the first bad key is the one reported.

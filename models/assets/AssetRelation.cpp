@@ -35,6 +35,7 @@ QString label(AssetRelationKind kind)
     return QStringLiteral("Related to");
 }
 
+// Written by hand: a missing id is made up, and the relation word decides its kind.
 AssetRelation AssetRelation::fromJson(const json::Reader &r)
 {
     AssetRelation relation;

@@ -1,5 +1,6 @@
 #include "models/assets/ImplementationBrief.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Document.h"
 #include "base/json/Writer.h"
 #include "base/text/UUID.h"
@@ -18,6 +19,7 @@ bool briefHasCharacters(const std::optional<QString> &text)
 
 } // namespace
 
+// Written by hand: the identity is the asset id, or a new one.
 BriefSourceAsset BriefSourceAsset::fromJson(const json::Reader &r)
 {
     BriefSourceAsset asset;
@@ -42,6 +44,7 @@ size_t qHash(const BriefSourceAsset &asset, size_t seed)
     return hashing::hashFields(seed, asset.id, asset.assetId, asset.title, asset.type);
 }
 
+// Written by hand: each read makes a new identity.
 BriefDesignToken BriefDesignToken::fromJson(const json::Reader &r)
 {
     BriefDesignToken token;
@@ -64,25 +67,8 @@ size_t qHash(const BriefDesignToken &token, size_t seed)
     return hashing::hashFields(seed, token.id, token.name, token.value);
 }
 
-BriefTarget BriefTarget::fromJson(const json::Reader &r)
-{
-    BriefTarget target;
-    target.platform = r.optional<QString>("platform");
-    target.framework = r.optional<QString>("framework");
-    target.repo = r.optional<QString>("repo");
-    target.pathHint = r.optional<QString>("path_hint");
-    return target;
-}
-
-QJsonObject BriefTarget::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("platform", platform);
-    w.whenPresent("framework", framework);
-    w.whenPresent("repo", repo);
-    w.whenPresent("path_hint", pathHint);
-    return w.object();
-}
+BriefTarget BriefTarget::fromJson(const json::Reader &r) { return json::readFields<BriefTarget>(r); }
+QJsonObject BriefTarget::toJson() const { return json::writeFields(*this); }
 
 std::optional<QString> BriefTarget::stackLabel() const
 {
@@ -98,37 +84,10 @@ std::optional<QString> BriefTarget::stackLabel() const
 
 ImplementationBrief ImplementationBrief::fromJson(const json::Reader &r)
 {
-    ImplementationBrief brief;
-    brief.summary = r.optional<QString>("summary");
-    brief.sourceAssets = r.valueOr<QList<BriefSourceAsset>>("source_assets", {});
-    brief.componentTree = r.optional<QString>("component_tree");
-    brief.acceptanceCriteria = r.valueOr<QStringList>("acceptance_criteria", {});
-    brief.target = r.optional<BriefTarget>("target");
-    brief.designTokens = r.valueOr<QList<BriefDesignToken>>("design_tokens", {});
-    brief.layoutNotes = r.optional<QString>("layout_notes");
-    brief.responsiveNotes = r.optional<QString>("responsive_notes");
-    brief.constraints = r.optional<QString>("constraints");
-    brief.interactionNotes = r.optional<QString>("interaction_notes");
-    brief.accessibilityNotes = r.optional<QString>("accessibility_notes");
-    return brief;
+    return json::readFields<ImplementationBrief>(r);
 }
 
-QJsonObject ImplementationBrief::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("summary", summary);
-    w.always("source_assets", sourceAssets);
-    w.whenPresent("component_tree", componentTree);
-    w.always("acceptance_criteria", acceptanceCriteria);
-    w.whenPresent("target", target);
-    w.always("design_tokens", designTokens);
-    w.whenPresent("layout_notes", layoutNotes);
-    w.whenPresent("responsive_notes", responsiveNotes);
-    w.whenPresent("constraints", constraints);
-    w.whenPresent("interaction_notes", interactionNotes);
-    w.whenPresent("accessibility_notes", accessibilityNotes);
-    return w.object();
-}
+QJsonObject ImplementationBrief::toJson() const { return json::writeFields(*this); }
 
 bool ImplementationBrief::isEmpty() const
 {

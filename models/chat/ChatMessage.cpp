@@ -1,7 +1,6 @@
 #include "models/chat/ChatMessage.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 #include "models/memory/MemoryProposalAccessKey.h"
 #include "models/common/ValueHash.h"
 
@@ -28,41 +27,8 @@ const T *metadataAs(const ChatMessage &message, const QString &key)
 
 } // namespace
 
-ChatMessage ChatMessage::fromJson(const json::Reader &r)
-{
-    return ChatMessage{
-        .id = r.required<QString>("id"),
-        .threadId = r.required<QString>("thread_id"),
-        .role = r.required<QString>("role"),
-        .content = r.required<QString>("content"),
-        .metadata = r.optional<QMap<QString, AnyCodable>>("metadata"),
-        .tokenUsage = r.optional<TokenUsage>("token_usage"),
-        .createdAt = r.optional<QDateTime>("created_at"),
-        .isEncrypted = r.optional<bool>("is_encrypted"),
-        .keyFingerprint = r.optional<QString>("key_fingerprint"),
-        .authorId = r.optional<QString>("author_id"),
-        .authorType = r.optional<QString>("author_type"),
-        .parentMessageId = r.optional<QString>("parent_message_id"),
-    };
-}
-
-QJsonObject ChatMessage::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("thread_id", threadId);
-    w.always("role", role);
-    w.always("content", content);
-    w.whenPresent("metadata", metadata);
-    w.whenPresent("token_usage", tokenUsage);
-    w.whenPresent("created_at", createdAt);
-    w.whenPresent("is_encrypted", isEncrypted);
-    w.whenPresent("key_fingerprint", keyFingerprint);
-    w.whenPresent("author_id", authorId);
-    w.whenPresent("author_type", authorType);
-    w.whenPresent("parent_message_id", parentMessageId);
-    return w.object();
-}
+ChatMessage ChatMessage::fromJson(const json::Reader &r) { return json::readFields<ChatMessage>(r); }
+QJsonObject ChatMessage::toJson() const { return json::writeFields(*this); }
 
 bool ChatMessage::metadataFlag(const QString &key) const
 {

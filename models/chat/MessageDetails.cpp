@@ -1,5 +1,6 @@
 #include "models/chat/MessageDetails.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/URLCodec.h"
@@ -11,72 +12,18 @@ namespace quorell {
 
 FileAttachmentDetail FileAttachmentDetail::fromJson(const json::Reader &r)
 {
-    return FileAttachmentDetail{
-        .id = r.required<QString>("id"),
-        .name = r.required<QString>("name"),
-        .mimeType = r.optional<QString>("mimeType"),
-        .sizeBytes = r.optional<qint64>("sizeBytes"),
-        .width = r.optional<qint64>("width"),
-        .height = r.optional<qint64>("height"),
-        .url = r.optional<QUrl>("url"),
-    };
+    return json::readFields<FileAttachmentDetail>(r);
 }
 
-QJsonObject FileAttachmentDetail::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("name", name);
-    w.whenPresent("mimeType", mimeType);
-    w.whenPresent("sizeBytes", sizeBytes);
-    w.whenPresent("width", width);
-    w.whenPresent("height", height);
-    w.whenPresent("url", url);
-    return w.object();
-}
+QJsonObject FileAttachmentDetail::toJson() const { return json::writeFields(*this); }
 
-ParsedImage ParsedImage::fromJson(const json::Reader &r)
-{
-    return ParsedImage{
-        .id = r.required<QString>("id"),
-        .url = r.required<QUrl>("url"),
-        .alt = r.optional<QString>("alt"),
-    };
-}
+ParsedImage ParsedImage::fromJson(const json::Reader &r) { return json::readFields<ParsedImage>(r); }
+QJsonObject ParsedImage::toJson() const { return json::writeFields(*this); }
 
-QJsonObject ParsedImage::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("url", url);
-    w.whenPresent("alt", alt);
-    return w.object();
-}
+ToolCallDetail ToolCallDetail::fromJson(const json::Reader &r) { return json::readFields<ToolCallDetail>(r); }
+QJsonObject ToolCallDetail::toJson() const { return json::writeFields(*this); }
 
-ToolCallDetail ToolCallDetail::fromJson(const json::Reader &r)
-{
-    return ToolCallDetail{
-        .id = r.required<QString>("id"),
-        .name = r.required<QString>("name"),
-        .args = r.required<QMap<QString, AnyCodableValue>>("args"),
-        .result = r.optional<AnyCodableValue>("result"),
-        .error = r.optional<QString>("error"),
-        .status = r.required<Status>("status"),
-    };
-}
-
-QJsonObject ToolCallDetail::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("name", name);
-    w.always("args", args);
-    w.whenPresent("result", result);
-    w.whenPresent("error", error);
-    w.always("status", status);
-    return w.object();
-}
-
+// Written by hand: any kind but "image" is a file.
 GeneratedFile GeneratedFile::fromJson(const json::Reader &r)
 {
     return GeneratedFile{

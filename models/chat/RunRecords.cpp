@@ -1,5 +1,6 @@
 #include "models/chat/RunRecords.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "base/text/Whitespace.h"
@@ -9,6 +10,7 @@
 
 namespace quorell {
 
+// Written by hand: most keys are read tolerantly, and a version below 1 is none.
 HermesApprovalRequest HermesApprovalRequest::fromJson(const json::Reader &r)
 {
     std::optional<qint64> evidenceVersion = r.tolerant<qint64>("evidence_version");
@@ -44,37 +46,8 @@ QJsonObject HermesApprovalRequest::toJson() const
     return w.object();
 }
 
-RunArtifact RunArtifact::fromJson(const json::Reader &r)
-{
-    return RunArtifact{
-        .artifactId = r.required<QString>("artifact_id"),
-        .kind = r.required<QString>("kind"),
-        .title = r.optional<QString>("title"),
-        .name = r.optional<QString>("name"),
-        .url = r.optional<QString>("url"),
-        .number = r.optional<qint64>("number"),
-        .repo = r.optional<QString>("repo"),
-        .head = r.optional<QString>("head"),
-        .base = r.optional<QString>("base"),
-        .state = r.optional<QString>("state"),
-    };
-}
-
-QJsonObject RunArtifact::toJson() const
-{
-    json::Writer w;
-    w.always("artifact_id", artifactId);
-    w.always("kind", kind);
-    w.whenPresent("title", title);
-    w.whenPresent("name", name);
-    w.whenPresent("url", url);
-    w.whenPresent("number", number);
-    w.whenPresent("repo", repo);
-    w.whenPresent("head", head);
-    w.whenPresent("base", base);
-    w.whenPresent("state", state);
-    return w.object();
-}
+RunArtifact RunArtifact::fromJson(const json::Reader &r) { return json::readFields<RunArtifact>(r); }
+QJsonObject RunArtifact::toJson() const { return json::writeFields(*this); }
 
 namespace {
 
@@ -159,6 +132,7 @@ std::optional<PullRequestReference> gitHubPullRequestReference(const QString &ad
     return PullRequestReference{components.at(0) + QLatin1Char('/') + components.at(1), *number};
 }
 
+// Written by hand: the timestamp may be text or a number, and keys are read tolerantly.
 HermesRunTimelineEvent HermesRunTimelineEvent::fromJson(const json::Reader &r)
 {
     std::optional<QString> timestamp = r.tolerant<QString>("timestamp");

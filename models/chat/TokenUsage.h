@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 
 #include <optional>
@@ -15,6 +17,12 @@ struct TokenUsage
     std::optional<qint64> completionTokens{};
     std::optional<qint64> totalTokens{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::optional("prompt_tokens", &TokenUsage::promptTokens),
+                            json::optional("completion_tokens", &TokenUsage::completionTokens),
+                            json::optional("total_tokens", &TokenUsage::totalTokens));
+    }
     static TokenUsage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const TokenUsage &) const = default;

@@ -35,6 +35,7 @@ QString lastGraphemes(const QString &text, int count)
 
 } // namespace
 
+// Written by hand: metadata is read tolerantly and kept as two flags.
 ConnectedApp ConnectedApp::fromJson(const json::Reader &r)
 {
     const std::optional<ConnectedAppMetadata> metadata = r.tolerant<ConnectedAppMetadata>("metadata");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -18,6 +20,13 @@ struct GooglePickerFile
     QString mimeType{};
     std::optional<QString> url{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &GooglePickerFile::id),
+                            json::required("name", &GooglePickerFile::name),
+                            json::required("mimeType", &GooglePickerFile::mimeType),
+                            json::optional("url", &GooglePickerFile::url));
+    }
     static GooglePickerFile fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,21 +1,15 @@
 #include "models/memory/MemoryProposalAccessKey.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 
 namespace quorell {
 
 MemoryProposalAccessKey MemoryProposalAccessKey::fromJson(const json::Reader &r)
 {
-    return {.label = r.optional<QString>("label")};
+    return json::readFields<MemoryProposalAccessKey>(r);
 }
 
-QJsonObject MemoryProposalAccessKey::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("label", label);
-    return w.object();
-}
+QJsonObject MemoryProposalAccessKey::toJson() const { return json::writeFields(*this); }
 
 QString accessKeyDisplayName(const std::optional<QString> &label)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -15,6 +17,10 @@ struct MemoryProposalAccessKey
 {
     std::optional<QString> label{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::optional("label", &MemoryProposalAccessKey::label));
+    }
     static MemoryProposalAccessKey fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,69 +1,20 @@
 #include "models/slack/SlackAnswers.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
-#include "base/time/Iso8601.h"
+#include "base/json/DescribedRecord.h"
 
 namespace quorell {
 
-SlackAnswers SlackAnswers::fromJson(const json::Reader &r)
-{
-    return SlackAnswers{
-        .on = r.required<bool>("on"),
-        .expiresAt = r.optional<QDateTime>("expires_at"),
-        .holds = r.optional<GrantHoldings>("holds"),
-    };
-}
+SlackAnswers SlackAnswers::fromJson(const json::Reader &r) { return json::readFields<SlackAnswers>(r); }
+QJsonObject SlackAnswers::toJson() const { return json::writeFields(*this); }
 
-QJsonObject SlackAnswers::toJson() const
-{
-    json::Writer w;
-    w.always("on", on);
-    w.whenPresent("expires_at", expiresAt, iso8601::Precision::milliseconds);
-    w.whenPresent("holds", holds);
-    return w.object();
-}
-
-SlackAnswerAgent SlackAnswerAgent::fromJson(const json::Reader &r)
-{
-    return SlackAnswerAgent{
-        .id = r.required<QString>("id"),
-        .name = r.required<QString>("name"),
-        .emoji = r.optional<QString>("emoji"),
-        .isDefault = r.required<bool>("is_default"),
-        .unavailable = r.optional<QString>("unavailable"),
-    };
-}
-
-QJsonObject SlackAnswerAgent::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("name", name);
-    w.whenPresent("emoji", emoji);
-    w.always("is_default", isDefault);
-    w.whenPresent("unavailable", unavailable);
-    return w.object();
-}
+SlackAnswerAgent SlackAnswerAgent::fromJson(const json::Reader &r) { return json::readFields<SlackAnswerAgent>(r); }
+QJsonObject SlackAnswerAgent::toJson() const { return json::writeFields(*this); }
 
 SlackAnsweringWyrle SlackAnsweringWyrle::fromJson(const json::Reader &r)
 {
-    return SlackAnsweringWyrle{
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .wyrleName = r.required<QString>("wyrle_name"),
-        .expiresAt = r.required<QDateTime>("expires_at"),
-        .agentName = r.optional<QString>("agent_name"),
-    };
+    return json::readFields<SlackAnsweringWyrle>(r);
 }
 
-QJsonObject SlackAnsweringWyrle::toJson() const
-{
-    json::Writer w;
-    w.always("wyrle_id", wyrleId);
-    w.always("wyrle_name", wyrleName);
-    w.always("expires_at", expiresAt, iso8601::Precision::milliseconds);
-    w.whenPresent("agent_name", agentName);
-    return w.object();
-}
+QJsonObject SlackAnsweringWyrle::toJson() const { return json::writeFields(*this); }
 
 } // namespace quorell

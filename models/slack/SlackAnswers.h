@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "models/tasks/AutomationGrant.h"
 
 #include <QtCore/QDateTime>
@@ -23,6 +24,12 @@ struct SlackAnswers
     // stays out across renewals until it is held again.
     std::optional<GrantHoldings> holds{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("on", &SlackAnswers::on),
+                            json::optional<json::MillisecondDate>("expires_at", &SlackAnswers::expiresAt),
+                            json::optional("holds", &SlackAnswers::holds));
+    }
     static SlackAnswers fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -42,6 +49,14 @@ struct SlackAnswerAgent
     // Absent when the agent can answer.
     std::optional<QString> unavailable{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &SlackAnswerAgent::id),
+                            json::required("name", &SlackAnswerAgent::name),
+                            json::optional("emoji", &SlackAnswerAgent::emoji),
+                            json::required("is_default", &SlackAnswerAgent::isDefault),
+                            json::optional("unavailable", &SlackAnswerAgent::unavailable));
+    }
     static SlackAnswerAgent fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -57,6 +72,13 @@ struct SlackAnsweringWyrle
     QDateTime expiresAt{};
     std::optional<QString> agentName{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("wyrle_id", &SlackAnsweringWyrle::wyrleId),
+                            json::required("wyrle_name", &SlackAnsweringWyrle::wyrleName),
+                            json::required<json::MillisecondDate>("expires_at", &SlackAnsweringWyrle::expiresAt),
+                            json::optional("agent_name", &SlackAnsweringWyrle::agentName));
+    }
     static SlackAnsweringWyrle fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -30,6 +32,20 @@ struct SlackMention
     std::optional<QUrl> permalink{};
     std::optional<QDateTime> sentAt{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("key", &SlackMention::key),
+                            json::required("wyrle_id", &SlackMention::wyrleId),
+                            json::required("channel_id", &SlackMention::channelId),
+                            json::required("channel_label", &SlackMention::channelLabel),
+                            json::required("ts", &SlackMention::ts),
+                            json::required("thread_ts", &SlackMention::threadTs),
+                            json::optional("sender_id", &SlackMention::senderId),
+                            json::optional("sender_name", &SlackMention::senderName),
+                            json::optional("text", &SlackMention::text),
+                            json::optional("permalink", &SlackMention::permalink),
+                            json::optional<json::MillisecondDate>("sent_at", &SlackMention::sentAt));
+    }
     static SlackMention fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -45,6 +61,11 @@ struct SlackMentions
     QList<SlackMention> mentions{};
     bool complete = false;
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("mentions", &SlackMentions::mentions),
+                            json::required("complete", &SlackMentions::complete));
+    }
     static SlackMentions fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -65,6 +86,11 @@ struct SlackTaskMessage
     std::optional<QString> text{};
     QString status{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::optional("text", &SlackTaskMessage::text),
+                            json::required("status", &SlackTaskMessage::status));
+    }
     static SlackTaskMessage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QJsonObject>
@@ -34,6 +35,13 @@ struct GrantItem
     std::optional<QString> provider{};
     std::optional<QStringList> tools{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &GrantItem::id),
+                            json::required("name", &GrantItem::name),
+                            json::optional("provider", &GrantItem::provider),
+                            json::optional("tools", &GrantItem::tools));
+    }
     static GrantItem fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -52,6 +60,12 @@ struct GrantHoldings
         QList<GrantItem> connectedApps{};
         QList<GrantItem> mcpServers{};
 
+        static auto jsonFields()
+        {
+            return json::fields(json::required("provider_accounts", &Removed::providerAccounts),
+                                json::required("connected_apps", &Removed::connectedApps),
+                                json::required("mcp_servers", &Removed::mcpServers));
+        }
         static Removed fromJson(const json::Reader &r);
         QJsonObject toJson() const;
 
@@ -67,6 +81,14 @@ struct GrantHoldings
     QStringList tools{};
     Removed removed{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("provider_accounts", &GrantHoldings::providerAccounts),
+                            json::required("connected_apps", &GrantHoldings::connectedApps),
+                            json::required("mcp_servers", &GrantHoldings::mcpServers),
+                            json::required("tools", &GrantHoldings::tools),
+                            json::required("removed", &GrantHoldings::removed));
+    }
     static GrantHoldings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -87,6 +109,13 @@ struct AutomationInfo
     std::optional<QString> keyId{};
     std::optional<GrantHoldings> holds{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("status", &AutomationInfo::status),
+                            json::optional("expires_at", &AutomationInfo::expiresAt),
+                            json::optional("key_id", &AutomationInfo::keyId),
+                            json::optional("holds", &AutomationInfo::holds));
+    }
     static AutomationInfo fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,6 @@
 #include "models/tasks/CreateTasksFromSource.h"
 
-#include "base/json/Reader.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Writer.h"
 
 namespace quorell {
@@ -16,21 +16,10 @@ QJsonObject CreateTasksFromSourceRequest::toJson() const
 
 CreateTasksFromSourceResponse CreateTasksFromSourceResponse::fromJson(const json::Reader &r)
 {
-    return CreateTasksFromSourceResponse{
-        .tasks = r.required<QList<SurfaceArtifact>>("tasks"),
-        .createdCount = r.required<qint64>("created_count"),
-        .existingCount = r.required<qint64>("existing_count"),
-    };
+    return json::readFields<CreateTasksFromSourceResponse>(r);
 }
 
-QJsonObject CreateTasksFromSourceResponse::toJson() const
-{
-    json::Writer w;
-    w.always("tasks", tasks);
-    w.always("created_count", createdCount);
-    w.always("existing_count", existingCount);
-    return w.object();
-}
+QJsonObject CreateTasksFromSourceResponse::toJson() const { return json::writeFields(*this); }
 
 QString CreateTasksFromSourceResponse::summaryText(qint64 createdCount, qint64 existingCount)
 {

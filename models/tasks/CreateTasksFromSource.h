@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/tasks/SurfaceArtifact.h"
 
@@ -33,6 +34,12 @@ struct CreateTasksFromSourceResponse
     qint64 createdCount{0};
     qint64 existingCount{0};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("tasks", &CreateTasksFromSourceResponse::tasks),
+                            json::required("created_count", &CreateTasksFromSourceResponse::createdCount),
+                            json::required("existing_count", &CreateTasksFromSourceResponse::existingCount));
+    }
     static CreateTasksFromSourceResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

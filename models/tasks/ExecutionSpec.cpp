@@ -1,28 +1,13 @@
 #include "models/tasks/ExecutionSpec.h"
 
-#include "base/json/Reader.h"
+#include "base/json/DescribedRecord.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {
 
-ToolPlanStep ToolPlanStep::fromJson(const json::Reader &r)
-{
-    return ToolPlanStep{
-        .tool = r.required<QString>("tool"),
-        .parameters = r.optional<QMap<QString, AnyCodableValue>>("parameters"),
-        .note = r.optional<QString>("note"),
-    };
-}
-
-QJsonObject ToolPlanStep::toJson() const
-{
-    json::Writer w;
-    w.always("tool", tool);
-    w.whenPresent("parameters", parameters);
-    w.whenPresent("note", note);
-    return w.object();
-}
+ToolPlanStep ToolPlanStep::fromJson(const json::Reader &r) { return json::readFields<ToolPlanStep>(r); }
+QJsonObject ToolPlanStep::toJson() const { return json::writeFields(*this); }
 
 QString ToolPlanStep::id() const
 {
@@ -38,25 +23,8 @@ size_t qHash(const ToolPlanStep &step, size_t seed)
     return hashing::hashFields(seed, step.tool, step.parameters, step.note);
 }
 
-ExecutionSpecDTO ExecutionSpecDTO::fromJson(const json::Reader &r)
-{
-    return ExecutionSpecDTO{
-        .objective = r.required<QString>("objective"),
-        .toolPlan = r.required<QList<ToolPlanStep>>("tool_plan"),
-        .dynamicParams = r.required<QStringList>("dynamic_params"),
-        .supportingContext = r.optional<QString>("supporting_context"),
-    };
-}
-
-QJsonObject ExecutionSpecDTO::toJson() const
-{
-    json::Writer w;
-    w.always("objective", objective);
-    w.always("tool_plan", toolPlan);
-    w.always("dynamic_params", dynamicParams);
-    w.whenPresent("supporting_context", supportingContext);
-    return w.object();
-}
+ExecutionSpecDTO ExecutionSpecDTO::fromJson(const json::Reader &r) { return json::readFields<ExecutionSpecDTO>(r); }
+QJsonObject ExecutionSpecDTO::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ExecutionSpecDTO &spec, size_t seed)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "models/common/AnyCodableValue.h"
 
 #include <QtCore/QJsonObject>
@@ -21,6 +22,12 @@ struct ToolPlanStep
     std::optional<QMap<QString, AnyCodableValue>> parameters{};
     std::optional<QString> note{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("tool", &ToolPlanStep::tool),
+                            json::optional("parameters", &ToolPlanStep::parameters),
+                            json::optional("note", &ToolPlanStep::note));
+    }
     static ToolPlanStep fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -43,6 +50,13 @@ struct ExecutionSpecDTO
     QStringList dynamicParams{};
     std::optional<QString> supportingContext{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("objective", &ExecutionSpecDTO::objective),
+                            json::required("tool_plan", &ExecutionSpecDTO::toolPlan),
+                            json::required("dynamic_params", &ExecutionSpecDTO::dynamicParams),
+                            json::optional("supporting_context", &ExecutionSpecDTO::supportingContext));
+    }
     static ExecutionSpecDTO fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

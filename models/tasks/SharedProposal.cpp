@@ -1,7 +1,6 @@
 #include "models/tasks/SharedProposal.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 #include "base/text/StringOrder.h"
 #include "models/common/ValueHash.h"
 
@@ -53,31 +52,10 @@ SharedProposalStageKind sharedProposalStageKind(const QString &stage)
 
 SharedProposalAssignment SharedProposalAssignment::fromJson(const json::Reader &r)
 {
-    return SharedProposalAssignment{
-        .id = r.required<QString>("id"),
-        .userId = r.required<QString>("user_id"),
-        .userName = r.required<QString>("user_name"),
-        .responsibility = r.required<QString>("responsibility"),
-        .agentChosen = r.required<bool>("agent_chosen"),
-        .agentName = r.optional<QString>("agent_name"),
-        .executionStatus = r.optional<QString>("execution_status"),
-        .taskId = r.optional<QString>("task_id"),
-    };
+    return json::readFields<SharedProposalAssignment>(r);
 }
 
-QJsonObject SharedProposalAssignment::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("user_id", userId);
-    w.always("user_name", userName);
-    w.always("responsibility", responsibility);
-    w.always("agent_chosen", agentChosen);
-    w.whenPresent("agent_name", agentName);
-    w.whenPresent("execution_status", executionStatus);
-    w.whenPresent("task_id", taskId);
-    return w.object();
-}
+QJsonObject SharedProposalAssignment::toJson() const { return json::writeFields(*this); }
 
 QString SharedProposalAssignment::agentLine() const
 {
@@ -105,23 +83,10 @@ size_t qHash(const SharedProposalAssignment &a, size_t seed)
 
 SharedProposalContent SharedProposalContent::fromJson(const json::Reader &r)
 {
-    return SharedProposalContent{
-        .title = r.required<QString>("title"),
-        .summary = r.required<QString>("summary"),
-        .body = r.required<QString>("body"),
-        .assignments = r.required<QList<SharedProposalAssignment>>("assignments"),
-    };
+    return json::readFields<SharedProposalContent>(r);
 }
 
-QJsonObject SharedProposalContent::toJson() const
-{
-    json::Writer w;
-    w.always("title", title);
-    w.always("summary", summary);
-    w.always("body", body);
-    w.always("assignments", assignments);
-    return w.object();
-}
+QJsonObject SharedProposalContent::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const SharedProposalContent &c, size_t seed)
 {
@@ -130,27 +95,10 @@ size_t qHash(const SharedProposalContent &c, size_t seed)
 
 SharedProposalApprover SharedProposalApprover::fromJson(const json::Reader &r)
 {
-    return SharedProposalApprover{
-        .userId = r.required<QString>("user_id"),
-        .name = r.required<QString>("name"),
-        .isAuthor = r.required<bool>("is_author"),
-        .gate1State = r.required<QString>("gate1_state"),
-        .finalState = r.optional<QString>("final_state"),
-        .comment = r.optional<QString>("comment"),
-    };
+    return json::readFields<SharedProposalApprover>(r);
 }
 
-QJsonObject SharedProposalApprover::toJson() const
-{
-    json::Writer w;
-    w.always("user_id", userId);
-    w.always("name", name);
-    w.always("is_author", isAuthor);
-    w.always("gate1_state", gate1State);
-    w.whenPresent("final_state", finalState);
-    w.whenPresent("comment", comment);
-    return w.object();
-}
+QJsonObject SharedProposalApprover::toJson() const { return json::writeFields(*this); }
 
 QString SharedProposalApprover::currentState(const SharedProposal &proposal) const
 {
@@ -180,27 +128,10 @@ size_t qHash(const SharedProposalApprover &a, size_t seed)
 
 SharedProposalResponse SharedProposalResponse::fromJson(const json::Reader &r)
 {
-    return SharedProposalResponse{
-        .userId = r.required<QString>("user_id"),
-        .stage = r.required<QString>("stage"),
-        .version = r.required<qint64>("version"),
-        .response = r.required<QString>("response"),
-        .comment = r.optional<QString>("comment"),
-        .createdAt = r.required<QDateTime>("created_at"),
-    };
+    return json::readFields<SharedProposalResponse>(r);
 }
 
-QJsonObject SharedProposalResponse::toJson() const
-{
-    json::Writer w;
-    w.always("user_id", userId);
-    w.always("stage", stage);
-    w.always("version", version);
-    w.always("response", response);
-    w.whenPresent("comment", comment);
-    w.always("created_at", createdAt);
-    return w.object();
-}
+QJsonObject SharedProposalResponse::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const SharedProposalResponse &r, size_t seed)
 {
@@ -209,37 +140,10 @@ size_t qHash(const SharedProposalResponse &r, size_t seed)
 
 SharedProposalViewer SharedProposalViewer::fromJson(const json::Reader &r)
 {
-    return SharedProposalViewer{
-        .userId = r.required<QString>("user_id"),
-        .isAuthor = r.required<bool>("is_author"),
-        .canApprove = r.required<bool>("can_approve"),
-        .canRequestChanges = r.required<bool>("can_request_changes"),
-        .canDecline = r.required<bool>("can_decline"),
-        .canEdit = r.required<bool>("can_edit"),
-        .canLock = r.required<bool>("can_lock"),
-        .choosableAssignmentIds = r.required<QStringList>("choosable_assignment_ids"),
-        .canWithdraw = r.required<bool>("can_withdraw"),
-        .canDiscuss = r.required<bool>("can_discuss"),
-        .startableAssignmentIds = r.required<QStringList>("startable_assignment_ids"),
-    };
+    return json::readFields<SharedProposalViewer>(r);
 }
 
-QJsonObject SharedProposalViewer::toJson() const
-{
-    json::Writer w;
-    w.always("user_id", userId);
-    w.always("is_author", isAuthor);
-    w.always("can_approve", canApprove);
-    w.always("can_request_changes", canRequestChanges);
-    w.always("can_decline", canDecline);
-    w.always("can_edit", canEdit);
-    w.always("can_lock", canLock);
-    w.always("choosable_assignment_ids", choosableAssignmentIds);
-    w.always("can_withdraw", canWithdraw);
-    w.always("can_discuss", canDiscuss);
-    w.always("startable_assignment_ids", startableAssignmentIds);
-    return w.object();
-}
+QJsonObject SharedProposalViewer::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const SharedProposalViewer &v, size_t seed)
 {
@@ -248,53 +152,8 @@ size_t qHash(const SharedProposalViewer &v, size_t seed)
                                v.startableAssignmentIds);
 }
 
-SharedProposal SharedProposal::fromJson(const json::Reader &r)
-{
-    return SharedProposal{
-        .id = r.required<QString>("id"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .threadId = r.optional<QString>("thread_id"),
-        .authorUserId = r.required<QString>("author_user_id"),
-        .authorName = r.required<QString>("author_name"),
-        .status = r.required<QString>("status"),
-        .stage = r.required<QString>("stage"),
-        .version = r.required<qint64>("version"),
-        .lockedVersion = r.optional<qint64>("locked_version"),
-        .discussionAuthorized = r.required<bool>("discussion_authorized"),
-        .decisionId = r.optional<QString>("decision_id"),
-        .createdAt = r.required<QDateTime>("created_at"),
-        .updatedAt = r.required<QDateTime>("updated_at"),
-        .content = r.optional<SharedProposalContent>("content"),
-        .contentAvailable = r.required<bool>("content_available"),
-        .approvers = r.required<QList<SharedProposalApprover>>("approvers"),
-        .responses = r.required<QList<SharedProposalResponse>>("responses"),
-        .viewer = r.required<SharedProposalViewer>("viewer"),
-    };
-}
-
-QJsonObject SharedProposal::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("wyrle_id", wyrleId);
-    w.whenPresent("thread_id", threadId);
-    w.always("author_user_id", authorUserId);
-    w.always("author_name", authorName);
-    w.always("status", status);
-    w.always("stage", stage);
-    w.always("version", version);
-    w.whenPresent("locked_version", lockedVersion);
-    w.always("discussion_authorized", discussionAuthorized);
-    w.whenPresent("decision_id", decisionId);
-    w.always("created_at", createdAt);
-    w.always("updated_at", updatedAt);
-    w.whenPresent("content", content);
-    w.always("content_available", contentAvailable);
-    w.always("approvers", approvers);
-    w.always("responses", responses);
-    w.always("viewer", viewer);
-    return w.object();
-}
+SharedProposal SharedProposal::fromJson(const json::Reader &r) { return json::readFields<SharedProposal>(r); }
+QJsonObject SharedProposal::toJson() const { return json::writeFields(*this); }
 
 QString SharedProposal::statusText() const
 {
@@ -354,25 +213,10 @@ size_t qHash(const SharedProposal &p, size_t seed)
 
 PendingSharedProposal PendingSharedProposal::fromJson(const json::Reader &r)
 {
-    return PendingSharedProposal{
-        .id = r.required<QString>("id"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .threadId = r.optional<QString>("thread_id"),
-        .stage = r.required<QString>("stage"),
-        .version = r.required<qint64>("version"),
-    };
+    return json::readFields<PendingSharedProposal>(r);
 }
 
-QJsonObject PendingSharedProposal::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("wyrle_id", wyrleId);
-    w.whenPresent("thread_id", threadId);
-    w.always("stage", stage);
-    w.always("version", version);
-    return w.object();
-}
+QJsonObject PendingSharedProposal::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const PendingSharedProposal &p, size_t seed)
 {
@@ -381,19 +225,10 @@ size_t qHash(const PendingSharedProposal &p, size_t seed)
 
 SharedProposalAgentStart SharedProposalAgentStart::fromJson(const json::Reader &r)
 {
-    return SharedProposalAgentStart{
-        .threadId = r.required<QString>("thread_id"),
-        .turnId = r.required<QString>("turn_id"),
-    };
+    return json::readFields<SharedProposalAgentStart>(r);
 }
 
-QJsonObject SharedProposalAgentStart::toJson() const
-{
-    json::Writer w;
-    w.always("thread_id", threadId);
-    w.always("turn_id", turnId);
-    return w.object();
-}
+QJsonObject SharedProposalAgentStart::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const SharedProposalAgentStart &s, size_t seed)
 {

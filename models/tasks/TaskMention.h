@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -34,6 +36,20 @@ struct TaskMention
     std::optional<QString> text{};
     QDateTime at{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("key", &TaskMention::key),
+                            json::required("app", &TaskMention::app),
+                            json::required("wyrle_id", &TaskMention::wyrleId),
+                            json::required("kind", &TaskMention::kind),
+                            json::required("title", &TaskMention::title),
+                            json::required("reference", &TaskMention::reference),
+                            json::required("scope", &TaskMention::scope),
+                            json::required("url", &TaskMention::url),
+                            json::optional("author_name", &TaskMention::authorName),
+                            json::optional("text", &TaskMention::text),
+                            json::required("at", &TaskMention::at));
+    }
     static TaskMention fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -53,6 +69,12 @@ struct TaskMentionsIncomplete
     QString reason{};
     std::optional<QStringList> unchecked{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("app", &TaskMentionsIncomplete::app),
+                            json::required("reason", &TaskMentionsIncomplete::reason),
+                            json::optional("unchecked", &TaskMentionsIncomplete::unchecked));
+    }
     static TaskMentionsIncomplete fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -67,6 +89,11 @@ struct TaskMentions
     QList<TaskMention> mentions{};
     QList<Incomplete> incomplete{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("mentions", &TaskMentions::mentions),
+                            json::required("incomplete", &TaskMentions::incomplete));
+    }
     static TaskMentions fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

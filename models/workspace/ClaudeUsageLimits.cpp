@@ -1,32 +1,21 @@
 #include "models/workspace/ClaudeUsageLimits.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {
 
-ClaudeLimitWindow ClaudeLimitWindow::fromJson(const json::Reader &r)
-{
-    return ClaudeLimitWindow{
-        .utilization = r.required<double>("utilization"),
-        .resetsAt = r.required<QDateTime>("resets_at"),
-    };
-}
-
-QJsonObject ClaudeLimitWindow::toJson() const
-{
-    json::Writer w;
-    w.always("utilization", utilization);
-    w.always("resets_at", resetsAt);
-    return w.object();
-}
+ClaudeLimitWindow ClaudeLimitWindow::fromJson(const json::Reader &r) { return json::readFields<ClaudeLimitWindow>(r); }
+QJsonObject ClaudeLimitWindow::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ClaudeLimitWindow &window, size_t seed)
 {
     return hashing::hashFields(seed, window.utilization, window.resetsAt);
 }
 
+// Written by hand: a window that does not read is absent.
 ClaudeUsageLimits ClaudeUsageLimits::fromJson(const json::Reader &r)
 {
     return ClaudeUsageLimits{

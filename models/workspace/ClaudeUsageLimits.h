@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 
@@ -17,6 +19,11 @@ struct ClaudeLimitWindow
     double utilization{0};
     QDateTime resetsAt{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("utilization", &ClaudeLimitWindow::utilization),
+                            json::required("resets_at", &ClaudeLimitWindow::resetsAt));
+    }
     static ClaudeLimitWindow fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

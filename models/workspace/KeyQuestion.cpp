@@ -1,38 +1,14 @@
 #include "models/workspace/KeyQuestion.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/activity/AlongsideApprovalsOutcome.h"
 
 namespace quorell {
 
-KeyQuestion KeyQuestion::fromJson(const json::Reader &r)
-{
-    return KeyQuestion{
-        .id = r.required<QString>("id"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .threadId = r.required<QString>("thread_id"),
-        .question = r.required<QString>("question"),
-        .choices = r.required<QStringList>("choices"),
-        .context = r.optional<QString>("context"),
-        .viaKey = r.optional<MemoryProposalAccessKey>("via_key"),
-        .agentName = r.optional<QString>("agent_name"),
-    };
-}
-
-QJsonObject KeyQuestion::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("wyrle_id", wyrleId);
-    w.always("thread_id", threadId);
-    w.always("question", question);
-    w.always("choices", choices);
-    w.whenPresent("context", context);
-    w.whenPresent("via_key", viaKey);
-    w.whenPresent("agent_name", agentName);
-    return w.object();
-}
+KeyQuestion KeyQuestion::fromJson(const json::Reader &r) { return json::readFields<KeyQuestion>(r); }
+QJsonObject KeyQuestion::toJson() const { return json::writeFields(*this); }
 
 AlongsideApprovalsOutcome KeyQuestion::answerOutcome(const std::optional<QString> &choice,
                                                      const std::optional<QString> &text) const

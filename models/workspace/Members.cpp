@@ -1,7 +1,6 @@
 #include "models/workspace/Members.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {
@@ -20,27 +19,8 @@ QString firstNonEmptyOrMember(const std::optional<QString> &name, const std::opt
 
 } // namespace
 
-WyrleMember WyrleMember::fromJson(const json::Reader &r)
-{
-    return WyrleMember{
-        .userId = r.required<QString>("user_id"),
-        .role = r.required<QString>("role"),
-        .joinedAt = r.required<QString>("joined_at"),
-        .email = r.optional<QString>("email"),
-        .name = r.optional<QString>("name"),
-    };
-}
-
-QJsonObject WyrleMember::toJson() const
-{
-    json::Writer w;
-    w.always("user_id", userId);
-    w.always("role", role);
-    w.always("joined_at", joinedAt);
-    w.whenPresent("email", email);
-    w.whenPresent("name", name);
-    return w.object();
-}
+WyrleMember WyrleMember::fromJson(const json::Reader &r) { return json::readFields<WyrleMember>(r); }
+QJsonObject WyrleMember::toJson() const { return json::writeFields(*this); }
 
 QString WyrleMember::displayName() const
 {
@@ -66,37 +46,8 @@ size_t qHash(const WyrleMember &m, size_t seed)
     return hashing::hashFields(seed, m.userId, m.role, m.joinedAt, m.email, m.name);
 }
 
-WyrleInvite WyrleInvite::fromJson(const json::Reader &r)
-{
-    return WyrleInvite{
-        .id = r.required<QString>("id"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .inviteeEmail = r.optional<QString>("invitee_email"),
-        .inviteeUserId = r.optional<QString>("invitee_user_id"),
-        .role = r.required<QString>("role"),
-        .invitedBy = r.required<QString>("invited_by"),
-        .expiresAt = r.required<QString>("expires_at"),
-        .acceptedAt = r.optional<QString>("accepted_at"),
-        .revokedAt = r.optional<QString>("revoked_at"),
-        .createdAt = r.required<QString>("created_at"),
-    };
-}
-
-QJsonObject WyrleInvite::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("wyrle_id", wyrleId);
-    w.whenPresent("invitee_email", inviteeEmail);
-    w.whenPresent("invitee_user_id", inviteeUserId);
-    w.always("role", role);
-    w.always("invited_by", invitedBy);
-    w.always("expires_at", expiresAt);
-    w.whenPresent("accepted_at", acceptedAt);
-    w.whenPresent("revoked_at", revokedAt);
-    w.always("created_at", createdAt);
-    return w.object();
-}
+WyrleInvite WyrleInvite::fromJson(const json::Reader &r) { return json::readFields<WyrleInvite>(r); }
+QJsonObject WyrleInvite::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const WyrleInvite &i, size_t seed)
 {
@@ -106,29 +57,10 @@ size_t qHash(const WyrleInvite &i, size_t seed)
 
 ActivityWyrleInvite ActivityWyrleInvite::fromJson(const json::Reader &r)
 {
-    return ActivityWyrleInvite{
-        .id = r.required<QString>("id"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .wyrleName = r.required<QString>("wyrle_name"),
-        .role = r.required<QString>("role"),
-        .invitedByName = r.optional<QString>("invited_by_name"),
-        .expiresAt = r.required<QString>("expires_at"),
-        .token = r.required<QString>("token"),
-    };
+    return json::readFields<ActivityWyrleInvite>(r);
 }
 
-QJsonObject ActivityWyrleInvite::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("wyrle_id", wyrleId);
-    w.always("wyrle_name", wyrleName);
-    w.always("role", role);
-    w.whenPresent("invited_by_name", invitedByName);
-    w.always("expires_at", expiresAt);
-    w.always("token", token);
-    return w.object();
-}
+QJsonObject ActivityWyrleInvite::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ActivityWyrleInvite &i, size_t seed)
 {
@@ -136,27 +68,8 @@ size_t qHash(const ActivityWyrleInvite &i, size_t seed)
                                i.expiresAt, i.token);
 }
 
-ThreadParticipant ThreadParticipant::fromJson(const json::Reader &r)
-{
-    return ThreadParticipant{
-        .userId = r.required<QString>("user_id"),
-        .addedBy = r.required<QString>("added_by"),
-        .addedAt = r.required<QString>("added_at"),
-        .name = r.optional<QString>("name"),
-        .email = r.optional<QString>("email"),
-    };
-}
-
-QJsonObject ThreadParticipant::toJson() const
-{
-    json::Writer w;
-    w.always("user_id", userId);
-    w.always("added_by", addedBy);
-    w.always("added_at", addedAt);
-    w.whenPresent("name", name);
-    w.whenPresent("email", email);
-    return w.object();
-}
+ThreadParticipant ThreadParticipant::fromJson(const json::Reader &r) { return json::readFields<ThreadParticipant>(r); }
+QJsonObject ThreadParticipant::toJson() const { return json::writeFields(*this); }
 
 QString ThreadParticipant::ownDisplayName() const
 {

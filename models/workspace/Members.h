@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -20,6 +22,14 @@ struct WyrleMember
     std::optional<QString> email{};
     std::optional<QString> name{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("user_id", &WyrleMember::userId),
+                            json::required("role", &WyrleMember::role),
+                            json::required("joined_at", &WyrleMember::joinedAt),
+                            json::optional("email", &WyrleMember::email),
+                            json::optional("name", &WyrleMember::name));
+    }
     static WyrleMember fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -51,6 +61,19 @@ struct WyrleInvite
     std::optional<QString> revokedAt{};
     QString createdAt{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &WyrleInvite::id),
+                            json::required("wyrle_id", &WyrleInvite::wyrleId),
+                            json::optional("invitee_email", &WyrleInvite::inviteeEmail),
+                            json::optional("invitee_user_id", &WyrleInvite::inviteeUserId),
+                            json::required("role", &WyrleInvite::role),
+                            json::required("invited_by", &WyrleInvite::invitedBy),
+                            json::required("expires_at", &WyrleInvite::expiresAt),
+                            json::optional("accepted_at", &WyrleInvite::acceptedAt),
+                            json::optional("revoked_at", &WyrleInvite::revokedAt),
+                            json::required("created_at", &WyrleInvite::createdAt));
+    }
     static WyrleInvite fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -74,6 +97,16 @@ struct ActivityWyrleInvite
     QString expiresAt{};
     QString token{}; // secret
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &ActivityWyrleInvite::id),
+                            json::required("wyrle_id", &ActivityWyrleInvite::wyrleId),
+                            json::required("wyrle_name", &ActivityWyrleInvite::wyrleName),
+                            json::required("role", &ActivityWyrleInvite::role),
+                            json::optional("invited_by_name", &ActivityWyrleInvite::invitedByName),
+                            json::required("expires_at", &ActivityWyrleInvite::expiresAt),
+                            json::required("token", &ActivityWyrleInvite::token));
+    }
     static ActivityWyrleInvite fromJson(const json::Reader &r);
     // Holds the secret token: for the wire only.
     QJsonObject toJson() const;
@@ -92,6 +125,14 @@ struct ThreadParticipant
     std::optional<QString> name{};
     std::optional<QString> email{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("user_id", &ThreadParticipant::userId),
+                            json::required("added_by", &ThreadParticipant::addedBy),
+                            json::required("added_at", &ThreadParticipant::addedAt),
+                            json::optional("name", &ThreadParticipant::name),
+                            json::optional("email", &ThreadParticipant::email));
+    }
     static ThreadParticipant fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

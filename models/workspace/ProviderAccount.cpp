@@ -1,7 +1,6 @@
 #include "models/workspace/ProviderAccount.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 #include "base/text/Whitespace.h"
 #include "models/workspace/LocalNetworkURL.h"
 
@@ -11,51 +10,8 @@
 
 namespace quorell {
 
-ProviderAccount ProviderAccount::fromJson(const json::Reader &r)
-{
-    return ProviderAccount{
-        .id = r.required<QString>("id"),
-        .userId = r.optional<QString>("user_id"),
-        .provider = r.required<QString>("provider"),
-        .accountName = r.optional<QString>("account_name"),
-        .displayName = r.required<QString>("display_name"),
-        .status = r.required<QString>("status"),
-        .scopes = r.required<QStringList>("scopes"),
-        .defaultModel = r.optional<QString>("default_model"),
-        .isHealthy = r.optional<bool>("is_healthy"),
-        .lastHealthCheck = r.optional<QDateTime>("last_health_check"),
-        .lastHealthCheckAt = r.optional<QDateTime>("last_health_check_at"),
-        .quotaHint = r.optional<QString>("quota_hint"),
-        .createdAt = r.optional<QDateTime>("created_at"),
-        .accountConfig = r.optional<QMap<QString, AnyCodable>>("account_config"),
-        .usedIn = r.optional<QStringList>("used_in"),
-        .usageLimits = r.optional<ClaudeUsageLimits>("usage_limits"),
-        .needsKey = r.optional<bool>("needs_key"),
-    };
-}
-
-QJsonObject ProviderAccount::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.whenPresent("user_id", userId);
-    w.always("provider", provider);
-    w.whenPresent("account_name", accountName);
-    w.always("display_name", displayName);
-    w.always("status", status);
-    w.always("scopes", scopes);
-    w.whenPresent("default_model", defaultModel);
-    w.whenPresent("is_healthy", isHealthy);
-    w.whenPresent("last_health_check", lastHealthCheck);
-    w.whenPresent("last_health_check_at", lastHealthCheckAt);
-    w.whenPresent("quota_hint", quotaHint);
-    w.whenPresent("created_at", createdAt);
-    w.whenPresent("account_config", accountConfig);
-    w.whenPresent("used_in", usedIn);
-    w.whenPresent("usage_limits", usageLimits);
-    w.whenPresent("needs_key", needsKey);
-    return w.object();
-}
+ProviderAccount ProviderAccount::fromJson(const json::Reader &r) { return json::readFields<ProviderAccount>(r); }
+QJsonObject ProviderAccount::toJson() const { return json::writeFields(*this); }
 
 QString ProviderAccount::normalized(QStringView text)
 {

@@ -1,7 +1,7 @@
 #include "models/workspace/ProviderInitializationStatus.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
-#include "base/json/Writer.h"
 
 namespace quorell {
 
@@ -20,31 +20,8 @@ struct CatalogEvidence
 
 } // namespace
 
-ModelMetadata ModelMetadata::fromJson(const json::Reader &r)
-{
-    return ModelMetadata{
-        .id = r.required<QString>("id"),
-        .name = r.optional<QString>("name"),
-        .provider = r.optional<QString>("provider"),
-        .contextLength = r.optional<qint64>("context_length"),
-        .supportsTemperature = r.optional<bool>("supports_temperature"),
-        .supportsMaxTokens = r.optional<bool>("supports_max_tokens"),
-        .pickerHidden = r.optional<bool>("picker_hidden"),
-    };
-}
-
-QJsonObject ModelMetadata::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.whenPresent("name", name);
-    w.whenPresent("provider", provider);
-    w.whenPresent("context_length", contextLength);
-    w.whenPresent("supports_temperature", supportsTemperature);
-    w.whenPresent("supports_max_tokens", supportsMaxTokens);
-    w.whenPresent("picker_hidden", pickerHidden);
-    return w.object();
-}
+ModelMetadata ModelMetadata::fromJson(const json::Reader &r) { return json::readFields<ModelMetadata>(r); }
+QJsonObject ModelMetadata::toJson() const { return json::writeFields(*this); }
 
 ProviderInitializationStatus ProviderInitializationStatus::fromJson(const json::Reader &r)
 {

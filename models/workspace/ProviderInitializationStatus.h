@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/json/Fields.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -23,8 +25,19 @@ struct ModelMetadata
     // True keeps the model out of the pickers.
     std::optional<bool> pickerHidden{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &ModelMetadata::id),
+                            json::optional("name", &ModelMetadata::name),
+                            json::optional("provider", &ModelMetadata::provider),
+                            json::optional("context_length", &ModelMetadata::contextLength),
+                            json::optional("supports_temperature", &ModelMetadata::supportsTemperature),
+                            json::optional("supports_max_tokens", &ModelMetadata::supportsMaxTokens),
+                            json::optional("picker_hidden", &ModelMetadata::pickerHidden));
+    }
     static ModelMetadata fromJson(const json::Reader &r);
     QJsonObject toJson() const;
+    friend bool operator==(const ModelMetadata &, const ModelMetadata &) = default;
 };
 
 // The backend's reply on a provider account's initialization: read only.

@@ -1,5 +1,6 @@
 #include "models/workspace/Thread.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
@@ -8,27 +9,10 @@ namespace quorell {
 
 ThreadStructuredPreview ThreadStructuredPreview::fromJson(const json::Reader &r)
 {
-    return ThreadStructuredPreview{
-        .taskOpenCount = r.required<qint64>("task_open_count"),
-        .taskInProgressCount = r.required<qint64>("task_in_progress_count"),
-        .taskDoneCount = r.required<qint64>("task_done_count"),
-        .decisionOpenCount = r.required<qint64>("decision_open_count"),
-        .decisionRevisitingCount = r.required<qint64>("decision_revisiting_count"),
-        .decisionDecidedCount = r.required<qint64>("decision_decided_count"),
-    };
+    return json::readFields<ThreadStructuredPreview>(r);
 }
 
-QJsonObject ThreadStructuredPreview::toJson() const
-{
-    json::Writer w;
-    w.always("task_open_count", taskOpenCount);
-    w.always("task_in_progress_count", taskInProgressCount);
-    w.always("task_done_count", taskDoneCount);
-    w.always("decision_open_count", decisionOpenCount);
-    w.always("decision_revisiting_count", decisionRevisitingCount);
-    w.always("decision_decided_count", decisionDecidedCount);
-    return w.object();
-}
+QJsonObject ThreadStructuredPreview::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ThreadStructuredPreview &p, size_t seed)
 {
@@ -36,72 +20,31 @@ size_t qHash(const ThreadStructuredPreview &p, size_t seed)
                                p.decisionOpenCount, p.decisionRevisitingCount, p.decisionDecidedCount);
 }
 
-ClaudeFolder ClaudeFolder::fromJson(const json::Reader &r)
-{
-    return ClaudeFolder{.id = r.required<QString>("id"), .name = r.required<QString>("name")};
-}
-
-QJsonObject ClaudeFolder::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("name", name);
-    return w.object();
-}
+ClaudeFolder ClaudeFolder::fromJson(const json::Reader &r) { return json::readFields<ClaudeFolder>(r); }
+QJsonObject ClaudeFolder::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ClaudeFolder &f, size_t seed)
 {
     return hashing::hashFields(seed, f.id, f.name);
 }
 
-ThreadClaude ThreadClaude::fromJson(const json::Reader &r)
-{
-    return ThreadClaude{
-        .providerAccountId = r.required<QString>("provider_account_id"),
-        .model = r.optional<QString>("model"),
-        .effort = r.optional<QString>("effort"),
-        .permissions = r.valueOr<QString>("permissions", QStringLiteral("ask_first")),
-        .folder = r.optional<ClaudeFolder>("folder"),
-    };
-}
-
-QJsonObject ThreadClaude::toJson() const
-{
-    json::Writer w;
-    w.always("provider_account_id", providerAccountId);
-    w.whenPresent("model", model);
-    w.whenPresent("effort", effort);
-    w.always("permissions", permissions);
-    w.whenPresent("folder", folder);
-    return w.object();
-}
+ThreadClaude ThreadClaude::fromJson(const json::Reader &r) { return json::readFields<ThreadClaude>(r); }
+QJsonObject ThreadClaude::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ThreadClaude &c, size_t seed)
 {
     return hashing::hashFields(seed, c.providerAccountId, c.model, c.effort, c.permissions, c.folder);
 }
 
-ClaudeContext ClaudeContext::fromJson(const json::Reader &r)
-{
-    return ClaudeContext{
-        .usedTokens = r.required<qint64>("used_tokens"),
-        .maxTokens = r.required<qint64>("max_tokens"),
-    };
-}
-
-QJsonObject ClaudeContext::toJson() const
-{
-    json::Writer w;
-    w.always("used_tokens", usedTokens);
-    w.always("max_tokens", maxTokens);
-    return w.object();
-}
+ClaudeContext ClaudeContext::fromJson(const json::Reader &r) { return json::readFields<ClaudeContext>(r); }
+QJsonObject ClaudeContext::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const ClaudeContext &c, size_t seed)
 {
     return hashing::hashFields(seed, c.usedTokens, c.maxTokens);
 }
 
+// Written by hand: the detail keys are read but never written, and an absent surface type reads as "discussion".
 Thread Thread::fromJson(const json::Reader &r)
 {
     // Keys are read in the backend's documented order, so the first failing key

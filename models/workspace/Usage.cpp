@@ -1,10 +1,12 @@
 #include "models/workspace/Usage.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
 namespace quorell {
 
+// Written by hand: the cost source falls back on whether a cost is known.
 UsageEntryResponse UsageEntryResponse::fromJson(const json::Reader &r)
 {
     UsageEntryResponse e{
@@ -74,6 +76,7 @@ QJsonObject UsageEntryResponse::toJson() const
     return w.object();
 }
 
+// Written by hand: the entry counts fall back on other keys.
 UsageSummaryResponse UsageSummaryResponse::fromJson(const json::Reader &r)
 {
     UsageSummaryResponse s{
@@ -112,36 +115,10 @@ QJsonObject UsageSummaryResponse::toJson() const
     return w.object();
 }
 
-BudgetResponse BudgetResponse::fromJson(const json::Reader &r)
-{
-    return BudgetResponse{
-        .id = r.required<QString>("id"),
-        .ownerId = r.required<QString>("owner_id"),
-        .provider = r.required<QString>("provider"),
-        .amountUsd = r.required<double>("amount_usd"),
-        .hardCap = r.required<bool>("hard_cap"),
-        .alerts = r.required<QList<qint64>>("alerts"),
-        .active = r.required<bool>("active"),
-        .createdAt = r.required<QString>("created_at"),
-        .updatedAt = r.optional<QString>("updated_at"),
-    };
-}
+BudgetResponse BudgetResponse::fromJson(const json::Reader &r) { return json::readFields<BudgetResponse>(r); }
+QJsonObject BudgetResponse::toJson() const { return json::writeFields(*this); }
 
-QJsonObject BudgetResponse::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("owner_id", ownerId);
-    w.always("provider", provider);
-    w.always("amount_usd", amountUsd);
-    w.always("hard_cap", hardCap);
-    w.always("alerts", alerts);
-    w.always("active", active);
-    w.always("created_at", createdAt);
-    w.whenPresent("updated_at", updatedAt);
-    return w.object();
-}
-
+// Written by hand: the breakdown and scope fall back on other keys.
 RemainingResponse RemainingResponse::fromJson(const json::Reader &r)
 {
     RemainingResponse rr{

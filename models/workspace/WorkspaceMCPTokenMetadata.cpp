@@ -1,7 +1,6 @@
 #include "models/workspace/WorkspaceMCPTokenMetadata.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 #include "models/common/EnumCases.h"
 #include "models/common/ValueHash.h"
 
@@ -35,41 +34,10 @@ QString displayName(WorkspaceMCPToolAccess access)
 
 WorkspaceMCPTokenMetadata WorkspaceMCPTokenMetadata::fromJson(const json::Reader &r)
 {
-    return WorkspaceMCPTokenMetadata{
-        .id = r.required<QString>("id"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .threadId = r.optional<QString>("thread_id"),
-        .label = r.optional<QString>("label"),
-        .scopes = r.required<QStringList>("scopes"),
-        .expiresAt = r.optional<QString>("expires_at"),
-        .revokedAt = r.optional<QString>("revoked_at"),
-        .createdAt = r.optional<QString>("created_at"),
-        .status = r.required<QString>("status"),
-        .tokenKind = r.optional<QString>("token_kind"),
-        .scheduledTaskId = r.optional<QString>("scheduled_task_id"),
-        .agentId = r.optional<QString>("agent_id"),
-        .needsReplacementFlag = r.optional<bool>("needs_replacement"),
-    };
+    return json::readFields<WorkspaceMCPTokenMetadata>(r);
 }
 
-QJsonObject WorkspaceMCPTokenMetadata::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("wyrle_id", wyrleId);
-    w.whenPresent("thread_id", threadId);
-    w.whenPresent("label", label);
-    w.always("scopes", scopes);
-    w.whenPresent("expires_at", expiresAt);
-    w.whenPresent("revoked_at", revokedAt);
-    w.whenPresent("created_at", createdAt);
-    w.always("status", status);
-    w.whenPresent("token_kind", tokenKind);
-    w.whenPresent("scheduled_task_id", scheduledTaskId);
-    w.whenPresent("agent_id", agentId);
-    w.whenPresent("needs_replacement", needsReplacementFlag);
-    return w.object();
-}
+QJsonObject WorkspaceMCPTokenMetadata::toJson() const { return json::writeFields(*this); }
 
 QList<WorkspaceMCPToolAccess> WorkspaceMCPTokenMetadata::toolAccess() const
 {
@@ -100,33 +68,10 @@ size_t qHash(const WorkspaceMCPTokenMetadata &m, size_t seed)
 
 WorkspaceMCPToolCall WorkspaceMCPToolCall::fromJson(const json::Reader &r)
 {
-    return WorkspaceMCPToolCall{
-        .id = r.required<QString>("id"),
-        .tokenId = r.required<QString>("token_id"),
-        .tokenLabel = r.optional<QString>("token_label"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .tool = r.required<QString>("tool"),
-        .status = r.required<QString>("status"),
-        .arguments = r.optional<QString>("arguments"),
-        .argumentNames = r.required<QStringList>("argument_names"),
-        .createdAt = r.required<QString>("created_at"),
-    };
+    return json::readFields<WorkspaceMCPToolCall>(r);
 }
 
-QJsonObject WorkspaceMCPToolCall::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("token_id", tokenId);
-    w.whenPresent("token_label", tokenLabel);
-    w.always("wyrle_id", wyrleId);
-    w.always("tool", tool);
-    w.always("status", status);
-    w.whenPresent("arguments", arguments);
-    w.always("argument_names", argumentNames);
-    w.always("created_at", createdAt);
-    return w.object();
-}
+QJsonObject WorkspaceMCPToolCall::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const WorkspaceMCPToolCall &c, size_t seed)
 {
@@ -136,22 +81,9 @@ size_t qHash(const WorkspaceMCPToolCall &c, size_t seed)
 
 MintWorkspaceMCPTokenResponse MintWorkspaceMCPTokenResponse::fromJson(const json::Reader &r)
 {
-    return MintWorkspaceMCPTokenResponse{
-        .token = r.required<QString>("token"),
-        .serverUrl = r.required<QString>("server_url"),
-        .expiresAt = r.optional<QString>("expires_at"),
-        .metadata = r.required<WorkspaceMCPTokenMetadata>("metadata"),
-    };
+    return json::readFields<MintWorkspaceMCPTokenResponse>(r);
 }
 
-QJsonObject MintWorkspaceMCPTokenResponse::toJson() const
-{
-    json::Writer w;
-    w.always("token", token);
-    w.always("server_url", serverUrl);
-    w.whenPresent("expires_at", expiresAt);
-    w.always("metadata", metadata);
-    return w.object();
-}
+QJsonObject MintWorkspaceMCPTokenResponse::toJson() const { return json::writeFields(*this); }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "models/workspace/Wyrle.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
@@ -11,27 +12,8 @@ size_t qHash(WyrleType type, size_t seed)
     return qHash(json::rawValue(type), seed);
 }
 
-WyrleSettings WyrleSettings::fromJson(const json::Reader &r)
-{
-    return WyrleSettings{
-        .defaultMemoryPolicy = r.optional<QMap<QString, QString>>("default_memory_policy"),
-        .budgetCaps = r.optional<QMap<QString, double>>("budget_caps"),
-        .autoRouteEnabled = r.optional<bool>("auto_route_enabled"),
-        .preferredSurfaces = r.optional<QStringList>("preferred_surfaces"),
-        .notificationPrivacy = r.optional<bool>("notification_privacy"),
-    };
-}
-
-QJsonObject WyrleSettings::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("default_memory_policy", defaultMemoryPolicy);
-    w.whenPresent("budget_caps", budgetCaps);
-    w.whenPresent("auto_route_enabled", autoRouteEnabled);
-    w.whenPresent("preferred_surfaces", preferredSurfaces);
-    w.whenPresent("notification_privacy", notificationPrivacy);
-    return w.object();
-}
+WyrleSettings WyrleSettings::fromJson(const json::Reader &r) { return json::readFields<WyrleSettings>(r); }
+QJsonObject WyrleSettings::toJson() const { return json::writeFields(*this); }
 
 size_t qHash(const WyrleSettings &s, size_t seed)
 {
@@ -39,6 +21,7 @@ size_t qHash(const WyrleSettings &s, size_t seed)
                                s.preferredSurfaces, s.notificationPrivacy);
 }
 
+// Written by hand: the kind is read leniently, and the settings may come as JSON text.
 Wyrle Wyrle::fromJson(const json::Reader &r)
 {
     return Wyrle{

@@ -1,36 +1,15 @@
 #include "models/workspace/WyrleAppBinding.h"
 
+#include "base/json/DescribedRecord.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
 namespace quorell {
 
-WyrleAppBinding WyrleAppBinding::fromJson(const json::Reader &r)
-{
-    return WyrleAppBinding{
-        .provider = r.required<QString>("provider"),
-        .connectedAccountId = r.required<QString>("connected_account_id"),
-        .displayName = r.required<QString>("display_name"),
-        .externalLogin = r.optional<QString>("external_login"),
-        .accountStatus = r.required<QString>("account_status"),
-        .accessMode = r.required<WyrleAppAccessMode>("access_mode"),
-        .resourceConfig = r.required<WyrleAppResources>("resource_config"),
-    };
-}
+WyrleAppBinding WyrleAppBinding::fromJson(const json::Reader &r) { return json::readFields<WyrleAppBinding>(r); }
+QJsonObject WyrleAppBinding::toJson() const { return json::writeFields(*this); }
 
-QJsonObject WyrleAppBinding::toJson() const
-{
-    json::Writer w;
-    w.always("provider", provider);
-    w.always("connected_account_id", connectedAccountId);
-    w.always("display_name", displayName);
-    w.whenPresent("external_login", externalLogin);
-    w.always("account_status", accountStatus);
-    w.always("access_mode", accessMode);
-    w.always("resource_config", resourceConfig);
-    return w.object();
-}
-
+// Written by hand: whether a token connected the account falls back on the provider.
 ConnectedAccountChoice ConnectedAccountChoice::fromJson(const json::Reader &r)
 {
     ConnectedAccountChoice choice{
@@ -70,25 +49,10 @@ QJsonObject WyrleAppChoice::toJson() const
 
 WyrleConnectedApps WyrleConnectedApps::fromJson(const json::Reader &r)
 {
-    return WyrleConnectedApps{
-        .bindings = r.required<QList<WyrleAppBinding>>("bindings"),
-        .accounts = r.required<QList<ConnectedAccountChoice>>("accounts"),
-        .keptFromBefore = r.required<bool>("kept_from_before"),
-        .membersTotal = r.optional<qint64>("members_total"),
-        .membersWithAccount = r.optional<QMap<QString, qint64>>("members_with_account"),
-    };
+    return json::readFields<WyrleConnectedApps>(r);
 }
 
-QJsonObject WyrleConnectedApps::toJson() const
-{
-    json::Writer w;
-    w.always("bindings", bindings);
-    w.always("accounts", accounts);
-    w.always("kept_from_before", keptFromBefore);
-    w.whenPresent("members_total", membersTotal);
-    w.whenPresent("members_with_account", membersWithAccount);
-    return w.object();
-}
+QJsonObject WyrleConnectedApps::toJson() const { return json::writeFields(*this); }
 
 qint64 WyrleConnectedApps::membersWithAccountOf(const QString &provider) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/Fields.h"
 #include "models/workspace/WyrleAppAccessMode.h"
 
 #include <QtCore/QJsonObject>
@@ -25,6 +26,15 @@ struct WyrleMCPServer
     // With readOnly, agents use only the tools the server marks read-only.
     std::optional<WyrleAppAccessMode> accessMode{};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("id", &WyrleMCPServer::id),
+                            json::required("name", &WyrleMCPServer::name),
+                            json::required("status", &WyrleMCPServer::status),
+                            json::required("tool_count", &WyrleMCPServer::toolCount),
+                            json::required("on", &WyrleMCPServer::on),
+                            json::optional("access_mode", &WyrleMCPServer::accessMode));
+    }
     static WyrleMCPServer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -39,6 +49,11 @@ struct WyrleMCPServers
     // used, not chosen here.
     bool keptFromBefore{false};
 
+    static auto jsonFields()
+    {
+        return json::fields(json::required("servers", &WyrleMCPServers::servers),
+                            json::required("kept_from_before", &WyrleMCPServers::keptFromBefore));
+    }
     static WyrleMCPServers fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

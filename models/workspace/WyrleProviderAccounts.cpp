@@ -1,36 +1,16 @@
 #include "models/workspace/WyrleProviderAccounts.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "base/json/DescribedRecord.h"
 #include "models/workspace/ProviderAccount.h"
 
 namespace quorell {
 
 WyrleProviderAccount WyrleProviderAccount::fromJson(const json::Reader &r)
 {
-    return WyrleProviderAccount{
-        .id = r.required<QString>("id"),
-        .provider = r.required<QString>("provider"),
-        .displayName = r.required<QString>("display_name"),
-        .status = r.required<QString>("status"),
-        .on = r.required<bool>("on"),
-        .agents = r.required<QStringList>("agents"),
-        .needsKey = r.optional<bool>("needs_key"),
-    };
+    return json::readFields<WyrleProviderAccount>(r);
 }
 
-QJsonObject WyrleProviderAccount::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("provider", provider);
-    w.always("display_name", displayName);
-    w.always("status", status);
-    w.always("on", on);
-    w.always("agents", agents);
-    w.whenPresent("needs_key", needsKey);
-    return w.object();
-}
+QJsonObject WyrleProviderAccount::toJson() const { return json::writeFields(*this); }
 
 bool WyrleProviderAccount::keyRejected() const
 {
@@ -39,18 +19,9 @@ bool WyrleProviderAccount::keyRejected() const
 
 WyrleProviderAccounts WyrleProviderAccounts::fromJson(const json::Reader &r)
 {
-    return WyrleProviderAccounts{
-        .accounts = r.required<QList<WyrleProviderAccount>>("accounts"),
-        .keptFromBefore = r.required<bool>("kept_from_before"),
-    };
+    return json::readFields<WyrleProviderAccounts>(r);
 }
 
-QJsonObject WyrleProviderAccounts::toJson() const
-{
-    json::Writer w;
-    w.always("accounts", accounts);
-    w.always("kept_from_before", keptFromBefore);
-    return w.object();
-}
+QJsonObject WyrleProviderAccounts::toJson() const { return json::writeFields(*this); }
 
 } // namespace quorell
