@@ -113,6 +113,8 @@ Reply uploadRoutesComplete(UploadSessionStore &state, const Request &request)
         {QStringLiteral("file_name"), session->fileName}, {QStringLiteral("mime_type"), session->mimeType},
         {QStringLiteral("size_bytes"), session->sizeBytes}, {QStringLiteral("checksum"), session->checksum},
         {QStringLiteral("created_at"), QStringLiteral("2026-12-18T13:00:00Z")}};
+    if (state.options.fileMade)
+        state.options.fileMade(*session->file);
     return Reply::json(*session->file);
 }
 

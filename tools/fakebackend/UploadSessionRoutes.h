@@ -42,6 +42,8 @@ struct UploadSessionOptions
     qint64 chunkSize = 8 * 1024 * 1024;
     // Off for large files: then only each chunk's hash is checked.
     bool keepChunkBytes = true;
+    // Told of each asset file a session made, once, as it completes.
+    std::function<void(const QJsonObject &file)> fileMade{};
 };
 
 struct UploadSessionStore;

@@ -9,6 +9,8 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
@@ -47,6 +49,17 @@ QJsonObject assetCreationDraft(const QString &wyrleId, const QJsonObject &fields
     return asset;
 }
 
+// The file joins its asset's files and count, posted whole or uploaded in chunks.
+void addAssetCreationFile(DemoAssets &assets, const QJsonObject &file)
+{
+    const QString assetId = file.value(QStringLiteral("asset_id")).toString();
+    QJsonArray files = assets.filesByAssetId.value(assetId);
+    files.append(file);
+    assets.filesByAssetId.insert(assetId, files);
+    if (const auto asset = assets.byId.find(assetId); asset != assets.byId.end())
+        asset->insert(QStringLiteral("file_count"), files.size());
+}
+
 } // namespace
 
 void serveAssetCreationRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
@@ -81,15 +94,16 @@ void serveAssetCreationRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
             {QStringLiteral("checksum"),
                 QString::fromLatin1(QCryptographicHash::hash(part->bytes, QCryptographicHash::Sha256).toHex())},
             {QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
-        QJsonArray files = assets->filesByAssetId.value(assetId);
-        files.append(file);
-        assets->filesByAssetId.insert(assetId, files);
+        addAssetCreationFile(*assets, file);
         assets->bodyByFileId.insert(fileId, part->bytes);
-        found->insert(QStringLiteral("file_count"), files.size());
         return Reply::json(file, 201);
     }));
-    // The routes keep their sessions themselves; a large file's chunks are only checked.
-    UploadSessionRoutes(backend, UploadSessionOptions{.chunkSize = 8 * assetCreationMebibyte, .keepChunkBytes = false});
+    // The routes keep their sessions themselves; a large file's chunks are
+    // only checked, so its file is listed without a body to download.
+    UploadSessionRoutes(backend,
+        UploadSessionOptions{.chunkSize = 8 * assetCreationMebibyte,
+            .keepChunkBytes = false,
+            .fileMade = [assets](const QJsonObject &file) { addAssetCreationFile(*assets, file); }});
 }
 
 } // namespace quorell::fake::demo
