@@ -13,7 +13,9 @@
 #include <QtWidgets/QAccessibleWidget>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -234,6 +236,70 @@ TEST_F(ScreenChecksTest, TabReachesEveryButtonAndAnUnnamedPageScrollViewIsNoStop
     EXPECT_TRUE(holds(found, ScreenCheck::tabCycle, QStringLiteral("\"page\"")));
     EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("never reached")));
     EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("keeps the focus")));
+}
+
+// Stops a person reaches that the walk once called unreached: the other
+// buttons of an exclusive group (arrows move among them), the one button of
+// a message that holds the focus already, and the stops of a page taller
+// than the window.
+class UnreachedStopsTest : public ScreenChecksTest
+{
+protected:
+    QStringList unreachedAfter(const std::function<void(QWidget &window)> &build)
+    {
+        TabWalks walks;
+        QStringList unreached;
+        for (const Finding &finding : after(build, [&](const Screen &screen) { return tabCycle(screen, walks); })) {
+            if (finding.what.contains(QStringLiteral("never reached")) || finding.what.contains(QStringLiteral("no focus")))
+                unreached.append(finding.what);
+        }
+        return unreached;
+    }
+};
+
+TEST_F(UnreachedStopsTest, TheOtherButtonsOfAnExclusiveGroup)
+{
+    EXPECT_EQ(unreachedAfter([](QWidget &window) {
+        auto *layout = new QHBoxLayout(&window);
+        auto *group = new QButtonGroup(&window);
+        for (const QString &name : {QStringLiteral("List"), QStringLiteral("Grid")}) {
+            auto *button = new QToolButton;
+            button->setText(name);
+            button->setCheckable(true);
+            group->addButton(button);
+            layout->addWidget(button);
+        }
+        group->buttons().first()->setChecked(true);
+        layout->addWidget(new QPushButton(QStringLiteral("Sort")));
+    }), QStringList());
+}
+
+TEST_F(UnreachedStopsTest, TheOneButtonOfAMessageThatHoldsTheFocus)
+{
+    EXPECT_EQ(unreachedAfter([](QWidget &window) {
+        auto *layout = new QVBoxLayout(&window);
+        auto *ok = new QPushButton(QStringLiteral("OK"));
+        layout->addWidget(ok);
+        ok->setFocus();
+    }), QStringList());
+}
+
+TEST_F(UnreachedStopsTest, TheStopsOfAPageTallerThanTheWindow)
+{
+    EXPECT_EQ(unreachedAfter([](QWidget &window) {
+        auto *layout = new QVBoxLayout(&window);
+        auto *scroll = new QScrollArea;
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(true);
+        auto *page = new QWidget;
+        auto *inside = new QVBoxLayout(page);
+        for (int row = 0; row < 30; ++row)
+            inside->addWidget(new QPushButton(QStringLiteral("Row %1").arg(row)));
+        scroll->setWidget(page);
+        layout->addWidget(new QPushButton(QStringLiteral("Top")));
+        layout->addWidget(scroll);
+        layout->addWidget(new QPushButton(QStringLiteral("Bottom")));
+    }), QStringList());
 }
 
 TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)

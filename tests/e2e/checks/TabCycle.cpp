@@ -17,6 +17,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
@@ -54,17 +55,36 @@ bool reached(const QWidget &control, const QList<QPointer<QWidget>> &visited)
     });
 }
 
-// A radio button of a group is reached through the group's checked one:
-// arrows move among them.
+// Whether two buttons are one exclusive choice, among which arrows move and
+// Tab stops once, on the checked one (Qt takes the Tab focus from the rest of
+// an exclusive button group).
+bool oneExclusiveChoice(const QAbstractButton &button, const QAbstractButton &other)
+{
+    if (const QButtonGroup *group = button.group(); group && group->exclusive())
+        return other.group() == group;
+    return button.autoExclusive() && other.autoExclusive() && other.parentWidget() == button.parentWidget();
+}
+
 bool reachedThroughGroup(const QWidget &control, const QList<QPointer<QWidget>> &visited)
 {
     const auto *button = qobject_cast<const QAbstractButton *>(&control);
-    if (!button || !button->autoExclusive())
+    if (!button)
         return false;
     return std::any_of(visited.cbegin(), visited.cend(), [&](const QPointer<QWidget> &focused) {
         const auto *other = qobject_cast<const QAbstractButton *>(focused.data());
-        return other && other->autoExclusive() && other->parentWidget() == button->parentWidget();
+        return other && oneExclusiveChoice(*button, *other);
     });
+}
+
+// Presses enough to go round every stop of the window once and back, the
+// stops scrolled out of sight too: a long page has more than are seen.
+int mostPresses(const QWidget &window)
+{
+    const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    const auto stops = std::count_if(widgets.cbegin(), widgets.cend(), [](const QWidget *widget) {
+        return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    });
+    return int(stops) * 2 + 8;
 }
 
 // A page's scroll view, not a list or a text field.
@@ -307,7 +327,7 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     const FieldCarets carets(*front);
     const QPointer<QWidget> start = QApplication::focusWidget();
     QList<QPointer<QWidget>> visited;
-    const int most = int(controls.size()) * 2 + 8;
+    const int most = std::max(int(controls.size()) * 2 + 8, mostPresses(*front));
     bool trapped = false;
     int stays = 0;
     for (int press = 0; press < most && !trapped; ++press) {
@@ -354,6 +374,10 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
             }
         }
     }
+    // A window with one stop keeps the focus on it at Tab: the stop it began
+    // on is reached.
+    if (visited.isEmpty() && start && QApplication::focusWidget() == start)
+        visited.append(start);
     // A screen that was made again while the walk went round (a section
     // filled in) is walked again at the next look: what the walk did not
     // reach may not have been there.
