@@ -54,6 +54,7 @@ void ClaudeComposerChips::setClaude(const ComposerClaude &claude)
         chip.button->setObjectName(face.identifier);
         chip.button->setAccessibleName(face.title);
         chip.button->setAccessibleDescription(face.hint);
+        chip.button->setToolTip(face.hint);
         chip.button->setAccessibleValue(face.accessibilityValue);
         chip.button->updateGeometry();
         fillClaudeMenu(*chip.menu, claude, chip.control);

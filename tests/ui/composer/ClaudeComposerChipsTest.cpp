@@ -135,6 +135,8 @@ TEST_F(ClaudeComposerChipsTest, TheMacChipsShowWhatIsInEffectAndSpeakAsOneElemen
         EXPECT_EQ(accessibleText(button, QAccessible::Name), c.name) << c.identifier;
         EXPECT_EQ(accessibleText(button, QAccessible::Value), c.value) << c.identifier;
         EXPECT_EQ(accessibleText(button, QAccessible::Description), c.hint) << c.identifier;
+        // A chip may show no more than its picture: its tooltip tells what it is.
+        EXPECT_EQ(button->toolTip(), c.hint) << c.identifier;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
         EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu) << c.identifier;
         EXPECT_EQ(accessible->childCount(), 0) << c.identifier;
