@@ -211,7 +211,9 @@ protected:
     QPoint hoverRowPosition(const QSize &rowSize) const override
     {
         const QRect shown = stack().geometry();
-        return {shown.right() + 1 - rowSize.width(), shown.top() - kAgentHoverRaise};
+        // Raised over the message's top edge, but never above the form, which
+        // would cut off the top of the buttons and what a press there reaches.
+        return {shown.right() + 1 - rowSize.width(), std::max(0, shown.top() - kAgentHoverRaise)};
     }
 
 private:

@@ -422,7 +422,10 @@ TEST_F(RichMessageBubbleTest, HoveringAnywhereOverTheRowShowsTheHoverRowBesideTh
     auto *agentRow = part<MessageActionRow>(answer, u"MessageActionRow"_qs);
     ASSERT_TRUE(agentRow->isVisible() && agentRow->isHovered());
     const QWidget *stack = part(answer, u"agent-reply-stack"_qs);
-    EXPECT_EQ(agentRow->geometry().top(), stack->geometry().top() - 6);
+    // Raised 6 above the stack where the form has room; this stack starts at
+    // the form's top, and the row stays inside rather than lose its top.
+    ASSERT_EQ(stack->geometry().top(), 0);
+    EXPECT_EQ(agentRow->geometry().top(), 0);
     EXPECT_EQ(agentRow->geometry().right(), stack->geometry().right());
 }
 
