@@ -7,12 +7,43 @@
 
 #include <QtCore/QDateTime>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
+
+namespace {
+
+// The copy's lines, read as one element. The row's layout sizes its aligned
+// column by the size hint, so the hint is as tall as the lines wrapped at the
+// width they were given: a narrow row grows rather than cut them.
+class AssetAppExportSummary final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override
+    {
+        const QSize natural = QWidget::sizeHint();
+        if (width() <= 0 || !hasHeightForWidth())
+            return natural;
+        return {natural.width(), std::max(natural.height(), heightForWidth(width()))};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
+
+} // namespace
 
 AssetAppExportRow::AssetAppExportRow(const AssetAppExport &appExport, const State &state, const QDateTime &now,
     std::function<void()> onSendCurrentVersion, QWidget *parent)
@@ -21,7 +52,7 @@ AssetAppExportRow::AssetAppExportRow(const AssetAppExport &appExport, const Stat
     setObjectName(QStringLiteral("asset-sent-to-") + appExport.id);
     const AssetDetailListRowColumns columns = layAssetDetailListRow(*this);
 
-    auto *summary = new QWidget(this);
+    auto *summary = new AssetAppExportSummary(this);
     auto *summaryLines = new QVBoxLayout(summary);
     summaryLines->setContentsMargins(0, 0, 0, 0);
     summaryLines->setSpacing(2);

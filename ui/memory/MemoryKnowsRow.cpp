@@ -5,8 +5,9 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/memory/MemoryRowParts.h"
+#include "ui/text/ElidedLines.h"
 
-#include <QtGui/QFontMetrics>
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -36,6 +37,10 @@ MemoryKnowsRow::MemoryKnowsRow(QWidget *parent)
     titleFont.setWeight(QFont::DemiBold);
     column->addWidget(memoryLabel(QStringLiteral("Every agent here knows…"), titleFont, StoneColor::text, this));
     m_subtitle = memoryLabel({}, appBody(this), StoneColor::textTertiary, this);
+    // Broken into its lines here, so that it never wraps to a third.
+    m_subtitle->setWordWrap(false);
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_subtitle->installEventFilter(this);
     column->addWidget(m_subtitle);
     line->addLayout(column, 1);
     line->addSpacing(memoryKnowsChevronSide);
@@ -45,10 +50,24 @@ MemoryKnowsRow::MemoryKnowsRow(QWidget *parent)
 
 void MemoryKnowsRow::setSubtitle(const QString &text)
 {
-    m_subtitle->setText(text);
-    // Two lines at most: the editor shows the whole text.
-    m_subtitle->setMaximumHeight(2 * QFontMetrics(m_subtitle->font()).lineSpacing());
+    m_subtitleText = text;
+    showSubtitle();
     updateGeometry();
+}
+
+// Two lines at most, the second cut with "…": the editor shows the whole text.
+void MemoryKnowsRow::showSubtitle()
+{
+    const int width = m_subtitle->width();
+    m_subtitle->setText(width > 0 ? elidedLines(m_subtitleText, m_subtitle->font(), width, 2).join(u'\n')
+                                  : m_subtitleText.simplified());
+}
+
+bool MemoryKnowsRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_subtitle && event->type() == QEvent::Resize)
+        showSubtitle();
+    return QAbstractButton::eventFilter(watched, event);
 }
 
 QSize MemoryKnowsRow::sizeHint() const

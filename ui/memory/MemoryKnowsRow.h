@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QString>
 #include <QtWidgets/QAbstractButton>
 
 class QLabel;
@@ -24,9 +25,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSubtitle();
+
     QLabel *m_subtitle;
+    QString m_subtitleText;
 };
 
 } // namespace quorell

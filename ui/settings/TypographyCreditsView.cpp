@@ -58,6 +58,8 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A stop the keyboard scrolls the licence text by, named as the page.
+    scroll->setAccessibleName(tr("Typography credits"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);

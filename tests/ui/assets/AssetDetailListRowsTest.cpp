@@ -12,6 +12,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -166,6 +167,23 @@ TEST_F(AssetDetailListRowsTest, ACopyOpensOnlyAWebAddress)
         test::clickThroughWindow(*row.openButton());
         EXPECT_EQ(links.opened, c.opens ? QList{QUrl(QString::fromLatin1(c.url))} : QList<QUrl>{});
         delete &row;
+    }
+}
+
+// In an inspector's width the buttons leave the summary little room: its
+// lines wrap and the row grows to show them whole.
+TEST_F(AssetDetailListRowsTest, ACopysSummaryIsShownWholeBesideItsButtonsInANarrowRow)
+{
+    const QList<AssetAction> notionOnly{AssetAction::sendTo(AssetSendDestination::notion)};
+    AssetAppExport stale = detailRowsCopy(AssetAppExport::App::notion, u"https://www.notion.so/p"_qs);
+    stale.sourceChanged = true;
+    page.resize(240, 160);
+    auto &row = shown(new AssetAppExportRow(stale, {.primaryActions = notionOnly}, detailRowsNow, [] {}));
+    QApplication::processEvents();
+    test::saveGrab(page, u"AssetAppExportRow-narrow"_qs);
+    for (const QLabel *label : row.findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "its lines are cut";
     }
 }
 

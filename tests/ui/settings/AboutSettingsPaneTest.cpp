@@ -3,9 +3,10 @@
 // licence read from a resource folder.
 
 #include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
-#include "tests/ui/SavedGrab.h"
 #include "tests/ui/NamedSheets.h"
+#include "tests/ui/SavedGrab.h"
 #include "ui/settings/AboutSettingsPane.h"
 #include "ui/settings/TypographyCreditsView.h"
 
@@ -85,7 +86,9 @@ TEST(AboutSettingsPaneTest, ALegalRequestPushesItsPageOnceAndDoneReturns)
         links.append(button->objectName());
     EXPECT_EQ(links, (QStringList{u"about.terms"_s, u"about.privacy"_s, u"about.typographyCredits"_s}));
     QTest::mouseClick(pane.currentPage()->findChild<QPushButton *>(u"about.typographyCredits"_s), Qt::LeftButton);
-    EXPECT_TRUE(pane.currentPage()->findChild<TypographyCreditsView *>());
+    ASSERT_TRUE(pane.currentPage()->findChild<TypographyCreditsView *>());
+    EXPECT_TRUE(test::unnamedScrollStopsIn(*pane.currentPage()->findChild<TypographyCreditsView *>()).isEmpty())
+        << "the licence text is named where Tab scrolls it";
     EXPECT_TRUE(test::saveGrab(pane.grab().toImage(), u"AboutSettingsPaneCredits"_s));
 }
 
