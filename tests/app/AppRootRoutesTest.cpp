@@ -8,7 +8,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "tests/app/root/DemoHome.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/mobile/MobileChatsRootView.h"

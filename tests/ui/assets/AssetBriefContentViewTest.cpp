@@ -9,7 +9,7 @@
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "tests/support/Async.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/PlainAssetCardViews.h"
 #include "tests/ui/SavedGrab.h"

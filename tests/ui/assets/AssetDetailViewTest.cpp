@@ -7,7 +7,7 @@
 #include "base/notify/NotificationBus.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/PlainAssetCardViews.h"

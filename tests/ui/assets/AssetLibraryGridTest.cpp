@@ -3,7 +3,7 @@
 // header and rows writing the library's sort and selection.
 
 #include "tests/support/FakeClock.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/PlainAssetCardViews.h"
 #include "tests/ui/SavedGrab.h"

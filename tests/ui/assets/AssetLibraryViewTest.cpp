@@ -2,7 +2,7 @@
 // fake backend: its load states, the inspector, the open asset and the
 // proposal deletion's question and alert, each shown above what is in front.
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/TabWalk.h"

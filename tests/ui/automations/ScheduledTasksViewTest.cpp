@@ -4,7 +4,7 @@
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/support/TestText.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"

@@ -1,6 +1,6 @@
 #include "ui/design/StoneStyle.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/ColorContrast.h"

@@ -1,6 +1,6 @@
 #include "ui/markdown/CodeBlockView.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/markdown/StyledTextView.h"
 

@@ -1,6 +1,6 @@
 #include "ui/markdown/MarkdownTableView.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownInlineText.h"

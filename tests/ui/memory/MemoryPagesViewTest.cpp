@@ -1,6 +1,6 @@
 #include "ui/memory/MemoryPagesView.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "ui/memory/MemoryEntryRow.h"
 #include "tests/ui/SavedGrab.h"

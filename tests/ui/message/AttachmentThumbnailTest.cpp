@@ -2,7 +2,7 @@
 #include "ui/message/MessageAttachmentsView.h"
 
 #include "services/preview/GeneratedFilePreviewPresenter.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageMediaTestSupport.h"
 #include "ui/composer/FileAttachmentView.h"

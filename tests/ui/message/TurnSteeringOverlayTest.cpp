@@ -1,7 +1,7 @@
 #include "ui/message/TurnSteeringOverlay.h"
 
 #include "models/chat/AgentTask.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/GrowingTextEdit.h"

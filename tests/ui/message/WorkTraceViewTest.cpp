@@ -1,7 +1,7 @@
 #include "ui/message/WorkTraceView.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/StonePalette.h"

@@ -4,7 +4,7 @@
 
 #include "ui/proposals/SharedProposalCardView.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"

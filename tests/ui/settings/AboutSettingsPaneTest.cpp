@@ -3,7 +3,7 @@
 // licence read from a resource folder.
 
 #include "tests/support/FakeInfoDictionary.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/NamedSheets.h"
 #include "tests/ui/SavedGrab.h"

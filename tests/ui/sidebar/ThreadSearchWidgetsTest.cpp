@@ -2,7 +2,7 @@
 // status section) bound to the search logic the way the sidebar binds them,
 // with a stand-in for each thread row and its excerpt.
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/sidebar/ShellSidebarSearchFixture.h"

@@ -4,7 +4,7 @@
 #include "ui/sidebar/WyrleSwitcherRow.h"
 
 #include "tests/support/Async.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/sidebar/WyrleSwitcherFixture.h"
 #include "ui/design/ThemeApplier.h"

@@ -1,7 +1,7 @@
 #include "ui/signin/KeySyncView.h"
 
 #include "tests/support/Async.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/signin/SignInRouteFakes.h"
 #include "ui/design/GradientButton.h"

@@ -1,6 +1,6 @@
 #include "ui/tasks/TaskBoardContent.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/DropEvents.h"
 #include "tests/ui/SavedGrab.h"

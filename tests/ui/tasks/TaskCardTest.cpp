@@ -1,6 +1,6 @@
 #include "ui/tasks/TaskCard.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/support/OpenedLinks.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"

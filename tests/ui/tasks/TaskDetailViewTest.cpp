@@ -6,7 +6,7 @@
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TaskDetailView.h"
 
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/support/OpenedLinks.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/AppTheme.h"

@@ -1,7 +1,7 @@
 #include "ui/thread/ThreadParticipantsBar.h"
 
 #include "tests/support/Async.h"
-#include "tests/support/KeyboardStops.h"
+#include "tests/ui/KeyboardStops.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
