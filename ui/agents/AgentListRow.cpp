@@ -77,11 +77,6 @@ QLabel *agentRowLabel(const QFont &font, QWidget *parent)
     return label;
 }
 
-void agentRowColor(QLabel &label, StoneColor color)
-{
-    setStoneRole(label, QPalette::WindowText, color);
-}
-
 // The label shows its text cut with "…" to the width it is given.
 void agentRowPlace(QLabel &label, const QString &text, const QRect &area)
 {
@@ -152,9 +147,9 @@ void AgentListRow::applyTexts()
 // Again when the colour scheme changes.
 void AgentListRow::applyColors()
 {
-    agentRowColor(*m_name, StoneColor::text);
-    agentRowColor(*m_instruction, StoneColor::textTertiary);
-    agentRowColor(*m_model, StoneColor::textSecondary);
+    inkWithStone(*m_name, StoneColor::text);
+    inkWithStone(*m_instruction, StoneColor::textTertiary);
+    inkWithStone(*m_model, StoneColor::textSecondary);
     // The chevron keeps its place while hidden.
     m_chevron->setPixmap(m_hovered
             ? symbolIcon(u"chevron.right", stoneColor(StoneColor::textSecondary, *this))

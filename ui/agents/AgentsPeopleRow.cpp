@@ -26,11 +26,6 @@ QLabel *agentsPeopleLabel(const QFont &font, const QString &text, QWidget *paren
     return label;
 }
 
-void agentsPeopleColor(QLabel &label, StoneColor color)
-{
-    setStoneRole(label, QPalette::WindowText, color);
-}
-
 } // namespace
 
 AgentsPeopleRow::AgentsPeopleRow(Content content, QWidget *parent)
@@ -70,8 +65,8 @@ AgentsPeopleRow::AgentsPeopleRow(Content content, QWidget *parent)
 // Again when the colour scheme changes.
 void AgentsPeopleRow::applyColors()
 {
-    agentsPeopleColor(*m_title, StoneColor::text);
-    agentsPeopleColor(*m_caption, StoneColor::textTertiary);
+    inkWithStone(*m_title, StoneColor::text);
+    inkWithStone(*m_caption, StoneColor::textTertiary);
     const int symbolSize = m_content.symbolSize.value_or(m_title->fontMetrics().height());
     m_symbol->setPixmap(symbolIcon(m_content.symbol, stoneColor(StoneColor::textTertiary, *this))
                             .pixmap(symbolSize, symbolSize));

@@ -32,11 +32,6 @@ QLabel *rowLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-void rowInk(QWidget &widget, StoneColor color)
-{
-    inkWithStone(widget, color);
-}
-
 } // namespace
 
 ProviderAccountRow::ProviderAccountRow(ProviderAccountRowState state, ProviderAccountRowActions actions,
@@ -137,12 +132,12 @@ void ProviderAccountRow::refresh()
     }
     m_name->setText(account.displayName);
     m_subtitle->setText(ProviderAccountRowText::subtitle(account));
-    rowInk(*m_subtitle, StoneColor::textSecondary);
+    inkWithStone(*m_subtitle, StoneColor::textSecondary);
     m_needsKey->setVisible(account.needsKey.value_or(false));
-    rowInk(*m_needsKey, StoneColor::error);
+    inkWithStone(*m_needsKey, StoneColor::error);
     m_usedIn->setText(m_state.usedInColumn.value_or(QString()));
     m_usedIn->setVisible(!m_usedIn->text().isEmpty());
-    rowInk(*m_usedIn, StoneColor::textSecondary);
+    inkWithStone(*m_usedIn, StoneColor::textSecondary);
     m_edit->setAccessibleName(account.displayName);
     // Every row has a Test button: each says which connection it tests.
     m_test->setAccessibleName(tr("Test %1").arg(account.displayName));

@@ -34,11 +34,6 @@ StoneColor chipDotColor(ChipState state)
     return StoneColor::textSecondary;
 }
 
-void chipInk(QLabel &label, StoneColor color)
-{
-    inkWithStone(label, color);
-}
-
 // The full form's capsule on the surface colour.
 class ProviderHealthChipPill final : public QWidget
 {
@@ -147,13 +142,13 @@ void ProviderHealthChipView::refresh()
     m_pill->setAccessibleName(checking ? chipCheckingName : model.label());
     setAccessibleName(m_pill->accessibleName());
     m_label->setText(model.label());
-    chipInk(*m_label, StoneColor::textTertiary);
+    inkWithStone(*m_label, StoneColor::textTertiary);
     const bool explains = model.state() != ChipState::connected && model.fixActionMessage().has_value();
     m_caption->setText(explains ? *model.fixActionMessage() : QString());
     // A wrapping label asks for less than a short line needs.
     m_caption->setMinimumWidth(std::min(captionWidth, m_caption->fontMetrics().horizontalAdvance(m_caption->text()) + 1));
     m_caption->setVisible(explains);
-    chipInk(*m_caption, StoneColor::textSecondary);
+    inkWithStone(*m_caption, StoneColor::textSecondary);
 }
 
 } // namespace quorell

@@ -42,11 +42,6 @@ QLabel *automationsLabel(const QString &text, const QFont &font, QWidget *parent
     return label;
 }
 
-void automationsInk(QWidget &widget, StoneColor color)
-{
-    setStoneRole(widget, QPalette::WindowText, color);
-}
-
 } // namespace
 
 ScheduledTasksView::ScheduledTasksView(ScheduledTasksModel *model, Services services, QWidget *parent)
@@ -196,7 +191,7 @@ void ScheduledTasksView::syncContent()
 void ScheduledTasksView::syncFooter()
 {
     m_footer->setText(m_model->footerText());
-    automationsInk(*m_footer, m_model->footerIsFailure() ? StoneColor::error : StoneColor::text);
+    inkWithStone(*m_footer, m_model->footerIsFailure() ? StoneColor::error : StoneColor::text);
 }
 
 void ScheduledTasksView::presentDetail()

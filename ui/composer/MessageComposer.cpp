@@ -75,11 +75,6 @@ QLabel *messageComposerNotice(const QString &name, const QFont &font, QWidget *p
     return label;
 }
 
-void messageComposerInk(QLabel &label, StoneColor color)
-{
-    setStoneRole(label, QPalette::WindowText, color);
-}
-
 } // namespace
 
 MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
@@ -392,10 +387,10 @@ void MessageComposer::refreshControls()
 
 void MessageComposer::paintInk()
 {
-    messageComposerInk(*m_queueFailure, StoneColor::error);
-    messageComposerInk(*m_claudeNotice, StoneColor::error);
-    messageComposerInk(*m_blockerNotice, StoneColor::textTertiary);
-    messageComposerInk(*m_placeholder, StoneColor::textSecondary);
+    inkWithStone(*m_queueFailure, StoneColor::error);
+    inkWithStone(*m_claudeNotice, StoneColor::error);
+    inkWithStone(*m_blockerNotice, StoneColor::textTertiary);
+    inkWithStone(*m_placeholder, StoneColor::textSecondary);
     m_card->update();
 }
 

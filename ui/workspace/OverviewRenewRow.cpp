@@ -35,11 +35,6 @@ void wrapRenewRowLabel(QLabel &label)
     label.setSizePolicy(policy);
 }
 
-void paintRenewRowLabel(QLabel &label, StoneColor color)
-{
-    setStoneRole(label, QPalette::WindowText, color);
-}
-
 } // namespace
 
 OverviewRenewRow::OverviewRenewRow(const Clock &clock, Content content, QWidget *parent)
@@ -111,10 +106,10 @@ void OverviewRenewRow::apply()
 // Again when the colour scheme changes.
 void OverviewRenewRow::applyColors()
 {
-    paintRenewRowLabel(*m_title, StoneColor::text);
-    paintRenewRowLabel(*m_trailing, StoneColor::textSecondary);
-    paintRenewRowLabel(*m_waiting, StoneColor::textTertiary);
-    paintRenewRowLabel(*m_failure, StoneColor::error);
+    inkWithStone(*m_title, StoneColor::text);
+    inkWithStone(*m_trailing, StoneColor::textSecondary);
+    inkWithStone(*m_waiting, StoneColor::textTertiary);
+    inkWithStone(*m_failure, StoneColor::error);
 }
 
 void OverviewRenewRow::changeEvent(QEvent *event)

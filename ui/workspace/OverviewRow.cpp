@@ -21,11 +21,6 @@ namespace quorell {
 
 namespace {
 
-void paintOverviewRowLabel(QLabel &label, StoneColor color)
-{
-    setStoneRole(label, QPalette::WindowText, color);
-}
-
 QLabel *overviewRowLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -104,9 +99,9 @@ OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget
 // Again when the colour scheme changes.
 void OverviewRow::applyColors()
 {
-    paintOverviewRowLabel(*m_title, StoneColor::text);
-    paintOverviewRowLabel(*m_trailing, StoneColor::textSecondary);
-    paintOverviewRowLabel(*m_detail, StoneColor::textTertiary);
+    inkWithStone(*m_title, StoneColor::text);
+    inkWithStone(*m_trailing, StoneColor::textSecondary);
+    inkWithStone(*m_detail, StoneColor::textTertiary);
     m_triangle->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this)).pixmap(12, 12));
 }
 

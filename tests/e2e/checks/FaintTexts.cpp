@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quorell::e2e {
 
@@ -46,14 +47,39 @@ bool drawsText(const QWidget &widget)
     return false;
 }
 
+// The rows, in the widget, of the one line a control or a one-line label
+// draws its text on: at the top, the middle or the bottom as it aligns it.
+// None for what may hold several lines.
+std::optional<std::pair<int, int>> textLineRows(const QWidget &widget)
+{
+    Qt::Alignment vertical = Qt::AlignVCenter;
+    if (const auto *label = qobject_cast<const QLabel *>(&widget)) {
+        if (label->wordWrap() || label->text().contains(u'\n'))
+            return std::nullopt;
+        vertical = label->alignment() & Qt::AlignVertical_Mask;
+    } else if (!qobject_cast<const QAbstractButton *>(&widget) && !qobject_cast<const QLineEdit *>(&widget)) {
+        return std::nullopt;
+    }
+    const QRect box = widget.contentsRect();
+    const int line = std::min(widget.fontMetrics().height(), box.height());
+    const int top = vertical.testFlag(Qt::AlignTop) ? box.top()
+        : vertical.testFlag(Qt::AlignBottom)         ? box.bottom() + 1 - line
+                                                     : box.top() + (box.height() - line) / 2;
+    return std::pair{top, top + line};
+}
+
 // A text scrolled or cut down to a sliver is not read there: a line of it
-// must be seen.
+// must be seen, and for one line, that line itself.
 bool seenEnoughToRead(const Person &person, const QWidget &widget)
 {
-    const QSize seen = person.seenRect(widget).size();
+    const QRect seen = person.seenRect(widget);
     const QFontMetrics metrics = widget.fontMetrics();
-    return seen.height() >= std::min(widget.height(), metrics.height())
-        && seen.width() >= std::min(widget.width(), metrics.averageCharWidth() * 3);
+    if (seen.height() < std::min(widget.height(), metrics.height())
+        || seen.width() < std::min(widget.width(), metrics.averageCharWidth() * 3))
+        return false;
+    const auto rows = textLineRows(widget);
+    const int top = widget.mapTo(widget.window(), QPoint()).y();
+    return !rows || (seen.top() <= top + rows->first && seen.bottom() + 1 >= top + rows->second);
 }
 
 // A widget or row seen only in part whose seen part shows nothing but its

@@ -144,16 +144,24 @@ TEST_F(ScreenChecksTest, ATextScrolledOutOfSightIsNotMeasuredButAFaintOneInTheSe
             // Scrolled so that only the lower part of each label is seen.
             QLabel *away = labelAt(*page, QStringLiteral("Scrolled away"), {0, 0, 180, 60});
             away->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            QLabel *faint = labelAt(*page, QStringLiteral("Faint below"), {0, 80, 180, 80});
+            QLabel *faint = labelAt(*page, QStringLiteral("Faint below"), {0, 80, 180, 60});
             faint->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
             faint->setStyleSheet(QStringLiteral("color: #d0d0d0"));
             scroll->setWidget(page);
             scroll->verticalScrollBar()->setValue(40);
             labelAt(window, QStringLiteral("Unseen ink"), {10, 200, 200, 20})->setStyleSheet(QStringLiteral("color: #ffffff"));
+            // Tall, with its line in the middle, and seen only above it.
+            auto *strip = new QWidget(&window);
+            strip->setGeometry(220, 10, 160, 30);
+            auto *cut = new QPushButton(QStringLiteral("Cut through"), strip);
+            cut->setGeometry(0, 0, 160, 60);
+            cut->setStyleSheet(QStringLiteral("color: #d0d0d0"));
         },
         [](const Screen &screen) { return faintTexts(screen); });
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Scrolled away\"")));
     EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Faint below\"")));
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Cut through\"")))
+        << "the line its text is on lies below what is seen";
     EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Unseen ink\"")))
         << "a text seen whole in the colour of its ground is as unread as a faint one";
 }
