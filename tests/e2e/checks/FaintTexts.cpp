@@ -69,13 +69,16 @@ std::optional<std::pair<int, int>> textLineRows(const QWidget &widget)
 }
 
 // A text scrolled or cut down to a sliver is not read there: a line of it
-// must be seen, and for one line, that line itself.
+// must be seen, and for one line, that line itself. Across, the seen part
+// must hold three characters besides whatever room the widget keeps beside
+// its text (padding, a mark, an icon), which may be all that shows of it.
 bool seenEnoughToRead(const Person &person, const QWidget &widget)
 {
     const QRect seen = person.seenRect(widget);
     const QFontMetrics metrics = widget.fontMetrics();
+    const int beside = std::max(0, widget.width() - metrics.horizontalAdvance(shownText(widget)));
     if (seen.height() < std::min(widget.height(), metrics.height())
-        || seen.width() < std::min(widget.width(), metrics.averageCharWidth() * 3))
+        || seen.width() < std::min(widget.width(), beside + metrics.averageCharWidth() * 3))
         return false;
     const auto rows = textLineRows(widget);
     const int top = widget.mapTo(widget.window(), QPoint()).y();

@@ -156,12 +156,20 @@ TEST_F(ScreenChecksTest, ATextScrolledOutOfSightIsNotMeasuredButAFaintOneInTheSe
             auto *cut = new QPushButton(QStringLiteral("Cut through"), strip);
             cut->setGeometry(0, 0, 160, 60);
             cut->setStyleSheet(QStringLiteral("color: #d0d0d0"));
+            // A chip cut at its side down to its room before the text and a
+            // letter or two.
+            auto *side = new QWidget(&window);
+            side->setGeometry(220, 60, 30, 30);
+            auto *chip = new QPushButton(QStringLiteral("auth"), side);
+            chip->setGeometry(0, 0, 64, 30);
+            chip->setStyleSheet(QStringLiteral("color: #d0d0d0; padding-left: 18px"));
         },
         [](const Screen &screen) { return faintTexts(screen); });
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Scrolled away\"")));
     EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Faint below\"")));
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Cut through\"")))
         << "the line its text is on lies below what is seen";
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"auth\"")));
     EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Unseen ink\"")))
         << "a text seen whole in the colour of its ground is as unread as a faint one";
 }
