@@ -18,6 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
@@ -300,6 +301,37 @@ TEST_F(ScreenChecksTest, TheWalkChoosesNoCardWhoseSelectionFollowsTheFocus)
     // Past the walk the card tells its focus again.
     first->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(chosen, QStringList{QStringLiteral("Notes")});
+}
+
+TEST_F(ScreenChecksTest, AViewAtItsEndIsPutBackAtItsEndThoughItGrewWhileTheWalkWentRound)
+{
+    QScrollArea *timeline = nullptr;
+    TabWalks walks;
+    after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            timeline = new QScrollArea;
+            timeline->setAccessibleName(QStringLiteral("Conversation"));
+            auto *history = new QWidget;
+            history->resize(360, 600);
+            auto *rows = new QVBoxLayout(history);
+            // An earlier reply's receipt: reached, the history above it fills in.
+            auto *receipt = new ScreenChecksFocusedCard(QStringLiteral("Worked 1 second"));
+            QObject::connect(receipt, &ScreenChecksFocusedCard::focused, history,
+                [history] { history->resize(history->width(), 900); });
+            rows->addWidget(receipt);
+            rows->addStretch();
+            rows->addWidget(new QPushButton(QStringLiteral("Details")));
+            timeline->setWidget(history);
+            layout->addWidget(timeline);
+        },
+        [&](const Screen &screen) {
+            timeline->verticalScrollBar()->setValue(timeline->verticalScrollBar()->maximum());
+            return tabCycle(screen, walks);
+        });
+    const QScrollBar *bar = timeline->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 600 - timeline->viewport()->height()) << "the history grew";
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(ScreenChecksTest, TheWalkLeavesTheTextSelectedInAFieldAsItWas)
