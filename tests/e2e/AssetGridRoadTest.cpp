@@ -1,4 +1,5 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
@@ -353,13 +354,21 @@ TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
     ASSERT_TRUE(person.doubleClick(person.seenWithTextInside(*notes, gridRoadNotes).value(0)));
     ASSERT_TRUE(person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-open-asset"), notesId); },
         QStringLiteral("the notes opened")));
-    // The open asset leaves the inspector's Close button whole beside it.
+    // The open asset leaves the inspector's Close button whole beside it;
+    // in a window too narrow for both it covers the button whole, never a
+    // part of its words.
     const QPointer<QWidget> closeInspector = person.waitToSee(QStringLiteral("Close Inspector"));
     ASSERT_TRUE(closeInspector);
     EXPECT_EQ(person.seenRect(*closeInspector).size(), closeInspector->size()) << "its whole text is seen";
     const QRect closeOnScreen(closeInspector->mapToGlobal(QPoint()), closeInspector->size());
-    for (QWidget *opened : person.seenNamed(QStringLiteral("asset-open-asset")))
-        EXPECT_FALSE(opened->window()->frameGeometry().intersects(closeOnScreen)) << "the open asset covers it";
+    for (QWidget *opened : person.seenNamed(QStringLiteral("asset-open-asset"))) {
+        const QRect openOnScreen = opened->window()->frameGeometry();
+        if (seesTheNarrowLayout(person))
+            EXPECT_TRUE(openOnScreen.contains(closeOnScreen) || !openOnScreen.intersects(closeOnScreen))
+                << "the open asset covers a part of it";
+        else
+            EXPECT_FALSE(openOnScreen.intersects(closeOnScreen)) << "the open asset covers it";
+    }
     person.look(QStringLiteral("opened"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("asset-open-asset-done")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("asset-open-asset")).isEmpty(); },

@@ -71,7 +71,9 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(QStringLiteral("Try Again")));
     EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 10s));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo User")));
+    // The desktop's sidebar ends with the account's row.
+    if (!seesTheNarrowLayout(person))
+        EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo User")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("keyring is locked")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Continue with Email")));
     person.look(QStringLiteral("unlocked"));

@@ -460,8 +460,12 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     }
 
     // Nothing missing was asked for again and again on the way: the turns
-    // the threads and the Activity page follow are all there.
-    EXPECT_EQ(notFound.pathsAnsweredMoreThan(3), QStringList());
+    // the threads and the Activity page follow are all there. A draft nobody
+    // wrote is the drafts API's 404, its "none", read at each visit of the
+    // overview, which the narrow layout passes on the way to every thread.
+    QStringList askedAgain = notFound.pathsAnsweredMoreThan(3);
+    askedAgain.removeIf([](const QString &path) { return path.contains(QStringLiteral("/draft answered 404")); });
+    EXPECT_EQ(askedAgain, QStringList());
 
     // Quitting, then starting again: still signed in, and the thread shows
     // what came of its turns as it did before.

@@ -99,11 +99,18 @@ void AssetLibraryView::placeOpenAsset()
     const QRect window = this->window()->geometry();
     const QSize size = dialog->sizeHint().boundedTo(window.size()).expandedTo(dialog->minimumSize());
     const QRect area(m_states->mapToGlobal(QPoint()), m_states->size());
-    // Left of the inspector while it shows; where that is too narrow, from
-    // the window's leading edge.
-    const int rightmost = m_inspector->isVisible() ? m_inspector->mapToGlobal(QPoint()).x() - size.width()
-                                                   : window.right() + 1 - size.width();
-    const int x = std::clamp(area.center().x() - size.width() / 2, window.left(), std::max(window.left(), rightmost));
+    // Over the asset area, left of the inspector while it shows; where that
+    // is too narrow, from the window's leading edge as far as the
+    // inspector's Close button, and where even that is too narrow, over the
+    // whole button at the window's trailing edge: never over a part of it.
+    const auto leftOf = [&](const QWidget &widget) {
+        return widget.isVisible() ? widget.mapToGlobal(QPoint()).x() - size.width() : window.right() + 1 - size.width();
+    };
+    int x = std::max(window.left(), window.right() + 1 - size.width());
+    if (const int besideInspector = leftOf(*m_inspector); besideInspector >= window.left())
+        x = std::clamp(area.center().x() - size.width() / 2, window.left(), besideInspector);
+    else if (leftOf(*m_closeInspector) >= window.left())
+        x = window.left();
     // Centred on the page, below the window's menus where it fits.
     const int lowest = std::max(window.top(), window.bottom() + 1 - size.height());
     const int y = std::clamp(mapToGlobal(rect().center()).y() - size.height() / 2, window.top(), lowest);

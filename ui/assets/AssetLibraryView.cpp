@@ -110,6 +110,7 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     m_inspector->setMaximumWidth(assetInspectorMaximumWidth);
     m_inspectorLayout = new QVBoxLayout(m_inspector);
     auto *close = new QToolButton(m_inspector);
+    m_closeInspector = close;
     close->setText(QStringLiteral("Close Inspector"));
     close->setToolTip(QStringLiteral("Close Inspector"));
     connect(close, &QToolButton::clicked, m_model, &AssetLibraryPageModel::closeInspector);

@@ -89,6 +89,7 @@ private:
     QWidget *m_content = nullptr;
     QSplitter *m_splitter = nullptr;
     QWidget *m_inspector = nullptr;
+    QWidget *m_closeInspector = nullptr;
     QVBoxLayout *m_inspectorLayout = nullptr;
     QPointer<AssetDetailView> m_inspectorPane;
     AssetDownloadBanner *m_banner = nullptr;

@@ -31,6 +31,27 @@
 #include <functional>
 
 namespace quorell::e2e {
+
+// A card whose selection follows the focus: it tells the page it was
+// focused, and the page selects it. The accessibility tree reads it as
+// selectable.
+class ScreenChecksFocusedCard final : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+Q_SIGNALS:
+    void focused();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QPushButton::focusInEvent(event);
+        Q_EMIT focused();
+    }
+};
+
 namespace {
 
 // A plain window of 400×300 filled by what a case puts in it, shown in
@@ -342,6 +363,84 @@ TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)
     EXPECT_EQ(chosen.first().row(), 1);
 }
 
+class FocusedCardAccessible final : public QAccessibleWidget
+{
+public:
+    explicit FocusedCardAccessible(QWidget *card) : QAccessibleWidget(card, QAccessible::Button) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        return state;
+    }
+};
+
+QAccessibleInterface *focusedCardAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("quorell::e2e::ScreenChecksFocusedCard"))
+        return new FocusedCardAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+TEST_F(ScreenChecksTest, TheWalkChoosesNoCardWhoseSelectionFollowsTheFocus)
+{
+    QAccessible::installFactory(focusedCardAccessible);
+    QStringList chosen;
+    ScreenChecksFocusedCard *first = nullptr;
+    TabWalks walks;
+    const Findings found = after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            auto *grid = new QPushButton(QStringLiteral("Grid"));
+            layout->addWidget(grid);
+            for (const QString &title : {QStringLiteral("Notes"), QStringLiteral("Board")}) {
+                auto *card = new ScreenChecksFocusedCard(title);
+                QObject::connect(card, &ScreenChecksFocusedCard::focused, card, [&chosen, title] { chosen.append(title); });
+                layout->addWidget(card);
+                first = first ? first : card;
+            }
+            grid->setFocus();
+        },
+        [&](const Screen &screen) { return tabCycle(screen, walks); });
+    QAccessible::removeFactory(focusedCardAccessible);
+    EXPECT_TRUE(chosen.isEmpty()) << chosen.join(u',').toStdString();
+    EXPECT_FALSE(holds(found, ScreenCheck::tabCycle, QStringLiteral("never reached")));
+    // Past the walk the card tells its focus again.
+    first->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("Notes")});
+}
+
+TEST_F(ScreenChecksTest, AViewAtItsEndIsPutBackAtItsEndThoughItGrewWhileTheWalkWentRound)
+{
+    QScrollArea *timeline = nullptr;
+    TabWalks walks;
+    after(
+        [&](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            timeline = new QScrollArea;
+            timeline->setAccessibleName(QStringLiteral("Conversation"));
+            auto *history = new QWidget;
+            history->resize(360, 600);
+            auto *rows = new QVBoxLayout(history);
+            // An earlier reply's receipt: reached, the history above it fills in.
+            auto *receipt = new ScreenChecksFocusedCard(QStringLiteral("Worked 1 second"));
+            QObject::connect(receipt, &ScreenChecksFocusedCard::focused, history,
+                [history] { history->resize(history->width(), 900); });
+            rows->addWidget(receipt);
+            rows->addStretch();
+            rows->addWidget(new QPushButton(QStringLiteral("Details")));
+            timeline->setWidget(history);
+            layout->addWidget(timeline);
+        },
+        [&](const Screen &screen) {
+            timeline->verticalScrollBar()->setValue(timeline->verticalScrollBar()->maximum());
+            return tabCycle(screen, walks);
+        });
+    const QScrollBar *bar = timeline->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 600 - timeline->viewport()->height()) << "the history grew";
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 TEST_F(ScreenChecksTest, TheWalkLeavesTheTextSelectedInAFieldAsItWas)
 {
     QLineEdit *field = nullptr;
@@ -460,3 +559,5 @@ TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPol
 
 } // namespace
 } // namespace quorell::e2e
+
+#include "ScreenChecksTest.moc"

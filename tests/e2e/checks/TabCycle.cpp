@@ -127,21 +127,30 @@ QString identityOf(const QWidget &widget)
         + shownText(widget).left(40) + u'/' + accessibleName(widget);
 }
 
-// The scroll positions of a window, to put back after the walk.
+// The scroll positions of a window, to put back after the walk. A view
+// scrolled to its end is put back at its end, wherever that now is: a
+// timeline whose history filled in while the walk had moved it keeps its
+// newest line in view, as it would have had the walk not moved it.
 struct ScrollPositions
 {
-    QList<QPair<QPointer<QScrollBar>, int>> bars;
+    struct Position
+    {
+        QPointer<QScrollBar> bar;
+        int value = 0;
+        bool atEnd = false;
+    };
+    QList<Position> positions;
 
     explicit ScrollPositions(const QWidget &window)
     {
         for (QScrollBar *bar : window.findChildren<QScrollBar *>())
-            bars.append({bar, bar->value()});
+            positions.append({bar, bar->value(), bar->maximum() > 0 && bar->value() == bar->maximum()});
     }
     void restore() const
     {
-        for (const auto &[bar, value] : bars) {
-            if (bar)
-                bar->setValue(value);
+        for (const Position &position : positions) {
+            if (position.bar)
+                position.bar->setValue(position.atEnd ? position.bar->maximum() : position.value);
         }
     }
 };

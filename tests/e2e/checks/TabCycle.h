@@ -21,10 +21,11 @@ struct TabWalks
 // Presses Tab through the window in front until the focus comes back to
 // where it began: every enabled control is reached, nothing keeps the focus,
 // no page scroll view takes it without a name, and each control shows where the focus is at
-// 3:1 against how it looked without it. The focus, every scroll view, what
-// every list has chosen and each field's caret and selection are put back
-// as they were; an item whose selection follows the focus is held silent
-// while the walk goes round, so that the walk chooses none.
+// 3:1 against how it looked without it. The focus, every scroll view (one
+// that showed its end at its end, wherever that now is), what every list
+// has chosen and each field's caret and selection are put back as they
+// were; an item whose selection follows the focus is held silent while the
+// walk goes round, so that the walk chooses none.
 Findings tabCycle(const Screen &screen, TabWalks &walks);
 
 } // namespace quorell::e2e
