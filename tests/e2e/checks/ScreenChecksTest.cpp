@@ -4,6 +4,7 @@
 #include "tests/e2e/checks/Checks.h"
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/e2e/checks/Screen.h"
+#include "tests/e2e/checks/ScreenChecksFocusedCard.h"
 #include "tests/e2e/checks/TabCycle.h"
 #include "tools/fakebackend/FakeBackend.h"
 
@@ -31,26 +32,6 @@
 #include <functional>
 
 namespace quorell::e2e {
-
-// A card whose selection follows the focus: it tells the page it was
-// focused, and the page selects it. The accessibility tree reads it as
-// selectable.
-class ScreenChecksFocusedCard final : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-Q_SIGNALS:
-    void focused();
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QPushButton::focusInEvent(event);
-        Q_EMIT focused();
-    }
-};
 
 namespace {
 
@@ -560,4 +541,3 @@ TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPol
 } // namespace
 } // namespace quorell::e2e
 
-#include "ScreenChecksTest.moc"
