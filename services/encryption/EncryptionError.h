@@ -25,7 +25,7 @@ struct EncryptionFailed { bool operator==(const EncryptionFailed &) const = defa
 struct DecryptionFailed { bool operator==(const DecryptionFailed &) const = default; };   // not base64, or the plaintext is not UTF-8
 struct KeyNotFound { bool operator==(const KeyNotFound &) const = default; };        // no key item, uid, scope or current user
 // The secret store refused (keyring: how), or a write found an item in its
-// place (keyring: none). A stored item that is no 32-byte key is not the
+// place or the key lookup read none (keyring: none). A stored item that is no 32-byte key is not the
 // keyring's fault, and says so (storedKeyInvalid).
 struct KeyStorageFailed
 {
