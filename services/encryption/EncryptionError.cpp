@@ -12,6 +12,8 @@ QString EncryptionError::message() const
                           [](const DecryptionFailed &) { return QStringLiteral("The text could not be decrypted."); },
                           [](const KeyNotFound &) { return QStringLiteral("No encryption key is available for this account."); },
                           [](const KeyStorageFailed &failed) {
+                              if (failed.storedKeyInvalid)
+                                  return QStringLiteral("The encryption key stored in your desktop keyring is not a valid encryption key.");
                               if (failed.keyring)
                                   return SecretStoreError(*failed.keyring).message();
                               return QStringLiteral("The encryption key could not be read from or saved to your desktop keyring.");

@@ -24,10 +24,13 @@ struct KeyGenerationFailed { bool operator==(const KeyGenerationFailed &) const 
 struct EncryptionFailed { bool operator==(const EncryptionFailed &) const = default; };   // a text could not be sealed
 struct DecryptionFailed { bool operator==(const DecryptionFailed &) const = default; };   // not base64, or the plaintext is not UTF-8
 struct KeyNotFound { bool operator==(const KeyNotFound &) const = default; };        // no key item, uid, scope or current user
-// The secret store refused (keyring: how), or holds no 32-byte key (keyring: none).
+// The secret store refused (keyring: how), or a write found an item in its
+// place or the key lookup read none (keyring: none). A stored item that is no 32-byte key is not the
+// keyring's fault, and says so (storedKeyInvalid).
 struct KeyStorageFailed
 {
     std::optional<SecretStoreErrorKind> keyring{};
+    bool storedKeyInvalid = false;
     friend bool operator==(const KeyStorageFailed &, const KeyStorageFailed &) = default;
 };
 struct SyncPending { bool operator==(const SyncPending &) const = default; };        // the key is expected from another device, not usable yet

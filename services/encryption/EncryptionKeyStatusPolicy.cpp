@@ -21,6 +21,9 @@ constexpr std::pair<UnavailableCaveat, SecretStoreErrorKind> keyringCaveats[] = 
 
 QString localKeyUnavailableBody(UnavailableCaveat caveat)
 {
+    if (caveat == UnavailableCaveat::storedKeyInvalid)
+        return QStringLiteral("The encryption key stored in this computer\u2019s desktop keyring is not a valid "
+                              "encryption key. This is not a confirmed key mismatch.");
     if (const std::optional<SecretStoreErrorKind> keyring = EncryptionKeyStatusPolicy::keyringFailure(caveat))
         return SecretStoreError(*keyring).message() + QStringLiteral(" This is not a confirmed key mismatch.");
     return QStringLiteral("The local encryption key is unavailable on this device. This is not a confirmed key "

@@ -40,8 +40,15 @@ struct EncryptionKeyStatusPolicy
     };
 
     // Why the local key is unavailable; carried by that status. The keyring
-    // cases say what the desktop keyring did, and the body says so.
-    enum class LocalKeyUnavailableCaveat { localKeySyncUnavailable, keyringLocked, keyringRefused, noKeyring };
+    // cases say what the desktop keyring did, storedKeyInvalid that it holds
+    // something that is no key, and the body says so.
+    enum class LocalKeyUnavailableCaveat {
+        localKeySyncUnavailable,
+        keyringLocked,
+        keyringRefused,
+        noKeyring,
+        storedKeyInvalid,
+    };
     // The caveat of what the keyring did (localKeySyncUnavailable for a
     // failure it has no words of its own for), and back.
     static LocalKeyUnavailableCaveat keyringCaveat(const std::optional<SecretStoreErrorKind> &keyring);

@@ -98,7 +98,7 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
         fail<encryptionerror::KeyNotFound>();
     if (bytes->size() != SymmetricKey::byteCount) {
         const WipedBytes wrong(std::move(*bytes));
-        fail<encryptionerror::KeyStorageFailed>();
+        throw EncryptionError(encryptionerror::KeyStorageFailed{.storedKeyInvalid = true});
     }
     co_return std::move(*bytes);
 }

@@ -117,10 +117,12 @@ KeyVerificationStatus KeyVerificationFlow::status(const std::exception_ptr &erro
     const auto errorCase = encryptionCaseOf(error);
     if (isEncryptionCase<encryptionerror::KeyNotFound>(errorCase))
         return keyverification::LocalKeyUnavailable{.caveat = Caveat::localKeySyncUnavailable};
-    if (isEncryptionCase<encryptionerror::KeyStorageFailed>(errorCase))
-        return keyverification::LocalKeyUnavailable{
-            .caveat = EncryptionKeyStatusPolicy::keyringCaveat(
-                std::get<encryptionerror::KeyStorageFailed>(*errorCase).keyring)};
+    if (isEncryptionCase<encryptionerror::KeyStorageFailed>(errorCase)) {
+        const auto &failed = std::get<encryptionerror::KeyStorageFailed>(*errorCase);
+        return keyverification::LocalKeyUnavailable{.caveat = failed.storedKeyInvalid
+                ? Caveat::storedKeyInvalid
+                : EncryptionKeyStatusPolicy::keyringCaveat(failed.keyring)};
+    }
     return keyverification::Error{.message = errorMessage(error)};
 }
 

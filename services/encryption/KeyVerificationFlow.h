@@ -26,9 +26,9 @@ public:
     QCoro::Task<KeyVerificationStatus> waitForSync(QString firebaseUserId, int maxAttempts,
         std::chrono::milliseconds interval, CancellationToken token = {}) const;
 
-    // A missing key or a refused key store is localKeyUnavailable, with the
-    // caveat of what the keyring did; anything else an error carrying the
-    // failure's sentence.
+    // A missing key, a refused key store or a stored item that is no key is
+    // localKeyUnavailable, with the caveat of what the keyring did or held;
+    // anything else an error carrying the failure's sentence.
     static KeyVerificationStatus status(const std::exception_ptr &error);
 
 private:

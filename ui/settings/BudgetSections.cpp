@@ -90,8 +90,13 @@ void BudgetSections::rebuild()
         for (const QString &provider : m_model.availableProviders())
             m_sections.append(providerSection(provider));
     }
-    for (QWidget *section : std::as_const(m_sections))
+    // Shown at once, not on the layout's later turn: the page is never laid
+    // out without them, which would shrink it and throw a person scrolled
+    // down back to its top.
+    for (QWidget *section : std::as_const(m_sections)) {
         m_column->addWidget(section);
+        section->show();
+    }
     if (m_amount)
         m_amount->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskBoardContent.h"
 
+#include "ui/design/ScrollPlaceKeeper.h"
 #include "ui/tasks/AppMentionsSection.h"
 #include "ui/tasks/BoardColumnView.h"
 #include "ui/tasks/NewTaskLine.h"
@@ -119,6 +120,7 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
         m_slack->setWyrleNames(names);
         m_apps->setWyrleNames(names);
     }
+    m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_slack, m_apps});
     connect(&doneToggle(), &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
     connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
         using F = TasksPageModel::Field;

@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtWidgets/QScrollArea>
 
+#include <memory>
+
 class QHBoxLayout;
 
 namespace quorell {
@@ -11,6 +13,7 @@ class AppMentionsSection;
 class BoardColumnView;
 class Clock;
 class NewTaskLine;
+class ScrollPlaceKeeper;
 class SlackMentionsSection;
 class TaskDoneToggle;
 class TasksPageModel;
@@ -22,7 +25,8 @@ class TasksPageModel;
 // folds to its toggle while finished tasks are hidden. Every
 // publish refills the columns once, their cards kept by task id; a task id
 // dropped on a column moves that task there. The card of a task the
-// new-task line adds scrolls into view, marked.
+// new-task line adds scrolls into view, marked. Mentions arriving above the
+// cards a person reads leave those cards where they are.
 class TaskBoardContent final : public QScrollArea
 {
     Q_OBJECT
@@ -51,6 +55,8 @@ private:
     bool m_redrawQueued = false;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;
+    // Goes with the members, before the sections (the area's children) do.
+    std::unique_ptr<ScrollPlaceKeeper> m_placeKeeper;
 };
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskListContent.h"
 
+#include "ui/design/ScrollPlaceKeeper.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/AppMentionsSection.h"
@@ -80,6 +81,7 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
         m_slack->setWyrleNames(names);
         m_apps->setWyrleNames(names);
     }
+    m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_empty, m_slack, m_apps});
     connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
     connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
         using F = TasksPageModel::Field;

@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <QtWidgets/QScrollArea>
 
+#include <memory>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -12,6 +14,7 @@ namespace quorell {
 class AppMentionsSection;
 class Clock;
 class NewTaskLine;
+class ScrollPlaceKeeper;
 class SlackMentionsSection;
 class TaskDoneToggle;
 class TaskReviewPrompt;
@@ -23,7 +26,9 @@ struct TaskItem;
 // mentions, "Still on today?", the Today and This week pins, the groups and
 // the collapsible Done section, in a column at most 780 wide. Every publish
 // of the page or its list redraws it once; rows, headings and the new-task
-// line are kept by identity, so focus, hover and scroll survive. The row of
+// line are kept by identity, so focus, hover and scroll survive, and
+// mentions arriving above the rows a person reads leave those rows where
+// they are. The row of
 // a task the new-task line adds scrolls into view, marked. Object name
 // "tasks-list".
 class TaskListContent final : public QScrollArea
@@ -59,6 +64,8 @@ private:
     bool m_redrawQueued = false;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;
+    // Goes with the members, before the sections (the area's children) do.
+    std::unique_ptr<ScrollPlaceKeeper> m_placeKeeper;
 };
 
 } // namespace quorell

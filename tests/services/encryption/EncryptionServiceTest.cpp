@@ -80,8 +80,9 @@ TEST_F(EncryptionServiceTest, loadKeyFailures)
     EXPECT_TRUE(test::runTask(service.hasStoredKey(account())));
 
     storeKey(QByteArray(16, 'k'), true); // not a key: never used as one
-    EXPECT_EQ(failureOf(service.loadKey(account())), encryptionerror::Case(KeyStorageFailed{}));
-    EXPECT_EQ(failureOf(service.hasStoredKey(account())), encryptionerror::Case(KeyStorageFailed{}));
+    EXPECT_EQ(failureOf(service.loadKey(account())), encryptionerror::Case(KeyStorageFailed{.storedKeyInvalid = true}));
+    EXPECT_EQ(failureOf(service.hasStoredKey(account())),
+        encryptionerror::Case(KeyStorageFailed{.storedKeyInvalid = true}));
 
     // A refusing keyring is named, so that the key screens can say so.
     store.setFailure(SecretStoreError::Kind::accessDenied);

@@ -170,6 +170,26 @@ TEST_F(EncryptionServiceVerification, aLockedKeyringIsSaidAsSuchAndTheNextTryAft
     EXPECT_TRUE(test::runTask(flow.verify(uid)) == KeyVerificationStatus(keyverification::Verified{}));
 }
 
+// The keyring answered, with bytes that are no key: the person is told that,
+// not sent to unlock a keyring that works.
+TEST_F(EncryptionServiceVerification, aStoredKeyOfTheWrongLengthIsSaidToBeNoValidKey)
+{
+    serverHolds(keyHash);
+    storeKey(keyBytes.left(16));
+    const KeyVerificationStatus status = test::runTask(KeyVerificationFlow(*service).verify(uid));
+    EXPECT_EQ(EncryptionKeyStatusPolicy::forStatus(status).body,
+        QStringLiteral("The encryption key stored in this computer\u2019s desktop keyring is not a valid encryption "
+                       "key. This is not a confirmed key mismatch."));
+    try {
+        test::runTask(service->loadKey(account()));
+        ADD_FAILURE() << "a 16-byte key was used";
+    } catch (const EncryptionError &error) {
+        EXPECT_EQ(error.message(),
+            QStringLiteral("The encryption key stored in your desktop keyring is not a valid encryption key."));
+    }
+    EXPECT_EQ(syncedItem(), keyBytes.left(16)) << "the stored item is left as it is";
+}
+
 TEST_F(EncryptionServiceVerification, aVerifiedUserIsNotAskedAboutAgainUntilReset)
 {
     const test::EncryptionNotes notes;

@@ -12,6 +12,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,29 @@ TEST_F(MemoryPagesViewTest, AFirstLoadThatFailsShowsOnlyTheFailureLineUntilTried
     ASSERT_TRUE(retry);
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() == 6; }));
+}
+
+TEST_F(MemoryPagesViewTest, APageScrolledDownKeepsItsPlaceThroughAReloadAndAnAppearanceChange)
+{
+    auto view = shownView(0, QSize(560, 300));
+    ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() > 1; }));
+    QCoreApplication::processEvents();
+    auto *scroll = view->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    QScrollBar &bar = *scroll->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 40) << "the pages must be taller than their window";
+    bar.setValue(bar.maximum());
+    const int place = bar.value();
+
+    test::runTask(pages->load(view->state().wyrleId()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.value(), place) << "after the pages reloaded";
+
+    theme.setScheme(ColorScheme::dark);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.value(), place) << "after the appearance changed";
 }
 
 TEST_F(MemoryPagesViewTest, FailedWritesShowTheirTextUnderTheRowTheyCameFrom)

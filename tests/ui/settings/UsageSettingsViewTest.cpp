@@ -26,6 +26,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -261,4 +263,27 @@ TEST_F(UsageSettingsViewTest, ASavedLimitReloadsTheBudgetsInPlaceOfWhatWasShown)
     answerBudgets();
     EXPECT_TRUE(shownNamed(u8("budget-section:openai")));
     EXPECT_FALSE(shownNamed(u8("budget-amount:openai"))) << "the editor closed with the save";
+}
+
+TEST_F(UsageSettingsViewTest, ABudgetsPageScrolledDownKeepsItsPlaceThroughAReloadAndAnAppearanceChange)
+{
+    open(WorkspaceTabType::budget());
+    view->resize(520, 150);
+    answerBudgets();
+    auto *form = view->findChild<QScrollArea *>(u8("SettingsForm"));
+    ASSERT_TRUE(form);
+    QScrollBar &bar = *form->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 40) << "the page must be taller than its window";
+    bar.setValue(bar.maximum());
+    const int place = bar.value();
+
+    view->hide();
+    view->show();
+    ASSERT_TRUE(pumpUntil([&] { return accounts.calls.size() == 2; }));
+    answerBudgets();
+    EXPECT_EQ(bar.value(), place) << "after the reload's answer";
+
+    theme.setScheme(ColorScheme::dark);
+    pumpEvents();
+    EXPECT_EQ(bar.value(), place) << "after the appearance changed";
 }

@@ -7,6 +7,7 @@
 #include "ui/tasks/TaskRow.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 
 namespace quorell::test {
 namespace {
@@ -105,6 +106,50 @@ TEST_F(TaskListContentOnMeTest, TheUsersOwnEmptyListOffersNoNewTaskLine)
     const auto content = show();
     EXPECT_EQ(content->newTaskLine(), nullptr);
     EXPECT_TRUE(taskListHeadings(*content).isEmpty());
+}
+
+// Mentions that arrive while the person reads further down open above the
+// rows they read, which stay where they are; at the top of the list the
+// mentions show first, where they belong.
+TEST_F(TaskListContentOnMeTest, MentionsArrivingAboveTheRowsReadLeaveThemInPlace)
+{
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 30; ++i)
+        tasks.append(sampleTask(QStringLiteral("t%1").arg(i)));
+    loadPage(tasks);
+    const auto content = show();
+    QScrollBar &bar = *content->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 300) << "the list must be taller than its window";
+    const auto slackSays = [&](int count) {
+        servedSlack.complete = true;
+        servedSlack.mentions.clear();
+        for (int i = 0; i < count; ++i)
+            servedSlack.mentions.append({.key = QStringLiteral("m%1").arg(i), .wyrleId = QStringLiteral("w1"),
+                .channelId = QStringLiteral("C1"), .channelLabel = QStringLiteral("#launch"),
+                .ts = QStringLiteral("m%1").arg(i), .senderName = QStringLiteral("Mira"),
+                .text = QStringLiteral("Can you check this?")});
+        runTask(page->slackMentions().refresh());
+        pumpEvents();
+    };
+
+    bar.setValue(bar.maximum() / 2);
+    pumpEvents();
+    const TaskRow *read = content->row(QStringLiteral("t15"));
+    ASSERT_NE(read, nullptr);
+    const int seenAt = read->mapTo(content->viewport(), QPoint()).y();
+    slackSays(3);
+    const QWidget *slack = content->findChild<QWidget *>(QStringLiteral("SlackMentionsSection"));
+    ASSERT_NE(slack, nullptr);
+    ASSERT_TRUE(slack->isVisibleTo(content.get()));
+    EXPECT_EQ(read->mapTo(content->viewport(), QPoint()).y(), seenAt) << "as the mentions arrived";
+    slackSays(1);
+    EXPECT_EQ(read->mapTo(content->viewport(), QPoint()).y(), seenAt) << "as some mentions left";
+
+    bar.setValue(0);
+    pumpEvents();
+    slackSays(4);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(slack->mapTo(content->viewport(), QPoint()).y(), 0) << "at the top the mentions show first";
 }
 
 } // namespace

@@ -64,7 +64,7 @@ protected:
     {
         return {.wyrleId = std::move(wyrleId),
             .currentAccount = [this] { return signedIn; },
-            .loader = [](std::optional<QString>, QString) -> QCoro::Task<SlackMentions> { co_return SlackMentions{}; },
+            .loader = [this](std::optional<QString>, QString) -> QCoro::Task<SlackMentions> { co_return servedSlack; },
             .answerer = [this](SlackMention mention, bool mine, QString) -> QCoro::Task<std::optional<QString>> {
                 answers.append(QStringLiteral("slack ") + mention.key + (mine ? u" mine"_qs : u" not"_qs));
                 co_return std::nullopt;
@@ -132,6 +132,8 @@ protected:
     DeferredCalls<Thread> threads;
     QStringList openedThreads;
     QStringList answers;
+    // What a Slack check answers; none until a test serves some.
+    SlackMentions servedSlack{};
     std::unique_ptr<TasksPageModel> page;
 };
 
