@@ -2,6 +2,9 @@
 
 #include "tests/e2e/Person.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -75,19 +78,31 @@ testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &t
     const QString what = QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"';
     testing::AssertionResult clicked = testing::AssertionFailure() << what.toStdString();
     for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        QAbstractButton *row = nullptr;
+        // A person aims at a row that holds still: the overview orders and
+        // titles its rows again as a wyrle's threads and proposals come in.
+        QPointer<QAbstractButton> row;
+        QRect placed;
+        QElapsedTimer still;
         if (auto seen = person.waitUntil(
                 [&] {
+                    QAbstractButton *found = nullptr;
                     for (const QString &title : titles) {
-                        if ((row = overviewThreadRow(person, title, true)))
-                            return true;
+                        if ((found = overviewThreadRow(person, title, true)))
+                            break;
                     }
-                    return false;
+                    const QRect at = found ? QRect(found->mapToGlobal(QPoint()), found->size()) : QRect();
+                    if (!found || found != row || at != placed) {
+                        row = found;
+                        placed = at;
+                        still.start();
+                        return false;
+                    }
+                    return still.elapsed() >= 300;
                 },
                 what, deadline);
             !seen)
             return seen;
-        clicked = person.click(row);
+        clicked = person.click(row.data());
     }
     return clicked;
 }
