@@ -170,6 +170,17 @@ MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServic
             if (root)
                 root->dismissWyrleSettings();
         });
+        // Back waits for the page's deletion; the page may still go another
+        // way (a tap on the tab's item), and lets go of Back with it.
+        const WyrleSettingsModel &settings = view->model();
+        QObject::connect(&settings, &WyrleSettingsModel::changed, view, [root, &settings](WyrleSettingsModel::Field field) {
+            if (root && field == WyrleSettingsModel::Field::isDeleting)
+                root->setWyrleSettingsDeleting(settings.isDeleting());
+        });
+        QObject::connect(view, &QObject::destroyed, &model, [root] {
+            if (root)
+                root->setWyrleSettingsDeleting(false);
+        });
         return view;
     };
 }

@@ -3,6 +3,8 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/Reply.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
@@ -167,8 +169,9 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     person.look(QStringLiteral("photo-everywhere"));
 }
 
-// A person deletes the shared wyrle from its settings after confirming: the
-// page goes, and the switcher no longer offers the wyrle.
+// A person deletes the shared wyrle from its settings after confirming: while
+// the delete runs the page cannot be left, a failed one says so and keeps the
+// page, and once done the page goes and the switcher no longer offers the wyrle.
 TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
 {
     AppUnderTest app(GetParam(), QStringLiteral("wyrle-settings-delete-road"));
@@ -177,6 +180,39 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Wyrle Settings")));
+    const QString settingsShown = QStringLiteral("Keep details out of notifications");
+    // The narrow layout's Back over the page; the desktop pane has none.
+    const auto back = [&person]() -> QWidget * {
+        const QList<QWidget *> seen = person.seenNamed(QStringLiteral("mobile-chats-back"));
+        return seen.isEmpty() ? nullptr : seen.first();
+    };
+    const bool narrow = back() != nullptr;
+
+    // A delete the server fails: Back waits for it, then the error shows
+    // and Back comes back.
+    app.checks().expectFailedRequest("DELETE", "/api/v1/wyrles/{id}", 500, QStringLiteral("the road fails the first delete"));
+    app.checks().expectShown(QStringLiteral("Couldn't delete the wyrle. Try again."), QStringLiteral("the failed delete says so"));
+    std::shared_ptr<fake::Gate> held = app.backend().on("DELETE", "/api/v1/wyrles/{wyrle_id}").hold();
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Delete Wyrle\u2026"))));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Delete Wyrle"))));
+    ASSERT_TRUE(person.waitUntil([&] { return held->hasArrived(); }, QStringLiteral("the delete sent")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Deleting\u2026")));
+    if (narrow) {
+        ASSERT_TRUE(back());
+        EXPECT_FALSE(back()->isEnabled()) << "Back stays off while the wyrle is being deleted";
+        person.press(QKeySequence(QKeySequence::Back));
+        EXPECT_TRUE(person.seesText(settingsShown)) << "the Back shortcut left the page mid-delete";
+    }
+    person.look(QStringLiteral("deleting"));
+    held->release(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Server error")}}, 500));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Couldn't delete the wyrle. Try again.")));
+    EXPECT_TRUE(person.seesText(settingsShown));
+    if (narrow) {
+        ASSERT_TRUE(back());
+        EXPECT_TRUE(back()->isEnabled()) << "Back is on again after the failed delete";
+    }
+    person.look(QStringLiteral("delete-failed"));
+
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Delete Wyrle\u2026"))));
     const QPointer<QWidget> confirm = person.waitToSee(QStringLiteral("Delete Wyrle"));
     ASSERT_TRUE(confirm);
@@ -184,12 +220,12 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
     person.look(QStringLiteral("confirm-delete"));
     ASSERT_TRUE(person.click(confirm));
 
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Keep details out of notifications")); },
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(settingsShown); },
         QStringLiteral("the settings page left"), 10s));
     int deletes = 0;
     for (const fake::Request &request : app.backend().requests())
         deletes += request.method == "DELETE" && request.target == "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22";
-    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(deletes, 2);
     EXPECT_FALSE(person.seesText(QStringLiteral("Wyrle: Studio")));
     person.look(QStringLiteral("deleted"));
 }

@@ -298,6 +298,7 @@ void MobileChatsRootView::syncHeader()
     const auto *conversation = atRoot ? nullptr : qobject_cast<const MobileWyrleChatView *>(m_pages.last());
     m_header->setVisible(!conversation || !conversation->bar());
     m_back->setVisible(!atRoot);
+    m_back->defaultAction()->setEnabled(m_model->canGoBack());
     m_pageTitle->setVisible(!atRoot);
     m_pageTitle->setText(atRoot ? QString() : m_pages.last()->windowTitle());
     m_switcherButton->setVisible(atRoot);

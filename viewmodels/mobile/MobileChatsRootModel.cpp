@@ -348,10 +348,16 @@ void MobileChatsRootModel::setPathQuietly(const QList<PathRoute> &path)
     m_viewModel->setPath(path);
 }
 
+bool MobileChatsRootModel::canGoBack() const
+{
+    const QList<MobileChatsStackPage> pages = stackPages();
+    return !(m_wyrleSettingsDeleting && !pages.isEmpty() && pages.last().kind == MobileChatsStackPage::Kind::wyrleSettings);
+}
+
 void MobileChatsRootModel::popTopPage()
 {
     const QList<MobileChatsStackPage> pages = stackPages();
-    if (pages.isEmpty())
+    if (pages.isEmpty() || !canGoBack())
         return;
     using Kind = MobileChatsStackPage::Kind;
     switch (pages.last().kind) {
@@ -399,6 +405,11 @@ void MobileChatsRootModel::dismissWyrleSettings()
     m_notifier.assign(m_settingsShowsMemory, false, Field::settingsShowsMemory);
     m_viewModel->returnToList();
     reportVisibleScreen(AnalyticsEntryPoint::unknown);
+}
+
+void MobileChatsRootModel::setWyrleSettingsDeleting(bool deleting)
+{
+    m_notifier.assign(m_wyrleSettingsDeleting, deleting, Field::stack);
 }
 
 void MobileChatsRootModel::dismissDraft()

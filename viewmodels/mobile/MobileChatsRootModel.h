@@ -238,6 +238,9 @@ public:
     bool showsWyrleSettingsButton() const;
     // The pages over the overview, bottom first.
     QList<StackPage> stackPages() const;
+    // Back is held while the wyrle settings on top delete their wyrle (and
+    // only then: at the root it does nothing, but stays enabled).
+    bool canGoBack() const;
     // The root's identity: the overview of one wyrle, or the wyrle list.
     QString rootIdentity() const;
     VisibleScreen visibleScreen() const;
@@ -270,6 +273,8 @@ public:
     void leaveThread();
     void dismissPlace();
     void dismissWyrleSettings();
+    // The wyrle settings page's deletion started or ended.
+    void setWyrleSettingsDeleting(bool deleting);
     void dismissDraft();
     void dismissAsset();
     void dismissMemory();
@@ -402,6 +407,7 @@ private:
 
     std::optional<AddProviderKeyRequest> m_addProviderKeyRequest;
     bool m_settingsShowsMemory = false;
+    bool m_wyrleSettingsDeleting = false;
     std::optional<ProviderAccount> m_editProviderKeyAccount;
     std::optional<EditAgentRequest> m_editAgentRequest;
     TaskHandle m_editAgentTask;

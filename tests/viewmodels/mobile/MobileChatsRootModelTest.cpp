@@ -143,6 +143,30 @@ TEST_F(MobileChatsRootModelTest, BackPopsTheTopPageAndReportsWhatShows)
         << "each pop reports the screen under it once; Back at the root does nothing";
 }
 
+TEST_F(MobileChatsRootModelTest, BackWaitsWhileTheWyrleSettingsDeleteTheirWyrle)
+{
+    makeRoot();
+    root->openSelectedWyrleSettings();
+    EXPECT_TRUE(root->canGoBack());
+
+    root->setWyrleSettingsDeleting(true);
+    EXPECT_FALSE(root->canGoBack());
+    root->popTopPage();
+    EXPECT_EQ(pageKinds(), QList<PageKind>{PageKind::wyrleSettings}) << "Back left the page mid-delete";
+
+    // The memory over the page is not what is being deleted.
+    root->setSettingsShowsMemory(true);
+    EXPECT_TRUE(root->canGoBack());
+    root->popTopPage();
+    EXPECT_EQ(pageKinds(), QList<PageKind>{PageKind::wyrleSettings});
+
+    // A failed delete leaves the page, and Back with it.
+    root->setWyrleSettingsDeleting(false);
+    EXPECT_TRUE(root->canGoBack());
+    root->popTopPage();
+    EXPECT_EQ(pageKinds(), QList<PageKind>());
+}
+
 TEST_F(MobileChatsRootModelTest, AConversationsHeldAssetBindingsLiveAsLongAsItsPushedRoute)
 {
     makeRoot();
