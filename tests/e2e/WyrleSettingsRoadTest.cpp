@@ -179,6 +179,8 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(switchToStudio(person));
+    app.checks().expectFailedRequest("GET", "/api/v1/wyrles/{id}/saved-documents", 404,
+        QStringLiteral("the wyrle's memory pages may be asked once more while the app learns that the wyrle went"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Wyrle Settings")));
     const QString settingsShown = QStringLiteral("Keep details out of notifications");
     // The narrow layout's Back over the page; the desktop pane has none.
