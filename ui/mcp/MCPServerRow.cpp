@@ -89,8 +89,15 @@ void MCPServerRow::render()
     const QString label = mcpServerStatusLabel(m_server);
     m_open->setAccessibleName(m_server.name + QStringLiteral(", ") + m_second->text() + QStringLiteral(", ") + label);
     m_test.button->setAccessibleName(tr("Test ") + m_server.name);
+    const QColor ink = stoneColor(mcpStatusInk(mcpServerStatusTone(m_server)), *m_dotSlot);
+    // A change of appearance only recolours the dot: it comes while Qt walks
+    // every widget, and a widget deleted then is one it still goes on to.
+    if (m_dot && m_dot->label() == label) {
+        m_dot->setColor(ink);
+        return;
+    }
     delete m_dot;
-    m_dot = new StatusDot(stoneColor(mcpStatusInk(mcpServerStatusTone(m_server)), *m_dotSlot), label, m_dotSlot);
+    m_dot = new StatusDot(ink, label, m_dotSlot);
     m_dotSlot->layout()->addWidget(m_dot);
 }
 
