@@ -6,6 +6,7 @@
 #include "tests/e2e/checks/Screen.h"
 
 #include <QtGui/QFontInfo>
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
@@ -85,6 +86,17 @@ bool seenEnoughToRead(const Person &person, const QWidget &widget)
     return !rows || (seen.top() <= top + rows->first && seen.bottom() + 1 >= top + rows->second);
 }
 
+// What of a widget's picture holds its words: a button's frame, drawn round
+// its panel when it is raised, is no text.
+QImage wordsOf(const QWidget &widget, const QImage &picture)
+{
+    constexpr int frame = 2;
+    if (!qobject_cast<const QAbstractButton *>(&widget) || picture.width() <= 4 * frame
+        || picture.height() <= 4 * frame)
+        return picture;
+    return picture.copy(picture.rect().adjusted(frame, frame, -frame, -frame));
+}
+
 // A widget or row seen only in part whose seen part shows nothing but its
 // ground holds its text in the rest, scrolled or cut out of sight: there is
 // no text seen to read.
@@ -154,7 +166,7 @@ Findings faintTexts(const Screen &screen)
         }
         if (!drawsText(*widget) || !seenEnoughToRead(person, *widget))
             continue;
-        const qreal measured = inkContrastIn(screen.pictureOf(*widget));
+        const qreal measured = inkContrastIn(wordsOf(*widget, screen.pictureOf(*widget)));
         if (textOutOfSight(person.seenRect(*widget), QRect(widget->mapTo(widget->window(), QPoint()), widget->size()),
                 measured))
             continue;

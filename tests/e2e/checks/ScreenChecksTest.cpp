@@ -127,8 +127,14 @@ TEST_F(ScreenChecksTest, AFaintTextIsMeasuredOnThePaintedPixels)
             labelAt(window, QStringLiteral("Dark"), {10, 40, 100, 20});
             QLabel *large = labelAt(window, QStringLiteral("Large"), {10, 70, 200, 40});
             large->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 28px"));
+            // Raised, its panel a gradient inside a frame fainter than its
+            // words: the words read.
+            auto *raised = new QPushButton(QStringLiteral("Share"), &window);
+            raised->setGeometry(10, 120, 80, 24);
+            raised->setStyleSheet(QStringLiteral("background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fefdfc, stop: 1 #f4efe6); border: 1px solid #a6a199; color: #36625f; font-size: 10px"));
         },
         [](const Screen &screen) { return faintTexts(screen); });
+    EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Share\"")));
     EXPECT_TRUE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Faint\"")));
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Dark\"")));
     // #8a8a8a on white is 3.5:1: enough for large text only.
