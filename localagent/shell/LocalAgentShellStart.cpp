@@ -4,6 +4,7 @@
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellProcess.h"
 #include "platform/launching/ChildDescriptors.h"
+#include "platform/launching/ChildSignals.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -38,13 +39,7 @@ struct StartReport
 // boundary, then zsh.
 [[noreturn]] void becomeShell(const ChildPlan &plan) noexcept
 {
-    struct sigaction defaults{};
-    defaults.sa_handler = SIG_DFL;
-    ::sigemptyset(&defaults.sa_mask);
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP)
-            ::sigaction(signal, &defaults, nullptr);
-    }
+    launching::restoreDefaultSignals();
     ::setsid();
     if (::dup2(plan.input, STDIN_FILENO) < 0 || ::dup2(plan.output, STDOUT_FILENO) < 0
         || ::dup2(plan.error, STDERR_FILENO) < 0)

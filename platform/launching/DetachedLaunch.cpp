@@ -1,6 +1,7 @@
 #include "platform/launching/DetachedLaunch.h"
 
 #include "platform/launching/ChildDescriptors.h"
+#include "platform/launching/ChildSignals.h"
 
 #include <QtCore/QByteArrayList>
 #include <QtCore/QDir>
@@ -45,13 +46,7 @@ struct DetachedPlan
 // the home folder, nothing else of this process, then the program.
 [[noreturn]] void becomeProgram(const DetachedPlan &plan) noexcept
 {
-    struct sigaction defaults{};
-    defaults.sa_handler = SIG_DFL;
-    ::sigemptyset(&defaults.sa_mask);
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP)
-            ::sigaction(signal, &defaults, nullptr);
-    }
+    restoreDefaultSignals();
     for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
         if (::dup2(plan.nullDevice, stream) < 0)
             reportFailure(plan.report, errno);
