@@ -199,6 +199,32 @@ void clearFolder(Descriptor folder, const QString &path)
     }
 }
 
+// A regular file opened to be read, and what the system says of it.
+struct OpenedFile
+{
+    Descriptor fd;
+    struct stat info;
+};
+
+// Opens path to read without following a link; nothing when no file is
+// there. Anything but a regular file is refused.
+std::optional<OpenedFile> openRegularFile(const QString &path)
+{
+    // O_NONBLOCK: a FIFO planted at the path must not block the open.
+    Descriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        fail(Kind::readFailed, path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail(Kind::readFailed, path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it isn\u2019t a regular file"));
+    return OpenedFile{std::move(fd), info};
+}
+
 } // namespace
 
 QString childPath(const QString &folder, const QString &name)
@@ -266,18 +292,10 @@ void write(const QString &path, const QByteArray &data)
 
 std::optional<QByteArray> read(const QString &path)
 {
-    // O_NONBLOCK: a FIFO planted at the path must not block the open.
-    Descriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        fail(Kind::readFailed, path, errno);
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        fail(Kind::readFailed, path, errno);
-    if (!S_ISREG(info.st_mode))
-        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it isn\u2019t a regular file"));
+    std::optional<OpenedFile> opened = openRegularFile(path);
+    if (!opened)
+        return std::nullopt;
+    Descriptor &fd = opened->fd;
 
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -291,18 +309,11 @@ std::optional<QByteArray> read(const QString &path)
 
 std::optional<QByteArray> readSecret(const QString &path, qint64 maxBytes)
 {
-    // O_NONBLOCK: a FIFO planted at the path must not block the open.
-    Descriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        fail(Kind::readFailed, path, errno);
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        fail(Kind::readFailed, path, errno);
-    if (!S_ISREG(info.st_mode))
-        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it isn\u2019t a regular file"));
+    std::optional<OpenedFile> opened = openRegularFile(path);
+    if (!opened)
+        return std::nullopt;
+    Descriptor &fd = opened->fd;
+    const struct stat &info = opened->info;
     if (info.st_uid != ::geteuid())
         throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("another user owns it"));
     if (info.st_size > maxBytes)
