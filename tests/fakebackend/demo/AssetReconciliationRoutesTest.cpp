@@ -12,12 +12,12 @@ class AssetReconciliationRoutesTest : public DemoBackendFixture
 TEST_F(AssetReconciliationRoutesTest, BothRunsFindNothingToDoForTheSignedInUser)
 {
     serveSignedIn();
-    for (const QString path : {QStringLiteral("/api/v1/assets/actions/reseal-default-wyrle"),
+    for (const QString &path : {QStringLiteral("/api/v1/assets/actions/reseal-default-wyrle"),
              QStringLiteral("/api/v1/assets/actions/reconcile-automation")}) {
         const net::HTTPResponse answer = call("POST", path);
         ASSERT_EQ(answer.status, 200) << path.toStdString();
         const QJsonObject counts = QJsonDocument::fromJson(answer.body).object();
-        for (const QString key : {QStringLiteral("scanned"), QStringLiteral("reconciled"), QStringLiteral("failed"),
+        for (const QString &key : {QStringLiteral("scanned"), QStringLiteral("reconciled"), QStringLiteral("failed"),
                  QStringLiteral("remaining")})
             EXPECT_EQ(counts[key], QJsonValue(0)) << key.toStdString();
     }

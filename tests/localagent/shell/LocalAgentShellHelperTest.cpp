@@ -57,7 +57,7 @@ TEST(LocalAgentShellHelper, TheBlockedCommandsAreFoundAsWordsHoweverTheyAreSpell
         {u"echo $(rm -fr /)", u"rm -rf /"},
         {u"mke2fs /dev/sdb1", u"mkfs"},
         {u"mk''fs /dev/sdb1", u"mkfs"},
-        {u"m\kfs.ext4 /dev/sdb1", u"mkfs"},
+        {u"m\\kfs.ext4 /dev/sdb1", u"mkfs"},
         {u"/sbin/mkdosfs /dev/sdb1", u"mkfs"},
         {u"dd of=/dev/sda if=/dev/zero", u"dd if=/dev/zero"},
         {u"dd bs=1M 'if=/dev/zero' of=/dev/sda", u"dd if=/dev/zero"},
