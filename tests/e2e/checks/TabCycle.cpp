@@ -347,6 +347,12 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
             popup->close();
         QWidget *now = QApplication::focusWidget();
         if (!now || now->window() != front) {
+            // A focus lost with its control, made again under the walk, is
+            // no Tab out of the window: the screen is walked at the next look.
+            const bool lostWithItsControl = !now && std::any_of(controls.cbegin(), controls.cend(),
+                [](const QPointer<const QWidget> &control) { return !control; });
+            if (lostWithItsControl)
+                break;
             found.append({ScreenCheck::tabCycle, QStringLiteral("Tab took the focus out of ") + Person::describe(front)});
             trapped = true;
             break;
