@@ -137,8 +137,10 @@ TEST_F(LaunchHandOverTest, APeerOfThisUserThatCannotReadTheTokenHandsOverNothing
               QFile::Permissions());
 
     const QByteArray link = QByteArrayLiteral("quorell://invites/accept?token=ATTACKER\n");
-    for (const QByteArray &sent : {link, QByteArrayLiteral("guessed\n") + link,
-                                   listening.first(63) + QByteArrayLiteral("0\n") + link, '\n' + link}) {
+    QByteArray oneDigitOff = listening;
+    oneDigitOff.back() = oneDigitOff.back() == '0' ? '1' : '0';
+    for (const QByteArray &sent : {link, QByteArrayLiteral("guessed\n") + link, oneDigitOff + '\n' + link,
+                                   '\n' + link}) {
         SCOPED_TRACE(sent.toStdString());
         QLocalSocket peer;
         peer.connectToServer(path);
