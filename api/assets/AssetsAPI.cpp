@@ -15,8 +15,6 @@
 #include "models/assets/AssetRelation.h"
 
 #include <QtCore/QMap>
-#include <QtCore/QStringList>
-#include <QtCore/QUrl>
 
 namespace quorell::AssetsAPI {
 
@@ -25,11 +23,6 @@ namespace {
 QString assetsEndpointWyrleAssets(const QString &wyrleId)
 {
     return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/assets");
-}
-
-QString assetsEndpointQueryPart(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, "-._~"));
 }
 
 // A strict array from the asset endpoints, for whoever is signed in.
@@ -47,19 +40,9 @@ QString assetPath(const QString &assetId)
     return QStringLiteral("/assets/") + apiPathSegment(assetId);
 }
 
-QString queryString(const QList<QPair<QString, QString>> &pairs)
-{
-    if (pairs.isEmpty())
-        return {};
-    QStringList items;
-    for (const auto &[name, value] : pairs)
-        items.append(assetsEndpointQueryPart(name) + u'=' + assetsEndpointQueryPart(value));
-    return u'?' + items.join(u'&');
-}
-
 APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter)
 {
-    return assetEndpointSpec(HTTPMethod::get, assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
+    return assetEndpointSpec(HTTPMethod::get, assetsEndpointWyrleAssets(wyrleId) + percentEncodedQuery(filter.queryItems()),
         AssetKeyUse::sent, APIDecodeMode::strictArray);
 }
 
@@ -97,7 +80,7 @@ APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QSt
 {
     QString path = assetPath(assetId) + QStringLiteral("/download");
     if (fileId)
-        path += queryString({{QStringLiteral("file_id"), *fileId}});
+        path += percentEncodedQuery({{QStringLiteral("file_id"), *fileId}});
     return assetEndpointSpec(HTTPMethod::get, path, AssetKeyUse::sent, APIDecodeMode::strict);
 }
 

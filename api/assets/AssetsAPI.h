@@ -4,10 +4,8 @@
 #include "base/async/Cancellation.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QPair>
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -32,10 +30,6 @@ namespace AssetsAPI {
 
 // "/assets/" + the id as one encoded segment; every per-asset path starts here.
 QString assetPath(const QString &assetId);
-
-// "" for no pairs, else "?" and name=value pairs joined by "&", every byte
-// but ASCII letters, digits and "-._~" percent-encoded.
-QString queryString(const QList<QPair<QString, QString>> &pairs);
 
 // GET a wyrle's assets, the filter's query appended (nothing for no pairs).
 APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter);

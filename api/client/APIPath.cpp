@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "api/client/APIQueryValue.h"
+#include "platform/net/URLPath.h"
 
 #include <QtCore/QStringList>
 
@@ -27,8 +28,7 @@ QString apiPathSegment(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
         throw APIError(apierror::InvalidPathSegment{text});
-    // A query value keeps exactly the characters a segment may keep.
-    return apiQueryValue(text);
+    return net::encodePathSegment(text);
 }
 
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtCore/QByteArray>
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
@@ -8,10 +8,13 @@ class QUrl;
 
 namespace quorell::net {
 
-// Text as exactly one path segment: each UTF-8 byte outside the unreserved
-// characters (ASCII letters and digits, "-", ".", "_", "~") becomes "%XX" in
-// upper case, "/" included.
-QByteArray encodePathSegment(QStringView segment);
+// Text as exactly one path segment, or one query key or value: letters,
+// marks and digits of any script and "-._~" as they are ("é" stays "é"),
+// every other character as its UTF-8 bytes in upper-case "%XX" ("/" as
+// "%2F", " " as "%20"). A lone surrogate goes as the bytes of U+FFFD, never
+// raw. On the wire QUrl carries the kept letters as their UTF-8 bytes, so
+// "café" and "caf%C3%A9" name the same resource.
+QString encodePathSegment(QStringView segment);
 
 // base with each segment appended in turn, encoded as above; the base's path
 // keeps its own encoding, its query and fragment are dropped. An encoded

@@ -60,8 +60,8 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
          "/wyrles/w1/assets?type=&status=approved&created_by_agent_id=ag%201&approved_only=true"
          "&include_archived=true&updated_after=2026-01-02T03%3A04%3A05Z"},
         {AssetsAPI::assetCreationSpec(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
-        {AssetsAPI::queryString({{QStringLiteral("a:b"), QStringLiteral("+/?#=\u00e9")}}), "?a%3Ab=%2B%2F%3F%23%3D%C3%A9"},
-        {AssetsAPI::queryString({}), ""},
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QStringLiteral("+/?#=:")).path,
+         "/assets/a1/download?file_id=%2B%2F%3F%23%3D%3A"},
     };
     for (const auto &[path, expected] : cases)
         EXPECT_EQ(path, QLatin1String(expected));

@@ -7,22 +7,24 @@
 namespace quorell::net {
 namespace {
 
-TEST(URLPath, EncodesEverythingOutsideUnreservedAsOneSegment)
+TEST(URLPath, KeepsLettersAndDigitsOfAnyScriptAndEncodesTheRestAsOneSegment)
 {
     const struct
     {
         QString segment;
-        QByteArray encoded;
+        QString encoded;
     } cases[] = {
-        {QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11"), "0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11"},
-        {QStringLiteral("AZaz09-._~"), "AZaz09-._~"},
-        {QStringLiteral("a/b"), "a%2Fb"},
-        {QStringLiteral("a b+c"), "a%20b%2Bc"},
-        {QStringLiteral("?#[]@!$&'()*,;=:%"), "%3F%23%5B%5D%40%21%24%26%27%28%29%2A%2C%3B%3D%3A%25"},
-        {QStringLiteral("%2F"), "%252F"},
-        {QStringLiteral("é☕\U0001F600"), "%C3%A9%E2%98%95%F0%9F%98%80"},
-        {QStringLiteral("..."), "..."},
-        {QString(), ""},
+        {QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11"), QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11")},
+        {QStringLiteral("AZaz09-._~"), QStringLiteral("AZaz09-._~")},
+        {QStringLiteral("a/b"), QStringLiteral("a%2Fb")},
+        {QStringLiteral("a b+c"), QStringLiteral("a%20b%2Bc")},
+        {QStringLiteral("?#[]@!$&'()*,;=:%"), QStringLiteral("%3F%23%5B%5D%40%21%24%26%27%28%29%2A%2C%3B%3D%3A%25")},
+        {QStringLiteral("%2F"), QStringLiteral("%252F")},
+        {QStringLiteral("é☕\U0001F600"), QStringLiteral("é%E2%98%95%F0%9F%98%80")},
+        {QStringLiteral("日本٣e\u0301"), QStringLiteral("日本٣e\u0301")},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("%EF%BF%BDx")},
+        {QStringLiteral("..."), QStringLiteral("...")},
+        {QString(), QString()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(encodePathSegment(c.segment), c.encoded) << c.segment.toStdString();
@@ -44,6 +46,9 @@ TEST(URLPath, AppendsSegmentsToTheBasePath)
         {QStringLiteral("http://127.0.0.1:8080/p%2Fq?drop=1#frag"), {QStringLiteral("z")},
             "http://127.0.0.1:8080/p%2Fq/z"},
         {QStringLiteral("https://api.example.com/api/v1"), {}, "https://api.example.com/api/v1"},
+        // A kept letter reaches the wire as its UTF-8 bytes.
+        {QStringLiteral("https://api.example.com/api/v1"), {QStringLiteral("café ☕")},
+            "https://api.example.com/api/v1/caf%C3%A9%20%E2%98%95"},
     };
     for (const auto &c : cases) {
         const QUrl url = appendingPathSegments(QUrl(c.base), c.segments);
