@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "api/client/EmptyResponse.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/connectedapps/ConnectedApp.h"
@@ -121,6 +122,21 @@ APIRequestSpec oauthStartSpec(const QString &app, const std::optional<QString> &
 APIRequestSpec disconnectSpec(const QString &accountId)
 {
     return connectedAppsSpec(itemPath(accountId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+}
+
+QCoro::Task<OAuthStartResponse> startOAuth(QString app, std::optional<QString> wyrleId,
+    std::optional<QString> expectedAccountId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = oauthStartSpec(app, wyrleId, expectedAccountId);
+    APIClient::RequestOptions options;
+    co_return co_await client.request<OAuthStartResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<void> disconnect(QString accountId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = disconnectSpec(accountId);
+    APIClient::RequestOptions options;
+    co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
 QCoro::Task<ConnectedApp> submitFigmaToken(QString figmaToken, std::optional<QString> wyrleId,

@@ -77,9 +77,12 @@ QCoro::Task<QList<ConnectedApp>> listAccounts(APIClient &client, CancellationTok
 // strict OAuthStartResponse, sent without a body.
 APIRequestSpec oauthStartSpec(const QString &app, const std::optional<QString> &wyrleId,
     const std::optional<QString> &expectedAccountId);
+QCoro::Task<OAuthStartResponse> startOAuth(QString app, std::optional<QString> wyrleId,
+    std::optional<QString> expectedAccountId, APIClient &client, CancellationToken token = {});
 
 // DELETE "/connected-apps/" account; an empty reply is success.
 APIRequestSpec disconnectSpec(const QString &accountId);
+QCoro::Task<void> disconnect(QString accountId, APIClient &client, CancellationToken token = {});
 
 // Sends a Figma personal access token in place of a sign-in, for a wyrle
 // and to replace an existing account's token when given; the account it

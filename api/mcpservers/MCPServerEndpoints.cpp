@@ -24,6 +24,19 @@ QCoro::Task<QList<MCPServer>> listMCPServers(APIClient &client, CancellationToke
     co_return co_await client.requestArray<MCPServer>(listMCPServersSpec(), std::nullopt, std::move(token));
 }
 
+APIRequestSpec createMCPServerSpec()
+{
+    return {.path = QStringLiteral("/mcp-servers"),
+        .method = HTTPMethod::post,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<MCPServer> createMCPServer(QJsonObject body, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = createMCPServerSpec();
+    co_return co_await client.requestJSONObject<MCPServer>(std::move(spec), std::move(body), std::move(token));
+}
+
 APIRequestSpec deleteMCPServerSpec(const QString &serverId)
 {
     return {.path = mcpServerPath(serverId),

@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -14,8 +15,7 @@ struct MCPServer;
 struct MCPTestResult;
 
 // The user's MCP servers. Every request needs the ID token and never sends
-// the account key. The create (POST "/mcp-servers", strict, an MCPServer) is
-// built by its caller.
+// the account key.
 
 // "/mcp-servers/" + the id as one encoded segment; an id that cannot stand
 // as one (empty, "." or "..") throws invalidPathSegment rather than
@@ -26,6 +26,10 @@ QString mcpServerPath(const QString &serverId);
 APIRequestSpec listMCPServersSpec();
 QCoro::Task<QList<MCPServer>> listMCPServers(APIClient &client, CancellationToken token = {});
 
+// POST "/mcp-servers" with the form's fields as they are, strict: the
+// server as created.
+APIRequestSpec createMCPServerSpec();
+QCoro::Task<MCPServer> createMCPServer(QJsonObject body, APIClient &client, CancellationToken token = {});
 // DELETE mcpServerPath(serverId); an empty reply is success.
 APIRequestSpec deleteMCPServerSpec(const QString &serverId);
 QCoro::Task<void> deleteMCPServer(QString serverId, APIClient &client, CancellationToken token = {});

@@ -127,9 +127,16 @@ APIRequestSpec initializationStatusSpec(const QString &accountId)
 QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
-    const APIRequestSpec spec = initializationStatusSpec(accountId);
-    co_return co_await client.request<ProviderInitializationStatus>(spec,
-        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
+    co_return co_await fetchInitializationStatus(std::move(accountId),
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), client, std::move(token));
+}
+
+QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId, APIRequestOptions options,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = initializationStatusSpec(accountId);
+    co_return co_await client.request<ProviderInitializationStatus>(std::move(spec), std::move(options),
+        std::move(token));
 }
 
 APIRequestSpec initializeAccountSpec(const QString &accountId)

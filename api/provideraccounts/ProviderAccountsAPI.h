@@ -70,6 +70,9 @@ APIRequestSpec initializationStatusSpec(const QString &accountId);
 // Sent only while expectedUserId (when given) is signed in.
 QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+// The same bound and checked by options.
+QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId, APIRequestOptions options,
+    APIClient &client, CancellationToken token = {});
 
 // POST account path + "/initialize" with no body; the account key goes along
 // when it can be had.

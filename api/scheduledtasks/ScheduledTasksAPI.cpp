@@ -3,6 +3,8 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
+#include "base/json/RawValue.h"
+#include "models/tasks/AutomationGrant.h"
 #include "models/tasks/ExecutionSpec.h"
 #include "models/tasks/ScheduledTask.h"
 #include "models/tasks/ScheduledTaskDetail.h"
@@ -12,15 +14,19 @@
 
 namespace quorell {
 
-QString scheduledTaskPath(const QString &taskId)
-{
-    return QStringLiteral("/scheduled-tasks/") + apiPathSegment(taskId);
-}
+namespace {
 
 APIRequestSpec scheduledTaskSpec(QString path, HTTPMethod method, APIDecodeMode mode)
 {
     return {.path = std::move(path), .method = method,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode}};
+}
+
+} // namespace
+
+QString scheduledTaskPath(const QString &taskId)
+{
+    return QStringLiteral("/scheduled-tasks/") + apiPathSegment(taskId);
 }
 
 APIRequestSpec scheduledTasksListSpec(bool includeInactive)
@@ -82,6 +88,36 @@ QCoro::Task<ScheduledTaskDetail> setScheduledTaskExecutionSpec(QString taskId, S
     APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<ScheduledTaskDetail>(std::move(spec), request, std::move(boundUser),
         std::move(token));
+}
+
+QCoro::Task<QList<ScheduledTask>> listScheduledTasks(bool includeInactive, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = scheduledTasksListSpec(includeInactive);
+    co_return co_await client.requestArray<ScheduledTask>(std::move(spec), std::move(expectedUserId),
+        std::move(token));
+}
+
+QCoro::Task<ScheduledTaskDetail> setScheduledTaskAutomationHold(QString taskId, GrantItemKind kind,
+    QString resourceId, bool held, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    const QString path = scheduledTaskPath(taskId) + QStringLiteral("/automation/holds/") + json::rawValue(kind)
+        + QLatin1Char('/') + apiPathSegment(resourceId);
+    APIRequestSpec spec =
+        scheduledTaskSpec(path, held ? HTTPMethod::put : HTTPMethod::delete_, APIDecodeMode::strict);
+    APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<ScheduledTaskDetail>(std::move(spec), std::move(boundUser), std::move(token));
+}
+
+QCoro::Task<bool> revokeScheduledTaskAutomation(QString taskId, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = automationRevokeSpec(taskId);
+    APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    const RevokeAutomationResponse reply =
+        co_await client.request<RevokeAutomationResponse>(std::move(spec), std::move(boundUser), std::move(token));
+    co_return reply.revoked;
 }
 
 QCoro::Task<ScheduledTaskDetail> reauthorizeScheduledTaskAutomation(QString taskId, std::optional<qint64> ttlDays,

@@ -12,6 +12,7 @@
 namespace quorell {
 
 class APIClient;
+enum class GrantItemKind;
 struct ScheduledTask;
 struct ScheduledTaskDetail;
 struct SetExecutionSpecRequest;
@@ -35,9 +36,9 @@ APIRequestSpec executionSpecRequestSpec(const QString &taskId);
 APIRequestSpec automationReauthorizeSpec(const QString &taskId);
 // POST the task path + "/automation/revoke". Strict.
 APIRequestSpec automationRevokeSpec(const QString &taskId);
-// The task path with method and decode mode, for the calls below and the
-// service's holds.
-APIRequestSpec scheduledTaskSpec(QString path, HTTPMethod method, APIDecodeMode mode);
+// GET scheduledTasksListSpec.
+QCoro::Task<QList<ScheduledTask>> listScheduledTasks(bool includeInactive, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 // PATCH the task path with the fields set in request. Strict ScheduledTask.
 QCoro::Task<ScheduledTask> updateScheduledTask(QString taskId, UpdateScheduledTaskRequest request,
@@ -50,6 +51,14 @@ QCoro::Task<ScheduledTaskDetail> fetchScheduledTaskDetail(QString taskId, std::o
     APIClient &client, CancellationToken token = {});
 QCoro::Task<ScheduledTaskDetail> setScheduledTaskExecutionSpec(QString taskId, SetExecutionSpecRequest request,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+// PUT (held) or DELETE the task path + "/automation/holds/" + the kind's
+// wire name + "/" + the encoded resource id. Strict ScheduledTaskDetail.
+QCoro::Task<ScheduledTaskDetail> setScheduledTaskAutomationHold(QString taskId, GrantItemKind kind,
+    QString resourceId, bool held, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+// POST automationRevokeSpec; whether a grant was revoked.
+QCoro::Task<bool> revokeScheduledTaskAutomation(QString taskId, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // ttlDays left out sends the empty object.
 QCoro::Task<ScheduledTaskDetail> reauthorizeScheduledTaskAutomation(QString taskId, std::optional<qint64> ttlDays,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});

@@ -81,6 +81,22 @@ QCoro::Task<void> turnOnMCPServer(QString wyrleId, QString serverId, APIClient &
     co_await client.request<EmptyResponse>(std::move(spec), readOnly, std::move(anyUser), std::move(token));
 }
 
+QCoro::Task<void> setMCPServerAccess(QString wyrleId, QString serverId, WyrleAppAccessMode mode, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = setMCPServerAccessSpec(wyrleId, serverId);
+    const WyrleMCPServerAccess body{.accessMode = mode};
+    APIClient::RequestOptions anyUser;
+    co_await client.request<EmptyResponse>(std::move(spec), body, std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<void> turnOffMCPServer(QString wyrleId, QString serverId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = turnOffMCPServerSpec(wyrleId, serverId);
+    APIClient::RequestOptions anyUser;
+    co_await client.request<EmptyResponse>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
 QCoro::Task<void> bindApp(QString wyrleId, QString provider, WyrleAppChoice choice, APIClient &client,
     CancellationToken token)
 {

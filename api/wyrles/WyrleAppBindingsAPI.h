@@ -12,6 +12,7 @@ class APIClient;
 struct WyrleAppChoice;
 struct WyrleConnectedApps;
 struct WyrleMCPServers;
+enum class WyrleAppAccessMode;
 
 // The apps and MCP servers a wyrle may reach: its app bindings (each through
 // one of the user's connected-app accounts) and the access it grants each
@@ -47,6 +48,9 @@ QCoro::Task<WyrleMCPServers> fetchMCPServers(QString wyrleId, APIClient &client,
 // Lets the wyrle use the server read-only; read and write is granted after,
 // through setMCPServerAccess.
 QCoro::Task<void> turnOnMCPServer(QString wyrleId, QString serverId, APIClient &client, CancellationToken token = {});
+QCoro::Task<void> setMCPServerAccess(QString wyrleId, QString serverId, WyrleAppAccessMode mode, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<void> turnOffMCPServer(QString wyrleId, QString serverId, APIClient &client, CancellationToken token = {});
 
 } // namespace WyrleConnectedAppsAPI
 

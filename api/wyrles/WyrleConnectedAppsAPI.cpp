@@ -6,6 +6,7 @@
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/notify/NotificationBus.h"
+#include "models/workspace/ClaudeTools.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 
 namespace quorell::WyrleConnectedAppsAPI {
@@ -109,6 +110,51 @@ APIRequestSpec removeClaudeStandingPermissionSpec(const QString &wyrleId, const 
 {
     return connectionSpec(appendingEncodedPathSegment(claudeToolsPath(wyrleId, accountId, u"/always/"), permissionId),
         HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+}
+
+// Specs are named locals: GCC 12 destroys temporaries converted inside a
+// co_await twice.
+
+QCoro::Task<ClaudeToolsAllowance> fetchClaudeTools(QString wyrleId, QString accountId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = claudeToolsSpec(wyrleId, accountId);
+    co_return co_await client.request<ClaudeToolsAllowance>(std::move(spec), {}, std::move(token));
+}
+
+QCoro::Task<ClaudeToolsAllowance> changeClaudeTools(QString wyrleId, QString accountId, ClaudeToolsChange change,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = changeClaudeToolsSpec(wyrleId, accountId);
+    co_return co_await client.request<ClaudeToolsAllowance>(std::move(spec), change, {}, std::move(token));
+}
+
+QCoro::Task<ClaudeMacFolders> fetchClaudeMacFolders(QString wyrleId, QString accountId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = claudeMacFoldersSpec(wyrleId, accountId);
+    co_return co_await client.request<ClaudeMacFolders>(std::move(spec), {}, std::move(token));
+}
+
+QCoro::Task<ClaudeDontAskThreads> fetchClaudeDontAskThreads(QString wyrleId, QString accountId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = claudeDontAskThreadsSpec(wyrleId, accountId);
+    co_return co_await client.request<ClaudeDontAskThreads>(std::move(spec), {}, std::move(token));
+}
+
+QCoro::Task<ClaudeStandingPermissions> fetchClaudeStandingPermissions(QString wyrleId, QString accountId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = claudeStandingPermissionsSpec(wyrleId, accountId);
+    co_return co_await client.request<ClaudeStandingPermissions>(std::move(spec), {}, std::move(token));
+}
+
+QCoro::Task<void> removeClaudeStandingPermission(QString wyrleId, QString accountId, QString permissionId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = removeClaudeStandingPermissionSpec(wyrleId, accountId, permissionId);
+    co_await client.request<EmptyResponse>(std::move(spec), {}, std::move(token));
 }
 
 } // namespace quorell::WyrleConnectedAppsAPI

@@ -13,6 +13,11 @@ namespace quorell {
 
 class APIClient;
 class NotificationBus;
+struct ClaudeDontAskThreads;
+struct ClaudeMacFolders;
+struct ClaudeStandingPermissions;
+struct ClaudeToolsAllowance;
+struct ClaudeToolsChange;
 struct WyrleProviderAccounts;
 
 // A wyrle's outside connections: the AI connections (provider accounts) it
@@ -64,6 +69,20 @@ APIRequestSpec claudeStandingPermissionsSpec(const QString &wyrleId, const QStri
 // DELETE ".../always/" + encoded permission id; an empty reply is success.
 APIRequestSpec removeClaudeStandingPermissionSpec(const QString &wyrleId, const QString &accountId,
     const QString &permissionId);
+
+// The requests of the specs above, for whoever is signed in.
+QCoro::Task<ClaudeToolsAllowance> fetchClaudeTools(QString wyrleId, QString accountId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<ClaudeToolsAllowance> changeClaudeTools(QString wyrleId, QString accountId, ClaudeToolsChange change,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<ClaudeMacFolders> fetchClaudeMacFolders(QString wyrleId, QString accountId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<ClaudeDontAskThreads> fetchClaudeDontAskThreads(QString wyrleId, QString accountId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<ClaudeStandingPermissions> fetchClaudeStandingPermissions(QString wyrleId, QString accountId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<void> removeClaudeStandingPermission(QString wyrleId, QString accountId, QString permissionId,
+    APIClient &client, CancellationToken token = {});
 
 } // namespace WyrleConnectedAppsAPI
 

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
+#include "models/workspace/NotionDatabaseChoice.h"
 #include "models/workspace/NotionPageList.h"
 #include "models/workspace/SlackChannelList.h"
 #include "base/json/Reader.h"
@@ -143,6 +144,13 @@ QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAc
 {
     APIRequestSpec spec = notionPagesSpec(wyrleId, expectedAccountId, query);
     co_return co_await client.request<NotionPageList>(std::move(spec), {}, std::move(token));
+}
+
+QCoro::Task<QList<NotionDatabaseChoice>> fetchNotionDatabases(QString wyrleId, QString expectedAccountId,
+    QString query, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = notionDatabasesSpec(wyrleId, expectedAccountId, query);
+    co_return co_await client.requestArray<NotionDatabaseChoice>(std::move(spec), std::nullopt, std::move(token));
 }
 
 } // namespace quorell::WyrleConnectedAppsAPI

@@ -5,6 +5,7 @@
 #include "models/workspace/WyrleAppResources.h"
 
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QCoro/QCoroTask>
@@ -12,6 +13,7 @@
 namespace quorell {
 
 class APIClient;
+struct NotionDatabaseChoice;
 struct NotionPageList;
 struct SlackChannelList;
 namespace json { class Reader; }
@@ -68,6 +70,9 @@ QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAc
 // ".../notion/databases?expected_account_id=&query=": strict array of
 // NotionDatabaseChoice.
 APIRequestSpec notionDatabasesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
+// As whoever is signed in.
+QCoro::Task<QList<NotionDatabaseChoice>> fetchNotionDatabases(QString wyrleId, QString expectedAccountId,
+    QString query, APIClient &client, CancellationToken token = {});
 // POST ".../figma/resolve" with a FigmaLinkBody: strict FigmaLinkChoice.
 // A 404 means the account cannot open the link, a 422 that it is no Figma
 // link, a 409 that a project needs a personal access token, that Figma

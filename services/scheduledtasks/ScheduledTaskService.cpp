@@ -1,9 +1,6 @@
 #include "services/scheduledtasks/ScheduledTaskService.h"
 
-#include "api/client/APIClient.h"
-#include "api/client/APIPath.h"
 #include "api/scheduledtasks/ScheduledTasksAPI.h"
-#include "base/json/RawValue.h"
 #include "base/text/StandardOutput.h"
 #include "models/tasks/AutomationGrant.h"
 #include "models/tasks/ExecutionSpec.h"
@@ -25,10 +22,8 @@ ScheduledTaskService::ScheduledTaskService(Dependencies dependencies)
 QCoro::Task<QList<ScheduledTask>> ScheduledTaskService::loadScheduledTasks(bool includeInactive,
     std::optional<QString> expectedUserId, CancellationToken token)
 {
-    // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
-    APIRequestSpec spec = scheduledTasksListSpec(includeInactive);
     QList<ScheduledTask> tasks =
-        co_await m_deps.api.requestArray<ScheduledTask>(std::move(spec), std::move(expectedUserId), std::move(token));
+        co_await listScheduledTasks(includeInactive, std::move(expectedUserId), m_deps.api, std::move(token));
     m_deps.printLine(QStringLiteral("📅 Loaded %1 scheduled tasks").arg(tasks.size()));
     co_return tasks;
 }
@@ -69,24 +64,17 @@ QCoro::Task<ScheduledTaskDetail> ScheduledTaskService::updateExecutionSpec(QStri
 QCoro::Task<ScheduledTaskDetail> ScheduledTaskService::setAutomationHold(QString taskId, GrantItemKind kind,
     QString resourceId, bool held, std::optional<QString> expectedUserId, CancellationToken token)
 {
-    const QString path = scheduledTaskPath(taskId) + QStringLiteral("/automation/holds/") + json::rawValue(kind)
-        + QLatin1Char('/') + apiPathSegment(resourceId);
-    APIRequestSpec spec =
-        scheduledTaskSpec(path, held ? HTTPMethod::put : HTTPMethod::delete_, APIDecodeMode::strict);
-    APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await m_deps.api.request<ScheduledTaskDetail>(std::move(spec), std::move(boundUser),
-        std::move(token));
+    co_return co_await setScheduledTaskAutomationHold(std::move(taskId), kind, std::move(resourceId), held,
+        std::move(expectedUserId), m_deps.api, std::move(token));
 }
 
 QCoro::Task<bool> ScheduledTaskService::revokeAutomationGrant(QString taskId, std::optional<QString> expectedUserId,
     CancellationToken token)
 {
-    APIRequestSpec spec = automationRevokeSpec(taskId);
-    APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    const RevokeAutomationResponse reply =
-        co_await m_deps.api.request<RevokeAutomationResponse>(std::move(spec), std::move(boundUser), std::move(token));
+    const bool revoked = co_await revokeScheduledTaskAutomation(taskId, std::move(expectedUserId), m_deps.api,
+        std::move(token));
     m_deps.printLine(QStringLiteral("📅 Revoked automation grant for task: ") + taskId);
-    co_return reply.revoked;
+    co_return revoked;
 }
 
 } // namespace quorell

@@ -63,11 +63,11 @@ AgentModelChoices::Dependencies liveAgentModelChoices(const AgentModelChoicesSer
             return agentChoicesRefresh(api, std::move(accountId), std::move(read));
         },
         .initializationStatus = [&api](QString accountId, AgentModelChoices::ModelRead read) {
-            return api.request<ProviderInitializationStatus>(ProviderAccountsAPI::initializationStatusSpec(accountId),
-                agentChoicesReadOptions(read), read.token);
+            return ProviderAccountsAPI::fetchInitializationStatus(std::move(accountId), agentChoicesReadOptions(read),
+                api, read.token);
         },
         .readClaudeTools = [&api](QString wyrleId, QString accountId) {
-            return api.request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::claudeToolsSpec(wyrleId, accountId));
+            return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), api);
         },
         .turnOn = [&api, &auth, &notifications, &providerAccounts](QString wyrleId, QString accountId) {
             // Bound to the user who asked: a sign-out meanwhile sends nothing.

@@ -1,7 +1,7 @@
 #include "viewmodels/cards/PullRequestChecksModel.h"
 
 #include "api/client/APIClient.h"
-#include "api/threads/PullRequestChecksSpec.h"
+#include "api/threads/PullRequestChecksAPI.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
@@ -46,9 +46,8 @@ QCoro::Task<void> PullRequestChecksModel::poll(QString repo, qint64 pullNumber, 
     m_notifier.assign(m_isLoading, true, Field::isLoading);
     for (int sent = 1;; ++sent) {
         try {
-            APIRequestSpec spec = pullRequestChecksSpec(repo, pullNumber, wyrleId);
             PullRequestChecksSummary answer =
-                co_await guarded(self, m_deps.client.request<PullRequestChecksSummary>(std::move(spec), {}, token));
+                co_await guarded(self, fetchPullRequestChecks(repo, pullNumber, wyrleId, m_deps.client, token));
             if (token.isCancelled())
                 co_return;
             m_notifier.assign(m_summary, std::optional(std::move(answer)), Field::summary);

@@ -51,12 +51,8 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> startConnectedAppSignIn(QS
 
     std::optional<QUrl> page;
     try {
-        // Named locals: GCC 12 destroys temporaries made inside a co_await twice.
-        APIRequestSpec spec = ConnectedAppsAPI::oauthStartSpec(provider, wyrleId, expectedAccountId);
-        APIClient::RequestOptions options;
-        CancellationToken none;
-        const ConnectedAppsAPI::OAuthStartResponse reply = co_await services.api.request<ConnectedAppsAPI::OAuthStartResponse>(
-            std::move(spec), std::move(options), std::move(none));
+        const ConnectedAppsAPI::OAuthStartResponse reply =
+            co_await ConnectedAppsAPI::startOAuth(provider, wyrleId, expectedAccountId, services.api);
         page = reply.authorizationPage();
     } catch (...) {
         connectedAppSignInFailed(services, attempt, analyticsFailureCategory(std::current_exception()));

@@ -1,7 +1,6 @@
 #include "viewmodels/connectedapps/ConnectedAppsPaneModel.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "api/connectedapps/ConnectedAppsAPI.h"
 #include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "api/mcpservers/MCPServerEndpoints.h"
@@ -231,10 +230,7 @@ QCoro::Task<bool> ConnectedAppsPaneModel::disconnect(ConnectedApp account, std::
     NotificationBus &bus = m_deps.bus;
     std::exception_ptr failure;
     try {
-        APIRequestSpec spec = ConnectedAppsAPI::disconnectSpec(account.id);
-        APIClient::RequestOptions options;
-        CancellationToken none;
-        co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(none));
+        co_await ConnectedAppsAPI::disconnect(account.id, m_deps.api);
     } catch (...) {
         failure = std::current_exception();
     }

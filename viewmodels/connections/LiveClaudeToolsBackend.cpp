@@ -1,7 +1,5 @@
 #include "viewmodels/connections/LiveClaudeToolsBackend.h"
 
-#include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "api/localagents/LocalAgentEndpoints.h"
 #include "api/localagents/LocalAgentRecords.h"
 #include "api/wyrles/WyrleConnectedAppsAPI.h"
@@ -10,9 +8,6 @@
 #include "services/threads/ThreadService.h"
 
 namespace quorell {
-
-// Specs and arguments are named locals: GCC 12 destroys temporaries converted inside a
-// co_await twice.
 
 LiveClaudeToolsBackend::LiveClaudeToolsBackend(APIClient &client, ProviderAccountService &providerAccounts,
     ThreadService &threads)
@@ -25,43 +20,43 @@ LiveClaudeToolsBackend::LiveClaudeToolsBackend(APIClient &client, ProviderAccoun
 QCoro::Task<ClaudeToolsAllowance> LiveClaudeToolsBackend::allowance(QString wyrleId, QString accountId,
     CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::claudeToolsSpec(wyrleId, accountId);
-    co_return co_await m_client.request<ClaudeToolsAllowance>(std::move(spec), {}, std::move(token));
+    return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), m_client,
+        std::move(token));
 }
 
 QCoro::Task<ClaudeToolsAllowance> LiveClaudeToolsBackend::changeAllowance(QString wyrleId, QString accountId,
     ClaudeToolsChange change, CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::changeClaudeToolsSpec(wyrleId, accountId);
-    co_return co_await m_client.request<ClaudeToolsAllowance>(std::move(spec), change, {}, std::move(token));
+    return WyrleConnectedAppsAPI::changeClaudeTools(std::move(wyrleId), std::move(accountId), std::move(change),
+        m_client, std::move(token));
 }
 
 QCoro::Task<ClaudeMacFolders> LiveClaudeToolsBackend::macFolders(QString wyrleId, QString accountId,
     CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::claudeMacFoldersSpec(wyrleId, accountId);
-    co_return co_await m_client.request<ClaudeMacFolders>(std::move(spec), {}, std::move(token));
+    return WyrleConnectedAppsAPI::fetchClaudeMacFolders(std::move(wyrleId), std::move(accountId), m_client,
+        std::move(token));
 }
 
 QCoro::Task<ClaudeDontAskThreads> LiveClaudeToolsBackend::dontAskThreads(QString wyrleId, QString accountId,
     CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::claudeDontAskThreadsSpec(wyrleId, accountId);
-    co_return co_await m_client.request<ClaudeDontAskThreads>(std::move(spec), {}, std::move(token));
+    return WyrleConnectedAppsAPI::fetchClaudeDontAskThreads(std::move(wyrleId), std::move(accountId), m_client,
+        std::move(token));
 }
 
 QCoro::Task<ClaudeStandingPermissions> LiveClaudeToolsBackend::standingPermissions(QString wyrleId,
     QString accountId, CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::claudeStandingPermissionsSpec(wyrleId, accountId);
-    co_return co_await m_client.request<ClaudeStandingPermissions>(std::move(spec), {}, std::move(token));
+    return WyrleConnectedAppsAPI::fetchClaudeStandingPermissions(std::move(wyrleId), std::move(accountId),
+        m_client, std::move(token));
 }
 
 QCoro::Task<void> LiveClaudeToolsBackend::removeStandingPermission(QString wyrleId, QString accountId,
     QString permissionId, CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::removeClaudeStandingPermissionSpec(wyrleId, accountId, permissionId);
-    co_await m_client.request<EmptyResponse>(std::move(spec), {}, std::move(token));
+    return WyrleConnectedAppsAPI::removeClaudeStandingPermission(std::move(wyrleId), std::move(accountId),
+        std::move(permissionId), m_client, std::move(token));
 }
 
 QCoro::Task<QList<ProviderAccount>> LiveClaudeToolsBackend::providerAccounts(CancellationToken token)

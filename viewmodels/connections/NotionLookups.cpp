@@ -1,6 +1,5 @@
 #include "viewmodels/connections/NotionLookups.h"
 
-#include "api/client/APIClient.h"
 #include "api/wyrles/WyrleResourcePickersAPI.h"
 #include "base/time/Clock.h"
 #include "models/workspace/NotionDatabaseChoice.h"
@@ -16,8 +15,8 @@ NotionLookups liveNotionLookups(APIClient &client)
                 client, std::move(token));
         },
         .databases = [&client](QString wyrleId, QString accountId, QString query, CancellationToken token) {
-            return client.requestArray<NotionDatabaseChoice>(
-                WyrleConnectedAppsAPI::notionDatabasesSpec(wyrleId, accountId, query), std::nullopt, std::move(token));
+            return WyrleConnectedAppsAPI::fetchNotionDatabases(std::move(wyrleId), std::move(accountId),
+                std::move(query), client, std::move(token));
         },
     };
 }

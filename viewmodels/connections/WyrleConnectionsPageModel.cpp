@@ -267,9 +267,8 @@ QCoro::Task<void> WyrleConnectionsPageModel::loadClaudeTools(CancellationToken t
     const QStringList ids = claudeAccountIds();
     QHash<QString, ClaudeToolsAllowance> result;
     for (const QString &accountId : ids) {
-        APIRequestSpec spec = WyrleConnectedAppsAPI::claudeToolsSpec(m_wyrle.id, accountId);
         QCoro::Task<ClaudeToolsAllowance> reading =
-            m_deps.api.request<ClaudeToolsAllowance>(std::move(spec), {}, CancellationToken(token));
+            WyrleConnectedAppsAPI::fetchClaudeTools(m_wyrle.id, accountId, m_deps.api, CancellationToken(token));
         const auto read = co_await guarded(this, settled(std::move(reading)));
         if (read.value)
             result.insert(accountId, *read.value);

@@ -1,7 +1,5 @@
 #include "viewmodels/connections/WyrleMCPServersModel.h"
 
-#include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "api/mcpservers/MCPServerEndpoints.h"
 #include "api/wyrles/WyrleAppBindingsAPI.h"
 #include "base/async/GuardedAwait.h"
@@ -95,17 +93,18 @@ WyrleMCPServersModel::Write WyrleMCPServersModel::turnOnWrite(const QString &ser
 WyrleMCPServersModel::Write WyrleMCPServersModel::turnOffWrite(const QString &serverId) const
 {
     return [api = &m_deps.api, wyrleId = m_wyrleId, serverId]() -> QCoro::Task<void> {
-        APIRequestSpec spec = WyrleConnectedAppsAPI::turnOffMCPServerSpec(wyrleId, serverId);
-        co_await api->request<EmptyResponse>(std::move(spec));
+        QString wyrle = wyrleId;
+        QString server = serverId;
+        co_await WyrleConnectedAppsAPI::turnOffMCPServer(std::move(wyrle), std::move(server), *api);
     };
 }
 
 WyrleMCPServersModel::Write WyrleMCPServersModel::accessWrite(const QString &serverId, WyrleAppAccessMode mode) const
 {
     return [api = &m_deps.api, wyrleId = m_wyrleId, serverId, mode]() -> QCoro::Task<void> {
-        APIRequestSpec spec = WyrleConnectedAppsAPI::setMCPServerAccessSpec(wyrleId, serverId);
-        const WyrleMCPServerAccess body{.accessMode = mode};
-        co_await api->request<EmptyResponse>(std::move(spec), body);
+        QString wyrle = wyrleId;
+        QString server = serverId;
+        co_await WyrleConnectedAppsAPI::setMCPServerAccess(std::move(wyrle), std::move(server), mode, *api);
     };
 }
 

@@ -1,7 +1,7 @@
 #include "viewmodels/mcp/AddMCPServerFormModel.h"
 
-#include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "api/mcpservers/MCPServerEndpoints.h"
 #include "base/async/TaskHandle.h"
 #include "base/error/Error.h"
 #include "base/text/Whitespace.h"
@@ -156,13 +156,10 @@ QCoro::Task<void> AddMCPServerFormModel::performAdd(QJsonObject body, QString se
 {
     // Not cancelled with the form: Cancel leaves a request in flight alone,
     // and the shared pointer keeps this alive until it ends.
-    const APIRequestSpec spec{.path = QStringLiteral("/mcp-servers"),
-        .method = HTTPMethod::post,
-        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
     std::optional<MCPServer> created;
     std::exception_ptr failure;
     try {
-        created = co_await m_deps.api.requestJSONObject<MCPServer>(spec, body);
+        created = co_await createMCPServer(std::move(body), m_deps.api);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,5 +1,5 @@
 #include "api/client/APIPath.h"
-#include "api/threads/PullRequestChecksSpec.h"
+#include "api/threads/PullRequestChecksAPI.h"
 #include "api/threads/ThreadsAPI.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/chat/PullRequestChecksSummary.h"
