@@ -4,7 +4,7 @@
 # docs/features/*.md exists and starts at the repository root, no file of
 # the tree is named by its bare name, every link to another page leads to
 # one, every entry of the map's Features list names a path, and every
-# backticked type name in docs/architecture.md (the map) is in the code.
+# backticked type name of the map and the feature pages is in the code.
 # Prints each miss as file:line: what and exits non-zero when there is one.
 # Usage: scripts/check-docs.sh [tree], the repository this script is in by default.
 set -euo pipefail
@@ -113,11 +113,13 @@ while IFS=: read -r number entry; do
         miss "docs/architecture.md:$number: a feature's entry names no code path: ${entry%%)*})"
 done < <(awk '/^## / { features = ($0 == "## Features") } features && /^- \[/ { print NR ":" $0 }' docs/architecture.md)
 
-names=$(spans docs/architecture.md | cut -f2 | grep -E '^[A-Z][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*$' |
-    sed 's/::.*//' | sort -u || true)
+# Type names of the map and the feature pages, as "file:line<TAB>name".
+types=$(for doc in docs/architecture.md docs/features/*.md; do
+    [[ -e $doc ]] && spans "$doc" | sed "s#^#$doc:#"
+done | awk -F'\t' '$2 ~ /^[A-Z][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*$/ { sub(/::.*/, "", $2); print $1 "\t" $2 }')
 found=$(git grep -ohE '[A-Z][A-Za-z0-9_]*' -- "${code_dirs[@]}" | sort -u || true)
-for name in $(comm -23 <(printf '%s\n' "$names") <(printf '%s\n' "$found")); do
-    miss "docs/architecture.md:$(grep -n "\`${name}[\`:]" docs/architecture.md | head -1 | cut -d: -f1): no such name in the code: $name"
+for name in $(comm -23 <(cut -f2 <<<"$types" | sort -u) <(printf '%s\n' "$found")); do
+    miss "$(grep -P "\t${name}\$" <<<"$types" | head -1 | cut -f1): no such name in the code: $name"
 done
 
 if ((misses > 0)); then

@@ -63,6 +63,7 @@ cat >"$faulty/docs/features/notes.md" <<'EOF'
 # Notes
 The store is `NoteStore.cpp`, its routes `demo/NoteRoutes`; `NoteDraft.h`
 went, and so did `base/notes/NoteDraft.h`. See [the drafts](drafts.md).
+`NoteDrawer` went with them; `NoteStore::Part` stays.
 EOF
 cat >"$faulty/docs/architecture.md" <<'EOF'
 # Architecture
@@ -91,7 +92,8 @@ expected=(
     "docs/features/notes.md:3: no such page: drafts.md"
     "docs/architecture.md:12: a feature's entry names no code path: - [Notes](features/notes.md)"
     "docs/architecture.md:3: no such name in the code: NoteArchive"
-    "10 miss(es)"
+    "docs/features/notes.md:4: no such name in the code: NoteDrawer"
+    "11 miss(es)"
 )
 for line in "${expected[@]}"; do
     grep -qxF "$line" <<<"$output" || fail "the check did not say \"$line\"; it said:"$'\n'"$output"
