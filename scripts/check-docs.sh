@@ -21,11 +21,18 @@ miss() {
     misses=$((misses + 1))
 }
 
-# Each tracked file by its bare name; a name two folders share keeps both.
-declare -A by_name
+# Each tracked file by its bare name (a name two folders share keeps both),
+# and the names of the tree's folders.
+declare -A by_name folder_names
 while read -r file; do
     name=${file##*/}
     by_name[$name]+=${by_name[$name]:+ }$file
+    folders=${file%/*}
+    while [[ $folders != "$file" && -n $folders ]]; do
+        folder_names[${folders##*/}]=1
+        [[ $folders == */* ]] || break
+        folders=${folders%/*}
+    done
 done <<<"$tracked"
 
 # Backticked spans of a file, one per line as "line<TAB>text", and outside
@@ -83,16 +90,17 @@ check_span() {
         candidates=$(ending_with "$span")
         if [[ -n $candidates ]]; then
             miss "$where: give the path from the root: $span (${candidates% })"
-        elif [[ $span =~ $source_file ]]; then
+        elif [[ $span =~ $source_file && -n ${folder_names[${span%%/*}]:-} ]]; then
             miss "$where: no such path: $span"
         fi
-        # Anything else names a place outside the tree (an install folder, a benchmark).
+        # Anything else names a place outside the tree (a system header, an install folder, a benchmark).
         return 0
     fi
     [[ $span =~ \.[A-Za-z]+$ ]] || return 0
     if [[ -n ${by_name[$span]:-} ]]; then
         miss "$where: give the path from the root: $span (${by_name[$span]})"
-    elif [[ $span =~ $source_file ]]; then
+    elif [[ $span =~ \.cpp$ || $span =~ ^(\.\.\.)?[A-Z].*\.h$ ]]; then
+        # A header of our own is named for its type; a lower-case one is the system's.
         miss "$where: no such file: $span"
     fi
 }

@@ -38,7 +38,8 @@ cat >"$clean/docs/features/notes.md" <<'EOF'
 `base/notes/NoteStore` keeps them (`base/notes/NoteStore.cpp`); the demo
 answers through `tools/fakebackend/demo/NoteRoutes`. Each `.cpp` holds one
 job, `<Stem><Job>.cpp`; the sheet is installed to `share/quorell/Notes`, its
-pictures go to `launch-N/` and the helper reads `helper.json`. Back to
+pictures go to `launch-N/` and the helper reads `helper.json`; the system
+gives `sys/prctl.h`, `unistd.h` and `gtest/gtest.h`. Back to
 [the map](../architecture.md).
 EOF
 cat >"$clean/docs/architecture.md" <<'EOF'
@@ -63,7 +64,7 @@ cat >"$faulty/docs/features/notes.md" <<'EOF'
 # Notes
 The store is `NoteStore.cpp`, its routes `demo/NoteRoutes`; `NoteDraft.h`
 went, and so did `base/notes/NoteDraft.h`. See [the drafts](drafts.md).
-`NoteDrawer` went with them; `NoteStore::Part` stays.
+`NoteDrawer` and `demo/NoteDraftRoutes.cpp` went with them; `NoteStore::Part` stays.
 EOF
 cat >"$faulty/docs/architecture.md" <<'EOF'
 # Architecture
@@ -92,8 +93,9 @@ expected=(
     "docs/features/notes.md:3: no such page: drafts.md"
     "docs/architecture.md:12: a feature's entry names no code path: - [Notes](features/notes.md)"
     "docs/architecture.md:3: no such name in the code: NoteArchive"
+    "docs/features/notes.md:4: no such path: demo/NoteDraftRoutes.cpp"
     "docs/features/notes.md:4: no such name in the code: NoteDrawer"
-    "11 miss(es)"
+    "12 miss(es)"
 )
 for line in "${expected[@]}"; do
     grep -qxF "$line" <<<"$output" || fail "the check did not say \"$line\"; it said:"$'\n'"$output"
