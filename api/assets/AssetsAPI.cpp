@@ -13,6 +13,7 @@
 #include "models/assets/AssetExternalShare.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetRelation.h"
+#include "models/assets/AssetUploadCapabilities.h"
 
 #include <QtCore/QMap>
 
@@ -180,6 +181,16 @@ QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIC
         throw AssetAPIError(assetapierror::NotAStatusTransition{action});
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(*spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<AssetUploadCapabilities> fetchUploadCapabilities(APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec{.path = QStringLiteral("/asset-upload-capabilities"),
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+    APIClient::RequestOptions options;
+    co_return co_await client.request<AssetUploadCapabilities>(std::move(spec), std::move(options),
+        std::move(token));
 }
 
 QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,

@@ -23,6 +23,7 @@ struct AssetExternalShare;
 struct AssetFile;
 struct AssetListFilter;
 struct AssetRelation;
+struct AssetUploadCapabilities;
 struct CreateAssetRequest;
 
 // The backend's asset endpoints and their records.
@@ -80,6 +81,10 @@ QCoro::Task<QList<Asset>> listWyrleAssets(QString wyrleId, AssetListFilter filte
 // for any other action, before anything is sent.
 QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client,
     CancellationToken token = {});
+
+// GET "/asset-upload-capabilities", strict: how large a file the server takes
+// in one upload, and whether it takes larger ones in parts.
+QCoro::Task<AssetUploadCapabilities> fetchUploadCapabilities(APIClient &client, CancellationToken token = {});
 // The same bytes asked for in the one payload format this client reads and
 // written to a file of their own, resumed across dropped connections; its
 // path, which the caller then owns. progress, when set, hears every report.

@@ -106,6 +106,14 @@ APIRequestSpec avatarSpec(const QString &wyrleId, const QString &version)
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
 }
 
+QCoro::Task<QByteArray> fetchAvatar(QString wyrleId, QString version, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = avatarSpec(wyrleId, version);
+    co_return co_await client.requestData(std::move(spec), std::optional(std::move(expectedUserId)),
+        std::move(token));
+}
+
 QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token)
 {

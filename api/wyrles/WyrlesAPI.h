@@ -91,6 +91,9 @@ QCoro::Task<void> deleteWyrle(QString wyrleId, QString expectedUserId, std::func
 // version (the wyrle's `avatar`) is the query "v", so a new avatar has a new
 // address. Auth only, no key.
 APIRequestSpec avatarSpec(const QString &wyrleId, const QString &version);
+// The avatar's bytes, sent only while expectedUserId is signed in.
+QCoro::Task<QByteArray> fetchAvatar(QString wyrleId, QString version, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 // GET "/wyrles", bound to expectedUserId when given: a strict array of Wyrle
 // or, when that does not decode, the legacy wrapped form asked for once more.

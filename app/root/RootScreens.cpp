@@ -192,7 +192,7 @@ RootScreens::RootScreens(RootObjects &objects)
         .clock = platform.clock,
         .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
         .fetch = [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
-            return session.api.requestData(WyrlesAPI::avatarSpec(wyrleId, avatar), std::optional(std::move(expectedUserId)),
+            return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), session.api,
                 std::move(token));
         },
         .readCached = [this](const QString &wyrleId, const QString &avatar) {

@@ -102,7 +102,7 @@ WyrleSettingsDependencies wyrleSettingsDependencies(const WyrleSettingsPageServi
         },
         .noteWyrleSaved = [&workspace] { workspace.noteWyrleSavedElsewhere(); },
         .fetchAvatar = [&api = s.api](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
-            return api.requestData(WyrlesAPI::avatarSpec(wyrleId, avatar), std::optional(std::move(expectedUserId)),
+            return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), api,
                 std::move(token));
         },
         .uploadAvatar = [&api = s.api, &wyrles = s.wyrles](QString wyrleId, QByteArray jpeg, QString expectedUserId) {

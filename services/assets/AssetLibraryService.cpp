@@ -5,7 +5,6 @@
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/ExternalShareRecords.h"
-#include "api/client/APIClient.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetAppExport.h"
@@ -42,12 +41,7 @@ QCoro::Task<Asset> AssetLibraryService::performStatusAction(QString assetId, Ass
 
 QCoro::Task<AssetUploadCapabilities> AssetLibraryService::uploadCapabilities(CancellationToken token)
 {
-    APIRequestSpec spec{.path = QStringLiteral("/asset-upload-capabilities"),
-                        .method = HTTPMethod::get,
-                        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
-    APIClient::RequestOptions options;
-    co_return co_await m_client.request<AssetUploadCapabilities>(std::move(spec), std::move(options),
-                                                                 std::move(token));
+    co_return co_await AssetsAPI::fetchUploadCapabilities(m_client, std::move(token));
 }
 
 QCoro::Task<QList<AssetFile>> AssetLibraryService::listFiles(QString assetId, CancellationToken token)
