@@ -109,5 +109,7 @@ BENCHMARK(MarkdownStream_floor)->Name("MarkdownStream/floor")->Arg(25600)->Arg(2
 BENCHMARK(MarkdownStream_chunk)->Name("MarkdownStream/chunk")->Arg(25600)->Arg(204800)->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets markdownStreamTargets{
+    quorell::bench::atMostTimes("MarkdownStream/chunk/25600", 8, "MarkdownStream/floor/25600"),
+    quorell::bench::atMostTimes("MarkdownStream/chunk/204800", 8, "MarkdownStream/floor/204800"),
     quorell::bench::atMostTimes("MarkdownStream/chunk/204800", 2, "MarkdownStream/chunk/25600"),
 };

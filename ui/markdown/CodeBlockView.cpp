@@ -77,8 +77,6 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
     , m_viewModel(std::move(viewModel))
 {
     setObjectName(QStringLiteral("CodeBlockView"));
-    const std::optional<QString> &language = m_viewModel.language;
-    setAccessibleName(language ? QStringLiteral("Code block, ") + *language : QStringLiteral("Code block"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,26 +87,13 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
     auto *headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(10, 4, 6, 4);
     headerLayout->setSpacing(8);
-    if (language) {
-        auto *label = new QLabel(*language, m_header);
-        label->setObjectName(QStringLiteral("code-block-language"));
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(appFont(this, TextStyle::caption, FontWeight::semibold));
-        label->setForegroundRole(QPalette::PlaceholderText);
-        hideFromAccessibility(*label);
-        headerLayout->addWidget(label);
-    }
     headerLayout->addStretch(1);
     headerLayout->addSpacing(8);
-    auto *copy = new CodeBlockCopyButton(m_header);
-    copy->setObjectName(QStringLiteral("code-block-copy"));
-    const QString copyLabel = language ? QStringLiteral("Copy ") + *language + QStringLiteral(" code")
-                                       : QStringLiteral("Copy code");
-    copy->setAccessibleName(copyLabel);
-    copy->setAccessibleDescription(QStringLiteral("Copies the exact code body without Markdown fence markers."));
-    copy->setToolTip(copyLabel);
-    connect(copy, &QAbstractButton::clicked, this, [this] { copyCode(); });
-    headerLayout->addWidget(copy);
+    m_copy = new CodeBlockCopyButton(m_header);
+    m_copy->setObjectName(QStringLiteral("code-block-copy"));
+    m_copy->setAccessibleDescription(QStringLiteral("Copies the exact code body without Markdown fence markers."));
+    connect(m_copy, &QAbstractButton::clicked, this, [this] { copyCode(); });
+    headerLayout->addWidget(m_copy);
     layout->addWidget(m_header);
 
     auto *codeArea = new QWidget(this);
@@ -122,22 +107,55 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
     m_code->setFont(codeBlockFont());
     showCode();
     codeLayout->addWidget(m_code, 0, Qt::AlignLeading | Qt::AlignTop);
-    auto *scroll = new MarkdownViewScrollArea(codeArea, this);
-    scroll->setObjectName(QStringLiteral("code-block-scroll"));
-    // A stop the keyboard scrolls wide code by, told as the block it shows.
-    scroll->setAccessibleName(accessibleName());
+    m_scroll = new MarkdownViewScrollArea(codeArea, this);
+    m_scroll->setObjectName(QStringLiteral("code-block-scroll"));
     auto *inset = new QVBoxLayout;
     inset->setContentsMargins(codeBlockInset, 0, codeBlockInset, codeBlockInset);
-    inset->addWidget(scroll);
+    inset->addWidget(m_scroll);
     layout->addLayout(inset);
+    showLanguage();
 }
 
-void CodeBlockView::setCode(const QString &code)
+void CodeBlockView::setViewModel(CodeBlockViewModel viewModel)
 {
-    if (code == m_viewModel.code)
+    const bool languageChanged = viewModel.language != m_viewModel.language;
+    const bool codeChanged = viewModel.code != m_viewModel.code;
+    m_viewModel = std::move(viewModel);
+    if (languageChanged)
+        showLanguage();
+    if (codeChanged)
+        showCode();
+}
+
+void CodeBlockView::showLanguage()
+{
+    const std::optional<QString> &language = m_viewModel.language;
+    setAccessibleName(language ? QStringLiteral("Code block, ") + *language : QStringLiteral("Code block"));
+    // A stop the keyboard scrolls wide code by, told as the block it shows.
+    m_scroll->setAccessibleName(accessibleName());
+    const QString copyLabel = language ? QStringLiteral("Copy ") + *language + QStringLiteral(" code")
+                                       : QStringLiteral("Copy code");
+    m_copy->setAccessibleName(copyLabel);
+    m_copy->setToolTip(copyLabel);
+    if (!language) {
+        if (m_language) {
+            m_language->hide();
+            m_language->deleteLater();
+        }
+        m_language = nullptr;
         return;
-    m_viewModel.code = code;
-    showCode();
+    }
+    if (!m_language) {
+        m_language = new QLabel(m_header);
+        m_language->setObjectName(QStringLiteral("code-block-language"));
+        m_language->setTextFormat(Qt::PlainText);
+        m_language->setFont(appFont(this, TextStyle::caption, FontWeight::semibold));
+        m_language->setForegroundRole(QPalette::PlaceholderText);
+        hideFromAccessibility(*m_language);
+        static_cast<QHBoxLayout *>(m_header->layout())->insertWidget(0, m_language);
+        m_language->show();
+    }
+    m_language->setText(*language);
 }
 
 void CodeBlockView::showCode()

@@ -5,8 +5,12 @@
 
 #include <optional>
 
+class QAbstractButton;
+class QLabel;
+
 namespace quorell {
 
+class MarkdownViewScrollArea;
 class StyledTextView;
 
 // A fenced code block as the parser hands it over.
@@ -32,8 +36,9 @@ public:
     explicit CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent = nullptr);
 
     const CodeBlockViewModel &viewModel() const { return m_viewModel; }
-    // The code as it grows while an answer streams; the language stays.
-    void setCode(const QString &code);
+    // The block as it grows while an answer streams: its code, and its
+    // language while the fence line is still coming in.
+    void setViewModel(CodeBlockViewModel viewModel);
 
     // Replaces the whole clipboard with exactly the code body.
     void copyCode() const;
@@ -42,10 +47,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showLanguage();
     void showCode();
 
     CodeBlockViewModel m_viewModel;
     QWidget *m_header = nullptr;
+    // Only while there is a language.
+    QLabel *m_language = nullptr;
+    QAbstractButton *m_copy = nullptr;
+    MarkdownViewScrollArea *m_scroll = nullptr;
     StyledTextView *m_code = nullptr;
 };
 

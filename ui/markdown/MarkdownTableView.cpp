@@ -96,23 +96,26 @@ protected:
     }
 
 private:
-    // Line 0 is the header. Lines always hold a cell per column.
+    // Line 0 is the header. Lines always hold a cell per column; a line
+    // keeps the cells it has when columns come or go.
     void syncLine(qsizetype line, const QList<QString> &cells, QList<MarkdownInlineText *> &added)
     {
-        if (line < m_cells.size()) {
-            for (qsizetype column = 0; column < cells.size(); ++column)
-                m_cells[line].at(column)->setSource(cells.at(column));
+        if (line == m_cells.size())
+            m_cells.append(QList<MarkdownInlineText *>());
+        QList<MarkdownInlineText *> &row = m_cells[line];
+        while (row.size() > cells.size())
+            tableViewDiscard(row.takeLast());
+        for (qsizetype column = 0; column < row.size(); ++column)
+            row.at(column)->setSource(cells.at(column));
+        if (row.size() == cells.size())
             return;
-        }
         const QFont font = appFont(this, TextStyle::footnote, line == 0 ? FontWeight::semibold : FontWeight::regular);
-        QList<MarkdownInlineText *> row;
-        for (const QString &cell : cells) {
-            auto *text = new MarkdownInlineText(cell, false, this);
+        for (qsizetype column = row.size(); column < cells.size(); ++column) {
+            auto *text = new MarkdownInlineText(cells.at(column), false, this);
             text->setFont(font);
             row.append(text);
+            added.append(text);
         }
-        m_cells.append(row);
-        added.append(row);
     }
 
     void relayout()

@@ -23,9 +23,8 @@ public:
     const QList<QList<QString>> &rows() const { return m_rows; }
     const MarkdownTableLayout &layout() const { return m_layout; }
 
-    // The table as it grows while an answer streams, with as many columns as
-    // before: cells that kept their text keep their views, new rows are
-    // added.
+    // The table as it grows while an answer streams: cells that kept their
+    // text keep their views, new rows and columns are added.
     void setTable(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout);
 
 private:

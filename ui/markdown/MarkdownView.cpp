@@ -109,24 +109,22 @@ bool markdownViewSameSegment(const MarkdownRenderSegment &a, const MarkdownRende
         && std::equal(proseA->blocks.cbegin() + same, proseA->blocks.cend(), proseB->blocks.cbegin() + same);
 }
 
-// A code block or table that grew: its view takes the new content when it
-// can show it as a new view would.
+// A code block or table that grew: its view takes the new content, so that
+// it is built once, when its first line is known.
 bool markdownViewGrowInPlace(QWidget *view, const MarkdownBlock &block)
 {
     if (const auto *code = std::get_if<markdownblock::Code>(&block.value)) {
         auto *codeView = qobject_cast<CodeBlockView *>(view);
-        const CodeBlockViewModel model(code->code, code->lang);
-        if (!codeView || codeView->viewModel().language != model.language)
+        if (!codeView)
             return false;
-        codeView->setCode(model.code);
+        codeView->setViewModel(CodeBlockViewModel(code->code, code->lang));
         return true;
     }
     if (const auto *table = std::get_if<markdownblock::Table>(&block.value)) {
         auto *tableView = qobject_cast<MarkdownTableView *>(view);
-        MarkdownTableLayout layout = MarkdownTableLayout::make(table->header, table->rows);
-        if (!tableView || tableView->layout().columnCount != layout.columnCount)
+        if (!tableView)
             return false;
-        tableView->setTable(table->header, table->rows, std::move(layout));
+        tableView->setTable(table->header, table->rows, MarkdownTableLayout::make(table->header, table->rows));
         return true;
     }
     return false;

@@ -46,6 +46,8 @@ StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
                             | Qt::LinksAccessibleByKeyboard);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     document()->setDocumentMargin(0);
+    // Read-only: nothing is ever undone.
+    document()->setUndoRedoEnabled(false);
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
         // The text's formats came from outside: check the scheme again.
         if (isOpenableLink(url))
@@ -78,6 +80,9 @@ void StyledTextView::rebuildDocument()
     doc->clear();
     doc->setDocumentMargin(0);
     QTextCursor cursor(doc);
+    // One edit: the document is laid out once when it ends, not after the
+    // text and after every format.
+    cursor.beginEditBlock();
     cursor.insertText(m_text.text);
     const qsizetype length = m_text.text.size();
     const auto merge = [&](qsizetype start, qsizetype count, const QTextCharFormat &format) {
@@ -100,6 +105,7 @@ void StyledTextView::rebuildDocument()
     for (const QTextLayout::FormatRange &range : m_text.formats)
         if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
             merge(range.start, range.length, linkTint);
+    cursor.endEditBlock();
     m_measure.reset(doc->clone());
     m_sizeByWidth.clear();
     updateGeometry();

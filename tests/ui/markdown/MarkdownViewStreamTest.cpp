@@ -151,15 +151,32 @@ TEST(MarkdownViewStream, GrowingCodeAndTableKeepTheirViews)
     EXPECT_EQ(code->viewModel().code, u"ls\npwd"_s);
     EXPECT_EQ(code->findChild<StyledTextView *>(u"code-block-text"_s)->toPlainText(), u"ls\npwd"_s);
 
-    // A row that widens a table gives it a new view.
+    // A row that widens a table adds a column to the same view.
     const QString second = grown + u"pwd\n```\n\nDone.\n\n| x | y |\n|---|---|\n| 1 | 2 |\n"_s;
     host.show(second, true);
     const QPointer<MarkdownTableView> narrow = host.view->findChildren<MarkdownTableView *>().at(1);
+    const QPointer<MarkdownInlineText> settledCell = narrow->findChildren<MarkdownInlineText *>().at(2);
     host.show(second + u"| 3 | 4 | 5 |"_s, true);
     const QList<MarkdownTableView *> tables = host.view->findChildren<MarkdownTableView *>();
     ASSERT_EQ(tables.size(), 2);
-    EXPECT_TRUE(narrow.isNull());
-    EXPECT_EQ(tables.at(1)->layout().columnCount, 3);
+    EXPECT_EQ(tables.at(1), narrow.data());
+    EXPECT_EQ(narrow->layout().columnCount, 3);
+    EXPECT_EQ(narrow->findChildren<MarkdownInlineText *>().size(), 9) << "every line has a cell per column";
+    EXPECT_EQ(narrow->findChildren<MarkdownInlineText *>().at(2), settledCell.data());
+
+    // The fence line names its language piece by piece: one view takes each.
+    const QString third = second + u"| 3 | 4 | 5 |\n\n```"_s;
+    host.show(third, true);
+    const QPointer<CodeBlockView> fenced = host.view->findChildren<CodeBlockView *>().at(1);
+    ASSERT_FALSE(fenced.isNull());
+    for (const QString &language : {u"p"_s, u"py"_s, u"python"_s})
+        host.show(third + language, true);
+    host.show(third + u"python\nprint(1)"_s, true);
+    ASSERT_EQ(host.view->findChildren<CodeBlockView *>().at(1), fenced.data());
+    EXPECT_EQ(fenced->viewModel().language, u"python"_s);
+    EXPECT_EQ(fenced->accessibleName(), u"Code block, python"_s);
+    EXPECT_EQ(fenced->findChild<QLabel *>(u"code-block-language"_s)->text(), u"python"_s);
+    EXPECT_EQ(fenced->findChild<StyledTextView *>(u"code-block-text"_s)->toPlainText(), u"print(1)"_s);
     test::grabAndSave(host.window, u"MarkdownViewStream"_s);
 }
 
