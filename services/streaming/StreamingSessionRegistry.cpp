@@ -16,6 +16,16 @@ void StreamingSessionRegistry::setSessions(Sessions sessions)
     const Sessions old = std::exchange(m_sessions, std::move(sessions));
     m_observers.didChange(old);
     m_notifier.notify(Field::sessions);
+    // A copy: an observer told below may write the map again.
+    const Sessions current = m_sessions;
+    for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        if (current.value(it.key()) != it.value())
+            Q_EMIT threadWritten(it.key());
+    }
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        if (!old.contains(it.key()))
+            Q_EMIT threadWritten(it.key());
+    }
 }
 
 void StreamingSessionRegistry::storeSession(SessionPtr session)
@@ -26,7 +36,8 @@ void StreamingSessionRegistry::storeSession(SessionPtr session)
     setSessions(std::move(sessions));
     disconnect(m_relays.take(threadId));
     m_relays.insert(threadId,
-        connect(session.get(), &StreamingSession::changed, this, [this] { m_notifier.notify(Field::sessionState); }));
+        connect(session.get(), &StreamingSession::changed, this,
+            [this, threadId](StreamingSession::Fields fields) { Q_EMIT sessionChanged(threadId, fields); }));
 }
 
 void StreamingSessionRegistry::remove(const QString &threadId)

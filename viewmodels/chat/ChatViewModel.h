@@ -309,8 +309,10 @@ public:
 
 Q_SIGNALS:
     void changed(ChatViewModel::Field field);
-    // A live session of any thread moved; what the screen derives from them
-    // (the running turns, the queued messages) may have changed.
+    // The thread's live session moved, or was stored, replaced or dropped,
+    // or a record the streaming manager keeps for the threads (the queued
+    // messages, the stop lines) changed: what the screen derives from them
+    // may have changed. Another thread's session tells nothing.
     void liveSessionsChanged();
 
 private:
