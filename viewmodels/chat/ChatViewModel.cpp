@@ -140,6 +140,7 @@ std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const
 }
 
 std::optional<QString> ChatViewModel::liveAgentName() const { return m_context->livePrompts().liveAgentName(); }
+bool ChatViewModel::onlyThreadStateUpdateLeft() const { return m_context->livePrompts().onlyThreadStateUpdateLeft(); }
 std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
 {
     return m_context->livePrompts().clarificationRecovery();

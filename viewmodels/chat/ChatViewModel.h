@@ -237,6 +237,9 @@ public:
 
     std::optional<TurnSteeringMode> turnSteeringMode() const;
     std::optional<QString> liveAgentName() const;
+    // The live turn works visibly: the composer's send waits only on the
+    // thread's state update. False without a live session.
+    bool onlyThreadStateUpdateLeft() const;
     // The answer the user gave to the live question, with its refusal's text.
     std::optional<StreamingSession::RecoveredAnswer> clarificationRecovery() const;
     // The paused turn resumes as it stands (the request carries no body).
