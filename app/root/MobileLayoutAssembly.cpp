@@ -224,6 +224,8 @@ QWidget *makeMobileLayout(HomeController &home, const MobileLayoutCollaborators 
     QObject::connect(&appState, &AppState::openWyrleRequested, model, [model] { model->openWyrleRequested(); });
     QObject::connect(&collaborators.streaming, &ChatStreamingManager::changed, model,
         [model] { model->streamingChanged(); });
+    QObject::connect(&collaborators.streaming, &ChatStreamingManager::sessionChanged, model,
+        [model] { model->streamingChanged(); });
     return root;
 }
 

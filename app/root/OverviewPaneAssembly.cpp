@@ -183,6 +183,7 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
 
     WyrleOverviewModel *const page = &view->model();
     QObject::connect(&c.streaming, &ChatStreamingManager::changed, page, [page] { page->streamingChanged(); });
+    QObject::connect(&c.streaming, &ChatStreamingManager::sessionChanged, page, [page] { page->streamingChanged(); });
     QObject::connect(&services.badges, &ActivityBadgeStore::changed, page, [page](ActivityBadgeStore::Field field) {
         if (field == ActivityBadgeStore::Field::changeFeedRevision)
             page->changeFeedRevisionChanged();

@@ -110,7 +110,10 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
         model->setWyrles(layout.displayedWyrles());
         QObject::connect(&layout, &DesktopLayoutModel::changed, model,
             [model, &layout] { model->setWyrles(layout.displayedWyrles()); });
+        // Every thread's session: the rows and the other wyrles' lines show them all.
         QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(&services.streaming, &ChatStreamingManager::sessionChanged, model,
+            &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.auth, &AuthService::changed, model, [model](AuthService::Field field) {
             if (field == AuthService::Field::currentUser)
                 model->rowInputsChanged();

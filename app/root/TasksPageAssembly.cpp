@@ -46,6 +46,8 @@ TasksPageMaker tasksPageMaker(TasksPageServices services)
                 .observeStreaming =
                     [&streaming = s.tasks.streaming](QObject &context, std::function<void()> onChange) {
                         QObject::connect(&streaming, &ChatStreamingManager::changed, &context,
+                            [onChange] { onChange(); });
+                        QObject::connect(&streaming, &ChatStreamingManager::sessionChanged, &context,
                             [onChange = std::move(onChange)] { onChange(); });
                     },
                 .addConnectionLink = []() -> std::optional<QString> {

@@ -12,9 +12,10 @@ LocalNotificationSource::LocalNotificationSource(Dependencies dependencies)
     : m_dependencies(dependencies)
 {
     connect(&m_dependencies.streaming, &ChatStreamingManager::changed, this, [this](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::sessions || field == ChatStreamingManager::Field::sessionState)
+        if (field == ChatStreamingManager::Field::sessions)
             scanSessions();
     });
+    connect(&m_dependencies.streaming, &ChatStreamingManager::sessionChanged, this, [this] { scanSessions(); });
     scanSessions();
 }
 

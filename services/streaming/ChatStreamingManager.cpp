@@ -29,12 +29,6 @@ ChatStreamingManager::Field streamingManagerFieldOf(ThreadTurnRecords::Field fie
     return Manager::queuedMessages;
 }
 
-ChatStreamingManager::Field streamingManagerFieldOf(StreamingSessionRegistry::Field field)
-{
-    return field == StreamingSessionRegistry::Field::sessions ? ChatStreamingManager::Field::sessions
-                                                              : ChatStreamingManager::Field::sessionState;
-}
-
 } // namespace
 
 ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *parent)
@@ -47,8 +41,14 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     // Its sessions can outlive it in a task that still holds one; their
     // collaborators die with it.
     m_dependencies.session.collaboratorsOwner = QPointer<QObject>(this);
-    connect(&m_registry, &StreamingSessionRegistry::changed, this,
-        [this](StreamingSessionRegistry::Field field) { m_notifier.notify(streamingManagerFieldOf(field)); });
+    connect(&m_registry, &StreamingSessionRegistry::changed, this, [this] { m_notifier.notify(Field::sessions); });
+    connect(&m_registry, &StreamingSessionRegistry::threadWritten, this,
+        [this](const QString &threadId) { m_threadChanges.tell(threadId, ThreadSessionChanges::everyField); });
+    connect(&m_registry, &StreamingSessionRegistry::sessionChanged, this,
+        [this](const QString &threadId, StreamingSession::Fields fields) {
+            Q_EMIT sessionChanged(threadId, fields);
+            m_threadChanges.tell(threadId, fields);
+        });
     connect(&m_records, &ThreadTurnRecords::changed, this,
         [this](ThreadTurnRecords::Field field) { m_notifier.notify(streamingManagerFieldOf(field)); });
 }

@@ -21,6 +21,7 @@
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/StreamingSessionRegistry.h"
 #include "services/streaming/ThreadEventHelpers.h"
+#include "services/streaming/ThreadSessionChanges.h"
 #include "services/streaming/ThreadTurnRecords.h"
 #include "services/streaming/TurnSend.h"
 #include "services/turnstream/TurnRunner.h"
@@ -73,9 +74,13 @@ struct ActiveTurnRefreshResult
 //
 // Observation: changed(field) tells, at once, every write of the registry
 // (which runs sessionsWillChange and sessionsDidChange once per write), every
-// change of a stored session, every write of a notifying record, and the
-// send queue's writes of the records' silent voice dispatches and refused
-// message ids. Main thread only. Its jobs are split over
+// write of a notifying record, and the send queue's writes of the records'
+// silent voice dispatches and refused message ids. A stored session's changes
+// go out with its thread and fields: to every thread's observer on
+// sessionChanged, and to the observers of that thread alone through
+// threadChanges(), which also tells a thread whose session a write stored,
+// replaced or dropped. A screen of some threads observes those through
+// threadChanges(). Main thread only. Its jobs are split over
 // ChatStreamingManager<Job>.cpp.
 class ChatStreamingManager final : public QObject
 {
@@ -97,8 +102,6 @@ public:
     enum class Field {
         // The sessions were written.
         sessions,
-        // A stored session changed.
-        sessionState,
         queuedMessages,
         returnedDrafts,
         approvalRecords,
@@ -204,6 +207,8 @@ public:
     SessionPtr session(const QString &threadId) const { return m_registry.session(threadId); }
     // Where sessions are written.
     StreamingSessionRegistry &registry() { return m_registry; }
+    // The changes of each thread's session, told to that thread's observers.
+    ThreadSessionChanges &threadChanges() { return m_threadChanges; }
     ThreadTurnRecords &records() { return m_records; }
     const ThreadTurnRecords &records() const { return m_records; }
     // Tells a write of the records' silent voiceDispatches or refusedMessageIds.
@@ -401,6 +406,8 @@ public:
 
 Q_SIGNALS:
     void changed(quorell::ChatStreamingManager::Field field);
+    // The stored session of threadId told these fields.
+    void sessionChanged(const QString &threadId, quorell::FieldSet<quorell::StreamingSession::Field> fields);
 
 private:
     // Registry.
@@ -454,6 +461,7 @@ private:
 
     Dependencies m_dependencies;
     FieldNotifier<ChatStreamingManager, Field> m_notifier{*this, &ChatStreamingManager::changed};
+    ThreadSessionChanges m_threadChanges;
     StreamingSessionRegistry m_registry;
     ThreadTurnRecords m_records;
     StopConfirmations m_stopConfirmations;

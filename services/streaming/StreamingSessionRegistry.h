@@ -16,9 +16,10 @@ namespace quorell {
 
 // The live session of each thread, by thread id, and the one place that
 // writes them: every write runs the owner's willChange with the new map,
-// stores it, runs didChange with the old one, then tells sessions. A
-// session stored through storeSession has each of its changes told as
-// sessionState. Main thread only.
+// stores it, runs didChange with the old one, then tells sessions and
+// names each thread whose entry it stored, replaced or dropped
+// (threadWritten). A session stored through storeSession has each of its
+// changes told with its thread (sessionChanged). Main thread only.
 class StreamingSessionRegistry final : public QObject
 {
     Q_OBJECT
@@ -31,8 +32,6 @@ public:
     enum class Field {
         // The map was written.
         sessions,
-        // A stored session changed.
-        sessionState,
     };
 
     struct Observers
@@ -57,6 +56,11 @@ public:
 
 Q_SIGNALS:
     void changed(quorell::StreamingSessionRegistry::Field field);
+    // After changed(sessions), once for each thread whose entry the write
+    // stored, replaced or dropped.
+    void threadWritten(const QString &threadId);
+    // The stored session of threadId told these fields.
+    void sessionChanged(const QString &threadId, quorell::FieldSet<quorell::StreamingSession::Field> fields);
 
 private:
     FieldNotifier<StreamingSessionRegistry, Field> m_notifier{*this, &StreamingSessionRegistry::changed};

@@ -205,7 +205,6 @@ void ThreadBottomBar::syncComposer()
     ChatViewModel &vm = m_deps.viewModel;
     const Thread thread = m_deps.thread();
     const Wyrle wyrle = m_deps.wyrle();
-    const std::shared_ptr<StreamingSession> session = vm.currentSession();
     const std::optional<ChatViewModel::SteeringTarget> runTarget =
         vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
     const QPointer<ChatViewModel> model(&vm);
@@ -221,7 +220,7 @@ void ThreadBottomBar::syncComposer()
         .isDisabled = false,
         .sendBlocker = m_deps.sendBlocker(),
         .isAgentRunning = m_deps.isTurnInFlight(),
-        .onlyThreadStateUpdateLeft = ThreadBottomBarValues::onlyThreadStateUpdateLeft(session.get()),
+        .onlyThreadStateUpdateLeft = vm.onlyThreadStateUpdateLeft(),
         .threadId = thread.id,
         .allowsAttachments = true,
         .mentionableRoles = vm.roles(),

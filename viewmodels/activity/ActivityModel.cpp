@@ -93,12 +93,14 @@ void ActivityModel::subscribe()
     });
 
     m_deps.observeLocalAgent(this, [this] { later([](ActivityModel &model) { model.rebuildShownTurns(); }); });
-    connect(&m_deps.streaming, &ChatStreamingManager::changed, this, [this] {
+    const auto rebuildTurns = [this] {
         later([](ActivityModel &model) {
             model.rebuildShownTurns();
             model.reloadIfTurnsSettled();
         });
-    });
+    };
+    connect(&m_deps.streaming, &ChatStreamingManager::changed, this, rebuildTurns);
+    connect(&m_deps.streaming, &ChatStreamingManager::sessionChanged, this, rebuildTurns);
 }
 
 void ActivityModel::later(std::function<void(ActivityModel &)> body)

@@ -48,6 +48,7 @@ AlongsideApprovalsHost::Dependencies AlongsideApprovalsHost::live(ChatStreamingM
         .observe =
             [&streaming, &workspace, &appState](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&streaming, &ChatStreamingManager::changed, context, onChange);
+                QObject::connect(&streaming, &ChatStreamingManager::sessionChanged, context, onChange);
                 QObject::connect(&appState, &AppState::changed, context, [onChange](AppState::Field field) {
                     if (field == AppState::Field::visibleThreadId)
                         onChange();

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatLivePrompts.h"
 
+#include "models/timeline/ActiveRun.h"
 #include "models/workspace/Thread.h"
 
 namespace quorell {
@@ -34,6 +35,12 @@ std::optional<StreamingSession::RecoveredAnswer> ChatLivePrompts::clarificationR
     if (!session || !session->clarificationQuestion())
         return std::nullopt;
     return session->recoveredAnswer(*session->clarificationQuestion());
+}
+
+bool ChatLivePrompts::onlyThreadStateUpdateLeft() const
+{
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
+    return session && isActivelyRunning(session->turnSessionStore().rendererState(), session->effectiveStatus());
 }
 
 } // namespace quorell

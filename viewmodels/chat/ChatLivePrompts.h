@@ -19,6 +19,9 @@ public:
     // none without a live session.
     std::optional<QString> liveAgentName() const;
     std::optional<StreamingSession::RecoveredAnswer> clarificationRecovery() const;
+    // The live turn works visibly, so that only its thread's state update is
+    // left for the composer to wait on; false without a live session.
+    bool onlyThreadStateUpdateLeft() const;
 };
 
 } // namespace quorell

@@ -26,13 +26,20 @@ ChatViewModel::ChatViewModel(Thread thread, Wyrle wyrle, QList<Role> roles, Chat
     : QObject(parent), m_context(std::make_unique<ChatContext>(*this, std::move(thread), std::move(wyrle),
                            std::move(roles), std::move(dependencies), std::move(services)))
 {
-    // Any number of session changes within one pass of the main loop make
-    // one sync.
-    connect(&m_context->services().streamingManager, &ChatStreamingManager::changed, this,
-        [this] {
-            m_context->sessionSync().scheduleStreamingSync();
-            Q_EMIT liveSessionsChanged();
-        });
+    // Any number of changes within one pass of the main loop make one sync.
+    // The sessions of other threads are none of this screen's business; the
+    // records (queued messages, stop lines, approvals) are few and carry no
+    // thread.
+    const auto resync = [this] {
+        m_context->sessionSync().scheduleStreamingSync();
+        Q_EMIT liveSessionsChanged();
+    };
+    ChatStreamingManager &streaming = m_context->services().streamingManager;
+    connect(&streaming, &ChatStreamingManager::changed, this, [resync](ChatStreamingManager::Field field) {
+        if (field != ChatStreamingManager::Field::sessions)
+            resync();
+    });
+    streaming.threadChanges().observe(m_context->thread().id, this, [resync](StreamingSession::Fields) { resync(); });
 }
 
 ChatViewModel::~ChatViewModel() = default;
@@ -133,6 +140,7 @@ std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const
 }
 
 std::optional<QString> ChatViewModel::liveAgentName() const { return m_context->livePrompts().liveAgentName(); }
+bool ChatViewModel::onlyThreadStateUpdateLeft() const { return m_context->livePrompts().onlyThreadStateUpdateLeft(); }
 std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
 {
     return m_context->livePrompts().clarificationRecovery();

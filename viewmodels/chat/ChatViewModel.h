@@ -237,6 +237,9 @@ public:
 
     std::optional<TurnSteeringMode> turnSteeringMode() const;
     std::optional<QString> liveAgentName() const;
+    // The live turn works visibly: the composer's send waits only on the
+    // thread's state update. False without a live session.
+    bool onlyThreadStateUpdateLeft() const;
     // The answer the user gave to the live question, with its refusal's text.
     std::optional<StreamingSession::RecoveredAnswer> clarificationRecovery() const;
     // The paused turn resumes as it stands (the request carries no body).
@@ -309,8 +312,10 @@ public:
 
 Q_SIGNALS:
     void changed(ChatViewModel::Field field);
-    // A live session of any thread moved; what the screen derives from them
-    // (the running turns, the queued messages) may have changed.
+    // The thread's live session moved, or was stored, replaced or dropped,
+    // or a record the streaming manager keeps for the threads (the queued
+    // messages, the stop lines) changed: what the screen derives from them
+    // may have changed. Another thread's session tells nothing.
     void liveSessionsChanged();
 
 private:

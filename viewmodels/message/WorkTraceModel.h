@@ -15,8 +15,9 @@ class ChatStreamingManager;
 
 // One turn's work trace as the streaming manager keeps it, for a view that
 // shows one target for its whole life. It keeps no copy: trace() looks the
-// turn up again, and changed() follows every change the manager announces,
-// so a running turn's trace follows it live. The manager may go first; the
+// turn up again, and changed() follows every write of the manager's sessions
+// and records and every change of the target thread's session, so a running
+// turn's trace follows it live. The manager may go first; the
 // model then has no trace. Main thread only.
 class WorkTraceModel final : public QObject
 {

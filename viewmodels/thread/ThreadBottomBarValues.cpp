@@ -3,8 +3,6 @@
 #include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
 #include "models/text/AgentMarkupSanitizer.h"
-#include "models/timeline/ActiveRun.h"
-#include "services/streaming/StreamingSession.h"
 
 namespace quorell::ThreadBottomBarValues {
 
@@ -36,11 +34,6 @@ QList<WyrleMember> mentionableMembers(const Wyrle &wyrle, const QList<WyrleMembe
 std::optional<QString> steerPromptTurnId(bool showSteerPrompt, const std::optional<QString> &pendingTurnId)
 {
     return showSteerPrompt ? pendingTurnId : std::nullopt;
-}
-
-bool onlyThreadStateUpdateLeft(const StreamingSession *session)
-{
-    return session && isActivelyRunning(session->turnSessionStore().rendererState(), session->effectiveStatus());
 }
 
 QString draftKey(const QString &threadId)

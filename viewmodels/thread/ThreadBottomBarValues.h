@@ -11,8 +11,6 @@
 
 namespace quorell {
 
-class StreamingSession;
-
 // The small values the thread's bottom bar derives for its composer and its
 // steer prompt; pure, worked out at each change.
 namespace ThreadBottomBarValues {
@@ -27,9 +25,6 @@ QList<WyrleMember> mentionableMembers(const Wyrle &wyrle, const QList<WyrleMembe
 
 // The stopped turn the steer prompt offers to steer from, while it is shown.
 std::optional<QString> steerPromptTurnId(bool showSteerPrompt, const std::optional<QString> &pendingTurnId);
-
-// The session's turn works visibly; false without a session.
-bool onlyThreadStateUpdateLeft(const StreamingSession *session);
 
 // "thread:" and the thread id.
 QString draftKey(const QString &threadId);

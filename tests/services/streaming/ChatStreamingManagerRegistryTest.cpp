@@ -187,6 +187,65 @@ TEST_F(ChatStreamingManagerRegistryTest, ALeavingSessionHandsOnItsTraceStopLineA
     EXPECT_EQ(changes, 2); // the stop line, then the sessions
 }
 
+// A screen of one thread hears that thread's session alone, with the fields
+// each delivery of it told; every thread's session goes out on
+// sessionChanged, and the map's writes on changed alone.
+TEST_F(ChatStreamingManagerRegistryTest, AThreadsObserversHearOnlyItsSessionWithTheFieldsItTold)
+{
+    using Field = StreamingSession::Field;
+    using Fields = StreamingSession::Fields;
+    ChatStreamingManager &streaming = makeManager();
+    QObject screen;
+    auto otherScreen = std::make_unique<QObject>();
+    QList<Fields> heard;
+    QList<Fields> heardByOther;
+    QStringList everyThread;
+    QList<ChatStreamingManager::Field> managerFields;
+    streaming.threadChanges().observe(sessionThread, &screen, [&](Fields fields) { heard << fields; });
+    streaming.threadChanges().observe(
+        registryOtherThread, otherScreen.get(), [&](Fields fields) { heardByOther << fields; });
+    QObject::connect(&streaming, &ChatStreamingManager::sessionChanged,
+        [&](const QString &threadId) { everyThread << threadId; });
+    QObject::connect(
+        &streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) { managerFields << field; });
+
+    const std::shared_ptr<StreamingSession> first = sessionOf(sessionThread, sessionTurnA);
+    streaming.registry().storeSession(first);
+    EXPECT_EQ(heard, QList<Fields>{ThreadSessionChanges::everyField}) << "a stored session is new in every field";
+    const std::shared_ptr<StreamingSession> other = sessionOf(registryOtherThread, sessionTurnB);
+    streaming.registry().storeSession(other);
+    EXPECT_EQ(heard.size(), 1) << "another thread's session is stored";
+    EXPECT_EQ(managerFields, (QList<ChatStreamingManager::Field>{ChatStreamingManager::Field::sessions,
+                                 ChatStreamingManager::Field::sessions}));
+    heard.clear();
+    heardByOther.clear();
+
+    {
+        const StreamingSession::NoticeHold hold = first->holdNotices();
+        first->notify(Field::answer);
+        first->notify(Field::timing);
+    }
+    other->notify(Field::store);
+    other->notify(Field::store);
+    EXPECT_EQ(heard, (QList<Fields>{Fields{Field::answer, Field::timing}}));
+    EXPECT_EQ(heardByOther, (QList<Fields>{Fields{Field::store}, Fields{Field::store}}));
+    EXPECT_EQ(everyThread, (QStringList{sessionThread, registryOtherThread, registryOtherThread}));
+    EXPECT_EQ(managerFields.size(), 2) << "a session's change is no write of the map";
+
+    heard.clear();
+    heardByOther.clear();
+    streaming.registry().storeSession(sessionOf(sessionThread, sessionTurnB));
+    first->notify(Field::turn);
+    streaming.removeSession(sessionThread);
+    EXPECT_EQ(heard, (QList<Fields>{ThreadSessionChanges::everyField, ThreadSessionChanges::everyField}))
+        << "replaced, then dropped; the replaced session tells nothing";
+    EXPECT_TRUE(heardByOther.isEmpty());
+
+    otherScreen.reset();
+    other->notify(Field::store);
+    EXPECT_TRUE(heardByOther.isEmpty()) << "an observation ends with its screen";
+}
+
 TEST_F(ChatStreamingManagerRegistryTest, AnEndedTurnsArtifactsStayWithItsThread)
 {
     ChatStreamingManager &streaming = makeManager();

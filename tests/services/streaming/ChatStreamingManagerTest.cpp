@@ -63,13 +63,16 @@ TEST_F(ChatStreamingManagerTest, TraceLookupsAddTheSessionTraceLastInPlaceOfItsT
     EXPECT_NE(finished.last().steps.first().text, QStringLiteral("older copy"));
 }
 
-TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSessionIsRelayed)
+TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSessionIsRelayedWithItsThread)
 {
     ChatStreamingManager &streaming = makeManager();
     int changes = 0;
+    QStringList sessionChanges;
     int drafts = 0;
     int refusals = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
+    QObject::connect(&streaming, &ChatStreamingManager::sessionChanged,
+        [&](const QString &threadId) { sessionChanges << threadId; });
     countNotices(streaming, ChatStreamingManager::Field::returnedDrafts, drafts);
     countNotices(streaming, ChatStreamingManager::Field::refusedApprovalsAwaitingTurn, refusals);
 
@@ -84,16 +87,16 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
     streaming.registry().storeSession(first);
     EXPECT_EQ(changes, 3);
     first->notify(StreamingSession::Field::turn);
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 3) << "a session's change is told with its thread, not as a write";
+    EXPECT_EQ(sessionChanges, QStringList{sessionThread});
 
     // A replacing session takes over the relay.
     std::shared_ptr<StreamingSession> second = makeSession();
     streaming.registry().storeSession(second);
-    const int afterReplace = changes;
     first->notify(StreamingSession::Field::turn);
-    EXPECT_EQ(changes, afterReplace);
+    EXPECT_EQ(sessionChanges.size(), 1);
     second->notify(StreamingSession::Field::turn);
-    EXPECT_EQ(changes, afterReplace + 1);
+    EXPECT_EQ(sessionChanges, (QStringList{sessionThread, sessionThread}));
 }
 
 } // namespace

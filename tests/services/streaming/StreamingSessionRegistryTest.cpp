@@ -11,7 +11,9 @@ class StreamingSessionRegistryTest : public StreamingSessionFixture
 {
 protected:
     // Writes what the observers see: "will <threads of the new map>",
-    // "did <threads of the old map>", and "changed" for each signal.
+    // "did <threads of the old map>", "changed" for each write, "written
+    // <thread>" for each thread it wrote and "<thread> changed" for each
+    // relayed change of a session.
     StreamingSessionRegistry &makeRegistry()
     {
         const auto threads = [](const StreamingSessionRegistry::Sessions &sessions) {
@@ -22,6 +24,10 @@ protected:
             .didChange = [this, threads](const auto &outgoing) { lines << QStringLiteral("did ") + threads(outgoing); },
         });
         QObject::connect(registry.get(), &StreamingSessionRegistry::changed, [this] { lines << QStringLiteral("changed"); });
+        QObject::connect(registry.get(), &StreamingSessionRegistry::threadWritten,
+            [this](const QString &threadId) { lines << QStringLiteral("written ") + threadId; });
+        QObject::connect(registry.get(), &StreamingSessionRegistry::sessionChanged,
+            [this](const QString &threadId) { lines << threadId + QStringLiteral(" changed"); });
         return *registry;
     }
 
@@ -38,13 +44,19 @@ TEST_F(StreamingSessionRegistryTest, EveryWriteRunsTheObserversAroundItThenNotif
 
     sessions.storeSession(session);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("will ") + sessionThread, QStringLiteral("did "),
-                         QStringLiteral("changed")}));
+                         QStringLiteral("changed"), QStringLiteral("written ") + sessionThread}));
     EXPECT_EQ(sessions.session(sessionThread), session);
+
+    lines.clear();
+    sessions.storeSession(session);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("will ") + sessionThread, QStringLiteral("did ") + sessionThread,
+                         QStringLiteral("changed")}))
+        << "storing the same session again writes no thread";
 
     lines.clear();
     sessions.remove(sessionThread);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("will "), QStringLiteral("did ") + sessionThread,
-                         QStringLiteral("changed")}));
+                         QStringLiteral("changed"), QStringLiteral("written ") + sessionThread}));
     EXPECT_FALSE(sessions.session(sessionThread));
 
     lines.clear();
@@ -65,7 +77,8 @@ TEST_F(StreamingSessionRegistryTest, OnlyTheStoredSessionOfAThreadIsRelayedAndOn
     first->notify(StreamingSession::Field::turn);
     EXPECT_TRUE(lines.isEmpty()) << "a replaced session is no longer relayed";
     second->notify(StreamingSession::Field::turn);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("changed")}) << "relayed once, however often it was stored";
+    EXPECT_EQ(lines, QStringList{sessionThread + QStringLiteral(" changed")})
+        << "relayed once, however often it was stored";
 
     sessions.clear();
     lines.clear();

@@ -373,7 +373,7 @@ TEST_F(WorkTraceViewTest, ARunningTurnsLiveTraceWinsAndFollowsTheTurnToItsEnd)
 
     // Changes are read once the pass that made them is over.
     int changes = 0;
-    QObject::connect(manager.get(), &ChatStreamingManager::changed, [&changes] { ++changes; });
+    QObject::connect(manager.get(), &ChatStreamingManager::sessionChanged, [&changes] { ++changes; });
     const progress::ToolStarted started{.tool = QStringLiteral("deploy"), .at = traceTime(1), .turnId = std::nullopt};
     session->applyProgress({started});
     session->applyProgress({progress::PlanningDelta{QStringLiteral("Plan it")}});

@@ -25,6 +25,19 @@ TEST_F(ChatLivePromptsTest, WithoutALiveSessionThereIsNoPrompt)
     EXPECT_EQ(model.livePrompts().turnSteeringMode(), std::nullopt);
     EXPECT_EQ(model.livePrompts().liveAgentName(), std::nullopt);
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt);
+    EXPECT_FALSE(model.livePrompts().onlyThreadStateUpdateLeft());
+}
+
+TEST_F(ChatLivePromptsTest, OnlyTheThreadStateUpdateIsLeftOnceTheRunningTurnStartedIt)
+{
+    ChatContext &model = makeContext();
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->turnStatus = QStringLiteral("running");
+    EXPECT_FALSE(model.livePrompts().onlyThreadStateUpdateLeft()) << "the update has not started";
+
+    editRenderer(*session, [](TurnRendererState &state) { state.threadStateUpdateStarted = true; });
+    EXPECT_TRUE(model.livePrompts().onlyThreadStateUpdateLeft());
+    EXPECT_TRUE(model.facade().onlyThreadStateUpdateLeft()) << "as the bar reads it";
 }
 
 TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)

@@ -1,3 +1,4 @@
+#include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
 
@@ -31,17 +32,42 @@ TEST_F(ChatViewModelContext, PublishesOnlyRealChanges)
 }
 
 // The screen hears of the live sessions through the view model, never from
-// the streaming manager itself.
-TEST_F(ChatViewModelContext, RelaysEachChangeOfTheLiveSessions)
+// the streaming manager itself, and only of its own thread's.
+TEST_F(ChatViewModelContext, RelaysTheChangesOfItsThreadsSessionAndOfTheRecordsOnly)
 {
     ChatViewModel &model = makeViewModel();
     int relayed = 0;
     QObject::connect(&model, &ChatViewModel::liveSessionsChanged, [&] { ++relayed; });
+    auto sessionOfThread = [this](const QString &threadId) {
+        ChatMessage message;
+        message.id = QStringLiteral("user-message-") + threadId;
+        message.threadId = threadId;
+        message.role = QStringLiteral("user");
+        return std::make_shared<StreamingSession>(dependencies(), threadId, QStringLiteral("role-1"), QList<Role>{},
+            message, QStringLiteral("key-") + threadId, QUuid::createUuid(), service(), std::nullopt);
+    };
 
-    Q_EMIT manager->changed(ChatStreamingManager::Field::sessionState);
-    Q_EMIT manager->changed(ChatStreamingManager::Field::sessionState);
+    const QString otherThread = sessionUuid(0xb2);
+    const std::shared_ptr<StreamingSession> other = sessionOfThread(otherThread);
+    manager->registry().storeSession(other);
+    other->isSending = true;
+    other->notify(StreamingSession::Field::turn);
+    manager->removeSession(otherThread);
+    test::runLoopPasses(1);
+    EXPECT_EQ(relayed, 0) << "another thread's session is none of this screen's";
+    EXPECT_FALSE(model.isSending());
 
-    EXPECT_EQ(relayed, 2);
+    const std::shared_ptr<StreamingSession> own = sessionOfThread(sessionThread);
+    manager->registry().storeSession(own);
+    own->isSending = true;
+    own->notify(StreamingSession::Field::turn);
+    own->notify(StreamingSession::Field::answer);
+    EXPECT_EQ(relayed, 3) << "stored, then each delivery of its changes";
+    test::runLoopPasses(1);
+    EXPECT_TRUE(model.isSending()) << "the sync ran on its thread's change";
+
+    manager->records().setQueuedMessages({{otherThread, {QueuedMessage{}}}});
+    EXPECT_EQ(relayed, 4) << "the records carry no thread";
 }
 
 } // namespace

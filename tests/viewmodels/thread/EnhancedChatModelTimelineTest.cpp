@@ -30,10 +30,12 @@ protected:
     EnhancedChatModel &madeAndWatched()
     {
         EnhancedChatModel &model = makeModel();
-        QObject::connect(manager.get(), &ChatStreamingManager::changed, [this] {
+        const auto noteAgent = [this] {
             if (const ChatStreamingManager::SessionPtr session = manager->session(sessionThread))
                 sessionAgents.insert(session->turnId().value_or(QString()), session->roleId.value_or(QStringLiteral("-")));
-        });
+        };
+        QObject::connect(manager.get(), &ChatStreamingManager::changed, noteAgent);
+        QObject::connect(manager.get(), &ChatStreamingManager::sessionChanged, noteAgent);
         return model;
     }
 

@@ -52,7 +52,6 @@ TEST(ThreadBottomBarValues, PeopleAndTheSteerPromptAppearOnlyWhereTheyBelong)
     EXPECT_EQ(ThreadBottomBarValues::steerPromptTurnId(true, std::nullopt), std::nullopt);
     EXPECT_EQ(ThreadBottomBarValues::steerPromptTurnId(false, u8("turn-1")), std::nullopt);
     EXPECT_EQ(ThreadBottomBarValues::steerPromptTurnId(true, u8("turn-1")), u8("turn-1"));
-    EXPECT_FALSE(ThreadBottomBarValues::onlyThreadStateUpdateLeft(nullptr));
 }
 
 } // namespace
