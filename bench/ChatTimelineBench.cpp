@@ -390,15 +390,24 @@ BENCHMARK(ChatTimeline_floor)
 BENCHMARK(ChatTimeline_build)->Name("ChatTimeline/build")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_streamedRebuild)
     ->Name("ChatTimeline/streamedRebuild")
+    ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(ChatTimeline_update)->Name("ChatTimeline/update")->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatTimeline_update)
+    ->Name("ChatTimeline/update")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 
 namespace {
 
 const quorell::bench::Targets chatTimelineTargets{
     quorell::bench::timeUnder("ChatTimeline/update/10000", std::chrono::milliseconds(8)),
     quorell::bench::atMostTimes("ChatTimeline/update/40000", 4.6, "ChatTimeline/update/10000"),
+    // A streamed message, and a streamed fact, cost what they cost in a short thread.
+    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000", 1.5, "ChatTimeline/streamedRebuild/1000"),
+    quorell::bench::atMostTimes("ChatTimeline/update/10000", 1.5, "ChatTimeline/update/1000"),
 };
 
 } // namespace

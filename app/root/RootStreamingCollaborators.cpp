@@ -155,9 +155,7 @@ void RootStreamingCollaborators::announce(const QString &text)
 
 std::optional<QString> RootStreamingCollaborators::wyrleIdForThread(const QString &threadId) const
 {
-    const QMap<QString, QString> byThread = m_workspace.wyrleIdByThreadId();
-    const auto found = byThread.constFind(threadId);
-    return found == byThread.cend() ? std::nullopt : std::optional<QString>(*found);
+    return m_workspace.wyrleIdHoldingThread(threadId);
 }
 
 std::optional<QList<Role>> RootStreamingCollaborators::rolesOfWyrle(const QString &wyrleId) const

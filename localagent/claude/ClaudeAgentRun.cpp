@@ -68,10 +68,7 @@ void ClaudeAgentRun::enqueue(qint64 p, QJsonObject event)
 {
     // An entry already handed to the backend is never changed again.
     const bool canMerge = !m_pending.isEmpty() && m_pending.last().p > m_sentThroughP;
-    if (const std::optional<QJsonObject> merged = canMerge ? mergeTextEvents(event, m_pending.last().event)
-                                                           : std::nullopt)
-        m_pending.last().event = *merged;
-    else
+    if (!canMerge || !mergeText(m_pending.last(), event))
         append(Fact{p, std::move(event)});
     if (!isPushing() && !m_didFinish)
         m_pushTask = startLoop(&ClaudeAgentRun::pushLoop);
@@ -90,23 +87,38 @@ void ClaudeAgentRun::append(Fact fact)
     m_pending.append(std::move(fact));
 }
 
-std::optional<QJsonObject> ClaudeAgentRun::mergeTextEvents(const QJsonObject &newer, const QJsonObject &older)
+QJsonObject ClaudeAgentRun::Fact::wireEvent() const
 {
-    const auto delta = [](const QJsonObject &event) -> std::optional<QString> {
-        const QJsonValue data = event.value(QLatin1StringView("data"));
-        const QJsonValue text = data.toObject().value(QLatin1StringView("delta"));
-        if (event.value(QLatin1StringView("kind")) != QLatin1StringView("text") || !data.isObject() || !text.isString())
-            return std::nullopt;
-        return text.toString();
-    };
-    const std::optional<QString> newerDelta = delta(newer);
-    const std::optional<QString> olderDelta = delta(older);
-    if (!newerDelta || !olderDelta)
-        return std::nullopt;
+    if (!mergedText)
+        return event;
     return QJsonObject{
         {QStringLiteral("kind"), QStringLiteral("text")},
-        {QStringLiteral("data"), QJsonObject{{QStringLiteral("delta"), *olderDelta + *newerDelta}}},
+        {QStringLiteral("data"), QJsonObject{{QStringLiteral("delta"), *mergedText}}},
     };
+}
+
+std::optional<QString> ClaudeAgentRun::textDelta(const QJsonObject &event)
+{
+    const QJsonValue data = event.value(QLatin1StringView("data"));
+    const QJsonValue text = data.toObject().value(QLatin1StringView("delta"));
+    if (event.value(QLatin1StringView("kind")) != QLatin1StringView("text") || !data.isObject() || !text.isString())
+        return std::nullopt;
+    return text.toString();
+}
+
+bool ClaudeAgentRun::mergeText(Fact &older, const QJsonObject &newer)
+{
+    const std::optional<QString> newerDelta = textDelta(newer);
+    if (!newerDelta)
+        return false;
+    if (!older.mergedText) {
+        older.mergedText = textDelta(older.event);
+        if (!older.mergedText)
+            return false;
+        older.event = {};
+    }
+    older.mergedText->append(*newerDelta);
+    return true;
 }
 
 void ClaudeAgentRun::queueTerminal(QLatin1StringView errorCode)

@@ -56,9 +56,20 @@ public:
     struct Fact
     {
         qint64 p = 0;
+        // Empty while mergedText stands for the event.
         QJsonObject event{};
+        // The delta of unsent "text" events merged into one, written as an
+        // event only when sent: each merge appends to it rather than copying
+        // the whole text again.
+        std::optional<QString> mergedText{};
 
-        friend bool operator==(const Fact &, const Fact &) = default;
+        // {"kind", "data"} as the backend takes it.
+        QJsonObject wireEvent() const;
+
+        friend bool operator==(const Fact &a, const Fact &b)
+        {
+            return a.p == b.p && a.wireEvent() == b.wireEvent();
+        }
     };
 
     // One allowed folder as the relay lists it.
@@ -116,12 +127,15 @@ public:
     // follow, and no place local tools refuse.
     static bool isUsableFolder(const QString &path, const QString &homeDirectory);
 
-    // Two unsent "text" events as one: the older delta, then the newer.
-    static std::optional<QJsonObject> mergeTextEvents(const QJsonObject &newer, const QJsonObject &older);
+    // The delta of a "text" event whose data carries one as a string: such
+    // events merge while unsent, the older delta, then the newer.
+    static std::optional<QString> textDelta(const QJsonObject &event);
 
 private:
     void enqueue(qint64 p, QJsonObject event);
     void append(Fact fact);
+    // Appends newer's delta to older when both are text; false otherwise.
+    static bool mergeText(Fact &older, const QJsonObject &newer);
     void finish();
     void failWithHelperError();
     void queueTerminal(QLatin1StringView errorCode);

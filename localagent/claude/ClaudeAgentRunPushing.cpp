@@ -50,7 +50,7 @@ QJsonArray factEvents(const QList<ClaudeAgentRun::Fact> &facts)
 {
     QJsonArray events;
     for (const ClaudeAgentRun::Fact &fact : facts)
-        events.append(QJsonObject{{QStringLiteral("p"), fact.p}, {QStringLiteral("event"), fact.event}});
+        events.append(QJsonObject{{QStringLiteral("p"), fact.p}, {QStringLiteral("event"), fact.wireEvent()}});
     return events;
 }
 

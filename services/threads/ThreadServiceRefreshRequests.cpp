@@ -23,8 +23,7 @@ constexpr std::chrono::milliseconds kMessagesRefreshSpacing{250};
 void ThreadService::requestThreadListRefresh(std::optional<QString> wyrleId, std::optional<QString> threadId)
 {
     if (!wyrleId && threadId)
-        if (const QMap<QString, QString> known = m_deps.store.wyrleIdByThreadId(); known.contains(*threadId))
-            wyrleId = known.value(*threadId);
+        wyrleId = m_deps.store.wyrleIdHoldingThread(*threadId);
     if (!wyrleId)
         if (const std::optional<Wyrle> fallback = m_deps.store.defaultWyrle())
             wyrleId = fallback->id;

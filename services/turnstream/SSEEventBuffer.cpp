@@ -56,7 +56,7 @@ QCoro::Task<bool> SSEEventBuffer::enqueue(ArrivedEvent event, CancellationToken 
     const std::shared_ptr<State> state = m_state;
     if (state->completion || token.isCancelled())
         co_return false;
-    const qsizetype size = event.text.size();
+    const qsizetype size = event.size;
     if (state->events.size() >= maximumEvents || state->bufferedBytes + size > maximumBytes)
         co_await BufferSlotWait{state->readerWaiter};
     if (state->completion || token.isCancelled())

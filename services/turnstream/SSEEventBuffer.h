@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 
 #include <exception>
@@ -19,8 +20,14 @@ class Journeys;
 // it, with its open "StreamChunk" interval.
 struct ArrivedEvent
 {
-    QByteArray text;
+    // The bytes the text lies in: for an event framed within one chunk, that
+    // chunk, shared rather than copied.
+    QByteArray bytes;
+    qsizetype offset = 0;
+    qsizetype size = 0;
     SignpostInterval arrival;
+
+    QByteArrayView text() const { return QByteArrayView(bytes).sliced(offset, size); }
 };
 
 // The bounded hand-off between the reader of one turn stream, which frames

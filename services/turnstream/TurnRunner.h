@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -197,8 +198,9 @@ public:
         QString wyrleKey;
     };
 
-    // Takes one event's UTF-8 text; answers whether no further event is wanted.
-    using EventHandler = std::function<QCoro::Task<bool>(QByteArray eventText)>;
+    // Takes one event's UTF-8 text, valid until the call's task ends;
+    // answers whether no further event is wanted.
+    using EventHandler = std::function<QCoro::Task<bool>(QByteArrayView eventText)>;
     // The next bytes of a body, or none once it ended; throws on failure.
     // Called once at a time. A call still waiting when the stream stops is
     // left to end by itself (an HTTPStream's does once the stream is
@@ -271,7 +273,7 @@ public:
 
     // Handles one event's text against the run's state; true when the stream
     // should stop. Fails only with a cancellation.
-    QCoro::Task<bool> consumeEvent(QByteArray text, RunState &run, ConnectionState &connection) const;
+    QCoro::Task<bool> consumeEvent(QByteArrayView text, RunState &run, ConnectionState &connection) const;
     // The token fired, or the error is a cancellation.
     static bool isCancellation(const std::exception_ptr &error, const CancellationToken &token);
     // The fact step after a "fact" or "replayed" line: applies facts (one
@@ -322,7 +324,7 @@ public:
     QCoro::Task<FinishedTurn> loadFinishedTurn(QString turnId, CancellationToken token = {}) const;
     // Collects one event of a finished turn's stream; true once a running
     // snapshot that no turn continues was read. Throws a decoding error.
-    static bool collectFinishedTurnEvent(const QByteArray &text, FinishedTurn &collected);
+    static bool collectFinishedTurnEvent(QByteArrayView text, FinishedTurn &collected);
 
 private:
     Dependencies m_dependencies;

@@ -13,7 +13,7 @@ namespace {
 // Starts the handler's call with claim bound. The binding holds while the
 // call runs without waiting; code that shows text after a wait took the claim
 // before it.
-QCoro::Task<bool> startClaimedDelivery(const TurnRunner::EventHandler &handler, const QByteArray &text,
+QCoro::Task<bool> startClaimedDelivery(const TurnRunner::EventHandler &handler, QByteArrayView text,
                                        ChunkClaim &claim)
 {
     const ChunkClaimScope scope(claim);
@@ -40,7 +40,7 @@ QCoro::Task<bool> TurnRunner::deliverBatch(QList<ArrivedEvent> batch, const Even
         bool stop = false;
         std::exception_ptr failure;
         try {
-            QCoro::Task<bool> call = startClaimedDelivery(handler, batch[i].text, claim);
+            QCoro::Task<bool> call = startClaimedDelivery(handler, batch[i].text(), claim);
             stop = co_await std::move(call);
         } catch (...) {
             failure = std::current_exception();

@@ -8,7 +8,7 @@
 
 namespace quorell {
 
-QCoro::Task<bool> TurnRunner::consumeEvent(QByteArray text, RunState &run, ConnectionState &connection) const
+QCoro::Task<bool> TurnRunner::consumeEvent(QByteArrayView text, RunState &run, ConnectionState &connection) const
 {
     if (run.token.isCancelled())
         co_return true;

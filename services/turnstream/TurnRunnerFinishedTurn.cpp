@@ -19,14 +19,14 @@ TurnRunner::ByteSource finishedTurnBytes(net::HTTPStream &stream)
     return [body = &stream] { return body->next(); };
 }
 
-QCoro::Task<bool> collectFinishedTurnEventInto(QByteArray text, FinishedTurn &collected)
+QCoro::Task<bool> collectFinishedTurnEventInto(QByteArrayView text, FinishedTurn &collected)
 {
     co_return TurnRunner::collectFinishedTurnEvent(text, collected);
 }
 
 TurnRunner::EventHandler finishedTurnCollector(FinishedTurn &collected)
 {
-    return [&collected](QByteArray text) { return collectFinishedTurnEventInto(std::move(text), collected); };
+    return [&collected](QByteArrayView text) { return collectFinishedTurnEventInto(text, collected); };
 }
 
 } // namespace
@@ -56,7 +56,7 @@ QCoro::Task<FinishedTurn> TurnRunner::loadFinishedTurn(QString turnId, Cancellat
     co_return collected;
 }
 
-bool TurnRunner::collectFinishedTurnEvent(const QByteArray &text, FinishedTurn &collected)
+bool TurnRunner::collectFinishedTurnEvent(QByteArrayView text, FinishedTurn &collected)
 {
     // A data line belongs to the "event:" line before it in the same event.
     QByteArrayView eventName;

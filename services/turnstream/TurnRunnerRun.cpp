@@ -76,8 +76,8 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
 
                 net::HTTPStream *const body = opened->body.get();
                 ByteSource bytes = [body] { return body->next(); };
-                EventHandler handler = [this, &run, &connection](QByteArray text) {
-                    return consumeEvent(std::move(text), run, connection);
+                EventHandler handler = [this, &run, &connection](QByteArrayView text) {
+                    return consumeEvent(text, run, connection);
                 };
                 bool stop = false;
                 try {

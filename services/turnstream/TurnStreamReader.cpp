@@ -3,6 +3,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/turnstream/SSEEventBuffer.h"
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -30,10 +31,19 @@ QCoro::Task<bool> TurnStreamReader::read(QByteArray chunk, CancellationToken tok
         if (!text)
             continue;
         // Assigned, not designated: GCC 12 destroys twice what a designated
-        // initializer makes inside a coroutine. Copied, as the event waits in
-        // the buffer past this chunk.
+        // initializer makes inside a coroutine. The event waits in the buffer
+        // past this chunk: one framed within the chunk keeps the chunk, one
+        // that spanned chunks lies in the framer's buffer and is copied.
         ArrivedEvent event;
-        event.text = text->toByteArray();
+        const std::less_equal<const char *> notAfter;
+        if (notAfter(chunk.constData(), text->data())
+            && notAfter(text->data() + text->size(), chunk.constData() + chunk.size())) {
+            event.bytes = chunk;
+            event.offset = text->data() - chunk.constData();
+        } else {
+            event.bytes = text->toByteArray();
+        }
+        event.size = text->size();
         event.arrival = m_journeys.beginStreamChunk();
         const SignpostInterval arrival = event.arrival;
         const bool accepted = co_await m_buffer.enqueue(std::move(event), token);

@@ -265,6 +265,8 @@ public:
 
     // Thread lists and caches.
 
+    // Every listed thread's holder: a walk over every list, so one thread's
+    // holder is asked of wyrleIdHoldingThread.
     QMap<QString, QString> wyrleIdByThreadId() const;
     // The first thread with the id among recentThreads, then each wyrle's
     // cached list in wyrle order; a lookup, not a walk over every list.

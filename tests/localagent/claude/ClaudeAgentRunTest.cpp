@@ -391,19 +391,17 @@ TEST_F(ClaudeAgentRunTest, AVanishedFolderFailsTheTurnOnceWithOneStopRequest)
     EXPECT_EQ(stopRequests(), 1);
 }
 
-TEST(ClaudeAgentRunText, MergesOnlyTwoTextEventsWithStringDeltas)
+TEST(ClaudeAgentRunText, OnlyTextEventsWithStringDeltasMerge)
 {
-    EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(test::object(R"({"kind":"text","data":{"delta":"b","extra":1}})"),
-                  test::object(R"({"kind":"text","data":{"delta":"a","x":2}})")),
-        text(u"ab"_s));
-    for (const auto &[newer, older] : QList<std::pair<QByteArray, QByteArray>>{
-             {R"({"kind":"tool","data":{"delta":"b"}})", R"({"kind":"text","data":{"delta":"a"}})"},
-             {R"({"kind":"text","data":{"delta":2}})", R"({"kind":"text","data":{"delta":"a"}})"},
-             {R"({"kind":"text","data":"b"})", R"({"kind":"text","data":{"delta":"a"}})"},
-             {R"({"kind":"text","data":{"delta":"b"}})", R"({"kind":"text"})"},
+    EXPECT_EQ(ClaudeAgentRun::textDelta(test::object(R"({"kind":"text","data":{"delta":"b","extra":1}})")), u"b"_s);
+    for (const QByteArray &event : QList<QByteArray>{
+             R"({"kind":"tool","data":{"delta":"b"}})",
+             R"({"kind":"text","data":{"delta":2}})",
+             R"({"kind":"text","data":"b"})",
+             R"({"kind":"text"})",
          }) {
-        SCOPED_TRACE(newer.constData());
-        EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(test::object(newer), test::object(older)), std::nullopt);
+        SCOPED_TRACE(event.constData());
+        EXPECT_EQ(ClaudeAgentRun::textDelta(test::object(event)), std::nullopt);
     }
 }
 

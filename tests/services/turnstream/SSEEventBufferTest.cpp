@@ -37,7 +37,7 @@ QStringList textsOf(const QList<ArrivedEvent> &events)
 {
     QStringList texts;
     for (const ArrivedEvent &event : events)
-        texts << QString::fromUtf8(event.text);
+        texts << QString::fromUtf8(event.text());
     return texts;
 }
 
@@ -49,7 +49,11 @@ protected:
     Journeys journeys{signposts, runLoop};
     SSEEventBuffer buffer{journeys};
 
-    ArrivedEvent event(const QString &text) { return ArrivedEvent{text.toUtf8(), journeys.beginStreamChunk()}; }
+    ArrivedEvent event(const QString &text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        return ArrivedEvent{.bytes = bytes, .size = bytes.size(), .arrival = journeys.beginStreamChunk()};
+    }
     bool enqueueNow(const QString &text)
     {
         std::optional<bool> accepted;
@@ -86,8 +90,8 @@ TEST_F(SSEEventBufferTest, HoldsSixtyFourEventsThenWaitsForTheNextBatch)
     const BufferBatch batch = batchNow();
     ASSERT_TRUE(batch);
     ASSERT_EQ(batch->size(), 64);
-    EXPECT_EQ(batch->first().text, QByteArray("0"));
-    EXPECT_EQ(batch->last().text, QByteArray("63"));
+    EXPECT_EQ(batch->first().text().toByteArray(), QByteArray("0"));
+    EXPECT_EQ(batch->last().text().toByteArray(), QByteArray("63"));
     ASSERT_TRUE(test::pumpUntil([&] { return accepted.has_value(); }));
     EXPECT_TRUE(*accepted);
     EXPECT_EQ(buffer.waitingEvents(), 1);

@@ -31,7 +31,8 @@ protected:
         QList<ArrivedEvent> batch;
         for (const QString &text : texts) {
             ArrivedEvent event;
-            event.text = text.toUtf8();
+            event.bytes = text.toUtf8();
+            event.size = event.bytes.size();
             event.arrival = fixture.journeys.beginStreamChunk();
             batch.append(event);
         }
@@ -71,7 +72,7 @@ protected:
 TEST_F(TurnRunnerDeliveryTest, AnEmptyBatchCallsNothing)
 {
     bool called = false;
-    const TurnRunner::EventHandler handler = [&](QByteArray) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler handler = [&](QByteArrayView) -> QCoro::Task<bool> {
         called = true;
         co_return true;
     };
@@ -108,7 +109,7 @@ TEST_F(TurnRunnerDeliveryTest, EventsAfterAStopAFailureOrACancelAreNotHandled)
         fixture.signposter.clear();
         handled.clear();
         CancellationSource source;
-        const TurnRunner::EventHandler handler = [&](QByteArray text) -> QCoro::Task<bool> {
+        const TurnRunner::EventHandler handler = [&](QByteArrayView text) -> QCoro::Task<bool> {
             const Outcome outcome = text == "a" ? c.onA : text == "b" ? c.onB : Outcome::go;
             if (outcome == Outcome::cancel)
                 source.cancel();
@@ -135,7 +136,7 @@ TEST_F(TurnRunnerDeliveryTest, AlreadyCancelledDeliversNothing)
 {
     CancellationSource source;
     source.cancel();
-    const TurnRunner::EventHandler handler = [&](QByteArray text) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler handler = [&](QByteArrayView text) -> QCoro::Task<bool> {
         handled << QString::fromUtf8(text);
         co_return false;
     };
@@ -150,7 +151,7 @@ TEST_F(TurnRunnerDeliveryTest, EachEventHasAFreshClaimThatEndsItsIntervalOnceDra
     // "a" shows text at once, "b" after a wait (taking the claim first), "c"
     // shows nothing and must not see the claims of the others.
     QStringList seen;
-    const TurnRunner::EventHandler handler = [&](QByteArray text) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler handler = [&](QByteArrayView text) -> QCoro::Task<bool> {
         ChunkClaim *const claim = ChunkClaimScope::current();
         seen << (!claim ? QStringLiteral("none") : claim->threadId.value_or(QStringLiteral("fresh")));
         if (claim && text == "a")

@@ -97,7 +97,7 @@ protected:
 
     TurnRunner::EventHandler recordingHandler()
     {
-        return [this](QByteArray bytes) -> QCoro::Task<bool> {
+        return [this](QByteArrayView bytes) -> QCoro::Task<bool> {
             const QString text = QString::fromUtf8(bytes);
             if (text == cancelAt)
                 source.cancel();
@@ -204,7 +204,7 @@ TEST_F(TurnRunnerPipelineTest, ASlowHandlerHoldsTheReaderBackWithoutLosingEvents
     for (int i = 0; i < 300; ++i)
         body.chunks << numberedDataEvents(i, i);
     SharedCompletion<void> handlerGo;
-    const TurnRunner::EventHandler slow = [&](QByteArray text) -> QCoro::Task<bool> {
+    const TurnRunner::EventHandler slow = [&](QByteArrayView text) -> QCoro::Task<bool> {
         co_await handlerGo.wait();
         handled << QString::fromUtf8(text);
         co_return false;

@@ -52,7 +52,7 @@ QCoro::Task<void> drainStream(SSEEventBuffer &buffer, QStringList &texts, qsizet
         while (const std::optional<QList<ArrivedEvent>> batch = co_await buffer.nextBatch()) {
             largestBatch = std::max(largestBatch, batch->size());
             for (const ArrivedEvent &event : *batch)
-                texts << QString::fromUtf8(event.text);
+                texts << QString::fromUtf8(event.text());
         }
     } catch (...) {
         failure = std::current_exception();
@@ -92,12 +92,30 @@ TEST_F(TurnStreamReaderTest, FramesChunksAsTheyArrive)
         QStringList texts;
         while (const auto batch = test::runTask(splitBuffer.nextBatch())) {
             for (const ArrivedEvent &event : *batch)
-                texts << QString::fromUtf8(event.text);
+                texts << QString::fromUtf8(event.text());
         }
         EXPECT_EQ(texts, QStringList({QStringLiteral("event: fact\ndata: {\"seq\":1}"), QStringLiteral(": keep-alive"),
                                       QStringLiteral("event: fact\r\ndata: {\"seq\":2}")}))
             << "split at " << split;
     }
+}
+
+TEST_F(TurnStreamReaderTest, AnEventWithinOneChunkSharesItsBytesAndOneAcrossChunksOutlivesThem)
+{
+    const QByteArray first = "data: 1\n\ndata: 2\n\ndata: 3";
+    EXPECT_TRUE(test::runTask(reader.read(first)));
+    // The framer's own buffer holds the third event until it completes; the
+    // chunks are gone by the time it is read.
+    EXPECT_TRUE(test::runTask(reader.read(QByteArray("3\n\n"))));
+    reader.end();
+    const std::optional<QList<ArrivedEvent>> batch = test::runTask(buffer.nextBatch());
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->size(), 3);
+    for (qsizetype i = 0; i < 2; ++i)
+        EXPECT_EQ(batch->at(i).bytes.constData(), first.constData()) << "event " << i << " was copied";
+    EXPECT_EQ(batch->at(0).text(), "data: 1");
+    EXPECT_EQ(batch->at(1).text(), "data: 2");
+    EXPECT_EQ(batch->at(2).text(), "data: 33");
 }
 
 TEST_F(TurnStreamReaderTest, WaitsForTheConsumerWhenTheBufferIsFull)
