@@ -169,18 +169,6 @@ QHash<QString, QStringList> probeReport(const QString &path)
     return lines;
 }
 
-double residentMiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("The app's status cannot be read"));
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    fail(QStringLiteral("The app's status names no resident size"));
-}
-
 // User and system time, in seconds.
 double cpuSeconds(qint64 pid)
 {
@@ -240,23 +228,20 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
     reported("rows", 10min);
     reported("overview-rows", 10min);
     // The probe gives up waiting for quiet after a minute.
-    waitUntil([&] {
-        report = probeReport(reportPath);
-        return report.contains(QStringLiteral("settled")) || report.contains(QStringLiteral("unsettled"));
-    }, 2min);
+    reported("done", 2min);
 
     WholeAppFigures figures;
     figures.toFirstRowsMs = double(at("rows") - startedAt) / 1e6;
     figures.toOverviewRowsMs = double(at("overview-rows") - startedAt) / 1e6;
     figures.settled = report.contains(QStringLiteral("settled"));
     const QStringList settled = report.value(figures.settled ? QStringLiteral("settled") : QStringLiteral("unsettled"));
-    if (settled.size() < 3)
+    if (settled.size() < 4)
         fail(QStringLiteral("The app never reported its widgets"));
     figures.windowWidgets = settled[1].toInt();
     figures.overviewWidgets = settled[2].toInt();
+    figures.residentMiB = settled[3].toDouble() / 1024;
 
     const qint64 pid = app.processId();
-    figures.residentMiB = residentMiB(pid);
     const double cpuBefore = cpuSeconds(pid);
     QElapsedTimer idle;
     idle.start();

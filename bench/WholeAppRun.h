@@ -27,7 +27,8 @@ struct WholeAppFigures
 // demo user in as the app does and keeps the session in the session's
 // keyring, so that the app starts signed in as at any later start, over
 // settings and folders of its own; measures it at windowSize ("1440x900")
-// and ends both. The settled window is saved as shotPath. Throws
+// and ends both. The settled window is saved as shotPath, after the
+// figures and before the idle minute. Throws
 // std::runtime_error saying which step failed.
 WholeAppFigures runWholeApp(int generatedThreads, const QString &windowSize, const QString &shotPath);
 

@@ -5,14 +5,15 @@
 //
 //     rows <ns>                    the sidebar's thread rows first painted
 //     overview-rows <ns>           the overview's thread rows first painted
-//     settled <ns> <window widgets> <overview widgets>
+//     settled <ns> <window widgets> <overview widgets> <resident KiB>
 //                                  the app's CPU fell quiet after both
+//     done <ns>                    the settled window saved as the picture
+//                                  QUORELL_PROBE_SHOT names
 //
-// and then takes itself out of the app, so that it costs nothing while the
-// benchmark measures the app at rest. It sizes the app's windows as a
-// person would (QUORELL_PROBE_WINDOW, "1440x900") and saves the window
-// at the first rows and settled as the pictures QUORELL_PROBE_SHOT names
-// ("<name>-first-rows.png" and "<name>.png").
+// ("unsettled" in place of "settled" when it never fell quiet within a
+// minute), and then takes itself out of the app, so that it costs nothing
+// while the benchmark measures the app at rest. It sizes the app's windows
+// as a person would (QUORELL_PROBE_WINDOW, "1440x900").
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -43,6 +44,18 @@ qint64 monotonicNow()
 int widgetsIn(const QWidget &widget)
 {
     return int(widget.findChildren<QWidget *>().size()) + 1;
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
 }
 
 QSize sizeFrom(const QByteArray &text)
@@ -77,13 +90,6 @@ protected:
 private:
     void report(const QByteArray &line) { m_report.write(line + '\n'); }
 
-    // The picture's name with suffix before its ".png".
-    void saveShot(QWidget &window, const QString &suffix) const
-    {
-        if (m_shotPath.endsWith(QLatin1String(".png")))
-            window.grab().save(m_shotPath.chopped(4) + suffix + QStringLiteral(".png"));
-    }
-
     void sizeWindow(QObject *watched)
     {
         auto *window = qobject_cast<QWidget *>(watched);
@@ -112,12 +118,7 @@ private:
         }
         if (m_sidebarRowsAt && m_overviewRowsAt) {
             m_window = widget->window();
-            // Out of the paint: a picture paints the window again.
-            QTimer::singleShot(0, this, [this] {
-                if (m_window)
-                    saveShot(*m_window, QStringLiteral("-first-rows"));
-                startSettling();
-            });
+            startSettling();
         }
     }
 
@@ -151,10 +152,13 @@ private:
                 if (overview->isVisible())
                     overviewWidgets = widgetsIn(*overview);
             }
-            saveShot(*m_window, QString());
         }
+        // Before the picture, whose buffers the heap may keep.
         report((quiet ? "settled " : "unsettled ") + QByteArray::number(at) + ' ' + QByteArray::number(windowWidgets)
-            + ' ' + QByteArray::number(overviewWidgets));
+            + ' ' + QByteArray::number(overviewWidgets) + ' ' + QByteArray::number(residentKiB()));
+        if (m_window && m_shotPath.endsWith(QLatin1String(".png")))
+            m_window->grab().save(m_shotPath);
+        report("done " + QByteArray::number(monotonicNow()));
         deleteLater();
     }
 
