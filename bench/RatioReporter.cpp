@@ -3,6 +3,7 @@
 #include "bench/Targets.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace quorell::bench {
 
@@ -30,8 +31,11 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs)
         if (run.run_type != Run::RT_Iteration && !isMedian)
             continue;
         Timing &timing = m_timingByName[run.run_name.str()];
-        if (isMedian || !timing.isMedian)
-            timing = {run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit), isMedian};
+        if (isMedian || !timing.isMedian) {
+            timing = {run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit), isMedian, {}};
+            for (const auto &[counter, value] : run.counters)
+                timing.counters[counter] = value.value;
+        }
     }
 }
 
@@ -51,6 +55,14 @@ void RatioReporter::printRatios() const
             continue;
         std::printf("  %-48s %6.2fx%s\n", name.c_str(), timing.seconds / floor->second.seconds,
             timing.isMedian ? " (medians)" : "");
+        const std::string group = name.substr(0, name.find('/'));
+        for (const auto &[counter, value] : timing.counters) {
+            const auto floorValue = floor->second.counters.find(counter);
+            if (isComparedCounter(group, counter) && floorValue != floor->second.counters.end()
+                && floorValue->second != 0) {
+                std::printf("  %-48s %6.2fx\n", (name + " " + counter).c_str(), value / floorValue->second);
+            }
+        }
     }
 }
 
@@ -64,22 +76,41 @@ void RatioReporter::printTargets() const
         const auto subject = m_timingByName.find(target.subject);
         const auto reference = m_timingByName.find(target.reference);
         const bool isAbsolute = target.reference.empty();
+        const std::string name = target.counter.empty() ? target.subject : target.subject + " " + target.counter;
         char wanted[160];
         if (isAbsolute)
             std::snprintf(wanted, sizeof wanted, "under %.2f ms", target.limit);
+        else if (target.same)
+            std::snprintf(wanted, sizeof wanted, "the same as %s", target.reference.c_str());
         else
             std::snprintf(wanted, sizeof wanted, "at most %.2fx %s", target.limit, target.reference.c_str());
-        // A filtered run leaves some benchmarks out; their targets say so.
-        if (subject == m_timingByName.end() || (!isAbsolute && reference == m_timingByName.end())) {
-            std::printf("  %-40s %-12s %-44s not run\n", target.subject.c_str(), "", wanted);
+        // A filtered run leaves some benchmarks out, a failed one its
+        // counters; their targets say so.
+        const auto counterOf = [&](const Timing &timing) {
+            const auto found = timing.counters.find(target.counter);
+            return found == timing.counters.end() ? std::optional<double>() : found->second;
+        };
+        if (subject == m_timingByName.end() || (!isAbsolute && reference == m_timingByName.end())
+            || (!target.counter.empty() && (!counterOf(subject->second) || !counterOf(reference->second)))) {
+            std::printf("  %-40s %-12s %-44s not run\n", name.c_str(), "", wanted);
             continue;
         }
-        const double measured = isAbsolute ? subject->second.seconds * 1000
-                                           : subject->second.seconds / reference->second.seconds;
-        char shown[32];
-        std::snprintf(shown, sizeof shown, isAbsolute ? "%.2f ms" : "%.2fx", measured);
-        std::printf("  %-40s %-12s %-44s %s\n", target.subject.c_str(), shown, wanted,
-            measured <= target.limit ? "met" : "missed");
+        char shown[48];
+        bool met = false;
+        if (target.same) {
+            const double measured = *counterOf(subject->second);
+            const double wantedValue = *counterOf(reference->second);
+            std::snprintf(shown, sizeof shown, "%g / %g", measured, wantedValue);
+            met = measured == wantedValue;
+        } else {
+            const double measured = !target.counter.empty()
+                ? *counterOf(subject->second) / *counterOf(reference->second)
+                : isAbsolute ? subject->second.seconds * 1000
+                             : subject->second.seconds / reference->second.seconds;
+            std::snprintf(shown, sizeof shown, isAbsolute ? "%.2f ms" : "%.2fx", measured);
+            met = measured <= target.limit;
+        }
+        std::printf("  %-40s %-12s %-44s %s\n", name.c_str(), shown, wanted, met ? "met" : "missed");
     }
 }
 

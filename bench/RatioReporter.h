@@ -9,7 +9,8 @@ namespace quorell::bench {
 
 // Console output plus, at the end, each benchmark's time as a ratio to the
 // floor of its group, both measured in the same run; with repetitions, the
-// ratio of their medians. Names follow
+// ratio of their medians, and so for the counters a group compares
+// (bench::ComparedCounters). Names follow
 // "<group>/floor[/args]" and "<group>/<subject>[/args]". Then each registered
 // target (Targets.h) beside what the run measured and "met" or "missed".
 class RatioReporter final : public benchmark::ConsoleReporter
@@ -24,6 +25,7 @@ private:
         // Seconds, whatever unit the benchmark prints in.
         double seconds = 0;
         bool isMedian = false;
+        std::map<std::string, double> counters;
     };
     void printRatios() const;
     void printTargets() const;

@@ -17,10 +17,17 @@ struct Target
     // largest allowed ratio of subject's time to reference's.
     std::string reference;
     double limit = 0;
+    // Set: the ratio is of this counter of the two runs ("rss_MiB"), not of
+    // their times.
+    std::string counter;
+    // The counter must be the same in both runs.
+    bool same = false;
 };
 
 Target timeUnder(std::string subject, std::chrono::duration<double, std::milli> limit);
 Target atMostTimes(std::string subject, double ratio, std::string reference);
+Target counterAtMostTimes(std::string subject, std::string counter, double ratio, std::string reference);
+Target counterSameAs(std::string subject, std::string counter, std::string reference);
 
 // Registers a benchmark file's targets when the program starts, beside its
 // BENCHMARK registrations:
@@ -36,5 +43,18 @@ public:
 };
 
 const std::vector<Target> &registeredTargets();
+
+// Counters of a group whose ratio to the floor's the run prints beside the
+// times' (rates and sizes of other groups mean nothing as ratios):
+//
+//     const bench::ComparedCounters wholeAppCounters{"WholeApp", {"rss_MiB"}};
+class ComparedCounters
+{
+public:
+    ComparedCounters(std::string group, std::initializer_list<std::string> counters);
+};
+
+// Whether the run prints the ratio of that counter in that group.
+bool isComparedCounter(const std::string &group, const std::string &counter);
 
 } // namespace quorell::bench

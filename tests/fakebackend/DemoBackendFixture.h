@@ -27,10 +27,11 @@ namespace quorell::fake {
 class DemoBackendFixture : public ::testing::Test
 {
 protected:
-    // agentPause: the scripted agent's pace.
-    void serveSignedIn(std::chrono::milliseconds agentPause = std::chrono::milliseconds(150))
+    // agentPause: the scripted agent's pace; generatedThreads: more threads
+    // in the first wyrle.
+    void serveSignedIn(std::chrono::milliseconds agentPause = std::chrono::milliseconds(150), int generatedThreads = 0)
     {
-        serveDemo(backend, agentPause, agentPieces);
+        serveDemo(backend, agentPause, agentPieces, generatedThreads);
         ASSERT_TRUE(backend.listen());
         const QJsonObject user = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
         const net::HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),

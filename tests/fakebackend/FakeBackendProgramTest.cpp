@@ -27,5 +27,20 @@ TEST(FakeBackendProgram, SaysWhereItListensAndTheDemoSignInThenStopsOnATerm)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// A thread count that is not a count ends the program before it listens.
+TEST(FakeBackendProgram, RefusesAThreadCountThatIsNotOne)
+{
+    for (const QString &count : {QStringLiteral("-1"), QStringLiteral("many"), QStringLiteral("1000001"),
+             QStringLiteral("99999999999")}) {
+        QProcess program;
+        program.start(QStringLiteral(QUORELL_FAKE_BACKEND_PROGRAM),
+            {QStringLiteral("--demo"), QStringLiteral("--threads"), count, QStringLiteral("--port"), QStringLiteral("0")});
+        ASSERT_TRUE(program.waitForFinished(10000)) << count.toStdString();
+        EXPECT_EQ(program.exitCode(), 2) << count.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty()) << count.toStdString();
+        EXPECT_TRUE(program.readAllStandardError().contains("thread count")) << count.toStdString();
+    }
+}
+
 } // namespace
 } // namespace quorell::fake

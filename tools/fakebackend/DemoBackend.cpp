@@ -26,6 +26,7 @@
 #include "tools/fakebackend/demo/MCPServerRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
+#include "tools/fakebackend/demo/GeneratedThreads.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/LinkPreviewPages.h"
 #include "tools/fakebackend/demo/LocalModelServerRoutes.h"
@@ -66,9 +67,10 @@
 namespace quorell::fake {
 
 void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
-    const std::shared_ptr<const demo::PieceGate> &pieces)
+    const std::shared_ptr<const demo::PieceGate> &pieces, int generatedThreads)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
+    demo::seedGeneratedThreads(*store, generatedThreads);
     // The identity service lives inside the store: its tokens open the others.
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);

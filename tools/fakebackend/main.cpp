@@ -10,9 +10,16 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTextStream>
 
+#include <chrono>
 #include <cstdio>
 
 using namespace quorell::fake;
+
+namespace {
+// Enough for any workspace worth measuring; a typo of a few digits more
+// would only fill the memory.
+constexpr int kMostGeneratedThreads = 1'000'000;
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,8 +32,12 @@ int main(int argc, char **argv)
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Serve the seeded demo workspace."));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
         QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption threads(QStringLiteral("threads"),
+        QStringLiteral("Adds this many generated threads to the demo's first wyrle, the same every run."),
+        QStringLiteral("count"), QStringLiteral("0"));
     parser.addOption(demo);
     parser.addOption(port);
+    parser.addOption(threads);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -41,9 +52,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    bool threadsOk = false;
+    const int threadCount = parser.value(threads).toInt(&threadsOk);
+    if (!threadsOk || threadCount < 0 || threadCount > kMostGeneratedThreads) {
+        err << "The thread count must be a number from 0 to " << kMostGeneratedThreads << ".\n";
+        return 2;
+    }
+
     QuitOnSignals quitOnSignals;
     FakeBackend backend;
-    serveDemo(backend);
+    serveDemo(backend, std::chrono::milliseconds(150), nullptr, threadCount);
     // One line per request: method, path and status, never a header.
     QObject::connect(&backend, &FakeBackend::replied,
         [](const QByteArray &method, const QByteArray &path, int status) {
