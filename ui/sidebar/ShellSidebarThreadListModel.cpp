@@ -19,25 +19,23 @@ constexpr int threadListModelRunLimit = 32;
 
 // The separate places at which going from the old ids to the new ones
 // removes, inserts or moves rows.
-int threadListModelRuns(const QList<ShellSidebarThreadRowValues> &old, const QList<ShellSidebarThreadRowValues> &rows,
-    const QHash<QString, int> &newRow, const QHash<QString, int> &oldRow)
+int threadListModelRuns(const QList<int> &newRowOfOld, const QList<int> &oldRowOfNew)
 {
     int runs = 0;
     bool inRemoved = false;
     int lastKept = -1;
-    for (const ShellSidebarThreadRowValues &value : old) {
-        const auto found = newRow.constFind(value.thread->id);
-        const bool removed = found == newRow.cend();
+    for (const int now : newRowOfOld) {
+        const bool removed = now < 0;
         runs += removed && !inRemoved;
         inRemoved = removed;
         if (!removed) {
-            runs += *found < lastKept; // kept out of order: a move
-            lastKept = std::max(lastKept, *found);
+            runs += now < lastKept; // kept out of order: a move
+            lastKept = std::max(lastKept, now);
         }
     }
     bool inInserted = false;
-    for (const ShellSidebarThreadRowValues &value : rows) {
-        const bool inserted = !oldRow.contains(value.thread->id);
+    for (const int was : oldRowOfNew) {
+        const bool inserted = was < 0;
         runs += inserted && !inInserted;
         inInserted = inserted;
     }
@@ -128,8 +126,13 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
         endResetModel();
         return;
     }
-    ids.oldRow = m_rowOfId;
-    if (threadListModelRuns(m_rows, rows, ids.newRow, ids.oldRow) > threadListModelRunLimit)
+    ids.newRowOfOld.reserve(m_rows.size());
+    for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
+        ids.newRowOfOld.append(ids.newRow.value(values.thread->id, -1));
+    ids.oldRowOfNew.reserve(rows.size());
+    for (const ShellSidebarThreadRowValues &values : std::as_const(rows))
+        ids.oldRowOfNew.append(m_rowOfId.value(values.thread->id, -1));
+    if (threadListModelRuns(ids.newRowOfOld, ids.oldRowOfNew) > threadListModelRunLimit)
         relayRows(std::move(rows), ids);
     else
         changeRows(std::move(rows), ids);
@@ -145,16 +148,15 @@ void ShellSidebarThreadListModel::relayRows(QList<ShellSidebarThreadRowValues> r
     Q_EMIT layoutAboutToBeChanged();
     QList<int> heights(rows.size());
     for (int row = 0; row < rows.size(); ++row) {
-        const auto old = ids.oldRow.constFind(rows.at(row).thread->id);
-        heights[row] = old != ids.oldRow.cend() && m_rows.at(*old) == rows.at(row) ? m_heights.at(*old)
-                                                                                   : measured(rows.at(row));
+        const int old = ids.oldRowOfNew.at(row);
+        heights[row] = old >= 0 && m_rows.at(old) == rows.at(row) ? m_heights.at(old) : measured(rows.at(row));
     }
     const QModelIndexList held = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(held.size());
     for (const QModelIndex &index : held) {
-        const auto now = ids.newRow.constFind(m_rows.at(index.row()).thread->id);
-        moved.append(now != ids.newRow.cend() ? createIndex(*now, index.column()) : QModelIndex());
+        const int now = ids.newRowOfOld.at(index.row());
+        moved.append(now >= 0 ? createIndex(now, index.column()) : QModelIndex());
     }
     m_rows = std::move(rows);
     m_heights = std::move(heights);
@@ -167,14 +169,15 @@ void ShellSidebarThreadListModel::relayRows(QList<ShellSidebarThreadRowValues> r
 // ones is inserted, and a row whose values changed says so.
 void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids)
 {
-    const QHash<QString, int> &newIds = ids.newRow;
+    // Rows not yet reached keep their old numbers.
+    const QList<int> &newRowOfOld = ids.newRowOfOld;
     for (int last = int(m_rows.size()) - 1; last >= 0;) {
-        if (newIds.contains(m_rows.at(last).thread->id)) {
+        if (newRowOfOld.at(last) >= 0) {
             --last;
             continue;
         }
         int first = last;
-        while (first > 0 && !newIds.contains(m_rows.at(first - 1).thread->id))
+        while (first > 0 && newRowOfOld.at(first - 1) < 0)
             --first;
         beginRemoveRows({}, first, last);
         m_rows.remove(first, last - first + 1);
@@ -185,12 +188,12 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
 
     // A new row is kept when the old list held it: the removals took only
     // what the new list lacks.
-    const QHash<QString, int> &keptIds = ids.oldRow;
+    const QList<int> &oldRowOfNew = ids.oldRowOfNew;
     for (int row = 0; row < rows.size();) {
         const QString &id = rows.at(row).thread->id;
-        if (!keptIds.contains(id)) {
+        if (oldRowOfNew.at(row) < 0) {
             int end = row + 1;
-            while (end < rows.size() && !keptIds.contains(rows.at(end).thread->id))
+            while (end < rows.size() && oldRowOfNew.at(end) < 0)
                 ++end;
             beginInsertRows({}, row, end - 1);
             m_rows.insert(row, end - row, {});

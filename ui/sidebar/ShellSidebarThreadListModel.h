@@ -89,12 +89,15 @@ public:
     int rowsHeight() const;
 
 private:
-    // Where each thread stands in a new list, and the threads the shown list
-    // holds: built once a refill, read by every step of it.
+    // Where each thread stands in a new list, and how its rows and the shown
+    // ones match: built once a refill, read by every step of it.
     struct RowIds
     {
         QHash<QString, int> newRow;
-        QHash<QString, int> oldRow;
+        // Each shown row's row in the new list, and each new row's among
+        // the shown ones; -1 for none.
+        QList<int> newRowOfOld;
+        QList<int> oldRowOfNew;
     };
     void changeRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids);
     void relayRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids);
