@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -207,14 +209,42 @@ void Sidebar_memory(benchmark::State &state)
     state.counters["rss_MB"] = double(grown) / (1024 * 1024);
 }
 
-BENCHMARK(Sidebar_floor)->Name("Sidebar/floor")->Arg(2'000)->Arg(4'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sidebar_fill)->Name("Sidebar/fill")->Arg(2'000)->Arg(4'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sidebar_keystroke)->Name("Sidebar/keystroke")->Arg(2'000)->Arg(4'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sidebar_memory)->Name("Sidebar/memory")->Arg(4'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// What a keystroke's filter costs at least: one pass over the titles for the
+// text typed, ignoring case, with no rows made and nothing painted.
+void Sidebar_titleScan(benchmark::State &state)
+{
+    QStringList titles;
+    for (const Thread &thread : sidebarBenchThreads(int(state.range(0))))
+        titles.append(*thread.title);
+    const QString typed = QStringLiteral("review #1");
+    for (auto _ : state) {
+        qsizetype matching = 0;
+        for (const QString &title : std::as_const(titles))
+            matching += title.contains(typed, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(matching);
+    }
+}
+
+BENCHMARK(Sidebar_floor)->Name("Sidebar/floor")->Arg(2'000)->Arg(4'000)->Arg(8'000)->Arg(16'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_fill)
+    ->Name("Sidebar/fill")
+    ->Arg(2'000)
+    ->Arg(4'000)
+    ->Arg(8'000)
+    ->Arg(10'000)
+    ->Arg(16'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_titleScan)->Name("Sidebar/titleScan")->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_keystroke)->Name("Sidebar/keystroke")->Arg(2'000)->Arg(4'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_memory)->Name("Sidebar/memory")->Arg(4'000)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const bench::Targets sidebarTargets{
     bench::timeUnder("Sidebar/keystroke/4000", std::chrono::milliseconds(8)),
+    bench::timeUnder("Sidebar/keystroke/10000", std::chrono::milliseconds(4)),
+    bench::atMostTimes("Sidebar/keystroke/10000", 2.0, "Sidebar/titleScan/10000"),
     bench::atMostTimes("Sidebar/fill/4000", 2.3, "Sidebar/fill/2000"),
+    bench::atMostTimes("Sidebar/fill/8000", 2.2, "Sidebar/fill/4000"),
+    bench::atMostTimes("Sidebar/fill/16000", 2.2, "Sidebar/fill/8000"),
 };
 
 } // namespace

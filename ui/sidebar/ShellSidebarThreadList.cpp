@@ -239,8 +239,10 @@ void ShellSidebarThreadList::refreshRows()
     fillSection(*m_active, m_deps.model.threadRows());
 
     QList<ShellSidebarThreadRow> archived;
-    for (const Thread &thread : m_deps.model.archivedRows())
-        archived.append({thread, std::nullopt, activityDate(thread)});
+    for (SharedThread &thread : sharedThreads(m_deps.model.archivedRows())) {
+        QDateTime at = activityDate(*thread);
+        archived.append({std::move(thread), std::nullopt, std::move(at)});
+    }
     const bool anyArchived = !archived.isEmpty();
     fillSection(*m_archived, std::move(archived));
     m_archivedHeader->setVisible(anyArchived);
@@ -263,8 +265,8 @@ void ShellSidebarThreadList::fillSection(ShellSidebarThreadRowsView &section, QL
     QList<ShellSidebarThreadRowValues> values;
     values.reserve(rows.size());
     for (ShellSidebarThreadRow &entry : rows) {
-        QString title = m_deps.model.rowTitle(entry.thread);
-        std::optional<HighlightedText> excerpt = searching ? m_deps.search.excerpt(entry.thread.id) : std::nullopt;
+        QString title = m_deps.model.rowTitle(*entry.thread);
+        std::optional<HighlightedText> excerpt = searching ? m_deps.search.excerpt(entry.thread->id) : std::nullopt;
         values.append({
             .thread = std::move(entry.thread),
             .title = std::move(title),
@@ -344,7 +346,7 @@ void ShellSidebarThreadList::showMenu(const ShellSidebarThreadRowsView &section,
     const int row = section.rows().rowOf(threadId);
     if (row < 0)
         return;
-    const Thread thread = section.rows().rowValues(row).thread;
+    const Thread thread = *section.rows().rowValues(row).thread;
     const bool archived = &section == m_archived;
     ShellSidebarModel &model = m_deps.model;
     auto *menu = new QMenu(this);

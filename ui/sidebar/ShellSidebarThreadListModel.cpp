@@ -3,7 +3,6 @@
 #include "viewmodels/workspace/ThreadRowDayLabel.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 #include <QtCore/QTimeZone>
 
 #include <algorithm>
@@ -15,30 +14,28 @@ namespace quorell {
 namespace {
 
 // Past this many separate runs of removed, inserted or moved rows a new list
-// is a reset: the views redo their layout once instead of once a run.
+// is one layout change: the views redo their layout once instead of once a run.
 constexpr int threadListModelRunLimit = 32;
 
 // The separate places at which going from the old ids to the new ones
 // removes, inserts or moves rows.
-int threadListModelRuns(const QList<ShellSidebarThreadRowValues> &old, const QList<ShellSidebarThreadRowValues> &rows,
-    const QHash<QString, int> &newRow, const QSet<QString> &oldIds)
+int threadListModelRuns(const QList<int> &newRowOfOld, const QList<int> &oldRowOfNew)
 {
     int runs = 0;
     bool inRemoved = false;
     int lastKept = -1;
-    for (const ShellSidebarThreadRowValues &value : old) {
-        const auto found = newRow.constFind(value.thread.id);
-        const bool removed = found == newRow.cend();
+    for (const int now : newRowOfOld) {
+        const bool removed = now < 0;
         runs += removed && !inRemoved;
         inRemoved = removed;
         if (!removed) {
-            runs += *found < lastKept; // kept out of order: a move
-            lastKept = std::max(lastKept, *found);
+            runs += now < lastKept; // kept out of order: a move
+            lastKept = std::max(lastKept, now);
         }
     }
     bool inInserted = false;
-    for (const ShellSidebarThreadRowValues &value : rows) {
-        const bool inserted = !oldIds.contains(value.thread.id);
+    for (const int was : oldRowOfNew) {
+        const bool inserted = was < 0;
         runs += inserted && !inInserted;
         inInserted = inserted;
     }
@@ -73,7 +70,7 @@ QVariant ShellSidebarThreadListModel::data(const QModelIndex &index, int role) c
         return description;
     }
     case threadIdRole:
-        return values.thread.id;
+        return values.thread->id;
     case selectedRole:
         return isSelected(index.row());
     default:
@@ -88,14 +85,12 @@ QString ShellSidebarThreadListModel::dayLabel(int row) const
 
 int ShellSidebarThreadListModel::rowOf(const QString &threadId) const
 {
-    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(),
-        [&threadId](const ShellSidebarThreadRowValues &values) { return values.thread.id == threadId; });
-    return found == m_rows.cend() ? -1 : int(found - m_rows.cbegin());
+    return m_rowOfId.value(threadId, -1);
 }
 
 bool ShellSidebarThreadListModel::isSelected(int row) const
 {
-    return m_selectedThreadId == m_rows.at(row).thread.id;
+    return m_selectedThreadId == m_rows.at(row).thread->id;
 }
 
 bool ShellSidebarThreadListModel::hasMovingRows() const
@@ -115,26 +110,58 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
     RowIds ids;
     ids.newRow.reserve(rows.size());
     rows.removeIf([&ids](const ShellSidebarThreadRowValues &values) {
-        if (ids.newRow.contains(values.thread.id))
+        if (ids.newRow.contains(values.thread->id))
             return true;
-        ids.newRow.insert(values.thread.id, int(ids.newRow.size()));
+        ids.newRow.insert(values.thread->id, int(ids.newRow.size()));
         return false;
     });
     if (rows == m_rows)
         return;
-    if (!m_rows.isEmpty() && !rows.isEmpty()) {
-        ids.oldIds.reserve(m_rows.size());
-        for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
-            ids.oldIds.insert(values.thread.id);
-    }
-    if (ids.oldIds.isEmpty() || threadListModelRuns(m_rows, rows, ids.newRow, ids.oldIds) > threadListModelRunLimit) {
+    if (m_rows.isEmpty() || rows.isEmpty()) {
+        // No row is both before and after: nothing to keep.
         beginResetModel();
         m_rows = std::move(rows);
         remeasureRows();
+        m_rowOfId = std::move(ids.newRow);
         endResetModel();
         return;
     }
-    changeRows(std::move(rows), ids);
+    ids.newRowOfOld.reserve(m_rows.size());
+    for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
+        ids.newRowOfOld.append(ids.newRow.value(values.thread->id, -1));
+    ids.oldRowOfNew.reserve(rows.size());
+    for (const ShellSidebarThreadRowValues &values : std::as_const(rows))
+        ids.oldRowOfNew.append(m_rowOfId.value(values.thread->id, -1));
+    if (threadListModelRuns(ids.newRowOfOld, ids.oldRowOfNew) > threadListModelRunLimit)
+        relayRows(std::move(rows), ids);
+    else
+        changeRows(std::move(rows), ids);
+    // The new rows are in their places now, at the rows newRow gives them.
+    m_rowOfId = std::move(ids.newRow);
+}
+
+// Every row in its new place at once. The indexes held on rows still there
+// follow them, so a view keeps its current row; a kept row whose values are
+// the same keeps its height.
+void ShellSidebarThreadListModel::relayRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    QList<int> heights(rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        const int old = ids.oldRowOfNew.at(row);
+        heights[row] = old >= 0 && m_rows.at(old) == rows.at(row) ? m_heights.at(old) : measured(rows.at(row));
+    }
+    const QModelIndexList held = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(held.size());
+    for (const QModelIndex &index : held) {
+        const int now = ids.newRowOfOld.at(index.row());
+        moved.append(now >= 0 ? createIndex(now, index.column()) : QModelIndex());
+    }
+    m_rows = std::move(rows);
+    m_heights = std::move(heights);
+    changePersistentIndexList(held, moved);
+    Q_EMIT layoutChanged();
 }
 
 // Removals from the end, so that earlier rows keep their numbers; then, row
@@ -142,14 +169,15 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
 // ones is inserted, and a row whose values changed says so.
 void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids)
 {
-    const QHash<QString, int> &newIds = ids.newRow;
+    // Rows not yet reached keep their old numbers.
+    const QList<int> &newRowOfOld = ids.newRowOfOld;
     for (int last = int(m_rows.size()) - 1; last >= 0;) {
-        if (newIds.contains(m_rows.at(last).thread.id)) {
+        if (newRowOfOld.at(last) >= 0) {
             --last;
             continue;
         }
         int first = last;
-        while (first > 0 && !newIds.contains(m_rows.at(first - 1).thread.id))
+        while (first > 0 && newRowOfOld.at(first - 1) < 0)
             --first;
         beginRemoveRows({}, first, last);
         m_rows.remove(first, last - first + 1);
@@ -160,12 +188,12 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
 
     // A new row is kept when the old list held it: the removals took only
     // what the new list lacks.
-    const QSet<QString> &keptIds = ids.oldIds;
+    const QList<int> &oldRowOfNew = ids.oldRowOfNew;
     for (int row = 0; row < rows.size();) {
-        const QString &id = rows.at(row).thread.id;
-        if (!keptIds.contains(id)) {
+        const QString &id = rows.at(row).thread->id;
+        if (oldRowOfNew.at(row) < 0) {
             int end = row + 1;
-            while (end < rows.size() && !keptIds.contains(rows.at(end).thread.id))
+            while (end < rows.size() && oldRowOfNew.at(end) < 0)
                 ++end;
             beginInsertRows({}, row, end - 1);
             m_rows.insert(row, end - row, {});
@@ -177,8 +205,11 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
             row = end;
             continue;
         }
-        if (m_rows.at(row).thread.id != id) {
-            const int from = rowOf(id);
+        if (m_rows.at(row).thread->id != id) {
+            // The rows above are placed already, and m_rowOfId is the old list's.
+            const int from = int(std::find_if(m_rows.cbegin() + row, m_rows.cend(),
+                [&id](const ShellSidebarThreadRowValues &values) { return values.thread->id == id; })
+                - m_rows.cbegin());
             beginMoveRows({}, from, from, {}, row);
             m_rows.move(from, row);
             m_heights.move(from, row);

@@ -3,10 +3,10 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/ThreadSearch.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
+#include "viewmodels/sidebar/ShellSidebarThreadRows.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
@@ -22,21 +22,26 @@ namespace quorell {
 // summary hit.
 struct ShellSidebarThreadRowValues
 {
-    Thread thread;
+    SharedThread thread;
     QString title;
     QDateTime activityAt;
     std::optional<ConversationActivity> activity;
     std::optional<HighlightedText> excerpt;
 
-    bool operator==(const ShellSidebarThreadRowValues &) const = default;
+    friend bool operator==(const ShellSidebarThreadRowValues &a, const ShellSidebarThreadRowValues &b)
+    {
+        return sameThread(a.thread, b.thread) && a.title == b.title && a.activityAt == b.activityAt
+            && a.activity == b.activity && a.excerpt == b.excerpt;
+    }
 };
 
 // The rows of one section of the sidebar's thread list, one per thread id,
 // with the one selected thread. A new list of rows arrives as the row
 // changes it makes (removals, moves, insertions, changed rows), so that the
 // views keep their current row and scroll position; a list that changes in
-// many separate places at once (a search keystroke) is a reset instead,
-// cheaper than hundreds of signals. Day labels are worked out when asked for,
+// many separate places at once (a search keystroke) is one layout change
+// instead, cheaper than hundreds of signals, that keeps the indexes of the
+// rows still there. Day labels are worked out when asked for,
 // against the time and locale set here. Each row keeps its height at the
 // measured width, made when the row arrives or its values change and remade
 // for all rows when the width or the measure changes, so that a layout reads
@@ -84,18 +89,24 @@ public:
     int rowsHeight() const;
 
 private:
-    // Where each thread stands in a new list, and the threads the shown list
-    // holds: built once a refill, read by every step of it.
+    // Where each thread stands in a new list, and how its rows and the shown
+    // ones match: built once a refill, read by every step of it.
     struct RowIds
     {
         QHash<QString, int> newRow;
-        QSet<QString> oldIds;
+        // Each shown row's row in the new list, and each new row's among
+        // the shown ones; -1 for none.
+        QList<int> newRowOfOld;
+        QList<int> oldRowOfNew;
     };
     void changeRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids);
+    void relayRows(QList<ShellSidebarThreadRowValues> rows, const RowIds &ids);
     void rowChanged(int row);
     int measured(const ShellSidebarThreadRowValues &values) const;
 
     QList<ShellSidebarThreadRowValues> m_rows;
+    // The row of each thread id of m_rows, between two setRows.
+    QHash<QString, int> m_rowOfId;
     // Beside m_rows, row for row.
     QList<int> m_heights;
     RowMeasure m_measure;

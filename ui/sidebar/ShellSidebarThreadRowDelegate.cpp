@@ -199,7 +199,7 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
     if (prominent)
         dateInk.setAlphaF(0.75f);
     const QRect line = parts.titleLine;
-    const TitleLine &texts = titleLine(values.thread.id, values.title, date, line.width());
+    const TitleLine &texts = titleLine(values.thread->id, values.title, date, line.width());
     const qreal titleWidth = texts.titleText.size().width();
     painter->setFont(m_captionFont);
     painter->setPen(dateInk);

@@ -49,6 +49,7 @@ ShellSidebarThreadRowsView::ShellSidebarThreadRowsView(const Clock &clock, QWidg
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &ShellSidebarThreadRowsView::rowsChanged);
     connect(m_rows, &QAbstractItemModel::rowsMoved, this, &ShellSidebarThreadRowsView::rowsChanged);
     connect(m_rows, &QAbstractItemModel::modelReset, this, &ShellSidebarThreadRowsView::rowsChanged);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ShellSidebarThreadRowsView::rowsChanged);
     connect(m_rows, &QAbstractItemModel::dataChanged, this, &ShellSidebarThreadRowsView::rowsChanged);
 }
 
@@ -56,7 +57,7 @@ ShellSidebarThreadRowsView::~ShellSidebarThreadRowsView() = default;
 
 QString ShellSidebarThreadRowsView::threadIdAt(const QModelIndex &index) const
 {
-    return index.isValid() ? m_rows->rowValues(index.row()).thread.id : QString();
+    return index.isValid() ? m_rows->rowValues(index.row()).thread->id : QString();
 }
 
 QRect ShellSidebarThreadRowsView::rowRect(int row) const

@@ -287,6 +287,15 @@ std::optional<QString> switchedOffLocalAgentId(bool isUserEnabled, bool isRelayW
     return localAgentId;
 }
 
+namespace {
+
+QString threadAgentName(const std::optional<QString> &agentName)
+{
+    return agentName.value_or(QStringLiteral("the agent"));
+}
+
+} // namespace
+
 QString agentNameForThread(const QString &threadId, const QList<Wyrle> &wyrles,
     const QMap<QString, QList<Thread>> &threadsByWyrleId)
 {
@@ -296,10 +305,27 @@ QString agentNameForThread(const QString &threadId, const QList<Wyrle> &wyrles,
             continue;
         for (const Thread &thread : *threads) {
             if (thread.id == threadId)
-                return thread.agentName.value_or(QStringLiteral("the agent"));
+                return threadAgentName(thread.agentName);
         }
     }
-    return QStringLiteral("the agent");
+    return threadAgentName(std::nullopt);
+}
+
+ThreadAgentNames::ThreadAgentNames(const QList<Wyrle> &wyrles, const QMap<QString, QList<Thread>> &threadsByWyrleId)
+{
+    for (const Wyrle &wyrle : wyrles) {
+        for (const Thread &thread : threadsByWyrleId.value(wyrle.id)) {
+            // The first copy names the agent.
+            if (!m_names.contains(thread.id))
+                m_names.insert(thread.id, threadAgentName(thread.agentName));
+        }
+    }
+}
+
+QString ThreadAgentNames::of(const QString &threadId) const
+{
+    const auto found = m_names.constFind(threadId);
+    return found != m_names.cend() ? *found : threadAgentName(std::nullopt);
 }
 
 QHash<QString, ConversationActivity> currentConversationActivities(const ChatStreamingManager &manager,

@@ -114,6 +114,19 @@ std::optional<QString> switchedOffLocalAgentId(bool isUserEnabled, bool isRelayW
 QString agentNameForThread(const QString &threadId, const QList<Wyrle> &wyrles,
     const QMap<QString, QList<Thread>> &threadsByWyrleId);
 
+// agentNameForThread of many threads, each a look-up: the wyrles' lists are
+// read once.
+class ThreadAgentNames
+{
+public:
+    ThreadAgentNames(const QList<Wyrle> &wyrles, const QMap<QString, QList<Thread>> &threadsByWyrleId);
+
+    QString of(const QString &threadId) const;
+
+private:
+    QHash<QString, QString> m_names;
+};
+
 // The activity of every live session that has one, by thread id; agentName
 // names a thread's agent (agentNameForThread).
 QHash<QString, ConversationActivity> currentConversationActivities(const ChatStreamingManager &manager,

@@ -7,12 +7,18 @@
 
 namespace quorell {
 
-// Each thread's title folded for the search once, not at every keystroke;
-// kept by thread id while the title stays the same. Main thread only.
+struct Thread;
+
+// The title the sidebar's search reads of a thread: its own, else "Untitled".
+QString searchedThreadTitle(const Thread &thread);
+
+// Each thread's searched title folded for the search once, not at every
+// keystroke; kept by thread id while the title stays the same. Main thread
+// only.
 class ShellSidebarFoldedTitles
 {
 public:
-    const FoldedText &of(const QString &threadId, const QString &title);
+    const FoldedText &of(const Thread &thread);
 
 private:
     struct Entry

@@ -30,35 +30,6 @@
 
 namespace quorell {
 
-namespace {
-
-const Thread &shellSidebarRowThread(const Thread &thread)
-{
-    return thread;
-}
-
-const Thread &shellSidebarRowThread(const ShellSidebarThreadRow &row)
-{
-    return row.thread;
-}
-
-// The kept rows that the search field's filter passes, all without one.
-template <typename Row>
-QList<Row> shellSidebarRowsPassing(const QList<Row> &rows, const ShellSidebarThreadFilter &filter)
-{
-    if (!filter)
-        return rows;
-    QList<Row> passing;
-    passing.reserve(rows.size());
-    for (const Row &row : rows) {
-        if (filter(shellSidebarRowThread(row)))
-            passing.append(row);
-    }
-    return passing;
-}
-
-} // namespace
-
 ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
@@ -356,21 +327,21 @@ ShellSidebarUnfilteredRows::Inputs ShellSidebarModel::unfilteredRowInputs() cons
 
 QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarThreadFilter &filter) const
 {
-    return shellSidebarRowsPassing(m_unfilteredRows.rows(unfilteredRowInputs()), filter);
+    return m_unfilteredRows.rows(unfilteredRowInputs(), filter);
 }
 
-const QList<Thread> &ShellSidebarModel::unfilteredArchivedRows() const
+QList<Thread> ShellSidebarModel::archivedRowsPassing(const ShellSidebarThreadFilter &filter) const
 {
     return m_unfilteredRows.archived({
         .wyrleThreads = m_deps.home.wyrleThreads(),
         .archivedThreads = m_archivedThreads,
         .selectedWyrleId = m_deps.navigator.selectedWyrleId(),
-    });
+    }, filter);
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const
 {
-    return shellSidebarRowsPassing(unfilteredArchivedRows(), m_searchFilter);
+    return archivedRowsPassing(m_searchFilter);
 }
 
 bool ShellSidebarModel::isArchivedExpanded() const
@@ -439,16 +410,21 @@ void ShellSidebarModel::listSelectionChanged(const std::optional<ShellSidebarIte
 void ShellSidebarModel::openThreadRow(const QString &threadId, AnalyticsEntryPoint entryPoint)
 {
     const QString wyrleId = *m_deps.navigator.selectedWyrleId();
-    const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
-    const QList<Thread> archived =
-        sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads, wyrleId, {});
-    const QList<Thread> listed = active + archived;
-    const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const Thread &t) { return t.id == threadId; });
-    if (found == listed.cend())
+    const QList<SharedThread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
+    const QList<Thread> archived = sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads, wyrleId);
+    std::optional<Thread> thread;
+    if (const auto found = std::find_if(active.cbegin(), active.cend(),
+            [&](const SharedThread &listed) { return listed->id == threadId; });
+        found != active.cend())
+        thread = **found;
+    else if (const auto archivedFound = std::find_if(archived.cbegin(), archived.cend(),
+                 [&](const Thread &listed) { return listed.id == threadId; });
+             archivedFound != archived.cend())
+        thread = *archivedFound;
+    if (!thread)
         return;
-    const Thread thread = *found;
     navigateReportingSurface(m_deps.navigator, m_deps.analytics, entryPoint, [&] {
-        m_deps.navigator.openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(thread)), wyrleId);
+        m_deps.navigator.openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(*thread)), wyrleId);
     });
     // Opening a thread always fetches its wyrle's list afresh.
     m_tasks.startLater([this, wyrleId](CancellationToken token) { return refreshThreads(wyrleId, true, token); });

@@ -288,8 +288,8 @@ private:
     void restartWyrleTasks();
     ConversationActivity::ThreadContext threadContext() const;
     ShellSidebarUnfilteredRows::Inputs unfilteredRowInputs() const;
-    const QList<Thread> &unfilteredArchivedRows() const;
     QList<ShellSidebarThreadRow> rowsPassing(const ShellSidebarThreadFilter &filter) const;
+    QList<Thread> archivedRowsPassing(const ShellSidebarThreadFilter &filter) const;
     // Keeps the live turns' starts that the listed threads do not show yet:
     // a turn's session may end before the list is fetched again.
     void noteUnlistedMessages();

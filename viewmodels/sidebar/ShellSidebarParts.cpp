@@ -1,5 +1,6 @@
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 
+#include "models/common/FoldedText.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -24,8 +25,12 @@ std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
         .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },
         .loadedThreadsWyrleId = [this] { return m_deps.home.loadedThreadsWyrleId(); },
         .archivedLoadEndedWyrleId = [this] { return m_archivedLoadEndedWyrleId; },
-        .activeThreads = [this] { return m_unfilteredRows.threads(unfilteredRowInputs()); },
-        .archivedThreads = [this] { return unfilteredArchivedRows(); },
+        .anyThreadPasses = [this](const ShellSidebarSearch::Filter &filter) {
+            const ShellSidebarThreadFilter passes = [&filter](const Thread &thread, const FoldedText &foldedTitle) {
+                return filter.accepts(thread, foldedTitle);
+            };
+            return !rowsPassing(passes).isEmpty() || !archivedRowsPassing(passes).isEmpty();
+        },
         .searchRequested = [this] { return m_deps.home.sidebarSearchRequested(); },
         .setSearchRequested = [this](bool requested) { m_deps.home.setSidebarSearchRequested(requested); },
     });
@@ -73,9 +78,8 @@ void ShellSidebarModel::wireParts()
             return;
         filterShown = filter;
         excerptsShown = excerpts;
-        setThreadSearchFilter(filter ? ShellSidebarThreadFilter([kept = *filter](const Thread &thread) {
-            return kept.accepts(thread);
-        })
+        setThreadSearchFilter(filter ? ShellSidebarThreadFilter([kept = *filter](const Thread &thread,
+                                           const FoldedText &foldedTitle) { return kept.accepts(thread, foldedTitle); })
                                      : ShellSidebarThreadFilter());
     });
     connect(this, &ShellSidebarModel::changed, this, [this](Field field) {

@@ -3,6 +3,7 @@
 #include "models/workspace/Thread.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
+#include "viewmodels/sidebar/ShellSidebarFoldedTitles.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,12 +11,14 @@
 
 namespace quorell {
 
+bool ShellSidebarSearch::Filter::accepts(const Thread &thread, const FoldedText &foldedTitle) const
+{
+    return foundThreadIds.contains(thread.id) || query.allTermsOccurIn(foldedTitle);
+}
+
 bool ShellSidebarSearch::Filter::accepts(const Thread &thread) const
 {
-    if (foundThreadIds.contains(thread.id))
-        return true;
-    const QString title = thread.title.value_or(QStringLiteral("Untitled"));
-    return foldedTitles ? query.allTermsOccurIn(foldedTitles->of(thread.id, title)) : query.allTermsOccurIn(title);
+    return foundThreadIds.contains(thread.id) || query.allTermsOccurIn(searchedThreadTitle(thread));
 }
 
 QList<Thread> ShellSidebarSearch::Filter::filtered(const QList<Thread> &threads) const
@@ -98,7 +101,7 @@ std::optional<ShellSidebarSearch::Filter> ShellSidebarSearch::threadSearchFilter
     QSet<QString> found;
     for (const ThreadSearchResult &result : m_summarySearch.results())
         found.insert(result.threadId);
-    return Filter{.query = m_textQuery, .foundThreadIds = std::move(found), .foldedTitles = m_foldedTitles};
+    return Filter{.query = m_textQuery, .foundThreadIds = std::move(found)};
 }
 
 std::optional<HighlightedText> ShellSidebarSearch::excerpt(const QString &threadId) const
@@ -147,11 +150,7 @@ bool ShellSidebarSearch::computeNoThreadsMatch() const
         return false;
     if (!m_summarySearch.results().isEmpty())
         return false;
-    const auto passes = [&filter](const QList<Thread> &threads) {
-        return std::any_of(threads.cbegin(), threads.cend(),
-                           [&filter](const Thread &thread) { return filter->accepts(thread); });
-    };
-    return !passes(m_deps.activeThreads()) && !passes(m_deps.archivedThreads());
+    return !m_deps.anyThreadPasses(*filter);
 }
 
 void ShellSidebarSearch::refreshNoThreadsMatch()

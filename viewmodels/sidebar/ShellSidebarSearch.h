@@ -2,7 +2,7 @@
 
 #include "base/notify/FieldNotifier.h"
 #include "models/workspace/ThreadSearch.h"
-#include "viewmodels/sidebar/ShellSidebarFoldedTitles.h"
+#include "models/common/FoldedText.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
 #include <QtCore/QHash>
@@ -12,7 +12,6 @@
 #include <QtCore/QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -32,6 +31,23 @@ class ShellSidebarSearch final : public QObject
     Q_OBJECT
 
 public:
+    // Passes a thread when every term occurs in its title ("Untitled" when it
+    // has none), ignoring case, diacritics and width, or when the server
+    // found it.
+    struct Filter
+    {
+        ThreadSearchQuery query{};
+        QSet<QString> foundThreadIds{};
+
+        // foldedTitle: the thread's searchedThreadTitle, folded.
+        bool accepts(const Thread &thread, const FoldedText &foldedTitle) const;
+        // With the title folded on the spot.
+        bool accepts(const Thread &thread) const;
+        QList<Thread> filtered(const QList<Thread> &threads) const;
+
+        friend bool operator==(const Filter &, const Filter &) = default;
+    };
+
     struct Dependencies
     {
         // What the summary search is built with (its fallback is titles);
@@ -43,33 +59,12 @@ public:
         // The wyrle whose thread list is loaded, and whose archived load ended.
         std::function<std::optional<QString>()> loadedThreadsWyrleId;
         std::function<std::optional<QString>()> archivedLoadEndedWyrleId;
-        // The active and archived rows' threads before this search filters them.
-        std::function<QList<Thread>()> activeThreads;
-        std::function<QList<Thread>()> archivedThreads;
+        // Whether the filter passes any thread of the active or archived rows.
+        std::function<bool(const Filter &filter)> anyThreadPasses;
         // The host's request to open the search (the "Search Threads" command);
         // the sidebar clears it once taken.
         std::function<bool()> searchRequested;
         std::function<void(bool)> setSearchRequested;
-    };
-
-    // Passes a thread when every term occurs in its title ("Untitled" when it
-    // has none), ignoring case, diacritics and width, or when the server
-    // found it.
-    struct Filter
-    {
-        ThreadSearchQuery query{};
-        QSet<QString> foundThreadIds{};
-        // The search's folded titles, shared by its filters; folded on the
-        // spot without.
-        std::shared_ptr<ShellSidebarFoldedTitles> foldedTitles{};
-
-        bool accepts(const Thread &thread) const;
-        QList<Thread> filtered(const QList<Thread> &threads) const;
-
-        friend bool operator==(const Filter &a, const Filter &b)
-        {
-            return a.query == b.query && a.foundThreadIds == b.foundThreadIds;
-        }
     };
 
     // changed(field) follows each real change; summarySearch whenever the
@@ -133,7 +128,6 @@ private:
     QString m_searchText;
     // The field's own text parsed, so titles filter at each keystroke.
     ThreadSearchQuery m_textQuery;
-    std::shared_ptr<ShellSidebarFoldedTitles> m_foldedTitles = std::make_shared<ShellSidebarFoldedTitles>();
     // Thread id to excerpt of the summary search's results.
     QHash<QString, QString> m_excerpts;
     bool m_isSearchFocused = false;

@@ -8,7 +8,20 @@
 #include <algorithm>
 #include <vector>
 
-namespace quorell::sidebarrows {
+namespace quorell {
+
+QList<SharedThread> sharedThreads(const QList<Thread> &threads)
+{
+    // The list's own copy never detaches, so its threads stay where they are.
+    const auto list = std::make_shared<const QList<Thread>>(threads);
+    QList<SharedThread> shared;
+    shared.reserve(list->size());
+    for (const Thread &thread : *list)
+        shared.append(SharedThread(list, &thread));
+    return shared;
+}
+
+namespace sidebarrows {
 
 namespace {
 
@@ -27,22 +40,23 @@ bool waitsBehindActiveRows(const std::optional<ConversationActivity> &activity)
 
 } // namespace
 
-QList<Thread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads)
+QList<SharedThread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads)
 {
     const QHash<QString, const Thread *> latest = newestCopiesById(wyrleThreads, archivedThreads);
-    QList<Thread> active;
-    active.reserve(wyrleThreads.size());
-    for (const Thread &thread : wyrleThreads) {
-        if (!thread.isArchived && !newestCopyIsArchived(latest, thread))
-            active.append(thread);
-    }
-    sortThreadsByRecency(active);
+    QList<SharedThread> active = sharedThreads(wyrleThreads);
+    active.removeIf([&latest](const SharedThread &thread) {
+        return thread->isArchived || newestCopyIsArchived(latest, *thread);
+    });
+    const auto moreRecent = [](const SharedThread &a, const SharedThread &b) { return isMoreRecent(*a, *b); };
+    // Lists mostly come newest first already.
+    if (!std::is_sorted(active.cbegin(), active.cend(), moreRecent))
+        std::stable_sort(active.begin(), active.end(), moreRecent);
     return active;
 }
 
-QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
+QList<ShellSidebarThreadRow> threadRows(const QList<SharedThread> &activeThreads,
     const std::function<std::optional<ConversationActivity>(const Thread &thread)> &activityOf,
-    const UnlistedMessageAt &unlistedMessageAt, const ShellSidebarThreadFilter &filter)
+    const UnlistedMessageAt &unlistedMessageAt)
 {
     struct Key
     {
@@ -53,9 +67,7 @@ QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
     std::vector<Key> keys;
     keys.reserve(activeThreads.size());
     for (qsizetype i = 0; i < activeThreads.size(); ++i) {
-        const Thread &thread = activeThreads.at(i);
-        if (filter && !filter(thread))
-            continue;
+        const Thread &thread = *activeThreads.at(i);
         QDateTime at = activityDate(thread);
         if (const std::optional<QDateTime> unlisted = unlistedMessageAt ? unlistedMessageAt(thread.id) : std::nullopt;
             unlisted && *unlisted > at)
@@ -64,7 +76,9 @@ QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
     }
     // Ordered by their keys, so that no thread moves until it is placed: the
     // rows doing something first, each part newest first, ties as listed.
-    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.at > b.at; });
+    const auto later = [](const Key &a, const Key &b) { return a.at > b.at; };
+    if (!std::is_sorted(keys.cbegin(), keys.cend(), later))
+        std::stable_sort(keys.begin(), keys.end(), later);
     std::stable_partition(keys.begin(), keys.end(), [](const Key &key) { return !waitsBehindActiveRows(key.activity); });
     QList<ShellSidebarThreadRow> rows;
     rows.reserve(qsizetype(keys.size()));
@@ -74,12 +88,12 @@ QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
 }
 
 QList<Thread> archivedRows(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads,
-    const std::optional<QString> &selectedWyrleId, const ShellSidebarThreadFilter &filter)
+    const std::optional<QString> &selectedWyrleId)
 {
     const QHash<QString, const Thread *> latest = newestCopiesById(wyrleThreads, archivedThreads);
     QList<Thread> rows;
     for (const Thread &thread : archivedThreads) {
-        if (thread.wyrleId == selectedWyrleId && newestCopyIsArchived(latest, thread) && (!filter || filter(thread)))
+        if (thread.wyrleId == selectedWyrleId && newestCopyIsArchived(latest, thread))
             rows.append(thread);
     }
     sortThreadsByRecency(rows);
@@ -93,4 +107,6 @@ QString rowTitle(const Thread &thread, const std::optional<QString> &proposalTit
     return thread.title.value_or(QStringLiteral("Untitled"));
 }
 
-} // namespace quorell::sidebarrows
+} // namespace sidebarrows
+
+} // namespace quorell

@@ -1,5 +1,7 @@
 #include "viewmodels/sidebar/ShellSidebarUnfilteredRows.h"
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -7,18 +9,31 @@ namespace {
 QList<ShellSidebarThreadRow> makeUnfilteredSidebarRows(const ShellSidebarUnfilteredRows::Inputs &inputs,
     const ShellSidebarUnfilteredRows::ActivityOf &activityOf)
 {
-    const QList<Thread> active = sidebarrows::activeThreads(inputs.wyrleThreads, inputs.archivedThreads);
+    const QList<SharedThread> active = sidebarrows::activeThreads(inputs.wyrleThreads, inputs.archivedThreads);
     ConversationActivity::ThreadContext context = inputs.context;
+    const ThreadAgentNames agentNames(inputs.wyrles, inputs.threadsByWyrleId);
     return sidebarrows::threadRows(active,
         [&](const Thread &thread) {
-            context.fallbackAgentName = agentNameForThread(thread.id, inputs.wyrles, inputs.threadsByWyrleId);
+            context.fallbackAgentName = agentNames.of(thread.id);
             return activityOf(thread, context);
         },
         [&inputs](const QString &threadId) {
             const auto unlisted = inputs.unlistedMessageAt.constFind(threadId);
             return unlisted != inputs.unlistedMessageAt.cend() ? std::optional(*unlisted) : std::nullopt;
-        },
-        {});
+        });
+}
+
+// The rows the filter passes, each asked with its title's fold.
+template <typename Row, typename ThreadOf>
+QList<Row> passing(const QList<Row> &rows, const QList<FoldedText> &titles, const ShellSidebarThreadFilter &filter,
+    const ThreadOf &threadOf)
+{
+    QList<Row> kept;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (filter(threadOf(rows.at(i)), titles.at(i)))
+            kept.append(rows.at(i));
+    }
+    return kept;
 }
 
 } // namespace
@@ -28,27 +43,17 @@ ShellSidebarUnfilteredRows::ShellSidebarUnfilteredRows(ActivityOf activityOf)
 {
 }
 
-const QList<ShellSidebarThreadRow> &ShellSidebarUnfilteredRows::rows(Inputs inputs)
+QList<ShellSidebarThreadRow> ShellSidebarUnfilteredRows::rows(Inputs inputs, const ShellSidebarThreadFilter &filter)
 {
     if (m_inputs != inputs) {
         m_rows = makeUnfilteredSidebarRows(inputs, m_activityOf);
-        m_threads.reset();
+        m_foldedTitles.reset();
         m_inputs = std::move(inputs);
     }
-    return m_rows;
-}
-
-const QList<Thread> &ShellSidebarUnfilteredRows::threads(Inputs inputs)
-{
-    const QList<ShellSidebarThreadRow> &made = rows(std::move(inputs));
-    if (!m_threads) {
-        QList<Thread> threads;
-        threads.reserve(made.size());
-        for (const ShellSidebarThreadRow &row : made)
-            threads.append(row.thread);
-        m_threads = std::move(threads);
-    }
-    return *m_threads;
+    if (!filter)
+        return m_rows;
+    return passing(m_rows, foldedTitles(), filter,
+        [](const ShellSidebarThreadRow &row) -> const Thread & { return *row.thread; });
 }
 
 void ShellSidebarUnfilteredRows::forget()
@@ -56,13 +61,40 @@ void ShellSidebarUnfilteredRows::forget()
     m_inputs.reset();
 }
 
-const QList<Thread> &ShellSidebarUnfilteredRows::archived(ArchivedInputs inputs)
+QList<Thread> ShellSidebarUnfilteredRows::archived(ArchivedInputs inputs, const ShellSidebarThreadFilter &filter)
 {
     if (m_archivedInputs != inputs) {
-        m_archived = sidebarrows::archivedRows(inputs.wyrleThreads, inputs.archivedThreads, inputs.selectedWyrleId, {});
+        m_archived = sidebarrows::archivedRows(inputs.wyrleThreads, inputs.archivedThreads, inputs.selectedWyrleId);
+        m_archivedFoldedTitles.reset();
         m_archivedInputs = std::move(inputs);
     }
-    return m_archived;
+    if (!filter)
+        return m_archived;
+    return passing(m_archived, archivedFoldedTitles(), filter, [](const Thread &thread) -> const Thread & { return thread; });
+}
+
+const QList<FoldedText> &ShellSidebarUnfilteredRows::foldedTitles()
+{
+    if (!m_foldedTitles) {
+        QList<FoldedText> folded;
+        folded.reserve(m_rows.size());
+        for (const ShellSidebarThreadRow &row : std::as_const(m_rows))
+            folded.append(m_titles.of(*row.thread));
+        m_foldedTitles = std::move(folded);
+    }
+    return *m_foldedTitles;
+}
+
+const QList<FoldedText> &ShellSidebarUnfilteredRows::archivedFoldedTitles()
+{
+    if (!m_archivedFoldedTitles) {
+        QList<FoldedText> folded;
+        folded.reserve(m_archived.size());
+        for (const Thread &thread : std::as_const(m_archived))
+            folded.append(m_titles.of(thread));
+        m_archivedFoldedTitles = std::move(folded);
+    }
+    return *m_archivedFoldedTitles;
 }
 
 } // namespace quorell

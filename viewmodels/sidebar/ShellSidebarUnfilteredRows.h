@@ -2,7 +2,9 @@
 
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "models/common/FoldedText.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
+#include "viewmodels/sidebar/ShellSidebarFoldedTitles.h"
 #include "viewmodels/sidebar/ShellSidebarThreadRows.h"
 
 #include <QtCore/QDateTime>
@@ -19,7 +21,9 @@ namespace quorell {
 // The rows of the "Threads" and "Archived" sections before any search
 // filter, each kept while what it is made of stays the same: working out
 // every thread's activity and newest copy is the costly part of a row, and
-// a search keystroke only filters them.
+// a search keystroke only filters them. Beside the kept rows, row for row,
+// their threads' titles folded for the search, made at the first filter, so
+// that a keystroke reads each row's fold without looking it up.
 class ShellSidebarUnfilteredRows final
 {
 public:
@@ -55,23 +59,30 @@ public:
 
     explicit ShellSidebarUnfilteredRows(ActivityOf activityOf);
 
-    // The rows of these inputs: the kept ones when the inputs are those they
-    // were made of, else made anew and kept.
-    const QList<ShellSidebarThreadRow> &rows(Inputs inputs);
-    // The threads of rows(inputs), in their order.
-    const QList<Thread> &threads(Inputs inputs);
+    // The rows of these inputs that the filter passes (all without one):
+    // the kept ones when the inputs are those they were made of, else made
+    // anew and kept.
+    QList<ShellSidebarThreadRow> rows(Inputs inputs, const ShellSidebarThreadFilter &filter);
     // The next call makes the rows anew (a live session changed).
     void forget();
-    // The archived rows of these inputs (sidebarrows::archivedRows), kept alike.
-    const QList<Thread> &archived(ArchivedInputs inputs);
+    // The archived rows of these inputs (sidebarrows::archivedRows) that the
+    // filter passes, kept alike.
+    QList<Thread> archived(ArchivedInputs inputs, const ShellSidebarThreadFilter &filter);
 
 private:
+    const QList<FoldedText> &foldedTitles();
+    const QList<FoldedText> &archivedFoldedTitles();
+
     ActivityOf m_activityOf;
+    // Shared by both sections' folds, and kept across new rows: most threads
+    // keep their titles.
+    ShellSidebarFoldedTitles m_titles;
     std::optional<Inputs> m_inputs;
     QList<ShellSidebarThreadRow> m_rows;
-    std::optional<QList<Thread>> m_threads;
+    std::optional<QList<FoldedText>> m_foldedTitles;
     std::optional<ArchivedInputs> m_archivedInputs;
     QList<Thread> m_archived;
+    std::optional<QList<FoldedText>> m_archivedFoldedTitles;
 };
 
 } // namespace quorell

@@ -41,7 +41,7 @@ QStringList sidebarRowTitles(const ShellSidebarModel &model)
 {
     QStringList titles;
     for (const ShellSidebarThreadRow &row : model.threadRows())
-        titles << model.rowTitle(row.thread);
+        titles << model.rowTitle(*row.thread);
     return titles;
 }
 
@@ -177,14 +177,14 @@ TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodays
     ASSERT_TRUE(test::runLoopUntil([&] {
         const QList<ShellSidebarThreadRow> rows = model.threadRows();
         return sidebarRowTitles(model) == answered && !rows.constFirst().activity
-            && rows.constFirst().thread.messageCount == 4;
+            && rows.constFirst().thread->messageCount == 4;
     }, std::chrono::seconds(20)));
     test::pumpEvents();
     EXPECT_EQ(orders, (QList<QStringList>{seeded, answered})) << "the thread moved up once and stayed";
 
     const int row = rowOf(QStringLiteral("Weekly planning"));
     ASSERT_GE(row, 0);
-    const std::optional<QDateTime> lastMessageAt = threadRows().rows().rowValues(row).thread.lastMessageAt;
+    const std::optional<QDateTime> lastMessageAt = threadRows().rows().rowValues(row).thread->lastMessageAt;
     ASSERT_TRUE(lastMessageAt);
     const QDateTime local = lastMessageAt->toLocalTime();
     EXPECT_EQ(local.date(), QDate::currentDate());

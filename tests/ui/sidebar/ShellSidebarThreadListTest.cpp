@@ -105,10 +105,15 @@ protected:
             .selectedWyrleId = [this] { return navigator->selectedWyrleId(); },
             .loadedThreadsWyrleId = [this] { return home.loadedThreadsWyrleId(); },
             .archivedLoadEndedWyrleId = [this] { return model->archivedLoadEndedWyrleId(); },
-            .activeThreads = [this] { return sidebarrows::activeThreads(home.wyrleThreads(), model->archivedThreads()); },
-            .archivedThreads = [this] {
-                return sidebarrows::archivedRows(home.wyrleThreads(), model->archivedThreads(),
-                    navigator->selectedWyrleId(), {});
+            .anyThreadPasses = [this](const ShellSidebarSearch::Filter &filter) {
+                const auto passes = [&filter](const Thread &thread) { return filter.accepts(thread); };
+                const QList<Thread> archived = sidebarrows::archivedRows(home.wyrleThreads(),
+                    model->archivedThreads(), navigator->selectedWyrleId());
+                const QList<SharedThread> active =
+                    sidebarrows::activeThreads(home.wyrleThreads(), model->archivedThreads());
+                return std::any_of(archived.cbegin(), archived.cend(), passes)
+                    || std::any_of(active.cbegin(), active.cend(),
+                        [&passes](const SharedThread &thread) { return passes(*thread); });
             },
             .searchRequested = [this] { return home.sidebarSearchRequested(); },
             .setSearchRequested = [this](bool requested) { home.setSidebarSearchRequested(requested); },
@@ -117,9 +122,11 @@ protected:
             if (field == ShellSidebarSearch::Field::noThreadsMatch || field == ShellSidebarSearch::Field::isSearchFocused)
                 return;
             const std::optional<ShellSidebarSearch::Filter> filter = search->threadSearchFilter();
-            model->setThreadSearchFilter(filter ? ShellSidebarThreadFilter([filter](const Thread &thread) {
-                return filter->accepts(thread);
-            }) : ShellSidebarThreadFilter());
+            model->setThreadSearchFilter(filter
+                    ? ShellSidebarThreadFilter([filter](const Thread &thread, const FoldedText &foldedTitle) {
+                          return filter->accepts(thread, foldedTitle);
+                      })
+                    : ShellSidebarThreadFilter());
         });
         QObject::connect(model.get(), &ShellSidebarModel::changed, search.get(), [this](ShellSidebarModel::Field field) {
             if (field != ShellSidebarModel::Field::searchFilter)
@@ -530,7 +537,7 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
     ShellSidebarThreadRowsView &rows = list->threadRows();
     const int shown = rows.indexAt(rows.viewport()->mapFrom(column.get(), middle)).row();
     ASSERT_GT(shown, 5);
-    const QString chosen = rows.rows().rowValues(shown).thread.id;
+    const QString chosen = rows.rows().rowValues(shown).thread->id;
     click({&rows, shown});
     EXPECT_EQ(model->sidebarSelection(), ShellSidebarItem::thread(chosen));
     EXPECT_TRUE(row(chosen.toUtf8().constData())->isSelected());
@@ -570,7 +577,7 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
     test::pumpEvents();
     QStringList matching;
     for (const ShellSidebarThreadRow &entry : model->threadRows())
-        matching << entry.thread.title.value_or(QString());
+        matching << entry.thread->title.value_or(QString());
     EXPECT_EQ(threadListTitles(rows), matching);
     // Each word of the field, anywhere in the title.
     QStringList expected;

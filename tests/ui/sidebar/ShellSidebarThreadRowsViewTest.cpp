@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace quorell {
 namespace {
 
@@ -23,8 +26,10 @@ QList<ShellSidebarThreadRowValues> threadRowsOf(const QString &ids)
     QList<ShellSidebarThreadRowValues> rows;
     for (const QString &word : ids.split(u' ', Qt::SkipEmptyParts)) {
         const bool changed = word.endsWith(u'~');
+        Thread thread;
+        thread.id = changed ? word.chopped(1) : word;
         ShellSidebarThreadRowValues values;
-        values.thread.id = changed ? word.chopped(1) : word;
+        values.thread = std::make_shared<const Thread>(std::move(thread));
         values.title = QStringLiteral("Thread ") + word;
         values.activityAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
         rows.append(values);
@@ -36,21 +41,26 @@ QString threadRowIds(const ShellSidebarThreadListModel &model)
 {
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
-        ids << model.rowValues(row).thread.id;
+        ids << model.rowValues(row).thread->id;
     return ids.join(u' ');
 }
 
 // Every change arrives as row signals a view can follow (the model tester
 // checks each against the rows), the rows end as given without repeated
-// ids, and only a change in many places at once is a reset.
+// ids, and the indexes held on the rows still there follow them, also
+// through a change in many places at once. Only a fill from empty and an
+// emptying are resets.
 TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
 {
     QString many;
     QString everyOther;
+    QString reversedOthers;
     for (int i = 0; i < 100; ++i) {
         many += QStringLiteral(" r%1").arg(i);
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             everyOther += QStringLiteral(" r%1").arg(i);
+            reversedOthers.prepend(QStringLiteral(" r%1").arg(i));
+        }
     }
     const struct
     {
@@ -70,7 +80,9 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
             QStringLiteral("x e a c y"), false},
         {"a repeated id kept once", QStringLiteral("a b"), QStringLiteral("a b a c"), QStringLiteral("a b c"), false},
         {"emptied", QStringLiteral("a b"), {}, {}, true},
-        {"every other row gone", many, everyOther, everyOther.trimmed(), true},
+        {"every other row gone", many, everyOther, everyOther.trimmed(), false},
+        {"every other row back", everyOther, many, many.trimmed(), false},
+        {"every other row gone and the rest reversed", many, reversedOthers, reversedOthers.trimmed(), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +94,7 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
         // What a view holds on to: each row's index, kept up by the signals.
         QList<std::pair<QPersistentModelIndex, QString>> held;
         for (int row = 0; row < model.rowCount(); ++row)
-            held.append({QPersistentModelIndex(model.index(row)), model.rowValues(row).thread.id});
+            held.append({QPersistentModelIndex(model.index(row)), model.rowValues(row).thread->id});
         model.setRows(threadRowsOf(c.to));
         EXPECT_EQ(threadRowIds(model), c.shown);
         EXPECT_EQ(resets.size(), c.reset ? 1 : 0);
@@ -93,16 +105,16 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
                 const bool kept = c.shown.split(u' ').contains(id);
                 ASSERT_EQ(index.isValid(), kept);
                 if (kept)
-                    EXPECT_EQ(model.rowValues(index.row()).thread.id, id);
+                    EXPECT_EQ(model.rowValues(index.row()).thread->id, id);
             }
         }
         // Each row shows the first given copy of its thread.
         QStringList seen;
         QStringList titles;
         for (const ShellSidebarThreadRowValues &values : threadRowsOf(c.to)) {
-            if (!seen.contains(values.thread.id))
+            if (!seen.contains(values.thread->id))
                 titles << values.title;
-            seen << values.thread.id;
+            seen << values.thread->id;
         }
         QStringList shownTitles;
         for (int row = 0; row < model.rowCount(); ++row)
@@ -193,6 +205,31 @@ protected:
     QWidget column;
     ShellSidebarThreadRowsView *view = nullptr;
 };
+
+// A change in many places at once (a search keystroke) leaves the keyboard's
+// current row on its thread and lays the rows out as new; the rows gone take
+// it with them.
+TEST_F(ShellSidebarThreadRowsViewTest, TheCurrentRowStaysOnItsThreadThroughAChangeInManyPlaces)
+{
+    QString all;
+    QString even;
+    QString odd;
+    for (int i = 0; i < 100; ++i) {
+        all += QStringLiteral(" r%1").arg(i);
+        (i % 2 == 0 ? even : odd) += QStringLiteral(" r%1").arg(i);
+    }
+    view->rows().setRows(threadRowsOf(all));
+    view->setCurrentIndex(view->rows().index(view->rows().rowOf(QStringLiteral("r40"))));
+    view->rows().setRows(threadRowsOf(even));
+    EXPECT_EQ(view->currentIndex().row(), view->rows().rowOf(QStringLiteral("r40")));
+    EXPECT_EQ(view->currentIndex().row(), 20);
+    expectLaidOutAsNew("every other row gone");
+    view->rows().setRows(threadRowsOf(all));
+    EXPECT_EQ(view->currentIndex().row(), 40);
+    expectLaidOutAsNew("every other row back");
+    view->rows().setRows(threadRowsOf(odd));
+    EXPECT_FALSE(view->currentIndex().isValid());
+}
 
 // The view is as tall as its rows, so the column scrolls it; each row's
 // title is painted in its title line, the selected row on the accent.

@@ -417,14 +417,29 @@ TEST(ConversationActivity, AgentNameOfAThreadIsTheFirstCopyInWyrleOrder)
     };
     const QList<Wyrle> wyrles{wyrle("w2"), wyrle("w1")};
     const QMap<QString, QList<Thread>> threads{
-        {QStringLiteral("w1"), {thread("t1", QStringLiteral("Later")), thread("t3", QStringLiteral("Hidden"))}},
+        {QStringLiteral("w1"), {thread("t1", QStringLiteral("Later")), thread("t3", QStringLiteral("Hidden")),
+            thread("t2", QStringLiteral("Named later"))}},
         {QStringLiteral("w2"), {thread("t1", QStringLiteral("First")), thread("t2", std::nullopt)}},
         {QStringLiteral("gone"), {thread("t4", QStringLiteral("Unlisted wyrle"))}},
     };
-    EXPECT_EQ(agentNameForThread(QStringLiteral("t1"), wyrles, threads), QStringLiteral("First"));
-    EXPECT_EQ(agentNameForThread(QStringLiteral("t2"), wyrles, threads), QStringLiteral("the agent"));
-    EXPECT_EQ(agentNameForThread(QStringLiteral("t3"), wyrles, threads), QStringLiteral("Hidden"));
-    EXPECT_EQ(agentNameForThread(QStringLiteral("t4"), wyrles, threads), QStringLiteral("the agent"));
+    const ThreadAgentNames names(wyrles, threads);
+    const struct
+    {
+        const char *threadId;
+        const char *name;
+    } cases[] = {
+        {"t1", "First"},
+        {"t2", "the agent"},
+        {"t3", "Hidden"},
+        {"t4", "the agent"},
+        {"t5", "the agent"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.threadId);
+        const QString threadId = QString::fromUtf8(c.threadId);
+        EXPECT_EQ(agentNameForThread(threadId, wyrles, threads), QString::fromUtf8(c.name));
+        EXPECT_EQ(names.of(threadId), QString::fromUtf8(c.name)) << "the names of many threads at once";
+    }
 }
 
 TEST(ConversationActivity, TheLocalAgentIdOnlyWhileLocalAgentsAreOffHere)

@@ -69,6 +69,14 @@ inline QStringList sidebarIds(const QList<Thread> &threads)
     return ids;
 }
 
+inline QStringList sidebarIds(const QList<SharedThread> &threads)
+{
+    QStringList ids;
+    for (const SharedThread &thread : threads)
+        ids.append(thread->id);
+    return ids;
+}
+
 // A sidebar over the real shell objects of one session (navigator, app
 // state, home state), a real workspace store and thread service whose
 // requests go to the fake backend, and an analytics service whose events

@@ -28,7 +28,7 @@ protected:
     {
         QStringList shown;
         for (const ShellSidebarThreadRow &row : rows)
-            shown << row.thread.id + QLatin1Char(':') + (row.activity ? row.activity->label() : QStringLiteral("-"));
+            shown << row.thread->id + QLatin1Char(':') + (row.activity ? row.activity->label() : QStringLiteral("-"));
         return shown;
     }
 };
@@ -61,7 +61,7 @@ TEST_F(ShellSidebarModelTest, ALiveTurnsMessageLeadsUntilTheListShowsIt)
     const auto order = [&] {
         QStringList shown;
         for (const ShellSidebarThreadRow &row : sidebar.threadRows())
-            shown << row.thread.id + QLatin1Char(' ') + row.activityAt.toString(QStringLiteral("HH:mm"));
+            shown << row.thread->id + QLatin1Char(' ') + row.activityAt.toString(QStringLiteral("HH:mm"));
         return shown;
     };
     EXPECT_EQ(order(), test::lines({"newer 10:05", "sent 10:02"}));
@@ -108,7 +108,8 @@ TEST_F(ShellSidebarModelTest, ASearchKeepsTheArchivedSectionOpenUntilItEnds)
         sidebarThread(QStringLiteral("misc"), navW1, 2, QStringLiteral("Misc"), true)});
     EXPECT_FALSE(sidebar.isArchivedExpanded());
 
-    sidebar.setThreadSearchFilter([](const Thread &thread) { return thread.id == QStringLiteral("plan"); });
+    sidebar.setThreadSearchFilter(
+        [](const Thread &thread, const FoldedText &) { return thread.id == QStringLiteral("plan"); });
     EXPECT_TRUE(sidebar.isArchivedExpanded());
     sidebar.setShowsArchived(true);
     EXPECT_EQ(sidebarIds(sidebar.archivedRows()), test::lines({"plan"}));

@@ -30,7 +30,7 @@ protected:
     {
         QStringList ids;
         for (const ShellSidebarThreadRow &row : rows)
-            ids << row.thread.id;
+            ids << row.thread->id;
         return ids;
     }
 };

@@ -53,8 +53,11 @@ protected:
             .selectedWyrleId = [this] { return selectedWyrleId; },
             .loadedThreadsWyrleId = [this] { return loadedThreadsWyrleId; },
             .archivedLoadEndedWyrleId = [this] { return archivedLoadEndedWyrleId; },
-            .activeThreads = [this] { return activeThreads; },
-            .archivedThreads = [this] { return archivedThreads; },
+            .anyThreadPasses = [this](const ShellSidebarSearch::Filter &filter) {
+                const auto passes = [&filter](const Thread &thread) { return filter.accepts(thread); };
+                return std::any_of(activeThreads.cbegin(), activeThreads.cend(), passes)
+                    || std::any_of(archivedThreads.cbegin(), archivedThreads.cend(), passes);
+            },
             .searchRequested = [this] { return searchRequested; },
             .setSearchRequested = [this](bool requested) { searchRequested = requested; },
         });

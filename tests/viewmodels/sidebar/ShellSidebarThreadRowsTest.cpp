@@ -23,7 +23,7 @@ QStringList rowIds(const QList<ShellSidebarThreadRow> &rows)
 {
     QStringList ids;
     for (const ShellSidebarThreadRow &row : rows)
-        ids.append(row.thread.id);
+        ids.append(row.thread->id);
     return ids;
 }
 
@@ -49,7 +49,7 @@ TEST(ShellSidebarThreadRows, TheNewestCopyOfAThreadDecidesItsSection)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(sidebarIds(sidebarrows::activeThreads(c.wyrleThreads, c.archived)), c.active) << c.name;
-        EXPECT_EQ(sidebarIds(sidebarrows::archivedRows(c.wyrleThreads, c.archived, rowsW1, {})), c.archivedRows)
+        EXPECT_EQ(sidebarIds(sidebarrows::archivedRows(c.wyrleThreads, c.archived, rowsW1)), c.archivedRows)
             << c.name;
     }
 }
@@ -68,13 +68,10 @@ TEST(ShellSidebarThreadRows, ConversationsThatDoSomethingComeBeforeNewerSilentOn
         return activities.contains(thread.id) ? std::optional(activities.value(thread.id)) : std::nullopt;
     };
     const QList<ShellSidebarThreadRow> rows =
-        sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {}, {});
+        sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {});
     EXPECT_EQ(rowIds(rows), (test::lines({"waiting", "unsent", "silent", "unread", "silent2"})));
     EXPECT_EQ(rows.first().activity, activities.value(QStringLiteral("waiting")));
 
-    const auto onlyS = [](const Thread &thread) { return thread.id.startsWith(QLatin1Char('s')); };
-    EXPECT_EQ(rowIds(sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {}, onlyS)),
-        (test::lines({"silent", "silent2"})));
 }
 
 // A message the listed copy does not show yet dates the row and places it
@@ -89,9 +86,9 @@ TEST(ShellSidebarThreadRows, AnUnlistedMessageDatesItsRowAndPlacesIt)
         return unlisted.contains(threadId) ? std::optional(unlisted.value(threadId)) : std::nullopt;
     };
     const auto silent = [](const Thread &) { return std::optional<ConversationActivity>(); };
-    const QList<Thread> active = sidebarrows::activeThreads(listed, {});
-    EXPECT_EQ(rowIds(sidebarrows::threadRows(active, silent, {}, {})), test::lines({"newer", "older", "oldest"}));
-    const QList<ShellSidebarThreadRow> rows = sidebarrows::threadRows(active, silent, unlistedMessageAt, {});
+    const QList<SharedThread> active = sidebarrows::activeThreads(listed, {});
+    EXPECT_EQ(rowIds(sidebarrows::threadRows(active, silent, {})), test::lines({"newer", "older", "oldest"}));
+    const QList<ShellSidebarThreadRow> rows = sidebarrows::threadRows(active, silent, unlistedMessageAt);
     EXPECT_EQ(rowIds(rows), test::lines({"older", "newer", "oldest"}));
     EXPECT_EQ(rows.at(0).activityAt, at(7));
     EXPECT_EQ(rows.at(2).activityAt, at(1));
@@ -100,7 +97,7 @@ TEST(ShellSidebarThreadRows, AnUnlistedMessageDatesItsRowAndPlacesIt)
         return thread.id == QLatin1String("newer") ? std::optional(ConversationActivity::waiting(QStringLiteral("Needs your OK")))
                                                    : std::nullopt;
     };
-    EXPECT_EQ(rowIds(sidebarrows::threadRows(active, newerWaits, unlistedMessageAt, {})),
+    EXPECT_EQ(rowIds(sidebarrows::threadRows(active, newerWaits, unlistedMessageAt)),
         test::lines({"newer", "older", "oldest"}));
 }
 

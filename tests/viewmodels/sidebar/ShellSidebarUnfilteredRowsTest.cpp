@@ -23,7 +23,7 @@ QStringList describedRows(const QList<ShellSidebarThreadRow> &rows)
 {
     QStringList described;
     for (const ShellSidebarThreadRow &row : rows)
-        described << QStringList{row.thread.id, row.thread.title.value_or(QString()),
+        described << QStringList{row.thread->id, row.thread->title.value_or(QString()),
             row.activityAt.toString(Qt::ISODate), row.activity ? row.activity->text : QString()}.join(QLatin1Char(' '));
     return described;
 }
@@ -83,7 +83,7 @@ TEST_F(ShellSidebarUnfilteredRowsTest, EveryChangeOfWhatARowIsMadeOfShowsInTheRo
     unreadReplies = {QStringLiteral("b")};
     sidebar.rowInputsChanged();
 
-    const ShellSidebarThreadFilter holdsA = [](const Thread &thread) {
+    const ShellSidebarThreadFilter holdsA = [](const Thread &thread, const FoldedText &) {
         return thread.title.value_or(QString()).contains(QLatin1Char('a'));
     };
     const QDateTime later(QDate(2026, 3, 1), QTime(11, 0), Qt::UTC);
