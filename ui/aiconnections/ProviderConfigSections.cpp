@@ -24,7 +24,6 @@ namespace quorell {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Field = ProviderKeyFormViewModel::Field;
 
 // The Azure OpenAI endpoint domain the endpoint prompt shows.
 constexpr auto providerConfigAzureDomain = ".openai.azure.com"_L1;
@@ -103,12 +102,8 @@ ProviderConfigSections::ProviderConfigSections(ProviderKeyFormViewModel &viewMod
     setObjectName(QStringLiteral("ProviderConfigSections"));
     m_column->setContentsMargins(0, 0, 0, 0);
     rebuild();
-    connect(&m_viewModel, &ProviderKeyFormViewModel::changed, this, [this](Field field) {
-        if (field == Field::selectedProvider && m_viewModel.selectedProvider().toLower() != m_rows->provider)
-            rebuild();
-        else
-            refresh();
-    });
+    // The provider is fixed for the life of the form: its rows are made once.
+    connect(&m_viewModel, &ProviderKeyFormViewModel::changed, this, &ProviderConfigSections::refresh);
 }
 
 ProviderConfigSections::~ProviderConfigSections() = default;
