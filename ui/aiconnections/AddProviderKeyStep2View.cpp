@@ -20,7 +20,11 @@
 #include "ui/settings/SettingsForm.h"
 #include "viewmodels/aiconnections/PastedCredentialFill.h"
 #include "viewmodels/aiconnections/ProviderFormRules.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
@@ -196,7 +200,7 @@ void AddProviderKeyStep2View::addCredentialSection()
         m_credentialJSON = new CredentialJSONEditor(u"Service account or ADC JSON"_s, m_credentialSection);
         m_credentialJSON->setObjectName(u"AddProviderKeyStep2View.vertexServiceAccountJSON"_s);
         connect(m_credentialJSON, &CredentialJSONEditor::textEdited, this,
-            [this](const QString &text) { m_viewModel->setVertexServiceAccountJSON(text); });
+            [this](const QString &text) { m_viewModel->vertex()->setVertexServiceAccountJSON(text); });
         m_credentialSection->addRow(m_credentialJSON);
         return;
     }
@@ -204,12 +208,12 @@ void AddProviderKeyStep2View::addCredentialSection()
         m_accessKey = new SecureFieldWithPaste(u"Access key"_s, u"AKIA…"_s, m_credentialSection);
         m_accessKey->setObjectName(u"AddProviderKeyStep2View.bedrockAccessKey"_s);
         connect(m_accessKey, &SecureFieldWithPaste::textEdited, this,
-            [this](const QString &text) { m_viewModel->setBedrockAccessKey(text); });
+            [this](const QString &text) { m_viewModel->bedrock()->setBedrockAccessKey(text); });
         m_credentialSection->addRow(m_accessKey);
         m_secretKey = new SecureFieldWithPaste(u"Secret key"_s, u"Required"_s, m_credentialSection);
         m_secretKey->setObjectName(u"AddProviderKeyStep2View.bedrockSecretKey"_s);
         connect(m_secretKey, &SecureFieldWithPaste::textEdited, this,
-            [this](const QString &text) { m_viewModel->setBedrockSecretKey(text); });
+            [this](const QString &text) { m_viewModel->bedrock()->setBedrockSecretKey(text); });
         m_credentialSection->addRow(m_secretKey);
         return;
     }
@@ -248,7 +252,7 @@ void AddProviderKeyStep2View::refresh()
 {
     const ProviderKeyFormViewModel &form = *m_viewModel;
     const CredentialControl control = providerform::credentialControl(form);
-    const bool signingInWithMicrosoft = form.azureEntraSignInActive();
+    const bool signingInWithMicrosoft = form.azure() && form.azure()->azureEntraSignInActive();
 
     {
         const QSignalBlocker blocker(m_privacy);
@@ -266,12 +270,12 @@ void AddProviderKeyStep2View::refresh()
     }
     if (m_entra)
         m_entra->setVisible(control == CredentialControl::azureEntraSignIn);
-    if (m_accessKey && m_accessKey->text() != form.bedrockAccessKey())
-        m_accessKey->setText(form.bedrockAccessKey());
-    if (m_secretKey && m_secretKey->text() != form.bedrockSecretKey())
-        m_secretKey->setText(form.bedrockSecretKey());
+    if (m_accessKey && m_accessKey->text() != form.bedrock()->bedrockAccessKey())
+        m_accessKey->setText(form.bedrock()->bedrockAccessKey());
+    if (m_secretKey && m_secretKey->text() != form.bedrock()->bedrockSecretKey())
+        m_secretKey->setText(form.bedrock()->bedrockSecretKey());
     if (m_credentialJSON)
-        m_credentialJSON->setText(form.vertexServiceAccountJSON());
+        m_credentialJSON->setText(form.vertex()->vertexServiceAccountJSON());
     m_credentialSection->setFooter(providerform::credentialFooter(form));
 
     const std::optional<QString> &warning = form.preflightProbeMessage();
@@ -290,7 +294,8 @@ void AddProviderKeyStep2View::refresh()
     m_add->setVisible(!form.probingCandidate());
     m_add->setEnabled(!form.saveDisabled());
 
-    const bool locked = form.openRouterSignInPhase() == ProviderKeyFormViewModel::OpenRouterSignInCase::signingIn;
+    const bool locked = form.openRouter()
+        && form.openRouter()->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::signingIn;
     if (locked != m_navigationLocked) {
         m_navigationLocked = locked;
         Q_EMIT navigationLockedChanged(locked);

@@ -9,6 +9,7 @@
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
 #include "viewmodels/aiconnections/AzureEntraSignInModel.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QSignalBlocker>
@@ -189,13 +190,12 @@ void AzureEntraSignInSection::leaveForm()
 
 void AzureEntraSignInSection::refresh()
 {
-    const ProviderKeyFormViewModel &form = m_model->form();
     m_intro->setText(m_model->introText());
     m_startingRow->setVisible(m_model->showsStartingRow());
     m_startingStatus->setText(m_model->statusText());
 
     m_codeGroup->setVisible(m_model->showsCode());
-    m_code->setCode(form.azureUserCode());
+    m_code->setCode(m_model->azure().azureUserCode());
     m_code->setCopied(m_model->codeCopied());
     m_openPage->setVisible(m_model->verificationLink().has_value());
     m_codeProgress->setVisible(m_model->showsCodeProgress());
@@ -213,22 +213,22 @@ void AzureEntraSignInSection::refresh()
 
 void AzureEntraSignInSection::refreshChoosers()
 {
-    const ProviderKeyFormViewModel &form = m_model->form();
-    const bool loading = form.azureDiscoveryLoading();
+    const AzureOpenAIKeyForm &azure = m_model->azure();
+    const bool loading = azure.azureDiscoveryLoading();
     fillEntraChooser(*m_subscriptions, QStringLiteral("Choose a subscription"),
-        entraChooserEntries(form.azureSubscriptions(),
+        entraChooserEntries(azure.azureSubscriptions(),
             [](const ProviderAccountsAPI::AzureSubscription &subscription) { return subscription.name; }),
-        form.azureSelectedSubscriptionId());
+        azure.azureSelectedSubscriptionId());
     m_resourceRow->setVisible(m_model->showsResourceChooser());
     fillEntraChooser(*m_resources, QStringLiteral("Choose a resource"),
-        entraChooserEntries(form.azureResources(),
+        entraChooserEntries(azure.azureResources(),
             [](const ProviderAccountsAPI::AzureResource &resource) { return resource.name; }),
-        form.azureSelectedResourceId());
+        azure.azureSelectedResourceId());
     m_deploymentRow->setVisible(m_model->showsDeploymentChooser());
     m_useDeployment->setVisible(m_model->showsDeploymentChooser());
     fillEntraChooser(*m_deployments, QStringLiteral("Choose a deployment"),
-        entraChooserEntries(form.azureDeployments(), &AzureEntraSignInModel::deploymentRowText),
-        form.azureSelectedDeploymentId());
+        entraChooserEntries(azure.azureDeployments(), &AzureEntraSignInModel::deploymentRowText),
+        azure.azureSelectedDeploymentId());
     for (QComboBox *chooser : {m_subscriptions, m_resources, m_deployments})
         chooser->setEnabled(m_model->choosersEnabled());
     m_useDeployment->setEnabled(m_model->useDeploymentEnabled());

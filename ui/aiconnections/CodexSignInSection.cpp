@@ -8,6 +8,7 @@
 #include "ui/design/Typography.h"
 #include "ui/signin/ScreenLabel.h"
 #include "viewmodels/aiconnections/CodexSignInModel.h"
+#include "viewmodels/settings/CodexKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -82,7 +83,7 @@ void CodexSignInSection::leaveForm()
 void CodexSignInSection::refresh()
 {
     m_codeGroup->setVisible(m_model->showsCode());
-    m_code->setCode(m_model->form().codexUserCode());
+    m_code->setCode(m_model->codex().codexUserCode());
     m_code->setCopied(m_model->codeCopied(), m_model->copyAccessibleName());
     m_copyHint->setText(m_model->copyHint());
     m_openPage->setVisible(m_model->verificationLink().has_value());

@@ -18,7 +18,11 @@
 #include "viewmodels/aiconnections/EditProviderKeySheetModel.h"
 #include "viewmodels/aiconnections/EditProviderKeyText.h"
 #include "viewmodels/aiconnections/ProviderKeyFormStart.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QSignalBlocker>
@@ -124,11 +128,11 @@ EditProviderKeySheet::EditProviderKeySheet(ProviderAccount account, std::functio
         provider == QLatin1String("vertex") ? QStringLiteral("Credentials") : QString());
     credentials->setObjectName(QStringLiteral("edit-provider-key-credentials"));
     buildCredentials(*credentials, services);
-    credentials->setFooter(editProviderKey::replacementNote(provider, form.usesAzureEntra(),
+    credentials->setFooter(editProviderKey::replacementNote(provider, form.azure() && form.azure()->usesAzureEntra(),
         m_account.needsKey.value_or(false)));
     credentials->footerLabel()->setFont(appFootnote(this));
 
-    if (const std::optional<QString> target = form.serverTypeSwitchTarget()) {
+    if (const std::optional<QString> target = serverTypeSwitchTarget()) {
         const editProviderKey::ServerTypeSwitchTexts texts = editProviderKey::serverTypeSwitchTexts(*target);
         SettingsFormSection *serverType = settings->addSection(QStringLiteral("Server type"), texts.footer);
         serverType->setObjectName(QStringLiteral("edit-provider-key-server-type"));
@@ -177,7 +181,7 @@ void EditProviderKeySheet::buildCredentials(SettingsFormSection &section, EditPr
 {
     ProviderKeyFormViewModel &form = m_model->form();
     const QString prompt = editProviderKey::credentialPrompt(m_account.needsKey.value_or(false));
-    switch (editProviderKey::credential(form.selectedProvider(), form.usesAzureEntra())) {
+    switch (editProviderKey::credential(form.selectedProvider(), form.azure() && form.azure()->usesAzureEntra())) {
     case editProviderKey::Credential::microsoftSignIn:
         m_signIn = new AzureEntraSignInSection(m_model->sharedForm(),
             {.clock = services.clock, .clipboard = services.clipboard}, &section);
@@ -187,19 +191,19 @@ void EditProviderKeySheet::buildCredentials(SettingsFormSection &section, EditPr
         m_serviceAccountJSON = new CredentialJSONEditor(prompt, &section);
         m_serviceAccountJSON->setObjectName(QStringLiteral("edit-provider-key-service-account"));
         connect(m_serviceAccountJSON, &CredentialJSONEditor::textEdited, &form,
-            [&form](const QString &text) { form.setVertexServiceAccountJSON(text); });
+            [&form](const QString &text) { form.vertex()->setVertexServiceAccountJSON(text); });
         section.addRow(m_serviceAccountJSON);
         break;
     case editProviderKey::Credential::accessKeyPair:
         m_accessKey = editSheetSecureField(QStringLiteral("Access key"), prompt,
             QStringLiteral("edit-provider-key-access-key"), &section);
         connect(m_accessKey, &SecureFieldWithPaste::textEdited, &form,
-            [&form](const QString &text) { form.setBedrockAccessKey(text); });
+            [&form](const QString &text) { form.bedrock()->setBedrockAccessKey(text); });
         section.addRow(m_accessKey);
         m_secretKey = editSheetSecureField(QStringLiteral("Secret key"), prompt,
             QStringLiteral("edit-provider-key-secret-key"), &section);
         connect(m_secretKey, &SecureFieldWithPaste::textEdited, &form,
-            [&form](const QString &text) { form.setBedrockSecretKey(text); });
+            [&form](const QString &text) { form.bedrock()->setBedrockSecretKey(text); });
         section.addRow(m_secretKey);
         break;
     case editProviderKey::Credential::apiKey:
@@ -218,7 +222,7 @@ QMessageBox *EditProviderKeySheet::switchResult() const { return m_result; }
 
 void EditProviderKeySheet::reject()
 {
-    if (m_model->form().switchingServerType())
+    if (!m_model->cancelEnabled())
         return;
     QDialog::reject();
 }
@@ -228,9 +232,15 @@ void EditProviderKeySheet::paintEvent(QPaintEvent *)
     paintSheetBackground(*this);
 }
 
+std::optional<QString> EditProviderKeySheet::serverTypeSwitchTarget() const
+{
+    const LocalServerKeyForm *local = m_model->form().localServer();
+    return local ? local->serverTypeSwitchTarget() : std::nullopt;
+}
+
 void EditProviderKeySheet::confirmServerTypeSwitch()
 {
-    const std::optional<QString> target = m_model->form().serverTypeSwitchTarget();
+    const std::optional<QString> target = serverTypeSwitchTarget();
     if (!target || m_confirmation || !m_model->switchEnabled())
         return;
     const editProviderKey::ServerTypeSwitchTexts texts = editProviderKey::serverTypeSwitchTexts(*target);
@@ -254,16 +264,16 @@ void EditProviderKeySheet::confirmServerTypeSwitch()
 
 void EditProviderKeySheet::showSwitchResult()
 {
-    const ProviderKeyFormViewModel &form = m_model->form();
-    const std::optional<QString> target = form.serverTypeSwitchTarget();
-    if (!form.serverTypeSwitch() || !target || m_result)
+    const LocalServerKeyForm *local = m_model->form().localServer();
+    const std::optional<QString> target = serverTypeSwitchTarget();
+    if (!local || !local->serverTypeSwitch() || !target || m_result)
         return;
     auto *box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("edit-provider-key-switch-result"));
     box->setWindowModality(Qt::WindowModal);
     const QString title = editProviderKey::serverTypeSwitchTexts(*target).resultTitle;
     box->setWindowTitle(title);
-    setPlainMessageBoxText(*box, title, ProviderKeyFormViewModel::serverTypeSwitchSummary(*form.serverTypeSwitch()));
+    setPlainMessageBoxText(*box, title, LocalServerKeyForm::serverTypeSwitchSummary(*local->serverTypeSwitch()));
     box->setDefaultButton(box->addButton(QMessageBox::Ok));
     // However it closes, the switch is done and the sheet with it.
     connect(box, &QDialog::finished, this, [this, box] {
@@ -282,20 +292,23 @@ void EditProviderKeySheet::refresh()
         if (m_name->text() != form.displayName())
             m_name->setText(form.displayName());
     }
-    m_name->setEnabled(!form.azureEntraSignInActive());
+    m_name->setEnabled(!form.azure() || !form.azure()->azureEntraSignInActive());
     const auto sync = [](auto *field, const QString &value) {
         if (field && field->text() != value)
             field->setText(value);
     };
     sync(m_apiKey, form.apiKey());
-    sync(m_serviceAccountJSON, form.vertexServiceAccountJSON());
-    sync(m_accessKey, form.bedrockAccessKey());
-    sync(m_secretKey, form.bedrockSecretKey());
+    if (const VertexKeyForm *vertex = form.vertex())
+        sync(m_serviceAccountJSON, vertex->vertexServiceAccountJSON());
+    if (const BedrockKeyForm *bedrock = form.bedrock()) {
+        sync(m_accessKey, bedrock->bedrockAccessKey());
+        sync(m_secretKey, bedrock->bedrockSecretKey());
+    }
     m_cancel->setEnabled(m_model->cancelEnabled());
     m_save->setEnabled(m_model->saveEnabled());
     if (m_switch) {
         m_switch->setEnabled(m_model->switchEnabled());
-        m_checking->setVisible(form.switchingServerType());
+        m_checking->setVisible(form.localServer()->switchingServerType());
     }
     const std::optional<QString> &error = form.errorMessage();
     m_error->setText(error.value_or(QString()));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMessageBox;
@@ -69,6 +70,8 @@ protected:
 
 private:
     void buildCredentials(SettingsFormSection &section, EditProviderKeySheetServices &services);
+    // The server type a Hermes or OpenAI-compatible connection can switch to.
+    std::optional<QString> serverTypeSwitchTarget() const;
     void confirmServerTypeSwitch();
     void showSwitchResult();
     void refresh();

@@ -6,7 +6,11 @@
 #include "ui/design/FormTextField.h"
 #include "ui/design/Typography.h"
 #include "ui/settings/SettingsForm.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QSignalBlocker>
@@ -20,7 +24,6 @@ namespace quorell {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Field = ProviderKeyFormViewModel::Field;
 
 // The Azure OpenAI endpoint domain the endpoint prompt shows.
 constexpr auto providerConfigAzureDomain = ".openai.azure.com"_L1;
@@ -33,16 +36,16 @@ SettingsFormSection *providerConfigSection(QWidget &content, QVBoxLayout &column
     return section;
 }
 
-QString providerConfigAzureFooter(const ProviderKeyFormViewModel &form)
+QString providerConfigAzureFooter(const AzureOpenAIKeyForm &azure)
 {
     QString first;
-    if (form.usesAzureEntra() && form.azureDiscoverResources()) {
+    if (azure.usesAzureEntra() && azure.azureDiscoverResources()) {
         first = u"Use the default Quorell app ID, or one supplied by your administrator. "
                 "Discovery reads Azure resources and does not retrieve keys."_s;
-    } else if (form.usesAzureEntra()) {
+    } else if (azure.usesAzureEntra()) {
         first = u"Use the default Quorell app ID, or one supplied by your administrator. "
                 "Enter your tenant and deployment, then sign in; project endpoints are not supported."_s;
-    } else if (form.usesFoundryEndpoint()) {
+    } else if (azure.usesFoundryEndpoint()) {
         first = u"Azure AI Foundry endpoint: no deployment name needed."_s;
     } else {
         first = u"The deployment name must match Azure AI Studio → Deployments exactly."_s;
@@ -99,12 +102,8 @@ ProviderConfigSections::ProviderConfigSections(ProviderKeyFormViewModel &viewMod
     setObjectName(QStringLiteral("ProviderConfigSections"));
     m_column->setContentsMargins(0, 0, 0, 0);
     rebuild();
-    connect(&m_viewModel, &ProviderKeyFormViewModel::changed, this, [this](Field field) {
-        if (field == Field::selectedProvider && m_viewModel.selectedProvider().toLower() != m_rows->provider)
-            rebuild();
-        else
-            refresh();
-    });
+    // The provider is fixed for the life of the form: its rows are made once.
+    connect(&m_viewModel, &ProviderKeyFormViewModel::changed, this, &ProviderConfigSections::refresh);
 }
 
 ProviderConfigSections::~ProviderConfigSections() = default;
@@ -122,27 +121,26 @@ void ProviderConfigSections::rebuild()
     column->setSpacing(SettingsForm::sectionSpacing);
     m_rows->content = content;
     Rows &rows = *m_rows;
-    ProviderKeyFormViewModel &form = m_viewModel;
 
-    if (provider == "azure_openai"_L1) {
+    if (m_viewModel.azure()) {
         addAzureSection(*content, *column);
-    } else if (provider == "vertex"_L1) {
+    } else if (VertexKeyForm *vertex = m_viewModel.vertex()) {
         SettingsFormSection *section = providerConfigSection(*content, *column);
         rows.vertexProjectId = providerFormField(u"Project"_s, u"From credentials"_s, ProviderFormFieldKind::identifier, section);
         rows.vertexProjectId->setObjectName(u"vertexProjectId"_s);
-        connect(rows.vertexProjectId, &FormTextField::textEdited, this, [&form](const QString &text) { form.setVertexProjectId(text); });
+        connect(rows.vertexProjectId, &FormTextField::textEdited, this, [vertex](const QString &text) { vertex->setVertexProjectId(text); });
         section->addRow(rows.vertexProjectId);
         rows.vertexLocation = providerFormField(u"Region"_s, u"us-central1"_s, ProviderFormFieldKind::identifier, section);
         rows.vertexLocation->setObjectName(u"vertexLocation"_s);
-        connect(rows.vertexLocation, &FormTextField::textEdited, this, [&form](const QString &text) { form.setVertexLocation(text); });
+        connect(rows.vertexLocation, &FormTextField::textEdited, this, [vertex](const QString &text) { vertex->setVertexLocation(text); });
         section->addRow(rows.vertexLocation);
-    } else if (provider == "bedrock"_L1) {
+    } else if (BedrockKeyForm *bedrock = m_viewModel.bedrock()) {
         SettingsFormSection *section = providerConfigSection(*content, *column);
         rows.bedrockRegion = providerFormField(u"Region"_s, u"us-east-1"_s, ProviderFormFieldKind::identifier, section);
         rows.bedrockRegion->setObjectName(u"bedrockRegion"_s);
-        connect(rows.bedrockRegion, &FormTextField::textEdited, this, [&form](const QString &text) { form.setBedrockRegion(text); });
+        connect(rows.bedrockRegion, &FormTextField::textEdited, this, [bedrock](const QString &text) { bedrock->setBedrockRegion(text); });
         section->addRow(rows.bedrockRegion);
-    } else if (provider == "openclaw"_L1 || provider == "hermes"_L1 || provider == "openai_compatible"_L1) {
+    } else if (m_viewModel.localServer()) {
         addLocalServerSections(provider, *content, *column);
     }
 
@@ -156,7 +154,7 @@ void ProviderConfigSections::rebuild()
 void ProviderConfigSections::addAzureSection(QWidget &content, QVBoxLayout &column)
 {
     Rows &rows = *m_rows;
-    ProviderKeyFormViewModel &form = m_viewModel;
+    AzureOpenAIKeyForm &azure = *m_viewModel.azure();
     SettingsFormSection *section = providerConfigSection(content, column);
     rows.azureSection = section;
 
@@ -164,30 +162,30 @@ void ProviderConfigSections::addAzureSection(QWidget &content, QVBoxLayout &colu
         {{u"API Key"_s, u"api_key"_s}, {u"Microsoft Entra ID"_s, u"entra"_s}}, rows.azureAuthRow, section);
     rows.azureAuthMode->setObjectName(u"azureAuthMode"_s);
     connect(rows.azureAuthMode, &QComboBox::activated, this,
-        [&form, picker = rows.azureAuthMode](int index) { form.setAzureAuthMode(picker->itemData(index).toString()); });
+        [&azure, picker = rows.azureAuthMode](int index) { azure.setAzureAuthMode(picker->itemData(index).toString()); });
     section->addRow(rows.azureAuthRow);
 
     rows.azureDiscoverResources = providerFormToggle(u"Find my Azure deployments"_s, section);
     rows.azureDiscoverResources->setObjectName(u"azureDiscoverResources"_s);
-    connect(rows.azureDiscoverResources, &QCheckBox::clicked, this, [&form](bool on) { form.setAzureDiscoverResources(on); });
+    connect(rows.azureDiscoverResources, &QCheckBox::clicked, this, [&azure](bool on) { azure.setAzureDiscoverResources(on); });
     section->addRow(rows.azureDiscoverResources);
 
     rows.azureResourceEndpoint = providerFormField(u"Endpoint"_s, u"https://…"_s + providerConfigAzureDomain,
         ProviderFormFieldKind::address, section);
     rows.azureResourceEndpoint->setObjectName(u"azureResourceEndpoint"_s);
     connect(rows.azureResourceEndpoint, &FormTextField::textEdited, this,
-        [&form](const QString &text) { form.setAzureResourceEndpoint(text); });
+        [&azure](const QString &text) { azure.setAzureResourceEndpoint(text); });
     section->addRow(rows.azureResourceEndpoint);
 
     rows.azureDeploymentName = providerFormField(u"Deployment"_s, u"gpt-4o"_s, ProviderFormFieldKind::identifier, section);
     rows.azureDeploymentName->setObjectName(u"azureDeploymentName"_s);
     connect(rows.azureDeploymentName, &FormTextField::textEdited, this,
-        [&form](const QString &text) { form.setAzureDeploymentName(text); });
+        [&azure](const QString &text) { azure.setAzureDeploymentName(text); });
     section->addRow(rows.azureDeploymentName);
 
     rows.azureApiVersion = providerFormField(u"API version"_s, u"Optional"_s, ProviderFormFieldKind::identifier, section);
     rows.azureApiVersion->setObjectName(u"azureApiVersion"_s);
-    connect(rows.azureApiVersion, &FormTextField::textEdited, this, [&form](const QString &text) { form.setAzureApiVersion(text); });
+    connect(rows.azureApiVersion, &FormTextField::textEdited, this, [&azure](const QString &text) { azure.setAzureApiVersion(text); });
     section->addRow(rows.azureApiVersion);
 
     rows.azureDeploymentType = providerFormPicker(u"Deployment type"_s,
@@ -195,27 +193,27 @@ void ProviderConfigSections::addAzureSection(QWidget &content, QVBoxLayout &colu
             {u"Data Zone (EU)"_s, u"data_zone_eu"_s}},
         rows.azureDeploymentTypeRow, section);
     rows.azureDeploymentType->setObjectName(u"azureDeploymentType"_s);
-    connect(rows.azureDeploymentType, &QComboBox::activated, this, [&form, picker = rows.azureDeploymentType](int index) {
-        form.setAzureDeploymentType(picker->itemData(index).toString());
+    connect(rows.azureDeploymentType, &QComboBox::activated, this, [&azure, picker = rows.azureDeploymentType](int index) {
+        azure.setAzureDeploymentType(picker->itemData(index).toString());
     });
     section->addRow(rows.azureDeploymentTypeRow);
 
     rows.azureTenantId = providerFormField(u"Tenant ID"_s, u"Directory UUID"_s, ProviderFormFieldKind::identifier, section);
     rows.azureTenantId->setObjectName(u"azureTenantId"_s);
-    connect(rows.azureTenantId, &FormTextField::textEdited, this, [&form](const QString &text) { form.setAzureTenantId(text); });
+    connect(rows.azureTenantId, &FormTextField::textEdited, this, [&azure](const QString &text) { azure.setAzureTenantId(text); });
     section->addRow(rows.azureTenantId);
 
     rows.azureClientId = providerFormField(u"Application (client) ID"_s, u"Quorell or organization app UUID"_s,
         ProviderFormFieldKind::identifier, section);
     rows.azureClientId->setObjectName(u"azureClientId"_s);
-    connect(rows.azureClientId, &FormTextField::textEdited, this, [&form](const QString &text) { form.setAzureClientId(text); });
+    connect(rows.azureClientId, &FormTextField::textEdited, this, [&azure](const QString &text) { azure.setAzureClientId(text); });
     section->addRow(rows.azureClientId);
 }
 
 void ProviderConfigSections::addLocalServerSections(const QString &provider, QWidget &content, QVBoxLayout &column)
 {
     Rows &rows = *m_rows;
-    ProviderKeyFormViewModel &form = m_viewModel;
+    LocalServerKeyForm &local = *m_viewModel.localServer();
     const bool openClaw = provider == "openclaw"_L1;
     const bool compatible = provider == "openai_compatible"_L1;
     SettingsFormSection *section = providerConfigSection(content, column,
@@ -228,7 +226,7 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
     if (openClaw) {
         rows.localGatewayUrl = providerFormField(u"Gateway address"_s, u"ws://127.0.0.1:18789"_s, ProviderFormFieldKind::address, section);
         rows.localGatewayUrl->setObjectName(u"localGatewayUrl"_s);
-        connect(rows.localGatewayUrl, &FormTextField::textEdited, this, [&form](const QString &text) { form.setLocalGatewayUrl(text); });
+        connect(rows.localGatewayUrl, &FormTextField::textEdited, this, [&local](const QString &text) { local.setLocalGatewayUrl(text); });
         section->addRow(rows.localGatewayUrl);
     }
     if (compatible) {
@@ -239,14 +237,14 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
         QWidget *row = nullptr;
         rows.serverPreset = providerFormPicker(u"Server"_s, presets, row, section);
         rows.serverPreset->setObjectName(u"serverPreset"_s);
-        connect(rows.serverPreset, &QComboBox::activated, this, [&form, picker = rows.serverPreset](int index) {
+        connect(rows.serverPreset, &QComboBox::activated, this, [&local, picker = rows.serverPreset](int index) {
             const QString name = picker->itemData(index).toString();
             std::optional<OpenAICompatibleServerPreset> chosen;
             for (const OpenAICompatibleServerPreset &preset : OpenAICompatibleServerPreset::all()) {
                 if (!name.isEmpty() && preset.name == name)
                     chosen = preset;
             }
-            form.applyServerPreset(chosen);
+            local.applyServerPreset(chosen);
         });
         section->addRow(row);
     }
@@ -256,15 +254,15 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
                                     : u"http://localhost:8642"_s;
     rows.localBaseUrl = providerFormField(label, prompt, ProviderFormFieldKind::address, section);
     rows.localBaseUrl->setObjectName(u"localBaseUrl"_s);
-    connect(rows.localBaseUrl, &FormTextField::textEdited, this, [&form](const QString &text) { form.setLocalBaseUrl(text); });
+    connect(rows.localBaseUrl, &FormTextField::textEdited, this, [&local](const QString &text) { local.setLocalBaseUrl(text); });
     section->addRow(rows.localBaseUrl);
 
     if (provider == "hermes"_L1) {
         rows.hermesRouting = new HermesRoutingSections(&content);
         connect(rows.hermesRouting, &HermesRoutingSections::transportChosen, this,
-            [&form](const QString &transport) { form.setHermesTransport(transport); });
+            [&local](const QString &transport) { local.setHermesTransport(transport); });
         connect(rows.hermesRouting, &HermesRoutingSections::durableRunsChosen, this,
-            [&form](const QString &durableRuns) { form.setHermesDurableRuns(durableRuns); });
+            [&local](const QString &durableRuns) { local.setHermesDurableRuns(durableRuns); });
         column.addWidget(rows.hermesRouting);
     }
     if (compatible) {
@@ -273,7 +271,7 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
             "Agents on it then answer without tools."_s);
         rows.compatibleSendsTools = providerFormToggle(u"Tool calling"_s, tools);
         rows.compatibleSendsTools->setObjectName(u"compatibleSendsTools"_s);
-        connect(rows.compatibleSendsTools, &QCheckBox::clicked, this, [&form](bool on) { form.setCompatibleSendsTools(on); });
+        connect(rows.compatibleSendsTools, &QCheckBox::clicked, this, [&local](bool on) { local.setCompatibleSendsTools(on); });
         tools->addRow(rows.compatibleSendsTools);
     }
 }
@@ -283,56 +281,60 @@ void ProviderConfigSections::refresh()
     const Rows &rows = *m_rows;
     const ProviderKeyFormViewModel &form = m_viewModel;
     if (rows.azureSection) {
-        const bool entra = form.usesAzureEntra();
-        const bool discovers = entra && form.azureDiscoverResources();
+        const AzureOpenAIKeyForm &azure = *form.azure();
+        const bool entra = azure.usesAzureEntra();
+        const bool discovers = entra && azure.azureDiscoverResources();
         const bool adding = form.editedAccount() == nullptr;
-        selectProviderFormOption(*rows.azureAuthMode, form.azureAuthMode());
+        selectProviderFormOption(*rows.azureAuthMode, azure.azureAuthMode());
         {
             const QSignalBlocker blocker(rows.azureDiscoverResources);
-            rows.azureDiscoverResources->setChecked(form.azureDiscoverResources());
+            rows.azureDiscoverResources->setChecked(azure.azureDiscoverResources());
         }
         rows.azureDiscoverResources->setVisible(entra && adding);
-        syncProviderFormField(*rows.azureResourceEndpoint, form.azureResourceEndpoint());
+        syncProviderFormField(*rows.azureResourceEndpoint, azure.azureResourceEndpoint());
         rows.azureResourceEndpoint->setVisible(!discovers);
-        syncProviderFormField(*rows.azureDeploymentName, form.azureDeploymentName());
-        rows.azureDeploymentName->setVisible(!discovers && (entra || !form.usesFoundryEndpoint()));
-        syncProviderFormField(*rows.azureApiVersion, form.azureApiVersion());
+        syncProviderFormField(*rows.azureDeploymentName, azure.azureDeploymentName());
+        rows.azureDeploymentName->setVisible(!discovers && (entra || !azure.usesFoundryEndpoint()));
+        syncProviderFormField(*rows.azureApiVersion, azure.azureApiVersion());
         rows.azureApiVersion->setVisible(!discovers);
-        selectProviderFormOption(*rows.azureDeploymentType, form.azureDeploymentType());
-        syncProviderFormField(*rows.azureTenantId, form.azureTenantId());
+        selectProviderFormOption(*rows.azureDeploymentType, azure.azureDeploymentType());
+        syncProviderFormField(*rows.azureTenantId, azure.azureTenantId());
         rows.azureTenantId->setVisible(entra);
-        syncProviderFormField(*rows.azureClientId, form.azureClientId());
+        syncProviderFormField(*rows.azureClientId, azure.azureClientId());
         rows.azureClientId->setVisible(entra);
         // A Microsoft sign-in under way holds the resource it began for.
-        const bool editable = !form.azureEntraSignInActive();
+        const bool editable = !azure.azureEntraSignInActive();
         for (QWidget *row : {rows.azureAuthRow, static_cast<QWidget *>(rows.azureDiscoverResources),
                  static_cast<QWidget *>(rows.azureResourceEndpoint), static_cast<QWidget *>(rows.azureDeploymentName),
                  static_cast<QWidget *>(rows.azureApiVersion), rows.azureDeploymentTypeRow,
                  static_cast<QWidget *>(rows.azureTenantId), static_cast<QWidget *>(rows.azureClientId)})
             row->setEnabled(editable);
-        rows.azureSection->setFooter(providerConfigAzureFooter(form));
+        rows.azureSection->setFooter(providerConfigAzureFooter(azure));
     }
-    if (rows.vertexProjectId) {
-        syncProviderFormField(*rows.vertexProjectId, form.vertexProjectId());
-        syncProviderFormField(*rows.vertexLocation, form.vertexLocation());
+    if (const VertexKeyForm *vertex = form.vertex()) {
+        syncProviderFormField(*rows.vertexProjectId, vertex->vertexProjectId());
+        syncProviderFormField(*rows.vertexLocation, vertex->vertexLocation());
     }
-    if (rows.bedrockRegion)
-        syncProviderFormField(*rows.bedrockRegion, form.bedrockRegion());
+    if (const BedrockKeyForm *bedrock = form.bedrock())
+        syncProviderFormField(*rows.bedrockRegion, bedrock->bedrockRegion());
+    const LocalServerKeyForm *local = form.localServer();
+    if (!local)
+        return;
     if (rows.localGatewayUrl)
-        syncProviderFormField(*rows.localGatewayUrl, form.localGatewayUrl());
+        syncProviderFormField(*rows.localGatewayUrl, local->localGatewayUrl());
     if (rows.localBaseUrl)
-        syncProviderFormField(*rows.localBaseUrl, form.localBaseUrl());
+        syncProviderFormField(*rows.localBaseUrl, local->localBaseUrl());
     if (rows.hermesRouting) {
-        rows.hermesRouting->setTransport(form.hermesTransport());
-        rows.hermesRouting->setDurableRuns(form.hermesDurableRuns());
+        rows.hermesRouting->setTransport(local->hermesTransport());
+        rows.hermesRouting->setDurableRuns(local->hermesDurableRuns());
     }
     if (rows.serverPreset) {
-        const std::optional<OpenAICompatibleServerPreset> preset = OpenAICompatibleServerPreset::matching(form.localBaseUrl());
+        const std::optional<OpenAICompatibleServerPreset> preset = OpenAICompatibleServerPreset::matching(local->localBaseUrl());
         selectProviderFormOption(*rows.serverPreset, preset ? preset->name : QString());
     }
     if (rows.compatibleSendsTools) {
         const QSignalBlocker blocker(rows.compatibleSendsTools);
-        rows.compatibleSendsTools->setChecked(form.compatibleSendsTools());
+        rows.compatibleSendsTools->setChecked(local->compatibleSendsTools());
     }
 }
 

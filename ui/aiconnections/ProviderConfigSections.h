@@ -31,7 +31,7 @@ public:
 private:
     struct Rows;
 
-    // The sections of the selected provider, made afresh when it changes.
+    // The sections of the form's provider, made once.
     void rebuild();
     void refresh();
     void addAzureSection(QWidget &content, QVBoxLayout &column);

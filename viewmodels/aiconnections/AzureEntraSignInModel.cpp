@@ -4,6 +4,7 @@
 #include "base/time/Clock.h"
 #include "platform/clipboard/Clipboard.h"
 #include "viewmodels/aiconnections/DeviceCodePage.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace quorell {
 
 namespace {
 
-using EntraCase = ProviderKeyFormViewModel::AzureAuthCase;
+using EntraCase = AzureOpenAIKeyForm::AzureAuthCase;
 using EntraField = ProviderKeyFormViewModel::Field;
 
 bool entraCodeUnderWay(EntraCase phase)
@@ -28,11 +29,11 @@ QCoro::Task<void> signInWithEntra(std::shared_ptr<ProviderKeyFormViewModel> form
     CancellationToken token)
 {
     if (forDeployment)
-        co_await form->completeAzureSelection();
+        co_await form->azure()->completeAzureSelection();
     else
-        co_await form->startAzureSignIn();
-    while (!token.isCancelled() && entraCodeUnderWay(form->azureAuthPhase().value())) {
-        const std::chrono::seconds wait{std::max(1, form->azurePollIntervalSeconds())};
+        co_await form->azure()->startAzureSignIn();
+    while (!token.isCancelled() && entraCodeUnderWay(form->azure()->azureAuthPhase().value())) {
+        const std::chrono::seconds wait{std::max(1, form->azure()->azurePollIntervalSeconds())};
         try {
             co_await clock.sleep(wait, token);
         } catch (...) {
@@ -40,7 +41,7 @@ QCoro::Task<void> signInWithEntra(std::shared_ptr<ProviderKeyFormViewModel> form
         }
         if (token.isCancelled())
             co_return;
-        const bool finished = co_await form->pollAzureSignIn();
+        const bool finished = co_await form->azure()->pollAzureSignIn();
         if (finished)
             co_return;
     }
@@ -89,6 +90,11 @@ AzureEntraSignInModel::~AzureEntraSignInModel()
     m_signIn.cancel();
 }
 
+const AzureOpenAIKeyForm &AzureEntraSignInModel::azure() const
+{
+    return *m_form->azure();
+}
+
 bool AzureEntraSignInModel::isEditing() const
 {
     return m_form->editedAccount() != nullptr;
@@ -97,8 +103,8 @@ bool AzureEntraSignInModel::isEditing() const
 QString AzureEntraSignInModel::introText() const
 {
     if (isEditing())
-        return m_form->azureAuthStatusText();
-    return m_form->azureDiscoverResources()
+        return azure().azureAuthStatusText();
+    return azure().azureDiscoverResources()
         ? QStringLiteral("Sign in to read your Azure subscriptions, AI resources and deployments. After choosing one, "
                          "authorize access to that resource.")
         : QStringLiteral("Quorell will show a Microsoft code. Sign in with an account that can use this Azure resource.");
@@ -106,12 +112,12 @@ QString AzureEntraSignInModel::introText() const
 
 bool AzureEntraSignInModel::showsStartingRow() const
 {
-    return m_form->azureAuthPhase() == EntraCase::starting;
+    return azure().azureAuthPhase() == EntraCase::starting;
 }
 
 bool AzureEntraSignInModel::showsCode() const
 {
-    return !m_form->azureUserCode().isEmpty();
+    return !azure().azureUserCode().isEmpty();
 }
 
 QString AzureEntraSignInModel::copyButtonText() const
@@ -121,12 +127,12 @@ QString AzureEntraSignInModel::copyButtonText() const
 
 std::optional<QUrl> AzureEntraSignInModel::verificationLink() const
 {
-    return deviceCodePageLink(m_form->azureVerificationUrl());
+    return deviceCodePageLink(azure().azureVerificationUrl());
 }
 
 QString AzureEntraSignInModel::statusText() const
 {
-    return m_form->azureAuthStatusText();
+    return azure().azureAuthStatusText();
 }
 
 bool AzureEntraSignInModel::showsCodeStatus() const
@@ -136,44 +142,44 @@ bool AzureEntraSignInModel::showsCodeStatus() const
 
 bool AzureEntraSignInModel::showsCodeProgress() const
 {
-    return m_form->azureWaiting() || m_form->azureAuthPhase() == EntraCase::polling;
+    return azure().azureWaiting() || azure().azureAuthPhase() == EntraCase::polling;
 }
 
 bool AzureEntraSignInModel::showsDiscovery() const
 {
-    return !isEditing() && m_form->azureAuthPhase() == EntraCase::choosingDeployment;
+    return !isEditing() && azure().azureAuthPhase() == EntraCase::choosingDeployment;
 }
 
 bool AzureEntraSignInModel::showsResourceChooser() const
 {
-    return showsDiscovery() && !m_form->azureSelectedSubscriptionId().isEmpty();
+    return showsDiscovery() && !azure().azureSelectedSubscriptionId().isEmpty();
 }
 
 bool AzureEntraSignInModel::showsDeploymentChooser() const
 {
-    return showsDiscovery() && !m_form->azureSelectedResourceId().isEmpty();
+    return showsDiscovery() && !azure().azureSelectedResourceId().isEmpty();
 }
 
 bool AzureEntraSignInModel::choosersEnabled() const
 {
-    return !m_form->azureDiscoveryLoading();
+    return !azure().azureDiscoveryLoading();
 }
 
 bool AzureEntraSignInModel::useDeploymentEnabled() const
 {
-    return m_form->acceptedPrivacy() && !m_form->azureSelectedDeploymentId().isEmpty()
-        && !m_form->azureDiscoveryLoading();
+    return m_form->acceptedPrivacy() && !azure().azureSelectedDeploymentId().isEmpty()
+        && !azure().azureDiscoveryLoading();
 }
 
 QString AzureEntraSignInModel::discoveryNote() const
 {
-    if (m_form->azureDiscoveryLoading() || m_form->errorMessage())
+    if (azure().azureDiscoveryLoading() || m_form->errorMessage())
         return {};
-    if (m_form->azureSubscriptions().isEmpty())
+    if (azure().azureSubscriptions().isEmpty())
         return QStringLiteral("No enabled subscriptions were found for this account.");
-    if (!m_form->azureSelectedResourceId().isEmpty() && m_form->azureDeployments().isEmpty())
+    if (!azure().azureSelectedResourceId().isEmpty() && azure().azureDeployments().isEmpty())
         return QStringLiteral("No ready deployments were found in this resource.");
-    if (!m_form->azureSelectedSubscriptionId().isEmpty() && m_form->azureResources().isEmpty())
+    if (!azure().azureSelectedSubscriptionId().isEmpty() && azure().azureResources().isEmpty())
         return QStringLiteral("No supported Azure AI resources were found in this subscription.");
     return {};
 }
@@ -190,13 +196,13 @@ QString AzureEntraSignInModel::deploymentRowText(const ProviderAccountsAPI::Azur
 
 bool AzureEntraSignInModel::showsSignInButton() const
 {
-    const EntraCase phase = m_form->azureAuthPhase().value();
+    const EntraCase phase = azure().azureAuthPhase().value();
     return phase != EntraCase::success && phase != EntraCase::choosingDeployment;
 }
 
 QString AzureEntraSignInModel::signInButtonText() const
 {
-    const bool hasCode = !m_form->azureUserCode().isEmpty();
+    const bool hasCode = !azure().azureUserCode().isEmpty();
     if (isEditing())
         return hasCode ? QStringLiteral("Restart Sign In") : QStringLiteral("Sign In Again");
     return hasCode ? QStringLiteral("Sign In Again") : QStringLiteral("Sign in with Microsoft");
@@ -204,12 +210,12 @@ QString AzureEntraSignInModel::signInButtonText() const
 
 bool AzureEntraSignInModel::signInEnabled() const
 {
-    return !m_form->saving() && !entraCodeUnderWay(m_form->azureAuthPhase().value());
+    return !m_form->saving() && !entraCodeUnderWay(azure().azureAuthPhase().value());
 }
 
 bool AzureEntraSignInModel::showsCancel() const
 {
-    const EntraCase phase = m_form->azureAuthPhase().value();
+    const EntraCase phase = azure().azureAuthPhase().value();
     return entraCodeUnderWay(phase) || phase == EntraCase::choosingDeployment;
 }
 
@@ -239,40 +245,40 @@ void AzureEntraSignInModel::useDeployment()
 void AzureEntraSignInModel::cancelSignIn()
 {
     m_signIn.cancel();
-    runEntraStepLater(m_form, [](ProviderKeyFormViewModel &form) { return form.cancelAzureSignIn(); });
+    runEntraStepLater(m_form, [](ProviderKeyFormViewModel &form) { return form.azure()->cancelAzureSignIn(); });
 }
 
 void AzureEntraSignInModel::retryDiscovery()
 {
-    const QString resource = m_form->azureSelectedResourceId();
-    const QString subscription = m_form->azureSelectedSubscriptionId();
+    const QString resource = azure().azureSelectedResourceId();
+    const QString subscription = azure().azureSelectedSubscriptionId();
     runEntraStepLater(m_form, [resource, subscription](ProviderKeyFormViewModel &form) {
         if (!resource.isEmpty())
-            return form.selectAzureResource(resource);
+            return form.azure()->selectAzureResource(resource);
         if (!subscription.isEmpty())
-            return form.selectAzureSubscription(subscription);
-        return form.loadAzureSubscriptions();
+            return form.azure()->selectAzureSubscription(subscription);
+        return form.azure()->loadAzureSubscriptions();
     });
 }
 
 void AzureEntraSignInModel::chooseSubscription(const QString &id)
 {
-    runEntraStepLater(m_form, [id](ProviderKeyFormViewModel &form) { return form.selectAzureSubscription(id); });
+    runEntraStepLater(m_form, [id](ProviderKeyFormViewModel &form) { return form.azure()->selectAzureSubscription(id); });
 }
 
 void AzureEntraSignInModel::chooseResource(const QString &id)
 {
-    runEntraStepLater(m_form, [id](ProviderKeyFormViewModel &form) { return form.selectAzureResource(id); });
+    runEntraStepLater(m_form, [id](ProviderKeyFormViewModel &form) { return form.azure()->selectAzureResource(id); });
 }
 
 void AzureEntraSignInModel::chooseDeployment(const QString &id)
 {
-    m_form->setAzureSelectedDeploymentId(id);
+    m_form->azure()->setAzureSelectedDeploymentId(id);
 }
 
 void AzureEntraSignInModel::copyCode()
 {
-    const QString code = m_form->azureUserCode();
+    const QString code = azure().azureUserCode();
     if (code.isEmpty())
         return;
     m_clipboard.setText(code, false);
@@ -283,10 +289,10 @@ void AzureEntraSignInModel::copyCode()
 void AzureEntraSignInModel::leaveForm()
 {
     m_signIn.cancel();
-    const bool underWay = entraCodeUnderWay(m_form->azureAuthPhase().value())
-        || m_form->azureAuthPhase() == EntraCase::choosingDeployment || m_form->saving();
-    if (m_form->usesAzureEntra() && underWay)
-        runEntraStepLater(m_form, [](ProviderKeyFormViewModel &form) { return form.cancelAzureSignIn(); });
+    const bool underWay = entraCodeUnderWay(azure().azureAuthPhase().value())
+        || azure().azureAuthPhase() == EntraCase::choosingDeployment || m_form->saving();
+    if (azure().usesAzureEntra() && underWay)
+        runEntraStepLater(m_form, [](ProviderKeyFormViewModel &form) { return form.azure()->cancelAzureSignIn(); });
 }
 
 } // namespace quorell

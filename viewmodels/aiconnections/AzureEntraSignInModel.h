@@ -11,6 +11,7 @@
 
 namespace quorell {
 
+class AzureOpenAIKeyForm;
 class Clipboard;
 class Clock;
 class ProviderKeyFormViewModel;
@@ -35,6 +36,8 @@ public:
     ~AzureEntraSignInModel() override;
 
     const ProviderKeyFormViewModel &form() const { return *m_form; }
+    // The Azure part of the form, which the section binds to.
+    const AzureOpenAIKeyForm &azure() const;
 
     // Signing in again for a stored account: no intro, no discovery, the
     // status on top and the buttons' own texts.

@@ -3,6 +3,7 @@
 #include "base/time/Clock.h"
 #include "platform/clipboard/Clipboard.h"
 #include "viewmodels/aiconnections/DeviceCodePage.h"
+#include "viewmodels/settings/CodexKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace quorell {
 
 namespace {
 
-using CodexCase = ProviderKeyFormViewModel::CodexAuthCase;
+using CodexCase = CodexKeyForm::CodexAuthCase;
 using CodexField = ProviderKeyFormViewModel::Field;
 
 // Requests the code, then polls one wait apart until a poll finishes the
@@ -21,9 +22,9 @@ using CodexField = ProviderKeyFormViewModel::Field;
 QCoro::Task<void> authorizeWithCodex(std::shared_ptr<ProviderKeyFormViewModel> form, Clock &clock,
     CancellationToken token)
 {
-    co_await form->startCodexAuthorization();
+    co_await form->codex()->startCodexAuthorization();
     while (!token.isCancelled()) {
-        const std::chrono::seconds wait{std::max(3, form->codexPollIntervalSeconds())};
+        const std::chrono::seconds wait{std::max(3, form->codex()->codexPollIntervalSeconds())};
         try {
             co_await clock.sleep(wait, token);
         } catch (...) {
@@ -31,7 +32,7 @@ QCoro::Task<void> authorizeWithCodex(std::shared_ptr<ProviderKeyFormViewModel> f
         }
         if (token.isCancelled())
             co_return;
-        const bool finished = co_await form->pollCodexAuthorizationOnce();
+        const bool finished = co_await form->codex()->pollCodexAuthorizationOnce();
         if (finished)
             co_return;
     }
@@ -63,9 +64,14 @@ CodexSignInModel::~CodexSignInModel()
     m_authorization.cancel();
 }
 
+const CodexKeyForm &CodexSignInModel::codex() const
+{
+    return *m_form->codex();
+}
+
 QString CodexSignInModel::startButtonText() const
 {
-    return m_form->codexUserCode().isEmpty() ? QStringLiteral("Start ChatGPT Authorization")
+    return codex().codexUserCode().isEmpty() ? QStringLiteral("Start ChatGPT Authorization")
                                              : QStringLiteral("Restart Authorization");
 }
 
@@ -76,7 +82,7 @@ bool CodexSignInModel::startEnabled() const
 
 bool CodexSignInModel::showsCode() const
 {
-    return !m_form->codexUserCode().isEmpty();
+    return !codex().codexUserCode().isEmpty();
 }
 
 QString CodexSignInModel::copyButtonText() const
@@ -97,12 +103,12 @@ QString CodexSignInModel::copyHint() const
 
 std::optional<QUrl> CodexSignInModel::verificationLink() const
 {
-    return deviceCodePageLink(m_form->codexVerificationUrl());
+    return deviceCodePageLink(codex().codexVerificationUrl());
 }
 
 QString CodexSignInModel::statusText() const
 {
-    const ProviderKeyFormViewModel::CodexAuthPhase &phase = m_form->codexAuthPhase();
+    const CodexKeyForm::CodexAuthPhase &phase = codex().codexAuthPhase();
     switch (phase.value()) {
     case CodexCase::idle:
         return QStringLiteral("Start authorization to get a device code.");
@@ -122,7 +128,7 @@ QString CodexSignInModel::statusText() const
 
 bool CodexSignInModel::showsProgress() const
 {
-    return m_form->codexWaiting() || m_form->codexAuthPhase() == CodexCase::polling;
+    return codex().codexWaiting() || codex().codexAuthPhase() == CodexCase::polling;
 }
 
 void CodexSignInModel::start()
@@ -139,7 +145,7 @@ void CodexSignInModel::start()
 
 void CodexSignInModel::copyCode()
 {
-    const QString code = m_form->codexUserCode();
+    const QString code = codex().codexUserCode();
     if (code.isEmpty())
         return;
     m_clipboard.setText(code, false);

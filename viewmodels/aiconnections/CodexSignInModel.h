@@ -13,6 +13,7 @@ namespace quorell {
 
 class Clipboard;
 class Clock;
+class CodexKeyForm;
 class ProviderKeyFormViewModel;
 
 // What the ChatGPT sign-in section shows and does over the form: one
@@ -30,6 +31,8 @@ public:
     ~CodexSignInModel() override;
 
     const ProviderKeyFormViewModel &form() const { return *m_form; }
+    // The Codex part of the form, which the section binds to.
+    const CodexKeyForm &codex() const;
 
     // "Start ChatGPT Authorization" before a code, "Restart Authorization" after.
     QString startButtonText() const;

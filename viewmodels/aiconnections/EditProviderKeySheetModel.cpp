@@ -2,6 +2,7 @@
 
 #include "base/async/TaskHandle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QPointer>
@@ -20,20 +21,26 @@ EditProviderKeySheetModel::EditProviderKeySheetModel(std::shared_ptr<ProviderKey
 
 EditProviderKeySheetModel::~EditProviderKeySheetModel() = default;
 
+bool EditProviderKeySheetModel::switchingServerType() const
+{
+    const LocalServerKeyForm *local = m_form->localServer();
+    return local && local->switchingServerType();
+}
+
 bool EditProviderKeySheetModel::saveEnabled() const
 {
     // The edit form's own rule: a name, and a key where the stored one is lost.
-    return !m_form->editSaveBlocked() && !m_form->saving() && !m_form->switchingServerType();
+    return !m_form->editSaveBlocked() && !m_form->saving() && !switchingServerType();
 }
 
 bool EditProviderKeySheetModel::cancelEnabled() const
 {
-    return !m_form->switchingServerType();
+    return !switchingServerType();
 }
 
 bool EditProviderKeySheetModel::switchEnabled() const
 {
-    return !m_form->saving() && !m_form->switchingServerType();
+    return !m_form->saving() && !switchingServerType();
 }
 
 void EditProviderKeySheetModel::formChanged(int changedField)
@@ -74,17 +81,20 @@ void EditProviderKeySheetModel::checkAndSwitch()
         return;
     m_form->announce(QStringLiteral("Checking the server"));
     // The result arrives as the form's serverTypeSwitch, or its errorMessage.
+    if (!m_form->localServer())
+        return;
     startTaskNow([form = m_form](CancellationToken) -> QCoro::Task<void> {
-        QCoro::Task<bool> switching = form->switchServerType();
+        QCoro::Task<bool> switching = form->localServer()->switchServerType();
         co_await std::move(switching);
     });
 }
 
 void EditProviderKeySheetModel::serverTypeSwitchShown()
 {
-    if (!m_form->serverTypeSwitch())
+    LocalServerKeyForm *local = m_form->localServer();
+    if (!local || !local->serverTypeSwitch())
         return;
-    m_form->setServerTypeSwitch(std::nullopt);
+    local->setServerTypeSwitch(std::nullopt);
     Q_EMIT completed();
 }
 

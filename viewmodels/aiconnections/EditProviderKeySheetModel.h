@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     void formChanged(int field);
+    bool switchingServerType() const;
 
     const std::shared_ptr<ProviderKeyFormViewModel> m_form;
     AccessibilityAnnouncer &m_announcer;

@@ -2,6 +2,7 @@
 
 #include "base/async/TaskHandle.h"
 #include "platform/webauth/WebAuthenticationSession.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QPointer>
@@ -10,7 +11,7 @@ namespace quorell {
 
 namespace {
 
-using RouterCase = ProviderKeyFormViewModel::OpenRouterSignInCase;
+using RouterCase = OpenRouterKeyForm::OpenRouterSignInCase;
 using RouterField = ProviderKeyFormViewModel::Field;
 
 } // namespace
@@ -36,22 +37,22 @@ OpenRouterSignInModel::OpenRouterSignInModel(std::shared_ptr<ProviderKeyFormView
 
 bool OpenRouterSignInModel::signedIn() const
 {
-    return m_form->openRouterSignInPhase() == RouterCase::success;
+    return m_form->openRouter()->openRouterSignInPhase() == RouterCase::success;
 }
 
 bool OpenRouterSignInModel::signingIn() const
 {
-    return m_form->openRouterSignInPhase() == RouterCase::signingIn;
+    return m_form->openRouter()->openRouterSignInPhase() == RouterCase::signingIn;
 }
 
 bool OpenRouterSignInModel::signInEnabled() const
 {
-    return m_form->canStartOpenRouterSignIn();
+    return m_form->openRouter()->canStartOpenRouterSignIn();
 }
 
 QString OpenRouterSignInModel::errorText() const
 {
-    return m_form->openRouterSignInPhase().errorMessage();
+    return m_form->openRouter()->openRouterSignInPhase().errorMessage();
 }
 
 bool OpenRouterSignInModel::keyFieldEnabled() const
@@ -61,9 +62,9 @@ bool OpenRouterSignInModel::keyFieldEnabled() const
 
 void OpenRouterSignInModel::signIn()
 {
-    if (!m_form->canStartOpenRouterSignIn())
+    if (!m_form->openRouter()->canStartOpenRouterSignIn())
         return;
-    ProviderKeyFormViewModel::OpenRouterSignInRoute route;
+    OpenRouterKeyForm::OpenRouterSignInRoute route;
     route.authorizeEndpoint = m_route.authorizeEndpoint;
     route.apiBaseURL = m_route.apiBaseURL;
     route.currentUserId = m_route.currentUserId;
@@ -74,8 +75,8 @@ void OpenRouterSignInModel::signIn()
     // is still on screen for the same person, and undoes a late account.
     startTaskLater([form = m_form, route = std::move(route), model = QPointer(this)](CancellationToken) mutable
         -> QCoro::Task<void> {
-        co_await form->signInWithOpenRouter(std::move(route));
-        if (model && form->openRouterSignInPhase() == RouterCase::success && model->m_onSignedIn)
+        co_await form->openRouter()->signInWithOpenRouter(std::move(route));
+        if (model && form->openRouter()->openRouterSignInPhase() == RouterCase::success && model->m_onSignedIn)
             model->m_onSignedIn();
     });
 }

@@ -2,7 +2,10 @@
 
 #include "localagent/credentials/CredentialText.h"
 #include "localagent/credentials/VertexADCParser.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QUrl>
@@ -65,7 +68,7 @@ Outcome pastedAzureFill(ProviderKeyFormViewModel &form, const QString &text)
                        "You can still fill the fields below manually."_s};
     }
     form.setApiKey(*key);
-    form.setAzureResourceEndpoint(*endpoint);
+    form.azure()->setAzureResourceEndpoint(*endpoint);
     return {true, std::nullopt};
 }
 
@@ -78,9 +81,9 @@ Outcome pastedVertexFill(ProviderKeyFormViewModel &form, const QString &text)
         return {false, u"That doesn't look like a GCP service account JSON or application default credentials. "
                        "You can still paste it into the field below manually."_s};
     }
-    form.setVertexServiceAccountJSON(parsed->credentialJSON);
+    form.vertex()->setVertexServiceAccountJSON(parsed->credentialJSON);
     if (parsed->projectId)
-        form.setVertexProjectId(*parsed->projectId);
+        form.vertex()->setVertexProjectId(*parsed->projectId);
     return {true, std::nullopt};
 }
 
@@ -91,10 +94,11 @@ Outcome pastedBedrockFill(ProviderKeyFormViewModel &form, const QString &text)
         return {false, u"Couldn't find both an access key and secret key in that text. "
                        "You can still fill the fields below manually."_s};
     }
-    form.setBedrockAccessKey(fields->accessKeyId);
-    form.setBedrockSecretKey(fields->secretAccessKey);
+    BedrockKeyForm &bedrock = *form.bedrock();
+    bedrock.setBedrockAccessKey(fields->accessKeyId);
+    bedrock.setBedrockSecretKey(fields->secretAccessKey);
     if (fields->region)
-        form.setBedrockRegion(*fields->region);
+        bedrock.setBedrockRegion(*fields->region);
     return {true, std::nullopt};
 }
 
@@ -117,11 +121,11 @@ Outcome fill(ProviderKeyFormViewModel &form, const QString &text)
                        "You can still fill the fields below manually."_s};
     }
     Outcome outcome;
-    if (slug == "azure_openai"_L1)
+    if (form.azure())
         outcome = pastedAzureFill(form, text);
-    else if (slug == "vertex"_L1)
+    else if (form.vertex())
         outcome = pastedVertexFill(form, text);
-    else if (slug == "bedrock"_L1)
+    else if (form.bedrock())
         outcome = pastedBedrockFill(form, text);
     if (outcome.filled)
         form.setPreflightProbeMessage(std::nullopt);

@@ -2,6 +2,9 @@
 
 #include "localagent/credentials/VertexADCParser.h"
 #include "models/providers/ProviderCatalog.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/CodexKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QLatin1StringView>
@@ -18,7 +21,7 @@ CredentialControl credentialControl(const Form &form)
         return CredentialControl::codexSignIn;
     if (slug == "openrouter"_L1)
         return CredentialControl::openRouterSignIn;
-    if (slug == "azure_openai"_L1 && form.usesAzureEntra())
+    if (form.azure() && form.azure()->usesAzureEntra())
         return CredentialControl::azureEntraSignIn;
     if (slug == "vertex"_L1)
         return CredentialControl::credentialJSON;
@@ -53,13 +56,17 @@ bool errorShownElsewhere(const Form &form)
     const std::optional<QString> &message = form.errorMessage();
     if (!message)
         return false;
-    const Form::CodexAuthPhase &codex = form.codexAuthPhase();
-    if (codex.value() == Form::CodexAuthCase::error && codex.errorMessage() == *message && !form.codexUserCode().isEmpty())
-        return true;
-    const Form::OpenRouterSignInPhase &openRouter = form.openRouterSignInPhase();
-    if (openRouter.value() == Form::OpenRouterSignInCase::error && openRouter.errorMessage() == *message)
-        return true;
-    return !form.azureUserCode().isEmpty() && form.azureAuthStatusText() == *message;
+    if (const CodexKeyForm *codex = form.codex()) {
+        const CodexKeyForm::CodexAuthPhase &phase = codex->codexAuthPhase();
+        return phase.value() == CodexKeyForm::CodexAuthCase::error && phase.errorMessage() == *message
+            && !codex->codexUserCode().isEmpty();
+    }
+    if (const OpenRouterKeyForm *openRouter = form.openRouter()) {
+        const OpenRouterKeyForm::OpenRouterSignInPhase &phase = openRouter->openRouterSignInPhase();
+        return phase.value() == OpenRouterKeyForm::OpenRouterSignInCase::error && phase.errorMessage() == *message;
+    }
+    const AzureOpenAIKeyForm *azure = form.azure();
+    return azure && !azure->azureUserCode().isEmpty() && azure->azureAuthStatusText() == *message;
 }
 
 std::optional<QString> credentialJSONSummary(QStringView json)

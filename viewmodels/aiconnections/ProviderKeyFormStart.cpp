@@ -1,6 +1,9 @@
 #include "viewmodels/aiconnections/ProviderKeyFormStart.h"
 
 #include "models/workspace/ProviderAccount.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 namespace quorell {
 
@@ -11,25 +14,29 @@ namespace {
 void providerKeyFormStartFill(ProviderKeyFormViewModel &form, const std::optional<ProviderFind> &find)
 {
     const DetectedLocalProvider *server = find ? find->server() : nullptr;
-    if (server) {
-        form.setLocalBaseUrl(server->baseURL);
+    LocalServerKeyForm *local = form.localServer();
+    if (server && local) {
+        local->setLocalBaseUrl(server->baseURL);
         if (server->gatewayURL)
-            form.setLocalGatewayUrl(*server->gatewayURL);
+            local->setLocalGatewayUrl(*server->gatewayURL);
     }
     form.setDisplayName(find ? find->displayName() : form.providerDisplayName());
     if (server && server->apiKey)
         form.setApiKey(*server->apiKey);
-    form.setLocalEndpointRequiresKey(server && server->requiresManualKey);
-    if (const VertexADCParser::ParsedConfig *vertex = find ? find->vertexCredentials() : nullptr) {
-        form.setVertexServiceAccountJSON(vertex->credentialJSON);
-        if (vertex->projectId)
-            form.setVertexProjectId(*vertex->projectId);
+    if (local)
+        local->setLocalEndpointRequiresKey(server && server->requiresManualKey);
+    const VertexADCParser::ParsedConfig *credentials = find ? find->vertexCredentials() : nullptr;
+    if (VertexKeyForm *vertex = form.vertex(); vertex && credentials) {
+        vertex->setVertexServiceAccountJSON(credentials->credentialJSON);
+        if (credentials->projectId)
+            vertex->setVertexProjectId(*credentials->projectId);
     }
-    if (const AWSSharedCredentialsSource::ProfileCredentials *aws = find ? find->awsProfile() : nullptr) {
-        form.setBedrockAccessKey(aws->accessKey);
-        form.setBedrockSecretKey(aws->secretKey);
+    const AWSSharedCredentialsSource::ProfileCredentials *aws = find ? find->awsProfile() : nullptr;
+    if (BedrockKeyForm *bedrock = form.bedrock(); bedrock && aws) {
+        bedrock->setBedrockAccessKey(aws->accessKey);
+        bedrock->setBedrockSecretKey(aws->secretKey);
         if (aws->region)
-            form.setBedrockRegion(*aws->region);
+            bedrock->setBedrockRegion(*aws->region);
     }
 }
 

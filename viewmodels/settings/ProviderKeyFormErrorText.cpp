@@ -5,6 +5,8 @@
 #include "api/client/APIError.h"
 #include "base/error/Error.h"
 #include "base/text/Whitespace.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <utility>
 
@@ -26,9 +28,14 @@ std::optional<QString> ProviderKeyFormViewModel::badRequestMessage(const std::ex
 
 QStringList ProviderKeyFormViewModel::redactionSecrets() const
 {
+    QStringList typed{m_apiKey};
+    if (m_vertex)
+        typed.append(m_vertex->vertexServiceAccountJSON());
+    if (m_bedrock)
+        typed << m_bedrock->bedrockAccessKey() << m_bedrock->bedrockSecretKey();
     QStringList secrets;
-    for (const QString *field : {&m_apiKey, &m_vertexServiceAccountJSON, &m_bedrockAccessKey, &m_bedrockSecretKey}) {
-        const QString secret = text::trimWhitespaceAndNewlines(*field);
+    for (const QString &field : typed) {
+        const QString secret = text::trimWhitespaceAndNewlines(field);
         // Shorter texts would blot out ordinary words of the message.
         if (secret.size() >= 3)
             secrets.append(secret);

@@ -1,13 +1,19 @@
 // The providers as the AI connection form knows them: their names, which of
 // their fields are required, and the sentence that names the first one missing.
+// Each kind's fields are read from its own form.
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include "base/text/Capitalized.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
-#include "models/providers/ProviderCatalog.h"
 #include "platform/net/SecureOrigin.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/CodexKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QUrl>
@@ -35,12 +41,6 @@ constexpr std::array<std::pair<QLatin1StringView, QLatin1StringView>, 12> provid
     {"codex"_L1, "OpenAI Codex"_L1},
     {"openai_compatible"_L1, "OpenAI-compatible server"_L1},
 }};
-
-bool isProviderKeyFormLocalServer(const QString &provider)
-{
-    const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(provider);
-    return entry && entry->isLocalServer;
-}
 
 bool isProviderKeyFormWebScheme(const QString &scheme)
 {
@@ -92,53 +92,26 @@ QString ProviderKeyFormViewModel::providerDisplayName() const
 
 QString ProviderKeyFormViewModel::apiKeyRequirementLabel() const
 {
-    if (isProviderKeyFormLocalServer(provider()) && !m_localEndpointRequiresKey)
+    if (m_localServer && !m_localServer->localEndpointRequiresKey())
         return QStringLiteral("Optional");
     return QStringLiteral("Required");
 }
 
 bool ProviderKeyFormViewModel::usesAzureEntra() const
 {
-    return provider() == "azure_openai"_L1 && m_azureAuthMode == "entra"_L1;
-}
-
-bool ProviderKeyFormViewModel::azureEntraSignInActive() const
-{
-    switch (m_azureAuthPhase.value()) {
-    case AzureAuthCase::starting:
-    case AzureAuthCase::showingCode:
-    case AzureAuthCase::polling:
-    case AzureAuthCase::choosingDeployment:
-    case AzureAuthCase::success:
-        return usesAzureEntra();
-    default:
-        return false;
-    }
-}
-
-bool ProviderKeyFormViewModel::usesFoundryEndpoint() const
-{
-    return text::trimWhitespaceAndNewlines(m_azureResourceEndpoint).toLower().contains(QLatin1StringView(foundryEndpointSuffix));
+    return m_azure && m_azure->usesAzureEntra();
 }
 
 bool ProviderKeyFormViewModel::skipsPreflightProbe() const
 {
-    const QString slug = provider();
-    return slug == "codex"_L1 || usesAzureEntra()
-        || (slug == "openrouter"_L1 && m_openRouterSignInPhase == OpenRouterSignInCase::success);
-}
-
-bool ProviderKeyFormViewModel::canStartOpenRouterSignIn() const
-{
-    const OpenRouterSignInCase phase = m_openRouterSignInPhase.value();
-    return provider() == "openrouter"_L1 && !text::isBlank(m_displayName) && m_acceptedPrivacy && !m_saving
-        && (phase == OpenRouterSignInCase::idle || phase == OpenRouterSignInCase::error);
+    return m_codex || usesAzureEntra()
+        || (m_openRouter && m_openRouter->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::success);
 }
 
 bool ProviderKeyFormViewModel::saveDisabled() const
 {
     return text::isBlank(m_displayName) || !hasRequiredFields() || !m_acceptedPrivacy || m_saving
-        || m_openRouterSignInPhase == OpenRouterSignInCase::signingIn;
+        || (m_openRouter && m_openRouter->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::signingIn);
 }
 
 bool ProviderKeyFormViewModel::matchesWarnedProbe() const
@@ -150,38 +123,41 @@ bool ProviderKeyFormViewModel::hasRequiredFields() const
 {
     const QString slug = provider();
     const bool hasKey = !text::isBlank(m_apiKey);
-    if (slug == "azure_openai"_L1) {
-        if (text::isBlank(m_azureResourceEndpoint))
+    if (const AzureOpenAIKeyForm *azure = m_azure.get()) {
+        if (text::isBlank(azure->azureResourceEndpoint()))
             return false;
-        const bool deploymentOptional = m_azureAuthMode == "api_key"_L1 && usesFoundryEndpoint();
-        if (!deploymentOptional && text::isBlank(m_azureDeploymentName))
+        const bool deploymentOptional = azure->azureAuthMode() == "api_key"_L1 && azure->usesFoundryEndpoint();
+        if (!deploymentOptional && text::isBlank(azure->azureDeploymentName()))
             return false;
-        if (usesAzureEntra()) {
-            return text::isUuid(text::trimWhitespaceAndNewlines(m_azureTenantId)) && text::isUuid(text::trimWhitespaceAndNewlines(m_azureClientId))
-                && m_azureAuthPhase == AzureAuthCase::success;
+        if (azure->usesAzureEntra()) {
+            return text::isUuid(text::trimWhitespaceAndNewlines(azure->azureTenantId()))
+                && text::isUuid(text::trimWhitespaceAndNewlines(azure->azureClientId()))
+                && azure->azureAuthPhase() == AzureOpenAIKeyForm::AzureAuthCase::success;
         }
         return hasKey;
     }
-    if (slug == "vertex"_L1)
-        return !text::isBlank(m_vertexServiceAccountJSON);
-    if (slug == "bedrock"_L1)
-        return !text::isBlank(m_bedrockAccessKey) && !text::isBlank(m_bedrockSecretKey) && !text::isBlank(m_bedrockRegion);
-    if (isProviderKeyFormLocalServer(slug)) {
-        if (m_localEndpointRequiresKey && !hasKey)
+    if (m_vertex)
+        return !text::isBlank(m_vertex->vertexServiceAccountJSON());
+    if (m_bedrock) {
+        return !text::isBlank(m_bedrock->bedrockAccessKey()) && !text::isBlank(m_bedrock->bedrockSecretKey())
+            && !text::isBlank(m_bedrock->bedrockRegion());
+    }
+    if (const LocalServerKeyForm *local = m_localServer.get()) {
+        if (local->localEndpointRequiresKey() && !hasKey)
             return false;
-        if (!providerKeyFormKeyMayTravel(m_apiKey, m_localBaseUrl))
+        if (!providerKeyFormKeyMayTravel(m_apiKey, local->localBaseUrl()))
             return false;
         if (slug == "openai_compatible"_L1)
-            return !text::isBlank(m_localBaseUrl);
-        const QString gateway = text::trimWhitespaceAndNewlines(m_localGatewayUrl);
+            return !text::isBlank(local->localBaseUrl());
+        const QString gateway = text::trimWhitespaceAndNewlines(local->localGatewayUrl());
         if (slug == "openclaw"_L1 && !gateway.isEmpty() && !OpenClawGatewayRPCClient::validatedGatewayURL(gateway))
             return false;
-        return isProviderKeyFormWebAddress(text::trimWhitespaceAndNewlines(m_localBaseUrl));
+        return isProviderKeyFormWebAddress(text::trimWhitespaceAndNewlines(local->localBaseUrl()));
     }
-    if (slug == "codex"_L1)
-        return m_codexAuthPhase == CodexAuthCase::success;
-    if (slug == "openrouter"_L1)
-        return m_openRouterSignInPhase == OpenRouterSignInCase::success || hasKey;
+    if (m_codex)
+        return m_codex->codexAuthPhase() == CodexKeyForm::CodexAuthCase::success;
+    if (m_openRouter)
+        return m_openRouter->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::success || hasKey;
     return hasKey;
 }
 
@@ -197,52 +173,40 @@ std::optional<QString> ProviderKeyFormViewModel::validationMessage() const
         return std::nullopt;
 
     const QString slug = provider();
-    if (slug == "azure_openai"_L1) {
-        if (usesAzureEntra()) {
+    if (m_azure) {
+        if (m_azure->usesAzureEntra()) {
             return QStringLiteral("Enter the Azure resource, deployment, tenant ID, and public-client app ID, "
                                   "then sign in with Microsoft.");
         }
         return QStringLiteral("Azure OpenAI requires endpoint URL, deployment name, and API key.");
     }
-    if (slug == "vertex"_L1)
+    if (m_vertex)
         return QStringLiteral("Vertex AI requires a service account JSON or application default credentials.");
-    if (slug == "bedrock"_L1)
+    if (m_bedrock)
         return QStringLiteral("Bedrock requires access key ID, secret key, and region.");
-    const bool keyMissing = m_localEndpointRequiresKey && text::isBlank(m_apiKey);
-    if (isProviderKeyFormLocalServer(slug) && !keyMissing && !providerKeyFormKeyMayTravel(m_apiKey, m_localBaseUrl))
-        return QStringLiteral("A key travels over http:// only to this computer. Enter the server’s https:// address.");
-    if (slug == "openclaw"_L1 || slug == "hermes"_L1) {
+    if (const LocalServerKeyForm *local = m_localServer.get()) {
+        const bool keyMissing = local->localEndpointRequiresKey() && text::isBlank(m_apiKey);
+        if (!keyMissing && !providerKeyFormKeyMayTravel(m_apiKey, local->localBaseUrl()))
+            return QStringLiteral("A key travels over http:// only to this computer. Enter the server’s https:// address.");
+        if (slug == "openai_compatible"_L1) {
+            if (keyMissing)
+                return QStringLiteral("This server needs an API key. Paste the key it gave you.");
+            return QStringLiteral("Enter the server’s address, an http:// or https:// URL.");
+        }
         if (keyMissing)
             return providerDisplayName() + " at this address requires an API key. Paste the key that server expects."_L1;
-        const QString gateway = text::trimWhitespaceAndNewlines(m_localGatewayUrl);
+        const QString gateway = text::trimWhitespaceAndNewlines(local->localGatewayUrl());
         if (slug == "openclaw"_L1 && !gateway.isEmpty() && !OpenClawGatewayRPCClient::validatedGatewayURL(gateway))
             return QStringLiteral("Enter a loopback ws:// Gateway address or a secure wss:// address.");
         if (slug == "hermes"_L1)
             return QStringLiteral("Enter the address, an http:// or https:// URL.");
         return QStringLiteral("Enter a compatibility address, an http:// or https:// URL.");
     }
-    if (slug == "openai_compatible"_L1) {
-        if (keyMissing)
-            return QStringLiteral("This server needs an API key. Paste the key it gave you.");
-        return QStringLiteral("Enter the server’s address, an http:// or https:// URL.");
-    }
-    if (slug == "codex"_L1)
+    if (m_codex)
         return QStringLiteral("Authorize Quorell in ChatGPT to continue.");
-    if (slug == "openrouter"_L1)
+    if (m_openRouter)
         return QStringLiteral("Sign in with OpenRouter, or paste an OpenRouter API key.");
     return QStringLiteral("Add your API key to continue.");
-}
-
-void ProviderKeyFormViewModel::applyServerPreset(const std::optional<OpenAICompatibleServerPreset> &preset)
-{
-    const std::optional<OpenAICompatibleServerPreset> previous = OpenAICompatibleServerPreset::matching(m_localBaseUrl);
-    setLocalBaseUrl(preset ? preset->baseURL : QString());
-    setLocalEndpointRequiresKey(preset && preset->needsKey);
-    if (!preset)
-        return;
-    const QString name = text::trimWhitespaceAndNewlines(m_displayName);
-    if (name.isEmpty() || name == providerDisplayName() || (previous && name == previous->name))
-        setDisplayName(preset->name);
 }
 
 } // namespace quorell

@@ -1,13 +1,15 @@
 // Saving a new AI connection: the preflight probe of the candidate
-// credential, the create request, the initialization that follows, and the
-// save of a connection a Microsoft Entra sign-in created.
+// credential, the create request and the initialization that follows.
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include "base/async/GuardedAwait.h"
 #include "base/text/StandardOutput.h"
-#include "models/providers/ProviderCatalog.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/CodexKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 
 #include <QtCore/QLatin1StringView>
 
@@ -68,9 +70,8 @@ QCoro::Task<bool> ProviderKeyFormViewModel::preflightProbe(bool confirmingWarnin
     }
 
     const ProviderAccountsAPI::TextMap details = response->details.value_or(ProviderAccountsAPI::TextMap{});
-    const std::optional<ProviderCatalog::Entry> catalogued = ProviderCatalog::entry(input.provider);
-    if (status == "invalid"_L1 && catalogued && catalogued->isLocalServer)
-        setLocalEndpointRequiresKey(true);
+    if (status == "invalid"_L1 && m_localServer)
+        m_localServer->setLocalEndpointRequiresKey(true);
     // The server's own words, with the typed secrets kept off the screen.
     setPreflightProbeMessage(details.contains(u"message"_s)
             ? redacted(details.value(u"message"_s))
@@ -121,14 +122,13 @@ QCoro::Task<bool> ProviderKeyFormViewModel::submitNewConnection()
         recordSetupResult(m_saveAttempt, SetupOutcome::cancelled, std::nullopt);
         co_return false;
     }
-    const QString slug = provider();
     // The device authorization and the OpenRouter sign-in made the account already.
-    if (slug == "codex"_L1)
-        co_return m_codexAuthPhase == CodexAuthCase::success;
-    if (slug == "openrouter"_L1 && m_openRouterSignInPhase == OpenRouterSignInCase::success)
+    if (m_codex)
+        co_return m_codex->codexAuthPhase() == CodexKeyForm::CodexAuthCase::success;
+    if (m_openRouter && m_openRouter->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::success)
         co_return true;
     if (usesAzureEntra())
-        co_return co_await finishEntraSave();
+        co_return co_await m_azure->finishEntraSave();
     if (saveDisabled()) {
         recordSetupResult(m_saveAttempt, SetupOutcome::cancelled, std::nullopt);
         co_return false;
@@ -158,34 +158,15 @@ QCoro::Task<bool> ProviderKeyFormViewModel::submitNewConnection()
         printToStandardOutput(u"⚠️ Failed to initialize provider account after creation: "_s
             + userFacingErrorText(initialized.failure));
     }
-    AnalyticsParameters added;
-    added.insert(u"provider"_s, slug);
-    m_analytics.logEvent(u"provider_account_add"_s, added, true);
+    logProviderAccountAdded();
     setSaving(false);
     co_return true;
 }
 
-QCoro::Task<bool> ProviderKeyFormViewModel::finishEntraSave()
+void ProviderKeyFormViewModel::logProviderAccountAdded()
 {
-    if (m_azureAuthPhase != AzureAuthCase::success)
-        co_return false;
-    const ProviderAccount *edited = editedAccount();
-    const std::optional<QString> accountId = edited ? std::optional<QString>(edited->id) : m_createdAccountId;
-    if (!accountId || m_saving)
-        co_return false;
-
-    const int generation = m_azureFlowGeneration;
-    setSaving(true);
-    setErrorMessage(std::nullopt);
-    QCoro::Task<void> initializing = m_manager.initializeAccount(*accountId, CancellationToken());
-    const Settled<void> initialized = co_await guarded(this, settled(std::move(initializing)));
-    // A newer Microsoft request owns saving now.
-    if (generation != m_azureFlowGeneration)
-        co_return false;
-    if (initialized.failure)
-        setErrorMessage(userFacingErrorText(initialized.failure));
-    setSaving(false);
-    co_return !initialized.failure;
+    const AnalyticsParameters parameters{{u"provider"_s, provider()}};
+    m_analytics.logEvent(u"provider_account_add"_s, parameters, true);
 }
 
 } // namespace quorell

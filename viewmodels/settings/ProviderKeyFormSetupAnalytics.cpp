@@ -4,12 +4,15 @@
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include "services/analytics/AnalyticsService.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 
 namespace quorell {
 
 ProviderSetupConnection ProviderKeyFormViewModel::selectedConnection() const
 {
-    return quorell::selectedConnection(provider(), m_hermesTransport, m_localGatewayUrl);
+    if (m_localServer)
+        return quorell::selectedConnection(provider(), m_localServer->hermesTransport(), m_localServer->localGatewayUrl());
+    return quorell::selectedConnection(provider(), QStringLiteral("auto"), QString());
 }
 
 void ProviderKeyFormViewModel::openSaveAttempt()

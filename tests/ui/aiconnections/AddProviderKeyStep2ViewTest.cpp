@@ -25,6 +25,9 @@
 #include "ui/design/FormTextField.h"
 #include "ui/design/SecureFieldWithPaste.h"
 #include "viewmodels/aiconnections/ProviderKeyFormStart.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -363,7 +366,7 @@ TEST_F(AddProviderKeyStep2ViewTest, AnErrorASignInSectionShowsIsNotShownTwice)
 {
     open({.provider = u8("openrouter")});
     form->setErrorMessage(u8("OpenRouter sign-in failed."));
-    form->setOpenRouterSignInPhase(ProviderKeyFormViewModel::OpenRouterSignInPhase::error(u8("OpenRouter sign-in failed.")));
+    form->openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInPhase::error(u8("OpenRouter sign-in failed.")));
     EXPECT_FALSE(part<QWidget>("error")->isVisibleTo(view));
     form->setErrorMessage(u8("Something else."));
     EXPECT_TRUE(part<QWidget>("error")->isVisibleTo(view));
@@ -383,7 +386,7 @@ TEST_F(AddProviderKeyStep2ViewTest, ThePasteBoxFillsTheFormOrSaysWhyNot)
     clickThroughWindow(*parse);
     EXPECT_TRUE(message->isVisibleTo(view));
     EXPECT_EQ(box->toPlainText(), u8("aws_access_key_id = AKIAPASTED\n")) << "a refused text is kept";
-    EXPECT_EQ(form->bedrockAccessKey(), QString());
+    EXPECT_EQ(form->bedrock()->bedrockAccessKey(), QString());
 
     box->setPlainText(u8("aws_access_key_id = AKIAPASTED\naws_secret_access_key = pasted/secret\nregion = eu-north-1\n"));
     clickThroughWindow(*parse);
@@ -409,15 +412,15 @@ TEST_F(AddProviderKeyStep2ViewTest, FoundGoogleCredentialsAreSummedUpNeverDrawn)
     EXPECT_FALSE(shot.isNull());
     for (const QLabel *label : view->findChildren<QLabel *>())
         EXPECT_FALSE(label->text().contains(u"refresh-secret"_s));
-    EXPECT_EQ(form->vertexServiceAccountJSON(), adc) << "the form still holds what it sends";
+    EXPECT_EQ(form->vertex()->vertexServiceAccountJSON(), adc) << "the form still holds what it sends";
 
     clickThroughWindow(*editor->replaceButton());
     EXPECT_FALSE(editor->isConcealed());
     EXPECT_TRUE(editor->editor()->isVisibleTo(view));
-    EXPECT_EQ(form->vertexServiceAccountJSON(), QString());
+    EXPECT_EQ(form->vertex()->vertexServiceAccountJSON(), QString());
     type(editor->editor(), u8("{"));
     EXPECT_FALSE(editor->isConcealed()) << "what the person types stays in the editor";
-    EXPECT_EQ(form->vertexServiceAccountJSON(), u8("{"));
+    EXPECT_EQ(form->vertex()->vertexServiceAccountJSON(), u8("{"));
 }
 
 TEST_F(AddProviderKeyStep2ViewTest, LeavingTheScreenTellsTheForm)

@@ -25,6 +25,7 @@
 #include "ui/design/SecureFieldWithPaste.h"
 #include "viewmodels/aiconnections/EditProviderKeySheetModel.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
@@ -249,7 +250,7 @@ TEST_F(EditProviderKeySheetTest, AServiceAccountJSONIsTypedInTheJSONEditorAndSta
     const QString typed = u8("{\"type\": \"service_account\", \"project_id\": \"research\"}");
     json->editor()->setFocus();
     QTest::keyClicks(json->editor(), typed);
-    EXPECT_EQ(sheet->model().form().vertexServiceAccountJSON(), typed);
+    EXPECT_EQ(sheet->model().form().vertex()->vertexServiceAccountJSON(), typed);
     EXPECT_FALSE(json->isConcealed()) << "what the person types stays in view while they type";
     EXPECT_EQ(json->editor()->toPlainText(), typed);
     saveGrab(*sheet, u8("edit-provider-key-sheet-vertex"));

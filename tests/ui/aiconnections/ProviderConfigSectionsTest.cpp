@@ -10,6 +10,8 @@
 #include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
 #include "ui/design/FormTextField.h"
 #include "ui/settings/SettingsForm.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -108,28 +110,28 @@ TEST_F(ProviderConfigSectionsTest, AzureRowsFollowTheAuthenticationDiscoveryAndE
     showAdding("azure_openai");
     EXPECT_TRUE(footers().contains(u"The deployment name must match Azure AI Studio → Deployments exactly."_s));
     choose("azureAuthMode", u"Microsoft Entra ID"_s);
-    EXPECT_EQ(form->azureAuthMode(), u8("entra"));
+    EXPECT_EQ(form->azure()->azureAuthMode(), u8("entra"));
     EXPECT_EQ(shownRows(), (QStringList{u"azureAuthMode"_s, u"azureDiscoverResources"_s, u"azureResourceEndpoint"_s,
                                u"azureDeploymentName"_s, u"azureApiVersion"_s, u"azureDeploymentType"_s,
                                u"azureTenantId"_s, u"azureClientId"_s}));
-    EXPECT_EQ(row<FormTextField>("azureClientId")->text(), QString::fromLatin1(Form::defaultAzureClientId));
+    EXPECT_EQ(row<FormTextField>("azureClientId")->text(), QString::fromLatin1(AzureOpenAIKeyForm::defaultAzureClientId));
 
     QTest::mouseClick(row<QCheckBox>("azureDiscoverResources"), Qt::LeftButton);
-    EXPECT_TRUE(form->azureDiscoverResources());
+    EXPECT_TRUE(form->azure()->azureDiscoverResources());
     EXPECT_EQ(shownRows(), (QStringList{u"azureAuthMode"_s, u"azureDiscoverResources"_s, u"azureDeploymentType"_s,
                                u"azureTenantId"_s, u"azureClientId"_s}));
     EXPECT_TRUE(footers().contains(u"Discovery reads Azure resources and does not retrieve keys."_s));
     grabAndSave(*settingsForm, u"provider-config-azure-discovery"_s);
 
     choose("azureAuthMode", u"API Key"_s);
-    EXPECT_FALSE(form->azureDiscoverResources()) << "leaving Entra turns discovery off";
+    EXPECT_FALSE(form->azure()->azureDiscoverResources()) << "leaving Entra turns discovery off";
     QTest::keyClicks(row<FormTextField>("azureResourceEndpoint")->editor(), u8("https://team.services.ai.azure.com"));
-    EXPECT_EQ(form->azureResourceEndpoint(), u8("https://team.services.ai.azure.com"));
+    EXPECT_EQ(form->azure()->azureResourceEndpoint(), u8("https://team.services.ai.azure.com"));
     EXPECT_FALSE(row<QWidget>("azureDeploymentName")->isVisibleTo(settingsForm.get()));
     EXPECT_TRUE(footers().contains(u"Azure AI Foundry endpoint: no deployment name needed."_s));
 
     choose("azureDeploymentType", u"Data Zone (EU)"_s);
-    EXPECT_EQ(form->azureDeploymentType(), u8("data_zone_eu"));
+    EXPECT_EQ(form->azure()->azureDeploymentType(), u8("data_zone_eu"));
 }
 
 TEST_F(ProviderConfigSectionsTest, EditingNeverOffersDiscoveryAndASignInHoldsTheRows)
@@ -141,7 +143,7 @@ TEST_F(ProviderConfigSectionsTest, EditingNeverOffersDiscoveryAndASignInHoldsThe
     EXPECT_FALSE(shownRows().contains(u"azureDiscoverResources"_s));
     EXPECT_EQ(row<FormTextField>("azureResourceEndpoint")->text(), u8("https://team.openai.azure.com"));
     EXPECT_TRUE(row<QWidget>("azureTenantId")->isEnabled());
-    form->setAzureAuthPhase(Form::AzureAuthCase::polling);
+    form->azure()->setAzureAuthPhase(AzureOpenAIKeyForm::AzureAuthCase::polling);
     for (const char *name : {"azureAuthMode", "azureResourceEndpoint", "azureDeploymentName", "azureTenantId",
              "azureClientId", "azureDeploymentType"})
         EXPECT_FALSE(row<QWidget>(name)->isEnabled()) << name;
@@ -152,26 +154,26 @@ TEST_F(ProviderConfigSectionsTest, ServerPresetsFillTheAddressAndRenameAnUnchose
     showAdding("openai_compatible");
     form->setDisplayName(u8("OpenAI-compatible server"));
     choose("serverPreset", u"Ollama"_s);
-    EXPECT_EQ(row<FormTextField>("localBaseUrl")->text(), form->localBaseUrl());
-    EXPECT_FALSE(form->localBaseUrl().isEmpty());
-    EXPECT_FALSE(form->localEndpointRequiresKey());
+    EXPECT_EQ(row<FormTextField>("localBaseUrl")->text(), form->localServer()->localBaseUrl());
+    EXPECT_FALSE(form->localServer()->localBaseUrl().isEmpty());
+    EXPECT_FALSE(form->localServer()->localEndpointRequiresKey());
     EXPECT_EQ(form->displayName(), u8("Ollama"));
     choose("serverPreset", u"Groq"_s);
     EXPECT_EQ(form->displayName(), u8("Groq"));
-    EXPECT_TRUE(form->localEndpointRequiresKey());
+    EXPECT_TRUE(form->localServer()->localEndpointRequiresKey());
     form->setDisplayName(u8("My box"));
     choose("serverPreset", u"LM Studio"_s);
     EXPECT_EQ(form->displayName(), u8("My box")) << "a typed name stays";
     choose("serverPreset", u"Other"_s);
-    EXPECT_EQ(form->localBaseUrl(), QString());
+    EXPECT_EQ(form->localServer()->localBaseUrl(), QString());
     EXPECT_EQ(row<QComboBox>("serverPreset")->currentText(), u8("Other"));
 
     // Typing a preset's address selects it.
-    const QString groq = form->localBaseUrl();
+    const QString groq = form->localServer()->localBaseUrl();
     QTest::keyClicks(row<FormTextField>("localBaseUrl")->editor(), u8("http://127.0.0.1:11434"));
     EXPECT_EQ(row<QComboBox>("serverPreset")->currentText(), u8("Ollama"));
     QTest::mouseClick(row<QCheckBox>("compatibleSendsTools"), Qt::LeftButton);
-    EXPECT_FALSE(form->compatibleSendsTools());
+    EXPECT_FALSE(form->localServer()->compatibleSendsTools());
 }
 
 TEST_F(ProviderConfigSectionsTest, HermesKeepsRepliesRunningUnlessDisabled)
@@ -179,17 +181,17 @@ TEST_F(ProviderConfigSectionsTest, HermesKeepsRepliesRunningUnlessDisabled)
     showAdding("hermes");
     auto *keep = row<QCheckBox>("hermes-durable-runs");
     for (const char *value : {"auto", "enabled", "anything"}) {
-        form->setHermesDurableRuns(u8(value));
+        form->localServer()->setHermesDurableRuns(u8(value));
         EXPECT_TRUE(keep->isChecked()) << value;
     }
-    form->setHermesDurableRuns(u8("disabled"));
+    form->localServer()->setHermesDurableRuns(u8("disabled"));
     EXPECT_FALSE(keep->isChecked());
     QTest::mouseClick(keep, Qt::LeftButton);
-    EXPECT_EQ(form->hermesDurableRuns(), u8("auto"));
+    EXPECT_EQ(form->localServer()->hermesDurableRuns(), u8("auto"));
     QTest::mouseClick(keep, Qt::LeftButton);
-    EXPECT_EQ(form->hermesDurableRuns(), u8("disabled"));
+    EXPECT_EQ(form->localServer()->hermesDurableRuns(), u8("disabled"));
     choose("hermes-transport", u"Through this computer"_s);
-    EXPECT_EQ(form->hermesTransport(), u8("local_agent"));
+    EXPECT_EQ(form->localServer()->hermesTransport(), u8("local_agent"));
 }
 
 } // namespace quorell::test

@@ -15,6 +15,8 @@
 #include "tests/viewmodels/aiconnections/SignInModelFixture.h"
 #include "ui/design/SecureFieldWithPaste.h"
 #include "ui/settings/SettingsForm.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -146,7 +148,7 @@ TEST_F(SignInSectionsTest, TheOpenRouterSectionSignsInOrTakesAPastedKey)
     EXPECT_FALSE(shown("OpenRouterCancelSignInButton"));
     saveGrab(*window, QStringLiteral("openrouter-sign-in-error"));
 
-    form->setOpenRouterSignInPhase(ProviderKeyFormViewModel::OpenRouterSignInCase::success);
+    form->openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInCase::success);
     EXPECT_TRUE(shown("OpenRouterSignedIn"));
     EXPECT_FALSE(shown("OpenRouterSignInButton"));
     saveGrab(*window, QStringLiteral("openrouter-signed-in"));
@@ -157,9 +159,9 @@ TEST_F(SignInSectionsTest, TheMicrosoftSectionLeadsThroughTheChoosersByClicks)
     const std::shared_ptr<ProviderKeyFormViewModel> form = sharedForm("azure_openai");
     form->setDisplayName(u8("Work Azure"));
     form->setAcceptedPrivacy(true);
-    form->setAzureAuthMode(u8("entra"));
-    form->setAzureTenantId(u8("0b7e0f8a-1c2d-4e5f-8a9b-0c1d2e3f4a5b"));
-    form->setAzureDiscoverResources(true);
+    form->azure()->setAzureAuthMode(u8("entra"));
+    form->azure()->setAzureTenantId(u8("0b7e0f8a-1c2d-4e5f-8a9b-0c1d2e3f4a5b"));
+    form->azure()->setAzureDiscoverResources(true);
     AzureEntraSignInSection &section = show(new AzureEntraSignInSection(form, {.clock = clock, .clipboard = clipboard}));
     EXPECT_EQ(part<QPushButton>("AzureEntraSignInButton").text(), QStringLiteral("Sign in with Microsoft"));
     EXPECT_FALSE(shown("AzureEntraCancelButton"));

@@ -1,6 +1,7 @@
 #include "viewmodels/aiconnections/AzureEntraSignInModel.h"
 
 #include "tests/viewmodels/aiconnections/SignInModelFixture.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace quorell {
 namespace {
 
 using namespace std::chrono_literals;
-using EntraPhase = ProviderKeyFormViewModel::AzureAuthCase;
+using EntraPhase = AzureOpenAIKeyForm::AzureAuthCase;
 namespace api = ProviderAccountsAPI;
 
 api::AzureEntraDeviceCodeResponse entraCode(const char *flowId, qint64 interval = 5)
@@ -28,13 +29,13 @@ void fillEntraForm(ProviderKeyFormViewModel &form, bool discover)
 {
     form.setDisplayName(QStringLiteral("Work Azure"));
     form.setAcceptedPrivacy(true);
-    form.setAzureAuthMode(QStringLiteral("entra"));
-    form.setAzureTenantId(QStringLiteral("0b7e0f8a-1c2d-4e5f-8a9b-0c1d2e3f4a5b"));
+    form.azure()->setAzureAuthMode(QStringLiteral("entra"));
+    form.azure()->setAzureTenantId(QStringLiteral("0b7e0f8a-1c2d-4e5f-8a9b-0c1d2e3f4a5b"));
     if (discover) {
-        form.setAzureDiscoverResources(true);
+        form.azure()->setAzureDiscoverResources(true);
     } else {
-        form.setAzureResourceEndpoint(QStringLiteral("https://work.openai.azure.com"));
-        form.setAzureDeploymentName(QStringLiteral("chat"));
+        form.azure()->setAzureResourceEndpoint(QStringLiteral("https://work.openai.azure.com"));
+        form.azure()->setAzureDeploymentName(QStringLiteral("chat"));
     }
 }
 
@@ -105,7 +106,7 @@ TEST_F(AzureEntraSignInModelTest, ADirectSignInPollsUntilTheConnectionIsAuthoriz
 
     pollAnswered(5s, entraReply("pending"));
     pollAnswered(5s, entraReply("complete", std::nullopt, QStringLiteral("acct-az")));
-    EXPECT_EQ(form->azureAuthPhase(), EntraPhase::success);
+    EXPECT_EQ(form->azure()->azureAuthPhase(), EntraPhase::success);
     EXPECT_EQ(model->statusText(), QStringLiteral("Authorized. Choose Add to finish setup."));
     EXPECT_FALSE(model->showsSignInButton());
     EXPECT_FALSE(model->showsCancel());
@@ -153,7 +154,7 @@ TEST_F(AzureEntraSignInModelTest, AnIncompleteFormSendsNothingAndTheTaskEndsAtOn
         std::function<void(ProviderKeyFormViewModel &)> spoil;
     } cases[] = {
         {"no name", [](ProviderKeyFormViewModel &f) { f.setDisplayName(QStringLiteral("  ")); }},
-        {"tenant not a UUID", [](ProviderKeyFormViewModel &f) { f.setAzureTenantId(QStringLiteral("contoso")); }},
+        {"tenant not a UUID", [](ProviderKeyFormViewModel &f) { f.azure()->setAzureTenantId(QStringLiteral("contoso")); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +163,7 @@ TEST_F(AzureEntraSignInModelTest, AnIncompleteFormSendsNothingAndTheTaskEndsAtOn
         model->signIn();
         test::pumpEvents();
         EXPECT_TRUE(manager.entraCodes.calls.isEmpty());
-        EXPECT_EQ(form->azureAuthPhase(), EntraPhase::idle);
+        EXPECT_EQ(form->azure()->azureAuthPhase(), EntraPhase::idle);
         advance(1min);
         EXPECT_TRUE(manager.entraPolls.calls.isEmpty());
     }
@@ -199,7 +200,7 @@ TEST_F(AzureEntraSignInModelTest, DiscoveryWalksFromSubscriptionToDeploymentAndS
         {{.id = QStringLiteral("dep-1"), .name = QStringLiteral("chat"), .model = QStringLiteral("gpt-4o"), .format = {}}});
     test::pumpEvents();
     EXPECT_TRUE(model->showsDeploymentChooser());
-    EXPECT_EQ(AzureEntraSignInModel::deploymentRowText(form->azureDeployments().first()), QStringLiteral("chat · gpt-4o"));
+    EXPECT_EQ(AzureEntraSignInModel::deploymentRowText(form->azure()->azureDeployments().first()), QStringLiteral("chat · gpt-4o"));
     EXPECT_FALSE(model->useDeploymentEnabled());
     model->chooseDeployment(QStringLiteral("dep-1"));
     EXPECT_TRUE(model->useDeploymentEnabled());
@@ -212,13 +213,13 @@ TEST_F(AzureEntraSignInModelTest, DiscoveryWalksFromSubscriptionToDeploymentAndS
     ASSERT_TRUE(test::pumpUntil([&] { return manager.entraCodes.calls.size() == 2; }));
     EXPECT_EQ(manager.entraCancels.argsSent(), QStringList{QStringLiteral("flow-1")});
     EXPECT_TRUE(manager.entraCodes.calls.last().args.contains(QStringLiteral("\"discover_resources\":false")));
-    EXPECT_EQ(form->azureResourceEndpoint(), QStringLiteral("https://work.openai.azure.com"));
-    EXPECT_EQ(form->azureDeploymentName(), QStringLiteral("chat"));
+    EXPECT_EQ(form->azure()->azureResourceEndpoint(), QStringLiteral("https://work.openai.azure.com"));
+    EXPECT_EQ(form->azure()->azureDeploymentName(), QStringLiteral("chat"));
     manager.entraCodes.calls.last().reply.finish(entraCode("flow-2"));
     test::pumpEvents();
     pollAnswered(5s, entraReply("complete", std::nullopt, QStringLiteral("acct-az")));
     EXPECT_EQ(manager.entraPolls.calls.last().args, QStringLiteral("flow-2"));
-    EXPECT_EQ(form->azureAuthPhase(), EntraPhase::success);
+    EXPECT_EQ(form->azure()->azureAuthPhase(), EntraPhase::success);
 }
 
 TEST_F(AzureEntraSignInModelTest, EmptyListsSayWhatIsMissingAndARetryRepeatsTheDeepestRead)
@@ -264,15 +265,15 @@ TEST_F(AzureEntraSignInModelTest, CancellingDuringDiscoveryClearsItAndDropsAList
     EXPECT_EQ(manager.entraCancels.argsSent(), QStringList{QStringLiteral("flow-1")});
     EXPECT_EQ(model->statusText(), QStringLiteral("Sign-in canceled."));
     EXPECT_FALSE(model->showsDiscovery());
-    EXPECT_TRUE(form->azureSubscriptions().isEmpty());
-    EXPECT_EQ(form->azureSelectedSubscriptionId(), QString());
+    EXPECT_TRUE(form->azure()->azureSubscriptions().isEmpty());
+    EXPECT_EQ(form->azure()->azureSelectedSubscriptionId(), QString());
     EXPECT_EQ(model->signInButtonText(), QStringLiteral("Sign in with Microsoft"));
 
     // The resources asked for before the cancel arrive after it.
     manager.resources.calls.last().reply.finish({{.id = QStringLiteral("res-1"), .name = QStringLiteral("work"), .endpoint = {}}});
     test::pumpEvents();
-    EXPECT_TRUE(form->azureResources().isEmpty());
-    EXPECT_FALSE(form->azureDiscoveryLoading());
+    EXPECT_TRUE(form->azure()->azureResources().isEmpty());
+    EXPECT_FALSE(form->azure()->azureDiscoveryLoading());
 }
 
 TEST_F(AzureEntraSignInModelTest, LeavingTheFormEndsTheFlowAtTheBackendOnlyWhileOneIsUnderWay)
@@ -319,21 +320,21 @@ TEST_F(AzureEntraSignInModelDemoTest, TheDemoDiscoversADeploymentAndConnectsIt)
     model.signIn();
     ASSERT_TRUE(test::pumpUntil([&] { return model.showsCode(); }));
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return !form->azureWaiting(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return !form->azure()->azureWaiting(); }));
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->azureSubscriptions().size() == 1; }));
-    model.chooseSubscription(form->azureSubscriptions().first().id);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->azureResources().size() == 1; }));
-    model.chooseResource(form->azureResources().first().id);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->azureDeployments().size() == 1; }));
-    model.chooseDeployment(form->azureDeployments().first().id);
+    ASSERT_TRUE(test::pumpUntil([&] { return form->azure()->azureSubscriptions().size() == 1; }));
+    model.chooseSubscription(form->azure()->azureSubscriptions().first().id);
+    ASSERT_TRUE(test::pumpUntil([&] { return form->azure()->azureResources().size() == 1; }));
+    model.chooseResource(form->azure()->azureResources().first().id);
+    ASSERT_TRUE(test::pumpUntil([&] { return form->azure()->azureDeployments().size() == 1; }));
+    model.chooseDeployment(form->azure()->azureDeployments().first().id);
     model.useDeployment();
-    ASSERT_TRUE(test::pumpUntil([&] { return form->azureAuthPhase() == EntraPhase::showingCode; }));
-    EXPECT_EQ(form->azureResourceEndpoint(), QStringLiteral("https://quorell-demo.openai.azure.com"));
+    ASSERT_TRUE(test::pumpUntil([&] { return form->azure()->azureAuthPhase() == EntraPhase::showingCode; }));
+    EXPECT_EQ(form->azure()->azureResourceEndpoint(), QStringLiteral("https://quorell-demo.openai.azure.com"));
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return !form->azureWaiting(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return !form->azure()->azureWaiting(); }));
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->azureAuthPhase() == EntraPhase::success; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return form->azure()->azureAuthPhase() == EntraPhase::success; }));
     EXPECT_TRUE(listedNames().contains(QStringLiteral("Work Azure")));
 }
 

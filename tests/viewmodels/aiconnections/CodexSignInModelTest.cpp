@@ -2,6 +2,7 @@
 
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "tests/viewmodels/aiconnections/SignInModelFixture.h"
+#include "viewmodels/settings/CodexKeyForm.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace quorell {
 namespace {
 
 using namespace std::chrono_literals;
-using CodexPhase = ProviderKeyFormViewModel::CodexAuthCase;
+using CodexPhase = CodexKeyForm::CodexAuthCase;
 
 ProviderAccountsAPI::CodexDeviceCodeResponse codexCode(const char *deviceId, qint64 interval,
     const char *page = "https://chatgpt.example/device")
@@ -84,7 +85,7 @@ TEST_F(CodexSignInModelTest, PollsComeOneIntervalApartButNeverUnderThreeSeconds)
         EXPECT_EQ(polls(), 0);
         advance(1ms);
         EXPECT_EQ(polls(), 1);
-        EXPECT_EQ(form->codexAuthPhase(), CodexPhase::showingCode);
+        EXPECT_EQ(form->codex()->codexAuthPhase(), CodexPhase::showingCode);
         advance(wait);
         EXPECT_EQ(polls(), 2);
         model->leaveForm();
@@ -103,7 +104,7 @@ TEST_F(CodexSignInModelTest, ACompleteReplyEndsTheLoopWithOrWithoutAnAccount)
         startWith(codexCode("dev-1", 3));
         advance(3s);
         ASSERT_EQ(polls(), 1);
-        EXPECT_EQ(form->codexAuthPhase(), CodexPhase::success);
+        EXPECT_EQ(form->codex()->codexAuthPhase(), CodexPhase::success);
         EXPECT_EQ(model->statusText(), QStringLiteral("Connected. Choose Add to finish."));
         EXPECT_TRUE(test::pumpUntil([&] { return !model->authorizing(); }));
         advance(30s);
@@ -118,8 +119,8 @@ TEST_F(CodexSignInModelTest, FailuresAndUnknownAnswersKeepPolling)
     ASSERT_EQ(polls(), 1);
     manager.codexPolls.calls.last().reply.fail(test::httpFailure(500));
     test::pumpEvents();
-    EXPECT_EQ(form->codexAuthPhase().value(), CodexPhase::error);
-    EXPECT_EQ(model->statusText(), form->codexAuthPhase().errorMessage());
+    EXPECT_EQ(form->codex()->codexAuthPhase().value(), CodexPhase::error);
+    EXPECT_EQ(model->statusText(), form->codex()->codexAuthPhase().errorMessage());
 
     advance(3s);
     ASSERT_EQ(polls(), 2);
@@ -131,7 +132,7 @@ TEST_F(CodexSignInModelTest, FailuresAndUnknownAnswersKeepPolling)
     ASSERT_EQ(polls(), 3);
     manager.codexPolls.calls.last().reply.finish(codexReply("pending"));
     test::pumpEvents();
-    EXPECT_EQ(form->codexAuthPhase(), CodexPhase::showingCode);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexPhase::showingCode);
     EXPECT_EQ(form->errorMessage(), std::nullopt);
     model->leaveForm();
 }
@@ -216,10 +217,10 @@ TEST_F(CodexSignInModelDemoTest, TheDemoAuthorizesOnTheSecondPollAndListsTheNewC
     model.start();
     ASSERT_TRUE(test::pumpUntil([&] { return model.showsCode(); }));
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->codexAuthPhase() == CodexPhase::showingCode && !form->codexWaiting(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return form->codex()->codexAuthPhase() == CodexPhase::showingCode && !form->codex()->codexWaiting(); }));
     EXPECT_EQ(accountNotices, 0);
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->codexAuthPhase() == CodexPhase::success; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return form->codex()->codexAuthPhase() == CodexPhase::success; }));
     EXPECT_TRUE(test::pumpUntil([&] { return !model.authorizing(); }));
     // The lists that show connections hear of the new one.
     EXPECT_GE(accountNotices, 1);

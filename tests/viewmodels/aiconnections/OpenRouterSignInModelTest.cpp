@@ -3,6 +3,7 @@
 #include "platform/webauth/WebAuthenticationSession.h"
 #include "platform/webauth/WebAuthenticationSessionError.h"
 #include "tests/viewmodels/aiconnections/SignInModelFixture.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 
 #include <QtCore/QUrlQuery>
 
@@ -11,7 +12,7 @@
 namespace quorell {
 namespace {
 
-using RouterPhase = ProviderKeyFormViewModel::OpenRouterSignInCase;
+using RouterPhase = OpenRouterKeyForm::OpenRouterSignInCase;
 
 // The browser page of a sign-in, answered when the test says so.
 class ScriptedSignInPage final : public WebAuthenticationSession
@@ -77,7 +78,7 @@ protected:
     }
     bool settled()
     {
-        return test::pumpUntil([&] { return form->openRouterSignInPhase() != RouterPhase::signingIn; });
+        return test::pumpUntil([&] { return form->openRouter()->openRouterSignInPhase() != RouterPhase::signingIn; });
     }
 
     ScriptedSignInPage browser;
@@ -142,7 +143,7 @@ TEST_F(OpenRouterSignInModelTest, APageThatEndsWithoutAUsableCallbackAddsNothing
         ending.end(browser);
         ASSERT_TRUE(settled());
         EXPECT_EQ(model->errorText(), ending.shown);
-        EXPECT_EQ(form->openRouterSignInPhase().value(), ending.shown.isEmpty() ? RouterPhase::idle : RouterPhase::error);
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase().value(), ending.shown.isEmpty() ? RouterPhase::idle : RouterPhase::error);
         EXPECT_TRUE(model->signInEnabled());
         EXPECT_TRUE(model->keyFieldEnabled());
     }
@@ -159,7 +160,7 @@ TEST_F(OpenRouterSignInModelTest, ASectionGoneBeforeTheSignInEndedCompletesNothi
     ASSERT_TRUE(settled());
     // The form is still on screen, so the connection stands; only the
     // section's completion is not run.
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterPhase::success);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterPhase::success);
     test::pumpEvents();
     EXPECT_EQ(signedInCalls, 0);
 }
@@ -170,7 +171,7 @@ TEST_F(OpenRouterSignInModelTest, AFormThatLeftWhileThePageWasOpenCreatesNothing
     form->setAddFormOnScreen(false);
     browser.pages.calls.last().reply.finish(callback(browser.state(), "demo-code"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterPhase::idle);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterPhase::idle);
     EXPECT_EQ(model->errorText(), QString());
     EXPECT_TRUE(backend.requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange").isEmpty());
     EXPECT_EQ(signedInCalls, 0);
@@ -182,7 +183,7 @@ TEST_F(OpenRouterSignInModelTest, AReplyAfterAnotherPersonSignedInIsDropped)
     user = QStringLiteral("uid-2");
     browser.pages.calls.last().reply.finish(callback(browser.state(), "demo-code"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterPhase::idle);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterPhase::idle);
     EXPECT_TRUE(backend.requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange").isEmpty());
     EXPECT_EQ(signedInCalls, 0);
 }

@@ -3,6 +3,9 @@
 
 #include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
 #include "viewmodels/aiconnections/PastedCredentialFill.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 using namespace quorell;
 using namespace quorell::test;
@@ -42,7 +45,7 @@ TEST_F(PastedCredentialFill, AzurePortalBlockFillsTheFirstKeyAndTheEndpointOrigi
     EXPECT_TRUE(outcome.filled);
     EXPECT_FALSE(outcome.message);
     EXPECT_EQ(form.apiKey(), u8("0123456789abcdef0123456789abcdef"));
-    EXPECT_EQ(form.azureResourceEndpoint(), u8("https://team-ai.openai.azure.com"));
+    EXPECT_EQ(form.azure()->azureResourceEndpoint(), u8("https://team-ai.openai.azure.com"));
     EXPECT_FALSE(form.preflightProbeMessage()) << "a fill forgets the probe's warning";
 }
 
@@ -71,7 +74,7 @@ TEST_F(PastedCredentialFill, AzureTextsThatNameTooLittleFillNothing)
         EXPECT_FALSE(outcome.filled) << c.why;
         EXPECT_EQ(outcome.message, u8(pastedAzureRefusal)) << c.why;
         EXPECT_EQ(form.apiKey(), u8("typed-key")) << c.why;
-        EXPECT_EQ(form.azureResourceEndpoint(), QString()) << c.why;
+        EXPECT_EQ(form.azure()->azureResourceEndpoint(), QString()) << c.why;
     }
 }
 
@@ -81,7 +84,7 @@ TEST_F(PastedCredentialFill, AzureTakesTheFirstAddressWhoseParsedHostIsAResource
     const auto outcome = pastedcredentials::fill(form,
         u8("0123456789abcdef0123 https://res.openai.azure.com@evil.example/ https://Team.OpenAI.Azure.com:443/x"));
     EXPECT_TRUE(outcome.filled);
-    EXPECT_EQ(form.azureResourceEndpoint(), u8("https://team.openai.azure.com"));
+    EXPECT_EQ(form.azure()->azureResourceEndpoint(), u8("https://team.openai.azure.com"));
 }
 
 TEST_F(PastedCredentialFill, ATextLongerThanAnyCredentialsBlockIsNotRead)
@@ -98,7 +101,7 @@ TEST_F(PastedCredentialFill, ATextLongerThanAnyCredentialsBlockIsNotRead)
     EXPECT_FALSE(past.filled);
     EXPECT_EQ(past.message, u8("That text is too long to be a credentials block. "
                                "You can still fill the fields below manually."));
-    EXPECT_EQ(flooded.bedrockAccessKey(), QString());
+    EXPECT_EQ(flooded.bedrock()->bedrockAccessKey(), QString());
 }
 
 TEST_F(PastedCredentialFill, AzureLabelNotInTheListIsTakenForTheKey)
@@ -108,7 +111,7 @@ TEST_F(PastedCredentialFill, AzureLabelNotInTheListIsTakenForTheKey)
         u8("Location/Region eastus KEY 1 0123456789abcdef0123456789abcdef https://r.cognitiveservices.azure.com/x"));
     EXPECT_TRUE(outcome.filled);
     EXPECT_EQ(form.apiKey(), u8("Location/Region"));
-    EXPECT_EQ(form.azureResourceEndpoint(), u8("https://r.cognitiveservices.azure.com"));
+    EXPECT_EQ(form.azure()->azureResourceEndpoint(), u8("https://r.cognitiveservices.azure.com"));
 }
 
 TEST_F(PastedCredentialFill, AWSTextsFillTheKeysAndOnlyANamedRegion)
@@ -137,12 +140,12 @@ TEST_F(PastedCredentialFill, AWSTextsFillTheKeysAndOnlyANamedRegion)
     };
     for (const Case &c : cases) {
         Form &form = addForm("bedrock");
-        form.setBedrockRegion(u8("us-west-1"));
+        form.bedrock()->setBedrockRegion(u8("us-west-1"));
         const auto outcome = pastedcredentials::fill(form, u8(c.text));
         EXPECT_EQ(outcome.filled, c.filled) << c.why;
-        EXPECT_EQ(form.bedrockAccessKey(), c.filled ? u8("AKIAEXAMPLE1") : QString()) << c.why;
-        EXPECT_EQ(form.bedrockSecretKey(), c.filled ? u8("s3cr3t/key") : QString()) << c.why;
-        EXPECT_EQ(form.bedrockRegion(), u8(c.region)) << c.why;
+        EXPECT_EQ(form.bedrock()->bedrockAccessKey(), c.filled ? u8("AKIAEXAMPLE1") : QString()) << c.why;
+        EXPECT_EQ(form.bedrock()->bedrockSecretKey(), c.filled ? u8("s3cr3t/key") : QString()) << c.why;
+        EXPECT_EQ(form.bedrock()->bedrockRegion(), u8(c.region)) << c.why;
         EXPECT_EQ(outcome.message, c.filled ? std::nullopt : std::optional<QString>(u8(pastedAWSRefusal))) << c.why;
     }
 }
@@ -166,11 +169,11 @@ TEST_F(PastedCredentialFill, GoogleCredentialsFillTheJSONAndANamedProject)
     };
     for (const Case &c : cases) {
         Form &form = addForm("vertex");
-        form.setVertexProjectId(u8("kept"));
+        form.vertex()->setVertexProjectId(u8("kept"));
         const auto outcome = pastedcredentials::fill(form, u8(c.text));
         EXPECT_EQ(outcome.filled, c.filled) << c.why;
-        EXPECT_EQ(form.vertexServiceAccountJSON(), c.filled ? u8(c.text).trimmed() : QString()) << c.why;
-        EXPECT_EQ(form.vertexProjectId(), u8(c.project)) << c.why;
+        EXPECT_EQ(form.vertex()->vertexServiceAccountJSON(), c.filled ? u8(c.text).trimmed() : QString()) << c.why;
+        EXPECT_EQ(form.vertex()->vertexProjectId(), u8(c.project)) << c.why;
         EXPECT_EQ(outcome.message, c.filled ? std::nullopt : std::optional<QString>(u8(pastedGCPRefusal))) << c.why;
     }
 }

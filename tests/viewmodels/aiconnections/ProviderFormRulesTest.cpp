@@ -4,6 +4,9 @@
 
 #include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
 #include "viewmodels/aiconnections/ProviderFormRules.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/CodexKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 
 using namespace quorell;
 using namespace quorell::test;
@@ -32,7 +35,7 @@ TEST_F(ProviderFormRules, EachProviderHasOneCredentialControl)
     };
     for (const auto &[provider, control] : cases)
         EXPECT_EQ(providerform::credentialControl(addForm(provider)), control) << provider;
-    addForm("azure_openai").setAzureAuthMode(u8("entra"));
+    addForm("azure_openai").azure()->setAzureAuthMode(u8("entra"));
     EXPECT_EQ(providerform::credentialControl(*form), CredentialControl::azureEntraSignIn);
     EXPECT_FALSE(providerform::keyPageURL(addForm("codex"))) << "ChatGPT signs in; there is no key to get";
 }
@@ -42,22 +45,22 @@ TEST_F(ProviderFormRules, AnErrorASignInSectionShowsIsShownThereOnly)
     const QString failure = u8("The sign-in failed.");
 
     addForm("codex").setErrorMessage(failure);
-    form->setCodexAuthPhase(Form::CodexAuthPhase::error(failure));
+    form->codex()->setCodexAuthPhase(CodexKeyForm::CodexAuthPhase::error(failure));
     EXPECT_FALSE(providerform::errorShownElsewhere(*form)) << "without a code the section shows nothing";
-    form->setCodexUserCode(u8("ABCD-1234"));
+    form->codex()->setCodexUserCode(u8("ABCD-1234"));
     EXPECT_TRUE(providerform::errorShownElsewhere(*form));
     form->setErrorMessage(u8("Another failure."));
     EXPECT_FALSE(providerform::errorShownElsewhere(*form));
 
     addForm("openrouter").setErrorMessage(failure);
-    form->setOpenRouterSignInPhase(Form::OpenRouterSignInPhase::error(failure));
+    form->openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInPhase::error(failure));
     EXPECT_TRUE(providerform::errorShownElsewhere(*form));
 
-    addForm("azure_openai").setAzureAuthMode(u8("entra"));
-    form->setAzureAuthPhase(Form::AzureAuthPhase::error(failure));
+    addForm("azure_openai").azure()->setAzureAuthMode(u8("entra"));
+    form->azure()->setAzureAuthPhase(AzureOpenAIKeyForm::AzureAuthPhase::error(failure));
     form->setErrorMessage(failure);
     EXPECT_FALSE(providerform::errorShownElsewhere(*form)) << "the status shows only beside a code";
-    form->setAzureUserCode(u8("MS-CODE"));
+    form->azure()->setAzureUserCode(u8("MS-CODE"));
     EXPECT_TRUE(providerform::errorShownElsewhere(*form));
 }
 

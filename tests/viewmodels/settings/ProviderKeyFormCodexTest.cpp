@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/settings/ProviderKeyFormSignInDoubles.h"
+#include "viewmodels/settings/CodexKeyForm.h"
 
 #include <QtCore/QJsonArray>
 
@@ -16,7 +17,7 @@ namespace quorell {
 namespace {
 
 using Form = ProviderKeyFormViewModel;
-using CodexCase = Form::CodexAuthCase;
+using CodexCase = CodexKeyForm::CodexAuthCase;
 
 ProviderAccountsAPI::CodexDeviceCodeResponse codexCode(qint64 interval, QString flow = QStringLiteral("dev-1"))
 {
@@ -48,7 +49,7 @@ protected:
     void showCode(qint64 interval = 5, QString flow = QStringLiteral("dev-1"))
     {
         manager.codexCodes.autoReply = [interval, flow](const QString &) { return codexCode(interval, flow); };
-        test::runTask(form->startCodexAuthorization());
+        test::runTask(form->codex()->startCodexAuthorization());
         manager.codexCodes.autoReply = nullptr;
     }
 
@@ -62,17 +63,17 @@ TEST_F(ProviderKeyFormCodexTest, TheCodeIsShownWithAPollIntervalOfAtLeastThreeSe
         SCOPED_TRACE(given);
         form->setErrorMessage(QStringLiteral("An older failure"));
         test::TaskOutcome<void> started;
-        auto running = test::collect(form->startCodexAuthorization(), started);
+        auto running = test::collect(form->codex()->startCodexAuthorization(), started);
         EXPECT_TRUE(form->saving());
         EXPECT_EQ(form->errorMessage(), std::nullopt);
         ASSERT_FALSE(manager.codexCodes.calls.isEmpty());
         manager.codexCodes.calls.last().reply.finish(codexCode(given));
         ASSERT_TRUE(test::pumpUntil([&] { return started.done; }));
 
-        EXPECT_EQ(form->codexPollIntervalSeconds(), stored);
-        EXPECT_EQ(form->codexUserCode(), QStringLiteral("ABCD-1234"));
-        EXPECT_EQ(form->codexVerificationUrl(), QStringLiteral("https://chatgpt.example/device"));
-        EXPECT_EQ(form->codexAuthPhase(), CodexCase::showingCode);
+        EXPECT_EQ(form->codex()->codexPollIntervalSeconds(), stored);
+        EXPECT_EQ(form->codex()->codexUserCode(), QStringLiteral("ABCD-1234"));
+        EXPECT_EQ(form->codex()->codexVerificationUrl(), QStringLiteral("https://chatgpt.example/device"));
+        EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::showingCode);
         EXPECT_FALSE(form->saving());
     }
     EXPECT_EQ(manager.codexCodes.argsSent().first(), QStringLiteral("{}"));
@@ -81,33 +82,30 @@ TEST_F(ProviderKeyFormCodexTest, TheCodeIsShownWithAPollIntervalOfAtLeastThreeSe
 TEST_F(ProviderKeyFormCodexTest, AFailedStartShowsItsTextAndAnotherStartReplacesTheCode)
 {
     test::TaskOutcome<void> started;
-    auto running = test::collect(form->startCodexAuthorization(), started);
+    auto running = test::collect(form->codex()->startCodexAuthorization(), started);
     manager.codexCodes.calls.last().reply.fail(test::httpFailure(500));
     ASSERT_TRUE(test::pumpUntil([&] { return started.done; }));
 
     ASSERT_TRUE(form->errorMessage());
-    EXPECT_EQ(form->codexAuthPhase(), Form::CodexAuthPhase::error(*form->errorMessage()));
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexKeyForm::CodexAuthPhase::error(*form->errorMessage()));
     EXPECT_FALSE(form->saving());
     EXPECT_EQ(formAnalytics.lines, QStringList{QStringLiteral("codex_auth_start @ AddProviderKeySheet: ")
                                        + *form->errorMessage()});
     EXPECT_EQ(announcements, QStringList{*form->errorMessage()});
 
     showCode(10, QStringLiteral("dev-2"));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::showingCode);
-    EXPECT_EQ(form->codexPollIntervalSeconds(), 10);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::showingCode);
+    EXPECT_EQ(form->codex()->codexPollIntervalSeconds(), 10);
 }
 
 TEST_F(ProviderKeyFormCodexTest, NothingHappensForAnotherProviderOrBeforeACode)
 {
     auto openai = makeForm(Form::AddMode{QStringLiteral("openai")});
-    test::runTask(openai->startCodexAuthorization());
-    EXPECT_FALSE(test::runTask(openai->pollCodexAuthorizationOnce()));
-    EXPECT_FALSE(openai->saving());
-    EXPECT_EQ(openai->codexAuthPhase(), CodexCase::idle);
+    EXPECT_EQ(openai->codex(), nullptr) << "another provider has no device authorization to start";
 
-    EXPECT_FALSE(test::runTask(form->pollCodexAuthorizationOnce()));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::idle);
-    EXPECT_FALSE(form->codexWaiting());
+    EXPECT_FALSE(test::runTask(form->codex()->pollCodexAuthorizationOnce()));
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::idle);
+    EXPECT_FALSE(form->codex()->codexWaiting());
 
     EXPECT_TRUE(manager.codexCodes.calls.isEmpty());
     EXPECT_TRUE(manager.codexPolls.calls.isEmpty());
@@ -124,9 +122,9 @@ TEST_F(ProviderKeyFormCodexTest, APollNamesTheConnectionAndIsWaitedFor)
         SCOPED_TRACE(typed);
         form->setDisplayName(QString::fromUtf8(typed));
         test::TaskOutcome<bool> polled;
-        auto running = test::collect(form->pollCodexAuthorizationOnce(), polled);
-        EXPECT_TRUE(form->codexWaiting());
-        EXPECT_EQ(form->codexAuthPhase(), CodexCase::polling);
+        auto running = test::collect(form->codex()->pollCodexAuthorizationOnce(), polled);
+        EXPECT_TRUE(form->codex()->codexWaiting());
+        EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::polling);
         const QJsonObject body = QJsonDocument::fromJson(manager.codexPolls.calls.last().args.toUtf8()).object();
         EXPECT_EQ(body, (QJsonObject{{QStringLiteral("device_auth_id"), QStringLiteral("dev-1")},
                             {QStringLiteral("user_code"), QStringLiteral("ABCD-1234")},
@@ -135,7 +133,7 @@ TEST_F(ProviderKeyFormCodexTest, APollNamesTheConnectionAndIsWaitedFor)
         manager.codexPolls.calls.last().reply.finish(codexStatus(QStringLiteral("pending")));
         ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
         EXPECT_EQ(polled.value, false);
-        EXPECT_FALSE(form->codexWaiting());
+        EXPECT_FALSE(form->codex()->codexWaiting());
     }
 }
 
@@ -145,7 +143,7 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
     {
         const char *name;
         ProviderAccountsAPI::CodexPollResponse response;
-        Form::CodexAuthPhase phase;
+        CodexKeyForm::CodexAuthPhase phase;
         bool done;
         // errorMessage after the reply, which starts as "Earlier".
         std::optional<QString> errorMessage;
@@ -154,9 +152,9 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
     const QList<Reply> replies{
         {"pending", codexStatus(QStringLiteral("pending")), CodexCase::showingCode, false, std::nullopt},
         {"another letter case", codexStatus(QStringLiteral("Pending")),
-            Form::CodexAuthPhase::error(QStringLiteral("Codex authorization failed.")), false, earlier},
+            CodexKeyForm::CodexAuthPhase::error(QStringLiteral("Codex authorization failed.")), false, earlier},
         {"refused with a message", codexStatus(QStringLiteral("denied"), std::nullopt, QStringLiteral("Access was denied.")),
-            Form::CodexAuthPhase::error(QStringLiteral("Access was denied.")), false, earlier},
+            CodexKeyForm::CodexAuthPhase::error(QStringLiteral("Access was denied.")), false, earlier},
         {"complete without an account", codexStatus(QStringLiteral("complete")), CodexCase::success, true, earlier},
         {"complete with an empty account id", codexStatus(QStringLiteral("complete"), QString()), CodexCase::success, true,
             earlier},
@@ -167,10 +165,10 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
         showCode();
         form->setErrorMessage(earlier);
         manager.codexPolls.autoReply = [&reply](const QString &) { return reply.response; };
-        EXPECT_EQ(test::runTask(form->pollCodexAuthorizationOnce()), reply.done);
-        EXPECT_EQ(form->codexAuthPhase(), reply.phase);
+        EXPECT_EQ(test::runTask(form->codex()->pollCodexAuthorizationOnce()), reply.done);
+        EXPECT_EQ(form->codex()->codexAuthPhase(), reply.phase);
         EXPECT_EQ(form->errorMessage(), reply.errorMessage);
-        EXPECT_FALSE(form->codexWaiting());
+        EXPECT_FALSE(form->codex()->codexWaiting());
         EXPECT_EQ(form->createdAccountId(), std::nullopt);
         EXPECT_EQ(formAnalytics.lines, reply.done ? QStringList{QStringLiteral("provider_account_add {provider=codex} +session")}
                                                   : QStringList{});
@@ -183,18 +181,18 @@ TEST_F(ProviderKeyFormCodexTest, ACompleteAuthorizationInitializesTheNewConnecti
     showCode();
     manager.codexPolls.autoReply = [](const QString &) { return codexStatus(QStringLiteral("complete"), QStringLiteral("acct-7")); };
     test::TaskOutcome<bool> polled;
-    auto running = test::collect(form->pollCodexAuthorizationOnce(), polled);
+    auto running = test::collect(form->codex()->pollCodexAuthorizationOnce(), polled);
     ASSERT_TRUE(test::pumpUntil([&] { return !manager.initializations.calls.isEmpty(); }));
     EXPECT_EQ(manager.initializations.argsSent(), QStringList{QStringLiteral("acct-7")});
     EXPECT_EQ(form->createdAccountId(), QStringLiteral("acct-7"));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::polling);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::polling);
     EXPECT_TRUE(formAnalytics.lines.isEmpty());
 
     manager.initializations.calls.last().reply.finish();
     ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
     EXPECT_EQ(polled.value, true);
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::success);
-    EXPECT_FALSE(form->codexWaiting());
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::success);
+    EXPECT_FALSE(form->codex()->codexWaiting());
     EXPECT_EQ(formAnalytics.lines, QStringList{QStringLiteral("provider_account_add {provider=codex} +session")});
 }
 
@@ -204,9 +202,9 @@ TEST_F(ProviderKeyFormCodexTest, AFailedInitializationIsLoggedAndTheConnectionSt
     manager.codexPolls.autoReply = [](const QString &) { return codexStatus(QStringLiteral("complete"), QStringLiteral("acct-7")); };
     manager.initializations.autoReply = [](const QString &) { return std::optional(test::httpFailure(503)); };
     test::LogCapture log;
-    EXPECT_TRUE(test::runTask(form->pollCodexAuthorizationOnce()));
+    EXPECT_TRUE(test::runTask(form->codex()->pollCodexAuthorizationOnce()));
 
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::success);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::success);
     EXPECT_EQ(form->createdAccountId(), QStringLiteral("acct-7"));
     ASSERT_EQ(formAnalytics.lines.size(), 2);
     EXPECT_TRUE(formAnalytics.lines[0].startsWith(QStringLiteral("codex_model_initialization @ AddProviderKeySheet: ")));
@@ -220,23 +218,23 @@ TEST_F(ProviderKeyFormCodexTest, AFailedPollShowsItsTextAndTheNextPollStartsOver
 {
     showCode();
     test::TaskOutcome<bool> polled;
-    auto running = test::collect(form->pollCodexAuthorizationOnce(), polled);
+    auto running = test::collect(form->codex()->pollCodexAuthorizationOnce(), polled);
     manager.codexPolls.calls.last().reply.fail(std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
     ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
 
     EXPECT_EQ(polled.value, false);
     EXPECT_EQ(form->errorMessage(), QStringLiteral("The request timed out."));
-    EXPECT_EQ(form->codexAuthPhase(), Form::CodexAuthPhase::error(QStringLiteral("The request timed out.")));
-    EXPECT_FALSE(form->codexWaiting());
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexKeyForm::CodexAuthPhase::error(QStringLiteral("The request timed out.")));
+    EXPECT_FALSE(form->codex()->codexWaiting());
     EXPECT_EQ(formAnalytics.lines,
         QStringList{QStringLiteral("codex_auth_poll @ AddProviderKeySheet: The request timed out.")});
 
     test::TaskOutcome<bool> again;
-    auto retrying = test::collect(form->pollCodexAuthorizationOnce(), again);
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::polling);
+    auto retrying = test::collect(form->codex()->pollCodexAuthorizationOnce(), again);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::polling);
     manager.codexPolls.calls.last().reply.finish(codexStatus(QStringLiteral("pending")));
     ASSERT_TRUE(test::pumpUntil([&] { return again.done; }));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::showingCode);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::showingCode);
     EXPECT_EQ(form->errorMessage(), std::nullopt);
 }
 
@@ -244,17 +242,17 @@ TEST_F(ProviderKeyFormCodexTest, ANewCodeDuringAPollServesOnlyTheNextPoll)
 {
     showCode();
     test::TaskOutcome<bool> polled;
-    auto running = test::collect(form->pollCodexAuthorizationOnce(), polled);
+    auto running = test::collect(form->codex()->pollCodexAuthorizationOnce(), polled);
     showCode(5, QStringLiteral("dev-2"));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::showingCode);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::showingCode);
 
     // The poll in flight still applies its answer.
     manager.codexPolls.calls.first().reply.finish(codexStatus(QStringLiteral("complete")));
     ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::success);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::success);
 
     manager.codexPolls.autoReply = [](const QString &) { return codexStatus(QStringLiteral("pending")); };
-    test::runTask(form->pollCodexAuthorizationOnce());
+    test::runTask(form->codex()->pollCodexAuthorizationOnce());
     ASSERT_EQ(manager.codexPolls.calls.size(), 2);
     EXPECT_TRUE(manager.codexPolls.calls.last().args.contains(QStringLiteral("\"device_auth_id\":\"dev-2\"")));
 }
@@ -276,10 +274,10 @@ TEST_F(ProviderKeyFormCodexWire, TheAuthorizationOnTheWire)
             {QStringLiteral("status"), QStringLiteral("ready")}}));
     auto form = makeForm(Form::AddMode{QStringLiteral("codex")});
 
-    test::runTask(form->startCodexAuthorization());
+    test::runTask(form->codex()->startCodexAuthorization());
     EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/codex/device-code").constFirst().body, "{}");
-    EXPECT_EQ(form->codexPollIntervalSeconds(), 3);
-    EXPECT_TRUE(test::runTask(form->pollCodexAuthorizationOnce()));
+    EXPECT_EQ(form->codex()->codexPollIntervalSeconds(), 3);
+    EXPECT_TRUE(test::runTask(form->codex()->pollCodexAuthorizationOnce()));
     EXPECT_EQ(bodySentTo("/api/v1/provider-accounts/codex/poll"),
         (QJsonObject{{QStringLiteral("device_auth_id"), QStringLiteral("dev-1")},
             {QStringLiteral("user_code"), QStringLiteral("ABCD-1234")},
@@ -287,7 +285,7 @@ TEST_F(ProviderKeyFormCodexWire, TheAuthorizationOnTheWire)
             {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}}}));
     EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/acct%2F7/initialize").size(), 1);
     EXPECT_EQ(form->createdAccountId(), QStringLiteral("acct/7"));
-    EXPECT_EQ(form->codexAuthPhase(), CodexCase::success);
+    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::success);
 }
 
 TEST_F(ProviderKeyFormCodexWire, AStartTheBackendRefusesShowsWhy)
@@ -302,9 +300,9 @@ TEST_F(ProviderKeyFormCodexWire, AStartTheBackendRefusesShowsWhy)
         backend.on("POST", "/api/v1/provider-accounts/codex/device-code")
             .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Codex is not enabled")}}, status));
         auto form = makeForm(Form::AddMode{QStringLiteral("codex")});
-        test::runTask(form->startCodexAuthorization());
+        test::runTask(form->codex()->startCodexAuthorization());
         EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));
-        EXPECT_EQ(form->codexAuthPhase(), Form::CodexAuthPhase::error(QString::fromUtf8(shown)));
+        EXPECT_EQ(form->codex()->codexAuthPhase(), CodexKeyForm::CodexAuthPhase::error(QString::fromUtf8(shown)));
     }
 }
 

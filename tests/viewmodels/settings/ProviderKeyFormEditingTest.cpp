@@ -12,6 +12,10 @@
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/DeferredCalls.h"
 #include "tests/viewmodels/settings/RecordedSetupAnalytics.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -175,7 +179,7 @@ TEST_F(ProviderKeyFormEditingTest, TheCredentialAnUpdateSendsAndWhetherItReiniti
         bool reinitialized;
     };
     const auto address = [](const char *url) {
-        return [url](ProviderKeyFormViewModel &f) { f.setLocalBaseUrl(u8(url)); };
+        return [url](ProviderKeyFormViewModel &f) { f.localServer()->setLocalBaseUrl(u8(url)); };
     };
     const Case cases[] = {
         {"compatible, only the path moved", savedConnection("openai_compatible", baseUrlConfig("http://box:8080/v1")),
@@ -217,8 +221,8 @@ TEST_F(ProviderKeyFormEditingTest, TheCredentialAnUpdateSendsAndWhetherItReiniti
             R"({"account_config":{"region":"us-east-1"},"display_name":"Work"})", "account_config", true},
         {"bedrock, both keys", savedConnection("bedrock"),
             [](ProviderKeyFormViewModel &f) {
-                f.setBedrockAccessKey(u8(" AKIA1 "));
-                f.setBedrockSecretKey(u8("s3cr\"t"));
+                f.bedrock()->setBedrockAccessKey(u8(" AKIA1 "));
+                f.bedrock()->setBedrockSecretKey(u8("s3cr\"t"));
             },
             R"({"account_config":{"region":"us-east-1"},"api_key":"{\"aws_access_key_id\":\"AKIA1\",\"aws_secret_access_key\":\"s3cr\\\"t\"}","display_name":"Saved"})",
             "api_key", true},
@@ -245,7 +249,7 @@ TEST_F(ProviderKeyFormEditingTest, ABedrockEditWithOneKeyIsBlockedAndWouldSendNo
 {
     edit(savedConnection("bedrock"));
     EXPECT_FALSE(form->editSaveBlocked());
-    form->setBedrockAccessKey(u8("AKIA1"));
+    form->bedrock()->setBedrockAccessKey(u8("AKIA1"));
     EXPECT_TRUE(form->editSaveBlocked());
     EXPECT_EQ(form->updateCredential(), std::nullopt);
     EXPECT_FALSE(runTask(form->update()));
@@ -275,18 +279,18 @@ TEST_F(ProviderKeyFormEditingTest, WhenTheEditSheetMaySave)
         {"the key it waited for", keyNeeded, [](ProviderKeyFormViewModel &f) { f.setApiKey(u8("sk-1")); }, false},
         {"hermes without an address", savedConnection("hermes"), none, true},
         {"openclaw with a plain ws gateway far away", savedConnection("openclaw", baseUrlConfig("http://box:1")),
-            [](ProviderKeyFormViewModel &f) { f.setLocalGatewayUrl(u8("ws://example.com:18789")); }, true},
-        {"vertex without a location", savedConnection("vertex"), [](ProviderKeyFormViewModel &f) { f.setVertexLocation(u8(" ")); }, true},
+            [](ProviderKeyFormViewModel &f) { f.localServer()->setLocalGatewayUrl(u8("ws://example.com:18789")); }, true},
+        {"vertex without a location", savedConnection("vertex"), [](ProviderKeyFormViewModel &f) { f.vertex()->setVertexLocation(u8(" ")); }, true},
         {"the stored Microsoft sign-in, typed in other case", savedConnection("azure_openai", entra),
             [](ProviderKeyFormViewModel &f) {
-                f.setAzureTenantId(u8(" 0f5c2b1e-0000-4000-8000-000000000001 "));
-                f.setAzureResourceEndpoint(u8("HTTPS://R.openai.azure.com"));
+                f.azure()->setAzureTenantId(u8(" 0f5c2b1e-0000-4000-8000-000000000001 "));
+                f.azure()->setAzureResourceEndpoint(u8("HTTPS://R.openai.azure.com"));
             },
             false},
         {"another tenant, not signed in again", savedConnection("azure_openai", entra),
-            [](ProviderKeyFormViewModel &f) { f.setAzureTenantId(u8("0f5c2b1e-0000-4000-8000-000000000002")); }, true},
+            [](ProviderKeyFormViewModel &f) { f.azure()->setAzureTenantId(u8("0f5c2b1e-0000-4000-8000-000000000002")); }, true},
         {"Microsoft sign-in left for a key, without the key", savedConnection("azure_openai", entra),
-            [](ProviderKeyFormViewModel &f) { f.setAzureAuthMode(u8("api_key")); }, true},
+            [](ProviderKeyFormViewModel &f) { f.azure()->setAzureAuthMode(u8("api_key")); }, true},
         {"codex", savedConnection("codex"), none, false},
     };
     for (const Case &c : cases) {
@@ -375,7 +379,7 @@ TEST_F(ProviderKeyFormEditingTest, NothingIsSentWhileSavingOrInAddMode)
     edit(savedConnection("hermes", baseUrlConfig("http://box:1")));
     QCoro::Task<bool> first = form->update();
     EXPECT_FALSE(runTask(form->update()));
-    EXPECT_FALSE(runTask(form->switchServerType()));
+    EXPECT_FALSE(runTask(form->localServer()->switchServerType()));
     EXPECT_EQ(manager.updates.calls.size(), 1);
     EXPECT_TRUE(manager.switches.calls.isEmpty());
     manager.updates.calls.last().reply.finish(ProviderAccount{});
@@ -386,11 +390,11 @@ TEST_F(ProviderKeyFormEditingTest, NothingIsSentWhileSavingOrInAddMode)
                 .setupAnalytics = analytics.service()},
         ProviderSetupOrigin::manual);
     form->setDisplayName(u8("Box"));
-    form->setLocalBaseUrl(u8("http://box:1"));
+    form->localServer()->setLocalBaseUrl(u8("http://box:1"));
     EXPECT_FALSE(runTask(form->update()));
-    EXPECT_FALSE(runTask(form->switchServerType()));
-    EXPECT_EQ(form->serverTypeSwitchTarget(), std::nullopt);
-    EXPECT_FALSE(form->storedBaseUrlChanged());
+    EXPECT_FALSE(runTask(form->localServer()->switchServerType()));
+    EXPECT_EQ(form->localServer()->serverTypeSwitchTarget(), std::nullopt);
+    EXPECT_FALSE(form->localServer()->storedBaseUrlChanged());
     EXPECT_EQ(manager.updates.calls.size(), 1);
     EXPECT_TRUE(manager.switches.calls.isEmpty());
 }
@@ -414,11 +418,11 @@ TEST_F(ProviderKeyFormEditingTest, AddressesNameTheSameServerBySchemeHostAndPort
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.left) + " | " + c.right);
-        EXPECT_EQ(ProviderKeyFormViewModel::endpointIdentity(u8(c.left))
-                == ProviderKeyFormViewModel::endpointIdentity(u8(c.right)),
+        EXPECT_EQ(LocalServerKeyForm::endpointIdentity(u8(c.left))
+                == LocalServerKeyForm::endpointIdentity(u8(c.right)),
             c.same);
     }
-    EXPECT_EQ(ProviderKeyFormViewModel::endpointIdentity(u8("HTTP://Box:8080/v1")), u8("http|box|8080"));
+    EXPECT_EQ(LocalServerKeyForm::endpointIdentity(u8("HTTP://Box:8080/v1")), u8("http|box|8080"));
 }
 
 TEST_F(ProviderKeyFormEditingTest, AServerSwitchGoesBetweenHermesAndCompatibleOnly)
@@ -432,27 +436,32 @@ TEST_F(ProviderKeyFormEditingTest, AServerSwitchGoesBetweenHermesAndCompatibleOn
              Case{"Hermes", std::nullopt}, Case{"openai", std::nullopt}}) {
         SCOPED_TRACE(c.stored);
         edit(savedConnection(c.stored, baseUrlConfig("http://box:1")));
-        EXPECT_EQ(form->serverTypeSwitchTarget(), c.target);
+        LocalServerKeyForm *local = form->localServer();
+        if (!local) {
+            EXPECT_FALSE(c.target) << "only a server of the person's own has a server type";
+            continue;
+        }
+        EXPECT_EQ(local->serverTypeSwitchTarget(), c.target);
         if (!c.target) {
-            EXPECT_FALSE(runTask(form->switchServerType()));
-            EXPECT_FALSE(form->switchingServerType());
+            EXPECT_FALSE(runTask(local->switchServerType()));
+            EXPECT_FALSE(local->switchingServerType());
         }
     }
     EXPECT_TRUE(manager.switches.calls.isEmpty());
 
     edit(savedConnection("hermes", baseUrlConfig("http://box:1")));
-    QCoro::Task<bool> switching = form->switchServerType();
-    EXPECT_TRUE(form->switchingServerType());
-    EXPECT_FALSE(runTask(form->switchServerType()));
+    QCoro::Task<bool> switching = form->localServer()->switchServerType();
+    EXPECT_TRUE(form->localServer()->switchingServerType());
+    EXPECT_FALSE(runTask(form->localServer()->switchServerType()));
     ASSERT_EQ(manager.switches.argsSent(), QStringList{u8("acc/1 openai_compatible")});
     ProviderAccountsAPI::ServerTypeSwitch result;
     result.account = savedConnection("openai_compatible");
     manager.switches.calls[0].reply.finish(result);
     EXPECT_TRUE(runTask(std::move(switching)));
-    ASSERT_TRUE(form->serverTypeSwitch());
-    EXPECT_EQ(form->serverTypeSwitch()->account.provider, u8("openai_compatible"));
+    ASSERT_TRUE(form->localServer()->serverTypeSwitch());
+    EXPECT_EQ(form->localServer()->serverTypeSwitch()->account.provider, u8("openai_compatible"));
     EXPECT_EQ(form->selectedProvider(), u8("hermes"));
-    EXPECT_FALSE(form->switchingServerType());
+    EXPECT_FALSE(form->localServer()->switchingServerType());
     const auto update = sent("provider_account_update");
     ASSERT_EQ(update.size(), 1);
     EXPECT_EQ(update[0][u8("provider")].toPlainText(), u8("hermes"));
@@ -475,11 +484,11 @@ TEST_F(ProviderKeyFormEditingTest, AFailedSwitchShowsTheServersOwnWords)
         SCOPED_TRACE(c.shown);
         analytics.client.clear();
         edit(savedConnection("openai_compatible", baseUrlConfig("http://box:1"))).setApiKey(u8("sk-typed"));
-        QCoro::Task<bool> switching = form->switchServerType();
+        QCoro::Task<bool> switching = form->localServer()->switchServerType();
         manager.switches.calls.last().reply.fail(c.failure);
         EXPECT_FALSE(runTask(std::move(switching)));
-        EXPECT_FALSE(form->switchingServerType());
-        EXPECT_EQ(form->serverTypeSwitch(), std::nullopt);
+        EXPECT_FALSE(form->localServer()->switchingServerType());
+        EXPECT_EQ(form->localServer()->serverTypeSwitch(), std::nullopt);
         EXPECT_EQ(form->errorMessage(), u8(c.shown));
         const auto error = sent("app_error");
         ASSERT_EQ(error.size(), 1);
@@ -492,7 +501,7 @@ TEST_F(ProviderKeyFormEditingTest, TheSwitchSummaryTellsWhatEachAgentRunsNow)
 {
     using Agent = ProviderAccountsAPI::SwitchedAgent;
     ProviderAccountsAPI::ServerTypeSwitch result;
-    EXPECT_EQ(ProviderKeyFormViewModel::serverTypeSwitchSummary(result), u8("The address and API key are unchanged."));
+    EXPECT_EQ(LocalServerKeyForm::serverTypeSwitchSummary(result), u8("The address and API key are unchanged."));
     result.agents = {
         Agent{.id = u8("1"), .name = u8("Ada"), .previousModel = u8("qwen3"), .model = u8("llama3")},
         Agent{.id = u8("2"), .name = u8("Bo"), .previousModel = u8("llama3"), .model = u8("llama3")},
@@ -502,7 +511,7 @@ TEST_F(ProviderKeyFormEditingTest, TheSwitchSummaryTellsWhatEachAgentRunsNow)
         Agent{.id = u8("6"), .name = u8("Flo"), .previousModel = u8("qwen3")},
         Agent{.id = u8("7"), .name = u8("Gus"), .previousModel = u8("")},
     };
-    EXPECT_EQ(ProviderKeyFormViewModel::serverTypeSwitchSummary(result),
+    EXPECT_EQ(LocalServerKeyForm::serverTypeSwitchSummary(result),
         u8("The address and API key are unchanged.\n"
            "Ada now runs llama3, which replaces qwen3.\n"
            "Bo keeps llama3.\n"

@@ -12,6 +12,7 @@
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 #include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QJsonArray>
@@ -49,7 +50,7 @@ protected:
             ProviderSetupOrigin::manual);
         form->setDisplayName(u8("Box"));
         form->setAcceptedPrivacy(true);
-        form->setLocalBaseUrl(u8(baseUrl));
+        form->localServer()->setLocalBaseUrl(u8(baseUrl));
         form->setApiKey(u8(key));
         return *form;
     }
@@ -119,7 +120,7 @@ TEST_F(ProviderKeyFormDemoTest, ARefusedKeyStopsTheSaveWithTheServersSentence)
     ProviderKeyFormViewModel &f = compatibleForm("http://127.0.0.1:1234", "sk-refused-7");
     EXPECT_FALSE(runTask(f.save(false)));
     EXPECT_EQ(f.preflightProbeMessage(), u8("The provider refused the API key."));
-    EXPECT_TRUE(f.localEndpointRequiresKey());
+    EXPECT_TRUE(f.localServer()->localEndpointRequiresKey());
     EXPECT_TRUE(backend.requests("POST", "/api/v1/provider-accounts").isEmpty());
     f.reportPreflightFailureShown();
     EXPECT_EQ(recorded.last(u8("provider_setup_error_shown"))[u8("failure_category")].toPlainText(),

@@ -10,6 +10,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/settings/ProviderKeyFormSignInDoubles.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QRegularExpression>
@@ -21,7 +22,7 @@ namespace quorell {
 namespace {
 
 using Form = ProviderKeyFormViewModel;
-using RouterCase = Form::OpenRouterSignInCase;
+using RouterCase = OpenRouterKeyForm::OpenRouterSignInCase;
 
 const QString pageDidNotOpen = QStringLiteral("OpenRouter's sign-in page didn't open. Try again.");
 const QString didNotFinish = QStringLiteral("The OpenRouter sign-in didn't finish. Try again.");
@@ -51,9 +52,9 @@ protected:
         form->setAcceptedPrivacy(true);
     }
 
-    Form::OpenRouterSignInRoute route()
+    OpenRouterKeyForm::OpenRouterSignInRoute route()
     {
-        Form::OpenRouterSignInRoute route;
+        OpenRouterKeyForm::OpenRouterSignInRoute route;
         route.authorizeEndpoint = QStringLiteral("https://openrouter.example/auth");
         route.apiBaseURL = QStringLiteral("https://api.example/api/v1");
         route.currentUserId = [this] { return user; };
@@ -64,7 +65,7 @@ protected:
     // Starts the sign-in and waits until the page is shown.
     void openPage()
     {
-        running.emplace(test::collect(form->signInWithOpenRouter(route()), signedIn));
+        running.emplace(test::collect(form->openRouter()->signInWithOpenRouter(route()), signedIn));
         ASSERT_TRUE(test::pumpUntil([&] { return !browser.calls.isEmpty(); }));
     }
     QUrl page() const { return QUrl(browser.calls.last().args, QUrl::StrictMode); }
@@ -85,11 +86,11 @@ TEST_F(ProviderKeyFormOpenRouterTest, ASignInExchangesTheCodeWithItsVerifierAndI
     test::LogCapture log;
     form->setErrorMessage(QStringLiteral("An older failure"));
     openPage();
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::signingIn);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::signingIn);
     EXPECT_EQ(form->errorMessage(), std::nullopt);
 
     // A second press while the page is open does nothing.
-    test::runTask(form->signInWithOpenRouter(route()));
+    test::runTask(form->openRouter()->signInWithOpenRouter(route()));
     EXPECT_EQ(browser.calls.size(), 1);
 
     const QUrl shown = page();
@@ -122,12 +123,12 @@ TEST_F(ProviderKeyFormOpenRouterTest, ASignInExchangesTheCodeWithItsVerifierAndI
     EXPECT_EQ(body[QStringLiteral("display_name")].toString(), QStringLiteral("My OpenRouter"));
     EXPECT_EQ(body[QStringLiteral("scopes")].toArray(), (QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}));
     EXPECT_EQ(form->createdAccountId(), QStringLiteral("or-1"));
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::signingIn);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::signingIn);
 
     manager.initializations.calls.last().reply.finish();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::success);
-    EXPECT_FALSE(form->canStartOpenRouterSignIn());
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::success);
+    EXPECT_FALSE(form->openRouter()->canStartOpenRouterSignIn());
     EXPECT_EQ(announcements.last(), QStringLiteral("Signed in with OpenRouter"));
     EXPECT_EQ(formAnalytics.lines, QStringList{accountAdded});
     EXPECT_EQ(manager.initializations.argsSent(), QStringList{QStringLiteral("or-1")});
@@ -145,17 +146,17 @@ TEST_F(ProviderKeyFormOpenRouterTest, TheBrowserStepEndsQuietlyWhenCancelledAndW
     {
         const char *name;
         std::exception_ptr error;
-        Form::OpenRouterSignInPhase phase;
+        OpenRouterKeyForm::OpenRouterSignInPhase phase;
         QStringList analytics;
     };
     const QList<Ending> endings{
         {"the user closed it", std::make_exception_ptr(WebAuthenticationSessionError(Code::canceledLogin)), RouterCase::idle, {}},
         {"the task was cancelled", std::make_exception_ptr(Cancelled{}), RouterCase::idle, {}},
         {"it timed out", std::make_exception_ptr(WebAuthenticationSessionError(Code::timedOut)),
-            Form::OpenRouterSignInPhase::error(pageDidNotOpen),
+            OpenRouterKeyForm::OpenRouterSignInPhase::error(pageDidNotOpen),
             {QStringLiteral("openrouter_sign_in_page @ AddProviderKeySheet: The sign-in took too long. Please try again.")}},
         {"no browser", std::make_exception_ptr(WebAuthenticationSessionError(Code::cannotOpenBrowser)),
-            Form::OpenRouterSignInPhase::error(pageDidNotOpen),
+            OpenRouterKeyForm::OpenRouterSignInPhase::error(pageDidNotOpen),
             {QStringLiteral(
                 "openrouter_sign_in_page @ AddProviderKeySheet: The web browser could not be opened for the sign-in.")}},
     };
@@ -167,7 +168,7 @@ TEST_F(ProviderKeyFormOpenRouterTest, TheBrowserStepEndsQuietlyWhenCancelledAndW
         openPage();
         browser.calls.last().reply.fail(ending.error);
         ASSERT_TRUE(finished());
-        EXPECT_EQ(form->openRouterSignInPhase(), ending.phase);
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), ending.phase);
         EXPECT_EQ(announcements,
             ending.phase.value() == RouterCase::error ? QStringList{pageDidNotOpen} : QStringList{});
         EXPECT_EQ(formAnalytics.lines, ending.analytics);
@@ -214,11 +215,11 @@ TEST_F(ProviderKeyFormOpenRouterTest, ACallbackIsTakenOnlyWithThisSignInsStateAn
         openPage();
         answerPage(callback.address(state()));
         ASSERT_TRUE(finished());
-        EXPECT_EQ(form->openRouterSignInPhase(), Form::OpenRouterSignInPhase::error(didNotFinish));
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), OpenRouterKeyForm::OpenRouterSignInPhase::error(didNotFinish));
         EXPECT_EQ(announcements, QStringList{didNotFinish});
         EXPECT_EQ(form->errorMessage(), std::nullopt);
         // The error phase lets the user start again.
-        EXPECT_TRUE(form->canStartOpenRouterSignIn());
+        EXPECT_TRUE(form->openRouter()->canStartOpenRouterSignIn());
     }
     EXPECT_TRUE(manager.exchanges.calls.isEmpty());
     EXPECT_TRUE(formAnalytics.lines.isEmpty());
@@ -253,7 +254,7 @@ TEST_F(ProviderKeyFormOpenRouterTest, AFailedExchangeShowsTheServersOwnSentenceO
         ASSERT_TRUE(finished());
         const QString expected = failure.shown.isEmpty() ? errorMessage(failure.error) : failure.shown;
         EXPECT_EQ(form->errorMessage(), expected);
-        EXPECT_EQ(form->openRouterSignInPhase(), Form::OpenRouterSignInPhase::error(expected));
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), OpenRouterKeyForm::OpenRouterSignInPhase::error(expected));
         ASSERT_EQ(formAnalytics.lines.size(), 1);
         EXPECT_TRUE(formAnalytics.lines[0].startsWith(QStringLiteral("openrouter_sign_in @ AddProviderKeySheet: ")));
     }
@@ -276,7 +277,7 @@ TEST_F(ProviderKeyFormOpenRouterTest, NoCodeIsExchangedForAFormThatLeftTheScreen
         change();
         answerWithCode();
         ASSERT_TRUE(finished());
-        EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::idle);
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::idle);
     }
     EXPECT_TRUE(manager.exchanges.calls.isEmpty());
     EXPECT_TRUE(formAnalytics.lines.isEmpty());
@@ -303,7 +304,7 @@ TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeForAClosedSheetIsDeletedForTh
         }
         ASSERT_TRUE(test::pumpUntil([&] { return !manager.deletions.calls.isEmpty(); }));
         EXPECT_EQ(manager.deletions.argsSent(), QStringList{QStringLiteral("or-1 | uid-1")});
-        EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::idle);
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::idle);
         EXPECT_EQ(form->createdAccountId(), std::nullopt);
         manager.deletions.calls.last().reply.finish();
         ASSERT_TRUE(finished());
@@ -325,7 +326,7 @@ TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeBeforeTheUserChangedIsNeither
         form->setAddFormOnScreen(onScreen);
         manager.exchanges.calls.last().reply.finish(openRouterAccount());
         ASSERT_TRUE(finished());
-        EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::idle);
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::idle);
         EXPECT_EQ(form->createdAccountId(), std::nullopt);
     }
     EXPECT_TRUE(manager.deletions.calls.isEmpty());
@@ -340,7 +341,7 @@ TEST_F(ProviderKeyFormOpenRouterTest, FailuresAfterTheExchangeAreOnlyLogged)
     openPage();
     answerWithCode();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::success);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::success);
     EXPECT_EQ(formAnalytics.lines, QStringList{accountAdded});
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("⚠️ OpenRouter account or-1 did not initialize after sign-in")});
 
@@ -360,19 +361,19 @@ TEST_F(ProviderKeyFormOpenRouterTest, FailuresAfterTheExchangeAreOnlyLogged)
     manager.initializations.calls.last().reply.finish();
     ASSERT_TRUE(finished());
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("⚠️ OpenRouter account or-1 from a form off screen was not deleted")});
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::idle);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::idle);
     EXPECT_EQ(formAnalytics.lines, QStringList{accountAdded});
 }
 
 TEST_F(ProviderKeyFormOpenRouterTest, NothingStartsUntilTheFormMayStartASignIn)
 {
     form->setAcceptedPrivacy(false);
-    test::runTask(form->signInWithOpenRouter(route()));
+    test::runTask(form->openRouter()->signInWithOpenRouter(route()));
     form->setAcceptedPrivacy(true);
     form->setDisplayName(QStringLiteral("  "));
-    test::runTask(form->signInWithOpenRouter(route()));
+    test::runTask(form->openRouter()->signInWithOpenRouter(route()));
     EXPECT_TRUE(browser.calls.isEmpty());
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::idle);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::idle);
 }
 
 class ProviderKeyFormOpenRouterWire : public test::ProviderKeyFormWireTest
@@ -394,7 +395,7 @@ protected:
     // Signs in through a browser step that comes back at once with a code.
     void signIn()
     {
-        Form::OpenRouterSignInRoute route;
+        OpenRouterKeyForm::OpenRouterSignInRoute route;
         route.authorizeEndpoint = QStringLiteral("https://openrouter.example/auth");
         route.apiBaseURL = backend.baseUrl().toString() + QStringLiteral("api/v1");
         route.currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
@@ -402,7 +403,7 @@ protected:
             co_return QUrl(QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=")
                 + queryItem(page, "state") + QStringLiteral("&code=the-code"));
         };
-        test::runTask(form->signInWithOpenRouter(std::move(route)));
+        test::runTask(form->openRouter()->signInWithOpenRouter(std::move(route)));
     }
 
     std::unique_ptr<Form> form;
@@ -419,7 +420,7 @@ TEST_F(ProviderKeyFormOpenRouterWire, TheExchangeAndTheInitializationOnTheWire)
                                QStringLiteral("display_name"), QStringLiteral("scopes")}));
     EXPECT_EQ(body[QStringLiteral("code")].toString(), QStringLiteral("the-code"));
     EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/or%2F1/initialize").size(), 1);
-    EXPECT_EQ(form->openRouterSignInPhase(), RouterCase::success);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::success);
 }
 
 TEST_F(ProviderKeyFormOpenRouterWire, AnExchangeForAnotherUserIsNeverSent)
@@ -428,7 +429,7 @@ TEST_F(ProviderKeyFormOpenRouterWire, AnExchangeForAnotherUserIsNeverSent)
     signIn();
     EXPECT_TRUE(backend.requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange").isEmpty());
     EXPECT_EQ(form->errorMessage(), QStringLiteral("No authentication token available"));
-    EXPECT_EQ(form->openRouterSignInPhase().value(), RouterCase::error);
+    EXPECT_EQ(form->openRouter()->openRouterSignInPhase().value(), RouterCase::error);
 }
 
 TEST_F(ProviderKeyFormOpenRouterWire, ARefusedExchangeShowsTheServersSentenceOnlyForA400)
@@ -448,7 +449,7 @@ TEST_F(ProviderKeyFormOpenRouterWire, ARefusedExchangeShowsTheServersSentenceOnl
             QJsonObject{{QStringLiteral("detail"), QStringLiteral("This OpenRouter key is already connected.")}}, status));
         signIn();
         EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));
-        EXPECT_EQ(form->openRouterSignInPhase(), Form::OpenRouterSignInPhase::error(QString::fromUtf8(shown)));
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), OpenRouterKeyForm::OpenRouterSignInPhase::error(QString::fromUtf8(shown)));
     }
 }
 

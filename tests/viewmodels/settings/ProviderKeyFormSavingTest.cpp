@@ -4,6 +4,13 @@
 
 #include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
 
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
+#include "viewmodels/settings/BedrockKeyForm.h"
+#include "viewmodels/settings/CodexKeyForm.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
+#include "viewmodels/settings/VertexKeyForm.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
@@ -55,25 +62,25 @@ TEST_F(ProviderKeyFormSavingTest, EachProviderSendsItsOwnConfigurationAndCredent
         {"OpenAI", [](Form &f) { f.setApiKey(u8("  sk-1 \n")); }, std::nullopt, "sk-1"},
         {"vertex",
             [](Form &f) {
-                f.setVertexServiceAccountJSON(u8(" {\"type\":\"service_account\"} "));
-                f.setVertexLocation(u8(" europe-west4 "));
+                f.vertex()->setVertexServiceAccountJSON(u8(" {\"type\":\"service_account\"} "));
+                f.vertex()->setVertexLocation(u8(" europe-west4 "));
             },
             TextMap{{u8("location"), u8("europe-west4")}}, "{\"type\":\"service_account\"}"},
         {"vertex",
             [](Form &f) {
-                f.setVertexServiceAccountJSON(u8("{}"));
-                f.setVertexProjectId(u8(" proj "));
+                f.vertex()->setVertexServiceAccountJSON(u8("{}"));
+                f.vertex()->setVertexProjectId(u8(" proj "));
             },
             TextMap{{u8("location"), u8("us-central1")}, {u8("project_id"), u8("proj")}}, "{}"},
         {"bedrock",
             [](Form &f) {
-                f.setBedrockAccessKey(u8(" AKIA1 "));
-                f.setBedrockSecretKey(u8("s/\"x"));
+                f.bedrock()->setBedrockAccessKey(u8(" AKIA1 "));
+                f.bedrock()->setBedrockSecretKey(u8("s/\"x"));
             },
             TextMap{{u8("region"), u8("us-east-1")}}, R"({"aws_access_key_id":"AKIA1","aws_secret_access_key":"s/\"x"})"},
         {"azure_openai",
             [](Form &f) {
-                f.setAzureResourceEndpoint(u8(" https://team.services.ai.azure.com "));
+                f.azure()->setAzureResourceEndpoint(u8(" https://team.services.ai.azure.com "));
                 f.setApiKey(u8("k"));
             },
             TextMap{{u8("resource_endpoint"), u8("https://team.services.ai.azure.com")}, {u8("auth_mode"), u8("api_key")},
@@ -82,9 +89,9 @@ TEST_F(ProviderKeyFormSavingTest, EachProviderSendsItsOwnConfigurationAndCredent
             "k"},
         {"azure_openai",
             [](Form &f) {
-                f.setAzureResourceEndpoint(u8("https://r.openai.azure.com"));
-                f.setAzureDeploymentName(u8("gpt"));
-                f.setAzureDeploymentType(u8(" Standard "));
+                f.azure()->setAzureResourceEndpoint(u8("https://r.openai.azure.com"));
+                f.azure()->setAzureDeploymentName(u8("gpt"));
+                f.azure()->setAzureDeploymentType(u8(" Standard "));
                 f.setApiKey(u8("k"));
             },
             TextMap{{u8("resource_endpoint"), u8("https://r.openai.azure.com")}, {u8("auth_mode"), u8("api_key")},
@@ -93,25 +100,25 @@ TEST_F(ProviderKeyFormSavingTest, EachProviderSendsItsOwnConfigurationAndCredent
             "k"},
         {"hermes",
             [](Form &f) {
-                f.setLocalBaseUrl(u8(" 127.0.0.1:8642 "));
-                f.setHermesTransport(u8("Local_Agent "));
-                f.setHermesDurableRuns(u8("sometimes"));
+                f.localServer()->setLocalBaseUrl(u8(" 127.0.0.1:8642 "));
+                f.localServer()->setHermesTransport(u8("Local_Agent "));
+                f.localServer()->setHermesDurableRuns(u8("sometimes"));
             },
             TextMap{{u8("base_url"), u8("http://127.0.0.1:8642")}, {u8("transport"), u8("local_agent")},
                 {u8("durable_runs"), u8("auto")}},
             ""},
-        {"openclaw", [](Form &f) { f.setLocalBaseUrl(u8("https://claw.local")); },
+        {"openclaw", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("https://claw.local")); },
             TextMap{{u8("base_url"), u8("https://claw.local")}}, ""},
         {"openclaw",
             [](Form &f) {
-                f.setLocalBaseUrl(u8("claw.local:1"));
-                f.setLocalGatewayUrl(u8(" ws://127.0.0.1:18789 "));
+                f.localServer()->setLocalBaseUrl(u8("claw.local:1"));
+                f.localServer()->setLocalGatewayUrl(u8(" ws://127.0.0.1:18789 "));
             },
             TextMap{{u8("base_url"), u8("http://claw.local:1")}, {u8("gateway_url"), u8("ws://127.0.0.1:18789")}}, ""},
         {"openai_compatible",
             [](Form &f) {
-                f.setLocalBaseUrl(u8(" 127.0.0.1:1234 "));
-                f.setCompatibleSendsTools(false);
+                f.localServer()->setLocalBaseUrl(u8(" 127.0.0.1:1234 "));
+                f.localServer()->setCompatibleSendsTools(false);
             },
             TextMap{{u8("base_url"), u8("127.0.0.1:1234")}, {u8("send_tools"), u8("false")}}, ""},
     };
@@ -146,14 +153,14 @@ TEST_F(ProviderKeyFormSavingTest, AnEditedAccountSendsAnEmptyGatewayAndAClearedD
     claw.accountConfig = QMap<QString, AnyCodable>{{u8("base_url"), AnyCodable{u8("http://claw.local")}},
         {u8("gateway_url"), AnyCodable{u8("ws://127.0.0.1:1")}}};
     form = makeForm(Form::EditMode{claw});
-    form->setLocalGatewayUrl(QString());
+    form->localServer()->setLocalGatewayUrl(QString());
     EXPECT_EQ(form->buildAccountConfig(),
         (TextMap{{u8("base_url"), u8("http://claw.local")}, {u8("gateway_url"), QString()}}));
 
     ProviderAccount azure{.id = u8("pa-2"), .provider = u8("azure_openai"), .displayName = u8("Azure")};
     azure.accountConfig = QMap<QString, AnyCodable>{{u8("deployment_type"), AnyCodable{u8("Standard")}}};
     form = makeForm(Form::EditMode{azure});
-    form->setAzureDeploymentType(QString());
+    form->azure()->setAzureDeploymentType(QString());
     ASSERT_TRUE(form->buildAccountConfig());
     EXPECT_EQ(form->buildAccountConfig()->value(u8("deployment_type"), u8("absent")), QString());
 }
@@ -188,13 +195,13 @@ TEST_F(ProviderKeyFormSavingTest, AWarningStopsTheSaveUntilConfirmedForTheSameIn
 TEST_F(ProviderKeyFormSavingTest, BlockingAnswersShowTheServersWordsAndNeverCreate)
 {
     Form &f = readyForm("openai_compatible");
-    f.setLocalBaseUrl(u8("http://127.0.0.1:1234"));
+    f.localServer()->setLocalBaseUrl(u8("http://127.0.0.1:1234"));
     EXPECT_EQ(f.apiKeyRequirementLabel(), u8("Optional"));
     TaskOutcome<bool> &refused = startSave();
     answerProbe("invalid", TextMap{{u8("message"), u8("Key sk-typed-1 refused")}});
     EXPECT_EQ(refused.value, false);
     EXPECT_EQ(f.preflightProbeMessage(), u8("Key sk-typed-1 refused")) << "no typed key to hide yet";
-    EXPECT_TRUE(f.localEndpointRequiresKey());
+    EXPECT_TRUE(f.localServer()->localEndpointRequiresKey());
     EXPECT_EQ(f.apiKeyRequirementLabel(), u8("Required"));
     EXPECT_EQ(f.validationMessage(), u8("This server needs an API key. Paste the key it gave you."));
 
@@ -224,7 +231,6 @@ TEST_F(ProviderKeyFormSavingTest, AProbeAnsweredAfterTheInputChangedIsDroppedSil
         }
         EXPECT_EQ(saved.value, false);
         EXPECT_EQ(f.preflightProbeMessage(), std::nullopt);
-        EXPECT_FALSE(f.localEndpointRequiresKey());
         EXPECT_FALSE(f.probingCandidate());
         EXPECT_EQ(param("provider_setup_result", "outcome"), u8("cancelled"));
         EXPECT_TRUE(manager.createRequests.isEmpty());
@@ -258,7 +264,7 @@ TEST_F(ProviderKeyFormSavingTest, ASavedConnectionIsInitialisedAndAFailedInitial
 TEST_F(ProviderKeyFormSavingTest, AFailedCreateShowsARedactedSentenceAndReportsIt)
 {
     Form &f = readyForm("openai_compatible");
-    f.setLocalBaseUrl(u8("http://127.0.0.1:1234"));
+    f.localServer()->setLocalBaseUrl(u8("http://127.0.0.1:1234"));
     f.setApiKey(u8("sk-live-1"));
     TaskOutcome<bool> &saved = startSave();
     answerProbe("healthy");
@@ -313,12 +319,12 @@ TEST_F(ProviderKeyFormSavingTest, FlowsThatMadeTheAccountAlreadySaveWithoutProbi
     Form &codex = readyForm("codex");
     TaskOutcome<bool> &unauthorized = startSave();
     EXPECT_EQ(unauthorized.value, false);
-    codex.setCodexAuthPhase(Form::CodexAuthCase::success);
+    codex.codex()->setCodexAuthPhase(CodexKeyForm::CodexAuthCase::success);
     TaskOutcome<bool> &authorized = startSave();
     EXPECT_EQ(authorized.value, true);
 
     Form &openRouter = readyForm("openrouter");
-    openRouter.setOpenRouterSignInPhase(Form::OpenRouterSignInCase::success);
+    openRouter.openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInCase::success);
     openRouter.setPreflightProbeMessage(u8("old"));
     TaskOutcome<bool> &signedIn = startSave();
     EXPECT_EQ(signedIn.value, true);

@@ -2,6 +2,7 @@
 // opens, its start and result, and the failures the user was shown.
 
 #include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
+#include "viewmodels/settings/LocalServerKeyForm.h"
 
 using namespace quorell;
 using namespace quorell::test;
@@ -37,8 +38,8 @@ protected:
 TEST_F(ProviderKeyFormSetupAnalyticsTest, TheIntentNamesTheFlowTheRetryAndTheConnection)
 {
     ProviderKeyFormViewModel &f = readyForm("Hermes");
-    f.setLocalBaseUrl(u8("http://127.0.0.1:8642"));
-    f.setHermesTransport(u8(" DIRECT "));
+    f.localServer()->setLocalBaseUrl(u8("http://127.0.0.1:8642"));
+    f.localServer()->setHermesTransport(u8(" DIRECT "));
     startSave();
     const QString firstId = param("provider_setup_intent", "attempt_id");
     EXPECT_EQ(param("provider_setup_intent", "flow_id"), u8("flow-1"));
@@ -91,7 +92,8 @@ TEST_F(ProviderKeyFormSetupAnalyticsTest, ResultsCarryTheOutcomeCategoryRelayAnd
         SCOPED_TRACE(c.provider);
         ProviderKeyFormViewModel &f = readyForm(c.provider);
         f.setApiKey(u8("sk-1"));
-        f.setLocalBaseUrl(u8("http://127.0.0.1:1"));
+        if (LocalServerKeyForm *local = f.localServer())
+            local->setLocalBaseUrl(u8("http://127.0.0.1:1"));
         startSave();
         clock.advance(1500ms);
         answerProbe("healthy");

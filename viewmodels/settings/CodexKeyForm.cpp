@@ -1,45 +1,63 @@
 // The Codex device authorization: the backend hands out a code the user
 // confirms in ChatGPT, and creates the connection once a poll finds it done.
 
-#include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/CodexKeyForm.h"
 
 #include "api/provideraccounts/ProviderSignInRecords.h"
 #include "base/async/GuardedAwait.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
 #include "viewmodels/settings/ProviderKeyFormLog.h"
+#include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quorell {
 
 namespace {
 
+using CodexKeyFormField = ProviderKeyFormViewModel::Field;
+
 const QString codexSheetContext = QStringLiteral("AddProviderKeySheet");
 
 } // namespace
 
-void ProviderKeyFormViewModel::logProviderAccountAdded()
+CodexKeyForm::CodexKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+
+void CodexKeyForm::setCodexAuthPhase(CodexAuthPhase value)
 {
-    const AnalyticsParameters parameters{{QStringLiteral("provider"), provider()}};
-    m_analytics.logEvent(QStringLiteral("provider_account_add"), parameters, true);
+    m_form.m_notifier.assign(m_codexAuthPhase, std::move(value), CodexKeyFormField::codexAuthPhase);
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::startCodexAuthorization()
+void CodexKeyForm::setCodexUserCode(QString value)
 {
-    if (provider() != QLatin1String("codex"))
-        co_return;
-    setSaving(true);
-    setErrorMessage(std::nullopt);
+    m_form.m_notifier.assign(m_codexUserCode, std::move(value), CodexKeyFormField::codexUserCode);
+}
+
+void CodexKeyForm::setCodexVerificationUrl(QString value)
+{
+    m_form.m_notifier.assign(m_codexVerificationUrl, std::move(value), CodexKeyFormField::codexVerificationUrl);
+}
+
+void CodexKeyForm::setCodexWaiting(bool value)
+{
+    m_form.m_notifier.assign(m_codexWaiting, value, CodexKeyFormField::codexWaiting);
+}
+
+QCoro::Task<void> CodexKeyForm::startCodexAuthorization()
+{
+    m_form.setSaving(true);
+    m_form.setErrorMessage(std::nullopt);
 
     const Settled<ProviderAccountsAPI::CodexDeviceCodeResponse> reply =
-        co_await guarded(this, settled(m_manager.startCodexDeviceLogin(CancellationToken{})));
+        co_await guarded(&m_form, settled(m_form.m_manager.startCodexDeviceLogin(CancellationToken{})));
     if (reply.failure) {
-        const QString text = userFacingErrorText(reply.failure);
-        setErrorMessage(text);
+        const QString text = m_form.userFacingErrorText(reply.failure);
+        m_form.setErrorMessage(text);
         setCodexAuthPhase(CodexAuthPhase::error(text));
-        m_analytics.trackError(QStringLiteral("codex_auth_start"), reply.failure, codexSheetContext);
-        setSaving(false);
+        m_form.m_analytics.trackError(QStringLiteral("codex_auth_start"), reply.failure, codexSheetContext);
+        m_form.setSaving(false);
         co_return;
     }
     setCodexUserCode(reply.value->userCode);
@@ -49,12 +67,12 @@ QCoro::Task<void> ProviderKeyFormViewModel::startCodexAuthorization()
     m_codexPollIntervalSeconds =
         reply.value->interval >= 4 ? int(std::min<qint64>(reply.value->interval, std::numeric_limits<int>::max())) : 3;
     setCodexAuthPhase(CodexAuthCase::showingCode);
-    setSaving(false);
+    m_form.setSaving(false);
 }
 
-QCoro::Task<bool> ProviderKeyFormViewModel::pollCodexAuthorizationOnce()
+QCoro::Task<bool> CodexKeyForm::pollCodexAuthorizationOnce()
 {
-    if (provider() != QLatin1String("codex") || !m_codexDeviceAuthId)
+    if (!m_codexDeviceAuthId)
         co_return false;
     setCodexWaiting(true);
     setCodexAuthPhase(CodexAuthCase::polling);
@@ -64,24 +82,24 @@ QCoro::Task<bool> ProviderKeyFormViewModel::pollCodexAuthorizationOnce()
     ProviderAccountsAPI::CodexPollRequest request;
     request.deviceAuthId = *m_codexDeviceAuthId;
     request.userCode = m_codexUserCode;
-    request.displayName = m_displayName.trimmed();
+    request.displayName = m_form.m_displayName.trimmed();
     if (request.displayName.isEmpty())
         request.displayName = QStringLiteral("OpenAI Codex");
     request.scopes = QStringList{QStringLiteral("chat"), QStringLiteral("tools")};
     const Settled<ProviderAccountsAPI::CodexPollResponse> reply =
-        co_await guarded(this, settled(m_manager.pollCodexDeviceLogin(std::move(request), CancellationToken{})));
+        co_await guarded(&m_form, settled(m_form.m_manager.pollCodexDeviceLogin(std::move(request), CancellationToken{})));
     if (reply.failure) {
-        const QString text = userFacingErrorText(reply.failure);
-        setErrorMessage(text);
+        const QString text = m_form.userFacingErrorText(reply.failure);
+        m_form.setErrorMessage(text);
         setCodexAuthPhase(CodexAuthPhase::error(text));
-        m_analytics.trackError(QStringLiteral("codex_auth_poll"), reply.failure, codexSheetContext);
+        m_form.m_analytics.trackError(QStringLiteral("codex_auth_poll"), reply.failure, codexSheetContext);
         setCodexWaiting(false);
         co_return false;
     }
 
     const ProviderAccountsAPI::CodexPollResponse &response = *reply.value;
     if (response.status == QLatin1String("pending")) {
-        setErrorMessage(std::nullopt);
+        m_form.setErrorMessage(std::nullopt);
         setCodexAuthPhase(CodexAuthCase::showingCode);
         setCodexWaiting(false);
         co_return false;
@@ -96,20 +114,20 @@ QCoro::Task<bool> ProviderKeyFormViewModel::pollCodexAuthorizationOnce()
     // An empty id names no connection: there is nothing to initialize.
     if (response.accountId && !response.accountId->isEmpty()) {
         const QString accountId = *response.accountId;
-        m_createdAccountId = accountId;
+        m_form.m_createdAccountId = accountId;
         // The connection exists either way; a failed first model load only
         // leaves it to load later.
-        const Settled<void> initialized = co_await guarded(this, settled(m_manager.initializeAccount(accountId, CancellationToken{})));
+        const Settled<void> initialized = co_await guarded(&m_form, settled(m_form.m_manager.initializeAccount(accountId, CancellationToken{})));
         if (initialized.failure) {
             qCInfo(lcProviderKeyForm).noquote()
                 << QStringLiteral("⚠️ Failed to initialize Codex provider account after authorization: ")
-                       + userFacingErrorText(initialized.failure);
-            m_analytics.trackError(QStringLiteral("codex_model_initialization"), initialized.failure,
+                       + m_form.userFacingErrorText(initialized.failure);
+            m_form.m_analytics.trackError(QStringLiteral("codex_model_initialization"), initialized.failure,
                 codexSheetContext);
         }
     }
     setCodexAuthPhase(CodexAuthCase::success);
-    logProviderAccountAdded();
+    m_form.logProviderAccountAdded();
     setCodexWaiting(false);
     co_return true;
 }

@@ -4,11 +4,12 @@
 // follows. Each step raises the sign-in's generation like every request that
 // replaces the form's Microsoft state.
 
-#include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/AzureOpenAIKeyForm.h"
 
 #include "api/provideraccounts/ProviderSignInRecords.h"
 #include "base/async/GuardedAwait.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
+#include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <algorithm>
 
@@ -25,12 +26,12 @@ const Item *azureEntryWithId(const QList<Item> &items, const QString &id)
 
 } // namespace
 
-bool ProviderKeyFormViewModel::azureDiscoveryAvailable() const
+bool AzureOpenAIKeyForm::azureDiscoveryAvailable() const
 {
     return m_azureAuthPhase == AzureAuthCase::choosingDeployment && m_azureFlowId.has_value();
 }
 
-void ProviderKeyFormViewModel::clearAzureDiscovery()
+void AzureOpenAIKeyForm::clearAzureDiscovery()
 {
     setAzureSubscriptions({});
     setAzureResources({});
@@ -41,38 +42,38 @@ void ProviderKeyFormViewModel::clearAzureDiscovery()
 }
 
 template <typename Item>
-QCoro::Task<void> ProviderKeyFormViewModel::finishAzureDiscoveryStep(QCoro::Task<QList<Item>> request, int generation,
-    void (ProviderKeyFormViewModel::*store)(QList<Item>), const char *readyText, const char *emptyText)
+QCoro::Task<void> AzureOpenAIKeyForm::finishAzureDiscoveryStep(QCoro::Task<QList<Item>> request, int generation,
+    void (AzureOpenAIKeyForm::*store)(QList<Item>), const char *readyText, const char *emptyText)
 {
-    Settled<QList<Item>> reply = co_await guarded(this, settled(std::move(request)));
+    Settled<QList<Item>> reply = co_await guarded(&m_form, settled(std::move(request)));
     if (generation != m_azureFlowGeneration)
         co_return;
     if (reply.failure) {
         // The user may pick again; the sign-in itself still holds.
-        setErrorMessage(userFacingErrorText(reply.failure));
+        m_form.setErrorMessage(m_form.userFacingErrorText(reply.failure));
         setAzureDiscoveryLoading(false);
         co_return;
     }
     const bool found = !reply.value->isEmpty();
     (this->*store)(std::move(*reply.value));
-    announce(QString::fromUtf8(found ? readyText : emptyText));
+    m_form.announce(QString::fromUtf8(found ? readyText : emptyText));
     setAzureDiscoveryLoading(false);
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::loadAzureSubscriptions()
+QCoro::Task<void> AzureOpenAIKeyForm::loadAzureSubscriptions()
 {
     if (!azureDiscoveryAvailable())
         co_return;
     const int generation = ++m_azureFlowGeneration;
     setAzureDiscoveryLoading(true);
-    setErrorMessage(std::nullopt);
+    m_form.setErrorMessage(std::nullopt);
     const QString flowId = *m_azureFlowId;
-    co_await finishAzureDiscoveryStep(m_manager.listAzureSubscriptions(flowId, CancellationToken{}), generation,
-        &ProviderKeyFormViewModel::setAzureSubscriptions, "Azure subscriptions ready. Choose a subscription.",
+    co_await finishAzureDiscoveryStep(m_form.m_manager.listAzureSubscriptions(flowId, CancellationToken{}), generation,
+        &AzureOpenAIKeyForm::setAzureSubscriptions, "Azure subscriptions ready. Choose a subscription.",
         "No enabled subscriptions were found for this account.");
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::selectAzureSubscription(QString subscriptionId)
+QCoro::Task<void> AzureOpenAIKeyForm::selectAzureSubscription(QString subscriptionId)
 {
     if (!azureDiscoveryAvailable() || !azureEntryWithId(m_azureSubscriptions, subscriptionId))
         co_return;
@@ -83,14 +84,14 @@ QCoro::Task<void> ProviderKeyFormViewModel::selectAzureSubscription(QString subs
     setAzureResources({});
     setAzureDeployments({});
     setAzureDiscoveryLoading(true);
-    setErrorMessage(std::nullopt);
+    m_form.setErrorMessage(std::nullopt);
     const QString flowId = *m_azureFlowId;
-    co_await finishAzureDiscoveryStep(m_manager.listAzureResources(flowId, subscriptionId, CancellationToken{}),
-        generation, &ProviderKeyFormViewModel::setAzureResources, "Azure resources ready. Choose a resource.",
+    co_await finishAzureDiscoveryStep(m_form.m_manager.listAzureResources(flowId, subscriptionId, CancellationToken{}),
+        generation, &AzureOpenAIKeyForm::setAzureResources, "Azure resources ready. Choose a resource.",
         "No supported Azure AI resources were found in this subscription.");
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::selectAzureResource(QString resourceId)
+QCoro::Task<void> AzureOpenAIKeyForm::selectAzureResource(QString resourceId)
 {
     if (!azureDiscoveryAvailable() || !azureEntryWithId(m_azureResources, resourceId))
         co_return;
@@ -99,17 +100,17 @@ QCoro::Task<void> ProviderKeyFormViewModel::selectAzureResource(QString resource
     setAzureSelectedDeploymentId(QString());
     setAzureDeployments({});
     setAzureDiscoveryLoading(true);
-    setErrorMessage(std::nullopt);
+    m_form.setErrorMessage(std::nullopt);
     const QString flowId = *m_azureFlowId;
-    co_await finishAzureDiscoveryStep(m_manager.listAzureDeployments(flowId, resourceId, CancellationToken{}),
-        generation, &ProviderKeyFormViewModel::setAzureDeployments, "Azure deployments ready. Choose a deployment.",
+    co_await finishAzureDiscoveryStep(m_form.m_manager.listAzureDeployments(flowId, resourceId, CancellationToken{}),
+        generation, &AzureOpenAIKeyForm::setAzureDeployments, "Azure deployments ready. Choose a deployment.",
         "No ready deployments were found in this resource.");
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::completeAzureSelection()
+QCoro::Task<void> AzureOpenAIKeyForm::completeAzureSelection()
 {
-    const bool editing = editedAccount() != nullptr;
-    if (m_azureAuthPhase != AzureAuthCase::choosingDeployment || (!editing && !m_acceptedPrivacy)
+    const bool editing = m_form.editedAccount() != nullptr;
+    if (m_azureAuthPhase != AzureAuthCase::choosingDeployment || (!editing && !m_form.m_acceptedPrivacy)
         || m_azureDiscoveryLoading || !m_azureFlowId)
         co_return;
     const ProviderAccountsAPI::AzureResource *resource = azureEntryWithId(m_azureResources, m_azureSelectedResourceId);
@@ -122,17 +123,17 @@ QCoro::Task<void> ProviderKeyFormViewModel::completeAzureSelection()
 
     const int generation = ++m_azureFlowGeneration;
     setAzureAuthPhase(AzureAuthCase::starting);
-    setSaving(true);
+    m_form.setSaving(true);
     // The discovery flow has served its purpose; the chosen deployment signs in anew.
     const QString discoveryFlow = *m_azureFlowId;
     const Settled<void> closed =
-        co_await guarded(this, settled(m_manager.cancelAzureEntraLogin(discoveryFlow, CancellationToken{})));
+        co_await guarded(&m_form, settled(m_form.m_manager.cancelAzureEntraLogin(discoveryFlow, CancellationToken{})));
     if (generation != m_azureFlowGeneration)
         co_return;
     if (closed.failure) {
-        setErrorMessage(userFacingErrorText(closed.failure));
+        m_form.setErrorMessage(m_form.userFacingErrorText(closed.failure));
         setAzureAuthPhase(AzureAuthCase::choosingDeployment);
-        setSaving(false);
+        m_form.setSaving(false);
         co_return;
     }
 
@@ -141,11 +142,11 @@ QCoro::Task<void> ProviderKeyFormViewModel::completeAzureSelection()
     setAzureDiscoverResources(false);
     setAzureResourceEndpoint(endpoint);
     setAzureDeploymentName(deploymentName);
-    if (!editing && !m_acceptedPrivacy) {
+    if (!editing && !m_form.m_acceptedPrivacy) {
         const QString text = QStringLiteral("Review and accept the privacy notice before starting sign-in again.");
-        setErrorMessage(text);
+        m_form.setErrorMessage(text);
         setAzureAuthPhase(AzureAuthPhase::error(text));
-        setSaving(false);
+        m_form.setSaving(false);
         co_return;
     }
     co_await startAzureSignIn();
@@ -154,10 +155,10 @@ QCoro::Task<void> ProviderKeyFormViewModel::completeAzureSelection()
     // The start refused the form as it now stands (a name cleared, a tenant
     // id made invalid, a deployment without a name) and raised nothing:
     // without this the phase would stay at starting with nothing to poll.
-    setSaving(false);
-    const QString text = validationMessage().value_or(
+    m_form.setSaving(false);
+    const QString text = m_form.validationMessage().value_or(
         QStringLiteral("Enter the Azure resource, deployment, tenant ID, and public-client app ID, then sign in with Microsoft."));
-    setErrorMessage(text);
+    m_form.setErrorMessage(text);
     setAzureAuthPhase(AzureAuthPhase::error(text));
 }
 

@@ -3,23 +3,29 @@
 // connection. The verifier and the code never leave this operation but to
 // the backend's exchange; neither is logged.
 
-#include "viewmodels/settings/ProviderKeyFormViewModel.h"
+#include "viewmodels/settings/OpenRouterKeyForm.h"
 
 #include "api/client/APIError.h"
 #include "api/provideraccounts/ProviderSignInRecords.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
+#include "base/text/Whitespace.h"
 #include "platform/webauth/WebAuthenticationSessionError.h"
 #include "services/provideraccounts/OpenRouterPKCE.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
 #include "viewmodels/settings/ProviderKeyFormLog.h"
+#include "viewmodels/settings/ProviderKeyFormViewModel.h"
 
 #include <QtCore/QUrl>
+
+#include <utility>
 
 namespace quorell {
 
 namespace {
+
+using OpenRouterKeyFormField = ProviderKeyFormViewModel::Field;
 
 const QString openRouterSheetContext = QStringLiteral("AddProviderKeySheet");
 
@@ -31,13 +37,27 @@ bool isOpenRouterPageCancel(const std::exception_ptr &error)
 
 } // namespace
 
-bool ProviderKeyFormViewModel::openRouterFormCurrent(const OpenRouterSignInRoute &route,
-    const std::optional<QString> &userAtStart) const
+OpenRouterKeyForm::OpenRouterKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+
+void OpenRouterKeyForm::setOpenRouterSignInPhase(OpenRouterSignInPhase value)
 {
-    return m_addFormOnScreen && route.currentUserId() == userAtStart;
+    m_form.m_notifier.assign(m_openRouterSignInPhase, std::move(value), OpenRouterKeyFormField::openRouterSignInPhase);
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignInRoute route)
+bool OpenRouterKeyForm::canStartOpenRouterSignIn() const
+{
+    const OpenRouterSignInCase phase = m_openRouterSignInPhase.value();
+    return !text::isBlank(m_form.m_displayName) && m_form.m_acceptedPrivacy && !m_form.m_saving
+        && (phase == OpenRouterSignInCase::idle || phase == OpenRouterSignInCase::error);
+}
+
+bool OpenRouterKeyForm::openRouterFormCurrent(const OpenRouterSignInRoute &route,
+    const std::optional<QString> &userAtStart) const
+{
+    return m_form.m_addFormOnScreen && route.currentUserId() == userAtStart;
+}
+
+QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute route)
 {
     if (!canStartOpenRouterSignIn())
         co_return;
@@ -50,9 +70,9 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
         co_return;
     const std::optional<QString> userAtStart = route.currentUserId();
     setOpenRouterSignInPhase(OpenRouterSignInCase::signingIn);
-    setErrorMessage(std::nullopt);
+    m_form.setErrorMessage(std::nullopt);
 
-    const Settled<QUrl> callback = co_await guarded(this, settled(route.authenticate(*page)));
+    const Settled<QUrl> callback = co_await guarded(&m_form, settled(route.authenticate(*page)));
     if (callback.failure) {
         if (isOpenRouterPageCancel(callback.failure)) {
             setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
@@ -60,8 +80,8 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
         }
         const QString text = QStringLiteral("OpenRouter's sign-in page didn't open. Try again.");
         setOpenRouterSignInPhase(OpenRouterSignInPhase::error(text));
-        announce(text);
-        m_analytics.trackError(QStringLiteral("openrouter_sign_in_page"), callback.failure, openRouterSheetContext);
+        m_form.announce(text);
+        m_form.m_analytics.trackError(QStringLiteral("openrouter_sign_in_page"), callback.failure, openRouterSheetContext);
         co_return;
     }
     if (!openRouterFormCurrent(route, userAtStart)) {
@@ -72,17 +92,17 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
     if (!code) {
         const QString text = QStringLiteral("The OpenRouter sign-in didn't finish. Try again.");
         setOpenRouterSignInPhase(OpenRouterSignInPhase::error(text));
-        announce(text);
+        m_form.announce(text);
         co_return;
     }
 
     ProviderAccountsAPI::OpenRouterOAuthExchangeRequest exchange;
     exchange.code = *code;
     exchange.codeVerifier = *verifier;
-    exchange.displayName = m_displayName.trimmed();
+    exchange.displayName = m_form.m_displayName.trimmed();
     exchange.scopes = QStringList{QStringLiteral("chat"), QStringLiteral("tools")};
     const Settled<ProviderAccount> account =
-        co_await guarded(this, settled(m_manager.exchangeOpenRouterCode(std::move(exchange), userAtStart, CancellationToken{})));
+        co_await guarded(&m_form, settled(m_form.m_manager.exchangeOpenRouterCode(std::move(exchange), userAtStart, CancellationToken{})));
     if (account.failure) {
         if (!openRouterFormCurrent(route, userAtStart)) {
             setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
@@ -90,11 +110,11 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
         }
         // The server's own sentence of a refusal may quote what the person
         // typed, so it is redacted like every other shown failure.
-        const std::optional<QString> refusal = badRequestMessage(account.failure);
-        const QString text = refusal ? redacted(*refusal) : userFacingErrorText(account.failure);
-        setErrorMessage(text);
+        const std::optional<QString> refusal = m_form.badRequestMessage(account.failure);
+        const QString text = refusal ? m_form.redacted(*refusal) : m_form.userFacingErrorText(account.failure);
+        m_form.setErrorMessage(text);
         setOpenRouterSignInPhase(OpenRouterSignInPhase::error(text));
-        m_analytics.trackError(QStringLiteral("openrouter_sign_in"), account.failure, openRouterSheetContext);
+        m_form.m_analytics.trackError(QStringLiteral("openrouter_sign_in"), account.failure, openRouterSheetContext);
         co_return;
     }
     const QString accountId = account.value->id;
@@ -103,32 +123,32 @@ QCoro::Task<void> ProviderKeyFormViewModel::signInWithOpenRouter(OpenRouterSignI
         co_return;
     }
 
-    m_createdAccountId = accountId;
+    m_form.m_createdAccountId = accountId;
     // A connection whose models did not load yet still works; they load later.
-    const Settled<void> initialized = co_await guarded(this, settled(m_manager.initializeAccount(accountId, CancellationToken{})));
+    const Settled<void> initialized = co_await guarded(&m_form, settled(m_form.m_manager.initializeAccount(accountId, CancellationToken{})));
     if (initialized.failure)
         qCInfo(lcProviderKeyForm).noquote()
             << QStringLiteral("⚠️ OpenRouter account ") + accountId + QStringLiteral(" did not initialize after sign-in");
     if (!openRouterFormCurrent(route, userAtStart)) {
-        m_createdAccountId = std::nullopt;
+        m_form.m_createdAccountId = std::nullopt;
         co_await discardOffScreenOpenRouterAccount(accountId, userAtStart, route.currentUserId);
         co_return;
     }
     setOpenRouterSignInPhase(OpenRouterSignInCase::success);
-    announce(QStringLiteral("Signed in with OpenRouter"));
-    logProviderAccountAdded();
+    m_form.announce(QStringLiteral("Signed in with OpenRouter"));
+    m_form.logProviderAccountAdded();
 }
 
-QCoro::Task<void> ProviderKeyFormViewModel::discardOffScreenOpenRouterAccount(QString accountId,
+QCoro::Task<void> OpenRouterKeyForm::discardOffScreenOpenRouterAccount(QString accountId,
     std::optional<QString> userAtStart, std::function<std::optional<QString>()> currentUserId)
 {
     setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
     // Still on screen: the user changed meanwhile, and the account is theirs
     // to keep. Another user now: it is not ours to delete.
-    if (m_addFormOnScreen || currentUserId() != userAtStart)
+    if (m_form.m_addFormOnScreen || currentUserId() != userAtStart)
         co_return;
     const Settled<void> deleted =
-        co_await guarded(this, settled(m_manager.deleteAccount(accountId, userAtStart, CancellationToken{})));
+        co_await guarded(&m_form, settled(m_form.m_manager.deleteAccount(accountId, userAtStart, CancellationToken{})));
     if (deleted.failure)
         qCInfo(lcProviderKeyForm).noquote() << QStringLiteral("⚠️ OpenRouter account ") + accountId
                 + QStringLiteral(" from a form off screen was not deleted");
