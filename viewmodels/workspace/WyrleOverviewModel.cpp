@@ -256,21 +256,26 @@ QList<ActivityAgentReply> WyrleOverviewModel::unreadRepliesHere() const
     return here;
 }
 
-std::optional<ConversationActivity> WyrleOverviewModel::threadActivity(const Thread &thread) const
+ConversationActivity::ThreadContext WyrleOverviewModel::threadContext() const
 {
-    ConversationActivity::ThreadContext context{.time = {.now = m_now},
-        .fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent")),
-        .localAgentId = m_deps.switchedOffLocalAgentId()};
+    ConversationActivity::ThreadContext context{.time = {.now = m_now}, .localAgentId = m_deps.switchedOffLocalAgentId()};
     context.unsentThreadIds = m_deps.draftThreadIds();
     if (const std::optional<QString> onScreen = m_deps.visibleThreadId())
         context.unsentThreadIds.remove(*onScreen);
     for (const ActivityAgentReply &reply : unreadRepliesHere())
         context.unreadThreadIds.insert(reply.threadId);
+    return context;
+}
+
+std::optional<ConversationActivity> WyrleOverviewModel::threadActivity(const Thread &thread) const
+{
+    ConversationActivity::ThreadContext context = threadContext();
+    context.fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent"));
     return m_deps.threadActivity(thread, context);
 }
 
 QPair<QList<WyrleOverviewModel::ThreadEntry>, QList<WyrleOverviewModel::ThreadEntry>>
-WyrleOverviewModel::threadGroups() const
+WyrleOverviewModel::threadSections() const
 {
     QList<Thread> listed;
     for (const Thread &thread : visibleThreads()) {
@@ -278,22 +283,24 @@ WyrleOverviewModel::threadGroups() const
             listed.append(thread);
     }
     sortThreadsByRecency(listed);
-    QPair<QList<ThreadEntry>, QList<ThreadEntry>> groups;
+    ConversationActivity::ThreadContext context = threadContext();
+    QPair<QList<ThreadEntry>, QList<ThreadEntry>> sections;
     for (const Thread &thread : std::as_const(listed)) {
-        ThreadEntry entry{thread, threadActivity(thread)};
-        (overviewListsAsStillOpen(entry.activity) ? groups.first : groups.second).append(std::move(entry));
+        context.fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent"));
+        ThreadEntry entry{thread, m_deps.threadActivity(thread, context)};
+        (overviewListsAsStillOpen(entry.activity) ? sections.first : sections.second).append(std::move(entry));
     }
-    return groups;
+    return sections;
 }
 
 QList<WyrleOverviewModel::ThreadEntry> WyrleOverviewModel::stillOpen() const
 {
-    return threadGroups().first;
+    return threadSections().first;
 }
 
 QList<WyrleOverviewModel::ThreadEntry> WyrleOverviewModel::earlier() const
 {
-    return threadGroups().second;
+    return threadSections().second;
 }
 
 QList<Thread> WyrleOverviewModel::archivedMatches() const
@@ -317,7 +324,7 @@ bool WyrleOverviewModel::showsNoMatch() const
 {
     if (!m_inputs.matchesSearch)
         return false;
-    const auto groups = threadGroups();
+    const auto groups = threadSections();
     if (!groups.first.isEmpty() || !groups.second.isEmpty() || !archivedMatches().isEmpty())
         return false;
     if (visibleThreads().isEmpty() && (m_inputs.isLoadingThreads || m_inputs.threadsLoadFailed))

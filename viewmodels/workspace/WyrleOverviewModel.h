@@ -220,7 +220,9 @@ public:
     QList<Thread> visibleThreads() const;
     // Unread replies of this wyrle, the thread on screen left out.
     QList<ActivityAgentReply> unreadRepliesHere() const;
-    // Matching visible threads, newest first, split by their activity.
+    // Matching visible threads, newest first, split by their activity: the
+    // still open ones and the earlier ones, worked out in one pass.
+    QPair<QList<ThreadEntry>, QList<ThreadEntry>> threadSections() const;
     QList<ThreadEntry> stillOpen() const;
     QList<ThreadEntry> earlier() const;
     std::optional<ConversationActivity> threadActivity(const Thread &thread) const;
@@ -241,7 +243,8 @@ Q_SIGNALS:
     void openAutomationsRequested();
 
 private:
-    QPair<QList<ThreadEntry>, QList<ThreadEntry>> threadGroups() const;
+    // What a thread's activity is worked out against, the same for every thread.
+    ConversationActivity::ThreadContext threadContext() const;
     void startKeyedTaskLoad();
     void startKeyedRunsLoad();
     void startProposalsRefresh();
