@@ -20,8 +20,8 @@ QLabel *overviewSectionHeading(const QString &heading, QWidget *parent);
 // (ShellSidebarThreadRowsView), so the page holds the same few widgets
 // however many threads the wyrle has, and a new list of rows arrives as
 // changes to the rows shown: the current row, the focus on the list and
-// the rows nothing changed in stay as they are. The list is named by the
-// heading for a screen reader. What stands under the rows (a failure line,
+// the rows nothing changed in stay as they are. A screen reader reads the
+// list as the heading's threads ("Earlier threads"). What stands under the rows (a failure line,
 // a spinner) is the owner's, added below them.
 class OverviewThreadSection final : public QWidget
 {

@@ -288,8 +288,13 @@ void WyrleOverviewView::buildBody(QWidget &column)
 void WyrleOverviewView::connectSection(OverviewThreadSection &section)
 {
     connect(&section.rows(), &ShellSidebarThreadRowsView::rowChosen, this, [this, &section](const QString &id) {
-        if (const std::optional<Thread> thread = section.thread(id); thread && m_callbacks.onOpenThread)
-            m_callbacks.onOpenThread(*thread);
+        const std::optional<Thread> thread = section.thread(id);
+        if (!thread || !m_callbacks.onOpenThread)
+            return;
+        // Opening the thread may replace the page: after the list has
+        // finished with the click or key that chose the row.
+        QMetaObject::invokeMethod(this, [this, thread = *thread] { m_callbacks.onOpenThread(thread); },
+            Qt::QueuedConnection);
     });
     connect(&section.rows(), &ShellSidebarThreadRowsView::menuRequested, this,
         [this, &section](const QString &id, const QPoint &at) {

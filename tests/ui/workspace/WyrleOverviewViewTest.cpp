@@ -107,7 +107,11 @@ protected:
                 }},
             std::move(inputs),
             WyrleOverviewView::Callbacks{
-                .onOpenThread = [this](const Thread &thread) { opened << thread.id; },
+                .onOpenThread = [this](const Thread &thread) {
+                    opened << thread.id;
+                    if (onOpened)
+                        onOpened();
+                },
                 .onCopyMarkdown = [this](const Thread &thread) { copied << thread.id; },
                 .canCopyMarkdown = {},
                 .onOpenTasks = [this] { ++tasksOpened; },
@@ -194,6 +198,7 @@ protected:
     }
 
     std::unique_ptr<WyrleOverviewView> view;
+    std::function<void()> onOpened;
 
     int openTasks = 2;
     QList<AutomationRun> awayRuns;
@@ -225,14 +230,15 @@ TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
     }
     const ShownRow tags = rowShowing(QStringLiteral("<b>Trip</b> budget"));
     ASSERT_TRUE(tags);
-    EXPECT_EQ(tags.heading(), QStringLiteral("Earlier"));
+    EXPECT_EQ(tags.heading(), QStringLiteral("Earlier threads"));
     const ShownRow drafted = rowShowing(QStringLiteral("Packing list"));
     ASSERT_TRUE(drafted);
-    EXPECT_EQ(drafted.heading(), QStringLiteral("Still open"));
+    EXPECT_EQ(drafted.heading(), QStringLiteral("Still open threads"));
     EXPECT_EQ(drafted.values().activity, ConversationActivity::unsent());
     test::saveGrab(*view, QStringLiteral("wyrle-overview-light"));
 
     clickThroughWindow(tags);
+    test::pumpEvents();
     EXPECT_EQ(opened, QStringList{QStringLiteral("t2")});
     clickThroughWindow(*buttonShowing(QStringLiteral("2 open tasks")));
     EXPECT_EQ(tasksOpened, 1);
@@ -457,6 +463,29 @@ TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheCompos
     ASSERT_TRUE(labelShowing(QStringLiteral("Couldn't load threads.")));
     clickThroughWindow(*buttonShowing(QStringLiteral("Try again")));
     EXPECT_EQ(retries, 1);
+}
+
+// The owner replaces the page with the thread it opens: the list that took
+// the click or the key is gone after it.
+TEST_F(WyrleOverviewViewTest, OpeningAThreadMayReplaceThePage)
+{
+    openTasks = 0;
+    onOpened = [this] { view.reset(); };
+    const Thread plans = overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now());
+    showView(inputs({plans}));
+    ShownRow row = rowShowing(QStringLiteral("Plans"));
+    ASSERT_TRUE(row);
+    clickThroughWindow(row);
+    ASSERT_TRUE(test::pumpUntil([&] { return !view; }));
+
+    showView(inputs({plans}));
+    row = rowShowing(QStringLiteral("Plans"));
+    ASSERT_TRUE(row);
+    row.list->setFocus(Qt::TabFocusReason);
+    row.list->setCurrentIndex(row.list->rows().index(row.row));
+    QTest::keyClick(row.list, Qt::Key_Return);
+    ASSERT_TRUE(test::pumpUntil([&] { return !view; }));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("t1"), QStringLiteral("t1")}));
 }
 
 TEST_F(WyrleOverviewViewTest, ARowsMenuOffersTheOwnersActionsInOrder)
