@@ -164,7 +164,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             return presentAutomationDetail();
         if (field == WyrleOverviewModel::Field::inputs)
             m_composer->setInputs(composerInputs());
-        refresh();
+        refresh(field);
     });
     connect(m_model, &WyrleOverviewModel::openThreadRequested, this, [this](const Thread &thread) {
         if (m_callbacks.onOpenThread)
@@ -175,7 +175,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             m_callbacks.onOpenAutomations();
     });
     connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshAskArea(); });
-    refresh();
+    refresh(WyrleOverviewModel::Field::inputs);
     refreshAskArea();
 }
 
@@ -315,14 +315,34 @@ void WyrleOverviewView::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), stoneColor(StoneColor::background, *this));
 }
 
-void WyrleOverviewView::refresh()
+void WyrleOverviewView::refresh(WyrleOverviewModel::Field field)
 {
-    const std::optional<QDateTime> &lastVisit = m_model->inputs().lastVisit;
-    m_lastHere->setVisible(lastVisit.has_value());
-    if (lastVisit)
-        m_lastHere->setText(QStringLiteral("You were last here ")
-            + lastHerePhrase(*lastVisit, m_model->now(), locale(), QTimeZone::systemTimeZone()) + QLatin1Char('.'));
-    showSections();
+    using Field = WyrleOverviewModel::Field;
+    // The tasks and the runs are loaded after the threads: they leave the
+    // thread lists alone.
+    switch (field) {
+    case Field::openTaskCount:
+    case Field::tasksLoadFailed:
+        showTasks();
+        break;
+    case Field::automationRuns:
+    case Field::renewals:
+        showAwaySection();
+        break;
+    default: {
+        const std::optional<QDateTime> &lastVisit = m_model->inputs().lastVisit;
+        m_lastHere->setVisible(lastVisit.has_value());
+        if (lastVisit)
+            m_lastHere->setText(QStringLiteral("You were last here ")
+                + lastHerePhrase(*lastVisit, m_model->now(), locale(), QTimeZone::systemTimeZone()) + QLatin1Char('.'));
+        showThreads();
+        showAwaySection();
+        showTasks();
+        break;
+    }
+    }
+    m_sideColumn->setVisible(m_model->hasAwayContent() || m_model->showsTasksSection());
+    refreshAskArea();
 }
 
 ShellSidebarThreadRowValues WyrleOverviewView::threadRow(const WyrleOverviewModel::ThreadEntry &entry) const
@@ -336,15 +356,6 @@ ShellSidebarThreadRowValues WyrleOverviewView::threadRow(const WyrleOverviewMode
     if (const auto &search = m_model->inputs().search; search && search->excerpts.contains(thread.id))
         row.excerpt = search->query.highlighted(search->excerpts.value(thread.id));
     return row;
-}
-
-void WyrleOverviewView::showSections()
-{
-    showThreads();
-    showAwaySection();
-    showTasks();
-    m_sideColumn->setVisible(m_model->hasAwayContent() || m_model->showsTasksSection());
-    refreshAskArea();
 }
 
 void WyrleOverviewView::showThreads()

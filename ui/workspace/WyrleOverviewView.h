@@ -91,9 +91,8 @@ protected:
 private:
     NewThreadComposer::Inputs composerInputs() const;
     void buildBody(QWidget &column);
-    void refresh();
-    // Brings every part of the body to what the model shows now.
-    void showSections();
+    // Brings the parts of the body the field changes to what the model shows now.
+    void refresh(WyrleOverviewModel::Field field);
     void showThreads();
     void showAwaySection();
     void showTasks();
