@@ -3,11 +3,8 @@
 #include "tests/e2e/Person.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QPointer>
 #include <QtCore/QRect>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 namespace quorell::e2e {
@@ -31,20 +28,15 @@ QWidget *seenInside(const QList<QWidget *> &seen, const QString &area)
     return nullptr;
 }
 
-// The overview's row of a thread: a button showing its title on the
-// overview, or one with a text inside that holds part of it (its title, a
-// search's excerpt).
-QAbstractButton *overviewThreadRow(const Person &person, const QString &text, bool whole)
+// A row of the sidebar's thread lists, not of the overview's beside them.
+SeenItem sidebarThreadRow(const Person &person, const QString &title)
 {
-    for (QWidget *seen : whole ? person.seenWithText(text) : person.seenContaining(text)) {
-        QWidget *row = seen;
-        while (!whole && row && !qobject_cast<QAbstractButton *>(row))
-            row = row->parentWidget();
-        auto *button = qobject_cast<QAbstractButton *>(row);
-        if (button && Person::around(button, QStringLiteral("WyrleOverviewView")))
-            return button;
+    const QString wanted = title.simplified();
+    for (const SeenItem &seen : person.seenItems()) {
+        if (seen.text == wanted && !Person::around(seen.view, QStringLiteral("WyrleOverviewView")))
+            return seen;
     }
-    return nullptr;
+    return {};
 }
 
 // The sidebar's item showing that text: the one furthest left (the page
@@ -65,46 +57,40 @@ testing::AssertionResult waitToSeeOverviewRow(Person &person, const QString &tex
 {
     if (auto back = openTheOverview(person); !back)
         return back;
-    return person.waitUntil([&] { return overviewThreadRow(person, text, whole) != nullptr; },
+    return person.waitUntil([&] { return bool(overviewThreadRow(person, text, whole)); },
         QStringLiteral("the overview's row of \"") + text + u'"', deadline);
 }
 
-// Clicks the overview's row of a thread that reads one of titles. The
-// overview builds its rows anew when what they show changes: a row gone
-// before the press is found again.
+// Clicks the overview's row of a thread that reads one of titles.
 testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &titles,
     std::chrono::milliseconds deadline)
 {
     const QString what = QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"';
-    testing::AssertionResult clicked = testing::AssertionFailure() << what.toStdString();
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        // A person aims at a row that holds still: the overview orders and
-        // titles its rows again as a wyrle's threads and proposals come in.
-        QPointer<QAbstractButton> row;
-        QRect placed;
-        QElapsedTimer still;
-        if (auto seen = person.waitUntil(
-                [&] {
-                    QAbstractButton *found = nullptr;
-                    for (const QString &title : titles) {
-                        if ((found = overviewThreadRow(person, title, true)))
-                            break;
-                    }
-                    const QRect at = found ? QRect(found->mapToGlobal(QPoint()), found->size()) : QRect();
-                    if (!found || found != row || at != placed) {
-                        row = found;
-                        placed = at;
-                        still.start();
-                        return false;
-                    }
-                    return still.elapsed() >= 300;
-                },
-                what, deadline);
-            !seen)
-            return seen;
-        clicked = person.click(row.data());
-    }
-    return clicked;
+    // A person aims at a row that holds still: the overview orders and
+    // titles its rows again as a wyrle's threads and proposals come in.
+    SeenItem row;
+    QRect placed;
+    QElapsedTimer still;
+    if (auto seen = person.waitUntil(
+            [&] {
+                SeenItem found;
+                for (const QString &title : titles) {
+                    if ((found = overviewThreadRow(person, title, true)))
+                        break;
+                }
+                const QRect at = found ? person.seenRect(found) : QRect();
+                if (!found || found.index != row.index || at != placed) {
+                    row = found;
+                    placed = at;
+                    still.start();
+                    return false;
+                }
+                return still.elapsed() >= 300;
+            },
+            what, deadline);
+        !seen)
+        return seen;
+    return person.click(row);
 }
 
 // Waits until the window shows the workspace in one of its layouts (it may
@@ -117,6 +103,17 @@ testing::AssertionResult waitForTheWorkspace(Person &person, std::chrono::millis
 }
 
 } // namespace
+
+SeenItem overviewThreadRow(const Person &person, const QString &text, bool whole)
+{
+    const QString wanted = text.simplified();
+    for (const SeenItem &seen : person.seenItems()) {
+        const bool shows = whole ? seen.text == wanted : seen.text.contains(text) || seen.description.contains(text);
+        if (shows && Person::around(seen.view, QStringLiteral("WyrleOverviewView")))
+            return seen;
+    }
+    return {};
+}
 
 bool seesTheNarrowLayout(const Person &person)
 {
@@ -181,9 +178,8 @@ testing::AssertionResult waitToSeeThreadListed(Person &person, const QString &ti
         return shown;
     if (seesTheNarrowLayout(person))
         return waitToSeeOverviewRow(person, title, true, deadline);
-    if (!person.waitToSeeItem(title, deadline))
-        return testing::AssertionFailure() << "no row of \"" << title.toStdString() << "\" in the sidebar";
-    return testing::AssertionSuccess();
+    return person.waitUntil([&] { return bool(sidebarThreadRow(person, title)); },
+        QStringLiteral("the sidebar's row of \"") + title + u'"', deadline);
 }
 
 testing::AssertionResult waitToSeeThreadListedContaining(Person &person, const QString &part,
@@ -213,7 +209,7 @@ testing::AssertionResult openThreadListedAs(Person &person, const QStringList &t
         if (auto seen = person.waitUntil(
                 [&] {
                     for (const QString &title : titles) {
-                        if ((row = person.seenItem(title)))
+                        if ((row = sidebarThreadRow(person, title)))
                             return true;
                     }
                     return false;
@@ -239,12 +235,12 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
         return person.choose(QStringLiteral("Thread Actions"), action);
     if (auto back = openTheOverview(person); !back)
         return back;
-    // The rows may be built anew as the menu would open (a banner coming in
-    // above them): the person right-clicks the row again.
+    // A banner coming in above the rows may move the row as the menu would
+    // open: the person right-clicks the row again.
     testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
     for (int attempt = 0; attempt < 3; ++attempt) {
-        QAbstractButton *row = nullptr;
-        if (auto seen = person.waitUntil([&] { return (row = overviewThreadRow(person, title, true)) != nullptr; },
+        SeenItem row;
+        if (auto seen = person.waitUntil([&] { return bool(row = overviewThreadRow(person, title, true)); },
                 QStringLiteral("the overview's row of \"") + title + u'"');
             !seen)
             return seen;
@@ -260,27 +256,10 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
 
 QString listedDayOf(Person &person, const QString &title)
 {
-    if (!seesTheNarrowLayout(person)) {
-        for (const SeenItem &seen : person.seenItems()) {
-            if (seen.text == title)
-                return seen.description.section(QStringLiteral(", "), 0, 0);
-        }
-        return {};
-    }
-    // The day stands on the title's line, right of it.
-    const QAbstractButton *row = overviewThreadRow(person, title, true);
-    if (!row)
-        return {};
-    QRect titleSeen;
-    for (QWidget *seen : person.seenWithTextInside(*row, title))
-        titleSeen = person.seenRect(*seen);
-    for (const QLabel *label : row->findChildren<QLabel *>()) {
-        const QRect seen = person.seenRect(*label);
-        if (!seen.isEmpty() && label->text() != title && seen.left() > titleSeen.left()
-            && seen.center().y() >= titleSeen.top() && seen.center().y() <= titleSeen.bottom())
-            return label->text();
-    }
-    return {};
+    // Both lists tell a screen reader the day first.
+    const SeenItem row =
+        seesTheNarrowLayout(person) ? overviewThreadRow(person, title, true) : sidebarThreadRow(person, title);
+    return row ? row.description.section(QStringLiteral(", "), 0, 0) : QString();
 }
 
 testing::AssertionResult openThreadSearch(Person &person)

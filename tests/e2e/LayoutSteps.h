@@ -12,12 +12,17 @@ class QWidget;
 namespace quorell::e2e {
 
 class Person;
+struct SeenItem;
 
 // Steps a person takes in whichever layout the window shows. On the desktop
 // the sidebar lists the wyrle's places and threads and holds its switcher;
 // in the narrow layout the Wyrle tab's overview lists the threads, its row
 // of tiles opens the places, its header holds the switcher, and Back leaves
 // each page for the overview again.
+
+// The overview's painted row of a thread showing text as its title (whole),
+// or whose title or search excerpt holds it; none while none is seen.
+SeenItem overviewThreadRow(const Person &person, const QString &text, bool whole = true);
 
 // The window shows the narrow layout: its tab bar stands along the foot.
 bool seesTheNarrowLayout(const Person &person);

@@ -1,8 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
-
-#include <QtWidgets/QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +18,15 @@ class MobilePlacesRoad : public testing::TestWithParam<QSize>
 constexpr QSize mobilePlacesNarrow(420, 760);
 
 // The chats tab's overview row of a thread.
-QAbstractButton *mobileOverviewRow(Person &person, const QString &title)
+SeenItem mobileOverviewRow(Person &person, const QString &title)
 {
-    for (QWidget *seen : person.seenWithText(title)) {
-        auto *row = qobject_cast<QAbstractButton *>(seen);
-        if (row && Person::around(row, QStringLiteral("WyrleOverviewView"))
-            && Person::around(row, QStringLiteral("MobileChatsRootView")))
-            return row;
-    }
-    return nullptr;
+    const SeenItem row = overviewThreadRow(person, title);
+    return row && Person::around(row.view, QStringLiteral("MobileChatsRootView")) ? row : SeenItem();
 }
 
 testing::AssertionResult waitForMobileOverviewRow(Person &person, const QString &title)
 {
-    return person.waitUntil([&] { return mobileOverviewRow(person, title) != nullptr; },
+    return person.waitUntil([&] { return bool(mobileOverviewRow(person, title)); },
         QStringLiteral("the chats tab's row \"") + title + QStringLiteral("\""));
 }
 

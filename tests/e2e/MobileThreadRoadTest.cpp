@@ -1,8 +1,7 @@
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
-
-#include <QtWidgets/QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +15,10 @@ class MobileThreadRoad : public testing::TestWithParam<QSize>
 };
 
 // The chats tab's overview row of a thread.
-QAbstractButton *mobileThreadRoadRow(Person &person, const QString &title)
+SeenItem mobileThreadRoadRow(Person &person, const QString &title)
 {
-    for (QWidget *seen : person.seenWithText(title)) {
-        auto *row = qobject_cast<QAbstractButton *>(seen);
-        if (row && Person::around(row, QStringLiteral("WyrleOverviewView"))
-            && Person::around(row, QStringLiteral("MobileChatsRootView")))
-            return row;
-    }
-    return nullptr;
+    const SeenItem row = overviewThreadRow(person, title);
+    return row && Person::around(row.view, QStringLiteral("MobileChatsRootView")) ? row : SeenItem();
 }
 
 // The demo user signed in, the window then narrowed to a phone's width.
@@ -39,7 +33,7 @@ bool mobileThreadRoadSignInNarrow(Person &person, int height)
 // Opens a thread from the chats tab's overview once its row shows.
 bool mobileThreadRoadOpen(Person &person, const QString &title)
 {
-    return person.waitUntil([&] { return mobileThreadRoadRow(person, title) != nullptr; },
+    return person.waitUntil([&] { return bool(mobileThreadRoadRow(person, title)); },
                QStringLiteral("the overview's row of ") + title)
         && person.click(mobileThreadRoadRow(person, title));
 }

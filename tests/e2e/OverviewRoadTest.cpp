@@ -6,7 +6,6 @@
 #include "tests/e2e/ShownWidgets.h"
 
 #include <QtTest/QTest>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -21,20 +20,9 @@ class OverviewRoad : public testing::TestWithParam<QSize>
 {
 };
 
-// The overview's row of a thread, not the sidebar's.
-QAbstractButton *overviewRowShowing(Person &person, const QString &title)
-{
-    for (QWidget *seen : person.seenWithText(title)) {
-        auto *row = qobject_cast<QAbstractButton *>(seen);
-        if (row && Person::around(row, QStringLiteral("WyrleOverviewView")))
-            return row;
-    }
-    return nullptr;
-}
-
 testing::AssertionResult waitForOverviewRow(Person &person, const QString &title)
 {
-    return person.waitUntil([&] { return overviewRowShowing(person, title) != nullptr; },
+    return person.waitUntil([&] { return bool(overviewThreadRow(person, title)); },
         QStringLiteral("the overview's row \"") + title + QStringLiteral("\""));
 }
 
@@ -48,7 +36,7 @@ testing::AssertionResult chooseFromRowMenu(Person &person, const QString &title,
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
         if (auto seen = waitForOverviewRow(person, title); !seen)
             return seen;
-        if (auto clicked = person.rightClick(overviewRowShowing(person, title)); !clicked)
+        if (auto clicked = person.rightClick(overviewThreadRow(person, title)); !clicked)
             return clicked;
         shown = person.waitUntil(
             [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; },
@@ -95,7 +83,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Reading list")));
     ASSERT_TRUE(waitForOverviewRow(person, QStringLiteral("Weekly planning")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Earlier")) || person.seesText(QStringLiteral("Still open")));
-    EXPECT_FALSE(overviewRowShowing(person, QStringLiteral("Launch checklist"))) << "a thread of the Studio wyrle";
+    EXPECT_FALSE(overviewThreadRow(person, QStringLiteral("Launch checklist"))) << "a thread of the Studio wyrle";
     person.look(QStringLiteral("overview"));
     // The keyboard goes round the overview and the sidebar, each stop named
     // for a screen reader, whose headings read as their texts.
@@ -113,7 +101,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
 
     // A row opens its thread.
     ASSERT_TRUE(clickOverviewRow(person, QStringLiteral("Reading list")));
-    ASSERT_TRUE(person.waitUntil([&] { return !overviewRowShowing(person, QStringLiteral("Reading list")); },
+    ASSERT_TRUE(person.waitUntil([&] { return !overviewThreadRow(person, QStringLiteral("Reading list")); },
         QStringLiteral("the thread in place of the overview")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Thread Actions")));
     person.look(QStringLiteral("opened-from-overview"));
@@ -127,7 +115,7 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     person.type(QStringLiteral("Plan a picnic for Saturday"));
     person.look(QStringLiteral("asking"));
     person.press(Qt::Key_Return);
-    ASSERT_TRUE(person.waitUntil([&] { return !overviewRowShowing(person, QStringLiteral("Weekly planning")); },
+    ASSERT_TRUE(person.waitUntil([&] { return !overviewThreadRow(person, QStringLiteral("Weekly planning")); },
         QStringLiteral("the new thread in place of the overview"), 10s));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Plan a picnic for Saturday"), 10s));
     person.look(QStringLiteral("asked"));

@@ -809,7 +809,13 @@ testing::AssertionResult Person::click(const SeenItem &item)
     return clickRow([&] { return item; }, item.text);
 }
 
-testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find, const QString &text)
+testing::AssertionResult Person::rightClick(const SeenItem &item)
+{
+    return clickRow([&] { return item; }, item.text, Qt::RightButton);
+}
+
+testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find, const QString &text,
+    Qt::MouseButton button)
 {
     QPoint at;
     QWindow *handle = nullptr;
@@ -822,7 +828,7 @@ testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find,
     };
     if (auto result = pointAt(aim, handle, at); !result)
         return result;
-    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(handle, button, Qt::NoModifier, at);
     settle();
     return testing::AssertionSuccess();
 }

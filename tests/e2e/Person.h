@@ -161,6 +161,8 @@ public:
     testing::AssertionResult choose(QWidget *button, const QString &item);
     testing::AssertionResult doubleClick(QWidget *target);
     testing::AssertionResult rightClick(QWidget *target);
+    // The same with the right button at the centre of what is seen of a row.
+    testing::AssertionResult rightClick(const SeenItem &item);
 
     // Turns the mouse wheel over the middle of what is seen of the widget,
     // by whole notches (positive: towards the top).
@@ -216,7 +218,8 @@ private:
     // manager does.
     static void bringToTheFront(QWindow *window);
     // Clicks the row find gives, found again each time the person looks.
-    testing::AssertionResult clickRow(const std::function<SeenItem()> &find, const QString &text);
+    testing::AssertionResult clickRow(const std::function<SeenItem()> &find, const QString &text,
+        Qt::MouseButton button = Qt::LeftButton);
     // One turn of the wheel by delta (in eighths of a degree) over the widget.
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
     // Presses the control aim finds and chooses item from the menu it opens.

@@ -2,7 +2,6 @@
 
 #include "base/time/Clock.h"
 #include "models/workspace/RoleVisibility.h"
-#include "ui/design/AccessibleHeading.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -13,7 +12,9 @@
 #include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/thread/NewThreadComposerView.h"
 #include "ui/workspace/AutomationDetailSheet.h"
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
 #include "ui/workspace/OverviewRow.h"
+#include "ui/workspace/OverviewThreadSection.h"
 #include "ui/workspace/WyrleOverviewAwaySection.h"
 #include "viewmodels/workspace/LastHerePhrase.h"
 #include "viewmodels/workspace/ThreadRowDayLabel.h"
@@ -62,6 +63,17 @@ QWidget *overviewFailureRow(const QString &text, std::function<void()> retry, QW
     layout->addWidget(button);
     layout->addStretch(1);
     return row;
+}
+
+// A heading over what the owner adds to the section's layout.
+QWidget *overviewSection(const QString &heading, QWidget *parent)
+{
+    auto *section = new QWidget(parent);
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(overviewSectionHeading(heading, section));
+    return section;
 }
 
 } // namespace
@@ -122,6 +134,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     m_lastHere = plainTextLabel({}, appSubheadline(column), StoneColor::textTertiary, column);
     m_lastHere->setObjectName(QStringLiteral("overview-last-here"));
     m_columnLayout->addWidget(m_lastHere);
+    buildBody(*column);
     m_columnLayout->addStretch(1);
     m_scroll->setWidget(content);
     root->addWidget(m_scroll, 1);
@@ -151,7 +164,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             return presentAutomationDetail();
         if (field == WyrleOverviewModel::Field::inputs)
             m_composer->setInputs(composerInputs());
-        refresh();
+        refresh(field);
     });
     connect(m_model, &WyrleOverviewModel::openThreadRequested, this, [this](const Thread &thread) {
         if (m_callbacks.onOpenThread)
@@ -162,7 +175,7 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
             m_callbacks.onOpenAutomations();
     });
     connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshAskArea(); });
-    refresh();
+    refresh(WyrleOverviewModel::Field::inputs);
     refreshAskArea();
 }
 
@@ -201,15 +214,100 @@ void WyrleOverviewView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-// The sections' colours are the scheme's when they were made.
+void WyrleOverviewView::buildBody(QWidget &column)
+{
+    auto *body = new QWidget(&column);
+    m_bodyLayout = new QHBoxLayout(body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(24);
+    m_bodyLayout->addLayout(left, 1);
+
+    m_stillOpen = new OverviewThreadSection(m_clock, QStringLiteral("Still open"), body);
+    connectSection(*m_stillOpen);
+    left->addWidget(m_stillOpen);
+    m_noMatch = plainTextLabel(QStringLiteral("No threads match."), appFootnote(body), StoneColor::textTertiary, body);
+    left->addWidget(m_noMatch);
+
+    m_earlier = new OverviewThreadSection(m_clock, QStringLiteral("Earlier"), body);
+    connectSection(*m_earlier);
+    m_threadsFailed = overviewFailureRow(QStringLiteral("Couldn't load threads."), m_callbacks.onRetryThreads, body);
+    m_earlier->addBelowRows(*m_threadsFailed);
+    auto *spinner = new SmallSpinner(body);
+    spinner->setAccessibleName(QStringLiteral("Loading threads"));
+    m_threadsLoading = spinner;
+    m_earlier->addBelowRows(*m_threadsLoading);
+    left->addWidget(m_earlier);
+
+    m_askBox = new QWidget(body);
+    auto *ask = new QVBoxLayout(m_askBox);
+    ask->setContentsMargins(0, 24, 0, 24);
+    ask->setSpacing(12);
+    QLabel *headline =
+        plainTextLabel(QStringLiteral("What can Ombry help with?"), appHeadline(m_askBox), StoneColor::text, m_askBox);
+    headline->setAlignment(Qt::AlignCenter);
+    ask->addWidget(headline);
+    for (const QString &suggestion : overviewSuggestions) {
+        auto *button = new SecondaryButton(suggestion, 6, m_askBox);
+        connect(button, &QAbstractButton::clicked, this, [this, suggestion] { m_submission->setMessageText(suggestion); });
+        ask->addWidget(button, 0, Qt::AlignHCenter);
+        m_suggestions.append(button);
+    }
+    left->addWidget(m_askBox);
+    m_noThreadsYet = plainTextLabel(QStringLiteral("No threads yet. Ask below to start one."), appFootnote(body),
+        StoneColor::textTertiary, body);
+    left->addWidget(m_noThreadsYet);
+    left->addStretch(1);
+
+    m_sideColumn = new QWidget(body);
+    m_sideLayout = new QVBoxLayout(m_sideColumn);
+    m_sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_sideLayout->setSpacing(24);
+    m_tasksFailed = overviewSection(QStringLiteral("Tasks"), m_sideColumn);
+    m_tasksFailed->layout()->addWidget(overviewFailureRow(QStringLiteral("Couldn't load tasks."),
+        [model = QPointer<WyrleOverviewModel>(m_model)] {
+            if (model)
+                model->retryTasks();
+        },
+        m_tasksFailed));
+    m_sideLayout->addWidget(m_tasksFailed);
+    m_tasks = overviewSection(QStringLiteral("Tasks"), m_sideColumn);
+    m_tasksRow = new OverviewRow(m_clock, {}, m_tasks);
+    connect(m_tasksRow, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onOpenTasks)
+            m_callbacks.onOpenTasks();
+    });
+    m_tasks->layout()->addWidget(m_tasksRow);
+    m_sideLayout->addWidget(m_tasks);
+    m_sideLayout->addStretch(1);
+    m_bodyLayout->addWidget(m_sideColumn, 1);
+    arrangeSections();
+    m_columnLayout->addWidget(body);
+}
+
+void WyrleOverviewView::connectSection(OverviewThreadSection &section)
+{
+    connect(&section.rows(), &ShellSidebarThreadRowsView::rowChosen, this, [this, &section](const QString &id) {
+        const std::optional<Thread> thread = section.thread(id);
+        if (!thread || !m_callbacks.onOpenThread)
+            return;
+        // Opening the thread may replace the page: after the list has
+        // finished with the click or key that chose the row.
+        QMetaObject::invokeMethod(this, [this, thread = *thread] { m_callbacks.onOpenThread(thread); },
+            Qt::QueuedConnection);
+    });
+    connect(&section.rows(), &ShellSidebarThreadRowsView::menuRequested, this,
+        [this, &section](const QString &id, const QPoint &at) {
+            if (const std::optional<Thread> thread = section.thread(id))
+                showThreadMenu(*thread, at);
+        });
+}
+
 void WyrleOverviewView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || !m_body)
-        return;
-    setStoneRole(*m_lastHere, QPalette::WindowText, StoneColor::textTertiary);
-    m_shownSections.clear();
-    rebuildSections();
+    if (event->type() == QEvent::PaletteChange)
+        setStoneRole(*m_lastHere, QPalette::WindowText, StoneColor::textTertiary);
 }
 
 void WyrleOverviewView::paintEvent(QPaintEvent *)
@@ -217,208 +315,99 @@ void WyrleOverviewView::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), stoneColor(StoneColor::background, *this));
 }
 
-void WyrleOverviewView::refresh()
+void WyrleOverviewView::refresh(WyrleOverviewModel::Field field)
 {
-    const std::optional<QDateTime> &lastVisit = m_model->inputs().lastVisit;
-    m_lastHere->setVisible(lastVisit.has_value());
-    if (lastVisit)
-        m_lastHere->setText(QStringLiteral("You were last here ")
-            + lastHerePhrase(*lastVisit, m_model->now(), locale(), QTimeZone::systemTimeZone()) + QLatin1Char('.'));
-    rebuildSections();
+    using Field = WyrleOverviewModel::Field;
+    // The tasks and the runs are loaded after the threads: they leave the
+    // thread lists alone.
+    switch (field) {
+    case Field::openTaskCount:
+    case Field::tasksLoadFailed:
+        showTasks();
+        break;
+    case Field::automationRuns:
+    case Field::renewals:
+        showAwaySection();
+        break;
+    default: {
+        const std::optional<QDateTime> &lastVisit = m_model->inputs().lastVisit;
+        m_lastHere->setVisible(lastVisit.has_value());
+        if (lastVisit)
+            m_lastHere->setText(QStringLiteral("You were last here ")
+                + lastHerePhrase(*lastVisit, m_model->now(), locale(), QTimeZone::systemTimeZone()) + QLatin1Char('.'));
+        showThreads();
+        showAwaySection();
+        showTasks();
+        break;
+    }
+    }
+    m_sideColumn->setVisible(m_model->hasAwayContent() || m_model->showsTasksSection());
+    refreshAskArea();
 }
 
-QWidget *WyrleOverviewView::makeSection(const QString &header, QWidget *parent)
-{
-    auto *section = new QWidget(parent);
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    QLabel *title = plainTextLabel(QString(), appFont(section, TextStyle::footnote, FontWeight::semibold),
-        StoneColor::textTertiary, section);
-    markAsAccessibleHeading(*title);
-    title->setText(header);
-    title->setContentsMargins(0, 0, 0, 4);
-    layout->addWidget(title);
-    return section;
-}
-
-QWidget *WyrleOverviewView::makeThreadRow(const WyrleOverviewModel::ThreadEntry &entry, QWidget *parent)
+ShellSidebarThreadRowValues WyrleOverviewView::threadRow(const WyrleOverviewModel::ThreadEntry &entry) const
 {
     const Thread &thread = entry.thread;
-    auto *row = new OverviewRow(m_clock, threadRowContent(entry), parent);
-    row->setObjectName(QStringLiteral("overview-thread-") + thread.id);
-    connect(row, &QAbstractButton::clicked, this, [this, thread] {
-        if (m_callbacks.onOpenThread)
-            m_callbacks.onOpenThread(thread);
-    });
-    row->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(row, &QWidget::customContextMenuRequested, this,
-        [this, row, thread](const QPoint &at) { showThreadMenu(thread, row->mapToGlobal(at)); });
+    const std::optional<QString> proposal = m_proposalTitle ? m_proposalTitle(thread.id) : std::nullopt;
+    ShellSidebarThreadRowValues row{.thread = thread,
+        .title = proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled")),
+        .activityAt = thread.lastMessageAt.value_or(thread.createdAt),
+        .activity = entry.activity};
+    if (const auto &search = m_model->inputs().search; search && search->excerpts.contains(thread.id))
+        row.excerpt = search->query.highlighted(search->excerpts.value(thread.id));
     return row;
 }
 
-// Everything the sections show, to rebuild them only when it changed.
-QStringList WyrleOverviewView::shownSections() const
-{
-    QStringList shown{QString::number(int(m_model->earlierState())), QString::number(m_model->showsNoMatch()),
-        QString::number(m_model->hasAwayContent()), QString::number(m_model->tasksLoadFailed()),
-        m_model->showsTasksSection() ? m_model->openTasksTitle() : QString()};
-    const auto add = [&](const QList<WyrleOverviewModel::ThreadEntry> &entries) {
-        shown.append(QStringLiteral("|"));
-        for (const auto &entry : entries) {
-            const OverviewRowContent content = threadRowContent(entry);
-            shown << entry.thread.id << content.title << content.trailing.value_or(QString())
-                  << (content.glyph ? QString::number(int(content.glyph->kind)) + content.glyph->label() : QString())
-                  << (content.excerpt ? content.excerpt->text : QString());
-        }
-    };
-    add(m_model->stillOpen());
-    add(m_model->earlier());
-    shown.append(QStringLiteral("|"));
-    shown.append(overviewAwayRowsShown(*m_model, locale(), QTimeZone::systemTimeZone()));
-    return shown;
-}
-
-OverviewRowContent WyrleOverviewView::threadRowContent(const WyrleOverviewModel::ThreadEntry &entry) const
-{
-    const Thread &thread = entry.thread;
-    OverviewRowContent content;
-    content.glyph = entry.activity;
-    content.detailActivity = entry.activity;
-    const std::optional<QString> proposal = m_proposalTitle ? m_proposalTitle(thread.id) : std::nullopt;
-    content.title = proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled"));
-    content.trailing = threadRowDayLabel(thread.lastMessageAt.value_or(thread.createdAt), m_model->now(), locale(),
-        QTimeZone::systemTimeZone());
-    if (const auto &search = m_model->inputs().search; search && search->excerpts.contains(thread.id))
-        content.excerpt = search->query.highlighted(search->excerpts.value(thread.id));
-    return content;
-}
-
-void WyrleOverviewView::rebuildSections()
+void WyrleOverviewView::showThreads()
 {
     using State = WyrleOverviewModel::EarlierState;
-    QStringList shown = shownSections();
-    if (m_body && shown == m_shownSections)
+    const auto [open, earlier] = m_model->threadSections();
+    const auto rows = [this](const QList<WyrleOverviewModel::ThreadEntry> &entries) {
+        QList<ShellSidebarThreadRowValues> rows;
+        rows.reserve(entries.size());
+        for (const WyrleOverviewModel::ThreadEntry &entry : entries)
+            rows.append(threadRow(entry));
+        return rows;
+    };
+    m_stillOpen->setRows(rows(open), m_model->now());
+    m_stillOpen->setVisible(!open.isEmpty());
+    m_noMatch->setVisible(m_model->showsNoMatch());
+
+    const State state = m_model->earlierState();
+    m_earlier->setRows(state == State::threads ? rows(earlier) : QList<ShellSidebarThreadRowValues>(), m_model->now());
+    m_threadsFailed->setVisible(state == State::loadFailed);
+    m_threadsLoading->setVisible(state == State::loading);
+    m_earlier->setVisible(state == State::loadFailed || state == State::loading
+        || (state == State::threads && !earlier.isEmpty()));
+    m_askBox->setVisible(state == State::askBox);
+    m_noThreadsYet->setVisible(state == State::noThreadsYet);
+}
+
+void WyrleOverviewView::showAwaySection()
+{
+    const bool shown = m_model->hasAwayContent();
+    QStringList away = shown ? overviewAwayRowsShown(*m_model, locale(), QTimeZone::systemTimeZone()) : QStringList();
+    if (m_away && away == m_awayShown)
         return;
-    m_shownSections = std::move(shown);
-    // Hiding the sections would send the keyboard's focus on one of their
-    // rows to the top of the window: it goes to the same row made again.
-    QWidget *const old = m_body;
+    m_awayShown = std::move(away);
+    // Hiding the rows would send the keyboard's focus on one of them to the
+    // top of the window: it goes to the row of the same name made again.
+    QWidget *const old = m_away;
     QWidget *const focused = QApplication::focusWidget();
     const bool focusInOld = old && focused && old->isAncestorOf(focused);
     const QString focusedName = focusInOld ? focused->objectName() : QString();
-    QWidget *column = m_lastHere->parentWidget();
-    m_body = new QWidget(column);
-    const bool sideColumn = m_model->hasAwayContent() || m_model->showsTasksSection();
-    auto *body = new QHBoxLayout(m_body);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(48);
-    auto *left = new QVBoxLayout;
-    left->setSpacing(24);
-    body->addLayout(left, 1);
-
-    if (const QList<WyrleOverviewModel::ThreadEntry> open = m_model->stillOpen(); !open.isEmpty()) {
-        QWidget *section = makeSection(QStringLiteral("Still open"), m_body);
-        for (const auto &entry : open)
-            section->layout()->addWidget(makeThreadRow(entry, section));
-        left->addWidget(section);
-    }
-    if (m_model->showsNoMatch())
-        left->addWidget(plainTextLabel(QStringLiteral("No threads match."), appFootnote(m_body), StoneColor::textTertiary,
-            m_body));
-
-    m_suggestions.clear();
-    switch (m_model->earlierState()) {
-    case State::loadFailed: {
-        QWidget *section = makeSection(QStringLiteral("Earlier"), m_body);
-        section->layout()->addWidget(overviewFailureRow(QStringLiteral("Couldn't load threads."),
-            m_callbacks.onRetryThreads, section));
-        left->addWidget(section);
-        break;
-    }
-    case State::loading: {
-        QWidget *section = makeSection(QStringLiteral("Earlier"), m_body);
-        auto *spinner = new SmallSpinner(section);
-        spinner->setAccessibleName(QStringLiteral("Loading threads"));
-        section->layout()->addWidget(spinner);
-        left->addWidget(section);
-        break;
-    }
-    case State::threads:
-        if (const QList<WyrleOverviewModel::ThreadEntry> earlier = m_model->earlier(); !earlier.isEmpty()) {
-            QWidget *section = makeSection(QStringLiteral("Earlier"), m_body);
-            for (const auto &entry : earlier)
-                section->layout()->addWidget(makeThreadRow(entry, section));
-            left->addWidget(section);
-        }
-        break;
-    case State::askBox: {
-        auto *box = new QWidget(m_body);
-        auto *layout = new QVBoxLayout(box);
-        layout->setContentsMargins(0, 24, 0, 24);
-        layout->setSpacing(12);
-        QLabel *headline = plainTextLabel(QStringLiteral("What can Ombry help with?"), appHeadline(box), StoneColor::text, box);
-        headline->setAlignment(Qt::AlignCenter);
-        layout->addWidget(headline);
-        for (const QString &suggestion : overviewSuggestions) {
-            auto *button = new SecondaryButton(suggestion, 6, box);
-            connect(button, &QAbstractButton::clicked, this, [this, suggestion] { m_submission->setMessageText(suggestion); });
-            layout->addWidget(button, 0, Qt::AlignHCenter);
-            m_suggestions.append(button);
-        }
-        left->addWidget(box);
-        break;
-    }
-    case State::noThreadsYet:
-        left->addWidget(plainTextLabel(QStringLiteral("No threads yet. Ask below to start one."), appFootnote(m_body),
-            StoneColor::textTertiary, m_body));
-        break;
-    case State::nothing:
-        break;
-    }
-    left->addStretch(1);
-
-    if (sideColumn) {
-        auto *right = new QVBoxLayout;
-        right->setSpacing(24);
-        if (m_model->hasAwayContent()) {
-            QWidget *section = makeSection(QStringLiteral("While you were away"), m_body);
-            section->setObjectName(QStringLiteral("overview-away"));
-            addOverviewAwayRows(*section, *m_model, m_clock, locale(), QTimeZone::systemTimeZone());
-            right->addWidget(section);
-        }
-        if (m_model->tasksLoadFailed()) {
-            QWidget *section = makeSection(QStringLiteral("Tasks"), m_body);
-            section->layout()->addWidget(overviewFailureRow(QStringLiteral("Couldn't load tasks."),
-                [model = QPointer<WyrleOverviewModel>(m_model)] {
-                    if (model)
-                        model->retryTasks();
-                },
-                section));
-            right->addWidget(section);
-        } else if (m_model->showsTasksSection()) {
-            QWidget *section = makeSection(QStringLiteral("Tasks"), m_body);
-            OverviewRowContent content;
-            content.title = m_model->openTasksTitle();
-            auto *row = new OverviewRow(m_clock, std::move(content), section);
-            connect(row, &QAbstractButton::clicked, this, [this] {
-                if (m_callbacks.onOpenTasks)
-                    m_callbacks.onOpenTasks();
-            });
-            section->layout()->addWidget(row);
-            right->addWidget(section);
-        }
-        right->addStretch(1);
-        body->addLayout(right, 1);
-    }
-    m_bodyLayout = body;
-    arrangeSections();
-    // Above the column's closing stretch.
-    m_columnLayout->insertWidget(m_columnLayout->count() - 1, m_body);
-    m_body->show();
+    m_away = overviewSection(QStringLiteral("While you were away"), m_sideColumn);
+    m_away->setObjectName(QStringLiteral("overview-away"));
+    if (shown)
+        addOverviewAwayRows(*m_away, *m_model, m_clock, locale(), QTimeZone::systemTimeZone());
+    m_away->setVisible(shown);
+    m_sideLayout->insertWidget(0, m_away);
+    // In place at once, as the rows it stands for were: a press may come
+    // before the next layout pass.
+    m_sideLayout->activate();
     if (focusInOld) {
-        QWidget *again = focusedName.isEmpty() ? nullptr : m_body->findChild<QWidget *>(focusedName);
-        const QList<QWidget *> stops = tabStopsInReadingOrder(*m_body);
+        QWidget *again = focusedName.isEmpty() ? nullptr : m_away->findChild<QWidget *>(focusedName);
+        const QList<QWidget *> stops = tabStopsInReadingOrder(*m_away);
         if (!again && !stops.isEmpty())
             again = stops.first();
         if (again)
@@ -429,7 +418,15 @@ void WyrleOverviewView::rebuildSections()
         old->hide();
         old->deleteLater();
     }
-    refreshAskArea();
+}
+
+void WyrleOverviewView::showTasks()
+{
+    m_tasksFailed->setVisible(m_model->tasksLoadFailed());
+    const bool tasks = !m_model->tasksLoadFailed() && m_model->showsTasksSection();
+    if (tasks)
+        m_tasksRow->setContent({.title = m_model->openTasksTitle()});
+    m_tasks->setVisible(tasks);
 }
 
 void WyrleOverviewView::arrangeSections()
@@ -452,10 +449,8 @@ void WyrleOverviewView::refreshAskArea()
 {
     m_starting->setVisible(m_submission->isCreatingThread());
     const bool empty = m_submission->messageText().isEmpty();
-    for (const QPointer<QWidget> &suggestion : std::as_const(m_suggestions)) {
-        if (suggestion)
-            suggestion->setEnabled(empty);
-    }
+    for (QWidget *suggestion : std::as_const(m_suggestions))
+        suggestion->setEnabled(empty);
 }
 
 void WyrleOverviewView::showThreadMenu(const Thread &thread, const QPoint &globalPosition)

@@ -2,7 +2,7 @@
 
 #include "ui/shell/PresentedDialog.h"
 #include "ui/workspace/AutomationDetailSheet.h"
-#include "ui/workspace/OverviewRow.h"
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
 #include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
@@ -23,12 +23,15 @@ namespace quorell {
 
 class Clock;
 class NewThreadComposerView;
+class OverviewRow;
+class OverviewThreadSection;
 
 // The hub page of a wyrle: the "You were last here" line, the threads still
 // open and the earlier ones (or why there are none), what happened while the
 // user was away, the open-task count, and the ask area at the foot that starts a new thread. It never changes a
 // thread itself: every thread action goes back to its owner through the
-// callbacks. Its logic is its model's.
+// callbacks. Its logic is its model's. Its parts are made once and changed in
+// place; the thread lists are painted rows (OverviewThreadSection).
 class WyrleOverviewView final : public QWidget
 {
     Q_OBJECT
@@ -87,12 +90,14 @@ protected:
 
 private:
     NewThreadComposer::Inputs composerInputs() const;
-    void refresh();
-    void rebuildSections();
-    QStringList shownSections() const;
-    OverviewRowContent threadRowContent(const WyrleOverviewModel::ThreadEntry &entry) const;
-    QWidget *makeThreadRow(const WyrleOverviewModel::ThreadEntry &entry, QWidget *parent);
-    QWidget *makeSection(const QString &header, QWidget *parent);
+    void buildBody(QWidget &column);
+    // Brings the parts of the body the field changes to what the model shows now.
+    void refresh(WyrleOverviewModel::Field field);
+    void showThreads();
+    void showAwaySection();
+    void showTasks();
+    ShellSidebarThreadRowValues threadRow(const WyrleOverviewModel::ThreadEntry &entry) const;
+    void connectSection(OverviewThreadSection &section);
     void showThreadMenu(const Thread &thread, const QPoint &globalPosition);
     void presentDelete();
     void presentAutomationDetail();
@@ -114,13 +119,27 @@ private:
     QScrollArea *m_scroll;
     QVBoxLayout *m_columnLayout;
     QLabel *m_lastHere;
-    QWidget *m_body = nullptr;
-    QBoxLayout *m_bodyLayout = nullptr;
-    QStringList m_shownSections;
+    QBoxLayout *m_bodyLayout;
+    OverviewThreadSection *m_stillOpen;
+    QLabel *m_noMatch;
+    OverviewThreadSection *m_earlier;
+    QWidget *m_threadsFailed;
+    QWidget *m_threadsLoading;
+    QWidget *m_askBox;
+    QLabel *m_noThreadsYet;
+    QWidget *m_sideColumn;
+    QVBoxLayout *m_sideLayout;
+    // Made again when what its rows show changes: it is as long as what
+    // happened since the last visit, not as the wyrle's threads.
+    QWidget *m_away = nullptr;
+    QStringList m_awayShown;
+    QWidget *m_tasksFailed;
+    QWidget *m_tasks;
+    OverviewRow *m_tasksRow;
     QWidget *m_askArea;
     QWidget *m_starting;
     NewThreadComposerView *m_composerView;
-    QList<QPointer<QWidget>> m_suggestions;
+    QList<QWidget *> m_suggestions;
     PresentedDialog m_delete;
     PresentedDialog m_automationDetail;
 };

@@ -11,6 +11,8 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace quorell {
@@ -31,6 +33,7 @@ WyrleOverviewModel::WyrleOverviewModel(Dependencies dependencies, Inputs inputs,
       m_now(m_deps.clock.now()),
       m_deleteCanceller(m_deps.analytics)
 {
+    listThreads();
     connect(&m_deps.automationChanges, &AutomationChanges::changed, this, [this] { m_notifier.notify(Field::renewals); });
 }
 
@@ -45,6 +48,7 @@ void WyrleOverviewModel::setInputs(Inputs inputs)
     const bool wyrleChanged = inputs.wyrle.id != m_inputs.wyrle.id;
     const bool visitChanged = inputs.lastVisit != m_inputs.lastVisit;
     m_inputs = std::move(inputs);
+    listThreads();
     m_notifier.notify(Field::inputs);
     if (!m_shown)
         return;
@@ -229,20 +233,27 @@ QCoro::Task<void> WyrleOverviewModel::loadAutomationRuns(bool reset, Cancellatio
 
 // --- Derived ---------------------------------------------------------------------------
 
-QList<Thread> WyrleOverviewModel::visibleThreads() const
+void WyrleOverviewModel::listThreads()
 {
-    QList<Thread> joined = m_inputs.threads;
-    joined.append(m_inputs.archivedThreads);
-    const QHash<QString, Thread> latest = latestById(joined);
-    QList<Thread> visible;
-    for (const Thread &thread : m_inputs.threads) {
+    // Copied only where a thread is left out: a wyrle's list is thousands long.
+    const QHash<QString, const Thread *> latest = newestCopiesById(m_inputs.threads, m_inputs.archivedThreads);
+    const auto visible = [&](const Thread &thread) {
         if (thread.wyrleId != m_inputs.wyrle.id || thread.isArchived)
-            continue;
-        if (const auto found = latest.constFind(thread.id); found != latest.cend() && found->isArchived)
-            continue;
-        visible.append(thread);
-    }
-    return visible;
+            return false;
+        const auto found = latest.constFind(thread.id);
+        return found == latest.cend() || !(*found)->isArchived;
+    };
+    const auto accepted = [&](const Thread &thread) { return !m_inputs.matchesSearch || m_inputs.matchesSearch(thread); };
+    const auto kept = [](const QList<Thread> &threads, const auto &keeps) {
+        if (std::all_of(threads.cbegin(), threads.cend(), keeps))
+            return threads;
+        QList<Thread> some;
+        std::copy_if(threads.cbegin(), threads.cend(), std::back_inserter(some), keeps);
+        return some;
+    };
+    m_visibleThreads = kept(m_inputs.threads, visible);
+    m_listedThreads = kept(m_visibleThreads, accepted);
+    sortThreadsByRecency(m_listedThreads);
 }
 
 QList<ActivityAgentReply> WyrleOverviewModel::unreadRepliesHere() const
@@ -256,44 +267,45 @@ QList<ActivityAgentReply> WyrleOverviewModel::unreadRepliesHere() const
     return here;
 }
 
-std::optional<ConversationActivity> WyrleOverviewModel::threadActivity(const Thread &thread) const
+ConversationActivity::ThreadContext WyrleOverviewModel::threadContext() const
 {
-    ConversationActivity::ThreadContext context{.time = {.now = m_now},
-        .fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent")),
-        .localAgentId = m_deps.switchedOffLocalAgentId()};
+    ConversationActivity::ThreadContext context{.time = {.now = m_now}, .localAgentId = m_deps.switchedOffLocalAgentId()};
     context.unsentThreadIds = m_deps.draftThreadIds();
     if (const std::optional<QString> onScreen = m_deps.visibleThreadId())
         context.unsentThreadIds.remove(*onScreen);
     for (const ActivityAgentReply &reply : unreadRepliesHere())
         context.unreadThreadIds.insert(reply.threadId);
+    return context;
+}
+
+std::optional<ConversationActivity> WyrleOverviewModel::threadActivity(const Thread &thread) const
+{
+    ConversationActivity::ThreadContext context = threadContext();
+    context.fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent"));
     return m_deps.threadActivity(thread, context);
 }
 
 QPair<QList<WyrleOverviewModel::ThreadEntry>, QList<WyrleOverviewModel::ThreadEntry>>
-WyrleOverviewModel::threadGroups() const
+WyrleOverviewModel::threadSections() const
 {
-    QList<Thread> listed;
-    for (const Thread &thread : visibleThreads()) {
-        if (!m_inputs.matchesSearch || m_inputs.matchesSearch(thread))
-            listed.append(thread);
+    ConversationActivity::ThreadContext context = threadContext();
+    QPair<QList<ThreadEntry>, QList<ThreadEntry>> sections;
+    for (const Thread &thread : m_listedThreads) {
+        context.fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent"));
+        ThreadEntry entry{thread, m_deps.threadActivity(thread, context)};
+        (overviewListsAsStillOpen(entry.activity) ? sections.first : sections.second).append(std::move(entry));
     }
-    sortThreadsByRecency(listed);
-    QPair<QList<ThreadEntry>, QList<ThreadEntry>> groups;
-    for (const Thread &thread : std::as_const(listed)) {
-        ThreadEntry entry{thread, threadActivity(thread)};
-        (overviewListsAsStillOpen(entry.activity) ? groups.first : groups.second).append(std::move(entry));
-    }
-    return groups;
+    return sections;
 }
 
 QList<WyrleOverviewModel::ThreadEntry> WyrleOverviewModel::stillOpen() const
 {
-    return threadGroups().first;
+    return threadSections().first;
 }
 
 QList<WyrleOverviewModel::ThreadEntry> WyrleOverviewModel::earlier() const
 {
-    return threadGroups().second;
+    return threadSections().second;
 }
 
 QList<Thread> WyrleOverviewModel::archivedMatches() const
@@ -317,7 +329,7 @@ bool WyrleOverviewModel::showsNoMatch() const
 {
     if (!m_inputs.matchesSearch)
         return false;
-    const auto groups = threadGroups();
+    const auto groups = threadSections();
     if (!groups.first.isEmpty() || !groups.second.isEmpty() || !archivedMatches().isEmpty())
         return false;
     if (visibleThreads().isEmpty() && (m_inputs.isLoadingThreads || m_inputs.threadsLoadFailed))

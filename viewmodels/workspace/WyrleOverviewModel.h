@@ -216,11 +216,13 @@ public:
     // --- Derived, worked out at each call -----------------------------------------
 
     // The wyrle's own threads in the owner's order, none archived here or in
-    // its newer copy among the archived threads.
-    QList<Thread> visibleThreads() const;
+    // its newer copy among the archived threads; worked out with the inputs.
+    const QList<Thread> &visibleThreads() const { return m_visibleThreads; }
     // Unread replies of this wyrle, the thread on screen left out.
     QList<ActivityAgentReply> unreadRepliesHere() const;
-    // Matching visible threads, newest first, split by their activity.
+    // Matching visible threads, newest first, split by their activity: the
+    // still open ones and the earlier ones, worked out in one pass.
+    QPair<QList<ThreadEntry>, QList<ThreadEntry>> threadSections() const;
     QList<ThreadEntry> stillOpen() const;
     QList<ThreadEntry> earlier() const;
     std::optional<ConversationActivity> threadActivity(const Thread &thread) const;
@@ -241,7 +243,10 @@ Q_SIGNALS:
     void openAutomationsRequested();
 
 private:
-    QPair<QList<ThreadEntry>, QList<ThreadEntry>> threadGroups() const;
+    // The visible threads, and those of them the search accepts, newest first.
+    void listThreads();
+    // What a thread's activity is worked out against, the same for every thread.
+    ConversationActivity::ThreadContext threadContext() const;
     void startKeyedTaskLoad();
     void startKeyedRunsLoad();
     void startProposalsRefresh();
@@ -257,6 +262,8 @@ private:
     FieldNotifier<WyrleOverviewModel, Field> m_notifier{*this, &WyrleOverviewModel::changed};
     Dependencies m_deps;
     Inputs m_inputs;
+    QList<Thread> m_visibleThreads;
+    QList<Thread> m_listedThreads;
     bool m_shown = false;
 
     QDateTime m_now;

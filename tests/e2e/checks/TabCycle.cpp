@@ -394,10 +394,10 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     if (visited.isEmpty() && start && QApplication::focusWidget() == start)
         visited.append(start);
     // A screen that was made again while the walk went round (a section
-    // filled in) is walked again at the next look: what the walk did not
-    // reach may not have been there.
+    // filled in, or one emptied and hidden) is walked again at the next
+    // look: what the walk did not reach may not have been there.
     const bool remade = std::any_of(controls.cbegin(), controls.cend(),
-        [](const QPointer<const QWidget> &control) { return !control; });
+        [](const QPointer<const QWidget> &control) { return !control || !control->isVisible(); });
     if (remade)
         walks.screens.remove(signature.join(u'|'));
     // Past a trap nothing is reached: the trap is the finding.

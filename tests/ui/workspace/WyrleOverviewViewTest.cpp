@@ -7,11 +7,16 @@
 #include "tests/ui/TabWalk.h"
 #include "tests/ui/thread/NewThreadScreenFixture.h"
 #include "tests/viewmodels/DeferredCalls.h"
+#include "ui/design/Typography.h"
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+#include "ui/sidebar/ShellSidebarThreadRowDelegate.h"
+#include "ui/sidebar/ShellSidebarThreadRowsView.h"
 #include "ui/workspace/OverviewRenewRow.h"
 #include "ui/workspace/OverviewRow.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -102,7 +107,11 @@ protected:
                 }},
             std::move(inputs),
             WyrleOverviewView::Callbacks{
-                .onOpenThread = [this](const Thread &thread) { opened << thread.id; },
+                .onOpenThread = [this](const Thread &thread) {
+                    opened << thread.id;
+                    if (onOpened)
+                        onOpened();
+                },
                 .onCopyMarkdown = [this](const Thread &thread) { copied << thread.id; },
                 .canCopyMarkdown = {},
                 .onOpenTasks = [this] { ++tasksOpened; },
@@ -154,7 +163,42 @@ protected:
             widget.mapTo(view.get(), widget.rect().center()));
     }
 
+    // A painted thread row of the page, by the title it shows.
+    struct ShownRow
+    {
+        ShellSidebarThreadRowsView *list = nullptr;
+        int row = -1;
+
+        explicit operator bool() const { return list; }
+        const ShellSidebarThreadRowValues &values() const { return list->rows().rowValues(row); }
+        QString heading() const { return list->accessibleName(); }
+    };
+
+    ShownRow rowShowing(const QString &title) const
+    {
+        for (ShellSidebarThreadRowsView *list : view->findChildren<ShellSidebarThreadRowsView *>()) {
+            if (!list->isVisibleTo(view.get()))
+                continue;
+            for (int row = 0; row < list->rows().rowCount(); ++row) {
+                if (list->rows().index(row).data(Qt::DisplayRole).toString() == title)
+                    return {list, row};
+            }
+        }
+        return {};
+    }
+
+    QPoint centreOf(const ShownRow &row) const
+    {
+        return row.list->viewport()->mapTo(view.get(), row.list->rowRect(row.row).center());
+    }
+
+    void clickThroughWindow(const ShownRow &row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(view->windowHandle(), button, {}, centreOf(row));
+    }
+
     std::unique_ptr<WyrleOverviewView> view;
+    std::function<void()> onOpened;
 
     int openTasks = 2;
     QList<AutomationRun> awayRuns;
@@ -184,17 +228,17 @@ TEST_F(WyrleOverviewViewTest, ListsOpenAndEarlierThreadsWithTheTasksBeside)
         EXPECT_EQ(heading->role(), QAccessible::Heading) << title.toStdString();
         EXPECT_EQ(heading->text(QAccessible::Name), title);
     }
-    QLabel *tags = labelShowing(QStringLiteral("<b>Trip</b> budget"));
+    const ShownRow tags = rowShowing(QStringLiteral("<b>Trip</b> budget"));
     ASSERT_TRUE(tags);
-    EXPECT_EQ(tags->textFormat(), Qt::PlainText);
-    const auto *drafted = qobject_cast<OverviewRow *>(buttonShowing(QStringLiteral("Packing list")));
+    EXPECT_EQ(tags.heading(), QStringLiteral("Earlier threads"));
+    const ShownRow drafted = rowShowing(QStringLiteral("Packing list"));
     ASSERT_TRUE(drafted);
-    EXPECT_EQ(drafted->content().detailActivity, ConversationActivity::unsent());
+    EXPECT_EQ(drafted.heading(), QStringLiteral("Still open threads"));
+    EXPECT_EQ(drafted.values().activity, ConversationActivity::unsent());
     test::saveGrab(*view, QStringLiteral("wyrle-overview-light"));
 
-    QAbstractButton *row = buttonShowing(QStringLiteral("<b>Trip</b> budget"));
-    ASSERT_TRUE(row);
-    clickThroughWindow(*row);
+    clickThroughWindow(tags);
+    test::pumpEvents();
     EXPECT_EQ(opened, QStringList{QStringLiteral("t2")});
     clickThroughWindow(*buttonShowing(QStringLiteral("2 open tasks")));
     EXPECT_EQ(tasksOpened, 1);
@@ -212,34 +256,61 @@ TEST_F(WyrleOverviewViewTest, TabGoesRoundTheRowsWithoutStoppingOnThePage)
     showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Packing list"), clock.now()),
         overviewViewThread(QStringLiteral("t2"), QStringLiteral("Trip budget"), clock.now().addDays(-2))}));
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
-    const QList<QWidget *> reached = test::tabWalkFrom(*buttonShowing(QStringLiteral("Packing list")));
-    EXPECT_TRUE(reached.contains(buttonShowing(QStringLiteral("Trip budget"))));
+    drafts = {QStringLiteral("t1")};
+    view->model().sourcesChanged();
+    const ShownRow open = rowShowing(QStringLiteral("Packing list"));
+    const ShownRow earlier = rowShowing(QStringLiteral("Trip budget"));
+    ASSERT_TRUE(open && earlier);
+    ASSERT_NE(open.list, earlier.list);
+    const QList<QWidget *> reached = test::tabWalkFrom(*open.list);
+    EXPECT_TRUE(reached.contains(earlier.list));
     EXPECT_TRUE(reached.contains(buttonShowing(QStringLiteral("2 open tasks"))));
     for (QWidget *stop : reached)
         EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the page's scroll";
 }
 
-// The sections made again as a thread arrives keep the keyboard on the row
-// it was on, rather than sending it to the top of the window.
-TEST_F(WyrleOverviewViewTest, TheRowInFocusKeepsItWhenTheSectionsAreMadeAgain)
+// A thread arriving, a thread's new title and the later loads change the
+// rows in place: the keyboard stays on the row it was on, and the page holds
+// as many widgets for three hundred threads as for two.
+TEST_F(WyrleOverviewViewTest, TheRowsChangeInPlaceAndTheWidgetsDoNotGrowWithTheThreads)
 {
+    openTasks = 0;
     const Thread packing = overviewViewThread(QStringLiteral("t1"), QStringLiteral("Packing list"), clock.now());
-    const Thread budget = overviewViewThread(QStringLiteral("t2"), QStringLiteral("Trip budget"), clock.now().addDays(-2));
+    Thread budget = overviewViewThread(QStringLiteral("t2"), QStringLiteral("Trip budget"), clock.now().addDays(-2));
     WyrleOverviewView &shown = showView(inputs({packing, budget}));
-    ASSERT_TRUE(test::pumpUntil([&] { return buttonShowing(QStringLiteral("Trip budget")) != nullptr; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return bool(rowShowing(QStringLiteral("Trip budget"))); }));
     shown.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
-    QAbstractButton *before = buttonShowing(QStringLiteral("Trip budget"));
-    before->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(before->hasFocus());
+    const ShownRow before = rowShowing(QStringLiteral("Trip budget"));
+    before.list->setFocus(Qt::TabFocusReason);
+    before.list->setCurrentIndex(before.list->rows().index(before.row));
+    const qsizetype widgets = shown.findChildren<QWidget *>().size();
 
     shown.setInputs(inputs({overviewViewThread(QStringLiteral("t3"), QStringLiteral("Reading list"), clock.now()),
         packing, budget}));
-    ASSERT_TRUE(test::pumpUntil([&] { return buttonShowing(QStringLiteral("Reading list")) != nullptr; }));
-    const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-    ASSERT_TRUE(focused);
-    EXPECT_EQ(focused->text(), QStringLiteral("Trip budget"));
-    EXPECT_TRUE(focused->isVisible());
+    const ShownRow after = rowShowing(QStringLiteral("Trip budget"));
+    ASSERT_TRUE(after && rowShowing(QStringLiteral("Reading list")));
+    EXPECT_EQ(QApplication::focusWidget(), before.list);
+    EXPECT_EQ(before.list->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("Trip budget"));
+
+    // The open tasks arriving leave the thread lists as they were.
+    openTasks = 3;
+    shown.model().tasksDidChange();
+    ASSERT_TRUE(test::pumpUntil([&] { return buttonShowing(QStringLiteral("3 open tasks")) != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), before.list);
+    budget.title = QStringLiteral("Trip budget, final");
+    shown.setInputs(inputs({packing, budget}));
+    EXPECT_TRUE(rowShowing(QStringLiteral("Trip budget, final")));
+    EXPECT_EQ(before.list->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("Trip budget, final"));
+
+    QList<Thread> many;
+    for (int n = 0; n < 300; ++n)
+        many << overviewViewThread(QStringLiteral("m%1").arg(n), QStringLiteral("Thread %1").arg(n),
+            clock.now().addSecs(-60 * n));
+    shown.setInputs(inputs(many));
+    test::pumpEvents();
+    ASSERT_TRUE(rowShowing(QStringLiteral("Thread 299")));
+    EXPECT_EQ(shown.findChildren<QWidget *>().size(), widgets);
 }
 
 TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
@@ -271,6 +342,8 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     EXPECT_EQ(failedRow->content().detailActivity, ConversationActivity::broken(QStringLiteral("Stopped on a problem")));
     EXPECT_TRUE(labelShowing(QStringLiteral("Waiting for you: its 30 days ran out")));
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("1 open task")) != nullptr; }));
+    // Laid out, as a person sees the page before pressing.
+    test::pumpEvents();
     test::saveGrab(*view, QStringLiteral("wyrle-overview-away"));
 
     // A reply opens its thread; a failed run without a thread the automations.
@@ -343,17 +416,20 @@ TEST_F(WyrleOverviewViewTest, APhoneWidePageStandsTheTasksUnderTheThreadsAndBesi
         overviewViewThread(QStringLiteral("t2"), QStringLiteral("Weekly planning for the offsite"), clock.now().addDays(-2))};
     showView(inputs(threads));
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("2 open tasks")) != nullptr; }));
-    QWidget *row = buttonShowing(QStringLiteral("Weekly planning for the offsite"));
+    const ShownRow row = rowShowing(QStringLiteral("Weekly planning for the offsite"));
     ASSERT_TRUE(row);
     const auto tasksTop = [&] { return labelShowing(QStringLiteral("2 open tasks"))->mapTo(view.get(), QPoint()).y(); };
-    const auto rowBottom = [&] { return row->mapTo(view.get(), QPoint(0, row->height())).y(); };
+    const auto rowBottom = [&] { return row.list->mapTo(view.get(), QPoint(0, row.list->height())).y(); };
     EXPECT_LT(tasksTop(), rowBottom()) << "side by side on a wide page";
 
     view->resize(420, 640);
     ASSERT_TRUE(test::pumpUntil([&] { return tasksTop() >= rowBottom(); })) << "the tasks under the threads";
-    QLabel *title = labelShowing(QStringLiteral("Weekly planning for the offsite"));
-    ASSERT_TRUE(title);
-    EXPECT_GE(title->width(), title->sizeHint().width()) << "the title is not cut";
+    const QRect line = row.list->delegate()
+                           .geometry(row.values(), row.list->rowRect(row.row), Qt::LeftToRight)
+                           .titleLine;
+    const int needed = QFontMetrics(appSubheadlineMedium(row.list)).horizontalAdvance(row.values().title)
+        + QFontMetrics(appCaption(row.list)).horizontalAdvance(row.list->rows().dayLabel(row.row)) + 8;
+    EXPECT_GE(line.width(), needed) << "the title is not cut";
     test::saveGrab(*view, QStringLiteral("wyrle-overview-narrow"));
 }
 
@@ -389,14 +465,36 @@ TEST_F(WyrleOverviewViewTest, AnEmptyDefaultWyrleSuggestsWhatToAskUntilTheCompos
     EXPECT_EQ(retries, 1);
 }
 
+// The owner replaces the page with the thread it opens: the list that took
+// the click or the key is gone after it.
+TEST_F(WyrleOverviewViewTest, OpeningAThreadMayReplaceThePage)
+{
+    openTasks = 0;
+    onOpened = [this] { view.reset(); };
+    const Thread plans = overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now());
+    showView(inputs({plans}));
+    ShownRow row = rowShowing(QStringLiteral("Plans"));
+    ASSERT_TRUE(row);
+    clickThroughWindow(row);
+    ASSERT_TRUE(test::pumpUntil([&] { return !view; }));
+
+    showView(inputs({plans}));
+    row = rowShowing(QStringLiteral("Plans"));
+    ASSERT_TRUE(row);
+    row.list->setFocus(Qt::TabFocusReason);
+    row.list->setCurrentIndex(row.list->rows().index(row.row));
+    QTest::keyClick(row.list, Qt::Key_Return);
+    ASSERT_TRUE(test::pumpUntil([&] { return !view; }));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("t1"), QStringLiteral("t1")}));
+}
+
 TEST_F(WyrleOverviewViewTest, ARowsMenuOffersTheOwnersActionsInOrder)
 {
     openTasks = 0;
     showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
-    QAbstractButton *row = buttonShowing(QStringLiteral("Plans"));
+    const ShownRow row = rowShowing(QStringLiteral("Plans"));
     ASSERT_TRUE(row);
-    const QPoint at = row->mapTo(view.get(), row->rect().center());
-    QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, at);
+    clickThroughWindow(row, Qt::RightButton);
     QMenu *menu = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
     QStringList items;

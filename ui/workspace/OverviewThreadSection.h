@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/sidebar/ShellSidebarThreadListModel.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quorell {
+
+class Clock;
+class ShellSidebarThreadRowsView;
+
+// The heading of a section of the overview, for a screen reader too.
+QLabel *overviewSectionHeading(const QString &heading, QWidget *parent);
+
+// One of the overview's thread lists under its heading ("Still open",
+// "Earlier"). Its rows are painted over a row model, as the sidebar's are
+// (ShellSidebarThreadRowsView), so the page holds the same few widgets
+// however many threads the wyrle has, and a new list of rows arrives as
+// changes to the rows shown: the current row, the focus on the list and
+// the rows nothing changed in stay as they are. A screen reader reads the
+// list as the heading's threads ("Earlier threads"). What stands under the rows (a failure line,
+// a spinner) is the owner's, added below them.
+class OverviewThreadSection final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OverviewThreadSection(const Clock &clock, const QString &heading, QWidget *parent = nullptr);
+
+    ShellSidebarThreadRowsView &rows() const { return *m_rows; }
+    // The thread of a row the list shows, by its id.
+    std::optional<Thread> thread(const QString &threadId) const;
+    void setRows(QList<ShellSidebarThreadRowValues> rows, const QDateTime &now);
+    void addBelowRows(QWidget &widget);
+
+private:
+    QVBoxLayout *m_layout;
+    ShellSidebarThreadRowsView *m_rows;
+};
+
+} // namespace quorell
