@@ -100,17 +100,21 @@ private:
         }
     }
 
+    static bool paintsRows(QWidget *widget)
+    {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(widget);
+        return list && list->childCount() > 0;
+    }
+
     // Both lists paint empty while the workspace loads; a signed-in start
     // opens on the overview.
     void painted(QWidget *widget)
     {
-        if (!m_sidebarRowsAt && widget->objectName() == QLatin1String("threadRows")) {
-            QAccessibleInterface *list = QAccessible::queryAccessibleInterface(widget);
-            if (!list || list->childCount() == 0)
-                return;
+        if (!m_sidebarRowsAt && widget->objectName() == QLatin1String("threadRows") && paintsRows(widget)) {
             m_sidebarRowsAt = monotonicNow();
             report("rows " + QByteArray::number(m_sidebarRowsAt));
-        } else if (!m_overviewRowsAt && widget->objectName().startsWith(QLatin1String("overview-thread-"))) {
+        } else if (!m_overviewRowsAt && widget->objectName() == QLatin1String("overviewThreadRows")
+                   && paintsRows(widget)) {
             m_overviewRowsAt = monotonicNow();
             report("overview-rows " + QByteArray::number(m_overviewRowsAt));
         } else {

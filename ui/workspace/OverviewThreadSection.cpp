@@ -31,6 +31,7 @@ OverviewThreadSection::OverviewThreadSection(const Clock &clock, const QString &
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
     m_layout->addWidget(overviewSectionHeading(heading, this));
+    m_rows->setObjectName(QStringLiteral("overviewThreadRows"));
     m_rows->setAccessibleName(heading + QStringLiteral(" threads"));
     m_layout->addWidget(m_rows);
 }
