@@ -39,7 +39,7 @@ OverviewThreadSection::OverviewThreadSection(const Clock &clock, const QString &
 std::optional<Thread> OverviewThreadSection::thread(const QString &threadId) const
 {
     const int row = m_rows->rows().rowOf(threadId);
-    return row < 0 ? std::nullopt : std::optional(m_rows->rows().rowValues(row).thread);
+    return row < 0 ? std::nullopt : std::optional<Thread>(*m_rows->rows().rowValues(row).thread);
 }
 
 void OverviewThreadSection::setRows(QList<ShellSidebarThreadRowValues> rows, const QDateTime &now)

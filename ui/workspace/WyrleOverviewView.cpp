@@ -347,9 +347,9 @@ void WyrleOverviewView::refresh(WyrleOverviewModel::Field field)
 
 ShellSidebarThreadRowValues WyrleOverviewView::threadRow(const WyrleOverviewModel::ThreadEntry &entry) const
 {
-    const Thread &thread = entry.thread;
+    const Thread &thread = *entry.thread;
     const std::optional<QString> proposal = m_proposalTitle ? m_proposalTitle(thread.id) : std::nullopt;
-    ShellSidebarThreadRowValues row{.thread = thread,
+    ShellSidebarThreadRowValues row{.thread = entry.thread,
         .title = proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled")),
         .activityAt = thread.lastMessageAt.value_or(thread.createdAt),
         .activity = entry.activity};

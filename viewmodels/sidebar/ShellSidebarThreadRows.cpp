@@ -10,10 +10,10 @@
 
 namespace quorell {
 
-QList<SharedThread> sharedThreads(const QList<Thread> &threads)
+QList<SharedThread> sharedThreads(QList<Thread> threads)
 {
     // The list's own copy never detaches, so its threads stay where they are.
-    const auto list = std::make_shared<const QList<Thread>>(threads);
+    const auto list = std::make_shared<const QList<Thread>>(std::move(threads));
     QList<SharedThread> shared;
     shared.reserve(list->size());
     for (const Thread &thread : *list)

@@ -20,7 +20,7 @@ namespace quorell {
 using SharedThread = std::shared_ptr<const Thread>;
 
 // Each thread of threads, shared with that list.
-QList<SharedThread> sharedThreads(const QList<Thread> &threads);
+QList<SharedThread> sharedThreads(QList<Thread> threads);
 
 // The same thread, or equal ones.
 inline bool sameThread(const SharedThread &a, const SharedThread &b)

@@ -252,8 +252,10 @@ void WyrleOverviewModel::listThreads()
         return some;
     };
     m_visibleThreads = kept(m_inputs.threads, visible);
-    m_listedThreads = kept(m_visibleThreads, accepted);
-    sortThreadsByRecency(m_listedThreads);
+    QList<Thread> listed = kept(m_visibleThreads, accepted);
+    sortThreadsByRecency(listed);
+    // Shared with the rows, which copy no thread.
+    m_listedThreads = sharedThreads(std::move(listed));
 }
 
 QList<ActivityAgentReply> WyrleOverviewModel::unreadRepliesHere() const
@@ -290,9 +292,9 @@ WyrleOverviewModel::threadSections() const
 {
     ConversationActivity::ThreadContext context = threadContext();
     QPair<QList<ThreadEntry>, QList<ThreadEntry>> sections;
-    for (const Thread &thread : m_listedThreads) {
-        context.fallbackAgentName = thread.agentName.value_or(QStringLiteral("the agent"));
-        ThreadEntry entry{thread, m_deps.threadActivity(thread, context)};
+    for (const SharedThread &thread : m_listedThreads) {
+        context.fallbackAgentName = thread->agentName.value_or(QStringLiteral("the agent"));
+        ThreadEntry entry{thread, m_deps.threadActivity(*thread, context)};
         (overviewListsAsStillOpen(entry.activity) ? sections.first : sections.second).append(std::move(entry));
     }
     return sections;

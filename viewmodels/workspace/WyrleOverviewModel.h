@@ -14,6 +14,7 @@
 #include "viewmodels/shell/ReplacedAttemptCanceller.h"
 #include "viewmodels/shell/ThreadActionTarget.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
+#include "viewmodels/sidebar/ShellSidebarThreadRows.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 #include "viewmodels/workspace/WyrleOverviewAwayEntry.h"
 #include "viewmodels/workspace/WyrleOverviewAwayRow.h"
@@ -113,7 +114,7 @@ public:
 
     struct ThreadEntry
     {
-        Thread thread;
+        SharedThread thread;
         std::optional<ConversationActivity> activity;
     };
 
@@ -263,7 +264,7 @@ private:
     Dependencies m_deps;
     Inputs m_inputs;
     QList<Thread> m_visibleThreads;
-    QList<Thread> m_listedThreads;
+    QList<SharedThread> m_listedThreads;
     bool m_shown = false;
 
     QDateTime m_now;

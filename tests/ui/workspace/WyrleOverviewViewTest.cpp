@@ -512,7 +512,7 @@ TEST_F(WyrleOverviewViewTest, DeletingFromARowAsksFirstAndHandsTheTargetOn)
 {
     openTasks = 0;
     WyrleOverviewView &page = showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
-    page.model().beginDelete(page.model().earlier().at(0).thread);
+    page.model().beginDelete(*page.model().earlier().at(0).thread);
     QDialog *confirmation = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
         confirmation = view->window()->findChild<QDialog *>(QStringLiteral("delete-thread-confirmation"));

@@ -51,7 +51,7 @@ QStringList overviewEntryIds(const QList<WyrleOverviewModel::ThreadEntry> &entri
 {
     QStringList ids;
     for (const auto &entry : entries)
-        ids.append(entry.thread.id);
+        ids.append(entry.thread->id);
     return ids;
 }
 
