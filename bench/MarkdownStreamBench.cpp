@@ -49,15 +49,21 @@ public:
         layout->addStretch(1);
         m_scroll.setWidgetResizable(true);
         m_scroll.setWidget(content);
+        // As the thread's timeline: while the end is in view, a range that
+        // grows moves the view to its new end in the same pass, so a chunk
+        // is painted once, where it lands.
+        QScrollBar *bar = m_scroll.verticalScrollBar();
+        QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) { bar->setValue(maximum); });
         m_scroll.resize(markdownStreamWidth, 800);
         m_scroll.show();
         markdownStreamSettle();
     }
 
+    // Events posted while the first pass lays out and paints (deferred
+    // deletes, a second layout request) run in the second.
     void followEnd()
     {
         markdownStreamSettle();
-        m_scroll.verticalScrollBar()->setValue(m_scroll.verticalScrollBar()->maximum());
         markdownStreamSettle();
     }
 
