@@ -23,10 +23,17 @@ struct WorkspaceSnapshotWriter::Queue
     bool removeWaiting = false;
     std::optional<WorkspaceDiskSnapshot> writeWaiting;
     std::vector<std::shared_ptr<const void>> releaseWaiting;
+    // Runs after the write and the removal asked with it.
+    bool prefetchWaiting = false;
+    // Taken by the next load.
+    std::optional<WorkspaceSnapshotFiles::Read> prefetched;
     bool running = false;
     bool stopping = false;
 
-    bool idle() const { return !running && !removeWaiting && !writeWaiting && releaseWaiting.empty(); }
+    bool idle() const
+    {
+        return !running && !removeWaiting && !writeWaiting && releaseWaiting.empty() && !prefetchWaiting;
+    }
 };
 
 namespace {
@@ -61,6 +68,7 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
             const bool remove = std::exchange(queue->removeWaiting, false);
             std::optional<WorkspaceDiskSnapshot> snapshot = std::exchange(queue->writeWaiting, std::nullopt);
             std::vector<std::shared_ptr<const void>> released = std::exchange(queue->releaseWaiting, {});
+            const bool prefetch = std::exchange(queue->prefetchWaiting, false);
             queue->running = true;
             lock.unlock();
             if (remove)
@@ -69,9 +77,20 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
                 runSnapshotJob("Writing the workspace snapshot", [&] { files.write(*snapshot); });
             snapshot.reset();
             released.clear();
+            std::optional<WorkspaceSnapshotFiles::Read> read;
+            if (prefetch)
+                runSnapshotJob("Reading the workspace snapshots", [&] { read = files.readAll(); });
             lock.lock();
+            // The read it replaces is destroyed outside the lock.
+            if (read)
+                std::swap(queue->prefetched, read);
             queue->running = false;
             queue->changed.notify_all();
+            if (read) {
+                lock.unlock();
+                read.reset();
+                lock.lock();
+            }
         }
     });
 }
@@ -110,11 +129,13 @@ void WorkspaceSnapshotWriter::write(WorkspaceDiskSnapshot snapshot)
 
 void WorkspaceSnapshotWriter::removeAll()
 {
-    // The dropped snapshot is destroyed outside the lock.
+    // The dropped snapshots are destroyed outside the lock.
     std::optional<WorkspaceDiskSnapshot> dropped;
+    std::optional<WorkspaceSnapshotFiles::Read> prefetched;
     {
         const std::lock_guard lock(m_queue->mutex);
         dropped = std::exchange(m_queue->writeWaiting, std::nullopt);
+        prefetched = std::exchange(m_queue->prefetched, std::nullopt);
         m_queue->removeWaiting = true;
     }
     m_queue->changed.notify_all();
@@ -129,9 +150,26 @@ void WorkspaceSnapshotWriter::release(std::shared_ptr<const void> value)
     m_queue->changed.notify_all();
 }
 
+void WorkspaceSnapshotWriter::prefetch()
+{
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->prefetchWaiting = true;
+    }
+    m_queue->changed.notify_all();
+}
+
 std::optional<WorkspaceDiskSnapshot> WorkspaceSnapshotWriter::load(const QString &firebaseUserId) const
 {
     waitForPendingWrites();
+    std::optional<WorkspaceSnapshotFiles::Read> prefetched;
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        prefetched = std::exchange(m_queue->prefetched, std::nullopt);
+    }
+    // Any write since, the store's or another's, shows in the stamp.
+    if (prefetched && prefetched->stamp == m_files.stamp())
+        return WorkspaceSnapshotFiles::choose(std::move(*prefetched), firebaseUserId);
     return m_files.load(firebaseUserId);
 }
 
