@@ -1,6 +1,7 @@
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 
 #include "base/error/Error.h"
+#include "base/json/KeptParser.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 
@@ -78,8 +79,12 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
             snapshot.reset();
             released.clear();
             std::optional<WorkspaceSnapshotFiles::Read> read;
-            if (prefetch)
+            if (prefetch) {
                 runSnapshotJob("Reading the workspace snapshots", [&] { read = files.readAll(); });
+                // The parser grown for a large workspace's file is not kept on
+                // a thread that reads once a launch.
+                json::detail::releaseKeptFastParser();
+            }
             lock.lock();
             // The read it replaces is destroyed outside the lock.
             if (read)
