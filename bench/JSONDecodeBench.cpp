@@ -62,10 +62,11 @@ void JsonDecode_recordsSimdjson(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(JsonDecode_floor)->Name("JSONDecode/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecode_floor)->Name("JSONDecode/floor")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonDecode_records)->Name("JSONDecode/records")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonDecode_recordsSimdjson)->Name("JSONDecode/records_simdjson")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecode_recordsSimdjson)->Name("JSONDecode/records_simdjson")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets jsonDecodeTargets{
     quorell::bench::atMostTimes("JSONDecode/records_simdjson/10000", 1.0, "JSONDecode/floor/10000"),
+    quorell::bench::atMostTimes("JSONDecode/records_simdjson/20000", 1.0, "JSONDecode/floor/20000"),
 };

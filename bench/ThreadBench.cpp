@@ -134,12 +134,13 @@ void ThreadSearch_highlight(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ThreadDecode_floor)->Name("ThreadDecode/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadDecode_floor)->Name("ThreadDecode/floor")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadDecode_threads)->Name("ThreadDecode/threads")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThreadDecode_threadsSimdjson)->Name("ThreadDecode/threads_simdjson")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadDecode_threadsSimdjson)->Name("ThreadDecode/threads_simdjson")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadSearch_floor)->Name("ThreadSearch/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadSearch_highlight)->Name("ThreadSearch/keystroke")->Arg(10000)->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets threadDecodeTargets{
     quorell::bench::atMostTimes("ThreadDecode/threads_simdjson/10000", 1.0, "ThreadDecode/floor/10000"),
+    quorell::bench::atMostTimes("ThreadDecode/threads_simdjson/20000", 1.0, "ThreadDecode/floor/20000"),
 };

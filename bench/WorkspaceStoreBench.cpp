@@ -1,4 +1,5 @@
 #include "bench/RunTask.h"
+#include "bench/Targets.h"
 #include "bench/WorkspaceStoreBenchData.h"
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
@@ -38,14 +39,24 @@ void WorkspaceBootstrap_decode(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// Decoding the reply and merging it into the store on the main thread; the
-// snapshot it hands to the writer thread is written outside the timing.
-void WorkspaceBootstrap_apply(benchmark::State &state)
+// The reply decoded with simdjson, as the app's refresh decodes it off the
+// main thread.
+void WorkspaceBootstrap_decodeSimdjson(benchmark::State &state)
+{
+    const QByteArray bytes = benchBootstrapJson();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::decodeFast<WorkspaceBootstrapAPI::Response>(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// Decoding the reply and merging it into the store; the snapshot it hands to
+// the writer thread is written outside the timing.
+void WorkspaceBootstrap_apply(benchmark::State &state, BenchWorkspace::Parser parser)
 {
     const QByteArray bytes = benchBootstrapJson();
     BenchWorkspace workspace;
     for (auto _ : state) {
-        workspace.apply(bytes);
+        workspace.apply(bytes, parser);
         state.PauseTiming();
         // The waiting-work refresh each apply starts, and the write, which
         // would otherwise take a core from the next apply.
@@ -154,9 +165,20 @@ void SourceLabels_threadPlace(benchmark::State &state)
 
 BENCHMARK(WorkspaceBootstrap_floor)->Name("WorkspaceBootstrap/floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(WorkspaceBootstrap_decode)->Name("WorkspaceBootstrap/decode")->Unit(benchmark::kMillisecond);
-BENCHMARK(WorkspaceBootstrap_apply)->Name("WorkspaceBootstrap/apply")->Unit(benchmark::kMillisecond);
+BENCHMARK(WorkspaceBootstrap_decodeSimdjson)->Name("WorkspaceBootstrap/decode_simdjson")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorkspaceBootstrap_apply, qt, BenchWorkspace::Parser::qt)
+    ->Name("WorkspaceBootstrap/apply")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WorkspaceBootstrap_apply, simdjson, BenchWorkspace::Parser::simdjson)
+    ->Name("WorkspaceBootstrap/apply_simdjson")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(WorkspaceBootstrap_refresh)->Name("WorkspaceBootstrap/refresh")->Unit(benchmark::kMillisecond);
 BENCHMARK(WorkspaceSnapshot_floor)->Name("WorkspaceSnapshot/floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(WorkspaceSnapshot_load)->Name("WorkspaceSnapshot/load")->Unit(benchmark::kMillisecond);
 BENCHMARK(SourceLabels_floor)->Name("SourceLabels/floor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SourceLabels_threadPlace)->Name("SourceLabels/threadPlace")->Unit(benchmark::kMicrosecond);
+
+const bench::Targets workspaceBootstrapTargets{
+    bench::atMostTimes("WorkspaceBootstrap/apply", 2.0, "WorkspaceBootstrap/floor"),
+    bench::atMostTimes("WorkspaceBootstrap/apply_simdjson", 1.2, "WorkspaceBootstrap/floor"),
+};

@@ -195,9 +195,10 @@ BenchWorkspace::BenchWorkspace(const QUrl &backend)
     store.switchAccount(kBenchFirebaseUserId);
 }
 
-void BenchWorkspace::apply(const QByteArray &bootstrap)
+void BenchWorkspace::apply(const QByteArray &bootstrap, Parser parser)
 {
-    const auto reply = json::decode<WorkspaceBootstrapAPI::Response>(bootstrap);
+    const auto reply = parser == Parser::simdjson ? json::decodeFast<WorkspaceBootstrapAPI::Response>(bootstrap)
+                                                  : json::decode<WorkspaceBootstrapAPI::Response>(bootstrap);
     store.applyBootstrap(reply, kBenchFirebaseUserId, store.wyrleReconciliationFence().mutationGeneration,
                          store.threadCacheGenerationFence().sequence, api.clock.now());
 }

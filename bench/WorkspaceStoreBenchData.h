@@ -49,8 +49,10 @@ struct BenchWorkspace
 {
     explicit BenchWorkspace(const QUrl &backend = QUrl(QStringLiteral("http://127.0.0.1:9")));
 
-    // Decodes and applies a bootstrap reply as a refresh does.
-    void apply(const QByteArray &bootstrap);
+    // Decodes and applies a bootstrap reply as a refresh does, with Qt's
+    // parser or, as the app's refresh, simdjson.
+    enum class Parser { qt, simdjson };
+    void apply(const QByteArray &bootstrap, Parser parser = Parser::qt);
 
     QTemporaryDir folder;
     SignedInClient api;

@@ -14,14 +14,16 @@ namespace {
 template<typename T>
 QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key)
 {
-    const QJsonValue value = r.object().value(key.toString());
-    if (!value.isObject())
+    // Read where it lies: over the fast backend, Qt's object of the whole
+    // reply would cost more than the records.
+    const json::Value byId = r.member(key);
+    if (!byId.isObject())
         return {};
     const json::Location where(json::Location::root(), key);
-    const json::Reader byId(value.toObject(), where);
     QMap<QString, QList<T>> result;
-    for (const QString &id : byId.object().keys())
-        result.insert(id, byId.lossyList<T>(id));
+    byId.forEachMember([&](const QString &id, const json::Value &list) {
+        result.insert(id, list.isArray() ? json::lossyElements<T>(list, json::Location(where, id)) : QList<T>());
+    });
     return result;
 }
 

@@ -37,6 +37,16 @@ void writeField(Writer &w, const T &value, const F &field)
     }
 }
 
+// The description is made once for each record type, at its first read or
+// write, and only read after that: making it again for every record of a
+// large reply copied each key and fallback again.
+template<DescribedRecord T>
+const auto &describedFields()
+{
+    static const auto described = T::jsonFields();
+    return described;
+}
+
 } // namespace detail
 
 // The reader and the writer of a record that describes its fields
@@ -45,7 +55,7 @@ template<DescribedRecord T>
 T readFields(const Reader &r)
 {
     T value{};
-    std::apply([&](const auto &...field) { (detail::readField(r, value, field), ...); }, T::jsonFields().all);
+    std::apply([&](const auto &...field) { (detail::readField(r, value, field), ...); }, detail::describedFields<T>().all);
     return value;
 }
 
@@ -53,7 +63,7 @@ template<DescribedRecord T>
 QJsonObject writeFields(const T &value)
 {
     Writer w;
-    std::apply([&](const auto &...field) { (detail::writeField(w, value, field), ...); }, T::jsonFields().all);
+    std::apply([&](const auto &...field) { (detail::writeField(w, value, field), ...); }, detail::describedFields<T>().all);
     return w.object();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/json/Document.h"
 #include "base/json/FastElement.h"
+#include "base/json/KeptParser.h"
 
 #include <cstdint>
 
@@ -38,6 +39,8 @@ bool holdsZeroDouble(const simdjson::dom::document &document)
 struct FastDocument::Parser
 {
     simdjson::dom::parser parser;
+    // The size of the text it read last.
+    std::size_t textSize = 0;
 };
 
 namespace {
@@ -47,9 +50,19 @@ namespace {
 thread_local std::unique_ptr<FastDocument::Parser> spareParser;
 
 // A parser holds some fourteen bytes for each byte of the largest text it
-// read; one that grew past this is dropped rather than kept on its thread,
-// so a large start leaves no such buffers on the pool's threads.
+// read. One that grew past this is kept only while texts of about its size
+// keep coming, since making its buffers again for each costs a large decode
+// a quarter of its time or more: it is dropped after a text of a quarter of
+// its capacity or less, with its thread (a pool's thread ends once it idles),
+// or by releaseKeptFastParser, so a large start leaves no such buffers
+// behind for long.
 constexpr std::size_t keptParserCapacity = 1024 * 1024;
+
+bool worthKeeping(const FastDocument::Parser &kept)
+{
+    const std::size_t capacity = kept.parser.capacity();
+    return capacity <= keptParserCapacity || kept.textSize > capacity / 4;
+}
 
 std::unique_ptr<FastDocument::Parser> takeParser()
 {
@@ -67,6 +80,7 @@ FastDocument::FastDocument(const QByteArray &json)
     : m_parser(takeParser())
 {
     if (m_parser) {
+        m_parser->textSize = std::size_t(json.size());
         simdjson::dom::element root;
         if (m_parser->parser.parse(json.constData(), std::size_t(json.size())).get(root) == simdjson::SUCCESS
             && !holdsZeroDouble(m_parser->parser.doc)) {
@@ -79,8 +93,13 @@ FastDocument::FastDocument(const QByteArray &json)
 
 FastDocument::~FastDocument()
 {
-    if (m_parser && !spareParser && m_parser->parser.capacity() <= keptParserCapacity)
+    if (m_parser && !spareParser && worthKeeping(*m_parser))
         spareParser = std::move(m_parser);
+}
+
+void releaseKeptFastParser()
+{
+    spareParser.reset();
 }
 
 std::size_t keptFastParserCapacity()

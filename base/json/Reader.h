@@ -39,6 +39,10 @@ public:
     // "" for the top level.
     QString path() const { return m_where->toString(); }
     QString pathOf(QAnyStringView key) const;
+    // The value at key as it is, undefined when absent; valid while the
+    // reader lives. For a rule of the record's own that reads a member
+    // without making Qt's object of the whole.
+    Value member(QAnyStringView key) const { return lookup(key); }
 
     // Absent or null fails. C, here and below, is the codec a field names
     // (MillisecondDate) in place of the type's own.

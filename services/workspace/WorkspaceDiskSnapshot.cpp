@@ -32,7 +32,7 @@ void removeSnapshotModelContexts(QList<Wyrle> &wyrles)
 
 WorkspaceDiskSnapshot WorkspaceDiskSnapshot::fromJson(const json::Reader &r)
 {
-    if (r.object().contains(QLatin1String("personal_threads")))
+    if (r.contains("personal_threads"))
         throw json::JSONError::invalidValue(r.pathOf("personal_threads"),
                                             QStringLiteral("Snapshot predates the default wyrle"));
     // Braced initialisers run in order: the keys are read as the fields are

@@ -9,7 +9,10 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+
+#include <sys/stat.h>
 
 QUORELL_LOGGING_CATEGORY(lcWorkspaceSnapshot, "workspace.snapshot")
 
@@ -46,7 +49,8 @@ std::optional<WorkspaceDiskSnapshot> readSnapshotFile(const QString &folder, con
         const std::optional<QByteArray> bytes = ProtectedFiles::read(ProtectedFiles::childPath(folder, name));
         if (!bytes)
             return std::nullopt;
-        WorkspaceDiskSnapshot snapshot = json::decode<WorkspaceDiskSnapshot>(*bytes);
+        // The fast backend: a large workspace's file is read at every launch.
+        WorkspaceDiskSnapshot snapshot = json::decodeFast<WorkspaceDiskSnapshot>(*bytes);
         if (snapshot.bootstrapVersion < 2) {
             qCWarning(lcWorkspaceSnapshot).noquote()
                 << "Skipped the workspace snapshot" << name << "of version" << snapshot.bootstrapVersion;
@@ -109,6 +113,47 @@ std::optional<WorkspaceDiskSnapshot> WorkspaceSnapshotFiles::load(const QString 
         }
     }
     return latest;
+}
+
+WorkspaceSnapshotFiles::Read WorkspaceSnapshotFiles::readAll() const
+{
+    const QString folder = snapshotDirectory();
+    Read read{.legacy = std::nullopt, .perUser = {}, .stamp = stamp()};
+    read.legacy = readSnapshotFile(folder, legacySnapshotFileName);
+    for (const QString &name : snapshotEntries(folder, snapshotFilePrefix)) {
+        if (auto snapshot = readSnapshotFile(folder, name))
+            read.perUser.append(std::move(*snapshot));
+    }
+    return read;
+}
+
+std::optional<WorkspaceDiskSnapshot> WorkspaceSnapshotFiles::choose(Read read, const QString &firebaseUserId)
+{
+    if (read.legacy && read.legacy->firebaseUserId == firebaseUserId)
+        return std::move(read.legacy);
+    const WorkspaceDiskSnapshot *latest = nullptr;
+    for (const WorkspaceDiskSnapshot &snapshot : std::as_const(read.perUser)) {
+        if (snapshot.firebaseUserId == firebaseUserId && (!latest || snapshot.fetchedAt > latest->fetchedAt))
+            latest = &snapshot;
+    }
+    return latest ? std::optional(*latest) : std::nullopt;
+}
+
+QByteArray WorkspaceSnapshotFiles::stamp() const
+{
+    QByteArray stamp;
+    QStringList names = snapshotEntries(m_folder, snapshotFilePrefix);
+    names.prepend(legacySnapshotFileName);
+    for (const QString &name : std::as_const(names)) {
+        const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(name));
+        struct stat status{};
+        if (::lstat(path.constData(), &status) != 0)
+            continue;
+        stamp += name.toUtf8() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
+            + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
+            + ' ' + QByteArray::number(quint64(status.st_ino)) + '\n';
+    }
+    return stamp;
 }
 
 void WorkspaceSnapshotFiles::removeAll() const

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "services/workspace/WorkspaceDiskSnapshot.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <optional>
 
 namespace quorell {
-
-struct WorkspaceDiskSnapshot;
 
 // The workspace store's snapshot files in one private folder: a file per
 // backend user, chosen at load by the identity-service account written
@@ -34,6 +36,23 @@ public:
     // fetched last (on a tie the first by name). A file that does not read is
     // skipped.
     std::optional<WorkspaceDiskSnapshot> load(const QString &firebaseUserId) const;
+
+    // Every snapshot file that reads, for load's choice made later, once the
+    // account is known.
+    struct Read
+    {
+        std::optional<WorkspaceDiskSnapshot> legacy;
+        // In name order.
+        QList<WorkspaceDiskSnapshot> perUser;
+        // stamp() as it was before the files were read.
+        QByteArray stamp;
+    };
+    Read readAll() const;
+    // What load would give for that account from the files read.
+    static std::optional<WorkspaceDiskSnapshot> choose(Read read, const QString &firebaseUserId);
+    // The names, sizes, change times and inodes of the snapshot files: the
+    // same while none of them was written, replaced or removed.
+    QByteArray stamp() const;
 
     // Removes every snapshot file, the legacy one included; hidden files are
     // left alone.

@@ -1,6 +1,7 @@
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 
 #include "base/error/Error.h"
+#include "base/json/KeptParser.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 
@@ -23,10 +24,17 @@ struct WorkspaceSnapshotWriter::Queue
     bool removeWaiting = false;
     std::optional<WorkspaceDiskSnapshot> writeWaiting;
     std::vector<std::shared_ptr<const void>> releaseWaiting;
+    // Runs after the write and the removal asked with it.
+    bool prefetchWaiting = false;
+    // Taken by the next load.
+    std::optional<WorkspaceSnapshotFiles::Read> prefetched;
     bool running = false;
     bool stopping = false;
 
-    bool idle() const { return !running && !removeWaiting && !writeWaiting && releaseWaiting.empty(); }
+    bool idle() const
+    {
+        return !running && !removeWaiting && !writeWaiting && releaseWaiting.empty() && !prefetchWaiting;
+    }
 };
 
 namespace {
@@ -61,6 +69,7 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
             const bool remove = std::exchange(queue->removeWaiting, false);
             std::optional<WorkspaceDiskSnapshot> snapshot = std::exchange(queue->writeWaiting, std::nullopt);
             std::vector<std::shared_ptr<const void>> released = std::exchange(queue->releaseWaiting, {});
+            const bool prefetch = std::exchange(queue->prefetchWaiting, false);
             queue->running = true;
             lock.unlock();
             if (remove)
@@ -69,9 +78,24 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
                 runSnapshotJob("Writing the workspace snapshot", [&] { files.write(*snapshot); });
             snapshot.reset();
             released.clear();
+            std::optional<WorkspaceSnapshotFiles::Read> read;
+            if (prefetch) {
+                runSnapshotJob("Reading the workspace snapshots", [&] { read = files.readAll(); });
+                // The parser grown for a large workspace's file is not kept on
+                // a thread that reads once a launch.
+                json::detail::releaseKeptFastParser();
+            }
             lock.lock();
+            // The read it replaces is destroyed outside the lock.
+            if (read)
+                std::swap(queue->prefetched, read);
             queue->running = false;
             queue->changed.notify_all();
+            if (read) {
+                lock.unlock();
+                read.reset();
+                lock.lock();
+            }
         }
     });
 }
@@ -110,11 +134,13 @@ void WorkspaceSnapshotWriter::write(WorkspaceDiskSnapshot snapshot)
 
 void WorkspaceSnapshotWriter::removeAll()
 {
-    // The dropped snapshot is destroyed outside the lock.
+    // The dropped snapshots are destroyed outside the lock.
     std::optional<WorkspaceDiskSnapshot> dropped;
+    std::optional<WorkspaceSnapshotFiles::Read> prefetched;
     {
         const std::lock_guard lock(m_queue->mutex);
         dropped = std::exchange(m_queue->writeWaiting, std::nullopt);
+        prefetched = std::exchange(m_queue->prefetched, std::nullopt);
         m_queue->removeWaiting = true;
     }
     m_queue->changed.notify_all();
@@ -129,9 +155,26 @@ void WorkspaceSnapshotWriter::release(std::shared_ptr<const void> value)
     m_queue->changed.notify_all();
 }
 
+void WorkspaceSnapshotWriter::prefetch()
+{
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->prefetchWaiting = true;
+    }
+    m_queue->changed.notify_all();
+}
+
 std::optional<WorkspaceDiskSnapshot> WorkspaceSnapshotWriter::load(const QString &firebaseUserId) const
 {
     waitForPendingWrites();
+    std::optional<WorkspaceSnapshotFiles::Read> prefetched;
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        prefetched = std::exchange(m_queue->prefetched, std::nullopt);
+    }
+    // Any write since, the store's or another's, shows in the stamp.
+    if (prefetched && prefetched->stamp == m_files.stamp())
+        return WorkspaceSnapshotFiles::choose(std::move(*prefetched), firebaseUserId);
     return m_files.load(firebaseUserId);
 }
 

@@ -43,7 +43,8 @@ public:
     QString snapshotDirectory() const;
     // Writes the snapshot's copy for disk to its user's file, later.
     void write(WorkspaceDiskSnapshot snapshot);
-    // Removes every snapshot file, later, and drops the write waiting.
+    // Removes every snapshot file, later, and drops the write waiting and
+    // what a prefetch read.
     void removeAll();
     // Drops value on the thread, later: freeing a replaced workspace's
     // thousands of records would otherwise stall the main thread. Only
@@ -54,7 +55,13 @@ public:
     {
         release(std::make_shared<T>(std::move(value)));
     }
-    // Loads once the work asked before is done (WorkspaceSnapshotFiles::load).
+    // Reads and decodes every snapshot file on the thread, after the work
+    // asked before, for the next load() to choose from: a launch reads them
+    // while it still waits to learn who is signed in.
+    void prefetch();
+    // Loads once the work asked before is done (WorkspaceSnapshotFiles::load),
+    // from what the last prefetch read while no file changed since, else
+    // from the files, here.
     std::optional<WorkspaceDiskSnapshot> load(const QString &firebaseUserId) const;
     // Blocks until the work asked so far is done, or the limit passes; false
     // when it was not done by then.

@@ -44,6 +44,9 @@ WorkspaceStore::WorkspaceStore(Dependencies dependencies, QObject *parent)
     , m_snapshotDirectoryOverride(m_dependencies.snapshotDirectoryOverride)
     , m_snapshotWriter(std::make_unique<WorkspaceSnapshotWriter>(snapshotFiles()))
 {
+    // Read and decoded off the main thread while the launch goes on and the
+    // identity client restores its session; the restore then only applies.
+    m_snapshotWriter->prefetch();
 }
 
 WorkspaceStore::~WorkspaceStore() = default;

@@ -26,12 +26,15 @@ const QString learningUnreadableFile = QStringLiteral("That file couldn't be rea
 
 } // namespace
 
-const QString LearningSettingsModel::syncEnabledKey = LearningPersistenceController::cloudSyncEnabledKey;
+QString LearningSettingsModel::syncEnabledKey()
+{
+    return LearningPersistenceController::cloudSyncEnabledKey;
+}
 
 LearningSettingsModel::LearningSettingsModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))
 {
-    m_syncEnabled = m_deps.defaults.boolean(syncEnabledKey).value_or(false);
+    m_syncEnabled = m_deps.defaults.boolean(syncEnabledKey()).value_or(false);
     m_canAddSkills = m_deps.keyVerified();
     connect(&m_deps.store, &LearningPersistenceController::changed, this, [this] { reloadSkills(); });
     reloadSkills();
@@ -135,7 +138,7 @@ void LearningSettingsModel::deleteSkill(const QString &id)
 void LearningSettingsModel::setSyncEnabled(bool enabled)
 {
     if (!enabled) {
-        m_deps.defaults.setBoolean(syncEnabledKey, false);
+        m_deps.defaults.setBoolean(syncEnabledKey(), false);
         m_notifier.assign(m_syncEnabled, false, Field::syncEnabled);
     }
     const QPointer<LearningSettingsModel> self(this);
@@ -146,7 +149,7 @@ void LearningSettingsModel::setSyncEnabled(bool enabled)
         if (!enabled)
             co_return;
         // The manager stores the switch before it tries; a failure turns it off.
-        defaults.setBoolean(syncEnabledKey, !outcome.failure);
+        defaults.setBoolean(syncEnabledKey(), !outcome.failure);
         if (!self)
             co_return;
         self->m_notifier.assign(self->m_syncEnabled, !outcome.failure, Field::syncEnabled);

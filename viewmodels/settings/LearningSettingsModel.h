@@ -54,8 +54,10 @@ public:
         std::function<QCoro::Task<void>(bool enabled)> setCloudSyncEnabled;
     };
 
-    // The switch's stored value, off when absent.
-    static const QString syncEnabledKey;
+    // The switch's stored value, off when absent. Asked when used: a copy
+    // made while the program's statics start could be made before the key it
+    // copies, and be empty.
+    static QString syncEnabledKey();
 
     explicit LearningSettingsModel(Dependencies dependencies, QObject *parent = nullptr);
     ~LearningSettingsModel() override;

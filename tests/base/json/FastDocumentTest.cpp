@@ -3,6 +3,7 @@
 
 #include "base/json/BackendDifference.h"
 #include "base/json/Document.h"
+#include "base/json/KeptParser.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -121,19 +122,30 @@ TEST(FastDocument, ANestedDecodeWhileADocumentIsOpenHasItsOwnParser)
     EXPECT_EQ(json::read<QList<qint64>>(outer.root().member("a"), json::Location::root()), (QList<qint64>{1, 2, 3}));
 }
 
-TEST(FastDocument, AThreadKeepsNoParserGrownByALargeText)
+TEST(FastDocument, AThreadKeepsAParserGrownByALargeTextOnlyWhileLargeTextsCome)
 {
+    json::detail::releaseKeptFastParser();
     EXPECT_EQ(json::decodeFast<QList<qint64>>("[1]"), QList<qint64>{1});
     const std::size_t small = json::detail::keptFastParserCapacity();
     EXPECT_GT(small, 0u);
 
-    // Some 4 MiB of text: its parser, grown to fit, is dropped afterwards.
+    // Some 4 MiB of text: its parser, grown to fit, stays for the next
+    // large text, and goes after a small one or when the thread lets it go.
     const QByteArray large = "[\"" + QByteArray(4 * 1024 * 1024, 'x') + "\"]";
     EXPECT_EQ(json::decodeFast<QStringList>(large).constFirst().size(), 4 * 1024 * 1024);
-    EXPECT_EQ(json::detail::keptFastParserCapacity(), 0u);
+    const std::size_t grown = json::detail::keptFastParserCapacity();
+    EXPECT_GE(grown, std::size_t(large.size()));
+    EXPECT_EQ(json::decodeFast<QStringList>(large).constFirst().size(), 4 * 1024 * 1024);
+    EXPECT_EQ(json::detail::keptFastParserCapacity(), grown);
 
     EXPECT_EQ(json::decodeFast<QList<qint64>>("[2]"), QList<qint64>{2});
+    EXPECT_EQ(json::detail::keptFastParserCapacity(), 0u);
+    EXPECT_EQ(json::decodeFast<QList<qint64>>("[3]"), QList<qint64>{3});
     EXPECT_EQ(json::detail::keptFastParserCapacity(), small);
+
+    EXPECT_EQ(json::decodeFast<QStringList>(large).size(), 1);
+    json::detail::releaseKeptFastParser();
+    EXPECT_EQ(json::detail::keptFastParserCapacity(), 0u);
 }
 
 TEST(FastDocument, EveryFuzzSeedReadsAlikeInBothBackends)

@@ -1,6 +1,7 @@
 // The snapshot writer's thread: the newest write is the one that stays, a
 // removal is never undone by a write asked before it, a load and the writer's
-// end wait for the work asked, and a failing folder stops nothing.
+// end wait for the work asked, a failing folder stops nothing, and what a
+// prefetch read is taken only while the files are as it read them.
 
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace quorell;
 using test::u8;
@@ -99,4 +103,39 @@ TEST_F(WorkspaceSnapshotWriterTest, AFolderThatCannotBeMadeFailsEachJobAndStopsN
     ASSERT_TRUE(QFile::remove(folder()));
     writer->write(writerSample("p1", 0));
     EXPECT_TRUE(writer->load(u8("fb1")));
+}
+
+TEST_F(WorkspaceSnapshotWriterTest, ALoadAfterAPrefetchGivesWhatTheFilesHoldThen)
+{
+    // Each change comes between the prefetch's read and the load; the
+    // replacement behind the writer has the same size as the file it replaces.
+    const QDateTime start = test::fullSnapshot().fetchedAt;
+    const WorkspaceSnapshotFiles elsewhere(folder(), root.path());
+    struct Case
+    {
+        const char *change;
+        std::function<void(WorkspaceSnapshotWriter &)> make;
+        std::optional<qint64> fetchedSeconds;
+    };
+    const std::vector<Case> cases{
+        {"none", [](WorkspaceSnapshotWriter &) {}, 1},
+        {"written through the writer", [](WorkspaceSnapshotWriter &w) { w.write(writerSample("p1", 5)); }, 5},
+        {"replaced behind the writer", [&](WorkspaceSnapshotWriter &) { elsewhere.write(writerSample("p1", 7)); }, 7},
+        {"another of the account's files added", [&](WorkspaceSnapshotWriter &) { elsewhere.write(writerSample("p2", 9)); }, 9},
+        {"removed behind the writer", [&](WorkspaceSnapshotWriter &) { elsewhere.removeAll(); }, std::nullopt},
+        {"removed through the writer", [](WorkspaceSnapshotWriter &w) { w.removeAll(); }, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        elsewhere.removeAll();
+        elsewhere.write(writerSample("p1", 1));
+        writer = makeWriter();
+        writer->prefetch();
+        ASSERT_TRUE(writer->waitForPendingWrites());
+
+        c.make(*writer);
+        const std::optional<WorkspaceDiskSnapshot> loaded = writer->load(u8("fb1"));
+        ASSERT_EQ(loaded.has_value(), c.fetchedSeconds.has_value()) << c.change;
+        if (loaded)
+            EXPECT_EQ(loaded->fetchedAt, start.addSecs(*c.fetchedSeconds)) << c.change;
+    }
 }

@@ -152,7 +152,7 @@ TEST_F(LearningSettingsModelTest, SyncWithoutACloudAccountAlertsAndEndsOff)
     ASSERT_TRUE(test::pumpUntil([&] { return model->syncAlert().has_value(); }));
     EXPECT_EQ(model->syncAlert(), QStringLiteral("Sync across devices isn't available on this computer."));
     EXPECT_FALSE(model->syncEnabled());
-    EXPECT_EQ(defaults.boolean(LearningSettingsModel::syncEnabledKey), false);
+    EXPECT_EQ(defaults.boolean(LearningSettingsModel::syncEnabledKey()), false);
     model->dismissSyncAlert();
     EXPECT_FALSE(model->syncAlert());
 
@@ -162,7 +162,7 @@ TEST_F(LearningSettingsModelTest, SyncWithoutACloudAccountAlertsAndEndsOff)
     EXPECT_EQ(defaults.boolean(QStringLiteral("quorell_icloud_sync_enabled")), true);
     model->setSyncEnabled(false);
     EXPECT_FALSE(model->syncEnabled()) << "off at once";
-    EXPECT_EQ(defaults.boolean(LearningSettingsModel::syncEnabledKey), false);
+    EXPECT_EQ(defaults.boolean(LearningSettingsModel::syncEnabledKey()), false);
     EXPECT_EQ(syncAsked, (QList<bool>{true, true, false}));
 }
 
