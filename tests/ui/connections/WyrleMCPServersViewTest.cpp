@@ -178,14 +178,22 @@ TEST_F(WyrleMCPServersViewTest, AServerAddedOnThePushedFormIsTurnedOnHere)
             {QStringLiteral("transport"), QStringLiteral("streamable_http")}, {QStringLiteral("auth_type"), QStringLiteral("none")},
             {QStringLiteral("status"), QStringLiteral("pending")}}, 201));
     backend.on("PUT", "/api/v1/wyrles/w1/mcp-servers/s9").once(fake::Reply::empty(204));
-    backend.on("POST", "/api/v1/mcp-servers/s9/test")
-        .once(fake::Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}));
+    // The load after the test is the one that lists the new server, so the
+    // test ends only once the whole add has settled, not with it in flight.
+    backend.on("POST", "/api/v1/mcp-servers/s9/test").once([this](const fake::Request &) {
+        serveList({wyrleMCPViewServer("s9", "Tickets", true, "connected", 0)});
+        return fake::Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}});
+    });
     QTest::mouseClick(form->addButton(), Qt::LeftButton, {}, form->addButton()->rect().center());
     ASSERT_TRUE(pumpUntil([&] { return sheet->depth() == 1; }));
     EXPECT_EQ(sheet->currentPage(), &view);
     ASSERT_TRUE(pumpUntil([&] { return backend.requests("POST", "/api/v1/mcp-servers/s9/test").size() == 1; }));
     EXPECT_EQ(backend.requests("PUT", "/api/v1/wyrles/w1/mcp-servers/s9").size(), 1);
-    pumpUntil([&] { return !view.model().isSaving(QStringLiteral("s9")) && backend.requests("GET", kWyrleMCPViewList).size() >= 3; });
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::optional<WyrleMCPServers> &list = view.model().list();
+        return !view.model().isSaving(QStringLiteral("s9")) && list && list->servers.size() == 1
+            && list->servers.first().id == QStringLiteral("s9");
+    }));
     EXPECT_EQ(view.model().errorMessage(), std::nullopt);
 }
 
