@@ -233,38 +233,50 @@ const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &i
     return hasAnswerAfterLastUserMessage(input.messages, std::nullopt) ? nullptr : &*input.turn;
 }
 
-struct Receipts
+// The receipts of the finished turns, by turn and by answer, read from the
+// traces only when a build first makes an answer's bubble: a build that
+// takes over every answer reads none.
+class Receipts
 {
-    QHash<QString, TurnReceipt> byTurnId;
-    QHash<QString, TurnReceipt> byMessageId;
+public:
+    explicit Receipts(const QList<WorkTrace> &traces) : m_traces(traces) {}
 
-    explicit Receipts(const QList<WorkTrace> &traces)
+    std::optional<TurnReceipt> of(const EnhancedChatMessage &message)
     {
-        for (const WorkTrace &trace : traces) {
+        if (!m_isRead)
+            read();
+        if (message.turnId) {
+            const auto found = m_byTurnId.constFind(*message.turnId);
+            if (found != m_byTurnId.cend())
+                return *found;
+        }
+        const auto found = m_byMessageId.constFind(message.id);
+        if (found != m_byMessageId.cend())
+            return *found;
+        return std::nullopt;
+    }
+
+private:
+    void read()
+    {
+        m_isRead = true;
+        for (const WorkTrace &trace : m_traces) {
             if (!trace.finishedAt)
                 continue;
             const std::optional<TurnReceipt> receipt = TurnReceipt::fromTrace(trace);
             if (!receipt)
                 continue;
             for (const QString &turnId : trace.turnIds)
-                byTurnId.insert(turnId, *receipt);
+                m_byTurnId.insert(turnId, *receipt);
             if (trace.answerMessageId)
-                byMessageId.insert(*trace.answerMessageId, *receipt);
+                m_byMessageId.insert(*trace.answerMessageId, *receipt);
         }
     }
 
-    std::optional<TurnReceipt> of(const EnhancedChatMessage &message) const
-    {
-        if (message.turnId) {
-            const auto found = byTurnId.constFind(*message.turnId);
-            if (found != byTurnId.cend())
-                return *found;
-        }
-        const auto found = byMessageId.constFind(message.id);
-        if (found != byMessageId.cend())
-            return *found;
-        return std::nullopt;
-    }
+    const QList<WorkTrace> &m_traces;
+    bool m_isRead{false};
+    QHash<QString, TurnReceipt> m_byTurnId;
+    QHash<QString, TurnReceipt> m_byMessageId;
 };
 
 ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const ChatTimelineTurnInput &turn,
@@ -474,7 +486,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         liveText = hasBlockingStatus && live->rendererState.isTerminal ? QString()
                                                                        : publishableSegmentText(live->rendererState);
     }
-    const Receipts receipts(input.traces);
+    Receipts receipts(input.traces);
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
