@@ -233,38 +233,50 @@ const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &i
     return hasAnswerAfterLastUserMessage(input.messages, std::nullopt) ? nullptr : &*input.turn;
 }
 
-struct Receipts
+// The receipts of the finished turns, by turn and by answer, read from the
+// traces only when a build first makes an answer's bubble: a build that
+// takes over every answer reads none.
+class Receipts
 {
-    QHash<QString, TurnReceipt> byTurnId;
-    QHash<QString, TurnReceipt> byMessageId;
+public:
+    explicit Receipts(const QList<WorkTrace> &traces) : m_traces(traces) {}
 
-    explicit Receipts(const QList<WorkTrace> &traces)
+    std::optional<TurnReceipt> of(const EnhancedChatMessage &message)
     {
-        for (const WorkTrace &trace : traces) {
+        if (!m_isRead)
+            read();
+        if (message.turnId) {
+            const auto found = m_byTurnId.constFind(*message.turnId);
+            if (found != m_byTurnId.cend())
+                return *found;
+        }
+        const auto found = m_byMessageId.constFind(message.id);
+        if (found != m_byMessageId.cend())
+            return *found;
+        return std::nullopt;
+    }
+
+private:
+    void read()
+    {
+        m_isRead = true;
+        for (const WorkTrace &trace : m_traces) {
             if (!trace.finishedAt)
                 continue;
             const std::optional<TurnReceipt> receipt = TurnReceipt::fromTrace(trace);
             if (!receipt)
                 continue;
             for (const QString &turnId : trace.turnIds)
-                byTurnId.insert(turnId, *receipt);
+                m_byTurnId.insert(turnId, *receipt);
             if (trace.answerMessageId)
-                byMessageId.insert(*trace.answerMessageId, *receipt);
+                m_byMessageId.insert(*trace.answerMessageId, *receipt);
         }
     }
 
-    std::optional<TurnReceipt> of(const EnhancedChatMessage &message) const
-    {
-        if (message.turnId) {
-            const auto found = byTurnId.constFind(*message.turnId);
-            if (found != byTurnId.cend())
-                return *found;
-        }
-        const auto found = byMessageId.constFind(message.id);
-        if (found != byMessageId.cend())
-            return *found;
-        return std::nullopt;
-    }
+    const QList<WorkTrace> &m_traces;
+    bool m_isRead{false};
+    QHash<QString, TurnReceipt> m_byTurnId;
+    QHash<QString, TurnReceipt> m_byMessageId;
 };
 
 ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const ChatTimelineTurnInput &turn,
@@ -372,6 +384,81 @@ private:
     QHash<QString, const QList<RunArtifact> *> m_byTurn;
 };
 
+// The previous build's memo entries while this build makes the next memo.
+// The leading groups taken over stay where they stand in the memo's list:
+// no move and no copy into a new one. From the first message that is made
+// again (or at the end), the previous entries after them move aside, and each
+// later group taken over moves on from there.
+class PreviousEntries
+{
+public:
+    // capacity: room for the next memo's entries when it starts empty.
+    PreviousEntries(MessageGroupMemo *previous, MessageGroupMemo *next, qsizetype capacity)
+    {
+        if (previous && next) {
+            next->entries = std::exchange(previous->entries, {});
+            m_from = &next->entries;
+            m_isInPlace = true;
+        } else if (next) {
+            next->entries.clear();
+            next->entries.reserve(capacity);
+        } else if (previous) {
+            m_from = &previous->entries;
+        }
+    }
+
+    // The groups taken over so far all stand where they stood.
+    bool isInPlace() const { return m_isInPlace; }
+    // The entries up to end stay in the next memo as they are.
+    void keepInPlace(qsizetype end) { m_placeEnd = end; }
+    // Ends the run in place: what follows it moves aside.
+    void leavePlace()
+    {
+        if (!m_isInPlace)
+            return;
+        m_isInPlace = false;
+        QList<ChatTimelineEntry> &memo = *m_from;
+        m_rest.reserve(memo.size() - m_placeEnd);
+        for (qsizetype i = m_placeEnd; i < memo.size(); ++i)
+            m_rest.append(std::move(memo[i]));
+        memo.resize(m_placeEnd);
+        m_from = &m_rest;
+        m_offset = m_placeEnd;
+    }
+
+    // Copies the previous entries [begin, end) to the end of list.
+    void appendTo(QList<ChatTimelineEntry> &list, qsizetype begin, qsizetype end) const
+    {
+        const QList<ChatTimelineEntry> &from = *m_from;
+        for (qsizetype i = begin - m_offset; i < end - m_offset; ++i) {
+            // A copy's reference count is written at once: without the
+            // fetch ahead, a long thread's rebuild waits on each in turn.
+            if (i + entryPrefetchDistance < from.size())
+                from[i + entryPrefetchDistance].prefetch();
+            list.append(from[i]);
+        }
+    }
+    // Moves them there: the previous memo is spent.
+    void moveTo(QList<ChatTimelineEntry> &list, qsizetype begin, qsizetype end)
+    {
+        for (qsizetype i = begin - m_offset; i < end - m_offset; ++i)
+            list.append(std::move((*m_from)[i]));
+    }
+    // Takes a group of the previous build, made again or gone, out of counts.
+    void uncount(EntryIdCounts &counts, const MessageGroupMemo::Span &span) const
+    {
+        counts.remove(*m_from, span.begin - m_offset, span.end - m_offset);
+    }
+
+private:
+    QList<ChatTimelineEntry> *m_from{nullptr};
+    // The index in the previous memo of m_from's first entry.
+    qsizetype m_offset{0};
+    bool m_isInPlace{false};
+    qsizetype m_placeEnd{0};
+    QList<ChatTimelineEntry> m_rest;
+};
+
 ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
 {
     if (!text::isBlank(status.statusKey))
@@ -399,7 +486,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         liveText = hasBlockingStatus && live->rendererState.isTerminal ? QString()
                                                                        : publishableSegmentText(live->rendererState);
     }
-    const Receipts receipts(input.traces);
+    Receipts receipts(input.traces);
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
 
@@ -408,15 +495,13 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ContentGroups groups(input.canonicalContentOrder, capacity, previous);
     const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live, liveText);
     const bool isMembershipKnown = previous && previous->liveTurn == liveTurn;
+    PreviousEntries kept(previous, next, capacity);
     if (next) {
         next->messages = input.messages;
         next->traces = input.traces;
         next->approvalRecords = input.approvalRecords;
         next->finishedArtifacts = input.finishedArtifacts;
         next->liveTurn = liveTurn;
-        // Cleared, not replaced: a long thread's groups reuse the memo's memory.
-        next->entries.clear();
-        next->entries.reserve(capacity);
         // The spans are made again in place: each message's overwrites the
         // previous build's, which move over.
         next->spans = previous ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
@@ -429,41 +514,46 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     EntryIdCounts entryIds;
     if (next && previous)
         entryIds = std::exchange(previous->entryIds, EntryIdCounts{});
+    // A group taken over that took its turn's approvals or artifacts takes them again.
+    const auto takeFromPools = [&approvals, &artifacts](const EnhancedChatMessage &message) {
+        approvals.take(*message.turnId);
+        artifacts.take(message.turnId);
+    };
     bool someMessageIsLive = false;
     std::optional<QString> liveEntryId;
     for (qsizetype index = 0; index < input.messages.size(); ++index) {
         const EnhancedChatMessage &message = input.messages[index];
         // The previous build's group of the same message, receipts and approvals before it.
-        MessageGroupMemo::Span *const kept = index < reusable ? &(*previousSpans)[std::size_t(index)] : nullptr;
+        MessageGroupMemo::Span *const keptSpan = index < reusable ? &(*previousSpans)[std::size_t(index)] : nullptr;
         // An intermediate answer never belongs to the live turn.
         bool isMember = false;
-        if (kept && isMembershipKnown)
-            isMember = !kept->isReusable;
+        if (keptSpan && isMembershipKnown)
+            isMember = !keptSpan->isReusable;
         else
             isMember = live && belongsToLiveTurn(*live, message, liveText);
         QList<ChatTimelineEntry> &entries = groups.entries();
         const qsizetype begin = entries.size();
-        MessageGroupMemo::Span span{.isReusable = !isMember};
-        const bool isReused = kept && span.isReusable && kept->isReusable;
-        if (next && previous && !isReused && index < qsizetype(previousSpans->size())) {
-            const MessageGroupMemo::Span &replaced = (*previousSpans)[std::size_t(index)];
-            entryIds.remove(previous->entries, replaced.begin, replaced.end);
+        const bool isReused = keptSpan && !isMember && keptSpan->isReusable;
+        if (isReused && kept.isInPlace()) {
+            // The same group where it stood in the memo: it stays there.
+            kept.appendTo(entries, keptSpan->begin, keptSpan->end);
+            kept.keepInPlace(keptSpan->end);
+            if (keptSpan->tookFromPools)
+                takeFromPools(message);
+            if (keptSpan->closesGroup)
+                keptSpan->orderPlace = groups.close(keptSpan->key, begin, keptSpan->orderPlace);
+            continue;
         }
+        kept.leavePlace();
+        MessageGroupMemo::Span span{.isReusable = !isMember};
+        if (next && previous && !isReused && index < qsizetype(previousSpans->size()))
+            kept.uncount(entryIds, (*previousSpans)[std::size_t(index)]);
         if (isReused) {
             // The same group; the previous memo is spent, so its span moves on.
-            span = std::move(*kept);
-            const QList<ChatTimelineEntry> &keptEntries = previous->entries;
-            for (qsizetype i = span.begin; i < span.end; ++i) {
-                // A copy's reference count is written at once: without the
-                // fetch ahead, a long thread's rebuild waits on each in turn.
-                if (i + entryPrefetchDistance < keptEntries.size())
-                    keptEntries[i + entryPrefetchDistance].prefetch();
-                entries.append(keptEntries[i]);
-            }
-            if (span.tookFromPools) {
-                approvals.take(*message.turnId);
-                artifacts.take(message.turnId);
-            }
+            span = std::move(*keptSpan);
+            kept.appendTo(entries, span.begin, span.end);
+            if (span.tookFromPools)
+                takeFromPools(message);
         } else if (message.role == assistantRole && message.isIntermediate) {
             entries.append(generatedFileCards(message.generatedFiles));
             span.key = QStringLiteral("message:") + message.id;
@@ -500,8 +590,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             const qsizetype memoBegin = next->entries.size();
             // The previous memo is spent: what it held moves on.
             if (isReused) {
-                for (qsizetype i = span.begin; i < span.end; ++i)
-                    next->entries.append(std::move(previous->entries[i]));
+                kept.moveTo(next->entries, span.begin, span.end);
             } else {
                 for (qsizetype i = begin; i < entries.size(); ++i)
                     next->entries.append(entries[i]);
@@ -516,11 +605,12 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
                 next->spans.push_back(std::move(span));
         }
     }
+    kept.leavePlace();
     if (next) {
         const std::size_t count = std::size_t(input.messages.size());
         if (previous) {
             for (std::size_t i = count; i < next->spans.size(); ++i)
-                entryIds.remove(previous->entries, next->spans[i].begin, next->spans[i].end);
+                kept.uncount(entryIds, next->spans[i]);
         }
         if (next->spans.size() > count)
             next->spans.resize(count);

@@ -265,3 +265,37 @@ TEST(IncrementalChatTimelineBuilder, EmptyAndBackToAThread)
     EXPECT_TRUE(builder.build(ChatTimelineBuilderInput{}).isEmpty());
     EXPECT_EQ(builder.build(input), full.build(input));
 }
+
+TEST(IncrementalChatTimelineBuilder, GroupsLeftInPlaceFollowEachEditAfterThem)
+{
+    // No message of the live turn in the middle: every build keeps the
+    // leading groups where the memo holds them, up to the edit.
+    const std::vector<std::pair<const char *, std::function<void(ChatTimelineBuilderInput &)>>> steps{
+        {"the thread", [](ChatTimelineBuilderInput &) {}},
+        {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
+        {"a hand-off named like a kept message",
+         [](ChatTimelineBuilderInput &in) {
+             in.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("message:m3")});
+         }},
+        {"edit a message in the middle",
+         [](ChatTimelineBuilderInput &in) { in.messages[2].content = QStringLiteral("edited"); }},
+        {"append a duplicate of the first message",
+         [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
+        {"remove the duplicate", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
+        {"remove two messages at the end", [](ChatTimelineBuilderInput &in) { in.messages.resize(in.messages.size() - 2); }},
+        {"append a question",
+         [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "user", std::nullopt)); }},
+        {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.removeFirst(); }},
+        {"swap two messages",
+         [](ChatTimelineBuilderInput &in) { in.messages.swapItemsAt(0, in.messages.size() - 1); }},
+    };
+    const DefaultChatTimelineBuilder full;
+    IncrementalChatTimelineBuilder builder;
+    ChatTimelineBuilderInput input = incrementalThread();
+    input.turn->turnId = QStringLiteral("t9");
+    for (const auto &[name, change] : steps) {
+        SCOPED_TRACE(name);
+        change(input);
+        EXPECT_EQ(builder.build(input), full.build(input));
+    }
+}
