@@ -12,6 +12,7 @@
 #include "ui/proposals/SharedProposalThreadHost.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "viewmodels/mobile/MobileChatsSwitcherModel.h"
 #include "viewmodels/mobile/MobileDraftWyrleChatModel.h"
 #include "viewmodels/mobile/MobileWyrleChatBarModel.h"
 #include "viewmodels/mobile/MobileWyrleChatModel.h"
@@ -63,7 +64,7 @@ ConversationBar::Actions mobileConversationBarBasics(MobileChatsRootModel &model
         },
         .onOpenSwitcher = [owner] {
             if (owner)
-                owner->showWyrleSwitcher();
+                owner->switcher().showWyrleSwitcher();
         },
     };
 }

@@ -336,8 +336,8 @@ TEST_F(AppRootRoutes, EveryPageAndSheetOfTheNarrowLayoutIsItsRealView)
         })) << step.toStdString();
         expectNoStandIn(step);
     };
-    presents(QStringLiteral("the switcher"), [&] { model.showWyrleSwitcher(); });
-    model.finishSwitcher({MobileChatsSwitcherFollowUp::Settings{}});
+    presents(QStringLiteral("the switcher"), [&] { model.switcher().showWyrleSwitcher(); });
+    model.switcher().finishSwitcher({MobileChatsSwitcherFollowUp::Settings{}});
     model.setPathFromStack({});
     presents(QStringLiteral("the create-wyrle sheet"), [&] { model.viewModel().requestCreateWyrle(); });
     model.dismissCreateWyrle();

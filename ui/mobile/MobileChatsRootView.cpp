@@ -13,6 +13,7 @@
 #include "ui/shell/PresentedDialog.h"
 #include "ui/shell/RenameThreadSheet.h"
 #include "ui/sidebar/WyrleSwitcherList.h"
+#include "viewmodels/mobile/MobileChatsSwitcherModel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -154,7 +155,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     auto *lines = new QVBoxLayout(m_switcherButton);
     lines->setContentsMargins(4, 0, 4, 0);
     lines->addWidget(m_switcherTitle);
-    connect(m_switcherButton, &QAbstractButton::clicked, m_model, &MobileChatsRootModel::showWyrleSwitcher);
+    connect(m_switcherButton, &QAbstractButton::clicked, &m_model->switcher(), &MobileChatsSwitcherModel::showWyrleSwitcher);
 
     m_newThread->setObjectName(QStringLiteral("new-thread"));
     m_newThread->setToolTip(QStringLiteral("New Thread"));
@@ -211,6 +212,8 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     layout->addWidget(m_stack, 1);
 
     connect(m_model, &MobileChatsRootModel::changed, this, [this](MobileChatsRootModel::Field) { sync(); });
+    connect(&m_model->switcher(), &MobileChatsSwitcherModel::changed, this,
+        [this](MobileChatsSwitcherModel::Field) { sync(); });
     connect(&m_model->viewModel(), &MobileChatsViewModel::changed, this, [this](MobileChatsViewModel::Field field) {
         if (field == MobileChatsViewModel::Field::threadSearchText
             && m_search->text() != m_model->viewModel().threadSearchText())
@@ -306,9 +309,10 @@ void MobileChatsRootView::syncHeader()
     m_wyrleSettings->setVisible(atRoot && m_model->showsWyrleSettingsButton());
     m_search->setVisible(atRoot && m_model->viewModel().selectedWyrle().has_value());
 
-    m_switcherTitle->setTitle(m_model->viewModel().selectedWyrle(), m_model->otherWyrleActivity());
-    m_switcherButton->setAccessibleName(m_model->switcherAccessibilityLabel());
-    m_switcherButton->setProperty("accessibleValue", m_model->switcherAccessibilityValue());
+    const MobileChatsSwitcherModel &switcher = m_model->switcher();
+    m_switcherTitle->setTitle(m_model->viewModel().selectedWyrle(), switcher.otherWyrleActivity());
+    m_switcherButton->setAccessibleName(switcher.switcherAccessibilityLabel());
+    m_switcherButton->setProperty("accessibleValue", switcher.switcherAccessibilityValue());
 }
 
 void MobileChatsRootView::syncSheets()
@@ -326,8 +330,9 @@ void MobileChatsRootView::syncSheets()
         };
     };
 
-    m_switcherSheet->present(model.showSwitcher() ? std::optional(QStringLiteral("switcher")) : std::nullopt,
-        [this] { return makeSwitcherSheet(); }, whenAlive([](MobileChatsRootModel &m) { m.runSwitcherFollowUp(); }));
+    m_switcherSheet->present(model.switcher().showSwitcher() ? std::optional(QStringLiteral("switcher")) : std::nullopt,
+        [this] { return makeSwitcherSheet(); },
+        whenAlive([](MobileChatsRootModel &m) { m.switcher().runSwitcherFollowUp(); }));
 
     presentMade(*m_routeSheet, chats.sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
         m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.dismissCreateWyrle(); }),
@@ -412,22 +417,22 @@ QDialog *MobileChatsRootView::makeSwitcherSheet()
     sheet->setWindowTitle(QStringLiteral("Wyrles"));
     sheet->setWindowModality(Qt::WindowModal);
     fillWithStone(*sheet, StoneColor::surface);
-    MobileChatsRootModel &model = *m_model;
-    const QPointer<MobileChatsRootModel> guard(m_model);
+    MobileChatsSwitcherModel &switcher = m_model->switcher();
+    const QPointer<MobileChatsSwitcherModel> guard(&switcher);
     WyrleSwitcherListFields fields{
-        .wyrles = model.orderedWyrles(),
+        .wyrles = switcher.orderedWyrles(),
         .rowMinHeight = 56,
         .inSheet = true,
         .popoverWidth = 280,
-        .selectedWyrleId = model.viewModel().selectedWyrleId(),
+        .selectedWyrleId = m_model->viewModel().selectedWyrleId(),
         .current =
-            [activities = model.wyrleActivities()](const QString &wyrleId) -> std::optional<ConversationActivity> {
+            [activities = switcher.wyrleActivities()](const QString &wyrleId) -> std::optional<ConversationActivity> {
             if (const auto found = activities.constFind(wyrleId); found != activities.cend())
                 return *found;
             return std::nullopt;
         },
         .hasUnread = [guard](const QString &wyrleId) { return guard && guard->wyrleHasUnread(wyrleId); },
-        .personName = model.switcherPersonName(),
+        .personName = switcher.switcherPersonName(),
         .onSelect =
             [guard](const QString &wyrleId) {
                 if (guard)

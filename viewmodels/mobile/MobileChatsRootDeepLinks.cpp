@@ -41,7 +41,7 @@ void MobileChatsRootModel::followPendingDeepLink()
     // Before the first load ends the link waits for it.
     if (!pending || !m_didLoadInitialState)
         return;
-    m_notifier.assign(m_switcherFollowUp, std::nullopt, Field::switcherFollowUp);
+    m_switcher->dropSwitcherFollowUp();
     followLink(*pending);
 }
 
@@ -106,9 +106,9 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
         m_viewModel->openPlace(MobileWyrlePlace::connectedApps);
         m_deps.analytics.trackSurfaceView(AnalyticsSurface::connections, entryPoint);
     } else if (std::holds_alternative<T::Settings>(value)) {
-        requestSwitcherFollowUp(SwitcherFollowUp{SwitcherFollowUp::Settings{}});
+        m_switcher->requestSwitcherFollowUp({MobileChatsSwitcherFollowUp::Settings{}});
     } else if (std::holds_alternative<T::ProviderKeys>(value)) {
-        requestSwitcherFollowUp(SwitcherFollowUp{SwitcherFollowUp::ProviderKeys{entryPoint}});
+        m_switcher->requestSwitcherFollowUp({MobileChatsSwitcherFollowUp::ProviderKeys{entryPoint}});
     } else if (std::holds_alternative<T::AcceptWyrleInvite>(value)) {
         // A failed acceptance puts its link back while it still runs: that is
         // a retry for the next new link or change of readiness, not one to
@@ -125,7 +125,7 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
 
 void MobileChatsRootModel::followWyrleRequest(const AppState::WyrleNavigationRequest &request)
 {
-    m_notifier.assign(m_switcherFollowUp, std::nullopt, Field::switcherFollowUp);
+    m_switcher->dropSwitcherFollowUp();
     const bool wasCurrent = request.thread && isCurrentThread(request.thread->id);
     m_tasks.startLater([this, request, wasCurrent](CancellationToken token) {
         MobileChatsViewModel::NavigationRequest navigation{

@@ -1,14 +1,12 @@
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include "base/json/RawValue.h"
-#include "services/activity/ActivityBadgeStore.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/place/PlaceStore.h"
-#include "services/place/WyrleOrder.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/mobile/MobileChatsSurfaceLog.h"
 #include "viewmodels/shell/LayoutHandoff.h"
-#include "viewmodels/sidebar/WyrleSwitcherRules.h"
 
 #include <algorithm>
 
@@ -52,6 +50,17 @@ MobileChatsRootModel::MobileChatsRootModel(Dependencies dependencies, QObject *p
     , m_deps(std::move(dependencies))
     , m_viewModel(new MobileChatsViewModel(m_deps.chats, m_deps.layoutHandoff.place(), this))
     , m_assetNavigation(new MobileAssetNavigationModel(m_deps.assetLoader, this))
+    , m_switcher(new MobileChatsSwitcherModel(
+          {
+              .chats = *m_viewModel,
+              .placeStore = m_deps.placeStore,
+              .badges = m_deps.badges,
+              .analytics = m_deps.analytics,
+              .tasks = m_tasks,
+              .currentUser = m_deps.currentUser,
+              .wyrleActivities = [this] { return wyrleActivities(); },
+          },
+          this))
 {
     m_seenRoute = m_viewModel->route();
     m_seenAssetTargetId = m_assetNavigation->target() ? std::optional(m_assetNavigation->target()->id) : std::nullopt;
@@ -96,11 +105,6 @@ QString MobileChatsRootModel::navigationTitle() const
 {
     const std::optional<Wyrle> wyrle = m_viewModel->selectedWyrle();
     return wyrle ? wyrle->name : QString();
-}
-
-QList<Wyrle> MobileChatsRootModel::orderedWyrles() const
-{
-    return sortWyrlesByOrder(m_viewModel->wyrles(), m_deps.placeStore.wyrleOrder());
 }
 
 std::optional<QString> MobileChatsRootModel::openConversationKey() const
@@ -154,41 +158,6 @@ QHash<QString, ConversationActivity> MobileChatsRootModel::wyrleActivities() con
             activities.insert(entry.key(), std::move(*current));
     }
     return activities;
-}
-
-std::optional<std::pair<QString, ConversationActivity>> MobileChatsRootModel::otherWyrleActivity() const
-{
-    const QHash<QString, ConversationActivity> activities = wyrleActivities();
-    for (const Wyrle &wyrle : orderedWyrles()) {
-        if (wyrle.id == m_viewModel->selectedWyrleId())
-            continue;
-        if (const auto found = activities.constFind(wyrle.id); found != activities.cend())
-            return std::pair(wyrle.name, *found);
-    }
-    return std::nullopt;
-}
-
-bool MobileChatsRootModel::wyrleHasUnread(const QString &wyrleId) const
-{
-    const QList<ActivityAgentReply> &replies = m_deps.badges.unreadReplies();
-    return std::any_of(replies.cbegin(), replies.cend(),
-        [&](const ActivityAgentReply &reply) { return reply.wyrleId == wyrleId; });
-}
-
-QString MobileChatsRootModel::switcherPersonName() const
-{
-    return switcherAccountName(m_deps.currentUser ? m_deps.currentUser() : std::nullopt);
-}
-
-QString MobileChatsRootModel::switcherAccessibilityLabel() const
-{
-    return QStringLiteral("Wyrle: ") + navigationTitle();
-}
-
-QString MobileChatsRootModel::switcherAccessibilityValue() const
-{
-    const auto other = otherWyrleActivity();
-    return other ? other->first + QStringLiteral(", ") + other->second.label() : QString();
 }
 
 bool MobileChatsRootModel::showsWyrleSettingsButton() const
@@ -246,63 +215,9 @@ void MobileChatsRootModel::openThread(const Thread &thread, AnalyticsEntryPoint 
         logSurfaceView(AnalyticsSurface::thread, entryPoint);
 }
 
-void MobileChatsRootModel::showWyrleSwitcher()
-{
-    m_notifier.assign(m_showSwitcher, true, Field::showSwitcher);
-}
-
 void MobileChatsRootModel::reportVisibleScreen(AnalyticsEntryPoint entryPoint)
 {
     trackScreen(visibleScreen(), entryPoint);
-}
-
-void MobileChatsRootModel::runSwitcherFollowUp()
-{
-    m_notifier.assign(m_showSwitcher, false, Field::showSwitcher);
-    const std::optional<SwitcherFollowUp> followUp = std::exchange(m_switcherFollowUp, std::nullopt);
-    if (!followUp)
-        return;
-    m_notifier.notify(Field::switcherFollowUp);
-    std::visit(
-        [this](const auto &action) {
-            using Action = std::decay_t<decltype(action)>;
-            if constexpr (std::is_same_v<Action, SwitcherFollowUp::Settings>) {
-                m_viewModel->returnToList();
-                m_viewModel->setPath({PathRoute::settingsList()});
-            } else if constexpr (std::is_same_v<Action, SwitcherFollowUp::CreateWyrle>) {
-                m_viewModel->requestCreateWyrle();
-            } else {
-                m_viewModel->openPlace(MobileWyrlePlace::providerKeys);
-                m_deps.analytics.trackSurfaceView(AnalyticsSurface::settingsAiConnections, action.entryPoint);
-            }
-        },
-        followUp->action);
-}
-
-void MobileChatsRootModel::requestSwitcherFollowUp(const SwitcherFollowUp &followUp)
-{
-    // Closing the switcher runs it; with the switcher hidden that is at once.
-    m_notifier.assign(m_switcherFollowUp, followUp, Field::switcherFollowUp);
-    runSwitcherFollowUp();
-}
-
-void MobileChatsRootModel::finishSwitcher(const SwitcherFollowUp &followUp)
-{
-    requestSwitcherFollowUp(followUp);
-}
-
-void MobileChatsRootModel::selectWyrleFromSwitcher(const QString &wyrleId)
-{
-    runSwitcherFollowUp();
-    if (wyrleId == m_viewModel->selectedWyrleId())
-        return;
-    logSurfaceView(AnalyticsSurface::overview, AnalyticsEntryPoint::switcher);
-    m_tasks.startNow([this, wyrleId](CancellationToken token) { return m_viewModel->selectWyrle(wyrleId, token); });
-}
-
-void MobileChatsRootModel::moveWyrle(const QString &wyrleId, int index)
-{
-    m_deps.placeStore.moveWyrle(wyrleId, index, orderedWyrles());
 }
 
 void MobileChatsRootModel::startNewThread()
@@ -617,11 +532,7 @@ void MobileChatsRootModel::trackScreen(const VisibleScreen &screen, AnalyticsEnt
 
 void MobileChatsRootModel::logSurfaceView(AnalyticsSurface surface, AnalyticsEntryPoint entryPoint)
 {
-    m_deps.analytics.logSchemaEvent(QStringLiteral("surface_view"),
-        {
-            {QStringLiteral("surface"), json::rawValue(surface)},
-            {QStringLiteral("entry_point"), json::rawValue(entryPoint)},
-        });
+    logMobileChatsSurfaceView(m_deps.analytics, surface, entryPoint);
 }
 
 } // namespace quorell

@@ -16,6 +16,7 @@
 #include "services/appstate/AppState.h"
 #include "viewmodels/common/Binding.h"
 #include "viewmodels/mobile/MobileAssetNavigationModel.h"
+#include "viewmodels/mobile/MobileChatsSwitcherModel.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 #include "viewmodels/shell/PathRoute.h"
 #include "viewmodels/shell/ThreadActionTarget.h"
@@ -29,8 +30,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
-#include <variant>
 
 namespace quorell {
 
@@ -43,29 +42,6 @@ class NotificationBus;
 class PlaceStore;
 class ThreadMarkdownExportCoordinator;
 class WorkspaceStore;
-
-// What the chats tab does once its wyrle switcher has closed.
-struct MobileChatsSwitcherFollowUp
-{
-    // The AI-connections page, reported with the entry point it came from.
-    struct ProviderKeys
-    {
-        AnalyticsEntryPoint entryPoint = AnalyticsEntryPoint::unknown;
-        friend bool operator==(const ProviderKeys &, const ProviderKeys &) = default;
-    };
-    struct CreateWyrle
-    {
-        friend bool operator==(const CreateWyrle &, const CreateWyrle &) = default;
-    };
-    // The settings list.
-    struct Settings
-    {
-        friend bool operator==(const Settings &, const Settings &) = default;
-    };
-
-    std::variant<ProviderKeys, CreateWyrle, Settings> action;
-    friend bool operator==(const MobileChatsSwitcherFollowUp &, const MobileChatsSwitcherFollowUp &) = default;
-};
 
 // One presentation of the agent editor sheet.
 struct MobileChatsEditAgentRequest
@@ -99,17 +75,16 @@ struct MobileChatsStackPage
 };
 
 // The chats tab of the narrow layout, without painting: the tab's own state
-// (its sheets, alerts, switcher and the selected wyrle's agents), its
-// navigation stack read from the chats view model's route, and every
-// operation of the tab's toolbar, pages, loads, notifications and links. It
-// makes the chats view model (from the place the other layout left) and the
-// asset navigation model once, as its children. Main thread only.
+// (its sheets, alerts and the selected wyrle's agents), its navigation stack
+// read from the chats view model's route, and every operation of the tab's
+// toolbar, pages, loads, notifications and links. It makes the chats view
+// model (from the place the other layout left), the asset navigation model
+// and the wyrle switcher once, as its children. Main thread only.
 class MobileChatsRootModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    using SwitcherFollowUp = MobileChatsSwitcherFollowUp;
     using EditAgentRequest = MobileChatsEditAgentRequest;
     using StackPage = MobileChatsStackPage;
     using VisibleScreen = MobileChatsSurface;
@@ -158,8 +133,6 @@ public:
         threadToRename,
         threadToShare,
         assetLinkEntryPoint,
-        showSwitcher,
-        switcherFollowUp,
         wyrleRoles,
         isLoadingWyrleRoles,
         didLoadInitialState,
@@ -176,6 +149,7 @@ public:
 
     MobileChatsViewModel &viewModel() const { return *m_viewModel; }
     MobileAssetNavigationModel &assetNavigation() const { return *m_assetNavigation; }
+    MobileChatsSwitcherModel &switcher() const { return *m_switcher; }
     const Dependencies &dependencies() const { return m_deps; }
 
     // --- Inputs of the hosting tab root ------------------------------------------
@@ -206,8 +180,6 @@ public:
     const std::optional<ThreadActionTarget> &threadToRename() const { return m_threadToRename; }
     const std::optional<ThreadActionTarget> &threadToShare() const { return m_threadToShare; }
     AnalyticsEntryPoint assetLinkEntryPoint() const { return m_assetLinkEntryPoint; }
-    bool showSwitcher() const { return m_showSwitcher; }
-    const std::optional<SwitcherFollowUp> &switcherFollowUp() const { return m_switcherFollowUp; }
     const QList<Role> &wyrleRoles() const { return m_wyrleRoles; }
     bool isLoadingWyrleRoles() const { return m_isLoadingWyrleRoles; }
     qint64 wyrleRolesRequest() const { return m_wyrleRolesRequest; }
@@ -220,20 +192,11 @@ public:
 
     // The selected wyrle's name; empty without one.
     QString navigationTitle() const;
-    QList<Wyrle> orderedWyrles() const;
     // The selected thread's id, else "draft:" and the draft wyrle's id.
     std::optional<QString> openConversationKey() const;
     bool isCurrentThread(const QString &threadId) const;
-    // Wyrle id to the activity of its running threads.
-    QHash<QString, ConversationActivity> wyrleActivities() const;
     // The wyrle a running thread belongs to; none when no list holds it.
     std::optional<QString> wyrleIdForThread(const QString &threadId) const;
-    // The first wyrle in order, other than the selected one, with activity.
-    std::optional<std::pair<QString, ConversationActivity>> otherWyrleActivity() const;
-    bool wyrleHasUnread(const QString &wyrleId) const;
-    QString switcherPersonName() const;
-    QString switcherAccessibilityLabel() const;
-    QString switcherAccessibilityValue() const;
     // The wyrle-settings button shows only with a selected wyrle.
     bool showsWyrleSettingsButton() const;
     // The pages over the overview, bottom first.
@@ -248,14 +211,7 @@ public:
     // --- Operations -------------------------------------------------------------------
 
     void openThread(const Thread &thread, AnalyticsEntryPoint entryPoint);
-    void showWyrleSwitcher();
     void reportVisibleScreen(AnalyticsEntryPoint entryPoint);
-    // The switcher closed, however it closed.
-    void runSwitcherFollowUp();
-    void requestSwitcherFollowUp(const SwitcherFollowUp &followUp);
-    void finishSwitcher(const SwitcherFollowUp &followUp);
-    void selectWyrleFromSwitcher(const QString &wyrleId);
-    void moveWyrle(const QString &wyrleId, int index);
     // The toolbar's new-thread and wyrle-settings buttons.
     void startNewThread();
     void openSelectedWyrleSettings();
@@ -385,6 +341,8 @@ Q_SIGNALS:
     void conversationAssetsClosing();
 
 private:
+    // Wyrle id to the activity of its running threads, for the switcher.
+    QHash<QString, ConversationActivity> wyrleActivities() const;
     // The change reactions of the frame.
     void connectReactions();
     void countScreenChange();
@@ -398,6 +356,7 @@ private:
     Dependencies m_deps;
     MobileChatsViewModel *m_viewModel;
     MobileAssetNavigationModel *m_assetNavigation;
+    MobileChatsSwitcherModel *m_switcher;
     FieldNotifier<MobileChatsRootModel, Field> m_notifier{*this, &MobileChatsRootModel::changed};
 
     QHash<QString, ConversationActivity> m_runningActivity;
@@ -415,8 +374,6 @@ private:
     std::optional<ThreadActionTarget> m_threadToRename;
     std::optional<ThreadActionTarget> m_threadToShare;
     AnalyticsEntryPoint m_assetLinkEntryPoint = AnalyticsEntryPoint::unknown;
-    bool m_showSwitcher = false;
-    std::optional<SwitcherFollowUp> m_switcherFollowUp;
     QList<Role> m_wyrleRoles;
     bool m_isLoadingWyrleRoles = false;
     qint64 m_wyrleRolesRequest = 0;

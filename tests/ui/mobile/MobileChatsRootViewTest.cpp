@@ -119,7 +119,7 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     const QPointer<QDialog> watched(sheet);
 
-    shown.model().selectWyrleFromSwitcher(chatsW2);
+    shown.model().switcher().selectWyrleFromSwitcher(chatsW2);
     EXPECT_TRUE(pumpUntil([&] { return !watched || !watched->isVisible(); }));
     EXPECT_TRUE(pumpUntil([&] { return shown.model().tasks().runningCount() == 0; }));
     EXPECT_EQ(button("wyrle-switcher")->accessibleName(), QStringLiteral("Wyrle: W2"));
@@ -129,7 +129,7 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     sheet = shown.window()->findChild<QDialog *>(QStringLiteral("WyrleSwitcherSheet"));
     ASSERT_TRUE(sheet);
     sheet->reject();
-    EXPECT_FALSE(shown.model().showSwitcher());
+    EXPECT_FALSE(shown.model().switcher().showSwitcher());
     EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
 }
 

@@ -27,7 +27,7 @@ TEST_F(MobileChatsRootModelTest, WithoutAWyrleTheFrameNamesNone)
     root = std::make_unique<MobileChatsRootModel>(rootDependencies());
     EXPECT_EQ(root->navigationTitle(), QString());
     EXPECT_FALSE(root->showsWyrleSettingsButton());
-    EXPECT_EQ(root->switcherAccessibilityLabel(), QStringLiteral("Wyrle: "));
+    EXPECT_EQ(root->switcher().switcherAccessibilityLabel(), QStringLiteral("Wyrle: "));
     EXPECT_EQ(root->rootIdentity(), QStringLiteral("wyrleList"));
     root->openSelectedWyrleSettings();
     EXPECT_EQ(chats().wyrleSettingsWyrle(), std::nullopt);
@@ -36,24 +36,24 @@ TEST_F(MobileChatsRootModelTest, WithoutAWyrleTheFrameNamesNone)
     makeRoot();
     EXPECT_EQ(root->navigationTitle(), QStringLiteral("W1"));
     EXPECT_TRUE(root->showsWyrleSettingsButton());
-    EXPECT_EQ(root->switcherAccessibilityLabel(), QStringLiteral("Wyrle: W1"));
+    EXPECT_EQ(root->switcher().switcherAccessibilityLabel(), QStringLiteral("Wyrle: W1"));
     EXPECT_EQ(root->rootIdentity(), QStringLiteral("overview:w1"));
 }
 
 TEST_F(MobileChatsRootModelTest, TheSwitcherSelectsOnlyAnotherWyrle)
 {
     makeRoot();
-    root->showWyrleSwitcher();
-    ASSERT_TRUE(root->showSwitcher());
-    root->selectWyrleFromSwitcher(chatsW1);
-    EXPECT_FALSE(root->showSwitcher());
+    root->switcher().showWyrleSwitcher();
+    ASSERT_TRUE(root->switcher().showSwitcher());
+    root->switcher().selectWyrleFromSwitcher(chatsW1);
+    EXPECT_FALSE(root->switcher().showSwitcher());
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(analytics.take(), QStringList()) << "the current wyrle only closes the switcher";
     EXPECT_EQ(lists.argsSent(), QStringList()) << "and reloads nothing";
 
-    root->showWyrleSwitcher();
-    root->selectWyrleFromSwitcher(chatsW2);
-    EXPECT_FALSE(root->showSwitcher());
+    root->switcher().showWyrleSwitcher();
+    root->switcher().selectWyrleFromSwitcher(chatsW2);
+    EXPECT_FALSE(root->switcher().showSwitcher());
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("overview switcher")});
     EXPECT_EQ(chats().selectedWyrleId(), chatsW2);
@@ -64,30 +64,30 @@ TEST_F(MobileChatsRootModelTest, AFollowUpRunsOnceTheSwitcherCloses)
 {
     makeRoot();
     // Dragged down: nothing follows.
-    root->showWyrleSwitcher();
-    root->runSwitcherFollowUp();
-    EXPECT_FALSE(root->showSwitcher());
+    root->switcher().showWyrleSwitcher();
+    root->switcher().runSwitcherFollowUp();
+    EXPECT_FALSE(root->switcher().showSwitcher());
     EXPECT_EQ(chats().path(), QList<PathRoute>());
 
     // Asked while hidden: at once.
-    root->requestSwitcherFollowUp({FollowUp::Settings{}});
+    root->switcher().requestSwitcherFollowUp({FollowUp::Settings{}});
     EXPECT_EQ(chats().path(), QList<PathRoute>{PathRoute::settingsList()});
-    EXPECT_EQ(root->switcherFollowUp(), std::nullopt);
+    EXPECT_EQ(root->switcher().switcherFollowUp(), std::nullopt);
 
     // Chosen in the open switcher: closes it and runs.
-    root->showWyrleSwitcher();
-    root->finishSwitcher({FollowUp::ProviderKeys{.entryPoint = AnalyticsEntryPoint::deepLink}});
-    EXPECT_FALSE(root->showSwitcher());
+    root->switcher().showWyrleSwitcher();
+    root->switcher().finishSwitcher({FollowUp::ProviderKeys{.entryPoint = AnalyticsEntryPoint::deepLink}});
+    EXPECT_FALSE(root->switcher().showSwitcher());
     EXPECT_EQ(chats().place(), MobileWyrlePlace::providerKeys);
     EXPECT_EQ(chats().path(), QList<PathRoute>()) << "the place replaces the settings list";
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_ai_connections deep_link")});
 
     // Create a wyrle over the AI connections: the place closes first.
-    root->showWyrleSwitcher();
-    root->finishSwitcher({FollowUp::CreateWyrle{}});
+    root->switcher().showWyrleSwitcher();
+    root->switcher().finishSwitcher({FollowUp::CreateWyrle{}});
     EXPECT_EQ(chats().place(), std::nullopt);
     EXPECT_EQ(chats().sheetRoute(), MobileChatsSheetRoute::createWyrle);
-    root->runSwitcherFollowUp();
+    root->switcher().runSwitcherFollowUp();
     EXPECT_EQ(chats().sheetRoute(), MobileChatsSheetRoute::createWyrle) << "a follow-up runs once";
 }
 
@@ -365,15 +365,15 @@ TEST_F(MobileChatsRootModelTest, SwitcherLinesNameAnotherWyrleAtWork)
     readyWorkspace({chatsWyrle(chatsW1), chatsWyrle(chatsW2)},
         {{chatsW2, {chatsThread(QStringLiteral("t2"), chatsW2, 4)}}});
     makeRoot();
-    EXPECT_EQ(root->otherWyrleActivity(), std::nullopt);
-    EXPECT_EQ(root->switcherAccessibilityValue(), QString());
+    EXPECT_EQ(root->switcher().otherWyrleActivity(), std::nullopt);
+    EXPECT_EQ(root->switcher().switcherAccessibilityValue(), QString());
 
     root->setRunningActivity({{QStringLiteral("t2"), ConversationActivity::moving(QStringLiteral("Writing"))}});
-    const auto other = root->otherWyrleActivity();
+    const auto other = root->switcher().otherWyrleActivity();
     ASSERT_TRUE(other);
     EXPECT_EQ(other->first, QStringLiteral("W2"));
-    EXPECT_EQ(root->switcherAccessibilityValue(), QStringLiteral("W2, ") + other->second.label());
-    EXPECT_EQ(root->switcherPersonName(), QStringLiteral("Account"));
+    EXPECT_EQ(root->switcher().switcherAccessibilityValue(), QStringLiteral("W2, ") + other->second.label());
+    EXPECT_EQ(root->switcher().switcherPersonName(), QStringLiteral("Account"));
 }
 
 } // namespace

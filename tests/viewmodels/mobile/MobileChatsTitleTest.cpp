@@ -34,7 +34,7 @@ protected:
 
     QString titleOtherWyrle() const
     {
-        const auto other = root->otherWyrleActivity();
+        const auto other = root->switcher().otherWyrleActivity();
         return other ? other->first : QString();
     }
 };
@@ -48,12 +48,12 @@ TEST_F(MobileChatsTitleTest, TheTitleNamesTheFirstOtherWyrleAtWorkInTheUsersOrde
         {QStringLiteral("t2"), ConversationActivity::moving(QStringLiteral("Two"))},
         {QStringLiteral("t3"), ConversationActivity::moving(QStringLiteral("Three"))},
     });
-    EXPECT_EQ(root->wyrleActivities().size(), 3);
+    EXPECT_EQ(root->switcher().wyrleActivities().size(), 3);
 
     // Neither the busiest nor the selected wyrle: the first other in order.
-    root->moveWyrle(chatsW3, 0);
+    root->switcher().moveWyrle(chatsW3, 0);
     EXPECT_EQ(titleOtherWyrle(), QStringLiteral("W3"));
-    root->moveWyrle(chatsW2, 0);
+    root->switcher().moveWyrle(chatsW2, 0);
     EXPECT_EQ(titleOtherWyrle(), QStringLiteral("W2"));
 
     root->setRunningActivity({{QStringLiteral("w1-t"), ConversationActivity::moving(QStringLiteral("One"))}});
@@ -73,7 +73,7 @@ TEST_F(MobileChatsTitleTest, ARunningThreadCountsForItsOneWyrleAndAStrayOneForNo
     EXPECT_EQ(root->wyrleIdForThread(QStringLiteral("t2")), chatsW2);
     EXPECT_EQ(root->wyrleIdForThread(QStringLiteral("stray")), std::nullopt);
 
-    const QHash<QString, ConversationActivity> activities = root->wyrleActivities();
+    const QHash<QString, ConversationActivity> activities = root->switcher().wyrleActivities();
     EXPECT_EQ(activities.keys(), QStringList{chatsW3});
     EXPECT_EQ(activities.value(chatsW3), ConversationActivity::moving(QStringLiteral("Linked")));
 }
