@@ -397,7 +397,7 @@ NotificationFollowUps RootSession::notificationFollowUps()
             [this](const QString &wyrleId) { postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
         .showInAppNotification =
             [this](const InAppNotificationPayload &payload) { root.chats.inAppNotifications.show(payload); },
-        .streamingAccountGeneration = [this] { return root.chats.streaming.accountGeneration; },
+        .streamingAccountGeneration = [this] { return root.chats.streaming.accountGeneration(); },
         .recordApprovalRefusal =
             [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
                 const QString &text) {

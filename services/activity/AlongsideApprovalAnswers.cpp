@@ -150,14 +150,14 @@ QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::subm
     QString threadId, ApprovalCardAction action, bool approved)
 {
     const QPointer<ChatStreamingManager> streaming = m_streaming;
-    const qint64 generation = streaming->accountGeneration;
+    const qint64 generation = streaming->accountGeneration();
     const QDateTime answeredAt = m_deps.clock.now();
     const std::optional<SharedCompletion<ApprovalAnswerOutcome>> submission =
         streaming->answerApproval(threadId, action);
     if (!submission)
         co_return std::nullopt;
     const ApprovalAnswerOutcome outcome = co_await guarded(this, submission->wait());
-    if (!streaming || streaming->accountGeneration != generation)
+    if (!streaming || streaming->accountGeneration() != generation)
         co_return ApprovalAnswerOutcome::discarded;
     if (outcome == ApprovalAnswerOutcome::accepted) {
         streaming->recordApprovalAnswer(

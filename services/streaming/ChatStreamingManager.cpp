@@ -33,7 +33,7 @@ ChatStreamingManager::Field streamingManagerFieldOf(ThreadTurnRecords::Field fie
 
 ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *parent)
     : QObject(parent)
-    , operations(std::move(dependencies.operations))
+    , m_operations(std::move(dependencies.operations))
     , m_dependencies(std::move(dependencies))
     , m_registry({.willChange = [this](const Sessions &incoming) { sessionsWillChange(incoming); },
           .didChange = [this](const Sessions &outgoing) { sessionsDidChange(outgoing); }})

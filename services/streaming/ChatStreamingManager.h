@@ -122,15 +122,15 @@ public:
         friend bool operator==(const AgentContext &, const AgentContext &) = default;
     };
 
-    // The fifteen injectable operations, in this order; each may be
-    // replaced before use. An empty optional one is absent.
+    // The fifteen injectable operations, in this order, fixed at
+    // construction. An empty optional one is absent.
     struct Operations
     {
-        // sentStamp: the thread's draft sent stamp, taken once per client
-        // message id by the send, so a retry sends the same one.
-        std::function<QCoro::Task<StartTurnResponse>(QString threadId, QString text, std::optional<QString> roleId,
-            std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
-            bool fromComposer, QUuid traceId, DraftsAPI::SentStamp sentStamp)>
+        // The send as the composer made it, with the session's client message
+        // id and trace id; sentStamp: the thread's draft sent stamp, taken
+        // once per client message id by the send, so a retry sends the same one.
+        std::function<QCoro::Task<StartTurnResponse>(TurnSend send, QString clientMessageId, QUuid traceId,
+            DraftsAPI::SentStamp sentStamp)>
             startTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
@@ -197,9 +197,6 @@ public:
     explicit ChatStreamingManager(Dependencies dependencies, QObject *parent = nullptr);
     ~ChatStreamingManager() override;
 
-    // The operations; replaceable before use.
-    Operations operations;
-
     // --- parts and lookups (ChatStreamingManager.cpp)
 
     const Sessions &sessions() const { return m_registry.sessions(); }
@@ -215,8 +212,14 @@ public:
     void notify(Field field) { m_notifier.notify(field); }
     StopConfirmations &stopConfirmations() { return m_stopConfirmations; }
     const StopConfirmations &stopConfirmations() const { return m_stopConfirmations; }
-    // Raised by one at every account reset.
-    qint64 accountGeneration{0};
+    // Raised by one at every account reset; a task started before one
+    // compares it to let its result go.
+    qint64 accountGeneration() const { return m_accountGeneration; }
+    // Whether agent sends may start now.
+    bool canStartAgentTurn() const { return m_operations.canStartAgentTurn(); }
+    // A runner bound as the manager's own watches are, for reading a turn
+    // that is not streaming.
+    TurnRunner makeTurnRunner() const { return m_operations.makeTurnRunner(); }
 
     AnalyticsService &analytics() const { return m_dependencies.analytics; }
     StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
@@ -459,7 +462,12 @@ private:
         TurnSend send, QString steeredFromTurnId, CancellationToken token);
     void failSteeredStart(const SessionPtr &session);
 
+    // Tests reach the operations and the generation through it.
+    friend class ChatStreamingManagerTestSeam;
+
+    Operations m_operations;
     Dependencies m_dependencies;
+    qint64 m_accountGeneration{0};
     FieldNotifier<ChatStreamingManager, Field> m_notifier{*this, &ChatStreamingManager::changed};
     ThreadSessionChanges m_threadChanges;
     StreamingSessionRegistry m_registry;

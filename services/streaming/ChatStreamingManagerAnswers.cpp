@@ -99,7 +99,7 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> ChatStreamingManager::ans
             outcome.finish(ApprovalAnswerOutcome::discarded);
             co_return;
         }
-        const auto resolve = manager->operations.resolveApprovalOperation;
+        const auto resolve = manager->m_operations.resolveApprovalOperation;
         std::exception_ptr failure;
         try {
             co_await resolve(action);
@@ -152,7 +152,7 @@ ApprovalAnswerOutcome ChatStreamingManager::handleApprovalAnswerFailure(const Se
     session->approvalRestoreRead = m_tasks.startLater(
         [manager = QPointer<ChatStreamingManager>(this), action, threadId, weak = WeakSession(session), serial](
             CancellationToken token) -> QCoro::Task<void> {
-            const auto load = manager->operations.loadTurnStateOperation;
+            const auto load = manager->m_operations.loadTurnStateOperation;
             TurnStateSnapshot snapshot;
             try {
                 snapshot = co_await load(action.turnId);

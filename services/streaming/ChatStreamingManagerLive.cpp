@@ -33,26 +33,27 @@ QString liveSignedInUser(const std::optional<QString> &uid)
 // arguments, so no coroutine depends on a closure that a copy could drop.
 
 QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, StreamingCollaborators &collaborators,
-    std::optional<QString> signedInUser, QString threadId, QString text, std::optional<QString> roleId,
-    std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
-    bool fromComposer, QUuid traceId, DraftsAPI::SentStamp sentStamp)
+    std::optional<QString> signedInUser, TurnSend send, QString clientMessageId, QUuid traceId,
+    DraftsAPI::SentStamp sentStamp)
 {
     const QString expectedUserId = liveSignedInUser(signedInUser);
+    const QString threadId = send.threadId;
     co_await waitForClaudeSaves(collaborators, threadId, {});
     TurnsAPI::StartTurnRequest request;
     request.threadId = threadId;
-    request.roleId = std::move(roleId);
-    request.message = std::move(text);
-    request.attachmentIds = std::move(attachmentIds);
+    request.roleId = std::move(send.roleId);
+    request.message = std::move(send.content);
+    if (!send.fileAttachmentIds.isEmpty())
+        request.attachmentIds = std::move(send.fileAttachmentIds);
     request.ephemeralContext = co_await localSkillsContext(collaborators, request.roleId);
-    request.parentMessageId = std::move(parentMessageId);
+    request.parentMessageId = std::move(send.parentMessageId);
     request.clientMessageId = clientMessageId;
     const DraftsAPI::SentStamp::Fields stamp = sentStamp.fields();
     request.draftTypedAt = stamp.draftTypedAt;
     request.keepDraft = stamp.keepDraft;
     request.clientNow = stamp.clientNow;
     request.clearWyrleDraft = stamp.clearWyrleDraft;
-    request.fromComposer = fromComposer;
+    request.fromComposer = send.fromComposer;
 
     qCInfo(lcStreaming).noquote() << QStringLiteral("🚀 Starting turn for thread: ") + threadId;
     const StartTurnResponse response = co_await chat.startTurn(std::move(request), clientMessageId, traceId,
@@ -106,13 +107,10 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     const auto refreshes = std::make_shared<TaskGroup>();
 
     Operations live;
-    live.startTurnOperation = [&chat, &collaborators, signedInUser](QString threadId, QString text,
-                                  std::optional<QString> roleId, std::optional<QStringList> attachmentIds,
-                                  std::optional<QString> parentMessageId, QString clientMessageId, bool fromComposer,
+    live.startTurnOperation = [&chat, &collaborators, signedInUser](TurnSend send, QString clientMessageId,
                                   QUuid traceId, DraftsAPI::SentStamp sentStamp) {
-        return liveStartTurn(chat, collaborators, signedInUser(), std::move(threadId), std::move(text),
-            std::move(roleId), std::move(attachmentIds), std::move(parentMessageId), std::move(clientMessageId),
-            fromComposer, traceId, std::move(sentStamp));
+        return liveStartTurn(chat, collaborators, signedInUser(), std::move(send), std::move(clientMessageId), traceId,
+            std::move(sentStamp));
     };
     live.cancelTurnOperation = [&chat, signedInUser](QString turnId) {
         return chat.cancelTurn(std::move(turnId), signedInUser());

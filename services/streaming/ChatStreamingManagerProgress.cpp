@@ -244,7 +244,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
 QCoro::Task<void> ChatStreamingManager::watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
     CancellationToken token)
 {
-    const TurnRunner runner = operations.makeTurnRunner();
+    const TurnRunner runner = m_operations.makeTurnRunner();
     TurnRunner::RunCallbacks callbacks = turnCallbacks(session, threadId, turnId);
     // The watch ends with the manager as well as with its task.
     CancellationSource watch(token);

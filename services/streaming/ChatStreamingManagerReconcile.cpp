@@ -187,7 +187,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
     if (turnIdBefore) {
         std::optional<TurnStateSnapshot> state;
         try {
-            const auto load = operations.loadTurnStateOperation;
+            const auto load = m_operations.loadTurnStateOperation;
             QCoro::Task<TurnStateSnapshot> loading = load(*turnIdBefore);
             state = co_await std::move(loading);
         } catch (...) {
@@ -252,7 +252,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
     const std::optional<QDateTime> sentAt = session->pendingUserMessage.createdAt;
     std::optional<ThreadsAPI::ThreadEventListResponse> eventLog;
     try {
-        const auto load = operations.loadThreadEventsOperation;
+        const auto load = m_operations.loadThreadEventsOperation;
         QCoro::Task<ThreadsAPI::ThreadEventListResponse> loading = load(threadId);
         eventLog = co_await std::move(loading);
     } catch (...) {
@@ -266,7 +266,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
         for (const ThreadsAPI::ThreadEvent &candidate : candidates) {
             std::optional<ChatMessage> message;
             try {
-                const auto load = operations.loadMessageOperation;
+                const auto load = m_operations.loadMessageOperation;
                 QCoro::Task<ChatMessage> loading = load(*candidate.messageId);
                 message = co_await std::move(loading);
             } catch (...) {
@@ -290,7 +290,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
         co_return false;
     std::optional<QList<ChatMessage>> messages;
     try {
-        const auto load = operations.loadMessagesOperation;
+        const auto load = m_operations.loadMessagesOperation;
         QCoro::Task<QList<ChatMessage>> loading = load(threadId);
         messages = co_await std::move(loading);
     } catch (...) {

@@ -93,7 +93,7 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
         return;
     StreamingCollaborators &collaborators = manager->collaborators();
     collaborators.releaseSessionForQueue(*manager, session);
-    manager->operations.refreshThreadListsAfterTurnEnded(session->threadId);
+    manager->m_operations.refreshThreadListsAfterTurnEnded(session->threadId);
     const auto &end = session->turnSessionStore().terminalState();
     if (!end || end->kind != TurnSessionStore::TerminalState::Kind::completed)
         return;
@@ -103,7 +103,7 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
     session->notificationAskTurnId = session->turnId();
 
     const std::optional<QString> visibleThreadId = collaborators.visibleThreadId();
-    const bool inFront = manager->operations.appIsForeground();
+    const bool inFront = manager->m_operations.appIsForeground();
     const QDateTime finishedAt = session->finishedAt.value_or(manager->m_dependencies.clock.now());
     const bool away = collaborators.wasAway(finishedAt);
     if (!away && inFront && visibleThreadId == session->threadId)
@@ -145,7 +145,7 @@ void ChatStreamingManager::resetForAccountChange()
     // The observers record what the outgoing sessions leave behind and let
     // their queues go, before the records are emptied below.
     m_registry.clear();
-    ++accountGeneration;
+    ++m_accountGeneration;
     m_records.clear();
     m_stopConfirmations.clear();
 }

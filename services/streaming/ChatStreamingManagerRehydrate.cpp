@@ -57,7 +57,7 @@ QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> ChatStreamingManage
     std::optional<TurnsAPI::ActiveTurnListResponse> response;
     try {
         QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing =
-            operations.listActiveTurnsOperation(std::move(threadId));
+            m_operations.listActiveTurnsOperation(std::move(threadId));
         response = co_await std::move(listing);
     } catch (...) {
         qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to rehydrate active turns");
@@ -76,7 +76,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         activeIds.insert(summary.turnId);
     // Loads run while other work goes on: after each one the pass goes on
     // only while this manager still serves the account it started for.
-    const qint64 generation = accountGeneration;
+    const qint64 generation = m_accountGeneration;
 
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns)) {
         const QString &thread = summary.threadId;
@@ -116,7 +116,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
             if (!snapshot) {
                 QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
                 Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
-                if (accountGeneration != generation)
+                if (m_accountGeneration != generation)
                     co_return;
                 if (outcome.failure)
                     letGoOfTurnIfGone(turnId, outcome.failure);
@@ -185,7 +185,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
                 continue;
             QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
             Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
-            if (accountGeneration != generation)
+            if (m_accountGeneration != generation)
                 co_return;
             if (outcome.failure && letGoOfTurnIfGone(entry.second, outcome.failure))
                 continue;

@@ -109,8 +109,8 @@ void ChatStreamingManager::resumeWatchingTurn(const QString &threadId)
     if (!session || !session->turnId())
         return;
     const QString turnId = *session->turnId();
-    if (operations.turnObservationTargetHook) {
-        operations.turnObservationTargetHook(threadId, turnId);
+    if (m_operations.turnObservationTargetHook) {
+        m_operations.turnObservationTargetHook(threadId, turnId);
         return;
     }
     session->isSending = true;

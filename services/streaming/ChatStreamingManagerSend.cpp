@@ -49,7 +49,7 @@ bool isThreadRunActive(const std::exception_ptr &error)
 
 ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const TurnSend &send)
 {
-    if (!operations.canStartAgentTurn())
+    if (!m_operations.canStartAgentTurn())
         return nullptr;
     const SessionPtr previous = m_registry.session(send.threadId);
     if (previous && previous->isSending)
@@ -102,21 +102,17 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
         co_return;
 
     const QString &threadId = send.threadId;
-    const std::optional<QString> parentMessageId = session->pendingUserMessage.parentMessageId;
     const QString clientMessageId = session->idempotencyKey;
     const QUuid traceId = session->traceId;
-    std::optional<QStringList> attachmentIds;
-    if (!send.fileAttachmentIds.isEmpty())
-        attachmentIds = send.fileAttachmentIds;
     const DraftsAPI::SentStamp sentStamp = sentStampOnce(threadId, clientMessageId);
-    const auto start = operations.startTurnOperation;
+    const auto start = m_operations.startTurnOperation;
 
     // One immediate retry with the same ids; a cancellation is never retried.
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
-        Settled<StartTurnResponse> started = co_await guarded(this, settled(start(threadId, send.content,
-            send.roleId, attachmentIds, parentMessageId, clientMessageId, send.fromComposer, traceId, sentStamp)));
+        Settled<StartTurnResponse> started =
+            co_await guarded(this, settled(start(send, clientMessageId, traceId, sentStamp)));
         response = std::move(started.value);
         if (started.failure)
             failure = started.failure;
@@ -168,7 +164,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
     else if (token.isCancelled())
         co_return;
 
-    if (const ObserveTurn observe = operations.turnObservationTargetHook) {
+    if (const ObserveTurn observe = m_operations.turnObservationTargetHook) {
         scheduleTerminalReconciliation(session, turnId);
         observe(threadId, turnId);
         co_return;

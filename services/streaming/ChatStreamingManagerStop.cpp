@@ -139,7 +139,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
     bool acknowledgedSoFar = acknowledgedAtStart;
 
     if (sendCancel) {
-        const auto cancelTurn = operations.cancelTurnOperation;
+        const auto cancelTurn = m_operations.cancelTurnOperation;
         std::optional<TurnStateSnapshot> response;
         bool cancelled = false;
         try {
@@ -203,7 +203,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
 
         const std::optional<TaskHandle> streamingTaskBefore = session->streamingTask;
         const std::optional<QString> turnIdBefore = session->turnId();
-        const auto loadTurnState = operations.loadTurnStateOperation;
+        const auto loadTurnState = m_operations.loadTurnStateOperation;
         std::optional<TurnStateSnapshot> snapshot;
         bool cancelled = false;
         try {
@@ -332,7 +332,7 @@ void ChatStreamingManager::stopThreadStateUpdateIfQueued(const QString &threadId
             co_return;
         }
         // Sent at most once per session, whatever the answer.
-        const auto cancelTurn = manager->operations.cancelTurnOperation;
+        const auto cancelTurn = manager->m_operations.cancelTurnOperation;
         try {
             co_await cancelTurn(turnId);
         } catch (...) {

@@ -30,7 +30,7 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, Can
         if (token.isCancelled())
             co_return;
         bool reconciled = false;
-        if (const auto reconcile = operations.completedTurnReconciliationOperation)
+        if (const auto reconcile = m_operations.completedTurnReconciliationOperation)
             reconciled = co_await guarded(this, reconcile(threadId));
         else
             reconciled = co_await guarded(this, reconcileThread(threadId, std::nullopt, token));

@@ -35,7 +35,7 @@ QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamin
     // No history is no stop line.
     const std::optional<FinishedTurn> finished = co_await finishedTurnHistory(loadFinishedTurn, turnId);
     // After a sign-out the reset has cleared the sets this would write.
-    if (!manager || manager->accountGeneration != accountGeneration)
+    if (!manager || manager->m_accountGeneration != accountGeneration)
         co_return;
     manager->records().rebuildingStoppedTurnIds.remove(turnId);
     if (!finished)
@@ -68,7 +68,7 @@ QCoro::Task<void> ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStream
         co_return;
     const std::optional<FinishedTurn> finished = co_await finishedTurnHistory(loadFinishedTurn, turnId);
     // After a sign-out the reset has cleared the sets this would write.
-    if (!manager || manager->accountGeneration != accountGeneration)
+    if (!manager || manager->m_accountGeneration != accountGeneration)
         co_return;
     ThreadTurnRecords &records = manager->records();
     records.rebuildingCompletedTurnIds.remove(turnId);

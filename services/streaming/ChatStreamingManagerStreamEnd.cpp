@@ -68,7 +68,7 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
         // The reply is not there yet: ask the server, and failing that keep
         // looking for it on the terminal reconciliation's schedule.
         bool settled = false;
-        if (const ThreadReconciliation reconcile = operations.completedTurnReconciliationOperation) {
+        if (const ThreadReconciliation reconcile = m_operations.completedTurnReconciliationOperation) {
             settled = co_await guarded(this, reconcile(threadId));
         }
         else {

@@ -92,7 +92,7 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
             || session->cancelRequested || session->completedMessage() || endedWithoutCompleting(*session))
             co_return;
 
-        const ThreadReconciliation replacement = operations.terminalReconciliationOperation;
+        const ThreadReconciliation replacement = m_operations.terminalReconciliationOperation;
         const std::optional<QUuid> passed =
             attempt == lastTerminalAttempt ? std::optional<QUuid>(generation) : std::nullopt;
         QCoro::Task<bool> attempting = replacement ? replacement(threadId) : reconcileThread(threadId, passed, token);

@@ -76,7 +76,7 @@ void SendQueue::sendNextQueuedMessage(const QString &threadId)
         if (queue.isEmpty())
             return;
         const QueuedMessage message = queue.first();
-        if (!m_manager.operations.canStartAgentTurn()) {
+        if (!m_manager.canStartAgentTurn()) {
             returnQueuedMessagesAsDraft(takeQueue(threadId), threadId);
             return;
         }

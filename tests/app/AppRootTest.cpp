@@ -610,10 +610,10 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
         return refreshedLists.contains(root->workspace().wyrleIdByThreadId().value(threadId));
     }));
 
-    const qint64 generation = streaming.accountGeneration;
+    const qint64 generation = streaming.accountGeneration();
     test::runTask(root->auth().signOut());
     EXPECT_TRUE(streaming.sessions().isEmpty());
-    EXPECT_EQ(streaming.accountGeneration, generation + 1);
+    EXPECT_EQ(streaming.accountGeneration(), generation + 1);
 }
 
 // The demo's AI account may chat, so the run command's agents answer; the
@@ -630,12 +630,12 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
                                           QStringLiteral("e7f8a9b0-0003-4c00-8000-000059030001"),
                                           QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002")}));
     EXPECT_FALSE(readiness.agentSendsBlocked());
-    EXPECT_TRUE(root->streaming().operations.canStartAgentTurn());
+    EXPECT_TRUE(root->streaming().canStartAgentTurn());
 
     // Evidence of a blocked send stops agent turns until a read clears it.
     root->notifications().post(ProviderAgentSendBlocked{});
     EXPECT_TRUE(readiness.agentSendsBlocked());
-    EXPECT_FALSE(root->streaming().operations.canStartAgentTurn());
+    EXPECT_FALSE(root->streaming().canStartAgentTurn());
     EXPECT_TRUE(test::pumpUntil([&] { return !readiness.agentSendsBlocked(); }, std::chrono::seconds(10)));
 
     test::runTask(root->auth().signOut());

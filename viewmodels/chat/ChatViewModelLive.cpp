@@ -134,7 +134,7 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     };
     live.loadTurnState = [&manager](QString turnId) { return manager.defaultTurnStateLoader(std::move(turnId)); };
     live.loadFinishedTurn = [&manager](QString turnId) {
-        return chatLiveFinishedTurn(manager.operations.makeTurnRunner(), std::move(turnId));
+        return chatLiveFinishedTurn(manager.makeTurnRunner(), std::move(turnId));
     };
     live.markThreadAsRead = services.markThreadRead;
     live.clearThreadNotifications = [&signedIn, clear = services.clearDeliveredNotifications](

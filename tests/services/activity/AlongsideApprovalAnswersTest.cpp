@@ -9,6 +9,7 @@
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/workspace/SourceLabelLookup.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/services/workspace/ListedThreadsLookup.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -294,7 +295,7 @@ TEST_F(AlongsideApprovalAnswersTest, AnAccountChangeDuringATurnAnswerDiscardsIt)
 
     QCoro::Task<ApprovalAnswerOutcome> answer = answers->answerAlongsideAction(card, *card.referenceAction());
     pumpEvents();
-    ++manager->accountGeneration;
+    ++ChatStreamingManagerTestSeam::accountGeneration(*manager);
     gate.finish();
     EXPECT_EQ(runTask(std::move(answer)), ApprovalAnswerOutcome::discarded);
     EXPECT_TRUE(manager->records().approvalRecordsForThread(sessionThread).isEmpty());

@@ -8,6 +8,7 @@
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "platform/net/TransportError.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/TaskOutcome.h"
 
@@ -66,9 +67,10 @@ protected:
     {
         environment = AppEnvironment::development;
         ChatStreamingManager &streaming = makeManager();
-        streaming.operations.turnObservationTargetHook = [this](const QString &, const QString &turnId) {
-            calls << QStringLiteral("observe ") + turnId;
-        };
+        ChatStreamingManagerTestSeam::operations(streaming).turnObservationTargetHook =
+            [this](const QString &, const QString &turnId) {
+                calls << QStringLiteral("observe ") + turnId;
+            };
         std::shared_ptr<StreamingSession> session = makeSession();
         session->adoptTurnId(sessionTurnA);
         EXPECT_TRUE(session->applyTurnState(awaitingApprovalSessionSnapshot(sessionTurnA, 5, 4)));

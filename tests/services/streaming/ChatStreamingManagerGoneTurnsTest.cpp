@@ -7,6 +7,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
 #include "tests/services/LiveChatFixture.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
@@ -39,7 +40,7 @@ protected:
         const ChatStreamingManager::LiveServices services = streamingServices(collaborators, journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
-        manager->operations.makeTurnRunner = [this] { return liveRunner(); };
+        ChatStreamingManagerTestSeam::operations(*manager).makeTurnRunner = [this] { return liveRunner(); };
     }
 
     void TearDown() override

@@ -12,6 +12,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
+#include "services/streaming/TurnSend.h"
 #include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/RecordingAnalyticsClient.h"
@@ -144,6 +145,16 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
             "/api/v1/turns/u1/answer", object(R"({"answer":"Yes"})")},
         {"resume", [&] { runTask(dependencies.resumeTurn(QStringLiteral("u1"))); }, "POST",
             "/api/v1/turns/u1/resume", {}},
+        {"start without attachments or parent",
+            [&] {
+                const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi")};
+                DraftsAPI::SentStamp stamp;
+                stamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
+                runTask(live.startTurnOperation(send, QStringLiteral("C-1"), QUuid::fromString(liveTrace), stamp));
+            },
+            "POST", "/api/v1/chat/turns",
+            object(R"({"thread_id":"t1","message":"Hi","client_message_id":"C-1","client_now":"2025-03-01T09:31:00.000Z",
+                "from_composer":false})")},
         {"steered start",
             [&] {
                 runTask(dependencies.startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
@@ -179,9 +190,10 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
         co_await save->wait(std::move(token));
     }));
 
-    auto start = live.startTurnOperation(QStringLiteral("t1"), QStringLiteral("Deploy it"), QStringLiteral("role-1"),
-        QStringList{QStringLiteral("f1")}, QStringLiteral("parent-1"), QStringLiteral("C-9"), true,
-        QUuid::fromString(liveTrace), stamp);
+    const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Deploy it"),
+        .roleId = QStringLiteral("role-1"), .fileAttachmentIds = {QStringLiteral("f1")},
+        .parentMessageId = QStringLiteral("parent-1"), .fromComposer = true};
+    auto start = live.startTurnOperation(send, QStringLiteral("C-9"), QUuid::fromString(liveTrace), stamp);
     pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty()) << "no start while the settings are being saved";
     collaborators.claudeSaves.clear();
@@ -202,8 +214,9 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
 TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceNobodyIsSignedIn)
 {
     signedIn.reset();
-    const auto start = apiErrorOf(live.startTurnOperation(QStringLiteral("t1"), QStringLiteral("Hi"), std::nullopt,
-        std::nullopt, std::nullopt, QStringLiteral("C-1"), true, QUuid::createUuid(), DraftsAPI::SentStamp{}));
+    const auto start = apiErrorOf(live.startTurnOperation(
+        TurnSend{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi"), .fromComposer = true},
+        QStringLiteral("C-1"), QUuid::createUuid(), DraftsAPI::SentStamp{}));
     ASSERT_TRUE(start);
     EXPECT_NE(start->caseAs<apierror::NoAuthToken>(), nullptr);
     const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));

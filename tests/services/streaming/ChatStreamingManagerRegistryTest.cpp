@@ -2,6 +2,7 @@
 
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/RecordingSignposter.h"
 
@@ -496,7 +497,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     streaming.records().refusedMessageIds.insert(QStringLiteral("message-1"));
     streaming.records().retainedQALogs.insert(sessionThread, std::make_shared<QAObservationLog>(clock, std::nullopt));
     streaming.records().cancelledTurnsPendingLocalSuppression.insert(sessionThread, CancelledTurnSuppression{});
-    streaming.accountGeneration = 4;
+    ChatStreamingManagerTestSeam::accountGeneration(streaming) = 4;
 
     // What the first notification sees: the sessions' records, not yet emptied.
     std::optional<qsizetype> tracesAtFirstChange;
@@ -522,7 +523,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     EXPECT_TRUE(ended->streamingTask->isCancelled());
     EXPECT_TRUE(running->terminalReconciliationTask->isCancelled());
     EXPECT_TRUE(stopConfirmation.isCancelled());
-    EXPECT_EQ(streaming.accountGeneration, 5);
+    EXPECT_EQ(streaming.accountGeneration(), 5);
     // sessions, queue, approval records, drafts, failures, stop lines, refusals
     EXPECT_EQ(changes, 7);
     EXPECT_EQ(drafts, 1);

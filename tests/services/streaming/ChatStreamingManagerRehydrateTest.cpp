@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -294,7 +295,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, AnAccountChangeDuringALoadEndsThePass)
     next.continuesFromTurnId = sessionTurnA;
     next.sliceIndex = 1;
     loadTurnState = [this, next](QString) -> QCoro::Task<TurnStateSnapshot> {
-        ++manager->accountGeneration;
+        ++ChatStreamingManagerTestSeam::accountGeneration(*manager);
         co_return TurnStateSnapshot(next);
     };
     rehydrate({listedTurn(sessionThread, sessionTurnB, "running", false),
@@ -309,7 +310,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, AnAccountChangeDuringALoadEndsThePass)
     TurnStateSnapshot ended = terminalSessionSnapshot(sessionTurnC, "completed");
     ended.threadId = otherThread;
     loadTurnState = [this, ended](QString) -> QCoro::Task<TurnStateSnapshot> {
-        ++manager->accountGeneration;
+        ++ChatStreamingManagerTestSeam::accountGeneration(*manager);
         co_return TurnStateSnapshot(ended);
     };
     rehydrate({}, false);

@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -325,9 +326,10 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchNeedsATurnAndWithTheHookOnl
     const std::shared_ptr<StreamingSession> session = makeSession();
     session->isSending = false;
     manager->registry().storeSession(session);
-    manager->operations.turnObservationTargetHook = [this](const QString &thread, const QString &turn) {
-        calls << QStringLiteral("hook %1 %2").arg(thread, turn);
-    };
+    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
+        [this](const QString &thread, const QString &turn) {
+            calls << QStringLiteral("hook %1 %2").arg(thread, turn);
+        };
     manager->resumeWatchingTurn(sessionThread);
     EXPECT_TRUE(calls.isEmpty());
 

@@ -9,6 +9,7 @@
 #include "platform/net/TransportError.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "tests/services/TurnStreamTestEvents.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -354,9 +355,10 @@ TEST_F(ChatStreamingManagerSendTest, AnAcceptedStartRecordsItsTurnAndEndsTheAcce
 
 TEST_F(ChatStreamingManagerSendTest, WithTheObservationHookTheTurnIsReconciledInsteadOfWatched)
 {
-    manager->operations.turnObservationTargetHook = [this](const QString &threadId, const QString &turnId) {
-        calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
-    };
+    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
+        [this](const QString &threadId, const QString &turnId) {
+            calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
+        };
     startTurn = [](QString) -> QCoro::Task<StartTurnResponse> { co_return sendAccepted(sessionTurnA); };
     const auto session = send();
     pumpEvents();
@@ -369,9 +371,10 @@ TEST_F(ChatStreamingManagerSendTest, WithTheObservationHookTheTurnIsReconciledIn
 
 TEST_F(ChatStreamingManagerSendTest, AStopPressedDuringTheStartIsSentForTheTurnThatStartedAndTheTurnStillFollowed)
 {
-    manager->operations.turnObservationTargetHook = [this](const QString &threadId, const QString &turnId) {
-        calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
-    };
+    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
+        [this](const QString &threadId, const QString &turnId) {
+            calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
+        };
     cancelTurn = answering(terminalSessionSnapshot(sessionTurnA, "running"));
     const auto session = send();
     // The stop also cancels the start's task: the answer still gets its stop.

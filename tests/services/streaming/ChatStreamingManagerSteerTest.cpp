@@ -3,6 +3,7 @@
 #include "base/async/SharedCompletion.h"
 #include "base/text/UUID.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -306,9 +307,10 @@ TEST_F(ChatStreamingManagerSteerTest, AnAcceptedStartAdoptsTheNewTurnAndStreamsI
     };
     makeManager();
     QStringList hooked;
-    manager->operations.turnObservationTargetHook = [&](const QString &threadId, const QString &turnId) {
-        hooked << threadId + u' ' + turnId;
-    };
+    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
+        [&](const QString &threadId, const QString &turnId) {
+            hooked << threadId + u' ' + turnId;
+        };
     const ChatStreamingManager::SessionPtr session = steer();
     ASSERT_TRUE(pumpUntil([&] { return steeredTurnWatched(runner); }));
 

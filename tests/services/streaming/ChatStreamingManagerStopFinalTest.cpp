@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     // Reconciliations that answer succeeded, counting them in attempts.
     void reconcileAnswering(ChatStreamingManager &streaming, std::function<bool(int attempt)> succeeded)
     {
-        streaming.operations.completedTurnReconciliationOperation =
+        ChatStreamingManagerTestSeam::operations(streaming).completedTurnReconciliationOperation =
             [this, succeeded = std::move(succeeded)](QString threadId) -> QCoro::Task<bool> {
             calls << QStringLiteral("reconcile ") + threadId;
             co_return succeeded(++attempts);

@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ protected:
     {
         streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
         runTask(ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
-            std::move(loader), sessionTurnA, streaming.accountGeneration, sessionThread, std::nullopt,
+            std::move(loader), sessionTurnA, streaming.accountGeneration(), sessionThread, std::nullopt,
             QStringLiteral("the agent")));
     }
 
@@ -95,7 +96,7 @@ protected:
     {
         streaming.records().rebuildingCompletedTurnIds.insert(sessionTurnA);
         runTask(ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming),
-            std::move(loader), sessionTurnA, streaming.accountGeneration, sessionThread, QStringLiteral("reply-a")));
+            std::move(loader), sessionTurnA, streaming.accountGeneration(), sessionThread, QStringLiteral("reply-a")));
     }
 
     static FinishedTurnLoader loading(std::optional<FinishedTurn> finished)
@@ -184,7 +185,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringTheLoadDropsTheResult)
 {
     ChatStreamingManager &streaming = makeManager();
     rebuild(streaming, [&streaming](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
-        ++streaming.accountGeneration;
+        ++ChatStreamingManagerTestSeam::accountGeneration(streaming);
         co_return finishedTurnEnding(QStringLiteral("completed"));
     });
 
@@ -276,7 +277,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringACompletedTurnsLoadDrops
 {
     ChatStreamingManager &streaming = makeManager();
     rebuildCompleted(streaming, [&streaming](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
-        ++streaming.accountGeneration;
+        ++ChatStreamingManagerTestSeam::accountGeneration(streaming);
         co_return completedFinishedTurn();
     });
 

@@ -1,6 +1,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "services/diagnostics/QAObservationLog.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ protected:
     // final message is up to message.
     void reconcileWith(ChatStreamingManager &streaming, std::shared_ptr<StreamingSession> session, bool withMessage)
     {
-        streaming.operations.completedTurnReconciliationOperation =
+        ChatStreamingManagerTestSeam::operations(streaming).completedTurnReconciliationOperation =
             [this, session, withMessage](QString threadId) -> QCoro::Task<bool> {
             calls << QStringLiteral("reconcile ") + threadId;
             if (withMessage) {

@@ -5,6 +5,7 @@
 
 #include "models/turn/TurnRendererState.h"
 #include "tests/services/TurnStreamTestEvents.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 
@@ -49,11 +50,11 @@ protected:
     // Reconciliation through the optional operation, answering settled.
     void reconcileAnswering(bool settled)
     {
-        manager->operations.completedTurnReconciliationOperation = [this, settled](QString threadId)
-            -> QCoro::Task<bool> {
-            calls << QStringLiteral("reconcile ") + threadId;
-            co_return settled;
-        };
+        ChatStreamingManagerTestSeam::operations(*manager).completedTurnReconciliationOperation =
+            [this, settled](QString threadId) -> QCoro::Task<bool> {
+                calls << QStringLiteral("reconcile ") + threadId;
+                co_return settled;
+            };
     }
 
     std::shared_ptr<StreamingSession> session;
@@ -125,10 +126,11 @@ TEST_F(ChatStreamingManagerStreamEndTest, AReconciliationThatOutlivedItsSessionS
 {
     const TurnStateSnapshot snapshot = ended("completed");
     const std::shared_ptr<StreamingSession> replacement = makeSession();
-    manager->operations.completedTurnReconciliationOperation = [this, replacement](QString) -> QCoro::Task<bool> {
-        manager->registry().storeSession(replacement);
-        co_return false;
-    };
+    ChatStreamingManagerTestSeam::operations(*manager).completedTurnReconciliationOperation =
+        [this, replacement](QString) -> QCoro::Task<bool> {
+            manager->registry().storeSession(replacement);
+            co_return false;
+        };
     runTask(manager->finishStreamedTurn(session, std::nullopt, snapshot));
     EXPECT_FALSE(session->terminalReconciliationTask);
     EXPECT_FALSE(replacement->terminalReconciliationTask);

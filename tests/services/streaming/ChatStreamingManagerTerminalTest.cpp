@@ -5,6 +5,7 @@
 
 #include "base/async/TaskHandle.h"
 #include "models/chat/TurnStateSnapshot.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 
@@ -34,11 +35,11 @@ protected:
         std::function<bool(int call)> run = [](int) { return false; })
     {
         auto count = std::make_shared<int>(0);
-        streaming.operations.terminalReconciliationOperation = [this, count, run](QString threadId)
-            -> QCoro::Task<bool> {
-            calls << QStringLiteral("reconcile ") + threadId;
-            co_return run(++*count);
-        };
+        ChatStreamingManagerTestSeam::operations(streaming).terminalReconciliationOperation =
+            [this, count, run](QString threadId) -> QCoro::Task<bool> {
+                calls << QStringLiteral("reconcile ") + threadId;
+                co_return run(++*count);
+            };
         return count;
     }
 

@@ -9,6 +9,7 @@
 #include "base/async/SharedCompletion.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/turn/TurnFailureText.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -323,7 +324,8 @@ TEST_F(SendQueueTest, TheHeadStaysWhenNoTurnCanStart)
     // head goes back first.
     const auto running = runningSession();
     running->isSending = false;
-    manager->operations.canStartAgentTurn = [&] { running->isSending = true; return true; };
+    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn =
+        [&] { running->isSending = true; return true; };
     queue->sendNextQueuedMessage(sessionThread);
     EXPECT_TRUE(startLines().isEmpty());
     EXPECT_EQ(queued(), (QList<QueuedMessage>{first, second}));
@@ -331,7 +333,8 @@ TEST_F(SendQueueTest, TheHeadStaysWhenNoTurnCanStart)
     // Agent turns not allowed: everything goes back to the composer.
     running->isSending = false;
     collaborators.sendsBlocked = true;
-    manager->operations.canStartAgentTurn = [&] { return !collaborators.agentSendsBlocked(); };
+    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn =
+        [&] { return !collaborators.agentSendsBlocked(); };
     queue->sendNextQueuedMessage(sessionThread);
     EXPECT_TRUE(startLines().isEmpty());
     EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));

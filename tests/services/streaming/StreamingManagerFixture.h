@@ -188,16 +188,16 @@ protected:
     ChatStreamingManager::Operations operations()
     {
         ChatStreamingManager::Operations ops;
-        ops.startTurnOperation = [this](QString threadId, QString text, std::optional<QString> roleId,
-                                     std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId,
-                                     QString clientMessageId, bool fromComposer, QUuid traceId,
+        ops.startTurnOperation = [this](TurnSend send, QString clientMessageId, QUuid traceId,
                                      DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
+            const QString threadId = send.threadId;
             calls << QStringLiteral("start %1 %2 %3 %4")
-                         .arg(threadId, text, roleId.value_or(QStringLiteral("-")), clientMessageId);
+                         .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")), clientMessageId);
             StartRequest request;
-            request.attachmentIds = std::move(attachmentIds);
-            request.parentMessageId = std::move(parentMessageId);
-            request.fromComposer = fromComposer;
+            if (!send.fileAttachmentIds.isEmpty())
+                request.attachmentIds = std::move(send.fileAttachmentIds);
+            request.parentMessageId = std::move(send.parentMessageId);
+            request.fromComposer = send.fromComposer;
             request.traceId = traceId;
             request.sentStamp = std::move(sentStamp);
             startRequests.append(std::move(request));

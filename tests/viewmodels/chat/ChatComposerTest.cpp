@@ -4,6 +4,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
@@ -90,7 +91,7 @@ protected:
 
     void refuseStarts()
     {
-        manager->operations.canStartAgentTurn = [] { return false; };
+        ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn = [] { return false; };
     }
 
     QString lastEventText(const char *event, const char *key) const

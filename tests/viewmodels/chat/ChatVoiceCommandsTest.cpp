@@ -5,10 +5,11 @@
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/support/Async.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
-#include "tests/support/LogCapture.h"
 #include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatSessionSync.h"
@@ -455,7 +456,7 @@ TEST_F(ChatVoiceCommandsTest, ATranscriptForAnAgentStartsATurnThatKeepsItsReason
 
 TEST_F(ChatVoiceCommandsTest, ARefusedTurnClosesItsAttemptAndRestoresTheReasoningText)
 {
-    manager->operations.canStartAgentTurn = [] { return false; };
+    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn = [] { return false; };
     answerEvents(voiceAnswer(true, "deploy it"));
     ChatContext &model = makeVoiceModel();
     model.sessionSync().setReasoningLoadingMessage(u8("Reading the files…"));

@@ -14,6 +14,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/LiveChatFixture.h"
+#include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
 #include "tests/support/RecordingAnalyticsClient.h"
@@ -53,7 +54,7 @@ protected:
         const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators, journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(streaming, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
-        manager->operations.makeTurnRunner = [this] { return liveRunner(); };
+        ChatStreamingManagerTestSeam::operations(*manager).makeTurnRunner = [this] { return liveRunner(); };
     }
 
     void TearDown() override
