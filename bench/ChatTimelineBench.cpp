@@ -1,25 +1,19 @@
 #include "bench/BenchClient.h"
-#include "bench/QuietStreaming.h"
+#include "bench/QuietChatServices.h"
 #include "bench/Targets.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "models/timeline/IncrementalChatTimelineBuilder.h"
-#include "platform/accessibility/LogAnnouncer.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
-#include "platform/runloop/RunLoopObservers.h"
-#include "platform/signposts/LogSignposter.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/journeys/Journeys.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/chat/ChatViewModel.h"
-#include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
@@ -273,7 +267,7 @@ public:
         Wyrle wyrle;
         wyrle.id = QStringLiteral("wyrle-1");
         m_viewModel = std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{}, dependencies(backend.events),
-            services());
+            m_chatServices.services());
         ChatContext &chat = ChatContext::get(*m_viewModel);
         chat.messageList().setMessages(backend.messages);
         // The events as a refresh of the screen loads them.
@@ -321,39 +315,10 @@ private:
         return d;
     }
 
-    ChatViewModel::Services services()
-    {
-        return ChatViewModel::Services{
-            .streamingManager = m_manager,
-            .sendQueue = m_queue,
-            .analytics = m_analytics,
-            .journeys = m_journeys,
-            .defaults = m_defaults,
-            .announcer = m_announcer,
-            .runLoop = m_runLoop,
-            .clock = m_clock,
-            .voiceSubmissions = m_voiceSubmissions,
-            .currentUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
-            .isAgentSendBlocked = [] { return false; },
-            .isOmbryMoveSettled = [](const QDateTime &) { return false; },
-            .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
-            .addParticipants = [](QString, QStringList) -> QCoro::Task<void> { co_return; },
-            .requestMessagesRefresh = [](const QString &, const QString &) {},
-        };
-    }
-
-    bench::QuietStreaming m_streaming;
-    SystemClock &m_clock = m_streaming.clock;
-    AnalyticsService &m_analytics = m_streaming.analytics;
-    ChatStreamingManager &m_manager = m_streaming.manager;
-    SendQueue m_queue{SendQueue::Dependencies{.manager = m_manager, .sendVoiceEvent = {}}};
-    LogSignposter m_signposter;
-    RunLoopObservers m_runLoop;
-    Journeys m_journeys{m_signposter, m_runLoop};
-    QTemporaryDir m_folder;
-    SettingsUserDefaults m_defaults{m_folder.filePath(QStringLiteral("defaults.ini"))};
-    LogAnnouncer m_announcer;
-    VoiceSubmissionRegistry m_voiceSubmissions;
+    bench::QuietChatServices m_chatServices;
+    SystemClock &m_clock = m_chatServices.streaming.clock;
+    AnalyticsService &m_analytics = m_chatServices.streaming.analytics;
+    ChatStreamingManager &m_manager = m_chatServices.streaming.manager;
     std::unique_ptr<ChatViewModel> m_viewModel;
     std::shared_ptr<StreamingSession> m_session;
     int m_facts = 0;

@@ -1,23 +1,16 @@
-#include "bench/QuietStreaming.h"
+#include "bench/QuietChatServices.h"
 #include "bench/Targets.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
-#include "platform/accessibility/LogAnnouncer.h"
-#include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/runloop/RunLoopObservers.h"
-#include "platform/signposts/LogSignposter.h"
-#include "services/journeys/Journeys.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatViewModel.h"
-#include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
 #include <memory>
@@ -90,7 +83,7 @@ public:
             thread.wyrleId = wyrle.id;
             thread.agentName = QStringLiteral("Research agent");
             m_screens.push_back(std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{}, dependencies(),
-                services()));
+                m_chatServices.services()));
             ChatContext::get(*m_screens.back()).messageList().setMessages(conversation(thread.id));
             m_views.push_back(std::make_unique<TimelineReader>(*m_screens.back()));
 
@@ -152,39 +145,10 @@ private:
         return d;
     }
 
-    ChatViewModel::Services services()
-    {
-        return ChatViewModel::Services{
-            .streamingManager = m_manager,
-            .sendQueue = m_queue,
-            .analytics = m_analytics,
-            .journeys = m_journeys,
-            .defaults = m_defaults,
-            .announcer = m_announcer,
-            .runLoop = m_runLoop,
-            .clock = m_clock,
-            .voiceSubmissions = m_voiceSubmissions,
-            .currentUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
-            .isAgentSendBlocked = [] { return false; },
-            .isOmbryMoveSettled = [](const QDateTime &) { return false; },
-            .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
-            .addParticipants = [](QString, QStringList) -> QCoro::Task<void> { co_return; },
-            .requestMessagesRefresh = [](const QString &, const QString &) {},
-        };
-    }
-
-    bench::QuietStreaming m_streaming;
-    SystemClock &m_clock = m_streaming.clock;
-    AnalyticsService &m_analytics = m_streaming.analytics;
-    ChatStreamingManager &m_manager = m_streaming.manager;
-    SendQueue m_queue{SendQueue::Dependencies{.manager = m_manager, .sendVoiceEvent = {}}};
-    LogSignposter m_signposter;
-    RunLoopObservers m_runLoop;
-    Journeys m_journeys{m_signposter, m_runLoop};
-    QTemporaryDir m_folder;
-    SettingsUserDefaults m_defaults{m_folder.filePath(QStringLiteral("defaults.ini"))};
-    LogAnnouncer m_announcer;
-    VoiceSubmissionRegistry m_voiceSubmissions;
+    bench::QuietChatServices m_chatServices;
+    SystemClock &m_clock = m_chatServices.streaming.clock;
+    AnalyticsService &m_analytics = m_chatServices.streaming.analytics;
+    ChatStreamingManager &m_manager = m_chatServices.streaming.manager;
     std::vector<std::unique_ptr<ChatViewModel>> m_screens;
     std::vector<std::unique_ptr<TimelineReader>> m_views;
     std::vector<std::shared_ptr<StreamingSession>> m_sessions;

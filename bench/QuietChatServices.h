@@ -1,0 +1,54 @@
+#pragma once
+
+#include "bench/QuietStreaming.h"
+#include "models/chat/ChatMessage.h"
+#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "platform/signposts/LogSignposter.h"
+#include "services/journeys/Journeys.h"
+#include "services/streaming/SendQueue.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/chat/VoiceSubmissionRegistry.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace quorell::bench {
+
+// What a chat screen needs beside its thread, all quiet: streaming that
+// sends nothing, defaults in a temporary folder, no announcements heard.
+struct QuietChatServices
+{
+    QuietStreaming streaming;
+    SendQueue queue{SendQueue::Dependencies{.manager = streaming.manager, .sendVoiceEvent = {}}};
+    LogSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    QTemporaryDir folder;
+    SettingsUserDefaults defaults{folder.filePath(QStringLiteral("defaults.ini"))};
+    LogAnnouncer announcer;
+    VoiceSubmissionRegistry voiceSubmissions;
+
+    ChatViewModel::Services services()
+    {
+        return ChatViewModel::Services{
+            .streamingManager = streaming.manager,
+            .sendQueue = queue,
+            .analytics = streaming.analytics,
+            .journeys = journeys,
+            .defaults = defaults,
+            .announcer = announcer,
+            .runLoop = runLoop,
+            .clock = streaming.clock,
+            .voiceSubmissions = voiceSubmissions,
+            .currentUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .isAgentSendBlocked = [] { return false; },
+            .isOmbryMoveSettled = [](const QDateTime &) { return false; },
+            .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
+            .addParticipants = [](QString, QStringList) -> QCoro::Task<void> { co_return; },
+            .requestMessagesRefresh = [](const QString &, const QString &) {},
+        };
+    }
+};
+
+} // namespace quorell::bench
