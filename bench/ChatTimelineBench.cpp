@@ -302,7 +302,7 @@ public:
 private:
     ChatViewModelDependencies dependencies(QList<ThreadsAPI::ThreadEvent> events)
     {
-        ChatViewModelDependencies d;
+        ChatViewModelDependencies d = bench::QuietChatServices::dependencies();
         d.loadThreadEvents = [events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
             co_return ThreadsAPI::ThreadEventListResponse{
                 .events = after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{}, .nextAfterSequence = 1};
@@ -310,8 +310,6 @@ private:
         d.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             co_return {};
         };
-        d.messageCacheContext = [] { return std::optional<WorkspaceAccountMutationContext>(); };
-        d.currentFirebaseUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
         return d;
     }
 

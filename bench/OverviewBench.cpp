@@ -1,6 +1,7 @@
-#include "bench/BenchClient.h"
-#include "bench/Targets.h"
 #include "base/notify/NotificationBus.h"
+#include "bench/BenchClient.h"
+#include "bench/LargeWyrleThreads.h"
+#include "bench/Targets.h"
 #include "platform/accessibility/LogAnnouncer.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/analytics/LogAnalyticsClient.h"
@@ -28,29 +29,6 @@ namespace {
 
 using namespace quorell;
 
-const QString overviewBenchWyrleId = QStringLiteral("wyrle-1");
-
-// The demo's wyrle holds about twenty threads; a large one thousands. Every
-// fiftieth has an unsent draft, so "Still open" lists some too.
-QList<Thread> overviewBenchThreads(int count)
-{
-    QList<Thread> threads;
-    threads.reserve(count);
-    const QDateTime newest(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
-    for (int i = 0; i < count; ++i) {
-        Thread thread;
-        thread.id = QStringLiteral("thread-%1").arg(i);
-        thread.userId = QStringLiteral("p1");
-        thread.wyrleId = overviewBenchWyrleId;
-        thread.title = QStringLiteral("Roadmap review #%1").arg(i);
-        thread.createdAt = newest.addSecs(-qint64(i) * 600);
-        thread.lastMessageAt = thread.createdAt;
-        thread.messageCount = 4;
-        threads.append(thread);
-    }
-    return threads;
-}
-
 // The real overview over its real model, composer and editor, in a
 // 1440×900 window shown offscreen. Its loads answer at once: two open tasks
 // and no automation runs. Nothing reaches a backend.
@@ -65,7 +43,7 @@ public:
     std::unique_ptr<WyrleOverviewView> open(const QList<Thread> &threads)
     {
         WyrleOverviewModel::Inputs inputs;
-        inputs.wyrle.id = overviewBenchWyrleId;
+        inputs.wyrle.id = bench::kLargeWyrleId;
         inputs.wyrle.name = QStringLiteral("Studio");
         inputs.threads = threads;
         inputs.lastVisit = api.clock.now().addDays(-1);
@@ -205,7 +183,7 @@ private:
 void Overview_firstRows(benchmark::State &state)
 {
     OverviewBenchSession session;
-    const QList<Thread> threads = overviewBenchThreads(int(state.range(0)));
+    const QList<Thread> threads = bench::largeWyrleThreads(int(state.range(0)));
     for (auto _ : state) {
         std::unique_ptr<WyrleOverviewView> view = session.open(threads);
         state.PauseTiming();
@@ -223,8 +201,8 @@ void Overview_widgets(benchmark::State &state)
     qsizetype small = 0;
     qsizetype large = 0;
     for (auto _ : state) {
-        small = session.open(overviewBenchThreads(100))->findChildren<QWidget *>().size();
-        large = session.open(overviewBenchThreads(10'000))->findChildren<QWidget *>().size();
+        small = session.open(bench::largeWyrleThreads(100))->findChildren<QWidget *>().size();
+        large = session.open(bench::largeWyrleThreads(10'000))->findChildren<QWidget *>().size();
     }
     state.counters["widgets_100"] = double(small);
     state.counters["widgets_10000"] = double(large);

@@ -29,6 +29,16 @@ struct QuietChatServices
     LogAnnouncer announcer;
     VoiceSubmissionRegistry voiceSubmissions;
 
+    // A thread's loads and account as a quiet screen has them; a bench adds
+    // what its thread must load.
+    static ChatViewModelDependencies dependencies()
+    {
+        ChatViewModelDependencies d;
+        d.messageCacheContext = [] { return std::optional<WorkspaceAccountMutationContext>(); };
+        d.currentFirebaseUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
+        return d;
+    }
+
     ChatViewModel::Services services()
     {
         return ChatViewModel::Services{

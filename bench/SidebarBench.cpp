@@ -1,3 +1,4 @@
+#include "bench/LargeWyrleThreads.h"
 #include "bench/SidebarBenchShell.h"
 #include "bench/Targets.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -27,28 +28,6 @@ namespace {
 
 using namespace quorell;
 
-const QString sidebarBenchWyrleId = QStringLiteral("wyrle-1");
-
-// The threads of one large wyrle: titles that a search can narrow.
-QList<Thread> sidebarBenchThreads(int count)
-{
-    QList<Thread> threads;
-    threads.reserve(count);
-    const QDateTime newest(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
-    for (int i = 0; i < count; ++i) {
-        Thread thread;
-        thread.id = QStringLiteral("thread-%1").arg(i);
-        thread.userId = QStringLiteral("p1");
-        thread.wyrleId = sidebarBenchWyrleId;
-        thread.title = QStringLiteral("Roadmap review #%1").arg(i);
-        thread.createdAt = newest.addSecs(-qint64(i) * 600);
-        thread.updatedAt = thread.createdAt;
-        thread.messageCount = 4;
-        threads.append(thread);
-    }
-    return threads;
-}
-
 // The resident set in bytes.
 qint64 sidebarBenchResidentBytes()
 {
@@ -77,10 +56,10 @@ public:
             unreadReplies.insert(QStringLiteral("thread-%1").arg(i));
         shell.store.switchAccount(bench::kBenchFirebaseUserId);
         Wyrle wyrle;
-        wyrle.id = sidebarBenchWyrleId;
+        wyrle.id = bench::kLargeWyrleId;
         wyrle.name = QStringLiteral("Studio");
         model.setWyrles({wyrle});
-        shell.navigator.selectWyrle(sidebarBenchWyrleId);
+        shell.navigator.selectWyrle(bench::kLargeWyrleId);
         if (!withView)
             return;
         window = std::make_unique<QWidget>();
@@ -143,7 +122,7 @@ public:
 void Sidebar_floor(benchmark::State &state)
 {
     SidebarBenchSession session(false);
-    const QList<Thread> threads = sidebarBenchThreads(int(state.range(0)));
+    const QList<Thread> threads = bench::largeWyrleThreads(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         session.setThreads({});
@@ -159,7 +138,7 @@ void Sidebar_floor(benchmark::State &state)
 void Sidebar_fill(benchmark::State &state)
 {
     SidebarBenchSession session(true);
-    const QList<Thread> threads = sidebarBenchThreads(int(state.range(0)));
+    const QList<Thread> threads = bench::largeWyrleThreads(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         session.setThreads({});
@@ -175,7 +154,7 @@ void Sidebar_fill(benchmark::State &state)
 void Sidebar_keystroke(benchmark::State &state)
 {
     SidebarBenchSession session(true);
-    session.setThreads(sidebarBenchThreads(int(state.range(0))));
+    session.setThreads(bench::largeWyrleThreads(int(state.range(0))));
     session.model.search().toggleSearch();
     session.painted();
     QLineEdit &field = session.searchField();
@@ -198,7 +177,7 @@ void Sidebar_keystroke(benchmark::State &state)
 void Sidebar_memory(benchmark::State &state)
 {
     SidebarBenchSession session(true);
-    const QList<Thread> threads = sidebarBenchThreads(int(state.range(0)));
+    const QList<Thread> threads = bench::largeWyrleThreads(int(state.range(0)));
     qint64 grown = 0;
     for (auto _ : state) {
         const qint64 before = sidebarBenchResidentBytes();
@@ -214,7 +193,7 @@ void Sidebar_memory(benchmark::State &state)
 void Sidebar_titleScan(benchmark::State &state)
 {
     QStringList titles;
-    for (const Thread &thread : sidebarBenchThreads(int(state.range(0))))
+    for (const Thread &thread : bench::largeWyrleThreads(int(state.range(0))))
         titles.append(*thread.title);
     const QString typed = QStringLiteral("review #1");
     for (auto _ : state) {

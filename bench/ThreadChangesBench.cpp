@@ -82,7 +82,7 @@ public:
             thread.id = QStringLiteral("thread-%1").arg(i);
             thread.wyrleId = wyrle.id;
             thread.agentName = QStringLiteral("Research agent");
-            m_screens.push_back(std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{}, dependencies(),
+            m_screens.push_back(std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{}, bench::QuietChatServices::dependencies(),
                 m_chatServices.services()));
             ChatContext::get(*m_screens.back()).messageList().setMessages(conversation(thread.id));
             m_views.push_back(std::make_unique<TimelineReader>(*m_screens.back()));
@@ -137,14 +137,6 @@ public:
     }
 
 private:
-    static ChatViewModelDependencies dependencies()
-    {
-        ChatViewModelDependencies d;
-        d.messageCacheContext = [] { return std::optional<WorkspaceAccountMutationContext>(); };
-        d.currentFirebaseUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); };
-        return d;
-    }
-
     bench::QuietChatServices m_chatServices;
     SystemClock &m_clock = m_chatServices.streaming.clock;
     AnalyticsService &m_analytics = m_chatServices.streaming.analytics;
