@@ -69,8 +69,10 @@ public:
     KeyedSingleFlight &operator=(const KeyedSingleFlight &) = delete;
     ~KeyedSingleFlight()
     {
-        // A cancellation callback may land a flight, which edits the table.
+        // A cancellation callback may land a flight, which edits the table,
+        // or resume a caller of runAfresh, which must find the table gone.
         const auto flights = std::exchange(*m_flights, {});
+        m_flights.reset();
         for (const auto &flight : flights)
             flight->source.cancel();
     }
@@ -98,6 +100,32 @@ public:
             co_await flight->result.wait(std::move(token));
         else
             co_return co_await flight->result.wait(std::move(token));
+    }
+
+    // run, answered only by an operation begun after this call: for a caller
+    // that knows the state the one in flight may have read has changed since
+    // (a retry after the person fixed something). Waits for that one to end,
+    // its outcome unused, then joins the next or starts it.
+    template <typename Start>
+        requires std::invocable<Start &, CancellationToken>
+    QCoro::Task<T> runAfresh(Key key, Start start, CancellationToken token = {})
+    {
+        token.throwIfCancelled();
+        if (const auto earlier = m_flights->value(key)) {
+            const std::weak_ptr<Table> table = m_flights;
+            try {
+                co_await earlier->result.wait(token);
+            } catch (...) {
+                token.throwIfCancelled();
+            }
+            // Destroying the table ends the earlier flight too.
+            if (table.expired())
+                throw Cancelled();
+        }
+        if constexpr (std::is_void_v<T>)
+            co_await run(std::move(key), std::move(start), std::move(token));
+        else
+            co_return co_await run(std::move(key), std::move(start), std::move(token));
     }
 
 private:

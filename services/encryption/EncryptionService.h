@@ -136,7 +136,11 @@ public:
     // and registered); fails with the reason otherwise. Concurrent callers
     // for one uid share one check; a verified uid is not asked about again
     // until resetVerificationState.
-    QCoro::Task<bool> verifyKey(QString firebaseUserId, CancellationToken token) override;
+    QCoro::Task<bool> verifyKey(QString firebaseUserId, CancellationToken token);
+    // verifyKey, answered only by a check begun after this call: one in flight
+    // may have read the keyring before the person unlocked it. It waits for
+    // that one to end first, so one check per uid still runs at a time.
+    QCoro::Task<bool> verifyKeyAfresh(QString firebaseUserId, CancellationToken token) override;
     // Makes this device's key the account key, after the user agreed.
     QCoro::Task<void> acceptNewKey(QString firebaseUserId, CancellationToken token) override;
     // Polls the synchronised item, sleeping before every check, until it
@@ -177,6 +181,9 @@ private:
     QCoro::Task<DecryptionKeyLookupOutcome> chosenOutcome();
     static QString keyBase64(const SymmetricKey &key);
 
+    // Which check in flight a caller of verifyKey may share.
+    enum class CheckJoin { inFlight, begunAfterCall };
+    QCoro::Task<bool> checkKey(QString firebaseUserId, CheckJoin join, CancellationToken token);
     QCoro::Task<bool> performKeyVerification(QString firebaseUserId, CancellationToken token);
     QCoro::Task<std::optional<QString>> fetchServerFingerprint(QString account, QString firebaseUserId,
         CancellationToken token);

@@ -80,19 +80,30 @@ void EncryptionService::recordServerFingerprint(const QString &serverFingerprint
 
 QCoro::Task<bool> EncryptionService::verifyKey(QString firebaseUserId, CancellationToken token)
 {
+    return checkKey(std::move(firebaseUserId), CheckJoin::inFlight, std::move(token));
+}
+
+QCoro::Task<bool> EncryptionService::verifyKeyAfresh(QString firebaseUserId, CancellationToken token)
+{
+    return checkKey(std::move(firebaseUserId), CheckJoin::begunAfterCall, std::move(token));
+}
+
+QCoro::Task<bool> EncryptionService::checkKey(QString firebaseUserId, CheckJoin join, CancellationToken token)
+{
     requireCurrentFirebaseUser(firebaseUserId);
     if (m_verification.fingerprintVerifiedFirebaseUserId == firebaseUserId)
         co_return true;
     // A check in flight outlives its callers, so the service may be gone
     // when it ends.
     const std::weak_ptr<const bool> lifetime = m_lifetime;
-    // Joins the check in flight for this uid; the table drops its entry
-    // only while it still holds that check.
+    // The table drops a check's entry only while it still holds that check.
     // Named: GCC 12 destroys twice a lambda made inside a co_await.
     auto verification = [this, firebaseUserId](CancellationToken flightToken) {
         return performKeyVerification(firebaseUserId, flightToken);
     };
     QCoro::Task<Settled<bool>> joining = settled([&] {
+        if (join == CheckJoin::begunAfterCall)
+            return m_verifications.runAfresh(firebaseUserId, std::move(verification), std::move(token));
         return m_verifications.run(firebaseUserId, std::move(verification), std::move(token));
     });
     const Settled<bool> verified = co_await guarded(lifetime, std::move(joining));

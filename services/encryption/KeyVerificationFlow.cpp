@@ -50,7 +50,7 @@ QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::verify(QString firebaseU
 {
     std::exception_ptr failure;
     try {
-        co_await m_service.verifyKey(std::move(firebaseUserId), std::move(token));
+        co_await m_service.verifyKeyAfresh(std::move(firebaseUserId), std::move(token));
         co_return keyverification::Verified{};
     } catch (...) {
         failure = std::current_exception();

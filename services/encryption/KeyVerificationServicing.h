@@ -14,7 +14,9 @@ namespace quorell {
 class KeyVerificationServicing {
 public:
     virtual ~KeyVerificationServicing() = default;
-    virtual QCoro::Task<bool> verifyKey(QString firebaseUserId, CancellationToken token) = 0;
+    // Checks the account key; a check that began before the call, and may
+    // have read the keyring before the person unlocked it, never answers.
+    virtual QCoro::Task<bool> verifyKeyAfresh(QString firebaseUserId, CancellationToken token) = 0;
     virtual QCoro::Task<void> acceptNewKey(QString firebaseUserId, CancellationToken token) = 0;
     virtual QCoro::Task<bool> waitForKeySync(QString firebaseUserId, int maxAttempts,
         std::chrono::milliseconds interval, CancellationToken token) = 0;

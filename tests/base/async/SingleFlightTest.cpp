@@ -134,6 +134,41 @@ TEST(SingleFlight, AStarterThatThrowsBeforeItsFirstAwaitFailsItsCallers)
     EXPECT_FALSE(flight.isRunning());
 }
 
+TEST(SingleFlight, AFreshCallWaitsOutTheRunInFlightAndSharesTheNextOne)
+{
+    KeyedSingleFlight<QString, QString> flights;
+    const QString key = QStringLiteral("a");
+    FakeRequest before, after;
+    FlightOutcome early, fresh, joiner;
+    collect(flights.run(key, before.starter()), early);
+    collect(flights.runAfresh(key, after.starter()), fresh);
+    EXPECT_EQ(after.starts, 0) << "one run per key at a time";
+
+    before.answer.fail(std::make_exception_ptr(SampleError()));
+    EXPECT_EQ(early.errorType, QStringLiteral("SampleError"));
+    EXPECT_FALSE(fresh.done) << "answered by the run that began before it";
+    EXPECT_EQ(after.starts, 1);
+    collect(flights.run(key, before.starter()), joiner);
+
+    after.answer.finish(QStringLiteral("now"));
+    EXPECT_EQ(fresh.value, QStringLiteral("now"));
+    EXPECT_EQ(joiner.value, QStringLiteral("now"));
+    EXPECT_EQ(before.starts, 1);
+}
+
+TEST(SingleFlight, AFreshCallerWaitingOutAnEarlierRunEndsWithTheTable)
+{
+    auto flights = std::make_unique<KeyedSingleFlight<QString, QString>>();
+    FakeRequest before, after;
+    FlightOutcome early, fresh;
+    collect(flights->run(QStringLiteral("a"), before.starter()), early);
+    collect(flights->runAfresh(QStringLiteral("a"), after.starter()), fresh);
+    flights.reset();
+    ASSERT_TRUE(pumpUntil([&] { return early.done && fresh.done; }));
+    EXPECT_EQ(fresh.errorType, QStringLiteral("CancellationError"));
+    EXPECT_EQ(after.starts, 0);
+}
+
 TEST(SingleFlight, KeysFlyApartAndDestroyingTheTableCancelsTheirRequests)
 {
     auto flights = std::make_unique<KeyedSingleFlight<QString, QString>>();

@@ -18,9 +18,9 @@ class KeyCallRecorder final : public KeyVerificationServicing
 public:
     QStringList calls;
 
-    QCoro::Task<bool> verifyKey(QString firebaseUserId, CancellationToken) override
+    QCoro::Task<bool> verifyKeyAfresh(QString firebaseUserId, CancellationToken) override
     {
-        calls.append(QStringLiteral("verifyKey ") + firebaseUserId);
+        calls.append(QStringLiteral("verifyKeyAfresh ") + firebaseUserId);
         co_return true;
     }
     QCoro::Task<void> acceptNewKey(QString firebaseUserId, CancellationToken) override
@@ -46,7 +46,7 @@ TEST(AppStateKeyDefaults, EachActionRunsItsStepOfTheKeyService)
         KeyVerificationStatus(keyverification::Verified{}));
     EXPECT_EQ(test::runTask(operation(KeyVerificationAction::waitForSync, QStringLiteral("user-a"), {})),
         KeyVerificationStatus(keyverification::SyncPending{}));
-    EXPECT_EQ(service.calls, (QStringList{QStringLiteral("verifyKey user-a"), QStringLiteral("acceptNewKey user-a"),
+    EXPECT_EQ(service.calls, (QStringList{QStringLiteral("verifyKeyAfresh user-a"), QStringLiteral("acceptNewKey user-a"),
                                  QStringLiteral("waitForKeySync user-a 5 2000")}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionKeyStatusPolicy.h"
 #include "services/encryption/KeyVerificationFlow.h"
@@ -37,6 +38,49 @@ public:
     QCoro::Task<std::optional<QByteArray>> read(QString, QString) override { co_return std::nullopt; }
     QCoro::Task<void> write(QString, QString, QByteArray) override { co_return; }
     QCoro::Task<void> remove(QString, QString) override { co_return; }
+};
+
+// The desktop's keyring over an in-memory one: each answer is the keyring's
+// state when it was asked, read by the app a pass of the event loop later,
+// as a reply waits on the bus. An unlock meanwhile changes no answer already
+// given.
+class KeyringAnsweringWhenAsked final : public SecretStore
+{
+public:
+    explicit KeyringAnsweringWhenAsked(test::FakeSecretStore &store) : m_store(store) {}
+
+    bool locked = false;
+
+    QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
+    {
+        const bool lockedWhenAsked = locked;
+        std::optional<QByteArray> secret = co_await m_store.read(std::move(service), std::move(account));
+        throwIfLocked(lockedWhenAsked);
+        co_return secret;
+    }
+    QCoro::Task<void> write(QString service, QString account, QByteArray secret) override
+    {
+        const bool lockedWhenAsked = locked;
+        co_await m_store.read(service, account);
+        throwIfLocked(lockedWhenAsked);
+        co_await m_store.write(std::move(service), std::move(account), std::move(secret));
+    }
+    QCoro::Task<void> remove(QString service, QString account) override
+    {
+        const bool lockedWhenAsked = locked;
+        co_await m_store.read(service, account);
+        throwIfLocked(lockedWhenAsked);
+        co_await m_store.remove(std::move(service), std::move(account));
+    }
+
+private:
+    static void throwIfLocked(bool lockedWhenAsked)
+    {
+        if (lockedWhenAsked)
+            throw SecretStoreError(SecretStoreError::Kind::locked);
+    }
+
+    test::FakeSecretStore &m_store;
 };
 
 // The key service of the signed-in "uid-1", talking to the fake backend
@@ -168,6 +212,30 @@ TEST_F(EncryptionServiceVerification, aLockedKeyringIsSaidAsSuchAndTheNextTryAft
 
     store.setFailure(std::nullopt);
     EXPECT_TRUE(test::runTask(flow.verify(uid)) == KeyVerificationStatus(keyverification::Verified{}));
+}
+
+// A request's key check began while the keyring was locked, and its refusal
+// is still on its way when the person unlocks and tries again: the try is
+// answered by a check of its own.
+TEST_F(EncryptionServiceVerification, aTryAfterUnlockingIsNotAnsweredByTheCheckThatBeganWhileLocked)
+{
+    serverHolds(keyHash);
+    storeKey(keyBytes);
+    KeyringAnsweringWhenAsked keyring(store);
+    service = serviceOver(keyring);
+    keyring.locked = true;
+    WatchedVerification early;
+    watchVerification(service->verifyKey(uid, {}), early);
+
+    keyring.locked = false;
+    const KeyVerificationFlow flow(*service);
+    const KeyVerificationStatus retried = test::runTask(flow.verify(uid));
+    EXPECT_TRUE(retried == KeyVerificationStatus(keyverification::Verified{}))
+        << "the try after the unlock saw: " << EncryptionKeyStatusPolicy::forStatus(retried).body.toStdString();
+    ASSERT_TRUE(early.done);
+    EXPECT_EQ(early.failure, encryptionerror::Case(KeyStorageFailed{.keyring = SecretStoreError::Kind::locked}))
+        << "the earlier check read the keyring while it was locked";
+    EXPECT_EQ(service->verificationRecord().fingerprintVerifiedFirebaseUserId, uid);
 }
 
 // The keyring answered, with bytes that are no key: the person is told that,

@@ -29,9 +29,9 @@ public:
     SharedCompletion<void> gate;
     QStringList calls;
 
-    QCoro::Task<bool> verifyKey(QString firebaseUserId, CancellationToken token) override
+    QCoro::Task<bool> verifyKeyAfresh(QString firebaseUserId, CancellationToken token) override
     {
-        calls.append(QStringLiteral("verifyKey ") + firebaseUserId);
+        calls.append(QStringLiteral("verifyKeyAfresh ") + firebaseUserId);
         co_await ended(std::move(token));
         co_return true;
     }
@@ -152,7 +152,7 @@ TEST_F(KeyVerificationFlowTest, verifyOutcomes)
                 QStringLiteral("Error")},
         },
         [&] { return flow.verify(keyFlowUserId); });
-    EXPECT_EQ(service.calls.first(), QStringLiteral("verifyKey user-1"));
+    EXPECT_EQ(service.calls.first(), QStringLiteral("verifyKeyAfresh user-1"));
 }
 
 TEST_F(KeyVerificationFlowTest, acceptNewKeyOutcomes)
