@@ -252,7 +252,10 @@ TEST_F(ChangeFeedClientPoll, ACancelledOrStaleReadEndsSilently)
         ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
         cancel.cancel();
         ASSERT_TRUE(pumpUntil([&] { return read.done; }));
-        gate->release(fake::Reply::json(pollEmptyPage()));
+        // The transfer is dropped, and no page follows: one answered now
+        // could still reach the client's connection while it is torn down,
+        // and the next read, sent on it, would find it lost.
+        ASSERT_TRUE(pumpUntil([&] { return gate->clientDisconnected(); }));
     }
     // The account switched while the page was on its way: the client
     // refuses the page, and nothing of it is applied.
