@@ -42,7 +42,7 @@ class MainWindow;
 class MemoryService;
 class NotificationBus;
 class PlaceStore;
-class ProviderAccountService;
+class SignedInProviderAccounts;
 class ProviderReadinessStore;
 class PushNotificationService;
 class QuitCoordinator;
@@ -125,7 +125,7 @@ public:
     ChangeFeedClient &changeFeed();
     ChatService &chat();
     ChatStreamingManager &streaming();
-    ProviderAccountService &providerAccounts();
+    SignedInProviderAccounts &providerAccounts();
     UsageService &usage();
     ProviderReadinessStore &readiness();
     SendQueue &sendQueue();

@@ -1,18 +1,13 @@
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 
 #include "base/notify/NotificationBus.h"
-#include "platform/identity/IdentityClient.h"
 
 namespace quorell {
 
-void postAccountsDidChange(NotificationBus &bus, const IdentityClient &identity,
+void postAccountsDidChange(NotificationBus &bus, const std::optional<QString> &identityUserId,
     const std::optional<QList<ProviderAccount>> &accounts, const QDateTime &requestedAt)
 {
-    ProviderAccountsDidChange notice;
-    if (identity.isConfigured()) {
-        if (const std::optional<IdentityUser> user = identity.currentUser())
-            notice.identityUserId = user->uid;
-    }
+    ProviderAccountsDidChange notice{.identityUserId = identityUserId};
     if (accounts) {
         notice.accounts = *accounts;
         notice.requestedAt = requestedAt;

@@ -11,7 +11,6 @@
 
 namespace quorell {
 
-class IdentityClient;
 class NotificationBus;
 
 // The person's AI connections changed: one was added, edited or removed.
@@ -28,9 +27,9 @@ struct ProviderAccountsDidChange
     std::optional<QDateTime> requestedAt{};
 };
 
-// Announces a change of the signed-in person's AI connections, naming the
-// identity client's current user. requestedAt travels only with accounts.
-void postAccountsDidChange(NotificationBus &bus, const IdentityClient &identity,
+// Announces a change of the AI connections of identityUserId (none: nobody
+// is signed in). requestedAt travels only with accounts.
+void postAccountsDidChange(NotificationBus &bus, const std::optional<QString> &identityUserId,
     const std::optional<QList<ProviderAccount>> &accounts, const QDateTime &requestedAt);
 
 } // namespace quorell

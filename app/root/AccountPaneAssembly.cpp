@@ -32,10 +32,7 @@ QWidget *makeAccountPane(const SettingsPanesServices &services)
     RootSession &session = services.session;
     auto *model = new AccountSettingsModel({
         .currentUser = [&auth = session.auth] { return auth.currentUser(); },
-        .identityUserId = [&identity = platform.identity]() -> std::optional<QString> {
-            const std::optional<IdentityUser> user = identity.currentUser();
-            return user ? std::optional<QString>(user->uid) : std::nullopt;
-        },
+        .identityUserId = [&signedIn = session.signedIn] { return signedIn.currentFirebaseUserID(); },
         .stats = [&session](CancellationToken token) -> QCoro::Task<UserStats> {
             const std::optional<QString> uid = session.signedIn.currentFirebaseUserID();
             if (!uid)

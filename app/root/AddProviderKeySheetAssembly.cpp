@@ -17,7 +17,7 @@ namespace quorell {
 MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root)
 {
     // Every sheet made through this maker saves through the one manager.
-    auto manager = std::make_shared<ProviderKeyFormManager>(root.session.providerAccounts);
+    auto manager = std::make_shared<ProviderKeyFormManager>(root.session.accountProviderAccounts);
     const ClaudeConnectionComposition claude = claudeConnectionComposition(root);
     return [&root, manager, claude](AddProviderKeySheetArguments arguments, QWidget *parent) -> QWidget * {
         RootPlatform &platform = root.platform;

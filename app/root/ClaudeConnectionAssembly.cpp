@@ -33,7 +33,7 @@ ClaudeConnectionComposition claudeConnectionComposition(RootObjects &root)
                     .launcher = session.claudeHelperLauncher,
                     .relay = root.agents.claudeRelay,
                     .api = session.api,
-                    .providerAccounts = session.providerAccounts,
+                    .providerAccounts = session.accountProviderAccounts,
                     .signedIn = session.signedIn,
                     .devSlot = session.deepLinkEnvironment.devSlot,
                     .clock = root.platform.clock,

@@ -12,7 +12,7 @@ MakeEditProviderKeySheet editProviderKeySheetMaker(RootObjects &root)
 {
     // Shared by every sheet the maker opens, and kept while a save of a
     // closed sheet still runs on it.
-    auto manager = std::make_shared<ProviderKeyFormManager>(root.session.providerAccounts);
+    auto manager = std::make_shared<ProviderKeyFormManager>(root.session.accountProviderAccounts);
     return [&root, manager](const ProviderAccount &account, std::function<void()> onComplete,
                QWidget *parent) -> QDialog * {
         RootPlatform &platform = root.platform;

@@ -5,7 +5,7 @@
 #include "services/place/WyrleOrder.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "ui/aiconnections/AddProviderKeySheetDialog.h"
 #include "ui/aiconnections/ClaudeAccountSheet.h"
@@ -21,7 +21,7 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
     LocalAgentService &agent = s.localAgent;
     const MakeAddProviderKeySheet makeContent = s.makeAddSheetContent;
     // One form manager for the page's edit sheets, kept by their maker.
-    auto formManager = std::make_shared<ProviderKeyFormManager>(s.accounts);
+    auto formManager = std::make_shared<ProviderKeyFormManager>(s.accounts.slot());
     const EditProviderKeySheetServices edit{.manager = *formManager,
         .analytics = s.analytics,
         .setupAnalytics = s.analytics,

@@ -19,7 +19,7 @@ class LocalAgentService;
 class LocalProviderProbeTransport;
 class NotificationBus;
 class PlaceStore;
-class ProviderAccountService;
+class SignedInProviderAccounts;
 class WorkspaceStore;
 class WyrleConnectedAppsManaging;
 struct ProviderAccount;
@@ -28,7 +28,7 @@ struct ProviderAccount;
 // is made with; every reference outlives the pages and their tasks.
 struct ProviderKeysPageServices
 {
-    ProviderAccountService &accounts;
+    SignedInProviderAccounts &accounts;
     WyrleConnectedAppsManaging &wyrleApps;
     AnalyticsService &analytics;
     NotificationBus &notifications;

@@ -52,7 +52,7 @@ RootSession::RootSession(RootObjects &objects)
     , platform(objects.platform)
     , deepLinkEnvironment(DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)))
     , signedIn{platform.identity}
-    , currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }}
+    , currentAccount{[this](AccountSession &session) { makeAccountObjects(session); }}
     , handledDeletedThreadIds(std::make_shared<QSet<QString>>())
     , threadAudioCapture(std::make_shared<QtAudioCapture>())
     , installationId{*platform.userDefaults}
@@ -156,16 +156,10 @@ RootSession::RootSession(RootObjects &objects)
         if (platform.terminate)
             platform.terminate();
     }}
-    , providerAccounts{{
-        .api = api,
-        .identity = platform.identity,
-        .notifications = platform.notifications,
-        .clock = platform.clock,
-    }}
     , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , readiness{{
-        .loadAccounts = providerAccountsLoader(providerAccounts),
+        .loadAccounts = providerAccountsLoader(accountProviderAccounts),
         .defaults = *platform.userDefaults,
         .notifications = platform.notifications,
         .clock = platform.clock,
@@ -181,11 +175,16 @@ RootSession::RootSession(RootObjects &objects)
         .appState = root.chats.appState,
         // Called only later, once the wyrle service below was made.
         .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
+        // Signed out, a ticket that no cache takes.
         .providerAccountsFillTicket =
-            [this](const QString &uid) { return providerAccounts.accountsFillTicket(uid); },
+            [this](const QString &uid) {
+                return accountProviderAccounts ? accountProviderAccounts->accountsFillTicket(uid)
+                                               : FillTicket{.generation = -1};
+            },
         .storeProviderAccountsFill =
             [this](const QString &uid, const QList<ProviderAccount> &accounts, const FillTicket &ticket) {
-                providerAccounts.storeAccountsFill(uid, accounts, ticket);
+                if (accountProviderAccounts)
+                    accountProviderAccounts->storeAccountsFill(uid, accounts, ticket);
             },
         .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
         // Those three called only once a bootstrap is applied, after every member was made.
@@ -202,10 +201,9 @@ RootSession::RootSession(RootObjects &objects)
     , ombrySwitch{{
         .api = api,
         .signedIn = signedIn,
-        .providerAccounts = providerAccounts,
+        .providerAccounts = accountProviderAccounts,
         .readiness = readiness,
         .notifications = platform.notifications,
-        .identity = platform.identity,
         .announcer = platform.announcer,
         .clock = platform.clock,
     }}
@@ -291,7 +289,7 @@ RootSession::RootSession(RootObjects &objects)
             },
     }}
     , sessionCollaborators{
-        workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, providerAccounts, readiness, push, localAgent,
+        workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
         [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); }}
     , auth{{
         .identity = platform.identity,
@@ -326,7 +324,8 @@ RootSession::RootSession(RootObjects &objects)
             .listProviderAccounts =
                 [this](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },
             .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
-                quorell::postAccountsDidChange(platform.notifications, platform.identity, accounts, requestedAt);
+                quorell::postAccountsDidChange(platform.notifications, signedIn.currentFirebaseUserID(), accounts,
+                    requestedAt);
             },
             .invalidateActivity = [this](const QString &) { activityService.invalidate(); },
             .refreshBadges = [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
@@ -449,11 +448,11 @@ APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional
     };
 }
 
-void RootSession::makeAccountObjects(AccountScope &scope)
+void RootSession::makeAccountObjects(AccountSession &session)
 {
-    APIClient &accountApi = scope.make<APIClient>(
-        apiDependencies([this, accountId = scope.accountId()] { return signedIn.signedInAs(accountId); }));
-    ThreadService &threads = scope.make<ThreadService>(ThreadService::Dependencies{
+    APIClient &accountApi = session.make<APIClient>(
+        apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,
         .notifications = platform.notifications,
@@ -466,21 +465,29 @@ void RootSession::makeAccountObjects(AccountScope &scope)
         .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
                         bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
     });
-    scope.expose(accountThreads, threads);
-    UploadService &uploads = scope.make<UploadService>(UploadService::Dependencies{
+    session.expose(accountThreads, threads);
+    UploadService &uploads = session.make<UploadService>(UploadService::Dependencies{
         .transport = platform.transport,
         .info = *platform.info,
-        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedIn.signedInAs(accountId); },
+        .currentFirebaseUserID = [this, accountId = session.userId()] { return signedIn.signedInAs(accountId); },
         .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
     });
-    scope.expose(accountUploads, uploads);
-    MemoryPagesModel &memoryPages = scope.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(accountApi));
-    scope.expose(accountMemoryPages, memoryPages);
+    session.expose(accountUploads, uploads);
+    MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(accountApi));
+    session.expose(accountMemoryPages, memoryPages);
+    ProviderAccountService &providerAccounts = session.make<ProviderAccountService>(
+        ProviderAccountService::Dependencies{
+            .api = accountApi,
+            .session = session,
+            .notifications = platform.notifications,
+            .clock = platform.clock,
+        });
+    session.expose(accountProviderAccounts, providerAccounts);
     // Conversation files for previews, streamed to disk as they arrive.
-    APIDownloader &chatFileDownloads = scope.make<APIDownloader>(APIDownloader::Dependencies{
+    APIDownloader &chatFileDownloads = session.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,
         .client = accountApi,
-        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedIn.signedInAs(accountId); },
+        .currentFirebaseUserID = [this, accountId = session.userId()] { return signedIn.signedInAs(accountId); },
         .authorizedRequest =
             [&accountApi](const APIRequestSpec &spec, const std::optional<QString> &uid) {
                 return accountApi.authorizedRequest(spec, uid);
@@ -488,7 +495,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
         .temporaryFolder = platform.folders.temporary,
     });
     // Made before the view models, so the timelines showing bubbles go first.
-    MessageBubbleServices &bubbles = scope.make<MessageBubbleServices>(MessageBubbleServices{
+    MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
         .linkPreviews = platform.linkPreviews,
         .openWebLink = &openWebLinkInBrowser,
@@ -517,8 +524,8 @@ void RootSession::makeAccountObjects(AccountScope &scope)
                     parent);
             }},
     });
-    scope.expose(accountBubbles, bubbles);
-    ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
+    session.expose(accountBubbles, bubbles);
+    ChatViewModelFactory &chatViewModels = session.make<ChatViewModelFactory>(
         ChatViewModelDependencies::LiveServices{
             .chat = root.chats.chat,
             .api = accountApi,
@@ -565,7 +572,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
                     threads.requestMessagesRefresh(wyrleId, threadId);
                 },
         });
-    scope.expose(accountChatViewModels, chatViewModels);
+    session.expose(accountChatViewModels, chatViewModels);
 }
 
 } // namespace quorell

@@ -24,7 +24,7 @@
 #include "platform/session/DBusSessionEvents.h"
 #include "platform/session/QtAppWindows.h"
 #include "platform/session/QtNetworkPathMonitor.h"
-#include "services/account/AccountScope.h"
+#include "services/account/AccountSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/ActivityService.h"
@@ -44,6 +44,7 @@
 #include "services/proposals/SharedProposalStore.h"
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/provideraccounts/UsageService.h"
 #include "services/ombry/OmbryAccountSwitch.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -112,7 +113,7 @@ struct RootSession final
     APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID);
     // The signed-in account's objects, each after those it uses. Its client
     // sends nothing once another account is signed in.
-    void makeAccountObjects(AccountScope &scope);
+    void makeAccountObjects(AccountSession &session);
 
     // The whole root, whose later groups are reached only once every group
     // was made, and the groups made before this one.
@@ -132,6 +133,9 @@ struct RootSession final
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's memory pages, which every memory screen shows.
     OptionalRef<MemoryPagesModel> accountMemoryPages;
+    // The signed-in person's AI connections, read through its caches and
+    // changed through it alone.
+    OptionalRef<ProviderAccountService> accountProviderAccounts;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -181,9 +185,9 @@ struct RootSession final
     // Every quit path goes through it: unsent place changes and the helper
     // are waited for, each for a bounded time.
     QuitCoordinator quitCoordinator;
-    // The person's AI connections, read through its caches and changed
-    // through it alone, and their usage.
-    ProviderAccountService providerAccounts;
+    // The signed-in account's AI connections as the root's objects and the
+    // screens reach them, and their usage.
+    SignedInProviderAccounts providerAccounts{accountProviderAccounts};
     UsageService usage;
     // The notification settings saves of every settings pane: one request
     // per user on the wire.

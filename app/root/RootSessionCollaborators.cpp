@@ -7,7 +7,6 @@
 #include "services/attention/InAppNotificationStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
-#include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -29,7 +28,6 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
                                                          ActivityBadgeStore &activityBadges,
                                                          InAppNotificationStore &inAppNotifications,
-                                                         ProviderAccountService &providerAccounts,
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
                                                          LocalAgentService &localAgent,
@@ -41,7 +39,6 @@ RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, Ap
     , m_waitingWork(waitingWork)
     , m_activityBadges(activityBadges)
     , m_inAppNotifications(inAppNotifications)
-    , m_providerAccounts(providerAccounts)
     , m_readiness(readiness)
     , m_push(push)
     , m_localAgent(localAgent)
@@ -107,7 +104,6 @@ QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken to
 }
 
 void RootSessionCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
-void RootSessionCollaborators::invalidateProviderAccountCaches() { m_providerAccounts.invalidateAllCaches(); }
 void RootSessionCollaborators::providerReadinessResetForSignOut() { m_readiness.reset(); }
 void RootSessionCollaborators::providerReadinessActivate(const QString &firebaseUserID)
 {

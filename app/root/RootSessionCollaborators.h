@@ -11,7 +11,6 @@ class AppState;
 class InAppNotificationStore;
 class LocalAgentService;
 class PlaceStore;
-class ProviderAccountService;
 class ProviderReadinessStore;
 class PushNotificationService;
 class WaitingWork;
@@ -21,8 +20,7 @@ class WorkspaceStore;
 // owns it. The workspace steps go to the workspace store, the waiting-work
 // reset to the waiting work, the provider readiness steps to the readiness
 // store, the streaming reset to the streaming manager, the place flush to
-// the place store, the provider account caches to the provider account
-// service, the onboarding flag, the sign-in epoch and the sign-out
+// the place store, the onboarding flag, the sign-in epoch and the sign-out
 // reset to the app state (the reset also clears the in-app banners), the
 // activity badge's reset to the badge store (which resets the feature
 // stores it keeps in step), the send cache's clearing to that cache; the
@@ -38,7 +36,7 @@ public:
     // resetSendApps the connected-app send cache.
     RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
-                                InAppNotificationStore &inAppNotifications, ProviderAccountService &providerAccounts,
+                                InAppNotificationStore &inAppNotifications,
                                 ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,
                                 std::function<void()> resetStreaming, std::function<void()> resetSendApps);
@@ -64,7 +62,6 @@ public:
     QCoro::Task<void> placeStoreFlush(CancellationToken token) override;
     void activityBadgeReset() override;
 
-    void invalidateProviderAccountCaches() override;
     void providerReadinessResetForSignOut() override;
     void providerReadinessActivate(const QString &firebaseUserID) override;
 
@@ -83,7 +80,6 @@ private:
     WaitingWork &m_waitingWork;
     ActivityBadgeStore &m_activityBadges;
     InAppNotificationStore &m_inAppNotifications;
-    ProviderAccountService &m_providerAccounts;
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;

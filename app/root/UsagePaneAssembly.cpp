@@ -19,7 +19,7 @@ QWidget *makeUsageSettingsPane(SettingsPane pane, const SettingsPaneArguments &a
         return nullptr;
     RootSession &session = services.session;
     UsageService &usage = session.usage;
-    ProviderAccountService &accounts = session.providerAccounts;
+    SignedInProviderAccounts &accounts = session.providerAccounts;
     APIClient &api = session.api;
     const QTimeZone zone = QTimeZone::systemTimeZone();
     auto *model = new UsageSettingsModel(

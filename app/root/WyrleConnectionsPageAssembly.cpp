@@ -5,6 +5,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/info/InfoDictionary.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/threads/ThreadService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/claude/WyrleClaudeToolsSheet.h"
@@ -29,7 +30,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
         services.api, services.analytics, services.notifications, services.announcer);
     APIClient &api = services.api;
     NotificationBus &notifications = services.notifications;
-    ProviderAccountService &providerAccounts = services.providerAccounts;
+    SignedInProviderAccounts &providerAccounts = services.providerAccounts;
     const WyrleAppDetailServices detail{
         .api = services.api,
         .analytics = services.analytics,
@@ -86,10 +87,11 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
             .openClaudeTools = [&api, &providerAccounts, &notifications, &announcer, accountThreads](
                                    QWidget &over, const Wyrle &shown, const QString &accountId) -> QDialog * {
                 const OptionalRef<ThreadService> threads = accountThreads();
-                if (!threads)
+                const OptionalRef<ProviderAccountService> accounts = providerAccounts.slot();
+                if (!threads || !accounts)
                     return nullptr;
                 return openWyrleClaudeToolsSheet(over, shown, accountId,
-                    {.backend = std::make_shared<LiveClaudeToolsBackend>(api, providerAccounts, *threads),
+                    {.backend = std::make_shared<LiveClaudeToolsBackend>(api, *accounts, *threads),
                         .notifications = notifications,
                         .announcer = announcer});
             },

@@ -21,7 +21,7 @@ class AppState;
 class ApplicationActivity;
 class Clock;
 class NotificationBus;
-class ProviderAccountService;
+class SignedInProviderAccounts;
 class SlackAnswersStore;
 class ThreadService;
 struct Wyrle;
@@ -37,7 +37,7 @@ struct WyrleConnectionsPageAssemblyServices
     Clock &clock;
     AccessibilityAnnouncer &announcer;
     SlackAnswersStore &slackAnswers;
-    ProviderAccountService &providerAccounts;
+    SignedInProviderAccounts &providerAccounts;
     // The signed-in account's threads, for a Claude connection's Don't Ask.
     std::function<OptionalRef<ThreadService>()> accountThreads;
     std::function<std::optional<QString>()> currentUserId;

@@ -172,7 +172,6 @@ private:
     QCoro::Task<void> resetForSignOut();
     void resetForAccountSwitch();
     void adopt(const QString &uid, qint64 generation);
-    void startCacheInvalidation();
 
     // Sign-in attempts (AuthSignIn.cpp).
     QCoro::Task<void> runSignInAttempt(AuthAttemptMethod method, AuthAttemptMode mode, SignInSteps steps);

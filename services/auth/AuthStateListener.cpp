@@ -51,7 +51,6 @@ QCoro::Task<void> AuthService::resetForSignOut()
     setAuthenticated(false);
     m_collaborators.workspaceStoreResetForAccountChange();
     m_collaborators.waitingWorkReset();
-    startCacheInvalidation();
     m_collaborators.providerReadinessResetForSignOut();
     m_collaborators.clearSendApps();
     m_analytics.resetAttemptsForAccountChange();
@@ -73,7 +72,6 @@ void AuthService::resetForAccountSwitch()
     m_liveActivities.setEndLeftovers(true);
     m_collaborators.streamingResetForAccountChange();
     m_collaborators.workspaceStoreResetForAccountChange();
-    startCacheInvalidation();
     m_collaborators.activityBadgeReset();
     m_collaborators.waitingWorkReset();
     m_collaborators.providerReadinessResetForSignOut();
@@ -108,14 +106,6 @@ void AuthService::adopt(const QString &uid, qint64 generation)
         if (delivered || self->m_signedIn.sessionGeneration() != generation || !self->m_identity.currentUser())
             co_return;
         co_await self->loadCurrentUser(token);
-    });
-}
-
-void AuthService::startCacheInvalidation()
-{
-    m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
-        m_collaborators.invalidateProviderAccountCaches();
-        co_return;
     });
 }
 

@@ -47,9 +47,6 @@ public:
     virtual QCoro::Task<void> placeStoreFlush(CancellationToken token) = 0;
     virtual void activityBadgeReset() = 0;
 
-    // Provider accounts: the account list, health check and machine
-    // connection caches, in that order.
-    virtual void invalidateProviderAccountCaches() = 0;
     virtual void providerReadinessResetForSignOut() = 0;
     virtual void providerReadinessActivate(const QString &firebaseUserID) = 0;
 

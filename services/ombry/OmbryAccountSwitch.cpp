@@ -11,6 +11,7 @@
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "models/workspace/Role.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/SignedInObject.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
 #include "services/provideraccounts/ProviderAccountService.h"
@@ -86,7 +87,7 @@ QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, Cancellat
         throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::superseded);
     readiness.noteOmbryMoved(accountId);
     m_deps.notifications.post(WyrleAgentsDidChange{});
-    postAccountsDidChange(m_deps.notifications, m_deps.identity, std::nullopt, m_deps.clock.now());
+    postAccountsDidChange(m_deps.notifications, started.userId, std::nullopt, m_deps.clock.now());
     m_deps.announcer.announce(QStringLiteral("Ombry now uses %1.").arg(displayName));
 }
 
@@ -96,16 +97,21 @@ QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, Started started
     const Role ombry = co_await RolesAPI::fetchPersonalOmbry(started.userId, api, token);
     requireCurrent(started);
 
-    ProviderAccountService &providerAccounts = m_deps.providerAccounts;
+    const OptionalRef<ProviderAccountService> &providerAccounts = m_deps.providerAccounts;
     WyrleConnectedAppsAPI::AIConnectionUseFollowUp followUp{
         .notifications = m_deps.notifications,
-        .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); },
+        .invalidateProviderAccounts =
+            [&providerAccounts] {
+                if (providerAccounts)
+                    providerAccounts->invalidateAccounts();
+            },
     };
     co_await WyrleConnectedAppsAPI::addProviderAccount(ombry.wyrleId, accountId, started.userId, std::move(followUp),
         api, token);
     requireCurrent(started);
 
-    const ProviderAccountService::AccountList fresh = co_await providerAccounts.listAccountsWithFetchDate(true, token);
+    const ProviderAccountService::AccountList fresh =
+        co_await signedInObject(providerAccounts).listAccountsWithFetchDate(true, token);
     const QString wanted = accountId.toLower();
     const auto chosen = std::find_if(fresh.accounts.cbegin(), fresh.accounts.cend(),
         [&wanted](const ProviderAccount &account) { return account.id.toLower() == wanted; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -12,7 +13,6 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class APIClient;
 class Clock;
-class IdentityClient;
 class NotificationBus;
 class ProviderAccountService;
 class ProviderReadinessStore;
@@ -32,13 +32,12 @@ public:
     {
         APIClient &api;
         const SignedInAccount &signedIn;
-        // For the connection list, read fresh.
-        ProviderAccountService &providerAccounts;
+        // The signed-in account's connections, for the list read fresh;
+        // none while signed out.
+        const OptionalRef<ProviderAccountService> &providerAccounts;
         // Counts the switches running and notes a landed move.
         ProviderReadinessStore &readiness;
         NotificationBus &notifications;
-        // Names the current user in the accounts change notification.
-        const IdentityClient &identity;
         AccessibilityAnnouncer &announcer;
         Clock &clock;
     };

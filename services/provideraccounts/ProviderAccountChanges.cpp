@@ -1,19 +1,20 @@
 // The service's changes of accounts and the add/edit form's sign-ins: each
-// calls its endpoint and, only once that succeeded, drops what it made stale
-// and announces the change.
+// calls its endpoint and, only once that succeeded and the session still
+// stands, drops what it made stale and announces the change.
 
 #include "services/provideraccounts/ProviderAccountService.h"
 
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/provideraccounts/ProviderSignInAPI.h"
+#include "services/account/AccountSession.h"
 
 namespace quorell {
 
 QCoro::Task<ProviderAccount> ProviderAccountService::createAccount(
     ProviderAccountsAPI::CreateProviderAccountRequest request, CancellationToken token)
 {
-    ProviderAccount account =
-        co_await ProviderAccountsAPI::createAccount(std::move(request), m_deps.api, std::move(token));
+    ProviderAccount account = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::createAccount(std::move(request), m_deps.api, std::move(token)));
     m_accounts.invalidateAll();
     announce();
     co_return account;
@@ -22,8 +23,8 @@ QCoro::Task<ProviderAccount> ProviderAccountService::createAccount(
 QCoro::Task<ProviderAccount> ProviderAccountService::updateAccount(QString id,
     ProviderAccountsAPI::UpdateProviderAccountRequest request, CancellationToken token)
 {
-    ProviderAccount account = co_await ProviderAccountsAPI::updateAccount(id, std::move(request), m_deps.api,
-        std::move(token));
+    ProviderAccount account = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::updateAccount(id, std::move(request), m_deps.api, std::move(token)));
     dropChecksOf(id);
     m_accounts.invalidateAll();
     announce();
@@ -33,7 +34,8 @@ QCoro::Task<ProviderAccount> ProviderAccountService::updateAccount(QString id,
 QCoro::Task<void> ProviderAccountService::deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
     CancellationToken token)
 {
-    co_await ProviderAccountsAPI::deleteAccount(id, std::move(expectedIdentityUserId), m_deps.api, std::move(token));
+    co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::deleteAccount(id, std::move(expectedIdentityUserId), m_deps.api, std::move(token)));
     dropChecksOf(id);
     m_accounts.invalidateAll();
     announce();
@@ -42,8 +44,8 @@ QCoro::Task<void> ProviderAccountService::deleteAccount(QString id, std::optiona
 QCoro::Task<ProviderInitializationStatus> ProviderAccountService::initializeAccount(QString id,
     CancellationToken token)
 {
-    ProviderInitializationStatus status =
-        co_await ProviderAccountsAPI::initializeAccount(std::move(id), m_deps.api, std::move(token));
+    ProviderInitializationStatus status = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::initializeAccount(std::move(id), m_deps.api, std::move(token)));
     m_accounts.invalidateAll();
     announce();
     co_return status;
@@ -53,8 +55,8 @@ QCoro::Task<ProviderAccountsAPI::ServerTypeSwitch> ProviderAccountService::switc
     QString provider, CancellationToken token)
 {
     ProviderAccountsAPI::SwitchServerTypeRequest request{.provider = std::move(provider)};
-    ProviderAccountsAPI::ServerTypeSwitch result =
-        co_await ProviderAccountsAPI::switchServerType(accountId, std::move(request), m_deps.api, std::move(token));
+    ProviderAccountsAPI::ServerTypeSwitch result = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::switchServerType(accountId, std::move(request), m_deps.api, std::move(token)));
     dropChecksOf(accountId);
     m_accounts.invalidateAll();
     announce();
@@ -76,8 +78,8 @@ QCoro::Task<ProviderAccountsAPI::CodexDeviceCodeResponse> ProviderAccountService
 QCoro::Task<ProviderAccountsAPI::CodexPollResponse> ProviderAccountService::pollCodexDeviceLogin(
     ProviderAccountsAPI::CodexPollRequest request, CancellationToken token)
 {
-    ProviderAccountsAPI::CodexPollResponse reply =
-        co_await ProviderAccountsAPI::pollCodexDeviceCode(std::move(request), m_deps.api, std::move(token));
+    ProviderAccountsAPI::CodexPollResponse reply = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::pollCodexDeviceCode(std::move(request), m_deps.api, std::move(token)));
     // The backend ends a finished authorization with "complete"; "success"
     // is the older word for it. Either way a new account exists.
     if (reply.status == QLatin1String("complete") || reply.status == QLatin1String("success")) {
@@ -91,8 +93,9 @@ QCoro::Task<ProviderAccount> ProviderAccountService::exchangeOpenRouterCode(
     ProviderAccountsAPI::OpenRouterOAuthExchangeRequest request, std::optional<QString> expectedIdentityUserId,
     CancellationToken token)
 {
-    ProviderAccount account = co_await ProviderAccountsAPI::exchangeOpenRouterCode(std::move(request),
-        std::move(expectedIdentityUserId), m_deps.api, std::move(token));
+    ProviderAccount account = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::exchangeOpenRouterCode(std::move(request), std::move(expectedIdentityUserId), m_deps.api,
+            std::move(token)));
     m_accounts.invalidateAll();
     announce();
     co_return account;
@@ -108,8 +111,8 @@ QCoro::Task<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> ProviderAccountSe
 QCoro::Task<ProviderAccountsAPI::AzureEntraPollResponse> ProviderAccountService::pollAzureEntraDeviceLogin(
     QString flowId, CancellationToken token)
 {
-    ProviderAccountsAPI::AzureEntraPollResponse reply =
-        co_await ProviderAccountsAPI::pollAzureEntra(std::move(flowId), m_deps.api, std::move(token));
+    ProviderAccountsAPI::AzureEntraPollResponse reply = co_await guarded(m_deps.session.handle(),
+        ProviderAccountsAPI::pollAzureEntra(std::move(flowId), m_deps.api, std::move(token)));
     if (reply.status == QLatin1String("complete")) {
         m_accounts.invalidateAll();
         announce();

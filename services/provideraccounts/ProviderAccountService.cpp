@@ -1,7 +1,6 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/localagents/LocalAgentEndpoints.h"
 #include "api/localagents/LocalAgentRecords.h"
 #include "api/provideraccounts/ProviderAccountsAPI.h"
@@ -9,8 +8,8 @@
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
-#include "platform/identity/IdentityClient.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/account/AccountSession.h"
 
 #include <chrono>
 #include <vector>
@@ -56,43 +55,26 @@ ProviderAccountService::ProviderAccountService(Dependencies dependencies)
 {
 }
 
-std::optional<QString> ProviderAccountService::currentIdentityUserId() const
-{
-    if (!m_deps.identity.isConfigured())
-        return std::nullopt;
-    const std::optional<IdentityUser> user = m_deps.identity.currentUser();
-    return user ? std::optional<QString>(user->uid) : std::nullopt;
-}
-
-QString ProviderAccountService::requireIdentityUserId() const
-{
-    const std::optional<QString> user = currentIdentityUserId();
-    if (!user)
-        throw APIError(apierror::NoAuthToken{});
-    return *user;
-}
-
 QCoro::Task<QList<ProviderAccount>> ProviderAccountService::listAccounts(CancellationToken token)
 {
-    const std::optional<QString> expected = currentIdentityUserId();
+    const AccountHandle account = m_deps.session.handle();
+    const QString user = m_deps.session.userId();
     APIClient &api = m_deps.api;
-    // A drop of the list or a forced read of the same user ends the wait
-    // with Cancelled; the newer request is what the caller wants.
+    // A drop of the list or a forced read ends the wait with Cancelled; the
+    // newer request is what the caller wants.
     for (;;) {
         std::exception_ptr failure;
         try {
-            const QString user = requireIdentityUserId();
             // Named locals: GCC 12 destroys temporaries inside a co_await twice.
             const Freshness freshness{.maxAge = kAccountListAge};
             auto loader = [&api, user](CancellationToken load) { return accountsForUser(api, user, std::move(load)); };
-            FreshValue<QList<ProviderAccount>> read = co_await m_accounts.value(user, freshness, std::move(loader), token);
-            if (currentIdentityUserId() != expected)
-                throw Cancelled();
+            FreshValue<QList<ProviderAccount>> read =
+                co_await guarded(account, m_accounts.value(user, freshness, std::move(loader), token));
             co_return std::move(read.value);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!isCancellationError(failure) || token.isCancelled() || currentIdentityUserId() != expected)
+        if (!account.isCurrent() || !isCancellationError(failure) || token.isCancelled())
             std::rethrow_exception(failure);
     }
 }
@@ -100,19 +82,19 @@ QCoro::Task<QList<ProviderAccount>> ProviderAccountService::listAccounts(Cancell
 QCoro::Task<ProviderAccountService::AccountList> ProviderAccountService::listAccountsWithFetchDate(bool forced,
     CancellationToken token)
 {
-    const QString user = requireIdentityUserId();
+    const QString user = m_deps.session.userId();
     APIClient &api = m_deps.api;
     const Freshness freshness{.maxAge = kAccountListAge, .forceRefresh = forced};
     auto loader = [&api, user](CancellationToken load) { return accountsForUser(api, user, std::move(load)); };
-    FreshValue<QList<ProviderAccount>> read =
-        co_await m_accounts.value(user, freshness, std::move(loader), std::move(token));
+    FreshValue<QList<ProviderAccount>> read = co_await guarded(m_deps.session.handle(),
+        m_accounts.value(user, freshness, std::move(loader), std::move(token)));
     co_return AccountList{.accounts = std::move(read.value), .requestedAt = read.startedAt};
 }
 
 QCoro::Task<ProviderAccountsAPI::HealthCheckResult> ProviderAccountService::checkHealth(QString accountId,
     QString configuration, bool forceRefresh, bool bypassCache, CancellationToken token)
 {
-    const QString user = requireIdentityUserId();
+    const QString user = m_deps.session.userId();
     APIClient &api = m_deps.api;
     // A failed check is kept like a result; only a cancellation is not.
     auto loader = [&api, accountId, user](CancellationToken load) -> QCoro::Task<HealthOutcome> {
@@ -128,12 +110,10 @@ QCoro::Task<ProviderAccountsAPI::HealthCheckResult> ProviderAccountService::chec
             throw Cancelled();
         co_return HealthOutcome(failure);
     };
-    HealthCheckKey key{.identityUserId = user, .accountId = accountId, .configuration = std::move(configuration)};
+    HealthCheckKey key{.accountId = accountId, .configuration = std::move(configuration)};
     const Freshness freshness{.maxAge = kHealthCheckAge, .forceRefresh = forceRefresh, .bypassCache = bypassCache};
-    FreshValue<HealthOutcome> read =
-        co_await m_healthChecks.value(std::move(key), freshness, std::move(loader), std::move(token));
-    if (currentIdentityUserId() != user)
-        throw APIError(apierror::NoAuthToken{});
+    FreshValue<HealthOutcome> read = co_await guarded(m_deps.session.handle(),
+        m_healthChecks.value(std::move(key), freshness, std::move(loader), std::move(token)));
     if (const auto *failure = std::get_if<std::exception_ptr>(&read.value))
         std::rethrow_exception(*failure);
     if (forceRefresh) {
@@ -145,14 +125,12 @@ QCoro::Task<ProviderAccountsAPI::HealthCheckResult> ProviderAccountService::chec
 
 QCoro::Task<bool> ProviderAccountService::isMacConnected(std::optional<QString> agentId, CancellationToken token)
 {
-    const QString user = requireIdentityUserId();
+    const QString user = m_deps.session.userId();
     APIClient &api = m_deps.api;
     const Freshness freshness{.maxAge = kMacConnectionAge};
     auto loader = [&api, user](CancellationToken load) { return connectedAgentsOfUser(api, user, std::move(load)); };
-    const FreshValue<QSet<QString>> read =
-        co_await m_macConnections.value(user, freshness, std::move(loader), std::move(token));
-    if (currentIdentityUserId() != user)
-        throw APIError(apierror::NoAuthToken{});
+    const FreshValue<QSet<QString>> read = co_await guarded(m_deps.session.handle(),
+        m_macConnections.value(user, freshness, std::move(loader), std::move(token)));
     co_return agentId ? read.value.contains(*agentId) : !read.value.isEmpty();
 }
 
@@ -196,13 +174,6 @@ void ProviderAccountService::invalidateAccounts()
     m_accounts.invalidateAll();
 }
 
-void ProviderAccountService::invalidateAllCaches()
-{
-    m_accounts.invalidateAll();
-    m_healthChecks.invalidateAll();
-    m_macConnections.invalidateAll();
-}
-
 FillTicket ProviderAccountService::accountsFillTicket(const QString &identityUserId) const
 {
     return m_accounts.fillTicket(identityUserId);
@@ -211,7 +182,8 @@ FillTicket ProviderAccountService::accountsFillTicket(const QString &identityUse
 void ProviderAccountService::storeAccountsFill(const QString &identityUserId, const QList<ProviderAccount> &accounts,
     const FillTicket &ticket)
 {
-    m_accounts.storeFill(identityUserId, accounts, ticket);
+    if (identityUserId == m_deps.session.userId())
+        m_accounts.storeFill(identityUserId, accounts, ticket);
 }
 
 void ProviderAccountService::dropChecksOf(const QString &accountId)
@@ -221,7 +193,7 @@ void ProviderAccountService::dropChecksOf(const QString &accountId)
 
 void ProviderAccountService::announce()
 {
-    postAccountsDidChange(m_deps.notifications, m_deps.identity, std::nullopt, m_deps.clock.now());
+    postAccountsDidChange(m_deps.notifications, m_deps.session.userId(), std::nullopt, m_deps.clock.now());
 }
 
 } // namespace quorell

@@ -22,27 +22,26 @@
 namespace quorell {
 
 class APIClient;
+class AccountSession;
 class Clock;
-class IdentityClient;
 class NotificationBus;
 
-// The one way the app reads and changes the person's AI connections on the
-// backend. Reads go through three caches keyed by the identity-service user
-// signed in: the account list (fresh for 30 s), single health checks (300 s,
-// failures included) and the connected local agents (10 s), so screens that
-// ask at once share one request. Every read is bound to the user it started
-// for: an answer that arrives after another user signed in is refused. Every
+// The one way the app reads and changes the signed-in person's AI
+// connections on the backend. It belongs to the account's session, so its
+// caches hold that user's answers alone: the account list (fresh for 30 s),
+// single health checks (300 s, failures included) and the connected local
+// agents (10 s), so screens that ask at once share one request. An answer
+// that lands after the session ended ends its call with Cancelled. Every
 // change drops what it made stale and then posts ProviderAccountsDidChange.
-// Endpoint errors reach the caller unchanged. The root's one instance
-// outlives every call it serves. Main thread only.
+// Endpoint errors reach the caller unchanged. Main thread only.
 class ProviderAccountService final : public ProviderAccountManaging
 {
 public:
     struct Dependencies
     {
+        // The session's client.
         APIClient &api;
-        // Who is signed in: read at each step, never kept.
-        const IdentityClient &identity;
+        const AccountSession &session;
         NotificationBus &notifications;
         Clock &clock;
     };
@@ -58,10 +57,9 @@ public:
     ProviderAccountService(const ProviderAccountService &) = delete;
     ProviderAccountService &operator=(const ProviderAccountService &) = delete;
 
-    // --- reads (APIError noAuthToken while nobody is signed in)
+    // --- reads
 
-    // The cached list. A wait cut short by a drop of the list starts again;
-    // one ended by a change of user fails with Cancelled.
+    // The cached list. A wait cut short by a drop of the list starts again.
     QCoro::Task<QList<ProviderAccount>> listAccounts(CancellationToken token = {}) override;
     // forced: a new request, replacing one in flight.
     QCoro::Task<AccountList> listAccountsWithFetchDate(bool forced, CancellationToken token = {});
@@ -118,9 +116,8 @@ public:
 
     // After a change made elsewhere (an AI connection added to a wyrle).
     void invalidateAccounts();
-    // At every change of the signed-in identity.
-    void invalidateAllCaches();
-    // The workspace bootstrap's list: a ticket before it asks, the list after.
+    // The workspace bootstrap's list: a ticket before it asks, the list
+    // after; a list of another identity-service user is not kept.
     FillTicket accountsFillTicket(const QString &identityUserId) const;
     void storeAccountsFill(const QString &identityUserId, const QList<ProviderAccount> &accounts,
         const FillTicket &ticket);
@@ -128,25 +125,23 @@ public:
 private:
     struct HealthCheckKey
     {
-        QString identityUserId;
         QString accountId;
         QString configuration;
 
         friend bool operator==(const HealthCheckKey &, const HealthCheckKey &) = default;
         friend size_t qHash(const HealthCheckKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.identityUserId, key.accountId, key.configuration);
+            return qHashMulti(seed, key.accountId, key.configuration);
         }
     };
     // A check's answer, or the error it failed with: failures are kept too.
     using HealthOutcome = std::variant<ProviderAccountsAPI::HealthCheckResult, std::exception_ptr>;
 
-    std::optional<QString> currentIdentityUserId() const;
-    QString requireIdentityUserId() const;
     void dropChecksOf(const QString &accountId);
     void announce();
 
     Dependencies m_deps;
+    // Keyed by the session's user, the one key each of them holds.
     KeyedFreshRequestCache<QString, QList<ProviderAccount>> m_accounts;
     KeyedFreshRequestCache<HealthCheckKey, HealthOutcome> m_healthChecks;
     KeyedFreshRequestCache<QString, QSet<QString>> m_macConnections;

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
 
 namespace quorell {
 
 class ProviderAccountService;
 
-// The AI connection form's calls through the provider-account service, which
-// keeps its caches and announces the changes.
+// The AI connection form's calls through the signed-in account's
+// provider-account service, which keeps its caches and announces the
+// changes. The service is read from its slot at each call (none while signed
+// out: the call fails with noAuthToken).
 class ProviderKeyFormManager final : public ProviderKeyFormManaging
 {
 public:
-    explicit ProviderKeyFormManager(ProviderAccountService &service) : m_service(service) {}
+    explicit ProviderKeyFormManager(const OptionalRef<ProviderAccountService> &accounts) : m_accounts(accounts) {}
 
     QCoro::Task<ProviderAccount> createAccount(ProviderAccountsAPI::CreateProviderAccountRequest request,
         CancellationToken token) override;
@@ -42,7 +45,9 @@ public:
         CancellationToken token) override;
 
 private:
-    ProviderAccountService &m_service;
+    ProviderAccountService &service() const;
+
+    const OptionalRef<ProviderAccountService> &m_accounts;
 };
 
 } // namespace quorell

@@ -55,6 +55,7 @@
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/provideraccounts/UsageService.h"
 #include "services/providers/ProviderReadinessNotifications.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -241,7 +242,7 @@ TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)
 
     // Journeys end their deferred intervals through the root's run-loop observers.
     EXPECT_TRUE(runUntilAfterNextPass(root->journeys()));
-    EXPECT_FALSE(root->currentAccount().scope());
+    EXPECT_FALSE(root->currentAccount().session());
 }
 
 TEST(AppRoot, RemovesTheVoiceNotesAnEarlierRunLeft)
@@ -642,7 +643,7 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
     EXPECT_TRUE(test::pumpUntil([&] { return !readiness.accountIds(); }));
 }
 
-// The run command's AI connections come through the root's account service:
+// The run command's AI connections come through the signed-in account's service:
 // the bootstrap seeded its list, so screens asking for it cost no request;
 // the second connection's check reports its refused key; usage reads too.
 TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
@@ -653,7 +654,7 @@ TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
     ASSERT_TRUE(root->workspace().isWorkspaceReady());
     const qsizetype listingsBefore = backend.requests("GET", "/api/v1/provider-accounts").size();
 
-    const QList<ProviderAccount> accounts = test::runTask(root->providerAccounts().listAccounts());
+    const QList<ProviderAccount> accounts = test::runTask(root->providerAccounts().listAccounts({}));
     QStringList names;
     for (const ProviderAccount &account : accounts)
         names.append(account.displayName);
@@ -663,7 +664,7 @@ TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
 
     ASSERT_EQ(accounts.size(), 4);
     EXPECT_EQ(test::runTask(root->providerAccounts().checkHealth(accounts[1].id, accounts[1].configurationKey(),
-                  false, false)).status,
+                  false, false, {})).status,
         QStringLiteral("invalid"));
     EXPECT_GT(test::runTask(root->usage().summary(std::nullopt, std::nullopt, std::nullopt)).messageCount, 0);
 }

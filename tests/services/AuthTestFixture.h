@@ -6,7 +6,7 @@
 #include "api/client/ServerClock.h"
 #include "platform/identity/IdentityError.h"
 #include "platform/net/HTTPTransport.h"
-#include "services/account/AccountScope.h"
+#include "services/account/AccountSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/AppAuthError.h"
@@ -86,7 +86,6 @@ public:
     }
     void activityBadgeReset() override { steps.append(QStringLiteral("activityBadgeReset")); }
 
-    void invalidateProviderAccountCaches() override { steps.append(QStringLiteral("invalidateProviderAccountCaches")); }
     void providerReadinessResetForSignOut() override { steps.append(QStringLiteral("providerReadinessResetForSignOut")); }
     void providerReadinessActivate(const QString &firebaseUserID) override
     {
@@ -177,7 +176,7 @@ inline std::optional<AppAuthError::Code> appAuthCode(const std::exception_ptr &e
 }
 
 // The session service over a scripted identity client, recording
-// collaborators, the real analytics and account scope, and an API client
+// collaborators, the real analytics and account session, and an API client
 // that sends as the identity client's user to the fake backend.
 class AuthServiceTest : public ::testing::Test
 {
@@ -286,7 +285,7 @@ protected:
         .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
     }};
     LiveActivityService liveActivities;
-    CurrentAccount currentAccount{[](AccountScope &) {}};
+    CurrentAccount currentAccount{[](AccountSession &) {}};
     RecordingSessionCollaborators collaborators;
     std::function<QCoro::Task<IdentityCredential>(FederatedProvider)> oauthCredential
         = [](FederatedProvider provider) -> QCoro::Task<IdentityCredential> {

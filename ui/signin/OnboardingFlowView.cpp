@@ -1,5 +1,6 @@
 #include "ui/signin/OnboardingFlowView.h"
 
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "ui/signin/EncryptionStepView.h"
 #include "ui/signin/FirstConnectionReadyView.h"
 #include "viewmodels/signin/OnboardingFlowModel.h"
@@ -124,7 +125,7 @@ QWidget *OnboardingFlowView::makeContent(ContentKind kind)
     }
     case ContentKind::check:
         return new FirstConnectionReadyView({.api = m_services.api, .announcer = m_services.announcer,
-                                                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts)},
+                                                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts.slot())},
             m_model->connected()->accountId,
             [flow] {
                 if (flow)

@@ -10,8 +10,8 @@ class AnalyticsService;
 class APIClient;
 class AppState;
 class AuthService;
-class ProviderAccountService;
 class ProviderReadinessStore;
+class SignedInProviderAccounts;
 
 // What the onboarding of a new account reaches; the root fills it.
 struct OnboardingServices
@@ -22,7 +22,7 @@ struct OnboardingServices
     AccessibilityAnnouncer &announcer;
     APIClient &api;
     ProviderReadinessStore &readiness;
-    ProviderAccountService &providerAccounts;
+    SignedInProviderAccounts &providerAccounts;
     MakeLegalPage makeLegalPage;
     // The connect step's content, embedded in the flow.
     MakeAddProviderKeySheet makeAddProviderKeySheet;

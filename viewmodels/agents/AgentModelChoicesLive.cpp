@@ -6,7 +6,7 @@
 #include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "services/auth/AuthService.h"
-#include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/workspace/WorkspaceStore.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ AgentModelChoices::Dependencies liveAgentModelChoices(const AgentModelChoicesSer
 {
     APIClient &api = services.api;
     const AuthService &auth = services.auth;
-    ProviderAccountService &providerAccounts = services.providerAccounts;
+    SignedInProviderAccounts &providerAccounts = services.providerAccounts;
     const WorkspaceStore &store = services.store;
     NotificationBus &notifications = services.notifications;
     return {

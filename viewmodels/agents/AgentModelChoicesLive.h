@@ -7,16 +7,17 @@ namespace quorell {
 class APIClient;
 class AuthService;
 class NotificationBus;
-class ProviderAccountService;
+class SignedInProviderAccounts;
 class WorkspaceStore;
 
 // What the live model choices reach: the shared API client and the app's
-// session, provider account, workspace and notification services.
+// session, the signed-in account's provider accounts, the workspace and the
+// notification services.
 struct AgentModelChoicesServices
 {
     APIClient &api;
     const AuthService &auth;
-    ProviderAccountService &providerAccounts;
+    SignedInProviderAccounts &providerAccounts;
     const WorkspaceStore &store;
     NotificationBus &notifications;
 };

@@ -5,6 +5,7 @@
 #include "base/time/Clock.h"
 #include "localagent/claude/ClaudeHelperError.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/SignedInObject.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "viewmodels/claude/ClaudeRelayControl.h"
 
@@ -121,7 +122,8 @@ QCoro::Task<std::optional<QString>> ClaudeConnectionModel::connect()
     request.defaultModel = QStringLiteral("default");
     request.accountConfig = ProviderAccountsAPI::TextMap{{QStringLiteral("transport"), QStringLiteral("local_agent")},
         {QStringLiteral("local_agent_id"), m_deps.relay.localAgentId()}};
-    auto create = m_deps.providerAccounts.createAccount(std::move(request));
+    auto create = callSignedIn(m_deps.providerAccounts, &ProviderAccountService::createAccount, std::move(request),
+        CancellationToken());
     Settled<ProviderAccount> created = co_await guarded(this, settled(std::move(create)));
     if (!created.value) {
         dropRelayUnlessBoundHere();
@@ -131,7 +133,8 @@ QCoro::Task<std::optional<QString>> ClaudeConnectionModel::connect()
         co_return std::nullopt;
     }
     // The account works without it; the backend finishes setting it up later.
-    auto initialize = m_deps.providerAccounts.initializeAccount(created.value->id);
+    auto initialize = callSignedIn(m_deps.providerAccounts, &ProviderAccountService::initializeAccount,
+        created.value->id, CancellationToken());
     co_await guarded(this, settled(std::move(initialize)));
     const QString id = created.value->id;
     m_notifier.assign(m_account, std::move(created.value), Field::account);
@@ -152,7 +155,8 @@ QCoro::Task<void> ClaudeConnectionModel::moveToThisMac()
     ProviderAccountsAPI::UpdateProviderAccountRequest request;
     request.accountConfig = ProviderAccountsAPI::TextMap{{QStringLiteral("local_agent_id"), m_deps.relay.localAgentId()}};
     // Drops the account's health checks and every cached list, and announces.
-    auto update = m_deps.providerAccounts.updateAccount(m_account->id, std::move(request));
+    auto update = callSignedIn(m_deps.providerAccounts, &ProviderAccountService::updateAccount, m_account->id,
+        std::move(request), CancellationToken());
     const Settled<ProviderAccount> moved = co_await guarded(this, settled(std::move(update)));
     if (!moved.value) {
         dropRelayUnlessBoundHere();

@@ -3,6 +3,7 @@
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/OptionalRef.h"
 #include "localagent/claude/ClaudeHelperClient.h"
 #include "models/workspace/ProviderAccount.h"
 #include "viewmodels/claude/ClaudeConnectionState.h"
@@ -47,8 +48,9 @@ public:
         ClaudeRelayControl &relay;
         // Lists the accounts afresh and sends the move.
         APIClient &api;
-        // Creates and initialises the account, drops its caches and announces.
-        ProviderAccountService &providerAccounts;
+        // The signed-in account's service (none while signed out): creates and
+        // initialises the account, drops its caches and announces.
+        const OptionalRef<ProviderAccountService> &providerAccounts;
         const SignedInAccount &signedIn;
         // Set in a development slot build, which never uses the helper.
         std::optional<int> devSlot;

@@ -6,6 +6,7 @@
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "models/workspace/Role.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/SignedInObject.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 
 #include <QtCore/QPointer>
@@ -62,10 +63,10 @@ void FirstConnectionReadyModel::disappeared()
 }
 
 std::function<QCoro::Task<void>(QString, CancellationToken)> FirstConnectionReadyModel::initializingThrough(
-    ProviderAccountService &accounts)
+    const OptionalRef<ProviderAccountService> &accounts)
 {
     return [&accounts](QString accountId, CancellationToken token) -> QCoro::Task<void> {
-        co_await accounts.initializeAccount(std::move(accountId), std::move(token));
+        co_await signedInObject(accounts).initializeAccount(std::move(accountId), std::move(token));
     };
 }
 

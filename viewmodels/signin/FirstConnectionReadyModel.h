@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
+#include "base/ref/OptionalRef.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -55,9 +56,9 @@ public:
         std::function<QCoro::Task<void>(QString accountId, CancellationToken token)> initializeAccount;
     };
 
-    // initializeAccount through the app's account service.
+    // initializeAccount through the signed-in account's service.
     static std::function<QCoro::Task<void>(QString accountId, CancellationToken token)> initializingThrough(
-        ProviderAccountService &accounts);
+        const OptionalRef<ProviderAccountService> &accounts);
 
     // Starts as checking; nothing is asked until the screen appears.
     FirstConnectionReadyModel(Dependencies dependencies, std::optional<QString> accountId, QObject *parent = nullptr);

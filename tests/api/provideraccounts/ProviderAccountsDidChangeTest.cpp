@@ -1,7 +1,6 @@
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 
 #include "base/notify/NotificationBus.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +14,19 @@ class ProviderAccountsDidChangeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        identity.user = IdentityUser{.uid = noticeText("uid-1")};
         bus.observe<ProviderAccountsDidChange>(&context,
             [this](const ProviderAccountsDidChange &notice) { posted.append(notice); });
     }
 
-    ProviderAccountsDidChange postOnce(const std::optional<QList<ProviderAccount>> &accounts)
+    ProviderAccountsDidChange postOnce(const std::optional<QList<ProviderAccount>> &accounts,
+        const std::optional<QString> &user = noticeText("uid-1"))
     {
         posted.clear();
-        postAccountsDidChange(bus, identity, accounts, requestedAt);
+        postAccountsDidChange(bus, user, accounts, requestedAt);
         EXPECT_EQ(posted.size(), 1);
         return posted.value(0);
     }
 
-    test::FakeIdentityClient identity;
     NotificationBus bus;
     QObject context;
     QList<ProviderAccountsDidChange> posted;
@@ -53,14 +51,10 @@ TEST_F(ProviderAccountsDidChangeTest, TheDateTravelsOnlyWithAList)
     EXPECT_EQ(listed.accounts->value(0).id, noticeText("a1"));
 }
 
-TEST_F(ProviderAccountsDidChangeTest, ItNamesNobodyWithoutASignedInUserOfAConfiguredClient)
+TEST_F(ProviderAccountsDidChangeTest, ItNamesNobodyWhileNobodyIsSignedIn)
 {
-    identity.user.reset();
-    EXPECT_FALSE(postOnce(std::nullopt).identityUserId);
-
-    identity.user = IdentityUser{.uid = noticeText("uid-1")};
-    identity.configured = false;
-    EXPECT_FALSE(postOnce(QList<ProviderAccount>{}).identityUserId);
+    EXPECT_FALSE(postOnce(std::nullopt, std::nullopt).identityUserId);
+    EXPECT_FALSE(postOnce(QList<ProviderAccount>{}, std::nullopt).identityUserId);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "base/async/SharedCompletion.h"
 #include "base/async/TaskHandle.h"
-#include "services/account/AccountScope.h"
+#include "services/account/AccountSession.h"
 #include "services/cache/KeyedFreshRequestCache.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -39,12 +39,12 @@ protected:
     QStringList log;
     AccountWyrleCache *cache = nullptr;
     int loads = 0;
-    CurrentAccount account{[this](AccountScope &scope) {
+    CurrentAccount account{[this](AccountSession &session) {
         log << QStringLiteral("build %1").arg(account.accountId().value_or(QString()));
-        scope.make<AccountProbe>(log, QStringLiteral("credentials"));
-        scope.make<AccountProbe>(log, QStringLiteral("client"));
-        cache = &scope.make<AccountWyrleCache>(clock);
-        scope.make<AccountProbe>(log, QStringLiteral("service"));
+        session.make<AccountProbe>(log, QStringLiteral("credentials"));
+        session.make<AccountProbe>(log, QStringLiteral("client"));
+        cache = &session.make<AccountWyrleCache>(clock);
+        session.make<AccountProbe>(log, QStringLiteral("service"));
     }};
 
     // The signed-in account's wyrle list, read through its cache.
@@ -72,7 +72,7 @@ TEST_F(CurrentAccountTest, SignOutEndsTheAccountsWorkThenDestroysItsObjectsNewes
     const auto tokenFired = handle.token().onCancel([this] { log << QStringLiteral("token"); });
     TaskOutcome<void> sleeping;
     collect(clock.sleep(1h, handle.token()), sleeping);
-    const TaskHandle detached = account.scope()->tasks().startNow(
+    const TaskHandle detached = account.session()->tasks().startNow(
         [this](CancellationToken token) { return clock.sleep(1h, token); });
     TaskOutcome<QString> reading;
     collect(wyrles(), reading);
@@ -81,7 +81,7 @@ TEST_F(CurrentAccountTest, SignOutEndsTheAccountsWorkThenDestroysItsObjectsNewes
     account.signOut();
     EXPECT_EQ(log, (QStringList{QStringLiteral("token"), QStringLiteral("service"), QStringLiteral("client"),
                        QStringLiteral("credentials")}));
-    EXPECT_EQ(account.scope(), nullptr);
+    EXPECT_EQ(account.session(), nullptr);
     EXPECT_FALSE(account.handle().isCurrent());
     EXPECT_FALSE(handle.isCurrent());
     EXPECT_TRUE(detached.isCancelled());
@@ -140,9 +140,9 @@ TEST_F(CurrentAccountTest, AnotherAccountGetsFreshObjectsAfterTheOldOnesAreGone)
 TEST(CurrentAccount, ABuilderThatFailsLeavesNobodySignedIn)
 {
     QStringList log;
-    CurrentAccount account([&log](AccountScope &scope) {
-        scope.make<AccountProbe>(log, QStringLiteral("client"));
-        if (scope.accountId() == QStringLiteral("broken"))
+    CurrentAccount account([&log](AccountSession &session) {
+        session.make<AccountProbe>(log, QStringLiteral("client"));
+        if (session.userId() == QStringLiteral("broken"))
             throw std::runtime_error("no keyring");
     });
     account.signIn(QStringLiteral("A"));
@@ -150,7 +150,7 @@ TEST(CurrentAccount, ABuilderThatFailsLeavesNobodySignedIn)
     QObject::connect(&account, &CurrentAccount::changed, [&changes] { ++changes; });
 
     EXPECT_THROW(account.signIn(QStringLiteral("broken")), std::runtime_error);
-    EXPECT_EQ(account.scope(), nullptr);
+    EXPECT_EQ(account.session(), nullptr);
     EXPECT_EQ(log, (QStringList{QStringLiteral("client"), QStringLiteral("client")}));
     EXPECT_EQ(changes, 1);
 }
@@ -175,11 +175,11 @@ TEST(CurrentAccount, AnExposedObjectIsShownFromItsExposureUntilTeardownReachesIt
 {
     QStringList log;
     OptionalRef<AccountProbe> exposed;
-    CurrentAccount account([&](AccountScope &scope) {
-        AccountProbe &service = scope.make<AccountProbe>(log, QStringLiteral("service ") + scope.accountId());
-        scope.make<ExposedSlotWatcher>(log, exposed);
-        scope.expose(exposed, service);
-        scope.make<ExposedSlotWatcher>(log, exposed);
+    CurrentAccount account([&](AccountSession &session) {
+        AccountProbe &service = session.make<AccountProbe>(log, QStringLiteral("service ") + session.userId());
+        session.make<ExposedSlotWatcher>(log, exposed);
+        session.expose(exposed, service);
+        session.make<ExposedSlotWatcher>(log, exposed);
     });
     account.signIn(QStringLiteral("A"));
     ASSERT_NE(exposed.pointer(), nullptr);

@@ -24,8 +24,6 @@ const QStringList kSignOutReset{
     QStringLiteral("clearSendApps"),
     QStringLiteral("localAgentAdvanceSyncDebounceGeneration"),
     QStringLiteral("localAgentForgetAccount"),
-    // The cache invalidation is a task of its own, so it runs after the reset.
-    QStringLiteral("invalidateProviderAccountCaches"),
 };
 
 QStringList adoption(const QString &uid)
@@ -121,7 +119,6 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
         QStringLiteral("loadDiskSnapshotIfNeeded"),
         // Then the tasks, in the order they were started.
         QStringLiteral("endHelperAccountSession %1").arg(stampA),
-        QStringLiteral("invalidateProviderAccountCaches"),
         QStringLiteral("localAgentCloseGatewayClients"),
         QStringLiteral("refreshBootstrap"),
     };
@@ -140,8 +137,7 @@ TEST_F(AuthServiceTest, ASignOutEventEndsTheHelperSessionAndClearsTheSession)
     report(std::nullopt);
 
     QStringList expected = kSignOutReset;
-    expected.insert(expected.indexOf(QStringLiteral("invalidateProviderAccountCaches")),
-        QStringLiteral("endHelperAccountSession %1").arg(stamp));
+    expected.append(QStringLiteral("endHelperAccountSession %1").arg(stamp));
     EXPECT_EQ(collaborators.steps, expected);
     EXPECT_FALSE(service().firebaseSessionID());
     EXPECT_FALSE(service().isAuthenticated());

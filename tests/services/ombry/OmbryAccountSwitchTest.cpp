@@ -74,20 +74,24 @@ protected:
         ombrySwitch = std::make_unique<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
             .api = *client,
             .signedIn = signedInAccount,
-            .providerAccounts = *accounts,
+            .providerAccounts = accounts,
             .readiness = *readiness,
             .notifications = bus,
-            .identity = identity,
             .announcer = announcer,
             .clock = clock,
         });
         bus.observe<WyrleAgentsDidChange>(&context, [this](const WyrleAgentsDidChange &) { ++agentChanges; });
     }
 
+    // As a sign-in or a sign-out does: the session of the user before ends,
+    // and the next one's begins.
     void signInAs(const std::optional<QString> &uid)
     {
         signedIn = uid;
         identity.user = uid ? std::optional<IdentityUser>(IdentityUser{.uid = *uid}) : std::nullopt;
+        session.reset();
+        if (uid)
+            makeProviderAccounts();
     }
 
     SignedInAccount signedInAccount{identity};

@@ -9,9 +9,9 @@
 #include "platform/webauth/WebAuthenticationSession.h"
 #include "platform/webauth/WebAuthenticationSessionError.h"
 #include "services/provideraccounts/OpenRouterPKCE.h"
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -61,9 +61,9 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = signInText("uid-1")};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        accountSession.expose(accounts, accountSession.make<ProviderAccountService>(
+            ProviderAccountService::Dependencies{
+                .api = *client, .session = accountSession, .notifications = bus, .clock = clock}));
         bus.observe<ProviderAccountsDidChange>(&context, [this](const ProviderAccountsDidChange &) { ++notices; });
         exchange().always(fake::Reply::json(QJsonObject{{signInText("id"), signInText("or-1")},
             {signInText("provider"), signInText("openrouter")}, {signInText("display_name"), signInText("Mine")},
@@ -86,12 +86,12 @@ protected:
             browser, *accounts);
     }
 
-    test::FakeIdentityClient identity;
     NotificationBus bus;
     QObject context;
     int notices = 0;
     ScriptedBrowser browser;
-    std::unique_ptr<ProviderAccountService> accounts;
+    OptionalRef<ProviderAccountService> accounts;
+    AccountSession accountSession{signInText("uid-1")};
 };
 
 TEST_F(OpenRouterSignInTest, TheCodeOfThisSignInIsExchangedWithTheVerifierBehindTheChallenge)

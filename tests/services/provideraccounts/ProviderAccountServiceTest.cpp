@@ -1,5 +1,5 @@
 // The account service through the real API client against the fake backend:
-// its three caches, the user every read is bound to, and what each change
+// its three caches, the end of its account's session, and what each change
 // drops and announces.
 
 #include "services/provideraccounts/ProviderAccountService.h"
@@ -8,8 +8,9 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/Gate.h"
@@ -76,19 +77,22 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = accText("uid-1")};
-        service = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        startSession();
         bus.observe<ProviderAccountsDidChange>(&context,
             [this](const ProviderAccountsDidChange &notice) { notices.append(notice); });
     }
 
-    // The identity client and the API client see the same user.
-    void signInAs(const std::optional<QString> &uid)
+    // A new session of "uid-1" with its service, as a sign-in makes it.
+    void startSession()
     {
-        signedIn = uid;
-        identity.user = uid ? std::optional<IdentityUser>(IdentityUser{.uid = *uid}) : std::nullopt;
+        session.reset();
+        session = std::make_unique<AccountSession>(accText("uid-1"));
+        session->expose(service, session->make<ProviderAccountService>(ProviderAccountService::Dependencies{
+            .api = *client, .session = *session, .notifications = bus, .clock = clock}));
     }
+
+    // The user the API client sends as.
+    void signInAs(const std::optional<QString> &uid) { signedIn = uid; }
 
     fake::Route &listing() { return backend.on("GET", "/api/v1/provider-accounts"); }
     fake::Route &health(const char *id = "a1")
@@ -111,11 +115,12 @@ protected:
         return service->checkHealth(accText(id), accText(configuration), force, bypass);
     }
 
-    test::FakeIdentityClient identity;
     NotificationBus bus;
     QObject context;
     QList<ProviderAccountsDidChange> notices;
-    std::unique_ptr<ProviderAccountService> service;
+    // Empty once the session ended.
+    OptionalRef<ProviderAccountService> service;
+    std::unique_ptr<AccountSession> session;
 };
 
 int statusOf(const std::optional<APIError> &error)
@@ -187,40 +192,64 @@ TEST_F(ProviderAccountServiceTest, AForcedReadReplacesTheOneInFlightAndTheWaitin
     held->release(accountsReply({accText("replaced")}));
 }
 
-TEST_F(ProviderAccountServiceTest, AChangeOfUserEndsAWaitingReadWithoutARetry)
+// A sign-out or a switch ends the session: what was waiting for an answer
+// ends with Cancelled, the answer that lands afterwards changes nothing, and
+// no read starts again.
+TEST_F(ProviderAccountServiceTest, WhatWaitsWhenTheSessionEndsEndsCancelledAndItsAnswerChangesNothing)
 {
-    listing().always(accountsReply({accText("theirs")}));
-    for (const std::optional<QString> &next : {std::optional<QString>(accText("uid-2")), std::optional<QString>()}) {
-        SCOPED_TRACE(next.value_or(accText("signed out")).toStdString());
-        signInAs(accText("uid-1"));
-        service->invalidateAllCaches();
+    const struct
+    {
+        const char *name;
+        QByteArray method;
+        QByteArray path;
+        fake::Reply answer;
+        std::function<QCoro::Task<void>(ProviderAccountService &)> run;
+    } cases[] = {
+        {"list", "GET", "/api/v1/provider-accounts", accountsReply({accText("mine")}),
+            [](ProviderAccountService &s) -> QCoro::Task<void> { co_await s.listAccounts(); }},
+        {"forced list", "GET", "/api/v1/provider-accounts", accountsReply({accText("mine")}),
+            [](ProviderAccountService &s) -> QCoro::Task<void> { co_await s.listAccountsWithFetchDate(true); }},
+        {"check", "POST", "/api/v1/provider-accounts/a1/healthcheck", healthReply(accText("healthy")),
+            [](ProviderAccountService &s) -> QCoro::Task<void> {
+                co_await s.checkHealth(accText("a1"), accText("c1"), true, false);
+            }},
+        {"delete", "DELETE", "/api/v1/provider-accounts/a1", fake::Reply::json(QJsonObject{}),
+            [](ProviderAccountService &s) { return s.deleteAccount(accText("a1"), std::nullopt); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startSession();
         backend.clearRequests();
-        const auto held = listing().hold();
-        test::TaskOutcome<Accounts> read;
-        auto running = test::collect(service->listAccounts(), read);
+        const auto held = backend.on(c.method, c.path).hold();
+        test::TaskOutcome<void> outcome;
+        auto running = test::collect(c.run(*service), outcome);
         ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
 
-        // The sign-in service drops every cache at a change of identity.
-        signInAs(next);
-        service->invalidateAllCaches();
-        ASSERT_TRUE(test::pumpUntil([&] { return read.done; }));
-        EXPECT_FALSE(read.value);
-        EXPECT_EQ(read.errorType, accText("CancellationError"));
-        EXPECT_EQ(listings(), 1);
-        held->release(accountsReply({accText("mine")}));
+        session.reset();
+        EXPECT_FALSE(service);
+        held->release(c.answer);
+        ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
+        EXPECT_EQ(outcome.errorType, accText("CancellationError"));
+        test::pumpEvents();
+        EXPECT_EQ(backend.requests().size(), 1);
+        EXPECT_TRUE(notices.isEmpty());
     }
 }
 
-TEST_F(ProviderAccountServiceTest, ReadsFailWithNoAuthTokenWhileNobodyIsSignedIn)
+// What outlives the account reaches its service through the slot: while
+// nobody is signed in nothing is asked.
+TEST_F(ProviderAccountServiceTest, TheSignedInAccountsFailWithNoAuthTokenWhileNobodyIsSignedIn)
 {
-    signInAs(std::nullopt);
+    SignedInProviderAccounts accounts(service);
+    session.reset();
     const auto isNoAuthToken = [](const std::optional<APIError> &error) {
         return error && error->caseAs<apierror::NoAuthToken>() != nullptr;
     };
-    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(service->listAccounts())));
-    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(service->listAccountsWithFetchDate(true))));
-    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(check())));
-    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(service->isMacConnected(std::nullopt))));
+    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(accounts.listAccounts({}))));
+    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(accounts.checkHealth(accText("a1"), accText("c1"), false, false, {}))));
+    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(accounts.isMacConnected(std::nullopt, {}))));
+    EXPECT_TRUE(isNoAuthToken(test::apiErrorOf(accounts.deleteAccount(accText("a1"), std::nullopt, {}))));
+    accounts.invalidateAccounts();
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
@@ -296,19 +325,6 @@ TEST_F(ProviderAccountServiceTest, AForcedCheckThatSucceedsDropsTheListAndAnnoun
     EXPECT_FALSE(notices.first().accounts);
     test::runTask(service->listAccounts());
     EXPECT_EQ(listings(), 2);
-}
-
-TEST_F(ProviderAccountServiceTest, ACheckAnsweredAfterASwitchOfUserIsRefused)
-{
-    const auto held = health().hold();
-    test::TaskOutcome<ProviderAccountsAPI::HealthCheckResult> result;
-    auto running = test::collect(check(), result);
-    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
-    signInAs(accText("uid-2"));
-    held->release(healthReply(accText("healthy")));
-    ASSERT_TRUE(test::pumpUntil([&] { return result.done; }));
-    EXPECT_FALSE(result.value);
-    EXPECT_EQ(result.errorType, accText("APIError"));
 }
 
 TEST_F(ProviderAccountServiceTest, OnlyAnAgentStatusOfExactlyConnectedCounts)
@@ -473,27 +489,21 @@ TEST_F(ProviderAccountServiceTest, PollsThatAreNotFinishedAndTheFormsOtherStepsC
     EXPECT_TRUE(notices.isEmpty());
 }
 
-TEST_F(ProviderAccountServiceTest, DeletingDropsTheAccountsChecksUnderEveryConfigurationAndUser)
+TEST_F(ProviderAccountServiceTest, DeletingDropsTheAccountsChecksUnderEveryConfiguration)
 {
     health().always(healthReply(accText("healthy")));
     health("a2").always(healthReply(accText("healthy")));
     backend.on("DELETE", "/api/v1/provider-accounts/a1").always(fake::Reply::json(QJsonObject{}));
-    signInAs(accText("uid-2"));
-    test::runTask(check("c1"));
-    signInAs(accText("uid-1"));
     test::runTask(check("c1"));
     test::runTask(check("c2"));
     test::runTask(check("c1", false, false, "a2"));
-    EXPECT_EQ(checks(), 3);
+    EXPECT_EQ(checks(), 2);
 
     test::runTask(service->deleteAccount(accText("a1"), std::nullopt));
     EXPECT_EQ(notices.size(), 1);
     test::runTask(check("c1"));
     test::runTask(check("c2"));
-    signInAs(accText("uid-2"));
-    test::runTask(check("c1"));
-    EXPECT_EQ(checks(), 6);
-    signInAs(accText("uid-1"));
+    EXPECT_EQ(checks(), 4);
     test::runTask(check("c1", false, false, "a2"));
     EXPECT_EQ(checks("a2"), 1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/notify/NotificationBus.h"
+#include "base/ref/OptionalRef.h"
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
@@ -11,16 +13,20 @@
 namespace quorell::test {
 
 // An API client over the fake backend and the provider accounts of the user
-// it is signed in as.
+// it is signed in as, made in that user's account session and shown in
+// accounts as the root's slot shows them.
 class ProviderAccountsFixture : public APIClientFixture
 {
 protected:
-    // The accounts of whoever is signed in now.
+    // A new session for whoever is signed in now, with its accounts.
     void makeProviderAccounts()
     {
         identity.user = IdentityUser{.uid = *signedIn};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        session.reset();
+        session = std::make_unique<AccountSession>(*signedIn);
+        ProviderAccountService &made = session->make<ProviderAccountService>(ProviderAccountService::Dependencies{
+            .api = *client, .session = *session, .notifications = bus, .clock = clock});
+        session->expose(accounts, made);
     }
 
     // The demo served and its seeded user signed in, with their accounts.
@@ -33,7 +39,9 @@ protected:
 
     FakeIdentityClient identity;
     NotificationBus bus;
-    std::unique_ptr<ProviderAccountService> accounts;
+    // Empty once the session ended.
+    OptionalRef<ProviderAccountService> accounts;
+    std::unique_ptr<AccountSession> session;
 };
 
 } // namespace quorell::test

@@ -28,6 +28,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLayout>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -53,7 +54,7 @@ protected:
         ProviderAccountsFixture::SetUp();
         signInToTheDemo();
         ASSERT_TRUE(home.isValid());
-        manager = std::make_unique<ProviderKeyFormManager>(*accounts);
+        manager = std::make_unique<ProviderKeyFormManager>(accounts);
         files = std::make_unique<FileAccessManager>(
             defaults, FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = {}});
         detection = std::make_unique<LocalProviderDetectionCache>(

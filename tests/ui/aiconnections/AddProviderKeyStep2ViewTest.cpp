@@ -67,7 +67,7 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         makeProviderAccounts();
-        manager = std::make_unique<ProviderKeyFormManager>(*accounts);
+        manager = std::make_unique<ProviderKeyFormManager>(accounts);
         window.resize(640, 900);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -52,7 +52,7 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         signInToTheDemo();
-        manager = std::make_unique<ProviderKeyFormManager>(*accounts);
+        manager = std::make_unique<ProviderKeyFormManager>(accounts);
         window.resize(900, 760);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

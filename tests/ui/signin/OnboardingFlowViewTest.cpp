@@ -4,7 +4,10 @@
 #include "models/workspace/ProviderAccount.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/journeys/Journeys.h"
+#include "services/account/AccountSession.h"
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
+#include "services/provideraccounts/SignedInProviderAccounts.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "tests/services/AuthTestFixture.h"
 #include "tests/services/appstate/QuietAppState.h"
@@ -48,6 +51,9 @@ protected:
         test::AuthServiceTest::SetUp();
         identity.user = userA();
         appState = test::makeQuietAppState(journeys, bus, defaults);
+        accountSession.expose(providerAccountsSlot, accountSession.make<ProviderAccountService>(
+            ProviderAccountService::Dependencies{
+                .api = api, .session = accountSession, .notifications = bus, .clock = clock}));
     }
     void TearDown() override
     {
@@ -123,7 +129,9 @@ protected:
         .clock = clock,
         .identityUserId = [] { return std::optional<QString>(); },
     }};
-    ProviderAccountService providerAccounts{{.api = api, .identity = identity, .notifications = bus, .clock = clock}};
+    OptionalRef<ProviderAccountService> providerAccountsSlot;
+    AccountSession accountSession{userA().uid};
+    SignedInProviderAccounts providerAccounts{providerAccountsSlot};
     test::AppTheme appTheme;
     std::unique_ptr<OnboardingFlowView> view;
 };

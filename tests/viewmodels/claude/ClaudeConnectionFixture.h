@@ -3,6 +3,7 @@
 #include "base/notify/NotificationBus.h"
 #include "localagent/claude/ClaudeHelperLaunching.h"
 #include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
@@ -107,8 +108,10 @@ protected:
         APIClientFixture::SetUp();
         ASSERT_TRUE(helper.listen());
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
-        providerAccounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = notifications, .clock = clock});
+        accountSession = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
+        accountSession->expose(providerAccounts, accountSession->make<ProviderAccountService>(
+            ProviderAccountService::Dependencies{
+                .api = *client, .session = *accountSession, .notifications = notifications, .clock = clock}));
         helper.on("GET", "/v1/status").always([this](const fake::Request &request) {
             if (request.header("Authorization") != QByteArray("Bearer ") + helperSecret)
                 return fake::Reply::json(QJsonObject(), 401);
@@ -130,7 +133,7 @@ protected:
         model.reset();
         pumpEvents();
         EXPECT_TRUE(pumpUntil([&released] { return released.expired(); }));
-        providerAccounts.reset();
+        accountSession.reset();
         APIClientFixture::TearDown();
     }
 
@@ -151,7 +154,7 @@ protected:
                 .launcher = launcher,
                 .relay = relay,
                 .api = *client,
-                .providerAccounts = *providerAccounts,
+                .providerAccounts = providerAccounts,
                 .signedIn = signedInAccount,
                 .devSlot = devSlot,
                 .clock = clock,
@@ -212,7 +215,8 @@ protected:
     FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
     NotificationBus notifications;
-    std::unique_ptr<ProviderAccountService> providerAccounts;
+    OptionalRef<ProviderAccountService> providerAccounts;
+    std::unique_ptr<AccountSession> accountSession;
     FakeHelperLauncher launcher{clock};
     FakeRelayControl relay;
     std::optional<int> devSlot;

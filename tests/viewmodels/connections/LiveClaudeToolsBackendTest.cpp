@@ -1,5 +1,6 @@
 #include "viewmodels/connections/LiveClaudeToolsBackend.h"
 
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "tests/support/FakeIdentityClient.h"
 #include "tests/viewmodels/connections/ClaudeToolsFixture.h"
@@ -22,8 +23,10 @@ protected:
     {
         MobileChatsFixture::SetUp();
         makeLiveThreadService();
-        providerAccounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = notifications, .clock = clock});
+        accountSession = std::make_unique<AccountSession>(signedIn.value_or(QString()));
+        accountSession->expose(providerAccounts, accountSession->make<ProviderAccountService>(
+            ProviderAccountService::Dependencies{
+                .api = *client, .session = *accountSession, .notifications = notifications, .clock = clock}));
         live = std::make_unique<LiveClaudeToolsBackend>(*client, *providerAccounts, *threadService);
         tools = std::make_unique<ClaudeToolsModel>(QStringLiteral("w/1"), QStringLiteral("a?1"), *live, notifications);
     }
@@ -41,8 +44,8 @@ protected:
         return nullptr;
     }
 
-    FakeIdentityClient identity;
-    std::unique_ptr<ProviderAccountService> providerAccounts;
+    OptionalRef<ProviderAccountService> providerAccounts;
+    std::unique_ptr<AccountSession> accountSession;
     std::unique_ptr<LiveClaudeToolsBackend> live;
     std::unique_ptr<ClaudeToolsModel> tools;
 };

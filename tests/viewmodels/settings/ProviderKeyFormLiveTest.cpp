@@ -32,7 +32,7 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         makeProviderAccounts();
-        manager = std::make_unique<ProviderKeyFormManager>(*accounts);
+        manager = std::make_unique<ProviderKeyFormManager>(accounts);
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = recorded,
             .crashReports = crashReports,

@@ -6,13 +6,13 @@
 #include "base/error/Error.h"
 #include "base/notify/NotificationBus.h"
 #include "services/analytics/AnalyticsTracking.h"
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/provideraccounts/ProviderKeyFormManager.h"
 #include "services/provideraccounts/ProviderKeyFormManaging.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/settings/ProviderKeyFormFixture.h"
 #include "tests/viewmodels/DeferredCalls.h"
@@ -185,10 +185,10 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
-        live = std::make_unique<ProviderKeyFormManager>(*accounts);
+        accountSession.expose(accounts, accountSession.make<ProviderAccountService>(
+            ProviderAccountService::Dependencies{
+                .api = *client, .session = accountSession, .notifications = bus, .clock = clock}));
+        live = std::make_unique<ProviderKeyFormManager>(accounts);
         setupAnalytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
             .crashReports = crashReports,
@@ -214,11 +214,11 @@ protected:
         return sentThere.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sentThere.last().body).object();
     }
 
-    FakeIdentityClient identity;
     NotificationBus bus;
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
-    std::unique_ptr<ProviderAccountService> accounts;
+    OptionalRef<ProviderAccountService> accounts;
+    AccountSession accountSession{QStringLiteral("uid-1")};
     std::unique_ptr<ProviderKeyFormManager> live;
     std::unique_ptr<AnalyticsService> setupAnalytics;
     RecordingFormAnalytics formAnalytics;

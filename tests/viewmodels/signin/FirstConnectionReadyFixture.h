@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/notify/NotificationBus.h"
+#include "services/account/AccountSession.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "viewmodels/signin/FirstConnectionReadyModel.h"
 
@@ -18,16 +18,17 @@ class FirstConnectionReadyFixture : public APIClientFixture
 protected:
     FirstConnectionReadyModel::Dependencies dependencies()
     {
-        identity.user = IdentityUser{.uid = signedIn.value_or(QString())};
-        accounts = std::make_unique<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .identity = identity, .notifications = bus, .clock = clock});
+        accountSession = std::make_unique<AccountSession>(signedIn.value_or(QString()));
+        accountSession->expose(accounts, accountSession->make<ProviderAccountService>(
+            ProviderAccountService::Dependencies{
+                .api = *client, .session = *accountSession, .notifications = bus, .clock = clock}));
         return {.api = *client, .announcer = announcer,
-            .initializeAccount = FirstConnectionReadyModel::initializingThrough(*accounts)};
+            .initializeAccount = FirstConnectionReadyModel::initializingThrough(accounts)};
     }
 
-    FakeIdentityClient identity;
     NotificationBus bus;
-    std::unique_ptr<ProviderAccountService> accounts;
+    OptionalRef<ProviderAccountService> accounts;
+    std::unique_ptr<AccountSession> accountSession;
     RecordingAnnouncer announcer;
 };
 

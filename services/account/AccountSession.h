@@ -13,9 +13,12 @@
 
 namespace quorell {
 
-// Everything that belongs to one signed-in account (its credentials, API
-// client, stores, services and caches) lives here, made after the account was
-// adopted and gone before another account's objects are made. Main thread only.
+// One signed-in account's session: everything that belongs to that account
+// (its credentials, API client, stores, services and caches) lives here, made
+// after the account was adopted and gone before another account's objects are
+// made. An object inside takes the session by reference and asks it who is
+// signed in: for the object's whole life that is the session's user, so it
+// keeps no check of its own for a change of account. Main thread only.
 //
 // Teardown, in this order:
 // 1. the account's token fires: every handle stops being current, requests
@@ -24,20 +27,23 @@ namespace quorell {
 // 3. the objects are destroyed newest first, so each one goes before the
 //    objects it was made with (services, then stores, then the client, then
 //    the credentials).
-class AccountScope final
+class AccountSession final
 {
 public:
-    explicit AccountScope(QString accountId);
-    AccountScope(const AccountScope &) = delete;
-    AccountScope &operator=(const AccountScope &) = delete;
-    ~AccountScope();
+    explicit AccountSession(QString userId);
+    AccountSession(const AccountSession &) = delete;
+    AccountSession &operator=(const AccountSession &) = delete;
+    ~AccountSession();
 
-    const QString &accountId() const { return m_accountId; }
-    AccountHandle handle() const { return AccountHandle(m_accountId, m_cancellation.token()); }
+    // The identity-service user signed in for this session.
+    const QString &userId() const { return m_userId; }
+    // Kept by work that awaits: once the session is gone it is no longer
+    // current, and guarded(handle, work) ends such work with Cancelled.
+    AccountHandle handle() const { return AccountHandle(m_userId, m_cancellation.token()); }
     // Detached work of the account.
     TaskGroup &tasks() { return m_tasks; }
 
-    // Makes an object the scope owns until teardown; make what an object
+    // Makes an object the session owns until teardown; make what an object
     // uses before the object.
     template <typename T, typename... Args>
     T &make(Args &&...args)
@@ -48,7 +54,7 @@ public:
         return object;
     }
 
-    // Shows object in slot, which lives outside the scope, from now until
+    // Shows object in slot, which lives outside the session, from now until
     // teardown: call it after object was made, so that the slot is emptied
     // before object goes.
     template <typename T>
@@ -85,7 +91,7 @@ private:
         OptionalRef<T> &m_slot;
     };
 
-    QString m_accountId;
+    QString m_userId;
     CancellationSource m_cancellation;
     TaskGroup m_tasks;
     std::vector<std::unique_ptr<AnyOwned>> m_objects;

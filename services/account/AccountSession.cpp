@@ -1,13 +1,13 @@
-#include "services/account/AccountScope.h"
+#include "services/account/AccountSession.h"
 
 namespace quorell {
 
-AccountScope::AccountScope(QString accountId)
-    : m_accountId(std::move(accountId))
+AccountSession::AccountSession(QString userId)
+    : m_userId(std::move(userId))
 {
 }
 
-AccountScope::~AccountScope()
+AccountSession::~AccountSession()
 {
     m_cancellation.cancel();
     m_tasks.cancelAll();
