@@ -214,6 +214,7 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     connect(m_model, &MobileChatsRootModel::changed, this, [this](MobileChatsRootModel::Field) { sync(); });
     connect(&m_model->switcher(), &MobileChatsSwitcherModel::changed, this,
         [this](MobileChatsSwitcherModel::Field) { sync(); });
+    connect(&m_model->sheets(), &MobileChatsSheetsModel::changed, this, [this](MobileChatsSheetsModel::Field) { sync(); });
     connect(&m_model->viewModel(), &MobileChatsViewModel::changed, this, [this](MobileChatsViewModel::Field field) {
         if (field == MobileChatsViewModel::Field::threadSearchText
             && m_search->text() != m_model->viewModel().threadSearchText())
@@ -335,37 +336,37 @@ void MobileChatsRootView::syncSheets()
         whenAlive([](MobileChatsRootModel &m) { m.switcher().runSwitcherFollowUp(); }));
 
     presentMade(*m_routeSheet, chats.sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
-        m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.dismissCreateWyrle(); }),
-        whenAlive([](MobileChatsRootModel &m) { m.createWyrleSheetShown(); }));
+        m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissCreateWyrle(); }),
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().createWyrleSheetShown(); }));
 
-    const auto &addRequest = model.addProviderKeyRequest();
+    const auto &addRequest = model.sheets().addProviderKeyRequest();
     presentMade(*m_addProviderKeySheet, addRequest ? std::optional(addRequest->id.toString()) : std::nullopt,
-        m_deps.pages.addProviderKey, whenAlive([](MobileChatsRootModel &m) { m.finishAddProviderKey(false); }));
+        m_deps.pages.addProviderKey, whenAlive([](MobileChatsRootModel &m) { m.sheets().finishAddProviderKey(false); }));
 
-    const auto &account = model.editProviderKeyAccount();
+    const auto &account = model.sheets().editProviderKeyAccount();
     presentMade(*m_editProviderKeySheet, account ? std::optional(account->id) : std::nullopt,
-        m_deps.pages.editProviderKey, whenAlive([](MobileChatsRootModel &m) { m.finishEditProviderKey(); }));
+        m_deps.pages.editProviderKey, whenAlive([](MobileChatsRootModel &m) { m.sheets().finishEditProviderKey(); }));
 
-    const auto &agent = model.editAgentRequest();
+    const auto &agent = model.sheets().editAgentRequest();
     presentMade(*m_agentEditorSheet, agent ? std::optional(agent->id()) : std::nullopt, m_deps.pages.agentEditor,
-        whenAlive([](MobileChatsRootModel &m) { m.dismissAgentEditor(); }),
-        whenAlive([](MobileChatsRootModel &m) { m.agentEditorShown(); }));
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissAgentEditor(); }),
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().agentEditorShown(); }));
 
-    const auto &rename = model.threadToRename();
+    const auto &rename = model.sheets().threadToRename();
     m_renameSheet->present(rename ? std::optional(rename->id()) : std::nullopt, [this]() -> QDialog * {
-        const std::optional<ThreadActionTarget> target = m_model->threadToRename();
+        const std::optional<ThreadActionTarget> target = m_model->sheets().threadToRename();
         if (!target)
             return nullptr;
         auto *sheet = new RenameThreadSheet(target->thread.title.value_or(QString()), window());
         sheet->setWindowModality(Qt::WindowModal);
         connect(sheet, &RenameThreadSheet::renamed, m_model,
-            [model = m_model, target = *target](const QString &title) { model->commitRename(target, title); });
+            [model = m_model, target = *target](const QString &title) { model->sheets().commitRename(target, title); });
         return sheet;
-    }, whenAlive([](MobileChatsRootModel &m) { m.dismissRename(); }));
+    }, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissRename(); }));
 
-    const auto &share = model.threadToShare();
+    const auto &share = model.sheets().threadToShare();
     presentMade(*m_proposalSheet, share ? std::optional(share->id()) : std::nullopt, m_deps.pages.proposalComposer,
-        whenAlive([](MobileChatsRootModel &m) { m.dismissShare(); }));
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissShare(); }));
 
     const std::optional<QString> &failure = chats.threadActionFailureTitle();
     m_threadActionAlert->present(failure, [this, title = failure.value_or(QString())] {

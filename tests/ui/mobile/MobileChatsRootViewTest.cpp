@@ -170,7 +170,7 @@ TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
     saveGrab(shown, QStringLiteral("mobile-chats-conversation"));
 
     // The conversation's assets are a page of the tab, under its header.
-    shown.model().heldShowsAssets().set(true);
+    shown.model().pages().heldShowsAssets().set(true);
     EXPECT_EQ(shown.topPage()->objectName(), QStringLiteral("AssetLibraryView"));
     EXPECT_TRUE(back->isVisible());
     clickThroughWindow(*back);
@@ -189,7 +189,7 @@ TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
         .pages = test::namedMobileChatsPages(),
         .announcer = viewAnnouncer,
     });
-    view->model().presentAddProviderKey({.id = QUuid::createUuid(), .provider = QStringLiteral("anthropic")});
+    view->model().sheets().presentAddProviderKey({.id = QUuid::createUuid(), .provider = QStringLiteral("anthropic")});
     EXPECT_FALSE(view->window()->findChild<QDialog *>(QStringLiteral("AddProviderKeySheet")));
 
     view->resize(420, 640);
@@ -200,7 +200,7 @@ TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
     EXPECT_TRUE(pumpUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     sheet->reject();
-    EXPECT_EQ(view->model().addProviderKeyRequest(), std::nullopt) << "closing the sheet ends its request";
+    EXPECT_EQ(view->model().sheets().addProviderKeyRequest(), std::nullopt) << "closing the sheet ends its request";
 }
 
 TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
@@ -210,7 +210,7 @@ TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
     const Thread thread = chatsThread(QStringLiteral("t1"), chatsW1, 1, QStringLiteral("Plans"));
     chats.insertThreadIfMissing(thread);
     manager.updates.autoReply = {};
-    shown.model().commitRename({.thread = thread, .attempt = attempt(FeatureAction::threadRename)},
+    shown.model().sheets().commitRename({.thread = thread, .attempt = attempt(FeatureAction::threadRename)},
         QStringLiteral("Trip"));
     ASSERT_TRUE(pumpUntil([&] { return !manager.updates.calls.isEmpty(); }));
     manager.updates.failWaiting(chatsHttpFailure());
