@@ -207,16 +207,12 @@ public:
     QCoro::Task<void> launch(CancellationToken token = {});
     // The refreshed list; none when the refresh failed. Never fails.
     QCoro::Task<std::optional<QList<Wyrle>>> loadWyrles(bool selectDefault, CancellationToken token = {});
-    QCoro::Task<void> refreshPlaceStore();
 
     // --- Thread lists --------------------------------------------------------------
 
     // force: past the cache, committed to the store; quiet: no loading state
     // over a list, and the list kept on failure. Never fails.
     QCoro::Task<void> loadThreads(bool force, bool quiet, CancellationToken token = {});
-    bool showCachedThreads();
-    void refreshSelectedThread(const QList<Thread> &from);
-    void startThreadRevalidation(const QString &wyrleId);
     QCoro::Task<void> loadProviderAccounts(CancellationToken token = {});
     QCoro::Task<void> providerAccountsDidChange(CancellationToken token = {});
     // The scene left the active phase; sceneDidBecomeActive reloads after it.
@@ -235,7 +231,6 @@ public:
     void openWyrleSettings(const Wyrle &wyrle);
     void requestCreateWyrle();
     void closeThread();
-    void insertWyrleIfMissing(const Wyrle &wyrle);
     void insertThreadIfMissing(const Thread &thread);
     // The navigation stack's path setter: true when the root view should
     // track the screen now on top.
@@ -244,7 +239,6 @@ public:
     void replacePath(QList<PathRoute> path) { assignPath(std::move(path)); }
     // assetSurface: an asset page open through the tab's asset navigation.
     MobileChatsSurface currentSurface(std::optional<AnalyticsSurface> assetSurface, bool settingsShowsMemory) const;
-    MobileChatsSurface threadSurface(AnalyticsSurface base) const;
 
     // --- Wyrle selection and events ----------------------------------------------------
 
@@ -305,12 +299,20 @@ public:
     // The store's recent threads changed: a stored thread not shown reloads
     // the list; otherwise newer stored copies of shown threads are taken.
     void revalidateAgainstStore();
-    std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
 
 Q_SIGNALS:
     void changed(MobileChatsViewModel::Field field);
 
 private:
+    QCoro::Task<void> refreshPlaceStore();
+    // The chosen wyrle's cached list shown at once; whether there was one.
+    bool showCachedThreads();
+    void refreshSelectedThread(const QList<Thread> &from);
+    void startThreadRevalidation(const QString &wyrleId);
+    void insertWyrleIfMissing(const Wyrle &wyrle);
+    MobileChatsSurface threadSurface(AnalyticsSurface base) const;
+    std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
+
     // Setters of the observed fields: each writes only a real change, then
     // runs the field's observer.
     void setSelectedWyrleId(std::optional<QString> wyrleId);
