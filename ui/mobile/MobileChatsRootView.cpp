@@ -221,6 +221,8 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
             m_search->setText(m_model->viewModel().threadSearchText());
         syncSheets();
     });
+    connect(&m_model->viewModel().threadActions(), &MobileChatsThreadActions::changed, this,
+        [this](MobileChatsThreadActions::Field) { syncSheets(); });
     connect(&m_model->assetNavigation(), &MobileAssetNavigationModel::changed, this,
         [this](MobileAssetNavigationModel::Field) { syncSheets(); });
     sync();
@@ -368,15 +370,16 @@ void MobileChatsRootView::syncSheets()
     presentMade(*m_proposalSheet, share ? std::optional(share->id()) : std::nullopt, m_deps.pages.proposalComposer,
         whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissShare(); }));
 
-    const std::optional<QString> &failure = chats.threadActionFailureTitle();
+    const MobileChatsThreadActions &actions = chats.threadActions();
+    const std::optional<QString> &failure = actions.threadActionFailureTitle();
     m_threadActionAlert->present(failure, [this, title = failure.value_or(QString())] {
         return mobileChatsAlert(QStringLiteral("thread-action-failure"), title, window());
-    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().dismissThreadActionFailure(); }));
+    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissThreadActionFailure(); }));
 
-    m_deleteAlert->present(chats.deleteFailed() ? std::optional(QStringLiteral("deleteFailed")) : std::nullopt, [this] {
+    m_deleteAlert->present(actions.deleteFailed() ? std::optional(QStringLiteral("deleteFailed")) : std::nullopt, [this] {
         return mobileChatsAlert(QStringLiteral("delete-failure"), QStringLiteral("Couldn't delete the thread"),
             window());
-    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().dismissDeleteFailure(); }));
+    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissDeleteFailure(); }));
 
     // The asset an asset link names: its progress beside the header, its failure as an alert.
     MobileAssetNavigationModel &assets = model.assetNavigation();

@@ -72,7 +72,7 @@ void MobileChatsPagesModel::deleteThread(const ThreadActionTarget &target)
         // Named first: GCC destroys some temporaries of a co_await expression twice.
         const std::optional<FeatureAttempt> attempt = target.attempt;
         if (chats)
-            co_await chats->deleteThread(target.thread.id, attempt, std::move(token));
+            co_await chats->threadActions().deleteThread(target.thread.id, attempt, std::move(token));
     });
 }
 
@@ -85,7 +85,7 @@ void MobileChatsPagesModel::setArchived(const Thread &thread, bool archived)
             -> QCoro::Task<void> {
         const std::optional<FeatureAttempt> held = attempt;
         if (chats)
-            co_await chats->setThreadArchived(thread, archived, held, std::move(token));
+            co_await chats->threadActions().setThreadArchived(thread, archived, held, std::move(token));
     });
 }
 

@@ -96,7 +96,7 @@ void MobileChatsSheetsModel::commitRename(const ThreadActionTarget &target, cons
     if (m_threadToRename && m_threadToRename->id() == target.id())
         m_notifier.assign(m_threadToRename, std::nullopt, Field::threadToRename);
     m_deps.tasks.startNow([this, thread = target.thread, title, attempt = target.attempt](CancellationToken token) {
-        return m_deps.chats.renameThread(thread, title, attempt, token);
+        return m_deps.chats.threadActions().renameThread(thread, title, attempt, token);
     });
 }
 

@@ -214,13 +214,13 @@ TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
         QStringLiteral("Trip"));
     ASSERT_TRUE(pumpUntil([&] { return !manager.updates.calls.isEmpty(); }));
     manager.updates.failWaiting(chatsHttpFailure());
-    ASSERT_TRUE(pumpUntil([&] { return chats.threadActionFailureTitle().has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return chats.threadActions().threadActionFailureTitle().has_value(); }));
 
     auto *alert = shown.window()->findChild<QMessageBox *>(QStringLiteral("thread-action-failure"));
     ASSERT_TRUE(alert);
     EXPECT_TRUE(pumpUntil([&] { return alert->isVisible(); }));
     EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(alert->text(), *chats.threadActionFailureTitle());
+    EXPECT_EQ(alert->text(), *chats.threadActions().threadActionFailureTitle());
     EXPECT_EQ(alert->informativeText(), QStringLiteral("Try again."));
     saveGrab(*alert, QStringLiteral("mobile-chats-thread-action-failure"));
 
@@ -228,7 +228,7 @@ TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     ok->click();
-    EXPECT_EQ(chats.threadActionFailureTitle(), std::nullopt);
+    EXPECT_EQ(chats.threadActions().threadActionFailureTitle(), std::nullopt);
 }
 
 } // namespace

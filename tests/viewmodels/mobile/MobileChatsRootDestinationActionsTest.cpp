@@ -93,7 +93,7 @@ TEST_F(MobileChatsRootDestinationActionsTest, AConfirmedDeleteFinishesTheAttempt
     deletes.failWaiting(chatsHttpFailure(500));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(resultsOf(held), texts({"failure server_error"}));
-    EXPECT_TRUE(chats().deleteFailed());
+    EXPECT_TRUE(chats().threadActions().deleteFailed());
 }
 
 TEST_F(MobileChatsRootDestinationActionsTest, SharingAsAProposalIsOfferedOnlyFromAPersonalWyrleWhileOneIsShared)
