@@ -44,7 +44,7 @@ MobileChatsPageFactory::Make makeMobileAgentFormPage(MakeAgentForm makeForm)
 MobileChatsPageFactory::MakeSheet makeMobileAgentEditorSheet(MakeAgentForm makeForm)
 {
     return [makeForm = std::move(makeForm)](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
-        const std::optional<MobileChatsEditAgentRequest> &request = model.editAgentRequest();
+        const std::optional<MobileChatsEditAgentRequest> &request = model.sheets().editAgentRequest();
         if (!request)
             return nullptr;
         const QPointer<MobileChatsRootModel> root(&model);
@@ -53,11 +53,11 @@ MobileChatsPageFactory::MakeSheet makeMobileAgentEditorSheet(MakeAgentForm makeF
                 .mode = AgentFormMode::edit(request->roleId),
                 .onCancel = [root] {
                     if (root)
-                        root->cancelAgentEditor();
+                        root->sheets().cancelAgentEditor();
                 },
                 .onFinished = [root] {
                     if (root)
-                        root->finishAgentEditor();
+                        root->sheets().finishAgentEditor();
                 },
             },
             parent);

@@ -17,6 +17,7 @@
 #include "ui/mobile/MobileChatsRootView.h"
 #include "ui/settings/SettingsList.h"
 #include "ui/tasks/TasksView.h"
+#include "ui/workspace/CreateWyrleSheet.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
 #include "viewmodels/shell/HomeController.h"
@@ -105,36 +106,36 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
         };
     };
     return {
-        .onOpenThread = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.openThreadFromOverview(t); }),
+        .onOpenThread = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.pages().openThreadFromOverview(t); }),
         .onCopyMarkdown = withOwner([wyrle](MobileChatsRootModel &m, const Thread &t) {
-            m.copyMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
+            m.pages().copyMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
         }),
         .canCopyMarkdown = [owner, wyrle](const Thread &thread) {
-            return owner && owner->canCopyMarkdown(thread, wyrle);
+            return owner && owner->pages().canCopyMarkdown(thread, wyrle);
         },
         .onOpenTasks = [owner] {
             if (owner)
-                owner->openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
+                owner->pages().openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
         },
         .onOpenAutomations = [owner] {
             if (owner)
-                owner->openPlace(MobileWyrlePlace::automations, AnalyticsSurface::automations,
+                owner->pages().openPlace(MobileWyrlePlace::automations, AnalyticsSurface::automations,
                     AnalyticsEntryPoint::overviewCard);
         },
         .onRetryThreads = [owner] {
             if (owner)
-                owner->retryThreads();
+                owner->pages().retryThreads();
         },
         .onAsk = [owner]() -> std::function<void(const Thread &)> {
             if (owner)
-                return owner->beginOverviewAsk();
+                return owner->pages().beginOverviewAsk();
             return [](const Thread &) {};
         },
-        .onRename = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.requestRename(t); }),
-        .onArchive = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.setArchived(t, true); }),
+        .onRename = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.sheets().requestRename(t); }),
+        .onArchive = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.pages().setArchived(t, true); }),
         .onDelete = [owner](const ThreadActionTarget &target) {
             if (owner)
-                owner->deleteThread(target);
+                owner->pages().deleteThread(target);
         },
     };
 }
@@ -157,7 +158,7 @@ MobileChatsPageFactory::MakeRoot mobileWyrleList()
         auto *placeholder = new WyrleListPlaceholder(model.dependencies().chats.announcer,
             model.viewModel().wyrlesLoadFailed(), [guard] {
                 if (guard)
-                    guard->retryWyrleList();
+                    guard->pages().retryWyrleList();
             }, parent);
         QObject::connect(&model.viewModel(), &MobileChatsViewModel::changed, placeholder,
             [placeholder, &model](MobileChatsViewModel::Field field) {
@@ -257,7 +258,7 @@ MobileChatsPageFactory::MakeSheet mobileCreateWyrle(HomeController &home)
         const QPointer<MobileChatsRootModel> root(&model);
         return makeCreateWyrleSheet(home.dependencies(), [root](const Wyrle &wyrle) {
             if (root)
-                root->wyrleCreated(wyrle);
+                root->sheets().wyrleCreated(wyrle);
         }, parent);
     };
 }
@@ -266,15 +267,15 @@ MobileChatsPageFactory::MakeSheet mobileAddProviderKey(MakeAddProviderKeySheet m
 {
     return [make = std::move(make)](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
         const QPointer<MobileChatsRootModel> root(&model);
-        const std::optional<AddProviderKeyRequest> &request = model.addProviderKeyRequest();
+        const std::optional<AddProviderKeyRequest> &request = model.sheets().addProviderKeyRequest();
         AddProviderKeySheetArguments arguments;
         arguments.onComplete = [root] {
             if (root)
-                root->finishAddProviderKey(false);
+                root->sheets().finishAddProviderKey(false);
         };
         arguments.onProviderKeyAdded = [root] {
             if (root)
-                root->finishAddProviderKey(true);
+                root->sheets().finishAddProviderKey(true);
         };
         arguments.initialProvider = request ? request->provider : std::nullopt;
         arguments.introducesConnecting = !arguments.initialProvider.has_value();
@@ -285,14 +286,14 @@ MobileChatsPageFactory::MakeSheet mobileAddProviderKey(MakeAddProviderKeySheet m
 MobileChatsPageFactory::MakeSheet mobileEditProviderKey(MakeEditProviderKeySheet make)
 {
     return [make = std::move(make)](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
-        const std::optional<ProviderAccount> &account = model.editProviderKeyAccount();
+        const std::optional<ProviderAccount> &account = model.sheets().editProviderKeyAccount();
         if (!account)
             return nullptr;
         // The state is cleared before the presenter's own work.
         const QPointer<MobileChatsRootModel> guard(&model);
         return make(*account, [guard] {
             if (guard)
-                guard->finishEditProviderKey();
+                guard->sheets().finishEditProviderKey();
         }, parent);
     };
 }

@@ -78,13 +78,13 @@ ConversationBar::Actions mobileThreadBarActions(MobileChatsRootModel &model, con
     ConversationBar::Actions actions = mobileConversationBarBasics(model);
     actions.onCopyMarkdown = [owner, thread, wyrle] {
         if (owner)
-            owner->copyMarkdown(thread, wyrle, AnalyticsEntryPoint::toolbar);
+            owner->pages().copyMarkdown(thread, wyrle, AnalyticsEntryPoint::toolbar);
     };
-    actions.canCopyMarkdown = [owner, thread, wyrle] { return owner && owner->canCopyMarkdown(thread, wyrle); };
-    if (model.canShareAsProposal(wyrle)) {
+    actions.canCopyMarkdown = [owner, thread, wyrle] { return owner && owner->pages().canCopyMarkdown(thread, wyrle); };
+    if (model.pages().canShareAsProposal(wyrle)) {
         actions.onShareAsProposal = [owner, thread] {
             if (owner)
-                owner->shareAsProposal(thread);
+                owner->sheets().shareAsProposal(thread);
         };
     }
     return actions;
@@ -215,12 +215,12 @@ MobileChatsPageFactory::Make mobileThreadPage(std::shared_ptr<MobileConversation
                 .thread = thread,
                 .wyrle = *page.wyrle,
                 .keepsTyping = model.viewModel().opensTyping(),
-                .heldShowsAssets = model.heldShowsAssets(),
-                .heldOpenAssetId = model.heldOpenAssetId(),
+                .heldShowsAssets = model.pages().heldShowsAssets(),
+                .heldOpenAssetId = model.pages().heldOpenAssetId(),
             },
             [owner, thread, wyrleId](const QList<ChatMessage> &messages) {
                 if (owner)
-                    owner->notePersistedMessages(thread, wyrleId, messages);
+                    owner->pages().notePersistedMessages(thread, wyrleId, messages);
             });
         if (!hosted) {
             delete screen;
@@ -270,15 +270,15 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
                     member ? QSet<QString>{member->userId} : model.viewModel().draftParticipantUserIds(),
                 .onParticipantUserIdsChange = [owner, memberRoute](const QSet<QString> &ids) {
                     if (owner && !memberRoute)
-                        owner->draftParticipantsChanged(ids);
+                        owner->pages().draftParticipantsChanged(ids);
                 },
                 .onThreadCreated = [owner, memberRoute, draftNavigation](const Thread &thread) {
                     if (!owner)
                         return;
                     if (memberRoute)
-                        owner->memberThreadCreated(*memberRoute);
+                        owner->pages().memberThreadCreated(*memberRoute);
                     else
-                        owner->draftThreadCreated(thread, draftNavigation);
+                        owner->pages().draftThreadCreated(thread, draftNavigation);
                 },
             },
             {.loadRoles = model.dependencies().loadRoles, .printLine = model.dependencies().printLine}, screen);
@@ -296,8 +296,8 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
         QObject::connect(screen, &MobileWyrleChatView::appeared, draft, &MobileDraftWyrleChatModel::shown);
         QObject::connect(screen, &MobileWyrleChatView::disappeared, draft, &MobileDraftWyrleChatModel::hidden);
 
-        const Binding<bool> heldShowsAssets = model.heldShowsAssets();
-        const Binding<std::optional<QString>> heldOpenAssetId = model.heldOpenAssetId();
+        const Binding<bool> heldShowsAssets = model.pages().heldShowsAssets();
+        const Binding<std::optional<QString>> heldOpenAssetId = model.pages().heldOpenAssetId();
         QObject::connect(draft, &MobileDraftWyrleChatModel::changed, view,
             [screens, screen, view, draft, owner, wyrle, heldShowsAssets, heldOpenAssetId](
                 MobileDraftWyrleChatModel::Field field) {
@@ -372,7 +372,7 @@ MobileConversationPages mobileConversationPages(HomeController &home, const Draf
         .draftThread = mobileDraftPage(screens),
         .conversationAssets = mobileConversationAssetsPage(screens),
         .proposalComposer = [services = proposalComposer](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
-            const std::optional<ThreadActionTarget> &target = model.threadToShare();
+            const std::optional<ThreadActionTarget> &target = model.sheets().threadToShare();
             if (!target)
                 return nullptr;
             return makeProposalComposerSheet(services, *target, filterSharedWyrles(model.viewModel().wyrles()),

@@ -299,7 +299,7 @@ TEST_F(AppRootRoutes, EveryPageAndSheetOfTheNarrowLayoutIsItsRealView)
              MobileWyrlePlace::people, MobileWyrlePlace::assets, MobileWyrlePlace::connectedApps,
              MobileWyrlePlace::automations}) {
         shows(QStringLiteral("a wyrle place"), [&] {
-            model.openPlace(place, AnalyticsSurface::overview, AnalyticsEntryPoint::inlineContent);
+            model.pages().openPlace(place, AnalyticsSurface::overview, AnalyticsEntryPoint::inlineContent);
         });
         model.dismissPlace();
     }
@@ -340,22 +340,22 @@ TEST_F(AppRootRoutes, EveryPageAndSheetOfTheNarrowLayoutIsItsRealView)
     model.switcher().finishSwitcher({MobileChatsSwitcherFollowUp::Settings{}});
     model.setPathFromStack({});
     presents(QStringLiteral("the create-wyrle sheet"), [&] { model.viewModel().requestCreateWyrle(); });
-    model.dismissCreateWyrle();
+    model.sheets().dismissCreateWyrle();
     presents(QStringLiteral("the add-AI-connection sheet"), [&] {
-        model.presentAddProviderKey(AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});
+        model.sheets().presentAddProviderKey(AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});
     });
-    model.finishAddProviderKey(false);
+    model.sheets().finishAddProviderKey(false);
     ProviderAccount demoAI;
     demoAI.id = QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001");
     demoAI.provider = QStringLiteral("demo");
     demoAI.displayName = QStringLiteral("Demo AI");
-    presents(QStringLiteral("the edit sheet"), [&] { model.presentEditProviderKey(demoAI); });
-    model.finishEditProviderKey();
+    presents(QStringLiteral("the edit sheet"), [&] { model.sheets().presentEditProviderKey(demoAI); });
+    model.sheets().finishEditProviderKey();
     presents(QStringLiteral("the agent editor"), [&] {
-        model.presentAgentEditor(
+        model.sheets().presentAgentEditor(
             {.wyrleId = test::weeklyPlanningWyrle, .roleId = QStringLiteral("d4e5f6a7-0001-4b00-8000-000000000001")});
     });
-    model.dismissAgentEditor();
+    model.sheets().dismissAgentEditor();
     test::pumpEvents();
 }
 

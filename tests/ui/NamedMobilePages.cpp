@@ -43,13 +43,13 @@ MobileChatsPageFactory::MakeSheet mobileSheetNamed(const QString &name)
     return [name](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
         auto *sheet = new QDialog(parent);
         sheet->setObjectName(name);
-        if (const auto &target = model.threadToShare()) {
+        if (const auto &target = model.sheets().threadToShare()) {
             sheet->setProperty("threadId", target->thread.id);
             sheet->setProperty("attemptId", target->attempt.id);
         }
-        if (const auto &request = model.editAgentRequest())
+        if (const auto &request = model.sheets().editAgentRequest())
             sheet->setProperty("roleId", request->roleId);
-        if (const auto &account = model.editProviderKeyAccount())
+        if (const auto &account = model.sheets().editProviderKeyAccount())
             sheet->setProperty("accountId", account->id);
         return sheet;
     };

@@ -22,7 +22,7 @@ MobileChatsOverviewLeadView::MobileChatsOverviewLeadView(MobileChatsRootModel &m
     setObjectName(QStringLiteral("MobileChatsOverviewLead"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(24);
-    m_layout->addWidget(new MobileChatsPlacesRow(model, m_wyrle, this));
+    m_layout->addWidget(new MobileChatsPlacesRow(model.pages(), m_wyrle, this));
     refreshCards();
     connect(&model.viewModel(), &MobileChatsViewModel::changed, this, [this](MobileChatsViewModel::Field field) {
         using F = MobileChatsViewModel::Field;
@@ -64,7 +64,7 @@ QWidget *MobileChatsOverviewLeadView::makeCards(const MobileChatsOverviewLead &l
     if (const std::optional<OverviewProviderAsk> &ask = lead.providerAsk) {
         MobileChatsRootModel &model = m_model;
         stack->addWidget(makeOverviewProviderAskCard(*ask,
-            {.openProviderKeys = [&model] { model.connectAIAccountFromOverview(); },
+            {.openProviderKeys = [&model] { model.pages().connectAIAccountFromOverview(); },
                 .openDeepLink = [&model](const QUrl &url) {
                     model.dependencies().appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
                 },

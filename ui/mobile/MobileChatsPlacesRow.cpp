@@ -5,8 +5,8 @@
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
+#include "viewmodels/mobile/MobileChatsPagesModel.h"
 #include "viewmodels/mobile/MobileChatsPlaces.h"
-#include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -65,14 +65,14 @@ private:
 
 } // namespace
 
-MobileChatsPlacesRow::MobileChatsPlacesRow(MobileChatsRootModel &model, const Wyrle &wyrle, QWidget *parent)
+MobileChatsPlacesRow::MobileChatsPlacesRow(MobileChatsPagesModel &pages, const Wyrle &wyrle, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileChatsPlacesRow"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 0);
     layout->setSpacing(2);
-    const QPointer<MobileChatsRootModel> owner(&model);
+    const QPointer<MobileChatsPagesModel> owner(&pages);
     for (const MobileChatsPlaceTile &tile : mobileChatsPlaceTiles(wyrle)) {
         auto *button = new MobileChatsPlaceTileButton(tile.label, tile.symbol, this);
         connect(button, &QAbstractButton::clicked, this, [owner, tile] {

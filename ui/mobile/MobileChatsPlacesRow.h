@@ -4,7 +4,7 @@
 
 namespace quorell {
 
-class MobileChatsRootModel;
+class MobileChatsPagesModel;
 struct Wyrle;
 
 // The row of a wyrle's places under the chats tab's overview: one icon tile
@@ -15,7 +15,7 @@ class MobileChatsPlacesRow final : public QWidget
     Q_OBJECT
 
 public:
-    MobileChatsPlacesRow(MobileChatsRootModel &model, const Wyrle &wyrle, QWidget *parent = nullptr);
+    MobileChatsPlacesRow(MobileChatsPagesModel &pages, const Wyrle &wyrle, QWidget *parent = nullptr);
 };
 
 } // namespace quorell

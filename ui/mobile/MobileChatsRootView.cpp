@@ -214,12 +214,15 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     connect(m_model, &MobileChatsRootModel::changed, this, [this](MobileChatsRootModel::Field) { sync(); });
     connect(&m_model->switcher(), &MobileChatsSwitcherModel::changed, this,
         [this](MobileChatsSwitcherModel::Field) { sync(); });
+    connect(&m_model->sheets(), &MobileChatsSheetsModel::changed, this, [this](MobileChatsSheetsModel::Field) { sync(); });
     connect(&m_model->viewModel(), &MobileChatsViewModel::changed, this, [this](MobileChatsViewModel::Field field) {
         if (field == MobileChatsViewModel::Field::threadSearchText
             && m_search->text() != m_model->viewModel().threadSearchText())
             m_search->setText(m_model->viewModel().threadSearchText());
         syncSheets();
     });
+    connect(&m_model->viewModel().threadActions(), &MobileChatsThreadActions::changed, this,
+        [this](MobileChatsThreadActions::Field) { syncSheets(); });
     connect(&m_model->assetNavigation(), &MobileAssetNavigationModel::changed, this,
         [this](MobileAssetNavigationModel::Field) { syncSheets(); });
     sync();
@@ -335,47 +338,48 @@ void MobileChatsRootView::syncSheets()
         whenAlive([](MobileChatsRootModel &m) { m.switcher().runSwitcherFollowUp(); }));
 
     presentMade(*m_routeSheet, chats.sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
-        m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.dismissCreateWyrle(); }),
-        whenAlive([](MobileChatsRootModel &m) { m.createWyrleSheetShown(); }));
+        m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissCreateWyrle(); }),
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().createWyrleSheetShown(); }));
 
-    const auto &addRequest = model.addProviderKeyRequest();
+    const auto &addRequest = model.sheets().addProviderKeyRequest();
     presentMade(*m_addProviderKeySheet, addRequest ? std::optional(addRequest->id.toString()) : std::nullopt,
-        m_deps.pages.addProviderKey, whenAlive([](MobileChatsRootModel &m) { m.finishAddProviderKey(false); }));
+        m_deps.pages.addProviderKey, whenAlive([](MobileChatsRootModel &m) { m.sheets().finishAddProviderKey(false); }));
 
-    const auto &account = model.editProviderKeyAccount();
+    const auto &account = model.sheets().editProviderKeyAccount();
     presentMade(*m_editProviderKeySheet, account ? std::optional(account->id) : std::nullopt,
-        m_deps.pages.editProviderKey, whenAlive([](MobileChatsRootModel &m) { m.finishEditProviderKey(); }));
+        m_deps.pages.editProviderKey, whenAlive([](MobileChatsRootModel &m) { m.sheets().finishEditProviderKey(); }));
 
-    const auto &agent = model.editAgentRequest();
+    const auto &agent = model.sheets().editAgentRequest();
     presentMade(*m_agentEditorSheet, agent ? std::optional(agent->id()) : std::nullopt, m_deps.pages.agentEditor,
-        whenAlive([](MobileChatsRootModel &m) { m.dismissAgentEditor(); }),
-        whenAlive([](MobileChatsRootModel &m) { m.agentEditorShown(); }));
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissAgentEditor(); }),
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().agentEditorShown(); }));
 
-    const auto &rename = model.threadToRename();
+    const auto &rename = model.sheets().threadToRename();
     m_renameSheet->present(rename ? std::optional(rename->id()) : std::nullopt, [this]() -> QDialog * {
-        const std::optional<ThreadActionTarget> target = m_model->threadToRename();
+        const std::optional<ThreadActionTarget> target = m_model->sheets().threadToRename();
         if (!target)
             return nullptr;
         auto *sheet = new RenameThreadSheet(target->thread.title.value_or(QString()), window());
         sheet->setWindowModality(Qt::WindowModal);
         connect(sheet, &RenameThreadSheet::renamed, m_model,
-            [model = m_model, target = *target](const QString &title) { model->commitRename(target, title); });
+            [model = m_model, target = *target](const QString &title) { model->sheets().commitRename(target, title); });
         return sheet;
-    }, whenAlive([](MobileChatsRootModel &m) { m.dismissRename(); }));
+    }, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissRename(); }));
 
-    const auto &share = model.threadToShare();
+    const auto &share = model.sheets().threadToShare();
     presentMade(*m_proposalSheet, share ? std::optional(share->id()) : std::nullopt, m_deps.pages.proposalComposer,
-        whenAlive([](MobileChatsRootModel &m) { m.dismissShare(); }));
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissShare(); }));
 
-    const std::optional<QString> &failure = chats.threadActionFailureTitle();
+    const MobileChatsThreadActions &actions = chats.threadActions();
+    const std::optional<QString> &failure = actions.threadActionFailureTitle();
     m_threadActionAlert->present(failure, [this, title = failure.value_or(QString())] {
         return mobileChatsAlert(QStringLiteral("thread-action-failure"), title, window());
-    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().dismissThreadActionFailure(); }));
+    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissThreadActionFailure(); }));
 
-    m_deleteAlert->present(chats.deleteFailed() ? std::optional(QStringLiteral("deleteFailed")) : std::nullopt, [this] {
+    m_deleteAlert->present(actions.deleteFailed() ? std::optional(QStringLiteral("deleteFailed")) : std::nullopt, [this] {
         return mobileChatsAlert(QStringLiteral("delete-failure"), QStringLiteral("Couldn't delete the thread"),
             window());
-    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().dismissDeleteFailure(); }));
+    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissDeleteFailure(); }));
 
     // The asset an asset link names: its progress beside the header, its failure as an alert.
     MobileAssetNavigationModel &assets = model.assetNavigation();

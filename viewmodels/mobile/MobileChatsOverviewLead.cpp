@@ -7,7 +7,7 @@ namespace quorell {
 std::optional<MobileChatsOverviewLead> mobileOverviewLead(const MobileChatsRootModel &root, const Wyrle &wyrle)
 {
     MobileChatsOverviewLead lead{
-        .asleepThreadCount = root.asleepThreadCount(),
+        .asleepThreadCount = root.viewModel().asleepThreadCount(),
         .providerAsk = OverviewProviderAsk::resolve(root.viewModel().providerAccounts(), root.wyrleRoles(), wyrle.id),
     };
     if (lead.asleepThreadCount < 1 && !lead.providerAsk)

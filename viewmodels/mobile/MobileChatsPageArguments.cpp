@@ -175,8 +175,8 @@ std::optional<MobileChatsPageArguments> mobileChatsPageArguments(const MobileCha
         given.insert(QStringLiteral("threadId"), page.thread->id);
         given.insert(QStringLiteral("keepsTyping"), chats.opensTyping());
         given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
-        given.insert(QStringLiteral("canCopyMarkdown"), root.canCopyMarkdown(*page.thread, *page.wyrle));
-        given.insert(QStringLiteral("canShareAsProposal"), root.canShareAsProposal(*page.wyrle));
+        given.insert(QStringLiteral("canCopyMarkdown"), root.pages().canCopyMarkdown(*page.thread, *page.wyrle));
+        given.insert(QStringLiteral("canShareAsProposal"), root.pages().canShareAsProposal(*page.wyrle));
         return arguments;
     }
     }

@@ -3,7 +3,9 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsService.h"
-#include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "services/appstate/AppState.h"
+#include "viewmodels/mobile/MobileChatsPagesModel.h"
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
 
 namespace quorell {
 
@@ -34,7 +36,7 @@ QList<MobileChatsPlaceTile> mobileChatsPlaceTiles(const Wyrle &wyrle)
 
 // Every tile resets the tab's navigation first, so a tap from a deeper
 // screen lands on its place with nothing above it.
-void MobileChatsRootModel::openPlaceTile(const MobileChatsPlaceTile &tile)
+void MobileChatsPagesModel::openPlaceTile(const MobileChatsPlaceTile &tile)
 {
     switch (tile.kind) {
     case MobileChatsPlaceTile::Kind::place:
@@ -42,18 +44,18 @@ void MobileChatsRootModel::openPlaceTile(const MobileChatsPlaceTile &tile)
             openPlace(*tile.place, tile.surface, AnalyticsEntryPoint::placesRow);
         return;
     case MobileChatsPlaceTile::Kind::memory:
-        m_viewModel->openMemory();
+        m_deps.chats.openMemory();
         break;
     case MobileChatsPlaceTile::Kind::agents:
-        m_viewModel->returnToList();
+        m_deps.chats.returnToList();
         // The tile reports the agents itself; the stack's push report would count them twice.
-        m_viewModel->replacePath({PathRoute::agents()});
+        m_deps.chats.replacePath({PathRoute::agents()});
         break;
     }
     m_deps.analytics.trackSurfaceView(tile.surface, AnalyticsEntryPoint::placesRow);
 }
 
-void MobileChatsRootModel::connectAIAccountFromOverview()
+void MobileChatsPagesModel::connectAIAccountFromOverview()
 {
     // Without a link there is nowhere to go; the card stays as it is.
     if (const std::optional<QUrl> url = DeepLinkTarget::addProviderKeyURL(std::nullopt))

@@ -66,8 +66,7 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
     const T::Case &value = target.value;
     if (const auto *link = std::get_if<T::AddProviderKey>(&value)) {
         m_viewModel->dismissSheet();
-        m_notifier.assign(m_addProviderKeyRequest, AddProviderKeyRequest{QUuid::createUuid(), link->provider},
-            Field::addProviderKeyRequest);
+        m_sheets->openFromLink(AddProviderKeyRequest{QUuid::createUuid(), link->provider});
     } else if (const auto *link = std::get_if<T::EditProviderKey>(&value)) {
         m_editProviderKeyTask = m_tasks.startLater([this, accountId = link->accountId, entryPoint](CancellationToken token) {
             return followEditProviderKeyLink(accountId, entryPoint, std::move(token));

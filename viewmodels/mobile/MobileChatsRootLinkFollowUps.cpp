@@ -86,8 +86,8 @@ QCoro::Task<void> MobileChatsRootModel::followEditAgentLink(QString wyrleId, QSt
     const std::optional<QString> userNow = m_deps.isIdentityConfigured() ? m_deps.signedInUserId() : std::nullopt;
     if (userNow != signedInUserId)
         co_return;
-    const EditAgentRequest request{.wyrleId = role.wyrleId, .roleId = role.id, .entryPoint = entryPoint};
-    m_notifier.assign(m_editAgentRequest, request, Field::editAgentRequest);
+    const MobileChatsEditAgentRequest request{.wyrleId = role.wyrleId, .roleId = role.id, .entryPoint = entryPoint};
+    m_sheets->openFromLink(request);
 }
 
 QCoro::Task<void> MobileChatsRootModel::followEditProviderKeyLink(QString accountId, AnalyticsEntryPoint entryPoint,
@@ -104,7 +104,7 @@ QCoro::Task<void> MobileChatsRootModel::followEditProviderKeyLink(QString accoun
     const auto found = std::find_if(accounts.cbegin(), accounts.cend(),
         [&](const ProviderAccount &account) { return account.id == accountId; });
     if (found != accounts.cend()) {
-        m_notifier.assign(m_editProviderKeyAccount, *found, Field::editProviderKeyAccount);
+        m_sheets->openFromLink(*found);
         co_return;
     }
     m_viewModel->openPlace(MobileWyrlePlace::providerKeys);

@@ -61,6 +61,24 @@ MobileChatsRootModel::MobileChatsRootModel(Dependencies dependencies, QObject *p
               .wyrleActivities = [this] { return wyrleActivities(); },
           },
           this))
+    , m_sheets(new MobileChatsSheetsModel(
+          {
+              .chats = *m_viewModel,
+              .analytics = m_deps.analytics,
+              .tasks = m_tasks,
+              .countScreenChange = [this] { countScreenChange(); },
+              .reportVisibleScreen = [this](AnalyticsEntryPoint entryPoint) { reportVisibleScreen(entryPoint); },
+          },
+          this))
+    , m_pages(new MobileChatsPagesModel(
+          {
+              .chats = *m_viewModel,
+              .analytics = m_deps.analytics,
+              .appState = m_deps.appState,
+              .threadMarkdownExporter = m_deps.threadMarkdownExporter,
+              .tasks = m_tasks,
+          },
+          this))
 {
     m_seenRoute = m_viewModel->route();
     m_seenAssetTargetId = m_assetNavigation->target() ? std::optional(m_assetNavigation->target()->id) : std::nullopt;
@@ -361,113 +379,20 @@ void MobileChatsRootModel::setSettingsShowsMemory(bool shows)
         reportVisibleScreen(AnalyticsEntryPoint::unknown);
 }
 
-// --- Sheets and alerts -----------------------------------------------------------------
-
-void MobileChatsRootModel::presentAddProviderKey(const AddProviderKeyRequest &request)
+void MobileChatsRootModel::openMemoryFromSettings()
 {
-    if (m_notifier.assign(m_addProviderKeyRequest, request, Field::addProviderKeyRequest))
-        countScreenChange();
+    m_notifier.assign(m_settingsShowsMemory, true, Field::settingsShowsMemory);
+    m_deps.analytics.trackSurfaceView(AnalyticsSurface::memory, AnalyticsEntryPoint::inlineContent);
 }
 
-void MobileChatsRootModel::presentEditProviderKey(const ProviderAccount &account)
+void MobileChatsRootModel::closeConversationAssets()
 {
-    const bool otherAccount = !m_editProviderKeyAccount || m_editProviderKeyAccount->id != account.id;
-    m_notifier.assign(m_editProviderKeyAccount, account, Field::editProviderKeyAccount);
-    if (otherAccount)
-        countScreenChange();
-}
-
-void MobileChatsRootModel::presentAgentEditor(const EditAgentRequest &request)
-{
-    const bool otherRequest = !m_editAgentRequest || m_editAgentRequest->id() != request.id();
-    m_notifier.assign(m_editAgentRequest, request, Field::editAgentRequest);
-    if (otherRequest)
-        countScreenChange();
-}
-
-void MobileChatsRootModel::finishAddProviderKey(bool added)
-{
-    if (m_notifier.assign(m_addProviderKeyRequest, std::nullopt, Field::addProviderKeyRequest))
-        countScreenChange();
-    if (added)
-        m_tasks.startNow([this](CancellationToken token) { return m_viewModel->providerAccountsDidChange(token); });
-}
-
-void MobileChatsRootModel::finishEditProviderKey()
-{
-    if (m_notifier.assign(m_editProviderKeyAccount, std::nullopt, Field::editProviderKeyAccount))
-        countScreenChange();
-    m_tasks.startNow([this](CancellationToken token) { return m_viewModel->providerAccountsDidChange(token); });
-}
-
-void MobileChatsRootModel::cancelAgentEditor()
-{
-    if (m_notifier.assign(m_editAgentRequest, std::nullopt, Field::editAgentRequest))
-        countScreenChange();
-    reportVisibleScreen(AnalyticsEntryPoint::inlineContent);
-}
-
-void MobileChatsRootModel::finishAgentEditor()
-{
-    if (m_notifier.assign(m_editAgentRequest, std::nullopt, Field::editAgentRequest))
-        countScreenChange();
-}
-
-void MobileChatsRootModel::dismissAgentEditor()
-{
-    if (!m_notifier.assign(m_editAgentRequest, std::nullopt, Field::editAgentRequest))
-        return;
-    countScreenChange();
-    reportVisibleScreen(AnalyticsEntryPoint::unknown);
-}
-
-void MobileChatsRootModel::agentEditorShown()
-{
-    if (m_editAgentRequest)
-        logSurfaceView(AnalyticsSurface::agentForm, m_editAgentRequest->entryPoint);
-}
-
-void MobileChatsRootModel::commitRename(const ThreadActionTarget &target, const QString &title)
-{
-    m_deps.analytics.markFeatureAttemptCommitted(target.attempt);
-    if (m_threadToRename && m_threadToRename->id() == target.id())
-        m_notifier.assign(m_threadToRename, std::nullopt, Field::threadToRename);
-    m_tasks.startNow([this, thread = target.thread, title, attempt = target.attempt](CancellationToken token) {
-        return m_viewModel->renameThread(thread, title, attempt, token);
-    });
-}
-
-void MobileChatsRootModel::dismissRename()
-{
-    if (!m_threadToRename)
-        return;
-    const FeatureAttempt attempt = m_threadToRename->attempt;
-    m_notifier.assign(m_threadToRename, std::nullopt, Field::threadToRename);
-    m_deps.analytics.settleFeatureAttempt(attempt, std::nullopt);
-}
-
-void MobileChatsRootModel::dismissShare()
-{
-    if (!m_threadToShare)
-        return;
-    const FeatureAttempt attempt = m_threadToShare->attempt;
-    m_notifier.assign(m_threadToShare, std::nullopt, Field::threadToShare);
-    m_deps.analytics.settleFeatureAttempt(attempt, std::nullopt);
-}
-
-void MobileChatsRootModel::createWyrleSheetShown()
-{
-    logSurfaceView(AnalyticsSurface::createWyrle, AnalyticsEntryPoint::switcher);
-}
-
-void MobileChatsRootModel::wyrleCreated(const Wyrle &wyrle)
-{
-    m_tasks.startNow([this, wyrle](CancellationToken token) { return m_viewModel->wyrleCreated(wyrle, token); });
-}
-
-void MobileChatsRootModel::dismissCreateWyrle()
-{
-    m_viewModel->dismissSheet();
+    Q_EMIT conversationAssetsClosing();
+    // No screen took it: the route closes the page itself.
+    if (MobileChatsPushed pushed = m_viewModel->pushed(); pushed.conversationAssets) {
+        pushed.conversationAssets = false;
+        m_viewModel->setPushed(pushed, m_viewModel->pushedGeneration());
+    }
 }
 
 // --- Reactions -------------------------------------------------------------------------

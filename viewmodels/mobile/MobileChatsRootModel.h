@@ -6,20 +6,18 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/assets/Asset.h"
 #include "models/navigation/DeepLinkTarget.h"
-#include "models/providers/AddProviderKeyRequest.h"
-#include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
-#include "viewmodels/common/Binding.h"
 #include "viewmodels/mobile/MobileAssetNavigationModel.h"
+#include "viewmodels/mobile/MobileChatsPagesModel.h"
+#include "viewmodels/mobile/MobileChatsSheetsModel.h"
 #include "viewmodels/mobile/MobileChatsSwitcherModel.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 #include "viewmodels/shell/PathRoute.h"
-#include "viewmodels/shell/ThreadActionTarget.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 
 #include <QtCore/QHash>
@@ -34,25 +32,12 @@
 namespace quorell {
 
 class ActivityBadgeStore;
-struct MobileChatsPlaceTile;
-struct ChatMessage;
 class AnalyticsService;
 class LayoutHandoff;
 class NotificationBus;
 class PlaceStore;
 class ThreadMarkdownExportCoordinator;
 class WorkspaceStore;
-
-// One presentation of the agent editor sheet.
-struct MobileChatsEditAgentRequest
-{
-    QString wyrleId{};
-    QString roleId{};
-    AnalyticsEntryPoint entryPoint = AnalyticsEntryPoint::unknown;
-
-    const QString &id() const { return roleId; }
-    friend bool operator==(const MobileChatsEditAgentRequest &, const MobileChatsEditAgentRequest &) = default;
-};
 
 // One page of the chats tab's stack above its overview.
 struct MobileChatsStackPage
@@ -74,18 +59,18 @@ struct MobileChatsStackPage
     friend bool operator==(const MobileChatsStackPage &, const MobileChatsStackPage &) = default;
 };
 
-// The chats tab of the narrow layout, without painting: the tab's own state
-// (its sheets, alerts and the selected wyrle's agents), its navigation stack
-// read from the chats view model's route, and every operation of the tab's
-// toolbar, pages, loads, notifications and links. It makes the chats view
-// model (from the place the other layout left), the asset navigation model
-// and the wyrle switcher once, as its children. Main thread only.
+// The chats tab of the narrow layout, without painting: its routes (the
+// navigation stack read from the chats view model's route, Back, the
+// toolbar, and where the links and the wyrle requests lead), its loads and
+// notifications, and the hosting tab root's inputs. It makes the chats view
+// model (from the place the other layout left), the asset navigation model,
+// the wyrle switcher, the sheets and the pages' model once, as its
+// children, and shares its running work with them. Main thread only.
 class MobileChatsRootModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    using EditAgentRequest = MobileChatsEditAgentRequest;
     using StackPage = MobileChatsStackPage;
     using VisibleScreen = MobileChatsSurface;
 
@@ -109,8 +94,8 @@ public:
         std::function<bool()> isIdentityConfigured;
         std::function<std::optional<QString>()> signedInUserId;
         std::function<std::optional<User>()> currentUser;
-    // The auth service's session: a staged invitation waits for it.
-    std::function<bool()> isAuthenticated;
+        // The auth service's session: a staged invitation waits for it.
+        std::function<bool()> isAuthenticated;
         // A wyrle's agents from the role service, no forced refresh.
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;
         std::function<QCoro::Task<Role>(QString roleId, CancellationToken token)> fetchRole;
@@ -126,12 +111,7 @@ public:
     };
 
     enum class Field {
-        addProviderKeyRequest,
         settingsShowsMemory,
-        editProviderKeyAccount,
-        editAgentRequest,
-        threadToRename,
-        threadToShare,
         assetLinkEntryPoint,
         wyrleRoles,
         isLoadingWyrleRoles,
@@ -150,6 +130,8 @@ public:
     MobileChatsViewModel &viewModel() const { return *m_viewModel; }
     MobileAssetNavigationModel &assetNavigation() const { return *m_assetNavigation; }
     MobileChatsSwitcherModel &switcher() const { return *m_switcher; }
+    MobileChatsSheetsModel &sheets() const { return *m_sheets; }
+    MobileChatsPagesModel &pages() const { return *m_pages; }
     const Dependencies &dependencies() const { return m_deps; }
 
     // --- Inputs of the hosting tab root ------------------------------------------
@@ -171,21 +153,17 @@ public:
 
     // --- State ---------------------------------------------------------------------
 
-    const std::optional<AddProviderKeyRequest> &addProviderKeyRequest() const { return m_addProviderKeyRequest; }
     bool settingsShowsMemory() const { return m_settingsShowsMemory; }
-    const std::optional<ProviderAccount> &editProviderKeyAccount() const { return m_editProviderKeyAccount; }
-    const std::optional<EditAgentRequest> &editAgentRequest() const { return m_editAgentRequest; }
+    // The edit links' follow-ups still waiting.
     const TaskHandle &editAgentTask() const { return m_editAgentTask; }
     const TaskHandle &editProviderKeyTask() const { return m_editProviderKeyTask; }
-    const std::optional<ThreadActionTarget> &threadToRename() const { return m_threadToRename; }
-    const std::optional<ThreadActionTarget> &threadToShare() const { return m_threadToShare; }
     AnalyticsEntryPoint assetLinkEntryPoint() const { return m_assetLinkEntryPoint; }
+    // The selected wyrle's agents.
     const QList<Role> &wyrleRoles() const { return m_wyrleRoles; }
     bool isLoadingWyrleRoles() const { return m_isLoadingWyrleRoles; }
-    qint64 wyrleRolesRequest() const { return m_wyrleRolesRequest; }
     bool didLoadInitialState() const { return m_didLoadInitialState; }
     qint64 screenChanges() const { return m_screenChanges; }
-    // The work the model started and that has not ended yet.
+    // The work the model and its children started and that has not ended yet.
     const TaskGroup &tasks() const { return m_tasks; }
 
     // --- The frame: title, toolbar, stack ------------------------------------------
@@ -206,17 +184,13 @@ public:
     bool canGoBack() const;
     // The root's identity: the overview of one wyrle, or the wyrle list.
     QString rootIdentity() const;
-    VisibleScreen visibleScreen() const;
 
     // --- Operations -------------------------------------------------------------------
 
     void openThread(const Thread &thread, AnalyticsEntryPoint entryPoint);
-    void reportVisibleScreen(AnalyticsEntryPoint entryPoint);
     // The toolbar's new-thread and wyrle-settings buttons.
     void startNewThread();
     void openSelectedWyrleSettings();
-    // The tab's item tapped while shown.
-    void reselectTab();
     // The page's Refresh: the threads again, past the cache, the list kept.
     void refresh();
 
@@ -233,107 +207,17 @@ public:
     void setWyrleSettingsDeleting(bool deleting);
     void dismissDraft();
     void dismissAsset();
-    void dismissMemory();
     void setSettingsShowsMemory(bool shows);
-
-    // --- Sheets and alerts ----------------------------------------------------------
-
-    // What the links open; every change of the sheet counts as a change of screen.
-    void presentAddProviderKey(const AddProviderKeyRequest &request);
-    void presentEditProviderKey(const ProviderAccount &account);
-    void presentAgentEditor(const EditAgentRequest &request);
-    void finishAddProviderKey(bool added);
-    void finishEditProviderKey();
-    // The agent editor closed: cancelled, finished, or dismissed by the person.
-    void cancelAgentEditor();
-    void finishAgentEditor();
-    void dismissAgentEditor();
-    // The agent editor's window first came on screen.
-    void agentEditorShown();
-    // The rename sheet's commit, and its close without one.
-    void commitRename(const ThreadActionTarget &target, const QString &title);
-    void dismissRename();
-    void dismissShare();
-    void createWyrleSheetShown();
-    void wyrleCreated(const Wyrle &wyrle);
-    void dismissCreateWyrle();
-
-    // --- Destination actions -------------------------------------------------------------
-
-    // The place's page opened from the overview or the places row, reported.
-    void openPlace(MobileWyrlePlace place, AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);
-    void openThreadFromOverview(const Thread &thread);
-    void retryWyrleList();
-    void retryThreads();
-    void copyMarkdown(const Thread &thread, const Wyrle &wyrle, AnalyticsEntryPoint entryPoint);
-    void requestRename(const Thread &thread);
-    void deleteThread(const ThreadActionTarget &target);
-    void setArchived(const Thread &thread, bool archived);
-    // The ask box sent a question; the completion takes the thread it created.
-    std::function<void(const Thread &)> beginOverviewAsk();
-    // None in a shared wyrle, and while no wyrle is shared.
-    bool canShareAsProposal(const Wyrle &wyrle) const;
-    void shareAsProposal(const Thread &thread);
-    void providerKeyAdded();
+    // The wyrle settings page's memory row.
     void openMemoryFromSettings();
-    void agentFormFinished();
-    void draftParticipantsChanged(const QSet<QString> &participantUserIds);
-    void draftThreadCreated(const Thread &thread, quint64 draftNavigation);
-    // A member's new conversation created its thread: its route leaves the path.
-    void memberThreadCreated(const PathRoute &route);
-    void notePersistedMessages(const Thread &thread, const QString &wyrleId, const QList<ChatMessage> &messages);
-    // A pushed page's own selection, written only while the push it was
-    // made for is current.
-    void setPushed(const MobileChatsPushed &pushed, quint64 pushedGeneration);
-    // The held bindings a conversation's screen is given: its asset page flag
-    // and the asset open in the library, into the pushed route as it is now;
-    // each reads the current route and writes only while that route stands.
-    Binding<bool> heldShowsAssets();
-    Binding<std::optional<QString>> heldOpenAssetId();
-    // Back over the conversation's asset library: its screen closes it
-    // through its binding, else the route is closed here.
-    void closeConversationAssets();
-    // Threads waiting on an asleep local agent, for the overview's lead.
-    int asleepThreadCount() const;
-
-    // --- The destinations' own ----------------------------------------------------------------
-
-    // --- The places row and the lead cards (MobileChatsPlaces.cpp) ---
-    // A tile of the row under the overview, reported as opened from there.
-    void openPlaceTile(const MobileChatsPlaceTile &tile);
-    // The connect-an-AI-account card's action: the add-connection link.
-    void connectAIAccountFromOverview();
-    // Whether the tab's exporter can copy the thread now.
-    bool canCopyMarkdown(const Thread &thread, const Wyrle &wyrle) const;
 
     // --- Loading and notifications -----------------------------------------------------
 
     // The tab came on screen, and left it.
     void shown();
     void hidden();
-    QCoro::Task<void> loadInitial(CancellationToken token = {});
-    QCoro::Task<void> loadWyrleRoles(CancellationToken token = {});
-    QCoro::Task<void> reloadWyrleRoles(CancellationToken token = {});
     // The window became active, or stopped being active.
     void setSceneActive(bool active);
-
-    // --- Links and wyrle requests -------------------------------------------------------
-
-    // True when the narrow layout took the link.
-    bool takeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint);
-    void followPendingDeepLink();
-    void followWyrleRequest(const AppState::WyrleNavigationRequest &request);
-    QCoro::Task<void> followThreadLink(Thread thread, quint64 navigationGeneration, quint64 signIn,
-        AnalyticsEntryPoint entryPoint);
-    QCoro::Task<void> followTaskLink(QString taskId, QString wyrleId, quint64 navigationGeneration, quint64 signIn,
-        AnalyticsEntryPoint entryPoint);
-    QCoro::Task<void> followEditAgentLink(QString wyrleId, QString roleId, qint64 screenChanges,
-        std::optional<QString> signedInUserId, AnalyticsEntryPoint entryPoint, CancellationToken token);
-    QCoro::Task<void> followEditProviderKeyLink(QString accountId, AnalyticsEntryPoint entryPoint,
-        CancellationToken token);
-    QCoro::Task<void> followNewOmbryThreadLink(std::optional<QString> action, AnalyticsEntryPoint entryPoint,
-        qint64 screenChanges);
-    QCoro::Task<void> followInviteLink();
 
 Q_SIGNALS:
     void changed(MobileChatsRootModel::Field field);
@@ -341,6 +225,14 @@ Q_SIGNALS:
     void conversationAssetsClosing();
 
 private:
+    VisibleScreen visibleScreen() const;
+    void reportVisibleScreen(AnalyticsEntryPoint entryPoint);
+    // The tab's item tapped while shown.
+    void reselectTab();
+    void dismissMemory();
+    // Back over the conversation's asset library: its screen closes it
+    // through its binding, else the route is closed here.
+    void closeConversationAssets();
     // Wyrle id to the activity of its running threads, for the switcher.
     QHash<QString, ConversationActivity> wyrleActivities() const;
     // The change reactions of the frame.
@@ -357,6 +249,8 @@ private:
     MobileChatsViewModel *m_viewModel;
     MobileAssetNavigationModel *m_assetNavigation;
     MobileChatsSwitcherModel *m_switcher;
+    MobileChatsSheetsModel *m_sheets;
+    MobileChatsPagesModel *m_pages;
     FieldNotifier<MobileChatsRootModel, Field> m_notifier{*this, &MobileChatsRootModel::changed};
 
     QHash<QString, ConversationActivity> m_runningActivity;
@@ -364,15 +258,10 @@ private:
     int m_rootTaps = 0;
     int m_tabBarSelections = 0;
 
-    std::optional<AddProviderKeyRequest> m_addProviderKeyRequest;
     bool m_settingsShowsMemory = false;
     bool m_wyrleSettingsDeleting = false;
-    std::optional<ProviderAccount> m_editProviderKeyAccount;
-    std::optional<EditAgentRequest> m_editAgentRequest;
     TaskHandle m_editAgentTask;
     TaskHandle m_editProviderKeyTask;
-    std::optional<ThreadActionTarget> m_threadToRename;
-    std::optional<ThreadActionTarget> m_threadToShare;
     AnalyticsEntryPoint m_assetLinkEntryPoint = AnalyticsEntryPoint::unknown;
     QList<Role> m_wyrleRoles;
     bool m_isLoadingWyrleRoles = false;
@@ -386,6 +275,25 @@ private:
     qint64 m_seenAssetRequests = 0;
 
     // --- The loading's and the links' own ----------------------------------------------
+    QCoro::Task<void> loadInitial(CancellationToken token = {});
+    QCoro::Task<void> loadWyrleRoles(CancellationToken token = {});
+    QCoro::Task<void> reloadWyrleRoles(CancellationToken token = {});
+    // True when the narrow layout took the link.
+    bool takeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint);
+    void followPendingDeepLink();
+    void followWyrleRequest(const AppState::WyrleNavigationRequest &request);
+    QCoro::Task<void> followThreadLink(Thread thread, quint64 navigationGeneration, quint64 signIn,
+        AnalyticsEntryPoint entryPoint);
+    QCoro::Task<void> followTaskLink(QString taskId, QString wyrleId, quint64 navigationGeneration, quint64 signIn,
+        AnalyticsEntryPoint entryPoint);
+    QCoro::Task<void> followEditAgentLink(QString wyrleId, QString roleId, qint64 screenChanges,
+        std::optional<QString> signedInUserId, AnalyticsEntryPoint entryPoint, CancellationToken token);
+    QCoro::Task<void> followEditProviderKeyLink(QString accountId, AnalyticsEntryPoint entryPoint,
+        CancellationToken token);
+    QCoro::Task<void> followNewOmbryThreadLink(std::optional<QString> action, AnalyticsEntryPoint entryPoint,
+        qint64 screenChanges);
+    QCoro::Task<void> followInviteLink();
+
     void connectNotifications();
     // The loads keyed by the signed-in user and by the selected wyrle, run
     // while the tab is shown and again when their key changes.

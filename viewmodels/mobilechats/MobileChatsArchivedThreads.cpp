@@ -30,7 +30,7 @@ QCoro::Task<void> MobileChatsViewModel::loadArchivedThreads(CancellationToken to
     if (m_selectedWyrleId != wyrleId)
         co_return;
     QList<Thread> archived = archivedRefreshed(*outcome.value, m_threads + m_archivedThreads);
-    archived.removeIf([&](const Thread &thread) { return m_deletingThreadIds.contains(thread.id); });
+    archived.removeIf([&](const Thread &thread) { return m_threadActions->deletingThreadIds().contains(thread.id); });
     sortThreadsByRecency(archived);
     setArchivedThreads(std::move(archived));
 }
@@ -53,7 +53,7 @@ void MobileChatsViewModel::applyStoreThreads(const QString &wyrleId)
     // A load still in flight holds an older list.
     invalidateThreadLoads();
     QList<Thread> threads = *stored;
-    threads.removeIf([&](const Thread &thread) { return m_deletingThreadIds.contains(thread.id); });
+    threads.removeIf([&](const Thread &thread) { return m_threadActions->deletingThreadIds().contains(thread.id); });
     sortThreadsByRecency(threads);
     refreshSelectedThread(threads);
     setThreads(threads);
@@ -87,7 +87,7 @@ void MobileChatsViewModel::revalidateAgainstStore()
         shown.insert(thread.id, thread);
     // Only a stored thread the tab does not show asks for a reload.
     if (std::any_of(stored->cbegin(), stored->cend(), [&](const Thread &thread) {
-            return !shown.contains(thread.id) && !m_deletingThreadIds.contains(thread.id);
+            return !shown.contains(thread.id) && !m_threadActions->deletingThreadIds().contains(thread.id);
         })) {
         startQuietReload();
         return;

@@ -59,7 +59,7 @@ void MobileChatsViewModel::replaceThreadLocally(const Thread &thread)
 
 void MobileChatsViewModel::placeThreadByArchiveState(const Thread &thread)
 {
-    if (thread.wyrleId != m_selectedWyrleId || m_deletingThreadIds.contains(thread.id))
+    if (thread.wyrleId != m_selectedWyrleId || m_threadActions->deletingThreadIds().contains(thread.id))
         return;
     QList<Thread> archived = m_archivedThreads;
     archived.removeIf([&](const Thread &held) { return held.id == thread.id; });
@@ -89,6 +89,23 @@ bool MobileChatsViewModel::adoptThread(const Thread &thread)
     placeThreadByArchiveState(thread);
     replaceThreadLocally(thread);
     return true;
+}
+
+QCoro::Task<void> MobileChatsViewModel::restoreUndeletedThread(QString wyrleId, std::optional<Thread> removed,
+    qsizetype position, CancellationToken token)
+{
+    if (m_selectedWyrleId != wyrleId) {
+        m_threadsByScopeKey.remove(wyrleId);
+        co_return;
+    }
+    if (!removed) {
+        co_await loadThreads(false, false, std::move(token));
+        co_return;
+    }
+    QList<Thread> threads = m_threads;
+    threads.insert(std::min(position, threads.size()), *removed);
+    setThreads(std::move(threads));
+    recordScope(wyrleId, m_threads);
 }
 
 } // namespace quorell

@@ -1,4 +1,4 @@
-#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+#include "viewmodels/mobilechats/MobileChatsThreadActions.h"
 
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -6,6 +6,7 @@
 #include "services/analytics/FailureCategory.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/mobilechats/MobileChatsManaging.h"
+#include "viewmodels/mobilechats/MobileChatsViewModel.h"
 
 #include <QtCore/QPointer>
 
@@ -13,32 +14,48 @@
 
 namespace quorell {
 
-MobileChatsViewModel::ActionStart MobileChatsViewModel::captureAction() const
+MobileChatsThreadActions::MobileChatsThreadActions(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+void MobileChatsThreadActions::dismissDeleteFailure()
+{
+    m_notifier.assign(m_deleteFailed, false, Field::deleteFailed);
+}
+
+void MobileChatsThreadActions::dismissThreadActionFailure()
+{
+    m_notifier.assign(m_threadActionFailureTitle, std::nullopt, Field::threadActionFailureTitle);
+}
+
+MobileChatsThreadActions::ActionStart MobileChatsThreadActions::captureAction() const
 {
     return ActionStart{.userId = m_deps.currentFirebaseUserId(), .bootstrapGeneration = m_deps.store.bootstrapGeneration()};
 }
 
-bool MobileChatsViewModel::isStillCurrent(const ActionStart &start, const QString &threadId) const
+bool MobileChatsThreadActions::isStillCurrent(const ActionStart &start, const QString &threadId) const
 {
     return m_deps.currentFirebaseUserId() == start.userId
         && m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
         && !m_deps.store.deletedMessageThreadIds().contains(threadId);
 }
 
-void MobileChatsViewModel::refuse(const std::optional<FeatureAttempt> &attempt)
+void MobileChatsThreadActions::refuse(const std::optional<FeatureAttempt> &attempt)
 {
     if (attempt)
         m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
             AnalyticsFailureCategory::notReady);
 }
 
-void MobileChatsViewModel::commitAttempt(const std::optional<FeatureAttempt> &attempt)
+void MobileChatsThreadActions::commitAttempt(const std::optional<FeatureAttempt> &attempt)
 {
     if (attempt)
         m_deps.analytics.markFeatureAttemptCommitted(*attempt);
 }
 
-void MobileChatsViewModel::finishAttempt(const std::optional<FeatureAttempt> &attempt,
+void MobileChatsThreadActions::finishAttempt(const std::optional<FeatureAttempt> &attempt,
     const std::exception_ptr &failure)
 {
     if (!attempt)
@@ -48,32 +65,33 @@ void MobileChatsViewModel::finishAttempt(const std::optional<FeatureAttempt> &at
         failure ? std::optional(analyticsFailureCategory(failure)) : std::nullopt);
 }
 
-QCoro::Task<void> MobileChatsViewModel::deleteThread(QString threadId, std::optional<FeatureAttempt> attempt,
+QCoro::Task<void> MobileChatsThreadActions::deleteThread(QString threadId, std::optional<FeatureAttempt> attempt,
     CancellationToken token)
 {
-    const QPointer<MobileChatsViewModel> self(this);
-    if (m_deletingThreadIds.contains(threadId) || !m_selectedWyrleId) {
+    const QPointer<MobileChatsThreadActions> self(this);
+    MobileChatsViewModel &chats = m_deps.chats;
+    if (m_deletingThreadIds.contains(threadId) || !chats.selectedWyrleId()) {
         refuse(attempt);
         co_return;
     }
-    const QString wyrleId = *m_selectedWyrleId;
+    const QString wyrleId = *chats.selectedWyrleId();
     commitAttempt(attempt);
-    invalidateThreadLoads();
+    chats.invalidateThreadLoads();
     m_deletingThreadIds.insert(threadId);
-    clearSelection(threadId);
-    const auto listed = std::find_if(m_threads.cbegin(), m_threads.cend(),
+    chats.clearSelection(threadId);
+    const QList<Thread> &threads = chats.threads();
+    const auto listed = std::find_if(threads.cbegin(), threads.cend(),
         [&](const Thread &thread) { return thread.id == threadId; });
-    const qsizetype position = listed == m_threads.cend() ? -1 : std::distance(m_threads.cbegin(), listed);
-    const std::optional<Thread> removed = listed == m_threads.cend() ? std::nullopt : std::optional(*listed);
-    removeThreadLocally(threadId);
+    const qsizetype position = listed == threads.cend() ? -1 : std::distance(threads.cbegin(), listed);
+    const std::optional<Thread> removed = listed == threads.cend() ? std::nullopt : std::optional(*listed);
+    chats.removeThreadLocally(threadId);
 
     const auto send = [this, &threadId, &wyrleId, &token] { return m_deps.deleteThread(threadId, wyrleId, token); };
     const Settled<void> outcome = co_await guarded(self, settled(send));
     finishAttempt(attempt, outcome.failure);
-    const bool sameWyrle = m_selectedWyrleId == wyrleId;
     // A list loaded during the request still held the thread.
-    if (sameWyrle)
-        invalidateThreadLoads();
+    if (chats.selectedWyrleId() == wyrleId)
+        chats.invalidateThreadLoads();
     m_deletingThreadIds.remove(threadId);
 
     if (!outcome.failure) {
@@ -82,24 +100,15 @@ QCoro::Task<void> MobileChatsViewModel::deleteThread(QString threadId, std::opti
         m_deps.store.removeThread(threadId, wyrleId);
         co_return;
     }
-    if (sameWyrle && removed) {
-        QList<Thread> threads = m_threads;
-        threads.insert(std::min(position, threads.size()), *removed);
-        setThreads(std::move(threads));
-        recordScope(wyrleId, m_threads);
-    } else if (sameWyrle) {
-        co_await guarded(self, loadThreads(false, false, token));
-    } else {
-        m_threadsByScopeKey.remove(wyrleId);
-    }
+    co_await guarded(self, chats.restoreUndeletedThread(wyrleId, removed, position, token));
     m_deps.printLine(QStringLiteral("❌ Failed to delete thread"));
     m_notifier.assign(m_deleteFailed, true, Field::deleteFailed);
 }
 
-QCoro::Task<void> MobileChatsViewModel::renameThread(Thread thread, QString title, std::optional<FeatureAttempt> attempt,
+QCoro::Task<void> MobileChatsThreadActions::renameThread(Thread thread, QString title, std::optional<FeatureAttempt> attempt,
     CancellationToken token)
 {
-    const QPointer<MobileChatsViewModel> self(this);
+    const QPointer<MobileChatsThreadActions> self(this);
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty() || m_renameRequestIds.contains(thread.id)) {
         refuse(attempt);
@@ -108,7 +117,7 @@ QCoro::Task<void> MobileChatsViewModel::renameThread(Thread thread, QString titl
     m_renameRequestIds.insert(thread.id);
     commitAttempt(attempt);
     // The new title shows at once.
-    replaceThreadLocally(thread.withWyrleIdAndTitle(thread.wyrleId, trimmed));
+    m_deps.chats.replaceThreadLocally(thread.withWyrleIdAndTitle(thread.wyrleId, trimmed));
     const ActionStart start = captureAction();
 
     const auto send = [this, &thread, &trimmed, &token] { return m_deps.manager.rename(thread.id, trimmed, token); };
@@ -116,10 +125,10 @@ QCoro::Task<void> MobileChatsViewModel::renameThread(Thread thread, QString titl
     finishAttempt(attempt, outcome.failure);
     if (isStillCurrent(start, thread.id)) {
         if (outcome.value) {
-            adoptThread(*outcome.value);
+            m_deps.chats.adoptThread(*outcome.value);
         } else {
             // The thread as it was; a newer copy that arrived meanwhile wins.
-            adoptThread(thread);
+            m_deps.chats.adoptThread(thread);
             m_notifier.assign(m_threadActionFailureTitle, QStringLiteral("Couldn't rename the thread"),
                 Field::threadActionFailureTitle);
             m_deps.printLine(QStringLiteral("❌ Failed to rename thread"));
@@ -128,10 +137,10 @@ QCoro::Task<void> MobileChatsViewModel::renameThread(Thread thread, QString titl
     m_renameRequestIds.remove(thread.id);
 }
 
-QCoro::Task<void> MobileChatsViewModel::setThreadArchived(Thread thread, bool archived,
+QCoro::Task<void> MobileChatsThreadActions::setThreadArchived(Thread thread, bool archived,
     std::optional<FeatureAttempt> attempt, CancellationToken token)
 {
-    const QPointer<MobileChatsViewModel> self(this);
+    const QPointer<MobileChatsThreadActions> self(this);
     if (m_archiveRequestIds.contains(thread.id)) {
         refuse(attempt);
         co_return;
@@ -140,7 +149,7 @@ QCoro::Task<void> MobileChatsViewModel::setThreadArchived(Thread thread, bool ar
     commitAttempt(attempt);
     // An archived thread does not stay open; it stays listed until the answer.
     if (archived)
-        clearSelection(thread.id);
+        m_deps.chats.clearSelection(thread.id);
     const ActionStart start = captureAction();
 
     const auto send = [this, &thread, archived, &token] {
@@ -150,7 +159,7 @@ QCoro::Task<void> MobileChatsViewModel::setThreadArchived(Thread thread, bool ar
     finishAttempt(attempt, outcome.failure);
     if (isStillCurrent(start, thread.id)) {
         if (outcome.value) {
-            if (adoptThread(*outcome.value) && outcome.value->isArchived == archived)
+            if (m_deps.chats.adoptThread(*outcome.value) && outcome.value->isArchived == archived)
                 m_deps.announcer.announce((archived ? QStringLiteral("Archived ") : QStringLiteral("Unarchived "))
                     + thread.title.value_or(QStringLiteral("Untitled")));
         } else {

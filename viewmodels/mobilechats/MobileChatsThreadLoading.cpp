@@ -103,9 +103,9 @@ QCoro::Task<void> MobileChatsViewModel::runThreadLoad(bool force, bool quiet, bo
         endStale();
         co_return;
     }
-    QList<Thread> visible = mobileChatsWithout(std::move(*fetched), m_deletingThreadIds);
+    QList<Thread> visible = mobileChatsWithout(std::move(*fetched), m_threadActions->deletingThreadIds());
     // While a deletion is in flight the fetched list is shown but not committed.
-    if (force && m_deletingThreadIds.isEmpty()) {
+    if (force && m_threadActions->deletingThreadIds().isEmpty()) {
         sortThreadsByRecency(visible);
         FencedThreadFetch commit = std::move(*fenced);
         commit.threads = visible;
@@ -116,7 +116,7 @@ QCoro::Task<void> MobileChatsViewModel::runThreadLoad(bool force, bool quiet, bo
                 setIsLoading(false);
             co_return;
         }
-        visible = mobileChatsWithout(*stored, m_deletingThreadIds);
+        visible = mobileChatsWithout(*stored, m_threadActions->deletingThreadIds());
     }
     sortThreadsByRecency(visible);
     refreshSelectedThread(visible);

@@ -27,6 +27,19 @@ MobileChatsViewModel::MobileChatsViewModel(Dependencies dependencies, std::optio
     : QObject(parent)
     , m_deps(std::move(dependencies))
     , m_threadSearch(new ThreadSearchModel(ThreadSearchFallback::titlesAndAgents, m_deps.search, this))
+    , m_threadActions(new MobileChatsThreadActions(
+          {
+              .chats = *this,
+              .store = m_deps.store,
+              .manager = m_deps.manager,
+              .analytics = m_deps.analytics,
+              .announcer = m_deps.announcer,
+              .currentFirebaseUserId = m_deps.currentFirebaseUserId,
+              .deleteThread = m_deps.deleteThread,
+              .discardThreadState = m_deps.discardThreadState,
+              .printLine = m_deps.printLine,
+          },
+          this))
     , m_maxCachedScopes(std::max(2, m_deps.maxCachedScopes))
 {
     const QPointer<MobileChatsViewModel> self(this);
@@ -134,16 +147,6 @@ void MobileChatsViewModel::setPushed(const Pushed &pushed, quint64 bindingGenera
     // A page of an earlier screen writes no more.
     if (bindingGeneration == m_pushedGeneration)
         m_notifier.assign(m_pushed, pushed, Field::pushed);
-}
-
-void MobileChatsViewModel::dismissDeleteFailure()
-{
-    m_notifier.assign(m_deleteFailed, false, Field::deleteFailed);
-}
-
-void MobileChatsViewModel::dismissThreadActionFailure()
-{
-    m_notifier.assign(m_threadActionFailureTitle, std::nullopt, Field::threadActionFailureTitle);
 }
 
 void MobileChatsViewModel::dismissSheet()

@@ -7,10 +7,10 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
-#include "services/analytics/AttemptVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "viewmodels/mobilechats/MobileChatsRoute.h"
 #include "viewmodels/mobilechats/MobileChatsStoreAccess.h"
+#include "viewmodels/mobilechats/MobileChatsThreadActions.h"
 #include "viewmodels/shell/CarriedPlace.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
@@ -43,13 +43,13 @@ class WorkspaceStore;
 // active and archived threads (shown from a per-wyrle cache at once, then
 // fetched through the workspace store's fence), the AI connections of its
 // empty state, its navigation state (thread, draft, memory, wyrle page,
-// settings, sheet, pushed pages) and its thread search, with the thread
-// actions and the navigation requests of the rest of the app.
+// settings, sheet, pushed pages) and its thread search, with the navigation
+// requests of the rest of the app. Its thread actions are a part of their
+// own (threadActions()), which works on these lists.
 //
 // Overlapping work is never cancelled but fenced: thread-list loads by a
 // generation, navigation by the wyrle navigation generation and the sign-in
-// epoch, thread actions by the account and the store's bootstrap
-// generation; a result of superseded work is dropped. Main thread only; the
+// epoch; a result of superseded work is dropped. Main thread only; the
 // tab's root view owns one.
 class MobileChatsViewModel final : public QObject
 {
@@ -110,8 +110,6 @@ public:
         threadsLoadFailed,
         wyrlesLoadFailed,
         errorMessage,
-        deleteFailed,
-        threadActionFailureTitle,
         sheetRoute,
         wyrleSettingsWyrle,
         selectedThread,
@@ -149,11 +147,6 @@ public:
     // The last wyrle-list load failed while no wyrle was known.
     bool wyrlesLoadFailed() const { return m_wyrlesLoadFailed; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
-    // A thread deletion failed; the alert's dismissal clears it.
-    bool deleteFailed() const { return m_deleteFailed; }
-    void dismissDeleteFailure();
-    const std::optional<QString> &threadActionFailureTitle() const { return m_threadActionFailureTitle; }
-    void dismissThreadActionFailure();
     const std::optional<MobileChatsSheetRoute> &sheetRoute() const { return m_sheetRoute; }
     void dismissSheet();
     const std::optional<Wyrle> &wyrleSettingsWyrle() const { return m_wyrleSettingsWyrle; }
@@ -207,16 +200,12 @@ public:
     QCoro::Task<void> launch(CancellationToken token = {});
     // The refreshed list; none when the refresh failed. Never fails.
     QCoro::Task<std::optional<QList<Wyrle>>> loadWyrles(bool selectDefault, CancellationToken token = {});
-    QCoro::Task<void> refreshPlaceStore();
 
     // --- Thread lists --------------------------------------------------------------
 
     // force: past the cache, committed to the store; quiet: no loading state
     // over a list, and the list kept on failure. Never fails.
     QCoro::Task<void> loadThreads(bool force, bool quiet, CancellationToken token = {});
-    bool showCachedThreads();
-    void refreshSelectedThread(const QList<Thread> &from);
-    void startThreadRevalidation(const QString &wyrleId);
     QCoro::Task<void> loadProviderAccounts(CancellationToken token = {});
     QCoro::Task<void> providerAccountsDidChange(CancellationToken token = {});
     // The scene left the active phase; sceneDidBecomeActive reloads after it.
@@ -235,7 +224,6 @@ public:
     void openWyrleSettings(const Wyrle &wyrle);
     void requestCreateWyrle();
     void closeThread();
-    void insertWyrleIfMissing(const Wyrle &wyrle);
     void insertThreadIfMissing(const Thread &thread);
     // The navigation stack's path setter: true when the root view should
     // track the screen now on top.
@@ -244,7 +232,6 @@ public:
     void replacePath(QList<PathRoute> path) { assignPath(std::move(path)); }
     // assetSurface: an asset page open through the tab's asset navigation.
     MobileChatsSurface currentSurface(std::optional<AnalyticsSurface> assetSurface, bool settingsShowsMemory) const;
-    MobileChatsSurface threadSurface(AnalyticsSurface base) const;
 
     // --- Wyrle selection and events ----------------------------------------------------
 
@@ -283,17 +270,17 @@ public:
     // Takes the thread in unless a newer copy is listed; whether it did.
     bool adoptThread(const Thread &thread);
 
-    // --- Thread actions (never fail; failures end in the failure fields) --------------------
+    // Thread-list loads started before this one drop their results.
+    void invalidateThreadLoads();
+    // A deletion in the wyrle failed: the removed thread goes back where it
+    // stood while the wyrle is still chosen (without it the list loads
+    // again); another wyrle's kept list is dropped.
+    QCoro::Task<void> restoreUndeletedThread(QString wyrleId, std::optional<Thread> removed, qsizetype position,
+        CancellationToken token = {});
 
-    QCoro::Task<void> deleteThread(QString threadId, std::optional<FeatureAttempt> attempt,
-        CancellationToken token = {});
-    QCoro::Task<void> renameThread(Thread thread, QString title, std::optional<FeatureAttempt> attempt,
-        CancellationToken token = {});
-    QCoro::Task<void> setThreadArchived(Thread thread, bool archived, std::optional<FeatureAttempt> attempt,
-        CancellationToken token = {});
-    const QSet<QString> &deletingThreadIds() const { return m_deletingThreadIds; }
-    const QSet<QString> &renameRequestIds() const { return m_renameRequestIds; }
-    const QSet<QString> &archiveRequestIds() const { return m_archiveRequestIds; }
+    // --- Thread actions ----------------------------------------------------------------------
+
+    MobileChatsThreadActions &threadActions() const { return *m_threadActions; }
 
     // --- Archived threads and the store's lists ----------------------------------------------
 
@@ -305,12 +292,20 @@ public:
     // The store's recent threads changed: a stored thread not shown reloads
     // the list; otherwise newer stored copies of shown threads are taken.
     void revalidateAgainstStore();
-    std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
 
 Q_SIGNALS:
     void changed(MobileChatsViewModel::Field field);
 
 private:
+    QCoro::Task<void> refreshPlaceStore();
+    // The chosen wyrle's cached list shown at once; whether there was one.
+    bool showCachedThreads();
+    void refreshSelectedThread(const QList<Thread> &from);
+    void startThreadRevalidation(const QString &wyrleId);
+    void insertWyrleIfMissing(const Wyrle &wyrle);
+    MobileChatsSurface threadSurface(AnalyticsSurface base) const;
+    std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
+
     // Setters of the observed fields: each writes only a real change, then
     // runs the field's observer.
     void setSelectedWyrleId(std::optional<QString> wyrleId);
@@ -331,8 +326,6 @@ private:
     void setArchivedThreads(QList<Thread> threads);
     void setWyrles(QList<Wyrle> wyrles);
     void setIsLoading(bool loading);
-    // Thread-list loads started before this one drop their results.
-    void invalidateThreadLoads();
     bool isCurrentLoad(quint64 generation) const { return generation == m_threadLoadGeneration; }
     QCoro::Task<void> runThreadLoad(bool force, bool quiet, bool retryOnCancel, CancellationToken token);
     void endPendingOpenWyrle(const QString &wyrleId);
@@ -349,17 +342,6 @@ private:
 
     bool isStillCurrentRequest(quint64 generation, quint64 signIn) const;
 
-    struct ActionStart
-    {
-        std::optional<QString> userId;
-        qint64 bootstrapGeneration = 0;
-    };
-    ActionStart captureAction() const;
-    bool isStillCurrent(const ActionStart &start, const QString &threadId) const;
-    void refuse(const std::optional<FeatureAttempt> &attempt);
-    void commitAttempt(const std::optional<FeatureAttempt> &attempt);
-    void finishAttempt(const std::optional<FeatureAttempt> &attempt, const std::exception_ptr &failure);
-
     Dependencies m_deps;
     FieldNotifier<MobileChatsViewModel, Field> m_notifier{*this, &MobileChatsViewModel::changed};
 
@@ -373,8 +355,6 @@ private:
     bool m_threadsLoadFailed = false;
     bool m_wyrlesLoadFailed = false;
     std::optional<QString> m_errorMessage;
-    bool m_deleteFailed = false;
-    std::optional<QString> m_threadActionFailureTitle;
     std::optional<MobileChatsSheetRoute> m_sheetRoute;
     std::optional<Wyrle> m_wyrleSettingsWyrle;
     std::optional<Thread> m_selectedThread;
@@ -386,6 +366,7 @@ private:
     std::optional<Thread> m_threadToOpenOnScopeChange;
     QString m_threadSearchText;
     ThreadSearchModel *m_threadSearch = nullptr;
+    MobileChatsThreadActions *m_threadActions = nullptr;
     std::optional<MobileWyrlePlace> m_place;
     QList<PathRoute> m_path;
     bool m_agentFormSaved = false;
@@ -397,9 +378,6 @@ private:
     quint64 m_providerKeysLoadGeneration = 0;
     quint64 m_newestThreadLoadGeneration = 0;
     quint64 m_wyrleNavigationGeneration = 0;
-    QSet<QString> m_deletingThreadIds;
-    QSet<QString> m_archiveRequestIds;
-    QSet<QString> m_renameRequestIds;
     QHash<QString, QList<Thread>> m_threadsByScopeKey;
     QStringList m_scopeAccessOrder;
     std::optional<OverviewAsk> m_overviewAsk;

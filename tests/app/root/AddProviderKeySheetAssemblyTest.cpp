@@ -101,7 +101,7 @@ TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequ
     ASSERT_TRUE(test::pumpUntil([&] { return (narrow = qobject_cast<MobileRootView *>(home->layoutView())); }));
     auto *chats = qobject_cast<MobileChatsRootView *>(narrow->tabRoot(MobileRootTab::wyrle));
     ASSERT_TRUE(chats);
-    chats->model().presentAddProviderKey(
+    chats->model().sheets().presentAddProviderKey(
         AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = QStringLiteral("mistral")});
     QPointer<QDialog> sheet;
     ASSERT_TRUE(test::pumpUntil([&] {
@@ -115,7 +115,7 @@ TEST_F(AddProviderKeySheetAssembly, TheNarrowLayoutPresentsTheSameFlowForItsRequ
     test::saveGrab(*sheet, QStringLiteral("AddProviderKeySheetAssembly-narrow"));
 
     sheet->reject();
-    ASSERT_TRUE(test::pumpUntil([&] { return !chats->model().addProviderKeyRequest(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return !chats->model().sheets().addProviderKeyRequest(); }));
 }
 
 TEST_F(AddProviderKeySheetAssembly, StepOneShowsClaudeOnThisComputerWithTheBuildsHelperAddresses)

@@ -170,7 +170,7 @@ TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
     saveGrab(shown, QStringLiteral("mobile-chats-conversation"));
 
     // The conversation's assets are a page of the tab, under its header.
-    shown.model().heldShowsAssets().set(true);
+    shown.model().pages().heldShowsAssets().set(true);
     EXPECT_EQ(shown.topPage()->objectName(), QStringLiteral("AssetLibraryView"));
     EXPECT_TRUE(back->isVisible());
     clickThroughWindow(*back);
@@ -189,7 +189,7 @@ TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
         .pages = test::namedMobileChatsPages(),
         .announcer = viewAnnouncer,
     });
-    view->model().presentAddProviderKey({.id = QUuid::createUuid(), .provider = QStringLiteral("anthropic")});
+    view->model().sheets().presentAddProviderKey({.id = QUuid::createUuid(), .provider = QStringLiteral("anthropic")});
     EXPECT_FALSE(view->window()->findChild<QDialog *>(QStringLiteral("AddProviderKeySheet")));
 
     view->resize(420, 640);
@@ -200,7 +200,7 @@ TEST_F(MobileChatsRootViewTest, ASheetAskedForOffScreenOpensWhenTheTabShows)
     EXPECT_TRUE(pumpUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     sheet->reject();
-    EXPECT_EQ(view->model().addProviderKeyRequest(), std::nullopt) << "closing the sheet ends its request";
+    EXPECT_EQ(view->model().sheets().addProviderKeyRequest(), std::nullopt) << "closing the sheet ends its request";
 }
 
 TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
@@ -210,17 +210,17 @@ TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
     const Thread thread = chatsThread(QStringLiteral("t1"), chatsW1, 1, QStringLiteral("Plans"));
     chats.insertThreadIfMissing(thread);
     manager.updates.autoReply = {};
-    shown.model().commitRename({.thread = thread, .attempt = attempt(FeatureAction::threadRename)},
+    shown.model().sheets().commitRename({.thread = thread, .attempt = attempt(FeatureAction::threadRename)},
         QStringLiteral("Trip"));
     ASSERT_TRUE(pumpUntil([&] { return !manager.updates.calls.isEmpty(); }));
     manager.updates.failWaiting(chatsHttpFailure());
-    ASSERT_TRUE(pumpUntil([&] { return chats.threadActionFailureTitle().has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return chats.threadActions().threadActionFailureTitle().has_value(); }));
 
     auto *alert = shown.window()->findChild<QMessageBox *>(QStringLiteral("thread-action-failure"));
     ASSERT_TRUE(alert);
     EXPECT_TRUE(pumpUntil([&] { return alert->isVisible(); }));
     EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(alert->text(), *chats.threadActionFailureTitle());
+    EXPECT_EQ(alert->text(), *chats.threadActions().threadActionFailureTitle());
     EXPECT_EQ(alert->informativeText(), QStringLiteral("Try again."));
     saveGrab(*alert, QStringLiteral("mobile-chats-thread-action-failure"));
 
@@ -228,7 +228,7 @@ TEST_F(MobileChatsRootViewTest, AFailedRenameShowsItsAlertUntilOkClosesIt)
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     ok->click();
-    EXPECT_EQ(chats.threadActionFailureTitle(), std::nullopt);
+    EXPECT_EQ(chats.threadActions().threadActionFailureTitle(), std::nullopt);
 }
 
 } // namespace

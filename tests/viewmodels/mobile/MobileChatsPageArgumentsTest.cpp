@@ -141,7 +141,7 @@ TEST_F(MobileChatsPageArgumentsTest, TheConversationsAssetLibraryOpensInlineOnIt
 {
     makeRoot();
     chats().openThread(chatsThread(QStringLiteral("t1"), chatsW1, 1));
-    root->heldOpenAssetId().set(QStringLiteral("a1"));
+    root->pages().heldOpenAssetId().set(QStringLiteral("a1"));
     MobileChatsStackPage page;
     page.kind = MobileChatsStackPage::Kind::conversationAssets;
     EXPECT_EQ(mobileChatsPageArguments(*root, page), std::nullopt) << "no wyrle, no library";

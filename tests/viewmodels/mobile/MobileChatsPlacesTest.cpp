@@ -62,7 +62,7 @@ TEST_F(MobileChatsPlacesTest, EachTileClosesTheOpenThreadAndLandsOnItsPlaceRepor
         ASSERT_TRUE(chats().selectedThread());
         analytics.take();
 
-        root->openPlaceTile(tile);
+        root->pages().openPlaceTile(tile);
         EXPECT_EQ(chats().selectedThread(), std::nullopt);
         EXPECT_EQ(appState->selectedThread(), std::nullopt);
         EXPECT_EQ(chats().place(), tile.place);
@@ -77,9 +77,9 @@ TEST_F(MobileChatsPlacesTest, EachTileClosesTheOpenThreadAndLandsOnItsPlaceRepor
 TEST_F(MobileChatsPlacesTest, AgentsTwiceLeavesOneAgentsPageAndMemoryGivesWayToIt)
 {
     makeRoot();
-    root->openPlaceTile(placesTile(QStringLiteral("Memory")));
-    root->openPlaceTile(placesTile(QStringLiteral("Agents")));
-    root->openPlaceTile(placesTile(QStringLiteral("Agents")));
+    root->pages().openPlaceTile(placesTile(QStringLiteral("Memory")));
+    root->pages().openPlaceTile(placesTile(QStringLiteral("Agents")));
+    root->pages().openPlaceTile(placesTile(QStringLiteral("Agents")));
     EXPECT_EQ(chats().path(), QList<PathRoute>{PathRoute::agents()});
     EXPECT_FALSE(chats().showMemory());
     EXPECT_EQ(analytics.take(), texts({"memory places_row", "agents places_row", "agents places_row"}));
@@ -88,7 +88,7 @@ TEST_F(MobileChatsPlacesTest, AgentsTwiceLeavesOneAgentsPageAndMemoryGivesWayToI
 TEST_F(MobileChatsPlacesTest, TheConnectCardHandsTheAddConnectionLinkToTheAppFromTheOverviewCard)
 {
     makeRoot();
-    root->connectAIAccountFromOverview();
+    root->pages().connectAIAccountFromOverview();
     const std::optional<DeepLinkTarget> &pending = appState->pendingDeepLink();
     ASSERT_TRUE(pending);
     const auto *add = std::get_if<DeepLinkTarget::AddProviderKey>(&pending->value);

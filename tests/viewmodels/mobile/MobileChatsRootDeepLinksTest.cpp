@@ -41,9 +41,9 @@ TEST_F(MobileChatsRootDeepLinksTest, EachTargetIsTakenOrLeftPendingAsTheNarrowLa
     const QList<MobileLinkRow> rows{
         {"addProviderKey", MobileLinkTarget{MobileLinkTarget::AddProviderKey{QStringLiteral("openai")}}, true,
             [](MobileChatsRootModel &r) {
-                ASSERT_TRUE(r.addProviderKeyRequest());
-                EXPECT_EQ(r.addProviderKeyRequest()->provider, QStringLiteral("openai"));
-                EXPECT_FALSE(r.addProviderKeyRequest()->id.isNull());
+                ASSERT_TRUE(r.sheets().addProviderKeyRequest());
+                EXPECT_EQ(r.sheets().addProviderKeyRequest()->provider, QStringLiteral("openai"));
+                EXPECT_FALSE(r.sheets().addProviderKeyRequest()->id.isNull());
             }},
         {"editProviderKey", MobileLinkTarget{MobileLinkTarget::EditProviderKey{QStringLiteral("a1")}}, true,
             [](MobileChatsRootModel &r) { EXPECT_NE(r.editProviderKeyTask().id(), 0u); }},
@@ -142,24 +142,24 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
     // The role arriving for the cancelled follow-up presents nothing.
     fetchedRoles.calls.first().reply.finish(Role{.id = QStringLiteral("r1"), .wyrleId = test::chatsW1});
     ASSERT_TRUE(rootSettled());
-    EXPECT_FALSE(root.editAgentRequest());
+    EXPECT_FALSE(root.sheets().editAgentRequest());
 
     // Only the second link's follow-up presents the agent form.
     appState->setPendingDeepLink(std::nullopt);
     fetchedRoles.autoReply = [](const QString &roleId) { return std::optional(Role{.id = roleId, .wyrleId = test::chatsW1}); };
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r2")}}));
     ASSERT_TRUE(rootSettled());
-    ASSERT_TRUE(root.editAgentRequest());
-    EXPECT_EQ(root.editAgentRequest()->roleId, QStringLiteral("r2"));
-    EXPECT_EQ(root.editAgentRequest()->entryPoint, AnalyticsEntryPoint::notification);
+    ASSERT_TRUE(root.sheets().editAgentRequest());
+    EXPECT_EQ(root.sheets().editAgentRequest()->roleId, QStringLiteral("r2"));
+    EXPECT_EQ(root.sheets().editAgentRequest()->entryPoint, AnalyticsEntryPoint::notification);
 
     // A role of another wyrle, or of a wyrle the list lacks, presents nothing.
     for (const QString &wyrleId : {test::chatsW2, QStringLiteral("gone")}) {
-        root.dismissAgentEditor();
+        root.sheets().dismissAgentEditor();
         fetchedRoles.autoReply = [wyrleId](const QString &roleId) { return std::optional(Role{.id = roleId, .wyrleId = wyrleId}); };
         ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r3")}}));
         ASSERT_TRUE(rootSettled());
-        EXPECT_NE(root.editAgentRequest().value_or(MobileChatsEditAgentRequest{}).roleId, QStringLiteral("r3"));
+        EXPECT_NE(root.sheets().editAgentRequest().value_or(MobileChatsEditAgentRequest{}).roleId, QStringLiteral("r3"));
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresents
         else
             providerAccounts.calls.last().reply.finish(QList<ProviderAccount>{account});
         ASSERT_TRUE(rootSettled()) << move.name;
-        EXPECT_FALSE(root.editAgentRequest()) << move.name;
-        EXPECT_FALSE(root.editProviderKeyAccount()) << move.name;
+        EXPECT_FALSE(root.sheets().editAgentRequest()) << move.name;
+        EXPECT_FALSE(root.sheets().editProviderKeyAccount()) << move.name;
         EXPECT_NE(root.viewModel().place(), MobileWyrlePlace::providerKeys) << move.name;
         EXPECT_TRUE(analytics.take().filter(QStringLiteral("settings_ai_connections")).isEmpty()) << move.name;
     }
@@ -217,8 +217,8 @@ TEST_F(MobileChatsRootDeepLinksTest, AnAIConnectionLinkEditsTheAccountOrListsThe
     };
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditProviderKey{QStringLiteral("a1")}}));
     ASSERT_TRUE(rootSettled());
-    ASSERT_TRUE(root.editProviderKeyAccount());
-    EXPECT_EQ(root.editProviderKeyAccount()->id, QStringLiteral("a1"));
+    ASSERT_TRUE(root.sheets().editProviderKeyAccount());
+    EXPECT_EQ(root.sheets().editProviderKeyAccount()->id, QStringLiteral("a1"));
 
     // One that no longer exists, or a list that failed, opens the list.
     providerAccounts.autoReply = {};

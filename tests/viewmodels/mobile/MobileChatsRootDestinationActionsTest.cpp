@@ -41,14 +41,14 @@ TEST_F(MobileChatsRootDestinationActionsTest, AnOverviewRowOpensItsThreadReports
     makeRoot();
     const Thread thread = firstThread();
 
-    root->openThreadFromOverview(thread);
+    root->pages().openThreadFromOverview(thread);
     EXPECT_EQ(chats().selectedThread(), thread);
     EXPECT_EQ(appState->selectedThread(), thread);
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(lists.argsSent(), texts({"w1 forced"})) << "a forced reload that keeps the shown list";
 
     // A row of the thread already open reports it again, unlike a link.
-    root->openThreadFromOverview(thread);
+    root->pages().openThreadFromOverview(thread);
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(analytics.take(), texts({"thread overview_card", "thread overview_card"}));
 }
@@ -58,11 +58,11 @@ TEST_F(MobileChatsRootDestinationActionsTest, RowActionsOpenTheirAttemptsAtTheOv
     makeRoot();
     const Thread thread = firstThread();
 
-    root->requestRename(thread);
-    ASSERT_TRUE(root->threadToRename());
-    EXPECT_EQ(root->threadToRename()->thread, thread);
+    root->sheets().requestRename(thread);
+    ASSERT_TRUE(root->sheets().threadToRename());
+    EXPECT_EQ(root->sheets().threadToRename()->thread, thread);
 
-    root->setArchived(thread, true);
+    root->pages().setArchived(thread, true);
     ASSERT_TRUE(reached(manager.updates, 1));
     EXPECT_EQ(manager.updates.argsSent(), texts({"archive w1-t 1"}));
     manager.updates.failWaiting(chatsHttpFailure());
@@ -70,7 +70,7 @@ TEST_F(MobileChatsRootDestinationActionsTest, RowActionsOpenTheirAttemptsAtTheOv
 
     Thread archived = thread;
     archived.isArchived = true;
-    root->setArchived(archived, false);
+    root->pages().setArchived(archived, false);
     ASSERT_TRUE(reached(manager.updates, 2));
     EXPECT_EQ(manager.updates.argsSent().last(), QStringLiteral("archive w1-t 0"));
     manager.updates.failWaiting(chatsHttpFailure());
@@ -87,13 +87,13 @@ TEST_F(MobileChatsRootDestinationActionsTest, AConfirmedDeleteFinishesTheAttempt
     const FeatureAttempt held = attempt(FeatureAction::threadDelete);
     analytics.service().markFeatureAttemptCommitted(held);
 
-    root->deleteThread({firstThread(), held});
+    root->pages().deleteThread({firstThread(), held});
     ASSERT_TRUE(reached(deletes, 1));
     EXPECT_EQ(deletes.argsSent(), texts({"w1-t w1"}));
     deletes.failWaiting(chatsHttpFailure(500));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(resultsOf(held), texts({"failure server_error"}));
-    EXPECT_TRUE(chats().deleteFailed());
+    EXPECT_TRUE(chats().threadActions().deleteFailed());
 }
 
 TEST_F(MobileChatsRootDestinationActionsTest, SharingAsAProposalIsOfferedOnlyFromAPersonalWyrleWhileOneIsShared)
@@ -102,18 +102,18 @@ TEST_F(MobileChatsRootDestinationActionsTest, SharingAsAProposalIsOfferedOnlyFro
     Wyrle personal = chatsWyrle(chatsW1, true);
     Wyrle shared = chatsWyrle(chatsW3);
     shared.wyrleType = WyrleType::shared;
-    EXPECT_FALSE(root->canShareAsProposal(personal)) << "no shared wyrle to share into";
+    EXPECT_FALSE(root->pages().canShareAsProposal(personal)) << "no shared wyrle to share into";
 
     wyrleReads.autoReply = [shared](const QString &) {
         return std::optional(QList<Wyrle>{chatsWyrle(chatsW1, true), shared});
     };
     runTask(chats().reloadWyrles(false));
-    EXPECT_TRUE(root->canShareAsProposal(personal));
-    EXPECT_FALSE(root->canShareAsProposal(shared)) << "a shared wyrle's threads are shared already";
+    EXPECT_TRUE(root->pages().canShareAsProposal(personal));
+    EXPECT_FALSE(root->pages().canShareAsProposal(shared)) << "a shared wyrle's threads are shared already";
 
-    root->shareAsProposal(firstThread());
-    ASSERT_TRUE(root->threadToShare());
-    EXPECT_EQ(root->threadToShare()->thread.id, QStringLiteral("w1-t"));
+    root->sheets().shareAsProposal(firstThread());
+    ASSERT_TRUE(root->sheets().threadToShare());
+    EXPECT_EQ(root->sheets().threadToShare()->thread.id, QStringLiteral("w1-t"));
     EXPECT_EQ(analytics.attemptLines(), texts({"intent thread share_proposal toolbar"}));
 }
 
@@ -127,14 +127,14 @@ TEST_F(MobileChatsRootDestinationActionsTest, TheWyrleListsRetryWaitsForALaunchU
     ASSERT_TRUE(reached(providerAccounts, 1));
     ASSERT_TRUE(chats().isLaunching());
 
-    root->retryWyrleList();
+    root->pages().retryWyrleList();
     ASSERT_TRUE(pumpUntil([this] { return root->tasks().runningCount() == 0; }));
     EXPECT_EQ(providerAccounts.calls.size(), 1) << "the launch under way answers the retry";
     providerAccounts.autoReply = [](const QString &) { return std::optional(QList<ProviderAccount>()); };
     providerAccounts.failWaiting(chatsHttpFailure());
     ASSERT_TRUE(pumpUntil([&] { return launch.isFinished(); }));
 
-    root->retryWyrleList();
+    root->pages().retryWyrleList();
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(providerAccounts.calls.size(), 2) << "once the launch ended, a retry launches again";
 }
@@ -147,7 +147,7 @@ TEST_F(MobileChatsRootDestinationActionsTest, AMembersNewConversationTakesEveryC
     chats().setPath({PathRoute::people(), member, other, member});
     analytics.take();
 
-    root->memberThreadCreated(member);
+    root->pages().memberThreadCreated(member);
     EXPECT_EQ(chats().path(), (QList<PathRoute>{PathRoute::people(), other}));
     EXPECT_TRUE(analytics.take().isEmpty()) << "taking routes off reports nothing";
 }
@@ -156,23 +156,23 @@ TEST_F(MobileChatsRootDestinationActionsTest, TheConversationsMessagesCountOnlyW
 {
     makeRoot();
     const Thread open = firstThread();
-    root->openThreadFromOverview(open);
+    root->pages().openThreadFromOverview(open);
     ASSERT_TRUE(rootSettled());
     ChatMessage said;
     said.role = QStringLiteral("user");
     Thread other = chatsThread(QStringLiteral("other"), chatsW1, 2);
 
-    root->notePersistedMessages(other, chatsW1, {said});
+    root->pages().notePersistedMessages(other, chatsW1, {said});
     EXPECT_EQ(exporter->readableThread(), std::nullopt) << "a screen still closing";
-    root->notePersistedMessages(open, chatsW2, {said});
+    root->pages().notePersistedMessages(open, chatsW2, {said});
     EXPECT_EQ(exporter->readableThread(), std::nullopt) << "the thread shown under another wyrle";
 
-    root->notePersistedMessages(open, chatsW1, {said});
+    root->pages().notePersistedMessages(open, chatsW1, {said});
     ASSERT_TRUE(exporter->readableThread());
     EXPECT_EQ(exporter->readableThread()->id, open.id);
-    EXPECT_TRUE(root->canCopyMarkdown(open, chatsWyrle(chatsW1, true)));
+    EXPECT_TRUE(root->pages().canCopyMarkdown(open, chatsWyrle(chatsW1, true)));
 
-    root->copyMarkdown(open, chatsWyrle(chatsW1, true), AnalyticsEntryPoint::toolbar);
+    root->pages().copyMarkdown(open, chatsWyrle(chatsW1, true), AnalyticsEntryPoint::toolbar);
     EXPECT_EQ(exporter->exportingThreadId(), open.id);
     EXPECT_EQ(analytics.attemptLines(), texts({"intent thread copy_markdown toolbar"}));
 }
@@ -180,10 +180,10 @@ TEST_F(MobileChatsRootDestinationActionsTest, TheConversationsMessagesCountOnlyW
 TEST_F(MobileChatsRootDestinationActionsTest, PlacesAndTheSettingsMemoryReportWhereTheyWereOpenedFrom)
 {
     makeRoot();
-    root->openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
+    root->pages().openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
     EXPECT_EQ(chats().place(), MobileWyrlePlace::tasks);
 
-    root->openPlaceTile({.label = QStringLiteral("Memory"), .kind = MobileChatsPlaceTile::Kind::memory,
+    root->pages().openPlaceTile({.label = QStringLiteral("Memory"), .kind = MobileChatsPlaceTile::Kind::memory,
         .surface = AnalyticsSurface::memory});
     EXPECT_TRUE(chats().showMemory());
     EXPECT_EQ(chats().place(), std::nullopt);
@@ -199,18 +199,18 @@ TEST_F(MobileChatsRootDestinationActionsTest, ADraftsThreadIsTakenInOnlyWhileThe
     makeRoot();
     chats().openDraftThread({QStringLiteral("u2")});
     const quint64 built = chats().wyrleNavigationGeneration();
-    root->draftParticipantsChanged({QStringLiteral("u2"), QStringLiteral("u3")});
+    root->pages().draftParticipantsChanged({QStringLiteral("u2"), QStringLiteral("u3")});
     EXPECT_EQ(chats().draftParticipantUserIds(), (QSet<QString>{QStringLiteral("u2"), QStringLiteral("u3")}));
 
     const Thread created = chatsThread(QStringLiteral("made"), chatsW1, 9);
-    root->draftThreadCreated(created, built);
+    root->pages().draftThreadCreated(created, built);
     EXPECT_TRUE(chats().draftParticipantUserIds().isEmpty());
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(chats().draftCreatedThread(), created);
 
     // A screen of an earlier draft: its thread is listed but opens nothing.
     chats().openDraftThread({});
-    root->draftThreadCreated(chatsThread(QStringLiteral("late"), chatsW1, 10), built);
+    root->pages().draftThreadCreated(chatsThread(QStringLiteral("late"), chatsW1, 10), built);
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(chats().draftCreatedThread(), std::nullopt);
 }
@@ -218,7 +218,7 @@ TEST_F(MobileChatsRootDestinationActionsTest, ADraftsThreadIsTakenInOnlyWhileThe
 TEST_F(MobileChatsRootDestinationActionsTest, AnAskOpensItsThreadOnlyWhileTheTabStayedWhereItWasAsked)
 {
     makeRoot();
-    const std::function<void(const Thread &)> finish = root->beginOverviewAsk();
+    const std::function<void(const Thread &)> finish = root->pages().beginOverviewAsk();
     const Thread asked = chatsThread(QStringLiteral("asked"), chatsW1, 7);
     finish(asked);
     ASSERT_TRUE(rootSettled());
@@ -226,8 +226,8 @@ TEST_F(MobileChatsRootDestinationActionsTest, AnAskOpensItsThreadOnlyWhileTheTab
     EXPECT_TRUE(chats().opensTyping());
 
     chats().returnToList();
-    const std::function<void(const Thread &)> outdated = root->beginOverviewAsk();
-    root->openPlace(MobileWyrlePlace::people, AnalyticsSurface::people, AnalyticsEntryPoint::placesRow);
+    const std::function<void(const Thread &)> outdated = root->pages().beginOverviewAsk();
+    root->pages().openPlace(MobileWyrlePlace::people, AnalyticsSurface::people, AnalyticsEntryPoint::placesRow);
     outdated(chatsThread(QStringLiteral("later"), chatsW1, 8));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(chats().selectedThread(), std::nullopt);

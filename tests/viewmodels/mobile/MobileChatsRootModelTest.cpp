@@ -171,8 +171,8 @@ TEST_F(MobileChatsRootModelTest, AConversationsHeldAssetBindingsLiveAsLongAsItsP
 {
     makeRoot();
     root->openThread(thread, AnalyticsEntryPoint::overviewCard);
-    const Binding<bool> shows = root->heldShowsAssets();
-    const Binding<std::optional<QString>> open = root->heldOpenAssetId();
+    const Binding<bool> shows = root->pages().heldShowsAssets();
+    const Binding<std::optional<QString>> open = root->pages().heldOpenAssetId();
     shows.set(true);
     open.set(QStringLiteral("a1"));
     EXPECT_EQ(chats().pushed(), (MobileChatsPushed{.conversationAssets = true, .assetId = QStringLiteral("a1")}));
@@ -202,9 +202,9 @@ TEST_F(MobileChatsRootModelTest, APageBuiltAsItsScreenIsAnnouncedHoldsBindingsTh
     std::optional<Binding<bool>> builtDraft;
     QObject::connect(&chats(), &MobileChatsViewModel::changed, root.get(), [&](MobileChatsViewModel::Field field) {
         if (field == MobileChatsViewModel::Field::selectedThread && chats().selectedThread())
-            builtThread = root->heldShowsAssets();
+            builtThread = root->pages().heldShowsAssets();
         if (field == MobileChatsViewModel::Field::draftWyrle && chats().draftWyrle())
-            builtDraft = root->heldShowsAssets();
+            builtDraft = root->pages().heldShowsAssets();
     });
     root->openThread(thread, AnalyticsEntryPoint::overviewCard);
     ASSERT_TRUE(builtThread);
@@ -223,7 +223,7 @@ TEST_F(MobileChatsRootModelTest, APageBuiltAsItsScreenIsAnnouncedHoldsBindingsTh
             builtTyping = chats().opensTyping();
     });
     chats().returnToList();
-    root->beginOverviewAsk()(chatsThread(QStringLiteral("asked"), chatsW1, 7));
+    root->pages().beginOverviewAsk()(chatsThread(QStringLiteral("asked"), chatsW1, 7));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(builtTyping, true);
 }
@@ -232,11 +232,11 @@ TEST_F(MobileChatsRootModelTest, BackOverTheConversationsAssetsGoesThroughItsScr
 {
     makeRoot();
     root->openThread(thread, AnalyticsEntryPoint::overviewCard);
-    root->heldShowsAssets().set(true);
+    root->pages().heldShowsAssets().set(true);
     int asked = 0;
     QObject::connect(root.get(), &MobileChatsRootModel::conversationAssetsClosing, root.get(), [&] {
         ++asked;
-        root->heldShowsAssets().set(false);
+        root->pages().heldShowsAssets().set(false);
     });
     root->popTopPage();
     EXPECT_EQ(asked, 1);
@@ -293,19 +293,19 @@ TEST_F(MobileChatsRootModelTest, TheAgentEditorReportsByHowItCloses)
         std::function<void(MobileChatsRootModel &)> close;
         QStringList reported;
     } closes[] = {
-        {[](MobileChatsRootModel &m) { m.cancelAgentEditor(); }, {QStringLiteral("overview inline")}},
-        {[](MobileChatsRootModel &m) { m.finishAgentEditor(); }, {}},
-        {[](MobileChatsRootModel &m) { m.dismissAgentEditor(); }, {QStringLiteral("overview unknown")}},
+        {[](MobileChatsRootModel &m) { m.sheets().cancelAgentEditor(); }, {QStringLiteral("overview inline")}},
+        {[](MobileChatsRootModel &m) { m.sheets().finishAgentEditor(); }, {}},
+        {[](MobileChatsRootModel &m) { m.sheets().dismissAgentEditor(); }, {QStringLiteral("overview unknown")}},
     };
     for (const auto &close : closes) {
-        root->presentAgentEditor(request);
-        root->agentEditorShown();
+        root->sheets().presentAgentEditor(request);
+        root->sheets().agentEditorShown();
         EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("agent_form deep_link")});
         close.close(*root);
-        EXPECT_EQ(root->editAgentRequest(), std::nullopt);
+        EXPECT_EQ(root->sheets().editAgentRequest(), std::nullopt);
         EXPECT_EQ(analytics.take(), close.reported);
     }
-    root->dismissAgentEditor();
+    root->sheets().dismissAgentEditor();
     EXPECT_EQ(analytics.take(), QStringList()) << "a closed editor reports nothing more";
 }
 
@@ -314,7 +314,7 @@ TEST_F(MobileChatsRootModelTest, ARenameCommitsItsAttemptAndRenamesTrimmed)
     makeRoot();
     chats().insertThreadIfMissing(thread);
     const FeatureAttempt renaming = attempt(FeatureAction::threadRename);
-    root->commitRename({.thread = thread, .attempt = renaming}, QStringLiteral("  Trip  "));
+    root->sheets().commitRename({.thread = thread, .attempt = renaming}, QStringLiteral("  Trip  "));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(manager.updates.argsSent(), QStringList{QStringLiteral("rename t1 Trip")});
     EXPECT_EQ(resultsOf(renaming), QStringList{QStringLiteral("success")});
@@ -332,12 +332,12 @@ TEST_F(MobileChatsRootModelTest, EachChangeOfScreenIsCountedAndStopsTheMarkdownC
     withMessages.messageCount = 2;
     ASSERT_TRUE(exporter->copyMarkdown(withMessages, chatsWyrle(chatsW1)));
     ASSERT_EQ(exporter->exportingThreadId(), thread.id);
-    root->presentAddProviderKey({.id = QUuid::createUuid()});
+    root->sheets().presentAddProviderKey({.id = QUuid::createUuid()});
     EXPECT_EQ(root->screenChanges(), afterThread + 1);
     EXPECT_EQ(exporter->exportingThreadId(), std::nullopt);
-    root->finishAddProviderKey(false);
+    root->sheets().finishAddProviderKey(false);
     EXPECT_EQ(root->screenChanges(), afterThread + 2);
-    root->finishAddProviderKey(false);
+    root->sheets().finishAddProviderKey(false);
     EXPECT_EQ(root->screenChanges(), afterThread + 2) << "no sheet, no change";
 
     root->assetNavigation().open(QStringLiteral("a1"));

@@ -131,16 +131,16 @@ TEST_F(LiveMobileChatsManagerTest, TheChatsTabLoadsRenamesArchivesAndSurvivesAFa
     ASSERT_TRUE(settled());
     EXPECT_EQ(chatsIds(model->threads()), texts({"t3", "t2", "t1"}));
 
-    runTask(model->renameThread(model->threads()[1], QStringLiteral("Plan"), std::nullopt));
+    runTask(model->threadActions().renameThread(model->threads()[1], QStringLiteral("Plan"), std::nullopt));
     EXPECT_EQ(model->threads()[1].title, QStringLiteral("Plan"));
 
-    runTask(model->setThreadArchived(model->threads()[2], true, std::nullopt));
+    runTask(model->threadActions().setThreadArchived(model->threads()[2], true, std::nullopt));
     EXPECT_EQ(chatsIds(model->threads()), texts({"t3", "t2"}));
     EXPECT_EQ(chatsIds(model->archivedThreads()), texts({"t1"}));
 
-    runTask(model->deleteThread(QStringLiteral("t3"), std::nullopt));
+    runTask(model->threadActions().deleteThread(QStringLiteral("t3"), std::nullopt));
     EXPECT_EQ(chatsIds(model->threads()), texts({"t3", "t2"}));
-    EXPECT_TRUE(model->deleteFailed());
+    EXPECT_TRUE(model->threadActions().deleteFailed());
     EXPECT_TRUE(discarded.isEmpty());
     EXPECT_EQ(streaming, texts({"cancel queue t1", "stop if sending t1 after 1 requests"}));
 }

@@ -67,7 +67,7 @@ TEST_F(MobileChatsLocalUpkeepTest, AThreadOfAnotherWyrleOnlyReplacesTheSelection
 
 TEST_F(MobileChatsLocalUpkeepTest, AThreadBeingDeletedIsNotPutBack)
 {
-    QCoro::Task<void> deletion = model->deleteThread(QStringLiteral("t2"), std::nullopt);
+    QCoro::Task<void> deletion = model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt);
     model->openThread(listed[1]);
     Thread newer = listed[1].withWyrleIdAndTitle(chatsW1, QStringLiteral("Newer"));
     newer.updatedAt = newer.updatedAt->addSecs(5);
@@ -110,7 +110,7 @@ TEST_F(MobileChatsLocalUpkeepTest, TheArchivedListTakesNewerLocalCopiesAndSkipsD
     archivedServed = {chatsThread(QStringLiteral("a1"), chatsW1, 1, QStringLiteral("Server"), true),
         chatsThread(QStringLiteral("t3"), chatsW1, 3, std::nullopt, true),
         chatsThread(QStringLiteral("a2"), chatsW1, 2, std::nullopt, true)};
-    QCoro::Task<void> deletion = model->deleteThread(QStringLiteral("a2"), std::nullopt);
+    QCoro::Task<void> deletion = model->threadActions().deleteThread(QStringLiteral("a2"), std::nullopt);
     runTask(model->loadArchivedThreads());
     EXPECT_EQ(chatsIds(model->archivedThreads()), texts({"a1"}));
     EXPECT_EQ(model->archivedThreads().value(0).title, QStringLiteral("Local"));

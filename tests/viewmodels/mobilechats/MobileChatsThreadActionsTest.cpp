@@ -41,13 +41,13 @@ protected:
 TEST_F(MobileChatsThreadActionsTest, ARenameShowsTheTrimmedTitleAtOnceAndTakesTheAnswer)
 {
     const FeatureAttempt rename = attempt(FeatureAction::threadRename);
-    QCoro::Task<void> task = model->renameThread(shown(QStringLiteral("t3")), QStringLiteral("  Plan\n"), rename);
+    QCoro::Task<void> task = model->threadActions().renameThread(shown(QStringLiteral("t3")), QStringLiteral("  Plan\n"), rename);
     EXPECT_EQ(manager.updates.argsSent(), texts({"rename t3 Plan"}));
     EXPECT_EQ(shown(QStringLiteral("t3")).title, QStringLiteral("Plan"));
 
     // A second rename of the thread while the first is out is refused.
     const FeatureAttempt again = attempt(FeatureAction::threadRename);
-    runTask(model->renameThread(shown(QStringLiteral("t3")), QStringLiteral("Other"), again));
+    runTask(model->threadActions().renameThread(shown(QStringLiteral("t3")), QStringLiteral("Other"), again));
     EXPECT_EQ(resultsOf(again), texts({"failure not_ready"}));
     EXPECT_EQ(manager.updates.calls.size(), 1);
 
@@ -57,13 +57,13 @@ TEST_F(MobileChatsThreadActionsTest, ARenameShowsTheTrimmedTitleAtOnceAndTakesTh
     runTask(std::move(task));
     EXPECT_EQ(shown(QStringLiteral("t3")), answered);
     EXPECT_EQ(resultsOf(rename), texts({"success"}));
-    EXPECT_TRUE(model->renameRequestIds().isEmpty());
+    EXPECT_TRUE(model->threadActions().renameRequestIds().isEmpty());
 }
 
 TEST_F(MobileChatsThreadActionsTest, ABlankTitleIsRefusedWithoutARequest)
 {
     const FeatureAttempt rename = attempt(FeatureAction::threadRename);
-    runTask(model->renameThread(shown(QStringLiteral("t3")), QStringLiteral(" \n\t"), rename));
+    runTask(model->threadActions().renameThread(shown(QStringLiteral("t3")), QStringLiteral(" \n\t"), rename));
     EXPECT_TRUE(manager.updates.calls.isEmpty());
     EXPECT_EQ(shown(QStringLiteral("t3")).title, QStringLiteral("T3"));
     EXPECT_EQ(resultsOf(rename), texts({"failure not_ready"}));
@@ -72,22 +72,22 @@ TEST_F(MobileChatsThreadActionsTest, ABlankTitleIsRefusedWithoutARequest)
 TEST_F(MobileChatsThreadActionsTest, AFailedRenameRollsBackUnlessANewerCopyArrived)
 {
     const Thread before = shown(QStringLiteral("t3"));
-    QCoro::Task<void> plain = model->renameThread(before, QStringLiteral("Plan"), std::nullopt);
+    QCoro::Task<void> plain = model->threadActions().renameThread(before, QStringLiteral("Plan"), std::nullopt);
     manager.updates.calls[0].reply.fail(chatsHttpFailure());
     runTask(std::move(plain));
     EXPECT_EQ(shown(QStringLiteral("t3")).title, QStringLiteral("T3"));
-    EXPECT_EQ(model->threadActionFailureTitle(), QStringLiteral("Couldn't rename the thread"));
+    EXPECT_EQ(model->threadActions().threadActionFailureTitle(), QStringLiteral("Couldn't rename the thread"));
     EXPECT_EQ(printed, texts({"❌ Failed to rename thread"}));
 
-    model->dismissThreadActionFailure();
-    QCoro::Task<void> overtaken = model->renameThread(before, QStringLiteral("Plan"), std::nullopt);
+    model->threadActions().dismissThreadActionFailure();
+    QCoro::Task<void> overtaken = model->threadActions().renameThread(before, QStringLiteral("Plan"), std::nullopt);
     Thread elsewhere = before.withWyrleIdAndTitle(chatsW1, QStringLiteral("Renamed elsewhere"));
     elsewhere.updatedAt = before.updatedAt->addSecs(60);
     EXPECT_TRUE(model->adoptThread(elsewhere));
     manager.updates.calls[1].reply.fail(chatsHttpFailure());
     runTask(std::move(overtaken));
     EXPECT_EQ(shown(QStringLiteral("t3")).title, QStringLiteral("Renamed elsewhere"));
-    EXPECT_EQ(model->threadActionFailureTitle(), QStringLiteral("Couldn't rename the thread"));
+    EXPECT_EQ(model->threadActions().threadActionFailureTitle(), QStringLiteral("Couldn't rename the thread"));
 }
 
 // The account changed while the answer was out: nothing is shown, but the
@@ -95,8 +95,8 @@ TEST_F(MobileChatsThreadActionsTest, AFailedRenameRollsBackUnlessANewerCopyArriv
 TEST_F(MobileChatsThreadActionsTest, AnAnswerForAnotherAccountChangesNothing)
 {
     const FeatureAttempt archive = attempt(FeatureAction::threadArchive);
-    QCoro::Task<void> archiving = model->setThreadArchived(shown(QStringLiteral("t2")), true, archive);
-    QCoro::Task<void> renaming = model->renameThread(shown(QStringLiteral("t4")), QStringLiteral("Plan"), std::nullopt);
+    QCoro::Task<void> archiving = model->threadActions().setThreadArchived(shown(QStringLiteral("t2")), true, archive);
+    QCoro::Task<void> renaming = model->threadActions().renameThread(shown(QStringLiteral("t4")), QStringLiteral("Plan"), std::nullopt);
     signedIn = QStringLiteral("uid-2");
     const QList<Thread> before = model->threads();
 
@@ -106,10 +106,10 @@ TEST_F(MobileChatsThreadActionsTest, AnAnswerForAnotherAccountChangesNothing)
     runTask(std::move(archiving));
     EXPECT_EQ(chatsIds(model->threads()), chatsIds(before));
     EXPECT_TRUE(model->archivedThreads().isEmpty());
-    EXPECT_EQ(model->threadActionFailureTitle(), std::nullopt);
+    EXPECT_EQ(model->threadActions().threadActionFailureTitle(), std::nullopt);
     EXPECT_TRUE(announcer.announcements().isEmpty());
-    EXPECT_TRUE(model->archiveRequestIds().isEmpty());
-    EXPECT_TRUE(model->renameRequestIds().isEmpty());
+    EXPECT_TRUE(model->threadActions().archiveRequestIds().isEmpty());
+    EXPECT_TRUE(model->threadActions().renameRequestIds().isEmpty());
     EXPECT_EQ(resultsOf(archive), texts({"success"}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(MobileChatsThreadActionsTest, ArchivingMovesTheThreadAndAnnouncesIt)
 {
     Thread untitled = shown(QStringLiteral("t2")).withWyrleIdAndTitle(chatsW1, std::nullopt);
     model->openThread(untitled);
-    QCoro::Task<void> task = model->setThreadArchived(untitled, true, std::nullopt);
+    QCoro::Task<void> task = model->threadActions().setThreadArchived(untitled, true, std::nullopt);
     EXPECT_EQ(model->selectedThread(), std::nullopt) << "an archived thread does not stay open";
     EXPECT_EQ(chatsIds(model->threads()), texts({"t5", "t4", "t3", "t2", "t1"})) << "listed until the answer";
 
@@ -131,7 +131,7 @@ TEST_F(MobileChatsThreadActionsTest, ArchivingMovesTheThreadAndAnnouncesIt)
     EXPECT_EQ(announcer.announcements()[0].text, QStringLiteral("Archived Untitled"));
 
     // The backend answering the thread still unarchived announces nothing.
-    QCoro::Task<void> unchanged = model->setThreadArchived(shown(QStringLiteral("t1")), true, std::nullopt);
+    QCoro::Task<void> unchanged = model->threadActions().setThreadArchived(shown(QStringLiteral("t1")), true, std::nullopt);
     manager.updates.calls[1].reply.finish(shown(QStringLiteral("t1")));
     runTask(std::move(unchanged));
     EXPECT_EQ(announcer.announcements().size(), 1);
@@ -140,10 +140,10 @@ TEST_F(MobileChatsThreadActionsTest, ArchivingMovesTheThreadAndAnnouncesIt)
 TEST_F(MobileChatsThreadActionsTest, AFailedUnarchiveSetsItsTitle)
 {
     const FeatureAttempt unarchive = attempt(FeatureAction::threadUnarchive);
-    QCoro::Task<void> task = model->setThreadArchived(shown(QStringLiteral("t2")), false, unarchive);
+    QCoro::Task<void> task = model->threadActions().setThreadArchived(shown(QStringLiteral("t2")), false, unarchive);
     manager.updates.calls[0].reply.fail(chatsHttpFailure(404));
     runTask(std::move(task));
-    EXPECT_EQ(model->threadActionFailureTitle(), QStringLiteral("Couldn't unarchive the thread"));
+    EXPECT_EQ(model->threadActions().threadActionFailureTitle(), QStringLiteral("Couldn't unarchive the thread"));
     EXPECT_EQ(printed, texts({"❌ Failed to unarchive thread"}));
     EXPECT_EQ(resultsOf(unarchive).value(0).section(QLatin1Char(' '), 0, 0), QStringLiteral("failure"));
 }
@@ -152,7 +152,7 @@ TEST_F(MobileChatsThreadActionsTest, AFailedDeleteRestoresTheThreadAndKeepsItsQu
 {
     model->openThread(shown(QStringLiteral("t2")));
     const FeatureAttempt deletion = attempt(FeatureAction::threadDelete);
-    QCoro::Task<void> task = model->deleteThread(QStringLiteral("t2"), deletion);
+    QCoro::Task<void> task = model->threadActions().deleteThread(QStringLiteral("t2"), deletion);
     EXPECT_EQ(model->selectedThread(), std::nullopt);
     EXPECT_EQ(chatsIds(model->threads()), texts({"t5", "t4", "t3", "t1"}));
 
@@ -161,7 +161,7 @@ TEST_F(MobileChatsThreadActionsTest, AFailedDeleteRestoresTheThreadAndKeepsItsQu
     EXPECT_EQ(chatsIds(model->threads()), texts({"t5", "t4", "t3", "t2", "t1"})) << "back at its place";
     EXPECT_EQ(model->selectedThread(), std::nullopt) << "but closed";
     EXPECT_TRUE(discarded.isEmpty()) << "its queued messages and drafts stay";
-    EXPECT_TRUE(model->deleteFailed());
+    EXPECT_TRUE(model->threadActions().deleteFailed());
     EXPECT_EQ(printed, texts({"❌ Failed to delete thread"}));
     EXPECT_EQ(resultsOf(deletion).value(0).section(QLatin1Char(' '), 0, 0), QStringLiteral("failure"));
     EXPECT_EQ(chatsIds(workspace->threadsByWyrleId().value(chatsW1)).size(), 5);
@@ -169,20 +169,20 @@ TEST_F(MobileChatsThreadActionsTest, AFailedDeleteRestoresTheThreadAndKeepsItsQu
 
 TEST_F(MobileChatsThreadActionsTest, ASuccessfulDeleteDiscardsTheThreadEverywhere)
 {
-    QCoro::Task<void> task = model->deleteThread(QStringLiteral("t2"), std::nullopt);
-    runTask(model->deleteThread(QStringLiteral("t2"), std::nullopt));
+    QCoro::Task<void> task = model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt);
+    runTask(model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt));
     EXPECT_EQ(deletes.calls.size(), 1) << "a second delete of the thread is refused";
     deletes.calls[0].reply.finish();
     runTask(std::move(task));
     EXPECT_EQ(discarded, texts({"t2"}));
     EXPECT_FALSE(workspace->threadsByWyrleId().value(chatsW1).contains(listed[3]));
     EXPECT_TRUE(workspace->deletedMessageThreadIds().contains(QStringLiteral("t2")));
-    EXPECT_TRUE(model->deletingThreadIds().isEmpty());
+    EXPECT_TRUE(model->threadActions().deletingThreadIds().isEmpty());
 }
 
 TEST_F(MobileChatsThreadActionsTest, AFailedDeleteGoesBackAtTheEndWhenTheListShrankMeanwhile)
 {
-    QCoro::Task<void> task = model->deleteThread(QStringLiteral("t1"), std::nullopt);
+    QCoro::Task<void> task = model->threadActions().deleteThread(QStringLiteral("t1"), std::nullopt);
     model->removeThreadLocally(QStringLiteral("t5"));
     model->removeThreadLocally(QStringLiteral("t4"));
     deletes.calls[0].reply.fail(chatsHttpFailure());
@@ -192,7 +192,7 @@ TEST_F(MobileChatsThreadActionsTest, AFailedDeleteGoesBackAtTheEndWhenTheListShr
 
 TEST_F(MobileChatsThreadActionsTest, AFailedDeleteAfterAWyrleSwitchDropsOnlyTheFirstWyrlesCache)
 {
-    QCoro::Task<void> task = model->deleteThread(QStringLiteral("t2"), std::nullopt);
+    QCoro::Task<void> task = model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt);
     runTask(model->selectWyrle(chatsW2));
     ASSERT_TRUE(settled());
     const QList<Thread> w2Threads = model->threads();
@@ -211,7 +211,7 @@ TEST_F(MobileChatsThreadActionsTest, DeletingWithoutAChosenWyrleIsRefused)
 {
     makeModel();
     const FeatureAttempt deletion = attempt(FeatureAction::threadDelete);
-    runTask(model->deleteThread(QStringLiteral("t1"), deletion));
+    runTask(model->threadActions().deleteThread(QStringLiteral("t1"), deletion));
     EXPECT_TRUE(deletes.calls.isEmpty());
     EXPECT_EQ(resultsOf(deletion), texts({"failure not_ready"}));
 }

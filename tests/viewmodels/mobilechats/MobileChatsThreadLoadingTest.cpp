@@ -129,7 +129,7 @@ TEST_F(MobileChatsThreadLoadingTest, AThreadBeingDeletedIsNotShownAndTheStoreKee
     };
     chooseWithoutLoading(chatsW1);
     runTask(model->loadThreads(true, false));
-    QCoro::Task<void> deletion = model->deleteThread(QStringLiteral("t2"), std::nullopt);
+    QCoro::Task<void> deletion = model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt);
 
     lists.autoReply = [](const QString &) {
         return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2),
