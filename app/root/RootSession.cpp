@@ -201,6 +201,7 @@ RootSession::RootSession(RootObjects &objects)
     , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
     , ombrySwitch{{
         .api = api,
+        .roles = roles,
         .signedIn = signedIn,
         .providerAccounts = providerAccounts,
         .readiness = readiness,
