@@ -18,6 +18,7 @@ class Clock;
 class EncryptionService;
 class NotificationBus;
 class ProviderReadinessStore;
+class RoleService;
 class SignedInAccount;
 class ThreadService;
 class UserDefaults;
@@ -28,6 +29,8 @@ class WorkspaceStore;
 struct AssetSheetServices
 {
     APIClient &api;
+    // The agents the hand-off sheets offer.
+    RoleService &roles;
     const SignedInAccount &signedIn;
     AppState &appState;
     AnalyticsService &analytics;

@@ -45,13 +45,13 @@ QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const 
     QWidget *parent)
 {
     AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api,
-        services.signedIn, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
+        services.roles, services.signedIn, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
     const AssetAgentSendChoice choice =
         initialAssetAgentSendChoice(fanout.operations, request.firebaseUserID, request.asset.id);
     auto *model = new AssetAgentSendSheetModel(request,
         {
             .oneAgent = std::make_shared<AssetHandoffCoordinator>(AssetHandoffCoordinator::live(services.api,
-                services.signedIn, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
+                services.roles, services.signedIn, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
             .severalAgents = std::make_shared<AssetFanoutCoordinator>(std::move(fanout)),
         },
         choice);
@@ -89,6 +89,7 @@ QDialog *makeAssetAnotherWyrleSheet(const AssetHandoffSheetRequest &request, con
         makeAssetCardViews(services));
     const AssetCrossWyrleLiveServices live{
         .client = services.api,
+        .roles = services.roles,
         .signedIn = services.signedIn,
         .encryption = services.encryption,
         .defaults = services.settings,

@@ -170,6 +170,7 @@ RootScreens::RootScreens(RootObjects &objects)
         .wyrles = [this] { return session.workspace.wyrles(); },
         .views = makeAssetCardViews(AssetSheetServices{
             .api = session.api,
+            .roles = session.roles,
             .signedIn = session.signedIn,
             .appState = chats.appState,
             .analytics = platform.analytics,

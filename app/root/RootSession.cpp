@@ -200,6 +200,7 @@ RootSession::RootSession(RootObjects &objects)
     , roles{{.api = api, .clock = platform.clock, .signedIn = signedIn, .notifications = platform.notifications}}
     , ombrySwitch{{
         .api = api,
+        .roles = roles,
         .signedIn = signedIn,
         .providerAccounts = accountProviderAccounts,
         .readiness = readiness,

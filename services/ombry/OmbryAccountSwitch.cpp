@@ -17,6 +17,7 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleNotifications.h"
+#include "services/roles/RoleService.h"
 
 #include <QtCore/QScopeGuard>
 
@@ -94,7 +95,7 @@ QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, Cancellat
 QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, Started started, CancellationToken token)
 {
     APIClient &api = m_deps.api;
-    const Role ombry = co_await RolesAPI::fetchPersonalOmbry(started.userId, api, token);
+    const Role ombry = co_await m_deps.roles.fetchPersonalOmbry(started.userId, token);
     requireCurrent(started);
 
     const OptionalRef<ProviderAccountService> &providerAccounts = m_deps.providerAccounts;
@@ -130,7 +131,7 @@ QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, Started started
     update.model = *model;
     update.provider = account.provider;
     update.providerAccountId = accountId;
-    co_await RolesAPI::updatePersonalOmbry(std::move(update), started.userId, api, std::move(token));
+    co_await m_deps.roles.updatePersonalOmbry(std::move(update), started.userId, std::move(token));
 
     const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(account.provider);
     co_return entry ? entry->displayName : account.provider;

@@ -16,6 +16,7 @@ class Clock;
 class NotificationBus;
 class ProviderAccountService;
 class ProviderReadinessStore;
+class RoleService;
 class SignedInAccount;
 
 // Moves the personal assistant, Ombry, to another AI connection the person
@@ -31,6 +32,8 @@ public:
     struct Dependencies
     {
         APIClient &api;
+        // Reads and moves Ombry, so that its cached lists follow.
+        RoleService &roles;
         const SignedInAccount &signedIn;
         // The signed-in account's connections, for the list read fresh;
         // none while signed out.

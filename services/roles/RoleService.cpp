@@ -27,7 +27,20 @@ RoleService::~RoleService() = default;
 
 QCoro::Task<QList<Role>> RoleService::loadRoles(QString wyrleId, bool forceRefresh, CancellationToken token)
 {
-    const QString uid = m_deps.signedIn.requireFirebaseUserID();
+    co_return co_await cachedRoles(m_deps.signedIn.requireFirebaseUserID(), std::move(wyrleId), forceRefresh,
+        std::move(token));
+}
+
+QCoro::Task<QList<Role>> RoleService::loadRolesOf(QString accountUserID, QString wyrleId, CancellationToken token)
+{
+    if (m_deps.signedIn.currentFirebaseUserID() != accountUserID)
+        throw APIError(apierror::NoAuthToken{});
+    co_return co_await cachedRoles(std::move(accountUserID), std::move(wyrleId), false, std::move(token));
+}
+
+QCoro::Task<QList<Role>> RoleService::cachedRoles(QString uid, QString wyrleId, bool forceRefresh,
+    CancellationToken token)
+{
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
         return RolesAPI::listRoles(wyrleId, uid, api, std::move(requestToken));
@@ -80,6 +93,21 @@ QCoro::Task<Role> RoleService::fetchRole(QString roleId, std::optional<QString> 
 {
     co_return co_await RolesAPI::fetchRole(std::move(roleId), std::move(expectedUserId), m_deps.api,
         std::move(token));
+}
+
+QCoro::Task<Role> RoleService::fetchPersonalOmbry(std::optional<QString> expectedUserId, CancellationToken token)
+{
+    co_return co_await RolesAPI::fetchPersonalOmbry(std::move(expectedUserId), m_deps.api, std::move(token));
+}
+
+QCoro::Task<Role> RoleService::updatePersonalOmbry(RolesAPI::PersonalOmbryUpdate update,
+    std::optional<QString> expectedUserId, CancellationToken token)
+{
+    Role moved = co_await guarded(std::weak_ptr<const bool>(m_lifetime),
+        RolesAPI::updatePersonalOmbry(std::move(update), std::move(expectedUserId), m_deps.api, std::move(token)));
+    // Ombry is listed among its wyrle's agents.
+    m_roleCache.invalidateAll();
+    co_return moved;
 }
 
 } // namespace quorell

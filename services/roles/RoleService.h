@@ -49,6 +49,9 @@ public:
     // APIError noAuthToken while nobody is signed in; the endpoint's failures
     // and Cancelled (replaced or invalidated meanwhile) otherwise.
     QCoro::Task<QList<Role>> loadRoles(QString wyrleId, bool forceRefresh, CancellationToken token = {});
+    // As an unforced loadRoles for accountUserID only: APIError noAuthToken
+    // while anyone else (or nobody) is signed in.
+    QCoro::Task<QList<Role>> loadRolesOf(QString accountUserID, QString wyrleId, CancellationToken token = {});
     // Drops the signed-in user's list of the wyrle and cancels its load in
     // flight; nothing while nobody is signed in.
     void invalidateRoles(const QString &wyrleId);
@@ -59,8 +62,16 @@ public:
     QCoro::Task<void> deleteRole(QString roleId, CancellationToken token = {});
     // One agent, never cached; bound to expectedUserId when given.
     QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserId, CancellationToken token = {});
+    // The user's own Ombry, never cached; bound to expectedUserId when given.
+    QCoro::Task<Role> fetchPersonalOmbry(std::optional<QString> expectedUserId, CancellationToken token = {});
+    // Moves Ombry to another connection or model, bound to expectedUserId
+    // when given; after success every cached list is dropped. Nothing is
+    // posted: the caller tells once the move counts.
+    QCoro::Task<Role> updatePersonalOmbry(RolesAPI::PersonalOmbryUpdate update, std::optional<QString> expectedUserId,
+        CancellationToken token = {});
 
 private:
+    QCoro::Task<QList<Role>> cachedRoles(QString uid, QString wyrleId, bool forceRefresh, CancellationToken token);
     // Emptied before the post, so an observer that reloads gets the new list.
     void rolesChanged();
 

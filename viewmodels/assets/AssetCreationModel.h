@@ -34,7 +34,8 @@ class Clock;
 // the file choice with its size limits, and a run that creates the asset once
 // and stores its file, in one request for a small file or through a resumable
 // upload session for a large one. When the upload fails after the asset
-// exists, the next run only uploads into it ("Retry Upload"). Main thread only.
+// exists, the next run only uploads into it ("Retry Upload"). Runs act only
+// for the account signed in when the model was made. Main thread only.
 class AssetCreationModel final : public QObject
 {
     Q_OBJECT
@@ -225,6 +226,8 @@ private:
     std::optional<AssetUploadProgress> m_uploadProgress;
     bool m_isUploadingLarge = false;
     std::optional<QString> m_uploadOwner;
+    // Who was signed in when the sheet opened: the only account a run acts for.
+    const std::optional<QString> m_accountUserId;
     bool m_isAborting = false;
     std::optional<QString> m_lastSessionId;
     std::optional<QUuid> m_uploadAttempt;

@@ -21,8 +21,10 @@ void AssetCreationModel::startSubmit()
     // A second press while a run works or fails would start a second run.
     if (!canConfirm() || !m_selectedFileName)
         return;
+    // The form holds the opening account's wyrle, thread and asset: another
+    // account never sends it.
     const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId)
+    if (!userId || userId != m_accountUserId)
         return;
     Run run{
         .deps = m_deps,

@@ -10,6 +10,7 @@ namespace quorell {
 class APIClient;
 class AssetCrossWyrleHandoffCoordinator;
 class EncryptionService;
+class RoleService;
 class SignedInAccount;
 class UserDefaults;
 
@@ -18,6 +19,7 @@ class UserDefaults;
 struct AssetCrossWyrleLiveServices
 {
     APIClient &client;
+    RoleService &roles;
     const SignedInAccount &signedIn;
     EncryptionService &encryption;
     UserDefaults &defaults;

@@ -28,6 +28,7 @@
 namespace quorell {
 
 class APIClient;
+class RoleService;
 class EncryptionService;
 class SignedInAccount;
 class UserDefaults;
@@ -169,12 +170,12 @@ public:
         VisibleRolesForCurrentUser visibleRoles;
     };
 
-    // Over the account's client, the signed-in account, the account key
+    // Over the account's client, the role service, the signed-in account, the account key
     // service and the user defaults, all of which must outlive the
     // coordinator; the readiness and role visibility come from the caller's
     // stores, since nothing here looks up a shared one.
-    static Dependencies live(APIClient &client, const SignedInAccount &signedIn, EncryptionService &encryption,
-        UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles);
+    static Dependencies live(APIClient &client, RoleService &roles, const SignedInAccount &signedIn,
+        EncryptionService &encryption, UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles);
 
     explicit AssetCrossWyrleHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);
     // Stops the send in flight; its stored operation stays for a later resume.

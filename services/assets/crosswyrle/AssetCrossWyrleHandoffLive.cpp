@@ -53,10 +53,10 @@ QCoro::Task<SymmetricKey> crossWyrleAccountKey(QString accountUserID, Encryption
 } // namespace
 
 AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinator::live(APIClient &client,
-    const SignedInAccount &signedIn, EncryptionService &encryption, UserDefaults &defaults,
+    RoleService &roles, const SignedInAccount &signedIn, EncryptionService &encryption, UserDefaults &defaults,
     std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles)
 {
-    AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client);
+    AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client, roles);
     Dependencies dependencies;
     dependencies.currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.loadWyrles = [&client](QString accountUserID, CancellationToken token) {

@@ -25,6 +25,7 @@
 namespace quorell {
 
 class APIClient;
+class RoleService;
 class SignedInAccount;
 class UserDefaults;
 
@@ -88,8 +89,8 @@ public:
         // The shared loads and UUIDs, the fan-out through the account's
         // client (AssetsAPI::startFanout, bound to the account), the pending
         // operations in the user defaults and the signed-in account.
-        static Dependencies live(APIClient &client, const SignedInAccount &signedIn, UserDefaults &defaults,
-            std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
+        static Dependencies live(APIClient &client, RoleService &roles, const SignedInAccount &signedIn,
+            UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
     };
 
     explicit AssetFanoutCoordinator(Dependencies dependencies, QObject *parent = nullptr);

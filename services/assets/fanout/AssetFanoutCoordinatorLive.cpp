@@ -7,10 +7,10 @@
 namespace quorell {
 
 AssetFanoutCoordinator::Dependencies AssetFanoutCoordinator::Dependencies::live(APIClient &client,
-    const SignedInAccount &signedIn, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
+    RoleService &roles, const SignedInAccount &signedIn, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
     VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
-    AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client);
+    AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client, roles);
     return Dependencies{
         .currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); },
         .loadRoles = std::move(destinations.loadRoles),

@@ -1,13 +1,13 @@
 #include "services/assets/handoff/AssetAgentDestinations.h"
 
 #include "api/client/APIClient.h"
-#include "api/roles/RolesAPI.h"
 #include "api/threads/ThreadsAPI.h"
 #include "base/text/Whitespace.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/RoleVisibility.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/roles/RoleService.h"
 
 #include <algorithm>
 
@@ -67,12 +67,12 @@ QCoro::Task<QList<Thread>> wyrleDiscussionCandidates(QString wyrleId, QString ac
 
 } // namespace
 
-AssetAgentDestinationLoading AssetAgentDestinationLoading::live(APIClient &client)
+AssetAgentDestinationLoading AssetAgentDestinationLoading::live(APIClient &client, RoleService &roles)
 {
     return {
         .loadRoles =
-            [&client](QString wyrleId, QString accountUserID, CancellationToken token) {
-                return RolesAPI::listRoles(std::move(wyrleId), std::move(accountUserID), client, std::move(token));
+            [&roles](QString wyrleId, QString accountUserID, CancellationToken token) {
+                return roles.loadRolesOf(std::move(accountUserID), std::move(wyrleId), std::move(token));
             },
         .loadThreads =
             [&client](QString wyrleId, QString accountUserID, CancellationToken token) {

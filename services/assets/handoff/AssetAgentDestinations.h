@@ -13,6 +13,7 @@
 namespace quorell {
 
 class APIClient;
+class RoleService;
 struct Role;
 struct Thread;
 struct Wyrle;
@@ -41,8 +42,9 @@ QList<Role> offeredAgents(const QList<Role> &roles, const QString &wyrleId, cons
 VisibleRolesForCurrentUser visibleRolesForCurrentUser(std::function<QList<Wyrle>()> wyrles,
     std::function<std::optional<QString>()> currentBackendUserId);
 
-// The loads the three sheets share. Each request is bound to accountUserID,
-// so the client refuses it once another account is signed in.
+// The loads the three sheets share. Each is bound to accountUserID, so it
+// fails once another account is signed in; the agents come through the role
+// service, whose lists the app's other views share.
 struct AssetAgentDestinationLoading
 {
     using LoadRoles = std::function<QCoro::Task<QList<Role>>(QString wyrleId, QString accountUserID,
@@ -50,7 +52,7 @@ struct AssetAgentDestinationLoading
     using LoadThreads = std::function<QCoro::Task<QList<Thread>>(QString wyrleId, QString accountUserID,
         CancellationToken token)>;
 
-    // The wyrle's agents: "GET /wyrles/{id}/roles", a strict array.
+    // The wyrle's agents: RoleService::loadRolesOf.
     LoadRoles loadRoles;
     // The wyrle's threads without archived ones: "GET /wyrles/{id}/threads"
     // with "include_archived=false", a strict array.
@@ -58,7 +60,7 @@ struct AssetAgentDestinationLoading
     // A fresh random UUID.
     std::function<QUuid()> makeUUID;
 
-    static AssetAgentDestinationLoading live(APIClient &client);
+    static AssetAgentDestinationLoading live(APIClient &client, RoleService &roles);
 };
 
 } // namespace quorell

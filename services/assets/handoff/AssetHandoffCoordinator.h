@@ -23,6 +23,7 @@
 namespace quorell {
 
 class APIClient;
+class RoleService;
 class SignedInAccount;
 
 // What every attempt of one hand-off sends, so the backend knows a repeat:
@@ -94,11 +95,11 @@ public:
         VisibleRolesForCurrentUser visibleRolesForCurrentUser;
     };
 
-    // Over the account's client and the signed-in account, which outlive the
-    // coordinator: the shared loads, "POST /wyrles/{id}/threads" for a new
+    // Over the account's client, the role service and the signed-in account,
+    // which outlive the coordinator: the shared loads, "POST /wyrles/{id}/threads" for a new
     // discussion and AssetsAPI::sendToAgent for the send. The readiness
     // reading and the role visibility are the caller's.
-    static Dependencies live(APIClient &client, const SignedInAccount &signedIn,
+    static Dependencies live(APIClient &client, RoleService &roles, const SignedInAccount &signedIn,
         std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
 
     explicit AssetHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);

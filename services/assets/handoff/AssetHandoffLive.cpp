@@ -23,10 +23,11 @@ QCoro::Task<Thread> createHandoffDiscussion(QString wyrleId, std::optional<QStri
 
 } // namespace
 
-AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &client, const SignedInAccount &signedIn,
+AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &client, RoleService &roles,
+    const SignedInAccount &signedIn,
     std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
-    AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(client);
+    AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(client, roles);
     Dependencies dependencies;
     dependencies.currentAccountUserID = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.loadRoles = std::move(loading.loadRoles);

@@ -9,6 +9,7 @@
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleNotifications.h"
+#include "services/roles/RoleService.h"
 #include "tests/services/provideraccounts/ProviderAccountsFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
@@ -71,8 +72,11 @@ protected:
         });
         // As the session does at sign-in.
         readiness->adoptIdentity(signedIn);
+        roles = std::make_unique<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
         ombrySwitch = std::make_unique<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
             .api = *client,
+            .roles = *roles,
             .signedIn = signedInAccount,
             .providerAccounts = accounts,
             .readiness = *readiness,
@@ -99,6 +103,7 @@ protected:
     test::RecordingAnnouncer announcer;
     int agentChanges = 0;
     std::unique_ptr<ProviderReadinessStore> readiness;
+    std::unique_ptr<RoleService> roles;
     std::unique_ptr<OmbryAccountSwitch> ombrySwitch;
 };
 
@@ -158,6 +163,25 @@ TEST_F(OmbryAccountSwitchTest, MovesOmbryToTheChosenConnectionForItsUser)
     EXPECT_EQ(readiness->ombryMovedToAccountId(), u8("a1"));
     EXPECT_EQ(readiness->ombryMovedAt(), clock.now());
     EXPECT_EQ(readiness->ombrySwitchesInFlight(), 0);
+}
+
+// The views that reload their agents when told Ombry moved see it on its new
+// connection, not the list the role service kept from before the move.
+TEST_F(OmbryAccountSwitchTest, TheAgentListsAfterAMoveShowOmbryWhereItWent)
+{
+    QJsonObject before = ombryRoleJson();
+    before.insert(u8("provider_account_id"), u8("a0"));
+    QJsonObject after = ombryRoleJson();
+    after.insert(u8("provider_account_id"), u8("a1"));
+    backend.on("GET", "/api/v1/wyrles/{wyrle}/roles")
+        .once(fake::Reply::json(QJsonArray{before}))
+        .always(fake::Reply::json(QJsonArray{after}));
+    ASSERT_EQ(test::runTask(roles->loadRoles(u8("w/1"), false)).value(0).providerAccountId, u8("a0"));
+
+    test::runTask(ombrySwitch->switchAccount(u8("a1")));
+
+    EXPECT_EQ(agentChanges, 1);
+    EXPECT_EQ(test::runTask(roles->loadRoles(u8("w/1"), false)).value(0).providerAccountId, u8("a1"));
 }
 
 TEST_F(OmbryAccountSwitchTest, ChoosesTheModelOrFailsWithoutOne)

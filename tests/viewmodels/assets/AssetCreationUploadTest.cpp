@@ -344,6 +344,30 @@ TEST_F(AssetCreationUploadTest, AnAccountChangeMidRunAppliesNothingAndLeavesTheF
     }
 }
 
+// A sheet opened for one account creates nothing once another signed in
+// while it waited for its first answers: not in the first one's wyrle with
+// the next one's token.
+TEST_F(AssetCreationUploadTest, ASheetOpenedForOneAccountCreatesNothingForTheNext)
+{
+    const std::shared_ptr<fake::Gate> held = backend.on("GET", "/api/v1/asset-upload-capabilities").hold();
+    model = std::make_unique<AssetCreationModel>(dependencies(), inputs());
+    model->shown();
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    signedIn = u"uid-2"_qs;
+    held->release(fake::Reply::json(capabilities().toJson()));
+    ASSERT_TRUE(pumpUntil([&] { return model->capabilities() == served; }));
+    fillForm();
+
+    model->startSubmit();
+    runTask(model->submitTask().finished());
+    pumpEvents();
+
+    EXPECT_EQ(requestsTo("POST", "/wyrles/w1/assets"), 0);
+    EXPECT_EQ(requestsTo("POST", "/files"), 0);
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(model->phase(), ActionPhase::idle);
+}
+
 TEST_F(AssetCreationUploadTest, ARunWithoutAnAttemptSendsNoAnalytics)
 {
     backend.on("POST", "/api/v1/assets/{id}/files").once(fake::Reply::json(QJsonObject(), 500));

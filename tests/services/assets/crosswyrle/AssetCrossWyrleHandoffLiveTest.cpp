@@ -9,10 +9,12 @@
 
 #include "services/assets/crosswyrle/AssetCrossWyrleCoordinatorFactory.h"
 
+#include "base/notify/NotificationBus.h"
 #include "base/text/UUID.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
+#include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/assets/crosswyrle/AssetCrossWyrleTestSupport.h"
 #include "tests/support/FakeIdentityClient.h"
@@ -98,6 +100,8 @@ protected:
             .decryptionKeyLookupOverride = {},
             .fingerprints = EncryptionService::fingerprintCalls(*client),
         });
+        roleService = std::make_unique<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
         secrets.setSecret(EncryptionService::synchronizableService, encryption->keychainAccount(u8("uid-1")),
             keys.accountKey.rawBytes());
         serveWorkspace();
@@ -162,7 +166,7 @@ protected:
     void makeCoordinator(UserDefaults &userDefaults)
     {
         coordinator = std::make_unique<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(
-            *client, signedInAccount, *encryption, userDefaults, [] { return false; },
+            *client, *roleService, signedInAccount, *encryption, userDefaults, [] { return false; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
         coordinator->configure({.accountUserID = u8("uid-1"), .sourceWyrleId = u8("wyrle-src"),
             .sourceAssetId = u8("asset 1")});
@@ -184,6 +188,8 @@ protected:
     FakeSecretStore secrets;
     CrossWyrleKeyPlan keys;
     std::unique_ptr<EncryptionService> encryption;
+    NotificationBus bus;
+    std::unique_ptr<RoleService> roleService;
     fake::Route *sourceRoute = nullptr;
     QList<fake::Request> received;
     std::unique_ptr<AssetCrossWyrleHandoffCoordinator> coordinator;
@@ -311,7 +317,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
     cancelled.custody = u8("server_blind");
     backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/cancel").always(fake::Reply::json(cancelled.toJson()));
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
 
@@ -333,7 +339,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
 TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendForThatAccountOnly)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     EXPECT_TRUE(runTask(live.userKey(u8("uid-1"), {})) == keys.accountKey);
@@ -350,7 +356,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendFo
 TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothingUntilLoaded)
 {
     const std::shared_ptr<AssetCrossWyrleHandoffCoordinator> made = quorell::makeCoordinator(
-        AssetCrossWyrleLiveServices{.client = *client, .signedIn = signedInAccount, .encryption = *encryption,
+        AssetCrossWyrleLiveServices{.client = *client, .roles = *roleService, .signedIn = signedInAccount, .encryption = *encryption,
             .defaults = defaults, .agentSendsBlocked = [] { return false; },
             .visibleRoles = [](const QList<Role> &roles, const QString &) { return roles; }});
     EXPECT_EQ(made->context(), std::nullopt);
@@ -377,7 +383,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothi
 TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNoKey)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     for (const std::optional<QString> &then : {std::optional<QString>(u8("uid-2")), std::optional<QString>()}) {
@@ -402,7 +408,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNo
 TEST_F(AssetCrossWyrleHandoffLiveTest, AStoredKeyOfTheWrongLengthIsNeverHandedOut)
 {
     const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
+        *roleService, signedInAccount, *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
             return roles;
         });
     for (const qsizetype length : {16, 64}) {

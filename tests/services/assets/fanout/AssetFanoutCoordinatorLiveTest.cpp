@@ -5,13 +5,16 @@
 
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 
+#include "base/notify/NotificationBus.h"
 #include "services/auth/SignedInAccount.h"
+#include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/assets/fanout/AssetFanoutCoordinatorFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSet>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,10 @@ protected:
             .always(fake::Reply::json(QJsonArray{fanoutAgent(fanoutRole1).toJson(), fanoutAgent(fanoutRole2).toJson()}));
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
             .always(fake::Reply::json(QJsonArray{fanoutDiscussion(fanoutThread1).toJson()}));
+        roles = std::make_unique<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
         coordinator = std::make_unique<AssetFanoutCoordinator>(AssetFanoutCoordinator::Dependencies::live(*client,
-            signedInAccount, pendingDefaults, [this] { return sendsBlocked; },
+            *roles, signedInAccount, pendingDefaults, [this] { return sendsBlocked; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
     }
 
@@ -54,6 +59,8 @@ protected:
 
     FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
+    NotificationBus bus;
+    std::unique_ptr<RoleService> roles;
     FakeUserDefaults pendingDefaults;
     bool sendsBlocked = false;
     std::unique_ptr<AssetFanoutCoordinator> coordinator;
@@ -72,8 +79,9 @@ TEST_F(AssetFanoutCoordinatorLiveTest, ASendGoesOutWithItsKeysAndARetryRepeatsTh
     fanOut.once(fake::Reply::json(test::object(R"({"detail":"busy"})"), 500));
     fanOut.once(fake::Reply::json(fanoutConfirmation({fanoutRole1, fanoutRole2}).toJson()));
     readyToSend();
-    EXPECT_EQ(backend.requests()[0].target, "/api/v1/wyrles/wyrle-1/roles");
-    EXPECT_EQ(backend.requests()[1].target, "/api/v1/wyrles/wyrle-1/threads?include_archived=false");
+    // The two lists load side by side.
+    EXPECT_EQ((QSet<QByteArray>{backend.requests()[0].target, backend.requests()[1].target}),
+        (QSet<QByteArray>{"/api/v1/wyrles/wyrle-1/roles", "/api/v1/wyrles/wyrle-1/threads?include_archived=false"}));
     ASSERT_TRUE(coordinator->canSubmit());
 
     EXPECT_EQ(runTask(coordinator->submit()), std::nullopt);

@@ -1,16 +1,23 @@
 // The agents and discussions an asset can be handed to: which threads count
-// as discussions, which roles are offered, and the shared loads on the wire.
+// as discussions, which roles are offered, and the shared loads on the wire,
+// the agents through the role service.
 
 #include "services/assets/handoff/AssetAgentDestinations.h"
 
+#include "base/notify/NotificationBus.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/auth/SignedInAccount.h"
+#include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace quorell;
 
@@ -124,6 +131,19 @@ TEST(AssetAgentDestinations, OffersTheWyrlesVisibleRolesOnly)
 
 class AssetAgentDestinationLoadingTest : public test::APIClientFixture
 {
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
+        roles = std::make_unique<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
+    }
+
+    test::FakeIdentityClient identity;
+    SignedInAccount signedInAccount{identity};
+    NotificationBus bus;
+    std::unique_ptr<RoleService> roles;
 };
 
 TEST_F(AssetAgentDestinationLoadingTest, LoadsRolesAndThreadsForTheAccount)
@@ -132,7 +152,7 @@ TEST_F(AssetAgentDestinationLoadingTest, LoadsRolesAndThreadsForTheAccount)
         .always(fake::Reply::json(QJsonArray{role(QStringLiteral("r1"), QStringLiteral("w/1")).toJson()}));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
         .always(fake::Reply::json(QJsonArray{thread(QStringLiteral("t1"), QStringLiteral("w/1"), std::nullopt).toJson()}));
-    const AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(*client);
+    const AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(*client, *roles);
 
     const QList<Role> roles =
         test::runTask(loading.loadRoles(QStringLiteral("w/1"), QStringLiteral("uid-1"), CancellationToken()));
@@ -152,4 +172,25 @@ TEST_F(AssetAgentDestinationLoadingTest, LoadsRolesAndThreadsForTheAccount)
     EXPECT_NE(refused->caseAs<apierror::NoAuthToken>(), nullptr);
     EXPECT_EQ(backend.requests().size(), sent);
     EXPECT_NE(loading.makeUUID(), loading.makeUUID());
+}
+
+// The sheets offer the list the app's other views loaded a moment ago, and
+// never the agents of an account that is no longer signed in.
+TEST_F(AssetAgentDestinationLoadingTest, TheAgentsAreTheRoleServicesListOfTheAccount)
+{
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/roles")
+        .always(fake::Reply::json(QJsonArray{role(QStringLiteral("r1"), QStringLiteral("w/1")).toJson()}));
+    const AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(*client, *roles);
+    EXPECT_EQ(idsOf(test::runTask(roles->loadRoles(QStringLiteral("w/1"), false))), QStringList{QStringLiteral("r1")});
+
+    const QList<Role> offered =
+        test::runTask(loading.loadRoles(QStringLiteral("w/1"), QStringLiteral("uid-1"), CancellationToken()));
+    EXPECT_EQ(idsOf(offered), QStringList{QStringLiteral("r1")});
+    EXPECT_EQ(backend.requests().size(), 1) << "the role service's list is served again";
+
+    const auto refused =
+        test::apiErrorOf(loading.loadRoles(QStringLiteral("w/1"), QStringLiteral("uid-2"), CancellationToken()));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->caseAs<apierror::NoAuthToken>(), nullptr);
+    EXPECT_EQ(backend.requests().size(), 1);
 }

@@ -5,8 +5,10 @@
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 
 #include "api/assets/AssetHandoffRecords.h"
+#include "base/notify/NotificationBus.h"
 #include "models/workspace/Wyrle.h"
 #include "services/auth/SignedInAccount.h"
+#include "services/roles/RoleService.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 
@@ -15,6 +17,8 @@
 #include <QtCore/QSet>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -64,16 +68,20 @@ protected:
     {
         APIClientFixture::SetUp();
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
+        roles = std::make_unique<RoleService>(RoleService::Dependencies{
+            .api = *client, .clock = clock, .signedIn = signedInAccount, .notifications = bus});
     }
 
     AssetHandoffCoordinator::Dependencies live()
     {
-        return AssetHandoffCoordinator::live(*client, signedInAccount, [this] { return sendsBlocked; },
+        return AssetHandoffCoordinator::live(*client, *roles, signedInAccount, [this] { return sendsBlocked; },
             visibleRolesForCurrentUser([] { return QList<Wyrle>(); }, [] { return std::optional<QString>(); }));
     }
 
     FakeIdentityClient identity;
     SignedInAccount signedInAccount{identity};
+    NotificationBus bus;
+    std::unique_ptr<RoleService> roles;
     bool sendsBlocked = false;
 };
 
@@ -133,8 +141,9 @@ TEST_F(AssetHandoffCoordinatorLive, AHandoffIntoANewDiscussionReachesTheBackendA
 
     const QList<fake::Request> &received = backend.requests();
     ASSERT_EQ(received.size(), 4);
-    EXPECT_EQ(received[0].target, "/api/v1/wyrles/w%2F1/roles");
-    EXPECT_EQ(received[1].target, "/api/v1/wyrles/w%2F1/threads?include_archived=false");
+    // The two lists load side by side.
+    EXPECT_EQ((QSet<QByteArray>{received[0].target, received[1].target}),
+        (QSet<QByteArray>{"/api/v1/wyrles/w%2F1/roles", "/api/v1/wyrles/w%2F1/threads?include_archived=false"}));
 
     const fake::Request &creation = received[2];
     EXPECT_EQ(creation.target, "/api/v1/wyrles/w%2F1/threads");
