@@ -9,7 +9,9 @@
 #include "ui/memory/MemoryLoadFailedLine.h"
 #include "ui/memory/MemoryRowParts.h"
 #include "ui/memory/MemorySectionHead.h"
+#include "viewmodels/memory/MemoryPagesAdding.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
+#include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
@@ -84,7 +86,7 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
     root->addWidget(m_scroll);
 
     m_loading = memoryLoadingRow(m_column);
-    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->retryLoad(m_state->wyrleId()); }, m_column);
+    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->heads().retryLoad(m_state->wyrleId()); }, m_column);
     m_intro = memoryLabel({}, appFootnote(this), StoneColor::textTertiary, m_column);
     m_intro->setObjectName(QStringLiteral("memory-intro"));
     m_intro->setContentsMargins(0, 8, 0, 0);
@@ -151,7 +153,7 @@ void MemoryPagesView::refresh()
 {
     m_refreshQueued = false;
     placeRows(shownRows());
-    m_intro->setText(m_state->introLine());
+    m_intro->setText(m_state->heads().introLine());
     m_knows->refresh();
     for (MemorySectionHead *head : std::as_const(m_heads))
         head->refresh();
@@ -174,7 +176,7 @@ QList<QWidget *> MemoryPagesView::shownRows()
     if (!isDefault)
         rows.append(m_knows);
 
-    const std::optional<MemorySection> addingTo = m_state->addingTo();
+    const std::optional<MemorySection> addingTo = m_state->adding().addingTo();
     if (m_addRow && m_addRowSection != addingTo) {
         m_addRow->hide();
         m_addRow->deleteLater();

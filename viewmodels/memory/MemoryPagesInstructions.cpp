@@ -1,111 +1,118 @@
-#include "viewmodels/memory/MemoryPagesViewState.h"
+#include "viewmodels/memory/MemoryPagesInstructions.h"
 
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/Graphemes.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadNotifications.h"
+#include "viewmodels/memory/MemoryPagesViewState.h"
 #include "viewmodels/memory/MemoryPagesViewStateWork.h"
 #include "viewmodels/workspace/FinishedAttempt.h"
 
 #include <QtCore/QPointer>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
+
+using Field = MemoryPagesViewState::Field;
 
 const QString memoryKnowsKey = QStringLiteral("knows");
 const QString memoryKnowsNote = QStringLiteral("Added to every agent's instructions in this wyrle. Encrypted.");
 
 } // namespace
 
-QString MemoryPagesViewState::knowsSubtitle() const
+QString MemoryPagesInstructions::knowsSubtitle() const
 {
-    if (m_knows && m_knows->wyrleId == m_wyrleId)
-        return m_knows->text.isEmpty() ? QStringLiteral("Nothing yet.") : m_knows->text;
-    if (m_knowsReadFailed)
+    if (m_known && m_known->wyrleId == m_state.m_wyrleId)
+        return m_known->text.isEmpty() ? QStringLiteral("Nothing yet.") : m_known->text;
+    if (m_readFailed)
         return QStringLiteral("Couldn't load it. Try again.");
     return QStringLiteral("Loading…");
 }
 
-bool MemoryPagesViewState::knowsRowEnabled() const
+bool MemoryPagesInstructions::knowsRowEnabled() const
 {
-    if (hasUnsavedWork())
+    if (m_state.hasUnsavedWork())
         return false;
-    return (m_knows && m_knows->wyrleId == m_wyrleId) || m_knowsReadFailed;
+    return (m_known && m_known->wyrleId == m_state.m_wyrleId) || m_readFailed;
 }
 
-QString MemoryPagesViewState::knowsCountLine() const
+QString MemoryPagesInstructions::knowsCountLine() const
 {
-    const qsizetype count = text::graphemeCount(m_knowsDraft);
+    const qsizetype count = text::graphemeCount(m_draft);
     if (count < instructionsCountFrom)
         return memoryKnowsNote;
     return memoryKnowsNote + QStringLiteral(" %1/%2 characters.").arg(count).arg(instructionsLimit);
 }
 
-void MemoryPagesViewState::knowsRowTapped()
+void MemoryPagesInstructions::knowsRowTapped()
 {
-    if (m_knowsReadFailed) {
-        startKnowsRead();
+    if (m_readFailed) {
+        startRead();
         return;
     }
     beginKnowsEdit();
 }
 
-void MemoryPagesViewState::beginKnowsEdit()
+void MemoryPagesInstructions::beginKnowsEdit()
 {
-    if (hasUnsavedWork() || !m_knows || m_knows->wyrleId != m_wyrleId)
+    if (m_state.hasUnsavedWork() || !m_known || m_known->wyrleId != m_state.m_wyrleId)
         return;
     resetKnowsDraft();
-    endEditing(false);
-    closeAddEditor();
-    keepRunningConfirmations();
-    eraseFailure(memoryKnowsKey);
-    const QString text = m_knows->text;
-    m_notifier.assign(m_knowsDraft, text, Field::knowsDraft);
-    m_notifier.assign(m_knowsOriginal, text, Field::knowsOriginal);
+    m_state.endEditing(false);
+    m_state.adding().closeAddEditor();
+    m_state.keepRunningConfirmations();
+    m_state.eraseFailure(memoryKnowsKey);
+    const QString text = m_known->text;
+    m_state.m_notifier.assign(m_draft, text, Field::knowsDraft);
+    m_state.m_notifier.assign(m_original, text, Field::knowsOriginal);
 }
 
-void MemoryPagesViewState::setKnowsDraft(const QString &text)
+void MemoryPagesInstructions::setKnowsDraft(const QString &text)
 {
-    m_notifier.assign(m_knowsDraft, text::truncatedToGraphemes(text, instructionsLimit), Field::knowsDraft);
+    m_state.m_notifier.assign(m_draft, text::truncatedToGraphemes(text, instructionsLimit), Field::knowsDraft);
 }
 
-void MemoryPagesViewState::saveKnows()
+void MemoryPagesInstructions::saveKnows()
 {
-    if (!m_knowsOriginal || m_isSavingKnows)
+    if (!m_original || m_isSaving)
         return;
-    const QString text = m_knowsDraft.trimmed();
-    if (text == m_knowsOriginal->trimmed()) {
+    const QString text = m_draft.trimmed();
+    if (text == m_original->trimmed()) {
         resetKnowsDraft();
         return;
     }
-    const FeatureAttempt attempt = m_work->dependencies.analytics.startFeatureAttempt(FeatureAction::memoryEdit,
-        AnalyticsEntryPoint::inlineContent, std::nullopt);
-    const QString wyrleId = m_wyrleId;
-    m_notifier.assign(m_knowsSaves, m_knowsSaves + 1, Field::knowsSaves);
-    const std::optional<QString> userId = m_work->dependencies.currentUserId();
-    m_notifier.assign(m_isSavingKnows, true, Field::isSavingKnows);
-    eraseFailure(memoryKnowsKey);
+    const FeatureAttempt attempt = m_state.m_work->dependencies.analytics.startFeatureAttempt(
+        FeatureAction::memoryEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const QString wyrleId = m_state.m_wyrleId;
+    m_state.m_notifier.assign(m_saves, m_saves + 1, Field::knowsSaves);
+    const std::optional<QString> userId = m_state.m_work->dependencies.currentUserId();
+    m_state.m_notifier.assign(m_isSaving, true, Field::isSavingKnows);
+    m_state.eraseFailure(memoryKnowsKey);
     // Detached: the wyrle changed on the server whether or not the screen is
     // still there, so the attempt, the fence and the notice still follow.
     startTaskNow([this, wyrleId, text, userId, attempt](CancellationToken) {
-        return writeKnows(wyrleId, text, userId, attempt);
+        return write(wyrleId, text, userId, attempt);
     });
 }
 
-void MemoryPagesViewState::knowsEscape()
+void MemoryPagesInstructions::knowsEscape()
 {
-    if (!m_isSavingKnows)
+    if (!m_isSaving)
         resetKnowsDraft();
 }
 
-QCoro::Task<void> MemoryPagesViewState::writeKnows(QString wyrleId, QString text, std::optional<QString> userId,
+QCoro::Task<void> MemoryPagesInstructions::write(QString wyrleId, QString text, std::optional<QString> userId,
     FeatureAttempt attempt)
 {
-    const QPointer<MemoryPagesViewState> self(this);
+    const QPointer<MemoryPagesViewState> self(&m_state);
     // What outlives the screen; the screen itself is checked after the wait.
-    const MemoryPagesDependencies dependencies = m_work->dependencies;
+    const MemoryPagesDependencies dependencies = m_state.m_work->dependencies;
     std::exception_ptr failure;
     try {
         co_await dependencies.writeInstructions(wyrleId, text, userId);
@@ -116,16 +123,16 @@ QCoro::Task<void> MemoryPagesViewState::writeKnows(QString wyrleId, QString text
     const bool stillShown = self && self->m_wyrleId == wyrleId;
     if (failure) {
         if (stillShown)
-            reportFailure(memoryKnowsKey, QStringLiteral("Couldn't save that change. Try again."));
+            m_state.reportFailure(memoryKnowsKey, QStringLiteral("Couldn't save that change. Try again."));
         if (self)
-            m_notifier.assign(m_isSavingKnows, false, Field::isSavingKnows);
+            m_state.m_notifier.assign(m_isSaving, false, Field::isSavingKnows);
         co_return;
     }
     if (stillShown) {
         KnownInstructions saved;
         saved.wyrleId = wyrleId;
         saved.text = text;
-        m_notifier.assign(m_knows, std::move(saved), Field::knows);
+        m_state.m_notifier.assign(m_known, std::move(saved), Field::knows);
     }
     if (dependencies.currentUserId() == userId) {
         dependencies.noteWyrleSaved();
@@ -133,11 +140,51 @@ QCoro::Task<void> MemoryPagesViewState::writeKnows(QString wyrleId, QString text
     }
     if (!self) // an observer of the notice may have closed the screen
         co_return;
-    if (stillShown && m_wyrleId == wyrleId) {
+    if (stillShown && m_state.m_wyrleId == wyrleId) {
         resetKnowsDraft();
         dependencies.announcer.announce(QStringLiteral("Saved"));
     }
-    m_notifier.assign(m_isSavingKnows, false, Field::isSavingKnows);
+    m_state.m_notifier.assign(m_isSaving, false, Field::isSavingKnows);
+}
+
+void MemoryPagesInstructions::resetKnowsDraft()
+{
+    m_state.eraseFailure(memoryKnowsKey);
+    m_state.m_notifier.assign(m_original, std::nullopt, Field::knowsOriginal);
+    m_state.m_notifier.assign(m_draft, QString(), Field::knowsDraft);
+}
+
+bool MemoryPagesInstructions::hasUnsavedText() const
+{
+    return m_original && m_draft.trimmed() != m_original->trimmed();
+}
+
+void MemoryPagesInstructions::startRead()
+{
+    m_state.m_work->knowsRead.cancel();
+    m_state.m_work->knowsRead = startTaskNow([this](CancellationToken token) { return read(std::move(token)); });
+}
+
+QCoro::Task<void> MemoryPagesInstructions::read(CancellationToken token)
+{
+    const QPointer<MemoryPagesViewState> self(&m_state);
+    const QString wyrleId = m_state.m_wyrleId;
+    const qint64 saves = m_saves;
+    m_state.m_notifier.assign(m_readFailed, false, Field::knowsReadFailed);
+    const std::optional<QString> userId = m_state.m_work->dependencies.currentUserId();
+    const Settled<Wyrle> wyrle =
+        co_await guarded(self, settled(m_state.m_work->dependencies.readWyrle(wyrleId, userId, token)));
+    if (wyrle.failure) {
+        if (!token.isCancelled() && !isCancellationError(wyrle.failure))
+            m_state.m_notifier.assign(m_readFailed, true, Field::knowsReadFailed);
+        co_return;
+    }
+    if (token.isCancelled() || saves != m_saves)
+        co_return; // a save since the read began holds the newer text
+    KnownInstructions known;
+    known.wyrleId = wyrleId;
+    known.text = wyrle.value->modelContext.value_or(QString());
+    m_state.m_notifier.assign(m_known, std::move(known), Field::knows);
 }
 
 } // namespace quorell

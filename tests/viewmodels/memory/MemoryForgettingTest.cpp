@@ -94,10 +94,10 @@ TEST_F(MemoryForgettingTest, TheFocusMovesToTheNextRowOrTheHeadingOnlyWhileNoEdi
     state->setHeadingFocus(std::nullopt);
     state->requestForget(entry(QStringLiteral("p2")), wyrle());
     state->confirmForget(entry(QStringLiteral("p2")), wyrle());
-    state->openAddEditor(factsSection());
+    state->adding().openAddEditor(factsSection());
     ASSERT_TRUE(pumpUntil([&] { return !state->isForgetting(QStringLiteral("p2")); }));
     EXPECT_TRUE(state->entries(purposeSection()).isEmpty());
-    EXPECT_EQ(state->addingTo(), factsSection());
+    EXPECT_EQ(state->adding().addingTo(), factsSection());
     EXPECT_EQ(state->headingFocus(), std::nullopt);
     EXPECT_EQ(announcer.texts().count(QStringLiteral("Forgot it")), 3);
 }
