@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
+#include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/TaskOpenRequests.h"
@@ -9,6 +10,8 @@
 #include "viewmodels/shell/TaskCommandActions.h"
 #include "viewmodels/tasks/TaskAnnouncements.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
+
+#include <QtCore/QPointer>
 
 #include <utility>
 

@@ -4,27 +4,19 @@
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
 #include "models/tasks/TaskItem.h"
-#include "models/tasks/TaskRequests.h"
 #include "models/tasks/TaskSort.h"
 #include "models/tasks/TasksViewLayout.h"
 #include "models/workspace/PlatformCapabilities.h"
-#include "models/workspace/Role.h"
-#include "models/workspace/Thread.h"
-#include "models/workspace/Wyrle.h"
 #include "services/slack/SlackMentionsStore.h"
 #include "services/tasks/TaskMentionsStore.h"
-#include "viewmodels/common/Binding.h"
 #include "viewmodels/tasks/TasksPageActions.h"
 #include "viewmodels/tasks/TasksPageInputs.h"
 #include "viewmodels/tasks/TasksPageNewTask.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
