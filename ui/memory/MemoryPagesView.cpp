@@ -9,6 +9,7 @@
 #include "ui/memory/MemoryLoadFailedLine.h"
 #include "ui/memory/MemoryRowParts.h"
 #include "ui/memory/MemorySectionHead.h"
+#include "viewmodels/memory/MemoryDocumentRemoval.h"
 #include "viewmodels/memory/MemoryPagesAdding.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
 #include "viewmodels/memory/MemorySectionHeads.h"
@@ -243,7 +244,7 @@ void MemoryPagesView::placeRows(const QList<QWidget *> &rows)
 
 void MemoryPagesView::presentRemoval()
 {
-    const std::optional<RemovingDocument> &pending = m_state->removingDocument();
+    const std::optional<RemovingDocument> &pending = m_state->removal().removingDocument();
     if (!pending) {
         if (m_removal)
             m_removal->reject();
@@ -258,7 +259,7 @@ void MemoryPagesView::presentRemoval()
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    const QString title = MemoryPagesViewState::removalTitle(removal);
+    const QString title = MemoryDocumentRemoval::removalTitle(removal);
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(
@@ -270,11 +271,11 @@ void MemoryPagesView::presentRemoval()
     // The box reports the click before it closes: Remove first, then the dismissal finds nothing pending.
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, removal](QAbstractButton *button) {
         if (button == remove)
-            m_state->removeDocument(removal);
+            m_state->removal().removeDocument(removal);
     });
     connect(box, &QDialog::finished, this, [this, removal] {
-        if (m_state->removingDocument() == removal)
-            m_state->dismissRemoval();
+        if (m_state->removal().removingDocument() == removal)
+            m_state->removal().dismissRemoval();
     });
     m_removal = box;
     box->open();

@@ -25,6 +25,7 @@ MemoryPagesViewState::MemoryPagesViewState(const MemoryPagesDependencies &depend
     , m_instructions(std::make_unique<MemoryPagesInstructions>(*this))
     , m_adding(std::make_unique<MemoryPagesAdding>(*this))
     , m_heads(std::make_unique<MemorySectionHeads>(*this))
+    , m_removal(std::make_unique<MemoryDocumentRemoval>(*this))
     , m_wyrleId(std::move(wyrleId))
     , m_wyrleName(std::move(wyrleName))
     , m_isDefaultWyrle(isDefaultWyrle)
@@ -74,7 +75,7 @@ void MemoryPagesViewState::hidden()
         m_notifier.notify(Field::forgetAttempts);
     }
     keepRunningConfirmations();
-    dismissRemoval();
+    m_removal->dismissRemoval();
 }
 
 void MemoryPagesViewState::restartLoads()

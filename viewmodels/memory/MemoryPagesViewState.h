@@ -4,6 +4,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/memory/Memory.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "viewmodels/memory/MemoryDocumentRemoval.h"
 #include "viewmodels/memory/MemoryPagesAdding.h"
 #include "viewmodels/memory/MemoryPagesInstructions.h"
 #include "viewmodels/memory/MemorySection.h"
@@ -25,25 +26,10 @@ namespace quorell {
 struct MemoryPagesDependencies;
 struct SavedDocument;
 
-// A saved document whose removal from the wyrle's memory awaits the user's
-// answer; at most one per screen.
-struct RemovingDocument
-{
-    // The saved document's id: the entry's savedDocumentId.
-    QString id{};
-    std::optional<QString> title{};
-    // The entry the removal started from; its failure shows under it.
-    QString entryId{};
-    QString wyrleId{};
-    FeatureAttempt attempt{};
-
-    friend bool operator==(const RemovingDocument &, const RemovingDocument &) = default;
-};
-
 // What a wyrle's memory screen shows and the intents it sends: the sections
 // over the shared memory pages, the instruction text (instructions()), and
 // the one edit, add editor (adding()), forget confirmations and document
-// removal open at a time, with the sections' heads (heads()). The
+// removal (removal()) open at a time, with the sections' heads (heads()). The
 // entries themselves stay in the shared pages; this keeps only view state,
 // which lives as long as the screen. Main thread only.
 class MemoryPagesViewState final : public QObject
@@ -92,6 +78,7 @@ public:
     MemoryPagesInstructions &instructions() const { return *m_instructions; }
     MemoryPagesAdding &adding() const { return *m_adding; }
     MemorySectionHeads &heads() const { return *m_heads; }
+    MemoryDocumentRemoval &removal() const { return *m_removal; }
 
     // MemoryPagesViewState.cpp: the frame, its loads and its settling.
     const QString &wyrleId() const { return m_wyrleId; }
@@ -125,13 +112,6 @@ public:
     // The failure text under a key; empty when there is none.
     QString failureText(const QString &key) const;
     bool hasFailure(const QString &key) const { return m_failures.contains(key); }
-
-    // MemoryDocumentRemoval.cpp
-    // "Remove <title> from memory?", "this document" without a title.
-    static QString removalTitle(const RemovingDocument &removal);
-    void removeDocument(const RemovingDocument &removal);
-    // The dialog closed by Cancel or any dismissal.
-    void dismissRemoval();
 
     // MemoryEntryEditing.cpp
     void setHovered(const QString &entryId, bool hovered);
@@ -171,13 +151,13 @@ public:
     const QHash<QString, FeatureAttempt> &forgetAttempts() const { return m_forgetAttempts; }
     const std::optional<QString> &forgetFocus() const { return m_forgetFocus; }
     const std::optional<MemorySection> &headingFocus() const { return m_headingFocus; }
-    const std::optional<RemovingDocument> &removingDocument() const { return m_removingDocument; }
     const QHash<QString, QString> &failures() const { return m_failures; }
 
 Q_SIGNALS:
     void changed(MemoryPagesViewState::Field field);
 
 private:
+    friend class MemoryDocumentRemoval;
     friend class MemoryPagesAdding;
     friend class MemoryPagesInstructions;
     friend class MemorySectionHeads;
@@ -195,9 +175,6 @@ private:
     void settleClosedConfirmations();
     void eraseFailure(const QString &key);
     QCoro::Task<void> loadPages(QString wyrleId, bool withAboutMe, CancellationToken token);
-    // MemoryDocumentRemoval.cpp
-    QCoro::Task<void> runRemoval(RemovingDocument removal);
-    void finishReplacedRemoval(const std::optional<RemovingDocument> &replaced);
     // MemoryEntryEditing.cpp
     QCoro::Task<void> runSave(Memory entry, QString text, std::optional<QString> wyrleId, FeatureAttempt attempt);
     // MemoryForgetting.cpp
@@ -223,6 +200,7 @@ private:
     std::unique_ptr<MemoryPagesInstructions> m_instructions;
     std::unique_ptr<MemoryPagesAdding> m_adding;
     std::unique_ptr<MemorySectionHeads> m_heads;
+    std::unique_ptr<MemoryDocumentRemoval> m_removal;
     QString m_wyrleId;
     QString m_wyrleName;
     bool m_isDefaultWyrle = false;
@@ -239,7 +217,6 @@ private:
     QHash<QString, FeatureAttempt> m_forgetAttempts;
     std::optional<QString> m_forgetFocus;
     std::optional<MemorySection> m_headingFocus;
-    std::optional<RemovingDocument> m_removingDocument;
     QHash<QString, QString> m_failures;
 };
 

@@ -286,9 +286,9 @@ TEST_F(MemoryPagesViewStateTest, RemovingASavedDocumentDropsItsEntriesAndTellsTh
         .entryId = fromDocument.id, .wyrleId = state->wyrleId(),
         .attempt = analytics.service.startFeatureAttempt(FeatureAction::memoryForget,
             AnalyticsEntryPoint::inlineContent, std::nullopt)};
-    EXPECT_EQ(MemoryPagesViewState::removalTitle(removal), u8("Remove Launch plan from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle(removal), u8("Remove Launch plan from memory?"));
 
-    state->removeDocument(removal);
+    state->removal().removeDocument(removal);
     ASSERT_TRUE(test::pumpUntil([&] { return !documentChanges.isEmpty(); }));
     EXPECT_EQ(documentChanges, QStringList{state->wyrleId()});
     EXPECT_EQ(requestsTo("DELETE",
@@ -307,7 +307,7 @@ TEST_F(MemoryPagesViewStateTest, AFailedRemovalKeepsTheDocumentsEntries)
     const Memory fromDocument = state->entries(MemorySection{.page = MemoryPage::facts}).last();
     backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}")
         .once(fake::Reply::json(object(R"({"detail":"down"})"), 500));
-    state->removeDocument({.id = *fromDocument.savedDocumentId, .entryId = fromDocument.id,
+    state->removal().removeDocument({.id = *fromDocument.savedDocumentId, .entryId = fromDocument.id,
         .wyrleId = state->wyrleId(),
         .attempt = analytics.service.startFeatureAttempt(FeatureAction::memoryForget,
             AnalyticsEntryPoint::inlineContent, std::nullopt)});
@@ -319,9 +319,9 @@ TEST_F(MemoryPagesViewStateTest, AFailedRemovalKeepsTheDocumentsEntries)
 
 TEST(MemoryPagesRemovalTitle, NamesTheDocumentOrSaysThisDocument)
 {
-    EXPECT_EQ(MemoryPagesViewState::removalTitle({.title = u8("Plan")}), u8("Remove Plan from memory?"));
-    EXPECT_EQ(MemoryPagesViewState::removalTitle({}), u8("Remove this document from memory?"));
-    EXPECT_EQ(MemoryPagesViewState::removalTitle({.title = QString()}), u8("Remove this document from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle({.title = u8("Plan")}), u8("Remove Plan from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle({}), u8("Remove this document from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle({.title = QString()}), u8("Remove this document from memory?"));
 }
 
 TEST(MemorySection, EqualityAndHashFollowThePage)
