@@ -270,7 +270,7 @@ void AssetLibraryContent::showAssetMenu(const QString &assetId, QPoint globalPos
     const Asset asset = *found;
     const AssetLibraryViewModel &library = m_page.library();
     const AssetLibraryMenuContent content = AssetLibraryMenuContent::of(
-        library.primaryActions(asset) + library.overflowActions(asset), library.unavailableApps(asset));
+        library.actions().primaryActions(asset) + library.actions().overflowActions(asset), library.actions().unavailableApps(asset));
     if (content.isEmpty())
         return;
     auto *menu = new QMenu(this);

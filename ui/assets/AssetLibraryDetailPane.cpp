@@ -31,13 +31,13 @@ AssetDetailInputs assetLibraryDetailInputs(AssetLibraryPageModel &page, const Wy
         .asset = asset,
         .displayState = badge(asset.status, availability),
         .availability = availability,
-        .primaryActions = library.primaryActions(asset),
-        .overflowActions = library.overflowActions(asset),
+        .primaryActions = library.actions().primaryActions(asset),
+        .overflowActions = library.actions().overflowActions(asset),
         .unavailableApps =
             AssetSendDestinations::unavailableApps(asset, availability, sendApps.connectedAppsForAsset(asset)),
         .isBusy = library.pendingActionAssetIds().contains(asset.id),
         .threadWasDeleted = library.isSharedWyrle().value_or(false) && !asset.threadId,
-        .onlyOwnerCanRead = library.onlyOwnerCanRead(asset),
+        .onlyOwnerCanRead = library.actions().onlyOwnerCanRead(asset),
         .style = style,
         .onAction = [guardedPage, asset](AssetAction action) {
             return performAssetLibraryDetailAction(guardedPage, action, asset);

@@ -318,7 +318,7 @@ void AssetLibraryView::publishSendCommands()
     AssetLibraryViewModel &library = m_model->library();
     publishFocusedValue<AssetSendCommandActionsKey>(*m_states,
         AssetSendCommandActions{
-            .destinations = AssetAction::sendDestinations(library.primaryActions(*target)),
+            .destinations = AssetAction::sendDestinations(library.actions().primaryActions(*target)),
             .unavailable = AssetSendDestinations::unavailableApps(*target, library.availability(*target),
                 m_services.page.sendApps.connectedAppsForAsset(*target)),
             .send = [model = QPointer<AssetLibraryPageModel>(m_model), asset = *target](AssetSendDestination destination) {

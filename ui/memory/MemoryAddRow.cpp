@@ -6,6 +6,7 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/memory/MemoryRowParts.h"
 #include "ui/memory/MemoryTextField.h"
+#include "viewmodels/memory/MemoryPagesAdding.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -48,20 +49,20 @@ MemoryAddRow::MemoryAddRow(MemoryPagesViewState &state, MemorySection section, s
     column->addLayout(buttons);
     column->addWidget(m_failure);
 
-    const auto submit = [this] { m_state.submitNewEntry(m_section, m_wyrleId); };
-    connect(m_field, &MemoryTextField::textEdited, this, [this](const QString &text) { m_state.setNewEntry(text); });
+    const auto submit = [this] { m_state.adding().submitNewEntry(m_section, m_wyrleId); };
+    connect(m_field, &MemoryTextField::textEdited, this, [this](const QString &text) { m_state.adding().setNewEntry(text); });
     connect(m_field, &MemoryTextField::submitted, this, submit);
-    connect(m_field, &MemoryTextField::escaped, this, [this] { m_state.addEscape(); });
+    connect(m_field, &MemoryTextField::escaped, this, [this] { m_state.adding().addEscape(); });
     connect(m_field, &MemoryTextField::focusChanged, this, [this](bool focused) { m_state.setFieldFocused(focused); });
     connect(m_save, &QAbstractButton::clicked, this, submit);
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state.closeAddEditor(); });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state.adding().closeAddEditor(); });
     connect(&m_state, &MemoryPagesViewState::changed, this, [this] {
         refresh();
         // The field was disabled while the add ran: it takes the focus again.
-        if (std::exchange(m_wasAdding, m_state.isAdding()) && !m_state.isAdding())
+        if (std::exchange(m_wasAdding, m_state.adding().isAdding()) && !m_state.adding().isAdding())
             m_field->setFocus(Qt::OtherFocusReason);
     });
-    m_wasAdding = m_state.isAdding();
+    m_wasAdding = m_state.adding().isAdding();
     refresh();
 }
 
@@ -69,10 +70,10 @@ MemoryAddRow::~MemoryAddRow() = default;
 
 void MemoryAddRow::refresh()
 {
-    const bool adding = m_state.isAdding();
-    m_field->setText(m_state.newEntry());
+    const bool adding = m_state.adding().isAdding();
+    m_field->setText(m_state.adding().newEntry());
     m_field->setEnabled(!adding);
-    m_save->setEnabled(!adding && !m_state.newEntry().trimmed().isEmpty());
+    m_save->setEnabled(!adding && !m_state.adding().newEntry().trimmed().isEmpty());
     m_cancel->setEnabled(!adding);
     m_spinner->setVisible(adding);
     showMemoryFailure(*m_failure, m_state, m_section.addKey());

@@ -18,6 +18,7 @@
 #include "ui/memory/MemoryTextField.h"
 #include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
+#include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QAccessible>
@@ -313,7 +314,7 @@ void MemoryEntryRow::refresh()
     m_edit->setEnabled(!actionsDisabled);
     m_edit->setAccessibleDescription(m_state.writeBackHint(m_entry, m_wyrleId));
     m_edit->setToolTip(m_state.writeBackHint(m_entry, m_wyrleId));
-    m_forget->setText(MemoryPagesViewState::forgetActionLabel(m_entry));
+    m_forget->setText(MemorySectionHeads::forgetActionLabel(m_entry));
     m_forget->setEnabled(!actionsDisabled);
     showMemoryFailure(*m_displayFailure, m_state, id);
     setAccessibleName(title ? *title + QStringLiteral(", ") + m_content->text() : m_content->text());
@@ -351,7 +352,7 @@ QStringList MemoryEntryRow::accessibleActions() const
     QStringList actions;
     if (m_state.canEdit(m_entry, m_wyrleId))
         actions.append(QStringLiteral("Edit"));
-    actions.append(MemoryPagesViewState::forgetActionLabel(m_entry));
+    actions.append(MemorySectionHeads::forgetActionLabel(m_entry));
     return actions;
 }
 
@@ -429,7 +430,7 @@ void MemoryEntryRow::contextMenuEvent(QContextMenuEvent *event)
         edit->setEnabled(!disabled);
     }
     QAction *forget = menu->addAction(symbolIcon(u"trash", stoneColor(StoneColor::error, *this)),
-        MemoryPagesViewState::forgetActionLabel(m_entry), this, [this] { m_state.requestForget(m_entry, m_wyrleId); });
+        MemorySectionHeads::forgetActionLabel(m_entry), this, [this] { m_state.requestForget(m_entry, m_wyrleId); });
     forget->setEnabled(!disabled);
     menu->popup(event->globalPos());
 }

@@ -9,6 +9,7 @@
 #include "ui/memory/MemoryFieldFrame.h"
 #include "ui/memory/MemoryKnowsRow.h"
 #include "ui/memory/MemoryRowParts.h"
+#include "viewmodels/memory/MemoryPagesInstructions.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
 
 #include <QtGui/QKeyEvent>
@@ -35,7 +36,7 @@ MemoryInstructionsBlock::MemoryInstructionsBlock(MemoryPagesViewState &state, QW
     column->setSpacing(0);
 
     m_row = new MemoryKnowsRow(this);
-    connect(m_row, &QAbstractButton::clicked, this, [this] { m_state.knowsRowTapped(); });
+    connect(m_row, &QAbstractButton::clicked, this, [this] { m_state.instructions().knowsRowTapped(); });
     column->addWidget(m_row);
 
     m_editor = new QWidget(this);
@@ -53,9 +54,9 @@ MemoryInstructionsBlock::MemoryInstructionsBlock(MemoryPagesViewState &state, QW
     m_field->setTabChangesFocus(true);
     m_field->installEventFilter(this);
     connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
-        m_state.setKnowsDraft(m_field->toPlainText());
+        m_state.instructions().setKnowsDraft(m_field->toPlainText());
         // Beyond the limit the draft keeps its first characters: show what is kept.
-        if (m_field->toPlainText() != m_state.knowsDraft())
+        if (m_field->toPlainText() != m_state.instructions().knowsDraft())
             showDraft();
     });
     editor->addWidget(new MemoryFieldFrame(m_field, 4, m_editor));
@@ -65,11 +66,11 @@ MemoryInstructionsBlock::MemoryInstructionsBlock(MemoryPagesViewState &state, QW
     buttons->setSpacing(8);
     m_save = new PrimaryButton(QStringLiteral("Save"), 8, m_editor);
     m_save->setObjectName(QStringLiteral("memory-knows-save"));
-    connect(m_save, &QAbstractButton::clicked, this, [this] { m_state.saveKnows(); });
+    connect(m_save, &QAbstractButton::clicked, this, [this] { m_state.instructions().saveKnows(); });
     buttons->addWidget(m_save);
     m_cancel = new SecondaryButton(QStringLiteral("Cancel"), 8, m_editor);
     m_cancel->setObjectName(QStringLiteral("memory-knows-cancel"));
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state.resetKnowsDraft(); });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state.instructions().resetKnowsDraft(); });
     buttons->addWidget(m_cancel);
     m_spinner = new SmallSpinner(m_editor);
     buttons->addWidget(m_spinner);
@@ -87,31 +88,31 @@ void MemoryInstructionsBlock::showDraft()
 {
     const QSignalBlocker quiet(m_field);
     const int cursor = m_field->textCursor().position();
-    m_field->setPlainText(m_state.knowsDraft());
+    m_field->setPlainText(m_state.instructions().knowsDraft());
     QTextCursor kept = m_field->textCursor();
-    kept.setPosition(std::min<int>(cursor, int(m_state.knowsDraft().size())));
+    kept.setPosition(std::min<int>(cursor, int(m_state.instructions().knowsDraft().size())));
     m_field->setTextCursor(kept);
 }
 
 void MemoryInstructionsBlock::refresh()
 {
-    const bool editing = m_state.knowsOriginal().has_value();
+    const bool editing = m_state.instructions().knowsOriginal().has_value();
     m_row->setVisible(!editing);
     m_editor->setVisible(editing);
     if (!editing) {
         m_wasEditing = false;
-        m_row->setSubtitle(m_state.knowsSubtitle());
-        m_row->setEnabled(m_state.knowsRowEnabled());
+        m_row->setSubtitle(m_state.instructions().knowsSubtitle());
+        m_row->setEnabled(m_state.instructions().knowsRowEnabled());
         return;
     }
-    if (m_field->toPlainText() != m_state.knowsDraft())
+    if (m_field->toPlainText() != m_state.instructions().knowsDraft())
         showDraft();
-    const bool saving = m_state.isSavingKnows();
+    const bool saving = m_state.instructions().isSavingKnows();
     m_field->setEnabled(!saving);
     m_save->setEnabled(!saving);
     m_cancel->setEnabled(!saving);
     m_spinner->setVisible(saving);
-    m_countLine->setText(m_state.knowsCountLine());
+    m_countLine->setText(m_state.instructions().knowsCountLine());
     showMemoryFailure(*m_failure, m_state, memoryBlockKnowsKey);
     if (!m_wasEditing) {
         m_wasEditing = true;
@@ -127,7 +128,7 @@ bool MemoryInstructionsBlock::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         // Handled either way: a save in flight keeps the editor open.
-        m_state.knowsEscape();
+        m_state.instructions().knowsEscape();
         return true;
     }
     return QWidget::eventFilter(watched, event);

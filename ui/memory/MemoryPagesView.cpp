@@ -9,7 +9,10 @@
 #include "ui/memory/MemoryLoadFailedLine.h"
 #include "ui/memory/MemoryRowParts.h"
 #include "ui/memory/MemorySectionHead.h"
+#include "viewmodels/memory/MemoryDocumentRemoval.h"
+#include "viewmodels/memory/MemoryPagesAdding.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
+#include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
@@ -84,7 +87,7 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
     root->addWidget(m_scroll);
 
     m_loading = memoryLoadingRow(m_column);
-    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->retryLoad(m_state->wyrleId()); }, m_column);
+    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->heads().retryLoad(m_state->wyrleId()); }, m_column);
     m_intro = memoryLabel({}, appFootnote(this), StoneColor::textTertiary, m_column);
     m_intro->setObjectName(QStringLiteral("memory-intro"));
     m_intro->setContentsMargins(0, 8, 0, 0);
@@ -151,7 +154,7 @@ void MemoryPagesView::refresh()
 {
     m_refreshQueued = false;
     placeRows(shownRows());
-    m_intro->setText(m_state->introLine());
+    m_intro->setText(m_state->heads().introLine());
     m_knows->refresh();
     for (MemorySectionHead *head : std::as_const(m_heads))
         head->refresh();
@@ -174,7 +177,7 @@ QList<QWidget *> MemoryPagesView::shownRows()
     if (!isDefault)
         rows.append(m_knows);
 
-    const std::optional<MemorySection> addingTo = m_state->addingTo();
+    const std::optional<MemorySection> addingTo = m_state->adding().addingTo();
     if (m_addRow && m_addRowSection != addingTo) {
         m_addRow->hide();
         m_addRow->deleteLater();
@@ -241,7 +244,7 @@ void MemoryPagesView::placeRows(const QList<QWidget *> &rows)
 
 void MemoryPagesView::presentRemoval()
 {
-    const std::optional<RemovingDocument> &pending = m_state->removingDocument();
+    const std::optional<RemovingDocument> &pending = m_state->removal().removingDocument();
     if (!pending) {
         if (m_removal)
             m_removal->reject();
@@ -256,7 +259,7 @@ void MemoryPagesView::presentRemoval()
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    const QString title = MemoryPagesViewState::removalTitle(removal);
+    const QString title = MemoryDocumentRemoval::removalTitle(removal);
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(
@@ -268,11 +271,11 @@ void MemoryPagesView::presentRemoval()
     // The box reports the click before it closes: Remove first, then the dismissal finds nothing pending.
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, removal](QAbstractButton *button) {
         if (button == remove)
-            m_state->removeDocument(removal);
+            m_state->removal().removeDocument(removal);
     });
     connect(box, &QDialog::finished, this, [this, removal] {
-        if (m_state->removingDocument() == removal)
-            m_state->dismissRemoval();
+        if (m_state->removal().removingDocument() == removal)
+            m_state->removal().dismissRemoval();
     });
     m_removal = box;
     box->open();

@@ -8,6 +8,7 @@
 #include "ui/memory/MemoryLoadFailedLine.h"
 #include "ui/memory/MemoryRowParts.h"
 #include "viewmodels/memory/MemoryPagesViewState.h"
+#include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QHBoxLayout>
@@ -40,7 +41,7 @@ MemorySectionHead::MemorySectionHead(MemoryPagesViewState &state, MemorySection 
     m_add->setObjectName(QStringLiteral("memory-add-heading"));
     m_add->setAccessibleName(QStringLiteral("Add to ") + m_section.title());
     m_add->setMinimumHeight(28);
-    connect(m_add, &QAbstractButton::clicked, this, [this] { m_state.openAddEditor(m_section); });
+    connect(m_add, &QAbstractButton::clicked, this, [this] { m_state.adding().openAddEditor(m_section); });
     titleRow->addWidget(m_add, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
@@ -49,7 +50,7 @@ MemorySectionHead::MemorySectionHead(MemoryPagesViewState &state, MemorySection 
     if (m_section.isAboutMe()) {
         m_spinner = new SmallSpinner(this);
         column->addWidget(m_spinner);
-        m_failed = new MemoryLoadFailedLine([this] { m_state.retryLoad(std::nullopt); }, this);
+        m_failed = new MemoryLoadFailedLine([this] { m_state.heads().retryLoad(std::nullopt); }, this);
         column->addWidget(m_failed);
     }
     refresh();
@@ -57,14 +58,14 @@ MemorySectionHead::MemorySectionHead(MemoryPagesViewState &state, MemorySection 
 
 void MemorySectionHead::refresh()
 {
-    const QString note = m_state.sectionNote(m_section);
+    const QString note = m_state.heads().sectionNote(m_section);
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
-    const bool loading = m_state.aboutMeLoading(m_section);
+    const bool loading = m_state.heads().aboutMeLoading(m_section);
     m_add->setVisible(!loading);
-    m_add->setEnabled(m_state.addHeadingEnabled(m_section));
+    m_add->setEnabled(m_state.heads().addHeadingEnabled(m_section));
     if (m_section.isAboutMe()) {
-        const bool failed = m_state.aboutMeLoadFailed();
+        const bool failed = m_state.heads().aboutMeLoadFailed();
         m_failed->setVisible(failed);
         m_spinner->setVisible(!failed && loading);
     }

@@ -5,6 +5,7 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "viewmodels/tasks/TasksPageModel.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QShowEvent>
@@ -16,7 +17,7 @@
 namespace quorell {
 
 NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
-    : QWidget(parent), m_page(page), m_pageAlive(&page), m_field(new QLineEdit(this)), m_focusRequestsSeen(page.newTaskFocusRequests())
+    : QWidget(parent), m_page(page), m_pageAlive(&page), m_field(new QLineEdit(this)), m_focusRequestsSeen(page.newTask().focusRequests())
 {
     setObjectName(QStringLiteral("task-new-line"));
     setMinimumHeight(28);
@@ -41,11 +42,11 @@ NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
     row->addWidget(m_field, 1);
 
     // Only the user's edits reach the list: a text put back by the page is no edit.
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) { m_page.setNewTaskTitle(text); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_page.submitNewTask(); });
-    connect(&m_page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
-        using F = TasksPageModel::Field;
-        if (field == F::newTaskTitle || field == F::newTaskFocus)
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) { m_page.newTask().setTitle(text); });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_page.newTask().submit(); });
+    connect(&m_page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
+        using F = TasksPageNewTask::Field;
+        if (field == F::title || field == F::focus)
             sync();
     });
     connect(&m_page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
@@ -58,7 +59,7 @@ NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
 NewTaskLine::~NewTaskLine()
 {
     if (m_counted && m_pageAlive)
-        m_page.newTaskLineHidden();
+        m_page.newTask().lineHidden();
 }
 
 void NewTaskLine::showEvent(QShowEvent *event)
@@ -68,7 +69,7 @@ void NewTaskLine::showEvent(QShowEvent *event)
     if (m_counted || event->spontaneous())
         return;
     m_counted = true;
-    m_page.newTaskLineShown();
+    m_page.newTask().lineShown();
     sync();
 }
 
@@ -80,18 +81,18 @@ void NewTaskLine::hideEvent(QHideEvent *event)
     if (!m_counted || event->spontaneous())
         return;
     m_counted = false;
-    m_page.newTaskLineHidden();
+    m_page.newTask().lineHidden();
 }
 
 void NewTaskLine::sync()
 {
-    if (m_field->text() != m_page.newTaskTitle()) {
+    if (m_field->text() != m_page.newTask().title()) {
         const QSignalBlocker quiet(m_field);
-        m_field->setText(m_page.newTaskTitle());
+        m_field->setText(m_page.newTask().title());
     }
     m_field->setEnabled(!m_page.viewModel().isAdding());
-    if (m_page.newTaskFocusRequests() != m_focusRequestsSeen && isVisible()) {
-        m_focusRequestsSeen = m_page.newTaskFocusRequests();
+    if (m_page.newTask().focusRequests() != m_focusRequestsSeen && isVisible()) {
+        m_focusRequestsSeen = m_page.newTask().focusRequests();
         m_field->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -10,8 +10,10 @@
 #include "ui/tasks/TaskViewCallbacks.h"
 #include "ui/tasks/TaskViewReveal.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
+#include "viewmodels/tasks/TaskGrouping.h"
 #include "viewmodels/tasks/TaskListSections.h"
 #include "viewmodels/tasks/TasksPageModel.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QScrollBar>
@@ -108,7 +110,7 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     m_side->setSpacing(taskBoardColumnSpacing);
     for (const BoardColumn &column : BoardColumn::all()) {
         auto *view = new BoardColumnView(column, TaskTimeSource::of(m_page.viewModel()),
-            [this, column](const QString &taskId) { return m_page.dropTask(taskId, column); }, columns);
+            [this, column](const QString &taskId) { return m_page.actions().dropTask(taskId, column); }, columns);
         m_side->addWidget(view);
         m_columns.append(view);
     }
@@ -122,19 +124,22 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     }
     m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_slack, m_apps});
     connect(&doneToggle(), &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
-    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
-        using F = TasksPageModel::Field;
-        if (field == F::scrollsToNewTask) {
+    connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
+        using F = TasksPageNewTask::Field;
+        if (field == F::scrollsToLine) {
             if (NewTaskLine *line = newTaskLine()) {
                 m_row->ensureWidgetVisible(line, 0, 0);
                 ensureWidgetVisible(line, 0, 0);
             }
-            return;
+        } else if (field == F::addedTaskId) {
+            m_revealsAdded = m_page.newTask().addedTaskId().has_value();
+            scheduleRedraw();
         }
-        if (field == F::addedTaskId)
-            m_revealsAdded = m_page.addedTaskId().has_value();
+    });
+    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
+        using F = TasksPageModel::Field;
         if (field == F::showsDone || field == F::sort || field == F::boardWidth || field == F::sizeClass
-            || field == F::viewWidth || field == F::addedTaskId)
+            || field == F::viewWidth)
             scheduleRedraw();
     });
     connect(&page.viewModel(), &TasksViewModel::changed, this, [this](TasksViewModel::Field field) {
@@ -182,7 +187,7 @@ void TaskBoardContent::redraw()
     const int width = int(tasklist::boardColumnWidth(m_page.boardWidth()));
     for (BoardColumnView *view : std::as_const(m_columns)) {
         const BoardColumn &column = view->column();
-        const QList<TaskItem> tasks = column.isDone() ? list.doneTasks(order) : list.openTasks(*column.taskStage(), order);
+        const QList<TaskItem> tasks = column.isDone() ? list.listing().done(order) : list.listing().open(*column.taskStage(), order);
         QList<TaskCardFields> cards;
         cards.reserve(tasks.size());
         for (const TaskItem &task : tasks)
@@ -205,7 +210,7 @@ void TaskBoardContent::redraw()
     } else if (!list.hasLoaded()) {
         toDo.setAboveCards(nullptr);
     }
-    const std::optional<QString> added = m_page.addedTaskId();
+    const std::optional<QString> added = m_page.newTask().addedTaskId();
     if (!std::exchange(m_revealsAdded, false) || !added)
         return;
     for (BoardColumnView *view : std::as_const(m_columns)) {

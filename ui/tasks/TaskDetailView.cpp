@@ -22,6 +22,7 @@
 #include "ui/tasks/TaskProperties.h"
 #include "ui/tasks/TaskRenameDialog.h"
 #include "ui/tasks/TaskWriteBackLine.h"
+#include "viewmodels/tasks/TaskHandoff.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -366,7 +367,7 @@ void TaskDetailView::redraw()
     m_titleButton->setVisible(fromSlack);
 
     const std::optional<QString> handoffWords = state.handoff
-        ? std::optional<QString>(TasksViewModel::handoffWords(*state.handoff, task.handoffAgentName))
+        ? std::optional<QString>(taskHandoffWords(*state.handoff, task.handoffAgentName))
         : std::nullopt;
     const QString subtitle = taskDetailSubtitle(task, m_fields.wyrleName, handoffWords, lead.words);
     m_subtitle->setText(subtitle);

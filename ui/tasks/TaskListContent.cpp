@@ -13,10 +13,13 @@
 #include "ui/tasks/TaskViewCallbacks.h"
 #include "ui/tasks/TaskViewReveal.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
+#include "viewmodels/tasks/TaskGrouping.h"
 #include "viewmodels/tasks/TaskListSections.h"
+#include "viewmodels/tasks/TaskPinClassification.h"
 #include "viewmodels/tasks/TaskReviewRows.h"
 #include "viewmodels/tasks/TaskTimeSource.h"
 #include "viewmodels/tasks/TasksPageModel.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtCore/QSet>
 #include <QtWidgets/QHBoxLayout>
@@ -83,18 +86,18 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
     }
     m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_empty, m_slack, m_apps});
     connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
-    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
-        using F = TasksPageModel::Field;
-        if (field == F::scrollsToNewTask) {
+    connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
+        using F = TasksPageNewTask::Field;
+        if (field == F::scrollsToLine) {
             if (m_newTaskLine)
                 ensureWidgetVisible(m_newTaskLine, 0, 0);
-            return;
-        }
-        if (field == F::addedTaskId) {
-            m_revealsAdded = m_page.addedTaskId().has_value();
+        } else if (field == F::addedTaskId) {
+            m_revealsAdded = m_page.newTask().addedTaskId().has_value();
             scheduleRedraw();
-            return;
         }
+    });
+    connect(&page, &TasksPageModel::changed, this, [this](TasksPageModel::Field field) {
+        using F = TasksPageModel::Field;
         if (field == F::showsDone || field == F::sort || field == F::sizeClass || field == F::viewWidth)
             scheduleRedraw();
     });
@@ -147,10 +150,10 @@ void TaskListContent::redraw()
     const TasksViewModel &list = m_page.viewModel();
     const TaskSort order = m_page.sort();
     const bool isWyrle = !m_page.isOnMe();
-    const QList<TaskListGroupedTasks> grouped = list.groupedTasks(order);
-    const QList<TaskItem> today = list.pinnedToday(order);
-    const QList<TaskItem> week = list.pinnedThisWeek(order);
-    const QList<TaskItem> reviews = list.pinsToReview(order);
+    const QList<TaskListGroupedTasks> grouped = list.listing().grouped(order);
+    const QList<TaskItem> today = list.listing().pinned(TaskPinClassification::today, order);
+    const QList<TaskItem> week = list.listing().pinned(TaskPinClassification::week, order);
+    const QList<TaskItem> reviews = list.listing().pinned(TaskPinClassification::review, order);
 
     QList<QWidget *> shown;
     const std::optional<QString> empty = tasklist::emptyDescription(isWyrle, list.hasLoaded(), !list.tasks().isEmpty());
@@ -231,7 +234,7 @@ void TaskListContent::redraw()
     } else if (m_newTaskLine) {
         m_newTaskLine->show();
     }
-    const std::optional<QString> added = m_page.addedTaskId();
+    const std::optional<QString> added = m_page.newTask().addedTaskId();
     if (std::exchange(m_revealsAdded, false) && added && m_rows.contains(*added))
         revealTaskView(*m_rows.value(*added));
 }

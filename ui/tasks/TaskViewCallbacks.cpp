@@ -2,7 +2,10 @@
 
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/tasks/BoardColumn.h"
+#include "viewmodels/tasks/TaskHandoff.h"
+#include "viewmodels/tasks/TasksPageActions.h"
 #include "viewmodels/tasks/TasksPageModel.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtCore/QPointer>
 
@@ -42,11 +45,11 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskViewSharedTask &sh
     const TaskViewPageRef ref(&page);
     return {
         .handoff = handoff,
-        .handoffWords = handoff ? std::optional(TasksViewModel::handoffWords(*handoff, task.handoffAgentName))
+        .handoffWords = handoff ? std::optional(taskHandoffWords(*handoff, task.handoffAgentName))
                                 : std::nullopt,
         .pinClassification = list.pinClassification(task),
         .isSaving = list.savingTaskIds().contains(task.id),
-        .isJustAdded = page.addedTaskId() == task.id,
+        .isJustAdded = page.newTask().addedTaskId() == task.id,
         .onLabel =
             [ref](const QString &label) {
                 if (ref)
@@ -55,27 +58,27 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskViewSharedTask &sh
         .onClose =
             [ref, shared] {
                 if (ref)
-                    ref->closeTask(*shared);
+                    ref->actions().closeTask(*shared);
             },
         .onTalk =
             [ref, shared] {
                 if (ref)
-                    ref->talk(*shared);
+                    ref->actions().talk(*shared);
             },
         .onPin =
             [ref, shared](TaskPinPeriod period) {
                 if (ref)
-                    ref->pin(*shared, period, AnalyticsEntryPoint::inlineContent);
+                    ref->actions().pin(*shared, period, AnalyticsEntryPoint::inlineContent);
             },
         .onUnpin =
             [ref, shared] {
                 if (ref)
-                    ref->unpin(*shared);
+                    ref->actions().unpin(*shared);
             },
         .onReview =
             [ref, shared](TaskPinReviewAction action) {
                 if (ref)
-                    ref->review({*shared}, action);
+                    ref->actions().review({*shared}, action);
             },
         .onDetails =
             [ref, shared] {
@@ -106,11 +109,11 @@ TaskRow::Fields rowFields(TasksPageModel &page, const TaskItem &task)
         .onTick =
             [ref, shared](bool done) {
                 if (ref)
-                    ref->tick(done, *shared);
+                    ref->actions().tick(done, *shared);
             },
         .onClose = std::move(common.onClose),
         .onTalk = std::move(common.onTalk),
-        .lead = page.lead(task),
+        .lead = page.actions().lead(task),
         .onPin = std::move(common.onPin),
         .onUnpin = std::move(common.onUnpin),
         .onReview = std::move(common.onReview),
@@ -135,22 +138,22 @@ TaskCardFields cardFields(TasksPageModel &page, const TaskItem &task)
         .onMove =
             [ref, shared](BoardColumn column) {
                 if (ref)
-                    ref->move(*shared, column);
+                    ref->actions().move(*shared, column);
             },
         // The board's way to finish a task: a move to Done, nothing when it is there.
         .onMarkDone =
             [ref, shared] {
                 if (ref)
-                    ref->move(*shared, BoardColumn::done());
+                    ref->actions().move(*shared, BoardColumn::done());
             },
         .onReopen =
             [ref, shared] {
                 if (ref)
-                    ref->reopen(*shared);
+                    ref->actions().reopen(*shared);
             },
         .onClose = std::move(common.onClose),
         .onTalk = std::move(common.onTalk),
-        .lead = page.lead(task),
+        .lead = page.actions().lead(task),
         .onPin = std::move(common.onPin),
         .onUnpin = std::move(common.onUnpin),
         .onReview = std::move(common.onReview),
@@ -165,26 +168,26 @@ TaskDetailView::Fields detailFields(TasksPageModel &page, const QString &taskId,
         .host = host,
         .taskId = taskId,
         .wyrleName = page.detailWyrleName(taskId),
-        .lead = [ref](const TaskItem &task) { return ref ? ref->lead(task) : TaskLead{}; },
+        .lead = [ref](const TaskItem &task) { return ref ? ref->actions().lead(task) : TaskLead{}; },
         .onTalk =
             [ref](const TaskItem &task) {
                 if (ref)
-                    ref->talk(task);
+                    ref->actions().talk(task);
             },
         .onPin =
             [ref](const TaskItem &task, TaskPinPeriod period) {
                 if (ref)
-                    ref->pin(task, period, AnalyticsEntryPoint::inlineContent);
+                    ref->actions().pin(task, period, AnalyticsEntryPoint::inlineContent);
             },
         .onUnpin =
             [ref](const TaskItem &task) {
                 if (ref)
-                    ref->unpin(task);
+                    ref->actions().unpin(task);
             },
         .onReview =
             [ref](const QList<TaskItem> &tasks, TaskPinReviewAction action) {
                 if (ref)
-                    ref->review(tasks, action);
+                    ref->actions().review(tasks, action);
             },
         // Closes the detail, not the task.
         .onClose =
@@ -204,7 +207,7 @@ TaskReviewPrompt::OnReview reviewPromptAction(TasksPageModel &page)
 {
     return [ref = TaskViewPageRef(&page)](QList<TaskItem> tasks, TaskPinReviewAction action) {
         if (ref)
-            ref->review(tasks, action);
+            ref->actions().review(tasks, action);
     };
 }
 
@@ -215,12 +218,12 @@ SlackMentionsSection::Callbacks slackMentionCallbacks(TasksPageModel &page)
         .onAnswer =
             [ref](SlackMention mention, bool mine) {
                 if (ref)
-                    ref->answerMention(mine, mention);
+                    ref->actions().answerMention(mine, mention);
             },
         .onCheckAgain =
             [ref] {
                 if (ref)
-                    ref->checkSlackMentions();
+                    ref->actions().checkSlackMentions();
             },
     };
 }
@@ -232,12 +235,12 @@ AppMentionsSection::Callbacks appMentionCallbacks(TasksPageModel &page)
         .onAnswer =
             [ref](TaskMention mention, bool mine) {
                 if (ref)
-                    ref->answerMention(mine, mention);
+                    ref->actions().answerMention(mine, mention);
             },
         .onCheckAgain =
             [ref] {
                 if (ref)
-                    ref->checkTaskMentions();
+                    ref->actions().checkTaskMentions();
             },
     };
 }

@@ -9,6 +9,7 @@
 #include "ui/tasks/TaskDetailSheet.h"
 #include "ui/tasks/TaskDetailView.h"
 #include "ui/tasks/TasksHeader.h"
+#include "viewmodels/tasks/TasksPageActions.h"
 #include "viewmodels/tasks/TasksPageModel.h"
 
 #include <QtCore/QPointer>
@@ -34,22 +35,22 @@ TaskDetailView::Fields tasksDetailFields(TasksPageModel &page, const QString &ta
         .host = host,
         .taskId = taskId,
         .wyrleName = page.detailWyrleName(taskId),
-        .lead = [self](const TaskItem &task) { return self ? self->lead(task) : TaskLead{}; },
+        .lead = [self](const TaskItem &task) { return self ? self->actions().lead(task) : TaskLead{}; },
         .onTalk = [self](const TaskItem &task) {
             if (self)
-                self->talk(task);
+                self->actions().talk(task);
         },
         .onPin = [self](const TaskItem &task, TaskPinPeriod period) {
             if (self)
-                self->pin(task, period, AnalyticsEntryPoint::inlineContent);
+                self->actions().pin(task, period, AnalyticsEntryPoint::inlineContent);
         },
         .onUnpin = [self](const TaskItem &task) {
             if (self)
-                self->unpin(task);
+                self->actions().unpin(task);
         },
         .onReview = [self](const QList<TaskItem> &tasks, TaskPinReviewAction action) {
             if (self)
-                self->review(tasks, action);
+                self->actions().review(tasks, action);
         },
         .onClose = [self] {
             if (self)

@@ -28,7 +28,7 @@ QCoro::Task<bool> AssetLibraryPageModel::performAssetAction(AssetAction action, 
     case Kind::sendBack:
     case Kind::archive:
     case Kind::unarchive:
-        co_return co_await m_library->perform(action, std::move(asset));
+        co_return co_await m_library->actions().perform(action, std::move(asset));
     case Kind::download:
         // Download, then offer to save; a running preview or download gives way.
         replaceFileOperation([this, asset](CancellationToken token) {
@@ -36,7 +36,7 @@ QCoro::Task<bool> AssetLibraryPageModel::performAssetAction(AssetAction action, 
         });
         co_return true;
     case Kind::copyReference: {
-        const std::optional<QString> reference = AssetLibraryViewModel::referenceText(asset);
+        const std::optional<QString> reference = AssetLibraryActions::referenceText(asset);
         if (!reference)
             co_return false;
         copyToPasteboard(*reference);
@@ -59,7 +59,7 @@ QCoro::Task<bool> AssetLibraryPageModel::performAssetAction(AssetAction action, 
 void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destination, const Asset &asset,
     AnalyticsEntryPoint entryPoint)
 {
-    if (!m_library->primaryActions(asset).contains(AssetAction::sendTo(destination)))
+    if (!m_library->actions().primaryActions(asset).contains(AssetAction::sendTo(destination)))
         return;
     const std::optional<QString> userId = m_services.currentUserId();
     if (!userId)

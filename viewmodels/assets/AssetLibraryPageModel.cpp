@@ -420,7 +420,7 @@ void AssetLibraryPageModel::confirmProposalDeletion(Asset asset)
 
 QCoro::Task<void> AssetLibraryPageModel::deleteProposal(Asset asset, std::optional<FeatureAttempt> attempt)
 {
-    const std::optional<bool> outcome = co_await guarded(this, m_library->deleteProposal(asset, attempt));
+    const std::optional<bool> outcome = co_await guarded(this, m_library->actions().deleteProposal(asset, attempt));
     if (!outcome)
         co_return; // another account took over meanwhile
     if (*outcome) {

@@ -19,6 +19,7 @@ AssetLibraryViewModel::AssetLibraryViewModel(Dependencies dependencies, QString 
     : QObject(parent)
     , m_deps(std::move(dependencies))
     , m_wyrleId(std::move(wyrleId))
+    , m_actions(std::make_unique<AssetLibraryActions>(*this))
     , m_isSharedWyrle(isSharedWyrle)
 {
 }

@@ -11,6 +11,7 @@
 #include "services/analytics/AttemptVocabulary.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/assets/search/AssetSearchIndex.h"
+#include "viewmodels/assets/AssetLibraryActions.h"
 #include "viewmodels/assets/AssetSearchStatus.h"
 #include "viewmodels/assets/AssetSearchTexts.h"
 #include "viewmodels/assets/AssetSortField.h"
@@ -24,6 +25,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -172,23 +174,15 @@ public:
     bool selectIfVisible(const QString &assetId);
     void clearSearchAndFilters();
 
-    // AssetLibraryActions.cpp.
-    bool onlyOwnerCanRead(const Asset &asset) const;
-    QList<AssetAction> primaryActions(const Asset &asset) const;
-    QList<AssetAction> overflowActions(const Asset &asset) const;
-    // The app destinations shown for the asset that cannot take it, with why.
-    QList<AssetUnavailableApp> unavailableApps(const Asset &asset) const;
-    // One status action; true when the server took the change.
-    QCoro::Task<bool> perform(AssetAction action, Asset asset);
-    // True: deleted; false: not; none: the account changed meanwhile.
-    QCoro::Task<std::optional<bool>> deleteProposal(Asset asset, std::optional<FeatureAttempt> attempt);
-    // The asset's deep link, a space and its title; none without a link.
-    static std::optional<QString> referenceText(const Asset &asset);
+    // What can be done to one asset, and doing it (AssetLibraryActions.cpp).
+    AssetLibraryActions &actions() const { return *m_actions; }
 
 Q_SIGNALS:
     void changed(AssetLibraryViewModel::Field field);
 
 private:
+    friend class AssetLibraryActions;
+
     void setLibraryAssets(QList<Asset> assets);
     void setSearchEntries(QHash<QString, AssetSearchIndex::Entry> entries);
     bool accountIs(const std::optional<QString> &stamp) const;
@@ -199,12 +193,11 @@ private:
         const std::optional<QString> &account);
     // AssetLibraryReveal.cpp
     bool isCurrentReveal(const QUuid &revealId, const CancellationToken &token) const;
-    // AssetLibraryActions.cpp
-    void endAction(const QString &assetId);
 
     FieldNotifier<AssetLibraryViewModel, Field> m_notifier{*this, &AssetLibraryViewModel::changed};
     Dependencies m_deps;
     const QString m_wyrleId;
+    std::unique_ptr<AssetLibraryActions> m_actions;
 
     QList<Asset> m_libraryAssets;
     QString m_searchText;

@@ -85,7 +85,7 @@ void MemoryPagesViewState::forgetEnded(const Memory &entry, const std::optional<
     setConfirmingIds(std::move(confirming));
     m_notifier.assign(m_forgetFocus, std::nullopt, Field::forgetFocus);
     // An open editor keeps the focus where the person is typing.
-    if (!m_editingId && !m_addingTo && !m_knowsOriginal) {
+    if (!m_editingId && !m_adding->addingTo() && !m_instructions->knowsOriginal()) {
         if (nextId) {
             moveFocusToRow(*nextId);
         } else {

@@ -105,7 +105,7 @@ void MemoryPagesViewState::editEscape()
     if (m_editingId && isSaving(*m_editingId))
         return;
     endEditing(true);
-    closeAddEditor();
+    m_adding->closeAddEditor();
 }
 
 QCoro::Task<void> MemoryPagesViewState::runSave(Memory entry, QString text, std::optional<QString> wyrleId,

@@ -24,17 +24,13 @@ void MemoryPagesViewState::requestForget(const Memory &entry, const std::optiona
     if (entry.savedDocumentId && wyrleId) {
         // An entry of a saved document leaves only with its whole document.
         const std::optional<SavedDocument> document = savedDocument(entry, wyrleId);
-        const std::optional<RemovingDocument> replaced = m_removingDocument;
-        m_notifier.assign(m_removingDocument,
-            RemovingDocument{
-                .id = *entry.savedDocumentId,
-                .title = document ? std::optional<QString>(document->title) : std::nullopt,
-                .entryId = entry.id,
-                .wyrleId = *wyrleId,
-                .attempt = attempt,
-            },
-            Field::removingDocument);
-        finishReplacedRemoval(replaced);
+        m_removal->ask(RemovingDocument{
+            .id = *entry.savedDocumentId,
+            .title = document ? std::optional<QString>(document->title) : std::nullopt,
+            .entryId = entry.id,
+            .wyrleId = *wyrleId,
+            .attempt = attempt,
+        });
         return;
     }
     m_forgetAttempts.insert(entry.id, attempt);

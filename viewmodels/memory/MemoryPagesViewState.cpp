@@ -1,13 +1,9 @@
 #include "viewmodels/memory/MemoryPagesViewState.h"
 
-#include "base/async/GuardedAwait.h"
-#include "base/async/CancellationError.h"
 #include "models/memory/SavedDocument.h"
 #include "services/analytics/AnalyticsService.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/memory/MemoryPagesViewStateWork.h"
-
-#include <QtCore/QPointer>
 
 #include <utility>
 
@@ -26,6 +22,10 @@ MemoryPagesViewState::MemoryPagesViewState(const MemoryPagesDependencies &depend
     QString wyrleName, bool isDefaultWyrle, QObject *parent)
     : QObject(parent)
     , m_work(std::make_unique<Work>(dependencies))
+    , m_instructions(std::make_unique<MemoryPagesInstructions>(*this))
+    , m_adding(std::make_unique<MemoryPagesAdding>(*this))
+    , m_heads(std::make_unique<MemorySectionHeads>(*this))
+    , m_removal(std::make_unique<MemoryDocumentRemoval>(*this))
     , m_wyrleId(std::move(wyrleId))
     , m_wyrleName(std::move(wyrleName))
     , m_isDefaultWyrle(isDefaultWyrle)
@@ -50,7 +50,7 @@ void MemoryPagesViewState::setWyrle(QString wyrleId, QString wyrleName, bool isD
         m_notifier.notify(Field::wyrle);
     if (!wyrleChanged)
         return;
-    resetKnowsDraft();
+    m_instructions->resetKnowsDraft();
     restartLoads();
 }
 
@@ -75,7 +75,7 @@ void MemoryPagesViewState::hidden()
         m_notifier.notify(Field::forgetAttempts);
     }
     keepRunningConfirmations();
-    dismissRemoval();
+    m_removal->dismissRemoval();
 }
 
 void MemoryPagesViewState::restartLoads()
@@ -87,13 +87,7 @@ void MemoryPagesViewState::restartLoads()
     m_work->pagesLoad = startTaskNow([this, wyrle, withAboutMe](CancellationToken token) {
         return loadPages(wyrle, withAboutMe, std::move(token));
     });
-    startKnowsRead();
-}
-
-void MemoryPagesViewState::startKnowsRead()
-{
-    m_work->knowsRead.cancel();
-    m_work->knowsRead = startTaskNow([this](CancellationToken token) { return readKnows(std::move(token)); });
+    m_instructions->startRead();
 }
 
 QCoro::Task<void> MemoryPagesViewState::loadPages(QString wyrleId, bool withAboutMe, CancellationToken token)
@@ -107,28 +101,6 @@ QCoro::Task<void> MemoryPagesViewState::loadPages(QString wyrleId, bool withAbou
     const std::optional<QString> wyrle = wyrleId;
     co_await model.load(wyrle);
     co_await aboutMe.finished(token);
-}
-
-QCoro::Task<void> MemoryPagesViewState::readKnows(CancellationToken token)
-{
-    const QPointer<MemoryPagesViewState> self(this);
-    const QString wyrleId = m_wyrleId;
-    const qint64 saves = m_knowsSaves;
-    m_notifier.assign(m_knowsReadFailed, false, Field::knowsReadFailed);
-    const std::optional<QString> userId = m_work->dependencies.currentUserId();
-    const Settled<Wyrle> wyrle =
-        co_await guarded(self, settled(m_work->dependencies.readWyrle(wyrleId, userId, token)));
-    if (wyrle.failure) {
-        if (!token.isCancelled() && !isCancellationError(wyrle.failure))
-            m_notifier.assign(m_knowsReadFailed, true, Field::knowsReadFailed);
-        co_return;
-    }
-    if (token.isCancelled() || saves != m_knowsSaves)
-        co_return; // a save since the read began holds the newer text
-    KnownInstructions read;
-    read.wyrleId = wyrleId;
-    read.text = wyrle.value->modelContext.value_or(QString());
-    m_notifier.assign(m_knows, std::move(read), Field::knows);
 }
 
 void MemoryPagesViewState::pagesChanged()
@@ -203,9 +175,7 @@ bool MemoryPagesViewState::hasUnsavedWork() const
 {
     if (m_editOriginal && memoryFrameTrimmed(m_editDraft) != memoryFrameTrimmed(*m_editOriginal))
         return true;
-    if (m_addingTo && !memoryFrameTrimmed(m_newEntry).isEmpty())
-        return true;
-    return m_knowsOriginal && memoryFrameTrimmed(m_knowsDraft) != memoryFrameTrimmed(*m_knowsOriginal);
+    return m_adding->hasUnsavedText() || m_instructions->hasUnsavedText();
 }
 
 bool MemoryPagesViewState::editingVanished() const
@@ -237,21 +207,6 @@ void MemoryPagesViewState::endEditing(bool restoreFocus)
     m_notifier.assign(m_documentNow, std::nullopt, Field::documentNow);
 }
 
-void MemoryPagesViewState::resetKnowsDraft()
-{
-    eraseFailure(QStringLiteral("knows"));
-    m_notifier.assign(m_knowsOriginal, std::nullopt, Field::knowsOriginal);
-    m_notifier.assign(m_knowsDraft, QString(), Field::knowsDraft);
-}
-
-void MemoryPagesViewState::closeAddEditor()
-{
-    if (m_addingTo)
-        eraseFailure(m_addingTo->addKey());
-    m_notifier.assign(m_addingTo, std::nullopt, Field::addingTo);
-    m_notifier.assign(m_newEntry, QString(), Field::newEntry);
-}
-
 QString MemoryPagesViewState::failureText(const QString &key) const
 {
     return m_failures.value(key);
@@ -280,9 +235,9 @@ bool MemoryPagesViewState::clearForEntryAction(const Memory &entry)
 {
     if (hasUnsavedWork() || isSaving(entry.id) || isForgetting(entry.id))
         return false;
-    resetKnowsDraft();
+    m_instructions->resetKnowsDraft();
     endEditing(false);
-    closeAddEditor();
+    m_adding->closeAddEditor();
     keepRunningConfirmations();
     return true;
 }

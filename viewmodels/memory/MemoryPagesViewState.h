@@ -4,7 +4,11 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/memory/Memory.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "viewmodels/memory/MemoryDocumentRemoval.h"
+#include "viewmodels/memory/MemoryPagesAdding.h"
+#include "viewmodels/memory/MemoryPagesInstructions.h"
 #include "viewmodels/memory/MemorySection.h"
+#include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -22,33 +26,10 @@ namespace quorell {
 struct MemoryPagesDependencies;
 struct SavedDocument;
 
-// A saved document whose removal from the wyrle's memory awaits the user's
-// answer; at most one per screen.
-struct RemovingDocument
-{
-    // The saved document's id: the entry's savedDocumentId.
-    QString id{};
-    std::optional<QString> title{};
-    // The entry the removal started from; its failure shows under it.
-    QString entryId{};
-    QString wyrleId{};
-    FeatureAttempt attempt{};
-
-    friend bool operator==(const RemovingDocument &, const RemovingDocument &) = default;
-};
-
-// The instruction text last read or saved, with the wyrle it belongs to.
-struct KnownInstructions
-{
-    QString wyrleId{};
-    QString text{};
-
-    friend bool operator==(const KnownInstructions &, const KnownInstructions &) = default;
-};
-
 // What a wyrle's memory screen shows and the intents it sends: the sections
-// over the shared memory pages, the instruction text, and the one edit, add
-// editor, forget confirmations and document removal open at a time. The
+// over the shared memory pages, the instruction text (instructions()), and
+// the one edit, add editor (adding()), forget confirmations and document
+// removal (removal()) open at a time, with the sections' heads (heads()). The
 // entries themselves stay in the shared pages; this keeps only view state,
 // which lives as long as the screen. Main thread only.
 class MemoryPagesViewState final : public QObject
@@ -88,12 +69,16 @@ public:
     // What the list shows for the wyrle's own pages.
     enum class ListPhase { loading, failed, loaded };
 
-    static constexpr qsizetype instructionsLimit = 2000;
-    static constexpr qsizetype instructionsCountFrom = 1801;
-
     MemoryPagesViewState(const MemoryPagesDependencies &dependencies, QString wyrleId, QString wyrleName,
         bool isDefaultWyrle, QObject *parent = nullptr);
     ~MemoryPagesViewState() override;
+
+    // The parts of the screen with a job of their own, which tell their
+    // changes through this state's fields.
+    MemoryPagesInstructions &instructions() const { return *m_instructions; }
+    MemoryPagesAdding &adding() const { return *m_adding; }
+    MemorySectionHeads &heads() const { return *m_heads; }
+    MemoryDocumentRemoval &removal() const { return *m_removal; }
 
     // MemoryPagesViewState.cpp: the frame, its loads and its settling.
     const QString &wyrleId() const { return m_wyrleId; }
@@ -124,41 +109,9 @@ public:
     // The edited entry is in no section any more, every set of pages being loaded.
     bool editingVanished() const;
     void endEditing(bool restoreFocus);
-    void resetKnowsDraft();
-    void closeAddEditor();
     // The failure text under a key; empty when there is none.
     QString failureText(const QString &key) const;
     bool hasFailure(const QString &key) const { return m_failures.contains(key); }
-
-    // MemoryInstructions.cpp
-    QString knowsSubtitle() const;
-    bool knowsRowEnabled() const;
-    QString knowsCountLine() const;
-    void knowsRowTapped();
-    void beginKnowsEdit();
-    // Keeps at most instructionsLimit characters.
-    void setKnowsDraft(const QString &text);
-    void saveKnows();
-    // Escape in the editor: closes it unless a save runs.
-    void knowsEscape();
-
-    // MemoryDocumentRemoval.cpp
-    // "Remove <title> from memory?", "this document" without a title.
-    static QString removalTitle(const RemovingDocument &removal);
-    void removeDocument(const RemovingDocument &removal);
-    // The dialog closed by Cancel or any dismissal.
-    void dismissRemoval();
-
-    // MemorySectionHeads.cpp
-    QString introLine() const;
-    // The description under a page's title, or "About me"'s personal text; empty when none shows.
-    QString sectionNote(const MemorySection &section) const;
-    bool aboutMeLoading(const MemorySection &section) const;
-    bool aboutMeLoadFailed() const;
-    bool addHeadingEnabled(const MemorySection &section) const;
-    static QString forgetActionLabel(const Memory &entry);
-    // "Try again" of a failed set of pages; none retries the personal pages.
-    void retryLoad(const std::optional<QString> &wyrleId);
 
     // MemoryEntryEditing.cpp
     void setHovered(const QString &entryId, bool hovered);
@@ -181,13 +134,6 @@ public:
     void setForgetFocus(const std::optional<QString> &entryId);
     void setHeadingFocus(const std::optional<MemorySection> &section);
 
-    // MemoryAdding.cpp
-    void openAddEditor(const MemorySection &section);
-    void setNewEntry(const QString &text);
-    void submitNewEntry(const MemorySection &section, const std::optional<QString> &wyrleId);
-    // Escape in the add editor.
-    void addEscape();
-
     // MemoryActionOutcomes.cpp
     void reportFailure(const QString &key, const QString &text);
     std::optional<QString> nextEntryId(const MemorySection &section, const QString &entryId) const;
@@ -205,22 +151,16 @@ public:
     const QHash<QString, FeatureAttempt> &forgetAttempts() const { return m_forgetAttempts; }
     const std::optional<QString> &forgetFocus() const { return m_forgetFocus; }
     const std::optional<MemorySection> &headingFocus() const { return m_headingFocus; }
-    const std::optional<RemovingDocument> &removingDocument() const { return m_removingDocument; }
-    const std::optional<MemorySection> &addingTo() const { return m_addingTo; }
-    const QString &newEntry() const { return m_newEntry; }
-    bool isAdding() const { return m_isAdding; }
     const QHash<QString, QString> &failures() const { return m_failures; }
-    const std::optional<QString> &knowsOriginal() const { return m_knowsOriginal; }
-    const QString &knowsDraft() const { return m_knowsDraft; }
-    bool isSavingKnows() const { return m_isSavingKnows; }
-    const std::optional<KnownInstructions> &knows() const { return m_knows; }
-    bool knowsReadFailed() const { return m_knowsReadFailed; }
-    qint64 knowsSaves() const { return m_knowsSaves; }
 
 Q_SIGNALS:
     void changed(MemoryPagesViewState::Field field);
 
 private:
+    friend class MemoryDocumentRemoval;
+    friend class MemoryPagesAdding;
+    friend class MemoryPagesInstructions;
+    friend class MemorySectionHeads;
     struct Work;
 
     // MemoryPagesViewState.cpp
@@ -235,22 +175,11 @@ private:
     void settleClosedConfirmations();
     void eraseFailure(const QString &key);
     QCoro::Task<void> loadPages(QString wyrleId, bool withAboutMe, CancellationToken token);
-    // Reads the wyrle's instruction text into knows.
-    QCoro::Task<void> readKnows(CancellationToken token);
-    void startKnowsRead();
-    // MemoryInstructions.cpp
-    QCoro::Task<void> writeKnows(QString wyrleId, QString text, std::optional<QString> userId, FeatureAttempt attempt);
-    // MemoryDocumentRemoval.cpp
-    QCoro::Task<void> runRemoval(RemovingDocument removal);
-    void finishReplacedRemoval(const std::optional<RemovingDocument> &replaced);
     // MemoryEntryEditing.cpp
     QCoro::Task<void> runSave(Memory entry, QString text, std::optional<QString> wyrleId, FeatureAttempt attempt);
     // MemoryForgetting.cpp
     QCoro::Task<void> runForget(Memory entry, std::optional<QString> wyrleId, std::optional<FeatureAttempt> attempt,
         std::optional<QString> nextId, MemorySection section);
-    // MemoryAdding.cpp
-    QCoro::Task<void> addEntry(QString text, MemorySection section, std::optional<QString> wyrleId,
-        FeatureAttempt attempt);
 
     // MemoryActionOutcomes.cpp: how the end of a save or a forget shows.
     void entrySaved(const Memory &entry, const std::optional<QString> &wyrleId, const FeatureAttempt &attempt,
@@ -268,6 +197,10 @@ private:
 
     FieldNotifier<MemoryPagesViewState, Field> m_notifier{*this, &MemoryPagesViewState::changed};
     std::unique_ptr<Work> m_work;
+    std::unique_ptr<MemoryPagesInstructions> m_instructions;
+    std::unique_ptr<MemoryPagesAdding> m_adding;
+    std::unique_ptr<MemorySectionHeads> m_heads;
+    std::unique_ptr<MemoryDocumentRemoval> m_removal;
     QString m_wyrleId;
     QString m_wyrleName;
     bool m_isDefaultWyrle = false;
@@ -284,17 +217,7 @@ private:
     QHash<QString, FeatureAttempt> m_forgetAttempts;
     std::optional<QString> m_forgetFocus;
     std::optional<MemorySection> m_headingFocus;
-    std::optional<RemovingDocument> m_removingDocument;
-    std::optional<MemorySection> m_addingTo;
-    QString m_newEntry;
-    bool m_isAdding = false;
     QHash<QString, QString> m_failures;
-    std::optional<QString> m_knowsOriginal;
-    QString m_knowsDraft;
-    bool m_isSavingKnows = false;
-    std::optional<KnownInstructions> m_knows;
-    bool m_knowsReadFailed = false;
-    qint64 m_knowsSaves = 0;
 };
 
 } // namespace quorell

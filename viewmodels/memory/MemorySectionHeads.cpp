@@ -1,6 +1,7 @@
-#include "viewmodels/memory/MemoryPagesViewState.h"
+#include "viewmodels/memory/MemorySectionHeads.h"
 
 #include "viewmodels/assets/MemoryPagesModel.h"
+#include "viewmodels/memory/MemoryPagesViewState.h"
 #include "viewmodels/memory/MemoryPagesViewStateWork.h"
 
 namespace quorell {
@@ -20,52 +21,52 @@ QString memoryPageDescription(MemoryPage page)
 
 } // namespace
 
-QString MemoryPagesViewState::introLine() const
+QString MemorySectionHeads::introLine() const
 {
-    const QString rest = m_isDefaultWyrle
+    const QString rest = m_state.isDefaultWyrle()
         ? QStringLiteral(" reads the sections below, whichever model it runs on. Nothing in them leaves the wyrle.")
         : QStringLiteral(" reads this page, whichever model it runs on. Nothing on it leaves the wyrle.");
-    return QStringLiteral("Every agent in ") + m_wyrleName + rest;
+    return QStringLiteral("Every agent in ") + m_state.wyrleName() + rest;
 }
 
-QString MemoryPagesViewState::sectionNote(const MemorySection &section) const
+QString MemorySectionHeads::sectionNote(const MemorySection &section) const
 {
     if (!section.page) {
-        return QStringLiteral("This is about you. Every agent in ") + m_wyrleName
+        return QStringLiteral("This is about you. Every agent in ") + m_state.wyrleName()
             + QStringLiteral(" reads it, whichever model it runs on; your other wyrles don't.");
     }
-    return entries(section).isEmpty() ? memoryPageDescription(*section.page) : QString();
+    return m_state.entries(section).isEmpty() ? memoryPageDescription(*section.page) : QString();
 }
 
-bool MemoryPagesViewState::aboutMeLoading(const MemorySection &section) const
+bool MemorySectionHeads::aboutMeLoading(const MemorySection &section) const
 {
     if (section.page)
         return false;
-    const MemoryPagesModel &model = m_work->dependencies.model;
+    const MemoryPagesModel &model = m_state.m_work->dependencies.model;
     return !model.chunksByWyrle().contains(MemoryPagesModel::aboutMeKey)
         && !model.loadFailed().contains(MemoryPagesModel::aboutMeKey);
 }
 
-bool MemoryPagesViewState::aboutMeLoadFailed() const
+bool MemorySectionHeads::aboutMeLoadFailed() const
 {
-    return m_work->dependencies.model.loadFailed().contains(MemoryPagesModel::aboutMeKey);
+    return m_state.m_work->dependencies.model.loadFailed().contains(MemoryPagesModel::aboutMeKey);
 }
 
-bool MemoryPagesViewState::addHeadingEnabled(const MemorySection &section) const
+bool MemorySectionHeads::addHeadingEnabled(const MemorySection &section) const
 {
-    return !hasUnsavedWork() && m_addingTo != section;
+    return !m_state.hasUnsavedWork() && m_state.adding().addingTo() != section;
 }
 
-QString MemoryPagesViewState::forgetActionLabel(const Memory &entry)
+QString MemorySectionHeads::forgetActionLabel(const Memory &entry)
 {
     return entry.savedDocumentId ? QStringLiteral("Remove Document from Memory…") : QStringLiteral("Forget");
 }
 
-void MemoryPagesViewState::retryLoad(const std::optional<QString> &wyrleId)
+void MemorySectionHeads::retryLoad(const std::optional<QString> &wyrleId)
 {
     // The model joins a load of the same set already running.
-    MemoryPagesModel &model = m_work->dependencies.model;
-    m_work->actions.startNow([&model, wyrleId](CancellationToken) { return model.load(wyrleId); });
+    MemoryPagesModel &model = m_state.m_work->dependencies.model;
+    m_state.m_work->actions.startNow([&model, wyrleId](CancellationToken) { return model.load(wyrleId); });
 }
 
 } // namespace quorell

@@ -27,24 +27,6 @@ std::optional<QString> openHandoffTurnId(const TaskItem &task)
 
 } // namespace
 
-QString TasksViewModel::handoffWords(Handoff handoff, const std::optional<QString> &agentName)
-{
-    const QString agent = agentName.value_or(QStringLiteral("An agent"));
-    switch (handoff) {
-    case Handoff::working:
-        return agent + QStringLiteral(" is on it");
-    case Handoff::paused:
-        return agentName ? *agentName + QStringLiteral(" is paused") : QStringLiteral("Paused");
-    case Handoff::needsOK:
-        return QStringLiteral("Needs your OK");
-    case Handoff::needsAnswer:
-        return QStringLiteral("Needs your answer");
-    case Handoff::finished:
-        return agent + QStringLiteral(" finished");
-    }
-    return {};
-}
-
 std::optional<TasksViewModel::Handoff> TasksViewModel::handoff(const TaskItem &task) const
 {
     const std::optional<QString> turnId = openHandoffTurnId(task);

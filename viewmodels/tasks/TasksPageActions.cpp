@@ -1,228 +1,211 @@
-#include "viewmodels/tasks/TasksPageModel.h"
+#include "viewmodels/tasks/TasksPageActions.h"
 
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/tasks/BoardColumn.h"
 #include "viewmodels/tasks/MentionAnswering.h"
-#include "viewmodels/tasks/NewTaskTitle.h"
 #include "viewmodels/tasks/TaskAnnouncements.h"
+#include "viewmodels/tasks/TasksViewModel.h"
+
+#include <QtCore/QPointer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
-// Each action starts its work on the next turn of the event loop and returns
-// at once; the work holds the task as it was when the user acted, checks the
-// page after every await and speaks one confirmation when the list reports
-// the change. A failed or refused change says nothing: the list's error
-// message tells it.
+// Each piece of work checks the actions after every await before it speaks.
 
 namespace quorell {
 
 namespace {
 
-using TaskActionPage = QPointer<TasksPageModel>;
+using TaskActionsRef = QPointer<TasksPageActions>;
+using TaskActionDeps = TasksPageActions::Dependencies;
 
-void taskActionSpeak(const TaskActionPage &page, const QString &text)
+void taskActionSpeak(const TaskActionsRef &actions, const TaskActionDeps &deps, const QString &text)
 {
-    if (page)
-        page->announcer().announce(text);
+    if (actions)
+        deps.announcer.announce(text);
 }
 
-bool taskActionIsSaving(const TasksPageModel &page, const TaskItem &task)
+bool taskActionIsSaving(const TaskActionDeps &deps, const TaskItem &task)
 {
-    return page.viewModel().savingTaskIds().contains(task.id);
+    return deps.list.savingTaskIds().contains(task.id);
 }
 
-QCoro::Task<void> taskActionMarkDone(TaskActionPage page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionMarkDone(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, CancellationToken token)
 {
-    if (!page || taskActionIsSaving(*page, task))
+    if (!actions || taskActionIsSaving(deps, task))
         co_return;
     const QString done = QStringLiteral("done");
-    const bool changed = co_await guarded(page, page->viewModel().setStatus(task, done, token));
+    const bool changed = co_await guarded(actions, deps.list.setStatus(task, done, token));
     if (changed)
-        taskActionSpeak(page, taskannouncement::markedDone(task));
+        taskActionSpeak(actions, deps, taskannouncement::markedDone(task));
 }
 
-QCoro::Task<void> taskActionReopen(TaskActionPage page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionReopen(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, CancellationToken token)
 {
-    if (!page || taskActionIsSaving(*page, task))
+    if (!actions || taskActionIsSaving(deps, task))
         co_return;
-    const bool changed = co_await guarded(page, page->viewModel().reopen(task, token));
+    const bool changed = co_await guarded(actions, deps.list.reopen(task, token));
     if (changed)
-        taskActionSpeak(page, taskannouncement::reopened(task));
+        taskActionSpeak(actions, deps, taskannouncement::reopened(task));
 }
 
-QCoro::Task<void> taskActionClose(TaskActionPage page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionClose(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
-    const bool changed = co_await guarded(page, page->viewModel().close(task, token));
+    const bool changed = co_await guarded(actions, deps.list.close(task, token));
     if (changed)
-        taskActionSpeak(page, taskannouncement::closed(task));
+        taskActionSpeak(actions, deps, taskannouncement::closed(task));
 }
 
-QCoro::Task<void> taskActionMove(TaskActionPage page, TaskItem task, BoardColumn target, CancellationToken token)
+QCoro::Task<void> taskActionMove(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, BoardColumn target, CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
     bool changed = false;
     if (!target.isDone()) {
         const TaskStage stage = *target.taskStage();
-        changed = co_await guarded(page, page->viewModel().move(task, stage, token));
-    } else if (!taskActionIsSaving(*page, task)) {
+        changed = co_await guarded(actions, deps.list.move(task, stage, token));
+    } else if (!taskActionIsSaving(deps, task)) {
         const QString done = QStringLiteral("done");
-        changed = co_await guarded(page, page->viewModel().setStatus(task, done, token));
+        changed = co_await guarded(actions, deps.list.setStatus(task, done, token));
     }
     if (!changed)
         co_return;
     // Told only once the list shows the task where it was asked to go.
-    const QList<TaskItem> &listed = page->viewModel().tasks();
+    const QList<TaskItem> &listed = deps.list.tasks();
     const auto now = std::find_if(
         listed.begin(), listed.end(), [&task](const TaskItem &item) { return item.id == task.id; });
     if (now != listed.end() && BoardColumn(*now) == target)
-        taskActionSpeak(page, taskannouncement::moved(task, target));
+        taskActionSpeak(actions, deps, taskannouncement::moved(task, target));
 }
 
-QCoro::Task<void> taskActionPin(TaskActionPage page, TaskItem task, TaskPinPeriod period, std::optional<FeatureAttempt> attempt,
+QCoro::Task<void> taskActionPin(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, TaskPinPeriod period, std::optional<FeatureAttempt> attempt,
     CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
-    AnalyticsService &analytics = page->analytics();
-    if (taskActionIsSaving(*page, task)) {
+    AnalyticsService &analytics = deps.analytics;
+    if (taskActionIsSaving(deps, task)) {
         if (attempt)
             analytics.finishFeatureAttempt(
                 attempt->id, attempt->action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
         co_return;
     }
-    const bool pinned = co_await guarded(page, page->viewModel().pin(task, period, token));
+    const bool pinned = co_await guarded(actions, deps.list.pin(task, period, token));
     if (attempt)
         analytics.finishFeatureAttempt(attempt->id, attempt->action,
             pinned ? FeatureAttemptOutcome::success : FeatureAttemptOutcome::failure,
             pinned ? std::nullopt : std::optional(AnalyticsFailureCategory::unknown));
     if (pinned)
-        taskActionSpeak(page, taskannouncement::pinned(task, period));
+        taskActionSpeak(actions, deps, taskannouncement::pinned(task, period));
 }
 
-QCoro::Task<void> taskActionUnpin(TaskActionPage page, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionUnpin(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
-    const bool changed = co_await guarded(page, page->viewModel().unpin(task, token));
+    const bool changed = co_await guarded(actions, deps.list.unpin(task, token));
     if (changed)
-        taskActionSpeak(page, taskannouncement::unpinned(task));
+        taskActionSpeak(actions, deps, taskannouncement::unpinned(task));
 }
 
-QCoro::Task<void> taskActionReview(TaskActionPage page, QList<TaskItem> waiting, TaskPinReviewAction action,
+QCoro::Task<void> taskActionReview(TaskActionsRef actions, TaskActionDeps deps, QList<TaskItem> waiting, TaskPinReviewAction action,
     CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
     QSet<QString> asked;
     for (const TaskItem &task : waiting)
         asked.insert(task.id);
-    const QSet<QString> reviewed = co_await guarded(page, page->viewModel().reviewPinnedTasks(waiting, action, token));
+    const QSet<QString> reviewed = co_await guarded(actions, deps.list.reviewPinnedTasks(waiting, action, token));
     const qsizetype count = std::count_if(
         asked.begin(), asked.end(), [&reviewed](const QString &id) { return reviewed.contains(id); });
     if (count > 0)
-        taskActionSpeak(page, taskannouncement::reviewed(action, count));
+        taskActionSpeak(actions, deps, taskannouncement::reviewed(action, count));
 }
 
-QCoro::Task<void> taskActionHandOff(TaskActionPage page, TaskItem task, Role agent, CancellationToken token)
+QCoro::Task<void> taskActionHandOff(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, Role agent, CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
-    const TasksViewModel::DoItOutcome outcome = co_await guarded(page, page->viewModel().doIt(task, agent, token));
+    const TasksViewModel::DoItOutcome outcome = co_await guarded(actions, deps.list.doIt(task, agent, token));
     if (outcome == TasksViewModel::DoItOutcome::leadSet)
-        taskActionSpeak(page, taskannouncement::leads(agent.name, task));
+        taskActionSpeak(actions, deps, taskannouncement::leads(agent.name, task));
     else if (outcome == TasksViewModel::DoItOutcome::started)
-        taskActionSpeak(page, taskannouncement::isOn(agent.name, task));
+        taskActionSpeak(actions, deps, taskannouncement::isOn(agent.name, task));
 }
 
-QCoro::Task<void> taskActionChangeLead(TaskActionPage page, TaskItem task, Role agent, CancellationToken token)
+QCoro::Task<void> taskActionChangeLead(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, Role agent, CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
-    const bool changed = co_await guarded(page, page->viewModel().setLead(task, agent, token));
+    const bool changed = co_await guarded(actions, deps.list.setLead(task, agent, token));
     if (changed)
-        taskActionSpeak(page, taskannouncement::leads(agent.name, task));
+        taskActionSpeak(actions, deps, taskannouncement::leads(agent.name, task));
 }
 
-QCoro::Task<void> taskActionRetryLeads(TaskActionPage page, CancellationToken token)
+QCoro::Task<void> taskActionRetryLeads(TaskActionsRef actions, TaskActionDeps deps, CancellationToken token)
 {
-    if (page)
-        co_await guarded(page, page->viewModel().loadLeadAgents(false, token));
+    if (actions)
+        co_await guarded(actions, deps.list.loadLeadAgents(false, token));
 }
 
-QCoro::Task<void> taskActionTalk(TaskActionPage page, TaskItem task, QUuid request, CancellationToken token)
+QCoro::Task<void> taskActionTalk(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, QUuid request, CancellationToken token)
 {
-    if (!page)
+    if (!actions)
         co_return;
-    const std::optional<Thread> thread = co_await guarded(page, page->viewModel().talkThrough(task, token));
+    const std::optional<Thread> thread = co_await guarded(actions, deps.list.talkThrough(task, token));
     // Only the latest request opens its thread; a newer one, a new
     // selection or the page hiding took the token away.
-    if (!thread || page->pendingTalk() != request)
+    if (!thread || actions->pendingTalk() != request)
         co_return;
-    page->setPendingTalk(std::nullopt);
-    if (page->inputs().onOpenThread)
-        page->inputs().onOpenThread(*thread);
+    actions->setPendingTalk(std::nullopt);
+    if (deps.onOpenThread)
+        deps.onOpenThread(*thread);
 }
 
-QCoro::Task<void> taskActionAdd(TaskActionPage page, QString typed, std::optional<FeatureAttempt> attempt,
-    CancellationToken token)
+QCoro::Task<void> taskActionAnswerTaskMention(TaskActionsRef actions, TaskActionDeps deps, TaskMention mention, bool mine)
 {
-    if (!page)
-        co_return;
-    AnalyticsService &analytics = page->analytics();
-    if (page->viewModel().isAdding()) {
-        if (attempt)
-            analytics.finishFeatureAttempt(
-                attempt->id, attempt->action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
-        co_return;
-    }
-    const std::optional<QString> added = co_await guarded(page, page->viewModel().addTask(typed, token));
-    if (attempt)
-        analytics.finishFeatureAttempt(attempt->id, attempt->action,
-            added ? FeatureAttemptOutcome::success : FeatureAttemptOutcome::failure,
-            added ? std::nullopt : std::optional(AnalyticsFailureCategory::unknown));
-    if (!added)
-        co_return;
-    page->markAdded(*added);
-    taskActionSpeak(page, taskannouncement::added(typed));
-    // What the user typed since stays in the field.
-    if (page->newTaskTitle() == typed)
-        page->setNewTaskTitle(QString());
+    if (actions)
+        co_await guarded(actions,
+            mentionanswering::answer(deps.taskMentions, deps.list, deps.bus, std::move(mention), mine));
 }
 
-QCoro::Task<void> taskActionAnswerTaskMention(TaskActionPage page, TaskMention mention, bool mine)
+QCoro::Task<void> taskActionAnswerSlackMention(TaskActionsRef actions, TaskActionDeps deps, SlackMention mention, bool mine)
 {
-    if (page)
-        co_await guarded(page,
-            mentionanswering::answer(page->taskMentions(), page->viewModel(), page->bus(), std::move(mention), mine));
+    if (actions)
+        co_await guarded(actions,
+            mentionanswering::answer(deps.slackMentions, deps.list, deps.bus, std::move(mention), mine));
 }
 
-QCoro::Task<void> taskActionAnswerSlackMention(TaskActionPage page, SlackMention mention, bool mine)
+QCoro::Task<void> taskActionCheckSlack(TaskActionsRef actions, TaskActionDeps deps)
 {
-    if (page)
-        co_await guarded(page,
-            mentionanswering::answer(page->slackMentions(), page->viewModel(), page->bus(), std::move(mention), mine));
+    if (actions)
+        co_await guarded(actions, deps.slackMentions.refresh());
 }
 
-QCoro::Task<void> taskActionCheckSlack(TaskActionPage page)
+QCoro::Task<void> taskActionCheckApps(TaskActionsRef actions, TaskActionDeps deps)
 {
-    if (page)
-        co_await guarded(page, page->slackMentions().refresh());
-}
-
-QCoro::Task<void> taskActionCheckApps(TaskActionPage page)
-{
-    if (page)
-        co_await guarded(page, page->taskMentions().refresh());
+    if (actions)
+        co_await guarded(actions, deps.taskMentions.refresh());
 }
 
 } // namespace
 
-void TasksPageModel::tick(bool checked, const TaskItem &task)
+TasksPageActions::TasksPageActions(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{
+}
+
+TasksPageActions::~TasksPageActions() = default;
+
+void TasksPageActions::tick(bool checked, const TaskItem &task)
 {
     if (checked)
         markDone(task);
@@ -230,39 +213,39 @@ void TasksPageModel::tick(bool checked, const TaskItem &task)
         reopen(task);
 }
 
-void TasksPageModel::markDone(const TaskItem &task)
+void TasksPageActions::markDone(const TaskItem &task)
 {
-    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
-        return taskActionMarkDone(page, task, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task](CancellationToken token) {
+        return taskActionMarkDone(actions, deps, task, std::move(token));
     });
 }
 
-void TasksPageModel::reopen(const TaskItem &task)
+void TasksPageActions::reopen(const TaskItem &task)
 {
-    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
-        return taskActionReopen(page, task, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task](CancellationToken token) {
+        return taskActionReopen(actions, deps, task, std::move(token));
     });
 }
 
-void TasksPageModel::closeTask(const TaskItem &task)
+void TasksPageActions::closeTask(const TaskItem &task)
 {
-    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
-        return taskActionClose(page, task, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task](CancellationToken token) {
+        return taskActionClose(actions, deps, task, std::move(token));
     });
 }
 
-void TasksPageModel::move(const TaskItem &task, const BoardColumn &column)
+void TasksPageActions::move(const TaskItem &task, const BoardColumn &column)
 {
     if (BoardColumn(task) == column)
         return;
-    m_work.startLater([page = TaskActionPage(this), task, column](CancellationToken token) {
-        return taskActionMove(page, task, column, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task, column](CancellationToken token) {
+        return taskActionMove(actions, deps, task, column, std::move(token));
     });
 }
 
-bool TasksPageModel::dropTask(const QString &taskId, const BoardColumn &column)
+bool TasksPageActions::dropTask(const QString &taskId, const BoardColumn &column)
 {
-    const QList<TaskItem> &listed = m_viewModel->tasks();
+    const QList<TaskItem> &listed = m_deps.list.tasks();
     const auto dropped = std::find_if(
         listed.begin(), listed.end(), [&taskId](const TaskItem &task) { return task.id == taskId; });
     if (taskId.isEmpty() || dropped == listed.end())
@@ -271,129 +254,196 @@ bool TasksPageModel::dropTask(const QString &taskId, const BoardColumn &column)
     return true;
 }
 
-void TasksPageModel::pin(const TaskItem &task, TaskPinPeriod period, AnalyticsEntryPoint entryPoint)
+void TasksPageActions::pin(const TaskItem &task, TaskPinPeriod period, AnalyticsEntryPoint entryPoint)
 {
     if (task.status == QStringLiteral("done") || task.status == QStringLiteral("closed"))
         return;
     const TaskPinClassification already
         = period == TaskPinPeriod::today ? TaskPinClassification::today : TaskPinClassification::week;
-    if (m_viewModel->pinClassification(task) == already)
+    if (m_deps.list.pinClassification(task) == already)
         return;
     std::optional<FeatureAttempt> attempt;
     if (period == TaskPinPeriod::today)
         attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::tasksPinToday, entryPoint, std::nullopt);
-    m_work.startLater([page = TaskActionPage(this), task, period, attempt](CancellationToken token) {
-        return taskActionPin(page, task, period, attempt, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task, period, attempt](CancellationToken token) {
+        return taskActionPin(actions, deps, task, period, attempt, std::move(token));
     });
 }
 
-void TasksPageModel::unpin(const TaskItem &task)
+void TasksPageActions::unpin(const TaskItem &task)
 {
-    m_work.startLater([page = TaskActionPage(this), task](CancellationToken token) {
-        return taskActionUnpin(page, task, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task](CancellationToken token) {
+        return taskActionUnpin(actions, deps, task, std::move(token));
     });
 }
 
-void TasksPageModel::review(const QList<TaskItem> &tasks, TaskPinReviewAction action)
+void TasksPageActions::review(const QList<TaskItem> &tasks, TaskPinReviewAction action)
 {
     // Only pins still up for review are sent: a "Clear" over a list that
     // also holds an active pin must leave that pin alone.
     QList<TaskItem> waiting;
     for (const TaskItem &task : tasks)
-        if (m_viewModel->pinClassification(task) == TaskPinClassification::review)
+        if (m_deps.list.pinClassification(task) == TaskPinClassification::review)
             waiting.append(task);
     if (waiting.isEmpty())
         return;
-    m_work.startLater([page = TaskActionPage(this), waiting, action](CancellationToken token) {
-        return taskActionReview(page, waiting, action, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, waiting, action](CancellationToken token) {
+        return taskActionReview(actions, deps, waiting, action, std::move(token));
     });
 }
 
-void TasksPageModel::handTaskToAgent(const TaskItem &task, const Role &agent)
+void TasksPageActions::handTaskToAgent(const TaskItem &task, const Role &agent)
 {
-    m_work.startLater([page = TaskActionPage(this), task, agent](CancellationToken token) {
-        return taskActionHandOff(page, task, agent, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task, agent](CancellationToken token) {
+        return taskActionHandOff(actions, deps, task, agent, std::move(token));
     });
 }
 
-void TasksPageModel::changeTaskLead(const TaskItem &task, const Role &agent)
+void TasksPageActions::changeTaskLead(const TaskItem &task, const Role &agent)
 {
-    m_work.startLater([page = TaskActionPage(this), task, agent](CancellationToken token) {
-        return taskActionChangeLead(page, task, agent, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task, agent](CancellationToken token) {
+        return taskActionChangeLead(actions, deps, task, agent, std::move(token));
     });
 }
 
-void TasksPageModel::retryLeadChoices()
+void TasksPageActions::retryLeadChoices()
 {
-    m_work.startLater([page = TaskActionPage(this)](CancellationToken token) { return taskActionRetryLeads(page, std::move(token)); });
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken token) { return taskActionRetryLeads(actions, deps, std::move(token)); });
 }
 
-void TasksPageModel::talk(const TaskItem &task)
+void TasksPageActions::setPendingTalk(std::optional<QUuid> token)
+{
+    m_notifier.assign(m_pendingTalk, token, Field::pendingTalk);
+}
+
+void TasksPageActions::talk(const TaskItem &task)
 {
     const QUuid request = QUuid::createUuid();
     setPendingTalk(request);
-    m_work.startLater([page = TaskActionPage(this), task, request](CancellationToken token) {
-        return taskActionTalk(page, task, request, std::move(token));
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, task, request](CancellationToken token) {
+        return taskActionTalk(actions, deps, task, request, std::move(token));
     });
 }
 
-void TasksPageModel::selectTask(const TaskItem &task)
+void TasksPageActions::answerMention(bool mine, const TaskMention &mention)
 {
-    setSelectedTaskId(task.id);
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, mention, mine](CancellationToken) {
+        return taskActionAnswerTaskMention(actions, deps, mention, mine);
+    });
 }
 
-void TasksPageModel::closeDetail()
+void TasksPageActions::answerMention(bool mine, const SlackMention &mention)
 {
-    setSelectedTaskId(std::nullopt);
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps, mention, mine](CancellationToken) {
+        return taskActionAnswerSlackMention(actions, deps, mention, mine);
+    });
 }
 
-void TasksPageModel::toggleDone()
+void TasksPageActions::checkSlackMentions()
 {
-    setShowsDone(!m_showsDone);
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken) { return taskActionCheckSlack(actions, deps); });
 }
 
-void TasksPageModel::filterByLabel(const std::optional<QString> &label)
+void TasksPageActions::checkTaskMentions()
 {
-    if (m_viewModel->labelFilter() == label)
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken) { return taskActionCheckApps(actions, deps); });
+}
+
+QList<TaskCommandAction> TasksPageActions::availableTaskCommands(const TaskItem &task) const
+{
+    using A = TaskCommandAction;
+    if (task.isDone())
+        return {};
+    QList<A> actions;
+    switch (m_deps.list.pinClassification(task)) {
+    case TaskPinClassification::today:
+        actions = {A::pinWeek, A::unpin};
+        break;
+    case TaskPinClassification::week:
+        actions = {A::pinToday, A::unpin};
+        break;
+    case TaskPinClassification::review:
+        actions = {A::keepToday, A::notToday};
+        break;
+    case TaskPinClassification::none:
+        actions = {A::pinToday, A::pinWeek};
+        break;
+    }
+    actions += dueActions(task.payload.dueDate.has_value(), task.reminder.has_value(), false);
+    return actions;
+}
+
+void TasksPageActions::performTaskCommand(const QString &taskId, TaskCommandAction action)
+{
+    std::optional<TaskItem> task;
+    for (const TaskItem &listed : m_deps.list.tasks()) {
+        if (listed.id == taskId) {
+            task = listed;
+            break;
+        }
+    }
+    if (!task || !availableTaskCommands(*task).contains(action))
         return;
-    m_viewModel->setLabelFilter(label);
-    m_deps.announcer.announce(taskannouncement::labelFilter(label));
+    using A = TaskCommandAction;
+    switch (action) {
+    case A::pinToday:
+        pin(*task, TaskPinPeriod::today, AnalyticsEntryPoint::menuCommand);
+        break;
+    case A::pinWeek:
+        pin(*task, TaskPinPeriod::week, AnalyticsEntryPoint::menuCommand);
+        break;
+    case A::unpin:
+        unpin(*task);
+        break;
+    case A::keepToday:
+        review({*task}, TaskPinReviewAction::keep);
+        break;
+    case A::notToday:
+        review({*task}, TaskPinReviewAction::clear);
+        break;
+    case A::setDueDate:
+        m_deps.list.requestDueSheet(task->id);
+        break;
+    case A::remindAtDue:
+    case A::removeReminder: {
+        const std::optional<TaskReminderPreset> preset =
+            action == A::remindAtDue ? std::optional(TaskReminderPreset::atDue) : std::nullopt;
+        m_work.startNow([this, task = *task, preset](CancellationToken token) -> QCoro::Task<void> {
+            const QPointer<TasksPageActions> self(this);
+            const bool changed = co_await guarded(self, m_deps.list.setReminder(task, preset, std::nullopt, token));
+            if (changed)
+                announceForAccessibility(m_deps.announcer,
+                    preset ? QStringLiteral("Reminder set") : QStringLiteral("Reminder removed"));
+        });
+        break;
+    }
+    }
 }
 
-void TasksPageModel::submitNewTask()
+TaskLead TasksPageActions::lead(const TaskItem &task)
 {
-    const QString typed = m_newTaskTitle;
-    std::optional<FeatureAttempt> attempt;
-    if (!normalizedTaskTitle(typed).isEmpty())
-        attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::tasksCreate, m_newTaskEntryPoint, std::nullopt);
-    setNewTaskEntryPoint(AnalyticsEntryPoint::inlineContent);
-    m_work.startLater([page = TaskActionPage(this), typed, attempt](CancellationToken token) {
-        return taskActionAdd(page, typed, attempt, std::move(token));
-    });
-}
-
-void TasksPageModel::answerMention(bool mine, const TaskMention &mention)
-{
-    m_work.startLater([page = TaskActionPage(this), mention, mine](CancellationToken) {
-        return taskActionAnswerTaskMention(page, mention, mine);
-    });
-}
-
-void TasksPageModel::answerMention(bool mine, const SlackMention &mention)
-{
-    m_work.startLater([page = TaskActionPage(this), mention, mine](CancellationToken) {
-        return taskActionAnswerSlackMention(page, mention, mine);
-    });
-}
-
-void TasksPageModel::checkSlackMentions()
-{
-    m_work.startLater([page = TaskActionPage(this)](CancellationToken) { return taskActionCheckSlack(page); });
-}
-
-void TasksPageModel::checkTaskMentions()
-{
-    m_work.startLater([page = TaskActionPage(this)](CancellationToken) { return taskActionCheckApps(page); });
+    TaskLead lead;
+    lead.hasLead = task.leadAgentId.has_value() && !task.threadIsAnothers.value_or(false);
+    lead.choices = m_deps.list.leadChoices(task);
+    lead.failedToLoad = task.wyrleId && m_deps.list.agentLoadFailedWyrleIds().contains(*task.wyrleId);
+    if (!m_deps.list.handoff(task) && !task.isDone() && task.leadAgentName)
+        lead.words = QStringLiteral("Led by ") + *task.leadAgentName;
+    const QPointer<TasksPageActions> self(this);
+    lead.onRetry = [self] {
+        if (self)
+            self->retryLeadChoices();
+    };
+    // Both picks share one copy of the task: the page builds a lead for every task it shows.
+    const auto shared = std::make_shared<const TaskItem>(task);
+    lead.onDoIt = [self, shared](const Role &agent) {
+        if (self)
+            self->handTaskToAgent(*shared, agent);
+    };
+    lead.onChange = [self, shared](const Role &agent) {
+        if (self)
+            self->changeTaskLead(*shared, agent);
+    };
+    return lead;
 }
 
 } // namespace quorell

@@ -2,14 +2,17 @@
 
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
+#include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/roles/RoleNotifications.h"
 #include "viewmodels/shell/TaskCommandActions.h"
+#include "viewmodels/tasks/TaskAnnouncements.h"
 #include "viewmodels/tasks/TaskSortPreference.h"
 
-#include <chrono>
+#include <QtCore/QPointer>
+
 #include <utility>
 
 namespace quorell {
@@ -17,8 +20,6 @@ namespace quorell {
 namespace {
 
 constexpr int tasksDetailPaneMinimumWidth = 760;
-// As long as a finished action's phase shows.
-constexpr std::chrono::seconds tasksAddedMarkDuration{2};
 
 } // namespace
 
@@ -26,13 +27,28 @@ TasksPageModel::TasksPageModel(Inputs inputs, Dependencies dependencies, QObject
     : QObject(parent)
     , m_inputs(std::move(inputs))
     , m_deps(std::move(dependencies))
-    , m_newTaskEntryPoint(AnalyticsEntryPoint::inlineContent)
 {
     m_viewModel = std::make_unique<TasksViewModel>(
         m_inputs.wyrleId ? TasksViewModel::Scope::wyrle(*m_inputs.wyrleId) : TasksViewModel::Scope::onMe(),
         m_deps.tasks, m_deps.bus);
     m_slackMentions = std::make_unique<SlackMentionsStore>(m_deps.slackMentions(m_inputs.wyrleId));
     m_taskMentions = std::make_unique<TaskMentionsStore>(m_deps.taskMentions(m_inputs.wyrleId));
+    m_actions = std::make_unique<TasksPageActions>(TasksPageActions::Dependencies{
+        .list = *m_viewModel,
+        .slackMentions = *m_slackMentions,
+        .taskMentions = *m_taskMentions,
+        .bus = m_deps.bus,
+        .analytics = m_deps.analytics,
+        .announcer = m_deps.announcer,
+        .onOpenThread = m_inputs.onOpenThread,
+    });
+    m_newTask = std::make_unique<TasksPageNewTask>(TasksPageNewTask::Dependencies{
+        .list = *m_viewModel,
+        // "On me" has no new-task line: its request stays raised.
+        .requested = isOnMe() ? Binding<bool>{} : m_inputs.newTaskRequested,
+        .analytics = m_deps.analytics,
+        .announcer = m_deps.announcer,
+    });
     m_lastSelection = selectedTaskId();
 
     connect(m_viewModel.get(), &TasksViewModel::changed, this, &TasksPageModel::viewModelChanged);
@@ -88,7 +104,7 @@ void TasksPageModel::heldSelectionChanged()
         return;
     m_lastSelection = selection;
     // A talk started for the old selection opens nothing once it lands.
-    setPendingTalk(std::nullopt);
+    m_actions->setPendingTalk(std::nullopt);
     Q_EMIT changed(Field::selectedTaskId);
 }
 
@@ -158,60 +174,6 @@ void TasksPageModel::setLayout(TasksViewLayout layout)
 void TasksPageModel::setShowsDone(bool shows)
 {
     m_notifier.assign(m_showsDone, shows, Field::showsDone);
-}
-
-void TasksPageModel::setNewTaskTitle(const QString &title)
-{
-    if (title == m_newTaskTitle)
-        return;
-    m_newTaskTitle = title;
-    m_viewModel->newTaskTitleChanged(title);
-    Q_EMIT changed(Field::newTaskTitle);
-}
-
-void TasksPageModel::setNewTaskFocused(bool focused)
-{
-    m_notifier.assign(m_newTaskFocused, focused, Field::newTaskFocus);
-}
-
-void TasksPageModel::requestNewTaskFocus()
-{
-    ++m_newTaskFocusRequests;
-    m_newTaskFocused = true;
-    Q_EMIT changed(Field::newTaskFocus);
-}
-
-void TasksPageModel::setFocusesNewTaskWhenShown(bool focuses)
-{
-    m_notifier.assign(m_focusesNewTaskWhenShown, focuses, Field::focusesNewTaskWhenShown);
-}
-
-void TasksPageModel::setNewTaskEntryPoint(AnalyticsEntryPoint entryPoint)
-{
-    m_notifier.assign(m_newTaskEntryPoint, entryPoint, Field::newTaskEntryPoint);
-}
-
-void TasksPageModel::newTaskLineShown()
-{
-    ++m_newTaskLinesShowing;
-    Q_EMIT changed(Field::newTaskLinesShowing);
-    if (m_focusesNewTaskWhenShown) {
-        setFocusesNewTaskWhenShown(false);
-        requestNewTaskFocus();
-    }
-}
-
-void TasksPageModel::newTaskLineHidden()
-{
-    if (m_newTaskLinesShowing == 0)
-        return;
-    --m_newTaskLinesShowing;
-    Q_EMIT changed(Field::newTaskLinesShowing);
-}
-
-void TasksPageModel::setPendingTalk(std::optional<QUuid> token)
-{
-    m_notifier.assign(m_pendingTalk, token, Field::pendingTalk);
 }
 
 void TasksPageModel::setViewWidth(int width)
@@ -327,7 +289,7 @@ void TasksPageModel::shown()
     m_agentWyrleIds.reset();
     loadAgentsOfOpenTasks(false);
     followOpenRequests();
-    followNewTaskRequest();
+    m_newTask->followRequest();
 }
 
 void TasksPageModel::hidden()
@@ -338,40 +300,13 @@ void TasksPageModel::hidden()
     m_shownWork.cancelAll();
     m_viewModel->stopRefreshLoop();
     m_viewModel->stopHandoffPoll();
-    setPendingTalk(std::nullopt);
+    m_actions->setPendingTalk(std::nullopt);
 }
 
 void TasksPageModel::newTaskRequestChanged()
 {
     if (m_shown)
-        followNewTaskRequest();
-}
-
-void TasksPageModel::followNewTaskRequest()
-{
-    if (isOnMe() || !m_inputs.newTaskRequested.get || !m_inputs.newTaskRequested.get())
-        return;
-    m_inputs.newTaskRequested.set(false);
-    setNewTaskEntryPoint(AnalyticsEntryPoint::menuCommand);
-    setFocusesNewTaskWhenShown(true);
-    ++m_scrollsToNewTask;
-    Q_EMIT changed(Field::scrollsToNewTask);
-    if (m_newTaskLinesShowing >= 1 && m_focusesNewTaskWhenShown) {
-        setFocusesNewTaskWhenShown(false);
-        requestNewTaskFocus();
-    }
-}
-
-void TasksPageModel::markAdded(const QString &taskId)
-{
-    m_addedTaskId = taskId;
-    m_notifier.notify(Field::addedTaskId);
-    m_addedMark.cancel();
-    m_addedMark = m_work.startNow([this](CancellationToken token) -> QCoro::Task<void> {
-        const QPointer<TasksPageModel> self(this);
-        co_await guarded(self, m_viewModel->dependencies().sleep(tasksAddedMarkDuration, std::move(token)));
-        m_notifier.assign(m_addedTaskId, std::nullopt, Field::addedTaskId);
-    });
+        m_newTask->followRequest();
 }
 
 void TasksPageModel::followOpenRequests()
@@ -393,21 +328,8 @@ void TasksPageModel::followOpenRequests()
 
 void TasksPageModel::viewModelChanged(TasksViewModel::Field field)
 {
-    switch (field) {
-    case TasksViewModel::Field::hasLoaded:
-        // The new-task line exists only once loaded: a request that came
-        // before asks again to scroll to it.
-        if (m_focusesNewTaskWhenShown && m_newTaskLinesShowing == 0) {
-            ++m_scrollsToNewTask;
-            Q_EMIT changed(Field::scrollsToNewTask);
-        }
-        break;
-    case TasksViewModel::Field::tasks:
+    if (field == TasksViewModel::Field::tasks)
         loadAgentsOfOpenTasks(false);
-        break;
-    default:
-        break;
-    }
 }
 
 void TasksPageModel::loadAgentsOfOpenTasks(bool always)
@@ -448,110 +370,36 @@ std::optional<TaskCommandActions> TasksPageModel::taskCommands()
     const std::optional<TaskItem> task = selectedTask();
     if (!task)
         return std::nullopt;
-    return TaskCommandActions{.available = availableTaskCommands(*task),
+    return TaskCommandActions{.available = m_actions->availableTaskCommands(*task),
         .perform = [self = QPointer(this), id = task->id](TaskCommandAction action) {
             if (self)
-                self->performTaskCommand(id, action);
+                self->m_actions->performTaskCommand(id, action);
         }};
 }
 
-QList<TaskCommandAction> TasksPageModel::availableTaskCommands(const TaskItem &task) const
+// --- Selection and filter ---------------------------------------------------------------------
+
+void TasksPageModel::selectTask(const TaskItem &task)
 {
-    using A = TaskCommandAction;
-    if (task.isDone())
-        return {};
-    QList<A> actions;
-    switch (m_viewModel->pinClassification(task)) {
-    case TaskPinClassification::today:
-        actions = {A::pinWeek, A::unpin};
-        break;
-    case TaskPinClassification::week:
-        actions = {A::pinToday, A::unpin};
-        break;
-    case TaskPinClassification::review:
-        actions = {A::keepToday, A::notToday};
-        break;
-    case TaskPinClassification::none:
-        actions = {A::pinToday, A::pinWeek};
-        break;
-    }
-    actions += dueActions(task.payload.dueDate.has_value(), task.reminder.has_value(), false);
-    return actions;
+    setSelectedTaskId(task.id);
 }
 
-void TasksPageModel::performTaskCommand(const QString &taskId, TaskCommandAction action)
+void TasksPageModel::closeDetail()
 {
-    std::optional<TaskItem> task;
-    for (const TaskItem &listed : m_viewModel->tasks()) {
-        if (listed.id == taskId) {
-            task = listed;
-            break;
-        }
-    }
-    if (!task || !availableTaskCommands(*task).contains(action))
+    setSelectedTaskId(std::nullopt);
+}
+
+void TasksPageModel::toggleDone()
+{
+    setShowsDone(!m_showsDone);
+}
+
+void TasksPageModel::filterByLabel(const std::optional<QString> &label)
+{
+    if (m_viewModel->labelFilter() == label)
         return;
-    using A = TaskCommandAction;
-    switch (action) {
-    case A::pinToday:
-        pin(*task, TaskPinPeriod::today, AnalyticsEntryPoint::menuCommand);
-        break;
-    case A::pinWeek:
-        pin(*task, TaskPinPeriod::week, AnalyticsEntryPoint::menuCommand);
-        break;
-    case A::unpin:
-        unpin(*task);
-        break;
-    case A::keepToday:
-        review({*task}, TaskPinReviewAction::keep);
-        break;
-    case A::notToday:
-        review({*task}, TaskPinReviewAction::clear);
-        break;
-    case A::setDueDate:
-        m_viewModel->requestDueSheet(task->id);
-        break;
-    case A::remindAtDue:
-    case A::removeReminder: {
-        const std::optional<TaskReminderPreset> preset =
-            action == A::remindAtDue ? std::optional(TaskReminderPreset::atDue) : std::nullopt;
-        m_work.startNow([this, task = *task, preset](CancellationToken token) -> QCoro::Task<void> {
-            const QPointer<TasksPageModel> self(this);
-            const bool changed = co_await guarded(self, m_viewModel->setReminder(task, preset, std::nullopt, token));
-            if (changed)
-                announceForAccessibility(m_deps.announcer,
-                    preset ? QStringLiteral("Reminder set") : QStringLiteral("Reminder removed"));
-        });
-        break;
-    }
-    }
-}
-
-// --- Lead -------------------------------------------------------------------------------------
-
-TaskLead TasksPageModel::lead(const TaskItem &task)
-{
-    TaskLead lead;
-    lead.hasLead = task.leadAgentId.has_value() && !task.threadIsAnothers.value_or(false);
-    lead.choices = m_viewModel->leadChoices(task);
-    lead.failedToLoad = task.wyrleId && m_viewModel->agentLoadFailedWyrleIds().contains(*task.wyrleId);
-    if (!m_viewModel->handoff(task) && !task.isDone() && task.leadAgentName)
-        lead.words = QStringLiteral("Led by ") + *task.leadAgentName;
-    const QPointer<TasksPageModel> self(this);
-    lead.onRetry = [self] {
-        if (self)
-            self->retryLeadChoices();
-    };
-    // Both picks share one copy of the task: the page builds a lead for every task it shows.
-    const auto shared = std::make_shared<const TaskItem>(task);
-    lead.onDoIt = [self, shared](const Role &agent) {
-        if (self)
-            self->handTaskToAgent(*shared, agent);
-    };
-    lead.onChange = [self, shared](const Role &agent) {
-        if (self)
-            self->changeTaskLead(*shared, agent);
-    };
-    return lead;
+    m_viewModel->setLabelFilter(label);
+    m_deps.announcer.announce(taskannouncement::labelFilter(label));
 }
 
 } // namespace quorell

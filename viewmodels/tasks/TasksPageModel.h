@@ -3,29 +3,20 @@
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "base/notify/FieldNotifier.h"
-#include "models/tasks/TaskCommandAction.h"
 #include "models/tasks/TaskItem.h"
-#include "models/tasks/TaskRequests.h"
 #include "models/tasks/TaskSort.h"
 #include "models/tasks/TasksViewLayout.h"
 #include "models/workspace/PlatformCapabilities.h"
-#include "models/workspace/Role.h"
-#include "models/workspace/Thread.h"
-#include "models/workspace/Wyrle.h"
 #include "services/slack/SlackMentionsStore.h"
 #include "services/tasks/TaskMentionsStore.h"
-#include "viewmodels/common/Binding.h"
-#include "viewmodels/tasks/TaskLead.h"
+#include "viewmodels/tasks/TasksPageActions.h"
 #include "viewmodels/tasks/TasksPageInputs.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QUuid>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -35,7 +26,6 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
-class BoardColumn;
 class NotificationBus;
 class TaskOpenRequests;
 class TaskSortPreference;
@@ -49,8 +39,8 @@ struct TaskSortCommandActions;
 // as long as it lives, loads them while shown and keeps them fresh (every
 // 30 s a refresh, or the revalidation a pin review left; every 15 s the
 // unfinished agent hand-offs), follows the app's requests to open a task
-// and the new-task command, and offers the task actions of its rows, cards
-// and detail. The selection is only an id: it lives with the host when the
+// and the new-task command, and owns the task actions of its rows, cards
+// and detail (TasksPageActions) and the new-task line (TasksPageNewTask). The selection is only an id: it lives with the host when the
 // host holds it, and survives the task leaving the list. Main thread only.
 class TasksPageModel final : public QObject
 {
@@ -61,14 +51,6 @@ public:
         layout,
         selectedTaskId,
         showsDone,
-        newTaskTitle,
-        newTaskFocus,
-        focusesNewTaskWhenShown,
-        newTaskEntryPoint,
-        newTaskLinesShowing,
-        scrollsToNewTask,
-        addedTaskId,
-        pendingTalk,
         viewWidth,
         boardWidth,
         sizeClass,
@@ -106,9 +88,10 @@ public:
     TasksViewModel &viewModel() const { return *m_viewModel; }
     SlackMentionsStore &slackMentions() const { return *m_slackMentions; }
     TaskMentionsStore &taskMentions() const { return *m_taskMentions; }
+    // What is done to tasks and mentions, and the new-task line.
+    TasksPageActions &actions() const { return *m_actions; }
+    TasksPageNewTask &newTask() const { return *m_newTask; }
     AccessibilityAnnouncer &announcer() const { return m_deps.announcer; }
-    NotificationBus &bus() const { return m_deps.bus; }
-    AnalyticsService &analytics() const { return m_deps.analytics; }
     const Inputs &inputs() const { return m_inputs; }
     bool isOnMe() const { return !m_inputs.wyrleId.has_value(); }
 
@@ -136,29 +119,6 @@ public:
     void setLayout(TasksViewLayout layout);
     bool showsDone() const { return m_showsDone; }
     void setShowsDone(bool shows);
-    const QString &newTaskTitle() const { return m_newTaskTitle; }
-    void setNewTaskTitle(const QString &title);
-    // Moves each time the new-task field should take the focus.
-    int newTaskFocusRequests() const { return m_newTaskFocusRequests; }
-    bool newTaskFocused() const { return m_newTaskFocused; }
-    void setNewTaskFocused(bool focused);
-    bool focusesNewTaskWhenShown() const { return m_focusesNewTaskWhenShown; }
-    void setFocusesNewTaskWhenShown(bool focuses);
-    AnalyticsEntryPoint newTaskEntryPoint() const { return m_newTaskEntryPoint; }
-    void setNewTaskEntryPoint(AnalyticsEntryPoint entryPoint);
-    // A new-task line came into view or left it.
-    int newTaskLinesShowing() const { return m_newTaskLinesShowing; }
-    void newTaskLineShown();
-    void newTaskLineHidden();
-    // Moves each time the list or board should scroll to the new-task line.
-    int scrollsToNewTask() const { return m_scrollsToNewTask; }
-    // The task the new-task line added last, for two seconds on the list's
-    // clock: the list or the board brings it into view and marks it. Every
-    // add tells it, of the same task again too, and starts its own seconds.
-    const std::optional<QString> &addedTaskId() const { return m_addedTaskId; }
-    void markAdded(const QString &taskId);
-    const std::optional<QUuid> &pendingTalk() const { return m_pendingTalk; }
-    void setPendingTalk(std::optional<QUuid> token);
     int viewWidth() const { return m_viewWidth; }
     void setViewWidth(int width);
     int boardWidth() const { return m_boardWidth; }
@@ -166,6 +126,11 @@ public:
     bool isPadLayout() const { return m_isPadLayout; }
     std::optional<PlatformCapabilities::SizeClass> horizontalSizeClass() const { return m_horizontalSizeClass; }
     void setSizeClass(bool isPadLayout, std::optional<PlatformCapabilities::SizeClass> horizontal);
+    void selectTask(const TaskItem &task);
+    void closeDetail();
+    void toggleDone();
+    // Speaks the new filter; an unchanged one does nothing.
+    void filterByLabel(const std::optional<QString> &label);
 
     // --- Header, sort and filter --------------------------------------------
     TaskSort sort() const;
@@ -203,51 +168,12 @@ public:
     std::optional<TaskLayoutCommandActions> layoutCommands();
     // None without a listed selected task.
     std::optional<TaskCommandActions> taskCommands();
-    // What the Tasks menu offers for task, in menu order.
-    QList<TaskCommandAction> availableTaskCommands(const TaskItem &task) const;
-    // Does nothing for a task no longer listed or an action no longer offered.
-    void performTaskCommand(const QString &taskId, TaskCommandAction action);
-
-    // --- Lead ---------------------------------------------------------------
-    TaskLead lead(const TaskItem &task);
-
-    // --- Task actions (TasksPageActions.cpp) --------------------------------
-    void tick(bool checked, const TaskItem &task);
-    void markDone(const TaskItem &task);
-    void reopen(const TaskItem &task);
-    void closeTask(const TaskItem &task);
-    void move(const TaskItem &task, const BoardColumn &column);
-    // A task id dropped on a board column: whether it named a listed task.
-    bool dropTask(const QString &taskId, const BoardColumn &column);
-    void pin(const TaskItem &task, TaskPinPeriod period, AnalyticsEntryPoint entryPoint);
-    void unpin(const TaskItem &task);
-    void review(const QList<TaskItem> &tasks, TaskPinReviewAction action);
-    void handTaskToAgent(const TaskItem &task, const Role &agent);
-    void changeTaskLead(const TaskItem &task, const Role &agent);
-    void retryLeadChoices();
-    void talk(const TaskItem &task);
-    void selectTask(const TaskItem &task);
-    void closeDetail();
-    void toggleDone();
-    void filterByLabel(const std::optional<QString> &label);
-    // The new-task line's submit.
-    void submitNewTask();
-    void answerMention(bool mine, const TaskMention &mention);
-    void answerMention(bool mine, const SlackMention &mention);
-    // The "Try Again" of the mention sections.
-    void checkSlackMentions();
-    void checkTaskMentions();
-
-    // Work that outlives nothing but the page.
-    TaskGroup &work() { return m_work; }
 
 Q_SIGNALS:
     void changed(TasksPageModel::Field field);
 
 private:
     void followOpenRequests();
-    void followNewTaskRequest();
-    void requestNewTaskFocus();
     // Loads the agents of the open tasks' wyrles when their list changed,
     // or always with force.
     void loadAgentsOfOpenTasks(bool always);
@@ -259,18 +185,10 @@ private:
     std::unique_ptr<TasksViewModel> m_viewModel;
     std::unique_ptr<SlackMentionsStore> m_slackMentions;
     std::unique_ptr<TaskMentionsStore> m_taskMentions;
+    std::unique_ptr<TasksPageActions> m_actions;
+    std::unique_ptr<TasksPageNewTask> m_newTask;
 
     TasksViewLayout m_layout = TasksViewLayout::list;
-    QString m_newTaskTitle;
-    bool m_newTaskFocused = false;
-    int m_newTaskFocusRequests = 0;
-    bool m_focusesNewTaskWhenShown = false;
-    AnalyticsEntryPoint m_newTaskEntryPoint;
-    int m_newTaskLinesShowing = 0;
-    int m_scrollsToNewTask = 0;
-    std::optional<QString> m_addedTaskId;
-    TaskHandle m_addedMark;
-    std::optional<QUuid> m_pendingTalk;
     std::optional<QString> m_ownSelectedTaskId;
     bool m_showsDone = false;
     int m_boardWidth = 0;
@@ -285,7 +203,7 @@ private:
     std::optional<QString> m_lastSelection;
     // Loads and reactions started while shown; cancelled on hide.
     TaskGroup m_shownWork;
-    // Actions that finish even when the page hides.
+    // Retries and refreshes that finish even when the page hides.
     TaskGroup m_work;
 };
 

@@ -244,16 +244,11 @@ public:
     void startRefreshLoop();
     void stopRefreshLoop();
 
-    // TasksLists.cpp: what the list and the board show, computed afresh
-    // from tasks, the label filter and the hand-off states at each call.
-    QList<TaskItem> labelFilteredTasks() const;
-    QList<TaskItem> sortedTasks(QList<TaskItem> tasks, TaskSort order) const;
-    QList<GroupedTasks> groupedTasks(TaskSort order) const;
-    QList<TaskItem> pinnedToday(TaskSort order) const;
-    QList<TaskItem> pinnedThisWeek(TaskSort order) const;
-    QList<TaskItem> pinsToReview(TaskSort order) const;
-    QList<TaskItem> openTasks(TaskStage stage, TaskSort order) const;
-    QList<TaskItem> doneTasks(TaskSort order) const;
+    // What the list and the board show (the groups, the pins of each
+    // period, the board's columns), computed afresh from tasks, the label
+    // filter and the hand-off states at each call on it, with pins
+    // classified now. It reads this list: use it at once.
+    TaskListSource listing() const;
 
     // TasksPins.cpp: pins for today or this week, and the review of day
     // pins that ran out. At (by default now) decides how a pin shows.
@@ -292,9 +287,6 @@ public:
     static Dependencies liveDependencies(const LiveServices &services);
 
     // TasksHandoffs.cpp.
-    // How an agent's turn for a task stands, in words; agentName is the
-    // task's handoffAgentName.
-    static QString handoffWords(Handoff handoff, const std::optional<QString> &agentName);
     // The hand-off state to show for task; none for a finished task or one
     // never handed off.
     std::optional<Handoff> handoff(const TaskItem &task) const;
@@ -395,8 +387,6 @@ private:
     void postTasksDidChange();
     // Starts a revalidation when a pin review left one pending.
     void triggerRevalidation();
-    // TasksLists.cpp
-    TaskListSource listSource() const;
     // TasksPins.cpp: stores pin on the task with that id, if listed, so that
     // a load in flight does not overwrite it.
     void applyPin(std::optional<TaskPin> pin, const QString &taskId);

@@ -257,7 +257,7 @@ TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
     std::optional<AssetSendCommandActions> actions = published();
     ASSERT_TRUE(actions);
     const Asset asset = *page.model().library().selectedAsset();
-    EXPECT_EQ(actions->destinations, AssetAction::sendDestinations(page.model().library().primaryActions(asset)));
+    EXPECT_EQ(actions->destinations, AssetAction::sendDestinations(page.model().library().actions().primaryActions(asset)));
     ASSERT_TRUE(actions->send);
 
     page.model().closeInspector();

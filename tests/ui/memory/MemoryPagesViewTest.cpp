@@ -88,7 +88,7 @@ TEST_F(MemoryPagesViewTest, OnlyASpinnerShowsUntilThePagesLoadThenTheInstruction
     EXPECT_EQ(shownRows(*view), (QStringList{u8("About me"), u8("memory-intro"), u8("memory-knows"),
                                     u8("What this wyrle is for"), u8("Who's who"), u8("How we work here"),
                                     u8("Facts and figures")}));
-    ASSERT_TRUE(test::pumpUntil([&] { return view->state().knows().has_value(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->state().instructions().knows().has_value(); }));
     QCoreApplication::processEvents();
     test::saveGrab(*view, u8("memory-pages-default-wyrle"));
 }
@@ -100,7 +100,7 @@ TEST_F(MemoryPagesViewTest, TheAddFieldKeepsItsNameOnceTypedIntoAndTabSkipsThePa
     EXPECT_TRUE(test::unnamedScrollStopsIn(*view).isEmpty()) << "Tab goes to the rows, not to the page";
     const QList<MemorySection> sections = view->state().sections();
     ASSERT_FALSE(sections.isEmpty());
-    view->state().openAddEditor(sections.first());
+    view->state().adding().openAddEditor(sections.first());
     QWidget *field = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
         field = view->findChild<QWidget *>(u8("memory-add"));
@@ -160,7 +160,7 @@ TEST_F(MemoryPagesViewTest, FailedWritesShowTheirTextUnderTheRowTheyCameFrom)
     auto view = shownView(0);
     MemoryPagesViewState &state = view->state();
     ASSERT_TRUE(test::pumpUntil([&] {
-        return state.listPhase() == MemoryPagesViewState::ListPhase::loaded && state.knows().has_value();
+        return state.listPhase() == MemoryPagesViewState::ListPhase::loaded && state.instructions().knows().has_value();
     }));
     QCoreApplication::processEvents();
 
@@ -168,8 +168,8 @@ TEST_F(MemoryPagesViewTest, FailedWritesShowTheirTextUnderTheRowTheyCameFrom)
     backend.on("PUT", "/api/v1/wyrles/{wyrle_id}").once(fake::Reply::json(test::object(R"({"detail":"busy"})"), 503));
     auto *knows = view->findChild<QWidget *>(u8("memory-knows"));
     ASSERT_TRUE(knows);
-    state.knowsRowTapped();
-    state.setKnowsDraft(u8("Keep it short."));
+    state.instructions().knowsRowTapped();
+    state.instructions().setKnowsDraft(u8("Keep it short."));
     auto *save = knows->findChild<QAbstractButton *>(u8("memory-knows-save"));
     ASSERT_TRUE(save);
     QTest::mouseClick(save, Qt::LeftButton);
@@ -177,7 +177,7 @@ TEST_F(MemoryPagesViewTest, FailedWritesShowTheirTextUnderTheRowTheyCameFrom)
     EXPECT_EQ(shownFailure(*knows), u8("Couldn't save that change. Try again."));
     EXPECT_TRUE(save->isVisibleTo(view.get())) << "the editor stays open";
     test::saveGrab(*view, u8("memory-pages-instructions-save-failed"));
-    state.resetKnowsDraft();
+    state.instructions().resetKnowsDraft();
 
     // A saved document's removal, confirmed in its question, fails under the entry it was asked from.
     backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}")

@@ -3,6 +3,7 @@
 #include "tests/viewmodels/tasks/TaskActionsFixture.h"
 #include "ui/tasks/TaskBoardContent.h"
 #include "ui/tasks/TaskListContent.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -17,7 +18,7 @@ class NewTaskLineTest : public TaskActionsFixture
 
 TEST_F(NewTaskLineTest, ARequestMadeBeforeAnyLineShowsFocusesTheFirstLineOnce)
 {
-    page->setFocusesNewTaskWhenShown(true);
+    page->newTask().setFocusesWhenShown(true);
     TaskListContent list(*page, clock);
     list.show();
     list.activateWindow();
@@ -27,16 +28,16 @@ TEST_F(NewTaskLineTest, ARequestMadeBeforeAnyLineShowsFocusesTheFirstLineOnce)
     pumpEvents();
     ASSERT_NE(list.newTaskLine(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), &list.newTaskLine()->field());
-    EXPECT_FALSE(page->focusesNewTaskWhenShown());
+    EXPECT_FALSE(page->newTask().focusesWhenShown());
 
     TaskBoardContent board(*page, clock);
     board.show();
     pumpEvents();
     ASSERT_NE(board.newTaskLine(), nullptr);
     EXPECT_FALSE(board.newTaskLine()->field().hasFocus());
-    EXPECT_EQ(page->newTaskLinesShowing(), 2);
+    EXPECT_EQ(page->newTask().linesShowing(), 2);
     board.hide();
-    EXPECT_EQ(page->newTaskLinesShowing(), 1);
+    EXPECT_EQ(page->newTask().linesShowing(), 1);
 }
 
 TEST_F(NewTaskLineTest, TypingATitleAndReturnAddsItAndEmptiesTheField)
@@ -51,7 +52,7 @@ TEST_F(NewTaskLineTest, TypingATitleAndReturnAddsItAndEmptiesTheField)
     EXPECT_EQ(field.placeholderText(), QStringLiteral("New task"));
     field.setFocus();
     QTest::keyClicks(&field, QStringLiteral("Buy milk"));
-    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("Buy milk"));
+    EXPECT_EQ(page->newTask().title(), QStringLiteral("Buy milk"));
     QTest::keyClick(&field, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     EXPECT_FALSE(field.isEnabled());

@@ -9,6 +9,7 @@
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/TaskCard.h"
 #include "ui/tasks/TaskDoneToggle.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtCore/QMimeData>
 #include <QtWidgets/QScrollBar>
@@ -131,8 +132,8 @@ TEST_F(TaskBoardContentTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
         return seen ? card : nullptr;
     };
 
-    page->setNewTaskTitle(QStringLiteral("Later"));
-    page->submitNewTask();
+    page->newTask().setTitle(QStringLiteral("Later"));
+    page->newTask().submit();
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     TaskItem created = stagedTask(QStringLiteral("n1"), QStringLiteral("open"), QStringLiteral("backlog"));
     created.createdAt = created.createdAt.addDays(1);

@@ -53,12 +53,12 @@ TEST_F(AssetLibraryTest, EachStatusOffersItsTransitionsAndTheOverflowFitsTheAsse
             {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs, u"archive"_qs}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(actionIds(model->primaryActions(c.asset)), c.primary) << c.asset.encodedStatus.toStdString();
-        EXPECT_EQ(actionIds(model->overflowActions(c.asset)), c.overflow) << c.asset.encodedStatus.toStdString();
+        EXPECT_EQ(actionIds(model->actions().primaryActions(c.asset)), c.primary) << c.asset.encodedStatus.toStdString();
+        EXPECT_EQ(actionIds(model->actions().overflowActions(c.asset)), c.overflow) << c.asset.encodedStatus.toStdString();
     }
 
     // Status actions come before the send actions.
-    EXPECT_EQ(actionIds(model->primaryActions(asset(AssetStatus::proposed))),
+    EXPECT_EQ(actionIds(model->actions().primaryActions(asset(AssetStatus::proposed))),
         (QStringList{u"approve"_qs, u"sendBack"_qs, u"sendTo.agent"_qs}));
 }
 
@@ -66,17 +66,17 @@ TEST_F(AssetLibraryTest, OnlyOwnerCanReadAThreadlessAssetOfASharedOrUnknownWyrle
 {
     Asset threadless = libraryAsset(u"x"_qs);
     model->setIsSharedWyrle(std::nullopt);
-    EXPECT_TRUE(model->onlyOwnerCanRead(threadless));
+    EXPECT_TRUE(model->actions().onlyOwnerCanRead(threadless));
     model->setIsSharedWyrle(false);
-    EXPECT_FALSE(model->onlyOwnerCanRead(threadless));
+    EXPECT_FALSE(model->actions().onlyOwnerCanRead(threadless));
     model->setIsSharedWyrle(true);
-    EXPECT_TRUE(model->onlyOwnerCanRead(threadless));
+    EXPECT_TRUE(model->actions().onlyOwnerCanRead(threadless));
     Asset inThread = threadless;
     inThread.threadId = u"t"_qs;
-    EXPECT_FALSE(model->onlyOwnerCanRead(inThread));
+    EXPECT_FALSE(model->actions().onlyOwnerCanRead(inThread));
     Asset noWyrle = threadless;
     noWyrle.wyrleId.reset();
-    EXPECT_FALSE(model->onlyOwnerCanRead(noWyrle));
+    EXPECT_FALSE(model->actions().onlyOwnerCanRead(noWyrle));
 }
 
 TEST_F(AssetLibraryTest, AStatusChangePatchesTheRowOnePerAssetAtATime)
@@ -85,16 +85,16 @@ TEST_F(AssetLibraryTest, AStatusChangePatchesTheRowOnePerAssetAtATime)
     ASSERT_TRUE(loadWith({draft, libraryAsset(u"b"_qs)}));
 
     TaskOutcome<bool> notStatus;
-    auto refused = collect(model->perform(AssetAction::of(K::download), draft), notStatus);
+    auto refused = collect(model->actions().perform(AssetAction::of(K::download), draft), notStatus);
     EXPECT_EQ(notStatus.value, false);
     EXPECT_TRUE(model->pendingActionAssetIds().isEmpty());
     EXPECT_TRUE(service.actions.isEmpty());
 
     TaskOutcome<bool> proposed;
-    auto running = collect(model->perform(AssetAction::of(K::propose), draft), proposed);
+    auto running = collect(model->actions().perform(AssetAction::of(K::propose), draft), proposed);
     EXPECT_EQ(model->pendingActionAssetIds(), QSet<QString>{u"a"_qs});
     TaskOutcome<bool> again;
-    auto second = collect(model->perform(AssetAction::of(K::archive), draft), again);
+    auto second = collect(model->actions().perform(AssetAction::of(K::archive), draft), again);
     EXPECT_EQ(again.value, false);
     ASSERT_EQ(service.actions.size(), 1);
 
@@ -113,7 +113,7 @@ TEST_F(AssetLibraryTest, AStatusChangeDuringALoadReloadsInsteadOfPatching)
     const Asset proposed = libraryAsset(u"a"_qs, u"Plan"_qs, AssetStatus::proposed);
     ASSERT_TRUE(loadWith({proposed}));
     TaskOutcome<bool> approved;
-    auto running = collect(model->perform(AssetAction::of(K::approve), proposed), approved);
+    auto running = collect(model->actions().perform(AssetAction::of(K::approve), proposed), approved);
     TaskOutcome<bool> loading;
     auto load = collect(model->load(), loading);
     Asset updated = proposed;
@@ -134,7 +134,7 @@ TEST_F(AssetLibraryTest, AFailedStatusChangeSaysWhatFailedUnlessTheAccountChange
     const Asset draft = libraryAsset(u"a"_qs, u"Plan"_qs);
     ASSERT_TRUE(loadWith({draft}));
     TaskOutcome<bool> failed;
-    auto running = collect(model->perform(AssetAction::of(K::propose), draft), failed);
+    auto running = collect(model->actions().perform(AssetAction::of(K::propose), draft), failed);
     service.actions.last().reply.fail(std::make_exception_ptr(SampleError()));
     ASSERT_TRUE(pumpUntil([&] { return failed.done; }));
     EXPECT_EQ(failed.value, false);
@@ -143,7 +143,7 @@ TEST_F(AssetLibraryTest, AFailedStatusChangeSaysWhatFailedUnlessTheAccountChange
 
     // A result that arrives after the user switched accounts changes neither the list nor the line.
     TaskOutcome<bool> late;
-    auto lateRunning = collect(model->perform(AssetAction::of(K::archive), draft), late);
+    auto lateRunning = collect(model->actions().perform(AssetAction::of(K::archive), draft), late);
     EXPECT_EQ(model->actionErrorMessage(), std::nullopt);
     account = u"u2|1"_qs;
     Asset archived = draft;
@@ -155,7 +155,7 @@ TEST_F(AssetLibraryTest, AFailedStatusChangeSaysWhatFailedUnlessTheAccountChange
     EXPECT_TRUE(model->pendingActionAssetIds().isEmpty());
 
     TaskOutcome<bool> lateFailure;
-    auto lateFailing = collect(model->perform(AssetAction::of(K::archive), draft), lateFailure);
+    auto lateFailing = collect(model->actions().perform(AssetAction::of(K::archive), draft), lateFailure);
     account = u"u3|1"_qs;
     service.actions.last().reply.fail(std::make_exception_ptr(SampleError()));
     ASSERT_TRUE(pumpUntil([&] { return lateFailure.done; }));
@@ -171,7 +171,7 @@ TEST_F(AssetLibraryTest, DeletingAProposalAnnouncesItReloadsAndFinishesTheAttemp
     ASSERT_TRUE(loadWith({asset}));
 
     TaskOutcome<std::optional<bool>> deleted;
-    auto running = collect(model->deleteProposal(asset, FeatureAttempt{u"att-1"_qs, FeatureAction::threadCreate}),
+    auto running = collect(model->actions().deleteProposal(asset, FeatureAttempt{u"att-1"_qs, FeatureAction::threadCreate}),
         deleted);
     EXPECT_EQ(deletionRequests, QStringList{u"p/1@fb-1"_qs});
     EXPECT_TRUE(model->pendingActionAssetIds().contains(u"a"_qs));
@@ -195,13 +195,13 @@ TEST_F(AssetLibraryTest, ADeletionThatCannotStartOrFailsSaysSo)
     const FeatureAttempt attempt{u"att"_qs, FeatureAction::threadCreate};
 
     TaskOutcome<std::optional<bool>> noProposal;
-    auto refused = collect(model->deleteProposal(asset, attempt), noProposal);
+    auto refused = collect(model->actions().deleteProposal(asset, attempt), noProposal);
     EXPECT_EQ(noProposal.value, std::optional<std::optional<bool>>(false));
 
     asset.proposalId = u"p1"_qs;
     identityUser.reset();
     TaskOutcome<std::optional<bool>> signedOut;
-    auto refused2 = collect(model->deleteProposal(asset, attempt), signedOut);
+    auto refused2 = collect(model->actions().deleteProposal(asset, attempt), signedOut);
     EXPECT_EQ(signedOut.value, std::optional<std::optional<bool>>(false));
     EXPECT_EQ(finishedAttempts.size(), 2);
     for (const FinishedAttempt &finished : finishedAttempts)
@@ -225,7 +225,7 @@ TEST_F(AssetLibraryTest, ADeletionThatCannotStartOrFailsSaysSo)
     };
     for (const auto &c : cases) {
         TaskOutcome<std::optional<bool>> failed;
-        auto running = collect(model->deleteProposal(asset, std::nullopt), failed);
+        auto running = collect(model->actions().deleteProposal(asset, std::nullopt), failed);
         deletions.last().fail(c.error);
         ASSERT_TRUE(pumpUntil([&] { return failed.done; }));
         EXPECT_EQ(failed.value, std::optional<std::optional<bool>>(false));
@@ -240,7 +240,7 @@ TEST(AssetLibraryReference, IsTheDeepLinkAndTheTitle)
     Asset asset;
     asset.id = u"0b6e4a52-6c4e-4f0b-9d1e-1c2d3e4f5a6b"_qs;
     asset.title = u"Q3 plan"_qs;
-    const std::optional<QString> text = AssetLibraryViewModel::referenceText(asset);
+    const std::optional<QString> text = AssetLibraryActions::referenceText(asset);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->endsWith(u" Q3 plan"_qs));
     EXPECT_EQ(*text, DeepLinkTarget::assetURL(asset.id)->toString() + u" Q3 plan"_qs);

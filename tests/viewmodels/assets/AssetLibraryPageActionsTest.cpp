@@ -153,7 +153,7 @@ TEST_F(AssetLibraryPageActionsTest, CopyReferencePutsTheDeepLinkAndTitleOnTheCli
 {
     AssetLibraryPageModel &model = showActionsPage();
     EXPECT_TRUE(perform(AssetAction::of(Kind::copyReference)));
-    EXPECT_EQ(clipboard.text(), AssetLibraryViewModel::referenceText(listed()).value_or(QString()));
+    EXPECT_EQ(clipboard.text(), AssetLibraryActions::referenceText(listed()).value_or(QString()));
     EXPECT_TRUE(clipboard.text().endsWith(u" Launch deck"_qs)) << clipboard.text().toStdString();
     model.copyToPasteboard(u"agent reference"_qs);
     EXPECT_EQ(clipboard.text(), u"agent reference"_qs);

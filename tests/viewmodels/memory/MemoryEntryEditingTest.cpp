@@ -215,13 +215,13 @@ TEST_F(MemoryEntryEditingTest, AnEditOpensOnlyWhereNoTypedTextWouldBeLost)
     state->requestForget(entry(QStringLiteral("p3")), wyrle());
     state->confirmForget(entry(QStringLiteral("p3")), wyrle());
     state->requestForget(entry(QStringLiteral("p2")), wyrle());
-    state->openAddEditor(factsSection());
+    state->adding().openAddEditor(factsSection());
     EXPECT_EQ(state->confirmingIds(), (QSet<QString>{QStringLiteral("p3")})) << "the add editor closed p2's";
     state->requestForget(entry(QStringLiteral("p2")), wyrle());
 
     state->beginEdit(entry(QStringLiteral("p1")));
     EXPECT_EQ(state->editingId(), QStringLiteral("p1"));
-    EXPECT_EQ(state->addingTo(), std::nullopt);
+    EXPECT_EQ(state->adding().addingTo(), std::nullopt);
     EXPECT_EQ(state->confirmingIds(), (QSet<QString>{QStringLiteral("p3")}));
     state->beginEdit(entry(QStringLiteral("p3")));
     EXPECT_EQ(state->editingId(), QStringLiteral("p1")) << "p3 is being forgotten";
@@ -235,10 +235,10 @@ TEST_F(MemoryEntryEditingTest, AnEditOpensOnlyWhereNoTypedTextWouldBeLost)
     state->setEditDraft(QStringLiteral("Changed"));
     for (const QString id : {QStringLiteral("p1"), QStringLiteral("n1")})
         state->beginEdit(entry(id));
-    state->openAddEditor(purposeSection());
+    state->adding().openAddEditor(purposeSection());
     EXPECT_EQ(state->editingId(), QStringLiteral("p2"));
     EXPECT_EQ(state->editDraft(), QStringLiteral("Changed"));
-    EXPECT_EQ(state->addingTo(), std::nullopt);
+    EXPECT_EQ(state->adding().addingTo(), std::nullopt);
     EXPECT_TRUE(state->rowActionsDisabled(entry(QStringLiteral("p1"))));
 
     ASSERT_TRUE(pumpUntil([&] { return deletion->hasArrived(); }));

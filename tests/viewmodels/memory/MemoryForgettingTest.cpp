@@ -94,10 +94,10 @@ TEST_F(MemoryForgettingTest, TheFocusMovesToTheNextRowOrTheHeadingOnlyWhileNoEdi
     state->setHeadingFocus(std::nullopt);
     state->requestForget(entry(QStringLiteral("p2")), wyrle());
     state->confirmForget(entry(QStringLiteral("p2")), wyrle());
-    state->openAddEditor(factsSection());
+    state->adding().openAddEditor(factsSection());
     ASSERT_TRUE(pumpUntil([&] { return !state->isForgetting(QStringLiteral("p2")); }));
     EXPECT_TRUE(state->entries(purposeSection()).isEmpty());
-    EXPECT_EQ(state->addingTo(), factsSection());
+    EXPECT_EQ(state->adding().addingTo(), factsSection());
     EXPECT_EQ(state->headingFocus(), std::nullopt);
     EXPECT_EQ(announcer.texts().count(QStringLiteral("Forgot it")), 3);
 }
@@ -125,20 +125,20 @@ TEST_F(MemoryForgettingTest, AFailedForgetKeepsTheQuestionAndTheNextTryIsANewAtt
 TEST_F(MemoryForgettingTest, AnEntryOfASavedDocumentAsksToRemoveTheWholeDocumentOnAWyrlePage)
 {
     state->requestForget(entry(QStringLiteral("n1")), wyrle());
-    ASSERT_TRUE(state->removingDocument());
-    EXPECT_EQ(state->removingDocument()->id, QStringLiteral("doc-n"));
-    EXPECT_EQ(state->removingDocument()->title, QStringLiteral("Launch plan"));
-    EXPECT_EQ(state->removingDocument()->entryId, QStringLiteral("n1"));
-    EXPECT_EQ(state->removingDocument()->wyrleId, QStringLiteral("w1"));
+    ASSERT_TRUE(state->removal().removingDocument());
+    EXPECT_EQ(state->removal().removingDocument()->id, QStringLiteral("doc-n"));
+    EXPECT_EQ(state->removal().removingDocument()->title, QStringLiteral("Launch plan"));
+    EXPECT_EQ(state->removal().removingDocument()->entryId, QStringLiteral("n1"));
+    EXPECT_EQ(state->removal().removingDocument()->wyrleId, QStringLiteral("w1"));
     EXPECT_TRUE(state->confirmingIds().isEmpty());
 
     // A document whose record is unknown has no title to show.
     state->requestForget(entry(QStringLiteral("x1")), wyrle());
-    ASSERT_TRUE(state->removingDocument());
-    EXPECT_EQ(state->removingDocument()->title, std::nullopt);
+    ASSERT_TRUE(state->removal().removingDocument());
+    EXPECT_EQ(state->removal().removingDocument()->title, std::nullopt);
 
     // In "About me" it is an entry like any other.
-    state->dismissRemoval();
+    state->removal().dismissRemoval();
     state->requestForget(entry(QStringLiteral("a2")), std::nullopt);
     EXPECT_EQ(state->confirmingIds(), (QSet<QString>{QStringLiteral("a2")}));
 }

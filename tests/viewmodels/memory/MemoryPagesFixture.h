@@ -82,7 +82,7 @@ protected:
         if (state) {
             // Every write a test started has ended, so no coroutine outlives it.
             EXPECT_TRUE(pumpUntil([this] {
-                return pages->savingIds().isEmpty() && pages->forgettingIds().isEmpty() && !state->isAdding();
+                return pages->savingIds().isEmpty() && pages->forgettingIds().isEmpty() && !state->adding().isAdding();
             }));
             state.reset();
         }
@@ -141,19 +141,19 @@ protected:
         auto state = shownState(wyrleIndex);
         MemoryPagesViewState &shown = *state;
         EXPECT_TRUE(pumpUntil([&shown] {
-            return shown.listPhase() == MemoryPagesViewState::ListPhase::loaded && shown.knows()
-                && (!shown.isDefaultWyrle() || !shown.aboutMeLoading(MemorySection::aboutMe()));
+            return shown.listPhase() == MemoryPagesViewState::ListPhase::loaded && shown.instructions().knows()
+                && (!shown.isDefaultWyrle() || !shown.heads().aboutMeLoading(MemorySection::aboutMe()));
         }));
         return state;
     }
 
     void saveInstructions(MemoryPagesViewState &state, const QString &draft)
     {
-        state.knowsRowTapped();
-        ASSERT_TRUE(state.knowsOriginal());
-        state.setKnowsDraft(draft);
-        state.saveKnows();
-        ASSERT_TRUE(pumpUntil([&state] { return !state.isSavingKnows(); }));
+        state.instructions().knowsRowTapped();
+        ASSERT_TRUE(state.instructions().knowsOriginal());
+        state.instructions().setKnowsDraft(draft);
+        state.instructions().saveKnows();
+        ASSERT_TRUE(pumpUntil([&state] { return !state.instructions().isSavingKnows(); }));
     }
 
     qsizetype requestsTo(QByteArrayView method, QByteArrayView path) const

@@ -32,12 +32,12 @@ TEST_F(MemoryPagesViewStateTest, TheDefaultWyrleShowsAboutMeAboveItsFourPagesAnd
 {
     auto state = shownState(0);
     EXPECT_EQ(state->listPhase(), MemoryPagesViewState::ListPhase::loading);
-    EXPECT_TRUE(state->aboutMeLoading(MemorySection::aboutMe()));
-    EXPECT_EQ(state->knowsSubtitle(), u8("Loading…"));
-    EXPECT_FALSE(state->knowsRowEnabled()) << "nothing to edit before the text is read";
+    EXPECT_TRUE(state->heads().aboutMeLoading(MemorySection::aboutMe()));
+    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("Loading…"));
+    EXPECT_FALSE(state->instructions().knowsRowEnabled()) << "nothing to edit before the text is read";
     ASSERT_TRUE(test::pumpUntil([&] {
         return state->listPhase() == MemoryPagesViewState::ListPhase::loaded
-            && !state->aboutMeLoading(MemorySection::aboutMe());
+            && !state->heads().aboutMeLoading(MemorySection::aboutMe());
     }));
 
     const QList<MemorySection> sections = state->sections();
@@ -59,14 +59,14 @@ TEST_F(MemoryPagesViewStateTest, TheDefaultWyrleShowsAboutMeAboveItsFourPagesAnd
     EXPECT_EQ(facts[1].savedDocumentId, u8("8a4c2e60-7b1d-4f3a-9c5e-000000000001"));
     EXPECT_EQ(state->documentAppName(facts[1], state->wyrleId()), u8("Notion"));
     EXPECT_EQ(state->documentAppName(facts[0], state->wyrleId()), u8("the document"));
-    EXPECT_EQ(MemoryPagesViewState::forgetActionLabel(facts[1]), u8("Remove Document from Memory…"));
-    EXPECT_EQ(MemoryPagesViewState::forgetActionLabel(facts[0]), u8("Forget"));
+    EXPECT_EQ(MemorySectionHeads::forgetActionLabel(facts[1]), u8("Remove Document from Memory…"));
+    EXPECT_EQ(MemorySectionHeads::forgetActionLabel(facts[0]), u8("Forget"));
 
-    EXPECT_EQ(state->introLine(), u8("Every agent in Personal reads the sections below, whichever model it runs on. "
+    EXPECT_EQ(state->heads().introLine(), u8("Every agent in Personal reads the sections below, whichever model it runs on. "
                                      "Nothing in them leaves the wyrle."));
-    EXPECT_EQ(state->sectionNote(sections[0]), u8("This is about you. Every agent in Personal reads it, whichever "
+    EXPECT_EQ(state->heads().sectionNote(sections[0]), u8("This is about you. Every agent in Personal reads it, whichever "
                                                   "model it runs on; your other wyrles don't."));
-    EXPECT_EQ(state->sectionNote(sections[1]), QString()) << "a page with entries shows no description";
+    EXPECT_EQ(state->heads().sectionNote(sections[1]), QString()) << "a page with entries shows no description";
     EXPECT_EQ(requestsTo("GET", "/api/v1/memory/search"), 1);
 }
 
@@ -78,10 +78,10 @@ TEST_F(MemoryPagesViewStateTest, ASharedWyrleShowsItsFourPagesAndNeverAsksForThe
     EXPECT_EQ(sections[0].page, MemoryPage::purpose);
     for (const MemorySection &section : sections)
         EXPECT_EQ(state->entries(section).size(), 1) << section.title().toStdString();
-    EXPECT_EQ(state->introLine(),
+    EXPECT_EQ(state->heads().introLine(),
         u8("Every agent in Studio reads this page, whichever model it runs on. Nothing on it leaves the wyrle."));
     EXPECT_EQ(requestsTo("GET", "/api/v1/memory/search"), 0);
-    EXPECT_EQ(state->knowsSubtitle(), u8("We write in British English and keep client names out of public drafts."));
+    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("We write in British English and keep client names out of public drafts."));
 }
 
 TEST_F(MemoryPagesViewStateTest, AnEmptyPageShowsItsDescription)
@@ -95,7 +95,7 @@ TEST_F(MemoryPagesViewStateTest, AnEmptyPageShowsItsDescription)
         u8("Names, numbers and details worth getting right.")};
     QStringList notes;
     for (const MemorySection &section : state->sections())
-        notes.append(state->sectionNote(section));
+        notes.append(state->heads().sectionNote(section));
     EXPECT_EQ(notes, descriptions);
     EXPECT_TRUE(pages->chunksByWyrle().contains(studio));
 }
@@ -104,15 +104,15 @@ TEST_F(MemoryPagesViewStateTest, TheInstructionTextIsSavedTrimmedAndReadBackOnTh
 {
     auto state = loadedState(0);
     const QString wyrleId = state->wyrleId();
-    EXPECT_EQ(state->knowsSubtitle(), u8("Answer briefly and put the decision first. I work in Berlin (CET)."));
+    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("Answer briefly and put the decision first. I work in Berlin (CET)."));
 
     saveInstructions(*state, u8("  Plan on Tuesdays.\n"));
     const QList<fake::Request> puts = backend.requests("PUT", "/api/v1/wyrles/" + wyrleId.toUtf8());
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(object(puts.last().body), object(R"({"model_context":"Plan on Tuesdays."})"));
-    EXPECT_FALSE(state->knowsOriginal()) << "the editor closes";
-    EXPECT_EQ(state->knows(), (KnownInstructions{.wyrleId = wyrleId, .text = u8("Plan on Tuesdays.")}));
-    EXPECT_EQ(state->knowsSaves(), 1);
+    EXPECT_FALSE(state->instructions().knowsOriginal()) << "the editor closes";
+    EXPECT_EQ(state->instructions().knows(), (KnownInstructions{.wyrleId = wyrleId, .text = u8("Plan on Tuesdays.")}));
+    EXPECT_EQ(state->instructions().knowsSaves(), 1);
     EXPECT_EQ(fenceMoves, 1);
     EXPECT_EQ(wyrleUpdates, 1);
     EXPECT_EQ(announcer.texts(), QStringList{u8("Saved")});
@@ -120,34 +120,34 @@ TEST_F(MemoryPagesViewStateTest, TheInstructionTextIsSavedTrimmedAndReadBackOnTh
 
     state->hidden();
     auto reopened = loadedState(0);
-    EXPECT_EQ(reopened->knowsSubtitle(), u8("Plan on Tuesdays."));
+    EXPECT_EQ(reopened->instructions().knowsSubtitle(), u8("Plan on Tuesdays."));
 
     saveInstructions(*reopened, u8("   "));
     EXPECT_EQ(object(backend.requests("PUT", "/api/v1/wyrles/" + wyrleId.toUtf8()).last().body),
         object(R"({"model_context":""})"));
-    EXPECT_EQ(reopened->knowsSubtitle(), u8("Nothing yet."));
+    EXPECT_EQ(reopened->instructions().knowsSubtitle(), u8("Nothing yet."));
 }
 
 TEST_F(MemoryPagesViewStateTest, ADraftChangedOnlyAtItsEndsClosesWithoutARequest)
 {
     auto state = loadedState(1);
-    const QString text = state->knows()->text;
+    const QString text = state->instructions().knows()->text;
     saveInstructions(*state, u8("\n ") + text + u8("  \n"));
-    EXPECT_FALSE(state->knowsOriginal());
+    EXPECT_FALSE(state->instructions().knowsOriginal());
     EXPECT_EQ(requestsTo("PUT", "/api/v1/wyrles/" + state->wyrleId().toUtf8()), 0);
     EXPECT_TRUE(analytics.client.named(u8("action_result")).isEmpty());
-    EXPECT_EQ(state->knowsSaves(), 0);
+    EXPECT_EQ(state->instructions().knowsSaves(), 0);
 }
 
 TEST_F(MemoryPagesViewStateTest, AFailedSaveKeepsTheEditorAndItsDraft)
 {
     auto state = loadedState(1);
-    const KnownInstructions before = *state->knows();
+    const KnownInstructions before = *state->instructions().knows();
     backend.on("PUT", "/api/v1/wyrles/{wyrle_id}").once(fake::Reply::json(object(R"({"detail":"busy"})"), 503));
     saveInstructions(*state, u8("New words"));
-    EXPECT_EQ(state->knowsOriginal(), before.text);
-    EXPECT_EQ(state->knowsDraft(), u8("New words"));
-    EXPECT_EQ(state->knows(), before);
+    EXPECT_EQ(state->instructions().knowsOriginal(), before.text);
+    EXPECT_EQ(state->instructions().knowsDraft(), u8("New words"));
+    EXPECT_EQ(state->instructions().knows(), before);
     EXPECT_EQ(analytics.outcomes(), QStringList{u8("failure")});
     EXPECT_EQ(fenceMoves, 0);
     EXPECT_EQ(wyrleUpdates, 0);
@@ -167,17 +167,17 @@ TEST_F(MemoryPagesViewStateTest, AReadThatStartedBeforeASaveCannotBringTheOldTex
     saveInstructions(*state, u8("Saved words"));
     heldRead->release(fake::Reply::json(old));
     ASSERT_TRUE(test::pumpUntil([&] { return readsEnded == 2; }));
-    EXPECT_EQ(state->knows()->text, u8("Saved words"));
+    EXPECT_EQ(state->instructions().knows()->text, u8("Saved words"));
 }
 
 TEST_F(MemoryPagesViewStateTest, AnotherWyrleDropsTheDraftAndTheOldReadChangesNothing)
 {
     auto state = loadedState(1);
-    state->knowsRowTapped();
-    state->setKnowsDraft(u8("Unsaved"));
+    state->instructions().knowsRowTapped();
+    state->instructions().setKnowsDraft(u8("Unsaved"));
     EXPECT_TRUE(state->hasUnsavedWork());
-    EXPECT_FALSE(state->addHeadingEnabled(MemorySection{.page = MemoryPage::facts}));
-    EXPECT_FALSE(state->knowsRowEnabled());
+    EXPECT_FALSE(state->heads().addHeadingEnabled(MemorySection{.page = MemoryPage::facts}));
+    EXPECT_FALSE(state->instructions().knowsRowEnabled());
 
     // A read of the shared wyrle is held, then the screen moves to the default one.
     const auto heldRead = backend.on("GET", "/api/v1/wyrles/{wyrle_id}").hold();
@@ -186,23 +186,23 @@ TEST_F(MemoryPagesViewStateTest, AnotherWyrleDropsTheDraftAndTheOldReadChangesNo
     ASSERT_TRUE(test::pumpUntil([&] { return heldRead->hasArrived(); }));
     const QJsonObject personal = test::memoryStateDemoWyrle(0);
     state->setWyrle(personal[u8("id")].toString(), personal[u8("name")].toString(), true);
-    EXPECT_FALSE(state->knowsOriginal());
-    EXPECT_EQ(state->knowsDraft(), QString());
+    EXPECT_FALSE(state->instructions().knowsOriginal());
+    EXPECT_EQ(state->instructions().knowsDraft(), QString());
     EXPECT_FALSE(state->hasUnsavedWork());
-    EXPECT_EQ(state->knowsSubtitle(), u8("Loading…"));
+    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("Loading…"));
 
     QJsonObject stale = test::memoryStateDemoWyrle(1);
     stale[u8("model_context")] = u8("Stale");
     heldRead->release(fake::Reply::json(stale));
     ASSERT_TRUE(test::pumpUntil([&] { return readsEnded == 3; }));
-    EXPECT_EQ(state->knows()->wyrleId, personal[u8("id")].toString());
-    EXPECT_EQ(state->knowsSubtitle(), personal[u8("model_context")].toString());
+    EXPECT_EQ(state->instructions().knows()->wyrleId, personal[u8("id")].toString());
+    EXPECT_EQ(state->instructions().knowsSubtitle(), personal[u8("model_context")].toString());
 }
 
 TEST_F(MemoryPagesViewStateTest, TheInstructionDraftKeepsTwoThousandCharactersAndCountsFromEighteenHundredAndOne)
 {
     auto state = loadedState(1);
-    state->knowsRowTapped();
+    state->instructions().knowsRowTapped();
     const QString note = u8("Added to every agent's instructions in this wyrle. Encrypted.");
     const struct
     {
@@ -219,9 +219,9 @@ TEST_F(MemoryPagesViewStateTest, TheInstructionDraftKeepsTwoThousandCharactersAn
         {QString(1799, u8("a")[0]) + u8("  "), 1801, note + u8(" 1801/2000 characters.")},
     };
     for (const auto &c : cases) {
-        state->setKnowsDraft(c.typed);
-        EXPECT_EQ(state->knowsDraft().size(), c.kept);
-        EXPECT_EQ(state->knowsCountLine(), c.countLine);
+        state->instructions().setKnowsDraft(c.typed);
+        EXPECT_EQ(state->instructions().knowsDraft().size(), c.kept);
+        EXPECT_EQ(state->instructions().knowsCountLine(), c.countLine);
     }
 }
 
@@ -229,13 +229,13 @@ TEST_F(MemoryPagesViewStateTest, AReadThatFailsCanBeTriedAgainFromTheRow)
 {
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}").once(fake::Reply::json(object(R"({"detail":"down"})"), 500));
     auto state = shownState(1);
-    ASSERT_TRUE(test::pumpUntil([&] { return state->knowsReadFailed(); }));
-    EXPECT_EQ(state->knowsSubtitle(), u8("Couldn't load it. Try again."));
-    EXPECT_TRUE(state->knowsRowEnabled());
-    state->knowsRowTapped();
-    EXPECT_FALSE(state->knowsOriginal()) << "a tap after a failed read reads again";
-    ASSERT_TRUE(test::pumpUntil([&] { return state->knows().has_value(); }));
-    EXPECT_FALSE(state->knowsReadFailed());
+    ASSERT_TRUE(test::pumpUntil([&] { return state->instructions().knowsReadFailed(); }));
+    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("Couldn't load it. Try again."));
+    EXPECT_TRUE(state->instructions().knowsRowEnabled());
+    state->instructions().knowsRowTapped();
+    EXPECT_FALSE(state->instructions().knowsOriginal()) << "a tap after a failed read reads again";
+    ASSERT_TRUE(test::pumpUntil([&] { return state->instructions().knows().has_value(); }));
+    EXPECT_FALSE(state->instructions().knowsReadFailed());
 }
 
 TEST_F(MemoryPagesViewStateTest, PagesThatNeverLoadedFailUntilTriedAgainAndALaterFailureKeepsThem)
@@ -248,14 +248,14 @@ TEST_F(MemoryPagesViewStateTest, PagesThatNeverLoadedFailUntilTriedAgainAndALate
     EXPECT_EQ(requestsTo("GET", path), 1);
 
     // Two presses join one load.
-    state->retryLoad(state->wyrleId());
-    state->retryLoad(state->wyrleId());
+    state->heads().retryLoad(state->wyrleId());
+    state->heads().retryLoad(state->wyrleId());
     ASSERT_TRUE(test::pumpUntil([&] { return state->listPhase() == MemoryPagesViewState::ListPhase::loaded; }));
     EXPECT_EQ(requestsTo("GET", path), 2);
     EXPECT_FALSE(state->reloadFailed());
 
     searches.once(fake::Reply::json(object(R"({"detail":"down"})"), 500));
-    state->retryLoad(state->wyrleId());
+    state->heads().retryLoad(state->wyrleId());
     ASSERT_TRUE(test::pumpUntil([&] { return state->reloadFailed(); }));
     EXPECT_EQ(state->listPhase(), MemoryPagesViewState::ListPhase::loaded);
     EXPECT_EQ(state->entries(MemorySection{.page = MemoryPage::facts}).size(), 1) << "the old entries stay";
@@ -265,15 +265,15 @@ TEST_F(MemoryPagesViewStateTest, AFailedPersonalLoadShowsOnlyInAboutMeAndIsTried
 {
     backend.on("GET", "/api/v1/memory/search").once(fake::Reply::json(object(R"({"detail":"down"})"), 500));
     auto state = shownState(0);
-    ASSERT_TRUE(test::pumpUntil([&] { return state->aboutMeLoadFailed(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return state->heads().aboutMeLoadFailed(); }));
     ASSERT_TRUE(test::pumpUntil([&] { return state->listPhase() == MemoryPagesViewState::ListPhase::loaded; }));
     EXPECT_FALSE(state->reloadFailed());
-    EXPECT_FALSE(state->aboutMeLoading(MemorySection::aboutMe()));
+    EXPECT_FALSE(state->heads().aboutMeLoading(MemorySection::aboutMe()));
     EXPECT_EQ(state->sections().size(), 5);
     EXPECT_TRUE(state->entries(MemorySection::aboutMe()).isEmpty());
 
-    state->retryLoad(std::nullopt);
-    ASSERT_TRUE(test::pumpUntil([&] { return !state->aboutMeLoadFailed(); }));
+    state->heads().retryLoad(std::nullopt);
+    ASSERT_TRUE(test::pumpUntil([&] { return !state->heads().aboutMeLoadFailed(); }));
     EXPECT_EQ(state->entries(MemorySection::aboutMe()).size(), 1);
 }
 
@@ -286,9 +286,9 @@ TEST_F(MemoryPagesViewStateTest, RemovingASavedDocumentDropsItsEntriesAndTellsTh
         .entryId = fromDocument.id, .wyrleId = state->wyrleId(),
         .attempt = analytics.service.startFeatureAttempt(FeatureAction::memoryForget,
             AnalyticsEntryPoint::inlineContent, std::nullopt)};
-    EXPECT_EQ(MemoryPagesViewState::removalTitle(removal), u8("Remove Launch plan from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle(removal), u8("Remove Launch plan from memory?"));
 
-    state->removeDocument(removal);
+    state->removal().removeDocument(removal);
     ASSERT_TRUE(test::pumpUntil([&] { return !documentChanges.isEmpty(); }));
     EXPECT_EQ(documentChanges, QStringList{state->wyrleId()});
     EXPECT_EQ(requestsTo("DELETE",
@@ -307,7 +307,7 @@ TEST_F(MemoryPagesViewStateTest, AFailedRemovalKeepsTheDocumentsEntries)
     const Memory fromDocument = state->entries(MemorySection{.page = MemoryPage::facts}).last();
     backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}")
         .once(fake::Reply::json(object(R"({"detail":"down"})"), 500));
-    state->removeDocument({.id = *fromDocument.savedDocumentId, .entryId = fromDocument.id,
+    state->removal().removeDocument({.id = *fromDocument.savedDocumentId, .entryId = fromDocument.id,
         .wyrleId = state->wyrleId(),
         .attempt = analytics.service.startFeatureAttempt(FeatureAction::memoryForget,
             AnalyticsEntryPoint::inlineContent, std::nullopt)});
@@ -319,9 +319,9 @@ TEST_F(MemoryPagesViewStateTest, AFailedRemovalKeepsTheDocumentsEntries)
 
 TEST(MemoryPagesRemovalTitle, NamesTheDocumentOrSaysThisDocument)
 {
-    EXPECT_EQ(MemoryPagesViewState::removalTitle({.title = u8("Plan")}), u8("Remove Plan from memory?"));
-    EXPECT_EQ(MemoryPagesViewState::removalTitle({}), u8("Remove this document from memory?"));
-    EXPECT_EQ(MemoryPagesViewState::removalTitle({.title = QString()}), u8("Remove this document from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle({.title = u8("Plan")}), u8("Remove Plan from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle({}), u8("Remove this document from memory?"));
+    EXPECT_EQ(MemoryDocumentRemoval::removalTitle({.title = QString()}), u8("Remove this document from memory?"));
 }
 
 TEST(MemorySection, EqualityAndHashFollowThePage)

@@ -4,6 +4,7 @@
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/tasks/TasksHandoffFixture.h"
+#include "viewmodels/tasks/TaskHandoff.h"
 
 #include <gtest/gtest.h>
 
@@ -361,7 +362,7 @@ TEST(TasksHandoffWords, EachStateHasItsWordsWithAndWithoutAnAgentName)
         {Handoff::finished, std::nullopt, "An agent finished"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TasksViewModel::handoffWords(c.handoff, c.name), u8(c.words)) << c.words;
+        EXPECT_EQ(taskHandoffWords(c.handoff, c.name), u8(c.words)) << c.words;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/tasks/BoardColumn.h"
+#include "viewmodels/tasks/TasksPageActions.h"
 
 namespace quorell::test {
 namespace {
@@ -25,8 +26,8 @@ TEST_F(TasksPageActionsTest, TickingDoneTwiceQuicklySavesAndSpeaksOnce)
 {
     const TaskItem task = sampleTask(QStringLiteral("t1"), QStringLiteral("Ship notes"));
     loadPage({task});
-    page->tick(true, task);
-    page->tick(true, task);
+    page->actions().tick(true, task);
+    page->actions().tick(true, task);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     settle();
     EXPECT_EQ(updates.calls.size(), 1);
@@ -41,8 +42,8 @@ TEST_F(TasksPageActionsTest, UntickingReopensAndAFailedChangeSaysNothing)
     const TaskItem done = stagedTask(QStringLiteral("t1"), QStringLiteral("done"), QStringLiteral("backlog"));
     const TaskItem other = stagedTask(QStringLiteral("t2"), QStringLiteral("open"), QStringLiteral("backlog"));
     loadPage({done, other});
-    page->tick(false, done);
-    page->closeTask(other);
+    page->actions().tick(false, done);
+    page->actions().closeTask(other);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     EXPECT_TRUE(updates.calls[0].args.startsWith(QStringLiteral("t1 {\"status\":\"open\"}"))) << updates.calls[0].args.toStdString();
     updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("open"), QStringLiteral("backlog")));
@@ -58,7 +59,7 @@ TEST_F(TasksPageActionsTest, ClosingAnUntitledTaskNamesItUntitled)
     TaskItem untitled = sampleTask(QStringLiteral("t1"));
     untitled.title = std::nullopt;
     loadPage({untitled});
-    page->closeTask(untitled);
+    page->actions().closeTask(untitled);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     TaskItem closed = untitled;
     closed.status = QStringLiteral("closed");
@@ -92,7 +93,7 @@ TEST_F(TasksPageActionsTest, MovesBetweenColumnsAndTellsOnlyWhereTheTaskLanded)
         updates.calls.clear();
         announcer = RecordingAnnouncer();
         loadPage({c.task});
-        page->move(c.task, c.target);
+        page->actions().move(c.task, c.target);
         settle();
         ASSERT_EQ(updates.calls.size(), c.sends ? 1 : 0);
         if (!c.sends)
@@ -108,12 +109,12 @@ TEST_F(TasksPageActionsTest, ADropMovesAListedTaskAndRefusesAnythingElse)
 {
     const TaskItem task = stagedTask(QStringLiteral("t1"), QStringLiteral("open"), QStringLiteral("backlog"));
     loadPage({task});
-    EXPECT_FALSE(page->dropTask(QString(), BoardColumn::done()));
-    EXPECT_FALSE(page->dropTask(QStringLiteral("no such task"), BoardColumn::done()));
-    EXPECT_TRUE(page->dropTask(QStringLiteral("t1"), BoardColumn::stage(TaskStage::backlog)));
+    EXPECT_FALSE(page->actions().dropTask(QString(), BoardColumn::done()));
+    EXPECT_FALSE(page->actions().dropTask(QStringLiteral("no such task"), BoardColumn::done()));
+    EXPECT_TRUE(page->actions().dropTask(QStringLiteral("t1"), BoardColumn::stage(TaskStage::backlog)));
     settle();
     EXPECT_TRUE(updates.calls.isEmpty());
-    EXPECT_TRUE(page->dropTask(QStringLiteral("t1"), BoardColumn::stage(TaskStage::review)));
+    EXPECT_TRUE(page->actions().dropTask(QStringLiteral("t1"), BoardColumn::stage(TaskStage::review)));
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
     EXPECT_TRUE(updates.calls[0].args.contains(QStringLiteral("review"))) << updates.calls[0].args.toStdString();
 }
@@ -127,15 +128,15 @@ TEST_F(TasksPageActionsTest, PinsOpenAnAttemptOnlyForTodayAndSkipWhatNeedsNoPin)
     const TaskItem plain = sampleTask(QStringLiteral("t4"));
     loadPage({pinnedToday, finished, closed, plain});
 
-    page->pin(pinnedToday, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
-    page->pin(finished, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
-    page->pin(closed, TaskPinPeriod::week, AnalyticsEntryPoint::inlineContent);
+    page->actions().pin(pinnedToday, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
+    page->actions().pin(finished, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
+    page->actions().pin(closed, TaskPinPeriod::week, AnalyticsEntryPoint::inlineContent);
     settle();
     EXPECT_TRUE(pinPuts.calls.isEmpty());
     EXPECT_EQ(intents(QStringLiteral("pin_today")), 0);
 
-    page->pin(pinnedToday, TaskPinPeriod::week, AnalyticsEntryPoint::inlineContent);
-    page->pin(plain, TaskPinPeriod::today, AnalyticsEntryPoint::menuCommand);
+    page->actions().pin(pinnedToday, TaskPinPeriod::week, AnalyticsEntryPoint::inlineContent);
+    page->actions().pin(plain, TaskPinPeriod::today, AnalyticsEntryPoint::menuCommand);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 1));
     pinPuts.calls[0].reply.finish(samplePin(QStringLiteral("t1"), TaskPinPeriod::week));
     ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 2));
@@ -151,10 +152,10 @@ TEST_F(TasksPageActionsTest, APinThatFailsOrFindsTheTaskSavingClosesItsAttemptAs
     const TaskItem saving = sampleTask(QStringLiteral("t1"));
     const TaskItem refused = sampleTask(QStringLiteral("t2"));
     loadPage({saving, refused});
-    page->closeTask(saving);
+    page->actions().closeTask(saving);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
-    page->pin(saving, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
-    page->pin(refused, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
+    page->actions().pin(saving, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
+    page->actions().pin(refused, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
     settle();
     updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("closed"), QStringLiteral("backlog")));
     ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 1));
@@ -170,7 +171,7 @@ TEST_F(TasksPageActionsTest, UnpinningSpeaksOnceThePinIsGone)
     TaskItem pinned = sampleTask(QStringLiteral("t1"));
     pinned.pin = samplePin(QStringLiteral("t1"));
     loadPage({pinned});
-    page->unpin(pinned);
+    page->actions().unpin(pinned);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(pinDeletes, 1));
     pinDeletes.calls[0].reply.finish();
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
@@ -192,7 +193,7 @@ TEST_F(TasksPageActionsTest, ReviewsSendOnlyWaitingPinsAndCountWhatChanged)
     active.pin = samplePin(QStringLiteral("a1"));
     loadPage(waiting + QList<TaskItem>{active});
 
-    page->review({active}, TaskPinReviewAction::clear);
+    page->actions().review({active}, TaskPinReviewAction::clear);
     settle();
     EXPECT_TRUE(reviews.calls.isEmpty());
 
@@ -208,7 +209,7 @@ TEST_F(TasksPageActionsTest, ReviewsSendOnlyWaitingPinsAndCountWhatChanged)
     for (const auto &c : cases) {
         announcer = RecordingAnnouncer();
         reviews.calls.clear();
-        page->review(waiting + QList<TaskItem>{active}, c.action);
+        page->actions().review(waiting + QList<TaskItem>{active}, c.action);
         ASSERT_NO_FATAL_FAILURE(awaitCalls(reviews, 1));
         EXPECT_FALSE(reviews.calls[0].args.contains(QStringLiteral("a1"))) << reviews.calls[0].args.toStdString();
         EXPECT_TRUE(reviews.calls[0].args.contains(QStringLiteral("\"r1\",\"r2\",\"r3\"")))
@@ -240,8 +241,8 @@ TEST_F(TasksPageActionsTest, AnswersAndChecksOfMentionsReachTheirStores)
     app.key = QStringLiteral("1");
     SlackMention slack;
     slack.key = QStringLiteral("s1");
-    page->answerMention(true, app);
-    page->answerMention(false, slack);
+    page->actions().answerMention(true, app);
+    page->actions().answerMention(false, slack);
     ASSERT_TRUE(pumpUntil([&] { return answers.size() == 2; }));
     ASSERT_EQ(answers.size(), 2);
     EXPECT_TRUE(answers[0].startsWith(QStringLiteral("app ")) && answers[0].endsWith(QStringLiteral(" mine")));

@@ -3,6 +3,8 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/roles/RoleNotifications.h"
 #include "viewmodels/shell/TaskCommandActions.h"
+#include "viewmodels/tasks/TasksPageActions.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 namespace quorell::test {
 
@@ -40,7 +42,7 @@ TEST_F(TasksPageModelTest, OnMeIgnoresOpenRequestsAndTheNewTaskCommandAndNeverSh
 
     EXPECT_EQ(page->selectedTaskId(), std::nullopt);
     EXPECT_TRUE(newTaskRequested) << "the request stays raised for a wyrle's page";
-    EXPECT_EQ(page->scrollsToNewTask(), 0);
+    EXPECT_EQ(page->newTask().scrollsToLine(), 0);
     EXPECT_EQ(page->shownLayout(), TasksViewLayout::list);
     EXPECT_FALSE(page->layoutCommands().has_value());
     EXPECT_EQ(page->title(), QStringLiteral("On me"));
@@ -190,10 +192,10 @@ TEST_F(TasksPageModelTest, HidingCancelsTheLoadAndClearsThePendingTalk)
     makePage();
     page->shown();
     ASSERT_TRUE(pumpUntil([&] { return !loads.calls.isEmpty(); }));
-    page->setPendingTalk(QUuid::createUuid());
+    page->actions().setPendingTalk(QUuid::createUuid());
     page->hidden();
     pumpEvents();
-    EXPECT_EQ(page->pendingTalk(), std::nullopt);
+    EXPECT_EQ(page->actions().pendingTalk(), std::nullopt);
     EXPECT_TRUE(gathers.calls.isEmpty());
 }
 
@@ -257,11 +259,11 @@ TEST_F(TasksPageModelTest, ChangingTheSelectionDropsThePendingTalk)
 {
     makePage();
     page->setSelectedTaskId(QStringLiteral("t1"));
-    page->setPendingTalk(QUuid::createUuid());
+    page->actions().setPendingTalk(QUuid::createUuid());
     page->setSelectedTaskId(QStringLiteral("t1"));
-    EXPECT_TRUE(page->pendingTalk().has_value()) << "the same selection is no change";
+    EXPECT_TRUE(page->actions().pendingTalk().has_value()) << "the same selection is no change";
     page->setSelectedTaskId(QStringLiteral("t2"));
-    EXPECT_EQ(page->pendingTalk(), std::nullopt);
+    EXPECT_EQ(page->actions().pendingTalk(), std::nullopt);
 }
 
 TEST_F(TasksPageModelTest, TheSelectionSurvivesTheTaskLeavingTheList)
@@ -285,36 +287,36 @@ TEST_F(TasksPageModelTest, TheNewTaskCommandBeforeTheLoadFocusesTheLineWhenItApp
     newTaskRequested = true;
     page->shown();
     EXPECT_FALSE(newTaskRequested);
-    EXPECT_EQ(page->newTaskEntryPoint(), AnalyticsEntryPoint::menuCommand);
-    EXPECT_EQ(page->scrollsToNewTask(), 1);
-    EXPECT_TRUE(page->focusesNewTaskWhenShown());
-    EXPECT_EQ(page->newTaskFocusRequests(), 0);
+    EXPECT_EQ(page->newTask().entryPoint(), AnalyticsEntryPoint::menuCommand);
+    EXPECT_EQ(page->newTask().scrollsToLine(), 1);
+    EXPECT_TRUE(page->newTask().focusesWhenShown());
+    EXPECT_EQ(page->newTask().focusRequests(), 0);
 
     // The load lands with no line on screen yet: the page asks again to scroll.
     ASSERT_TRUE(pumpUntil([&] { return !loads.calls.isEmpty(); }));
     loads.calls.last().reply.finish({});
     ASSERT_TRUE(pumpUntil([&] { return page->viewModel().hasLoaded(); }));
-    EXPECT_EQ(page->scrollsToNewTask(), 2);
+    EXPECT_EQ(page->newTask().scrollsToLine(), 2);
 
-    page->newTaskLineShown();
-    EXPECT_EQ(page->newTaskFocusRequests(), 1);
-    EXPECT_TRUE(page->newTaskFocused());
-    EXPECT_FALSE(page->focusesNewTaskWhenShown());
+    page->newTask().lineShown();
+    EXPECT_EQ(page->newTask().focusRequests(), 1);
+    EXPECT_TRUE(page->newTask().isFocused());
+    EXPECT_FALSE(page->newTask().focusesWhenShown());
 }
 
 TEST_F(TasksPageModelTest, TheNewTaskCommandWithALineOnScreenFocusesAtOnce)
 {
     makePage();
     showLoaded({});
-    page->newTaskLineShown();
-    page->newTaskLineShown();
-    page->newTaskLineHidden();
+    page->newTask().lineShown();
+    page->newTask().lineShown();
+    page->newTask().lineHidden();
     newTaskRequested = true;
     page->newTaskRequestChanged();
     EXPECT_FALSE(newTaskRequested);
-    EXPECT_EQ(page->newTaskFocusRequests(), 1);
-    EXPECT_FALSE(page->focusesNewTaskWhenShown());
-    EXPECT_EQ(page->scrollsToNewTask(), 1);
+    EXPECT_EQ(page->newTask().focusRequests(), 1);
+    EXPECT_FALSE(page->newTask().focusesWhenShown());
+    EXPECT_EQ(page->newTask().scrollsToLine(), 1);
 }
 
 // --- Layout helpers ---------------------------------------------------------------------------
@@ -502,7 +504,7 @@ TEST_F(TasksPageModelTest, TheCommandsATaskOffersFollowItsState)
         SCOPED_TRACE(c.name);
         TaskItem task = tasksPageTask(QStringLiteral("t1"));
         c.shape(task);
-        EXPECT_EQ(page->availableTaskCommands(task), c.available);
+        EXPECT_EQ(page->actions().availableTaskCommands(task), c.available);
     }
 }
 
@@ -513,14 +515,14 @@ TEST_F(TasksPageModelTest, PerformingACommandRechecksTheTaskAndAsksForTheDueShee
     done.status = QStringLiteral("done");
     showLoaded({tasksPageTask(QStringLiteral("t1")), done});
 
-    page->performTaskCommand(QStringLiteral("gone"), A::setDueDate);
-    page->performTaskCommand(QStringLiteral("t2"), A::setDueDate);
+    page->actions().performTaskCommand(QStringLiteral("gone"), A::setDueDate);
+    page->actions().performTaskCommand(QStringLiteral("t2"), A::setDueDate);
     EXPECT_EQ(page->viewModel().dueSheetTaskId(), std::nullopt);
-    page->performTaskCommand(QStringLiteral("t1"), A::setDueDate);
+    page->actions().performTaskCommand(QStringLiteral("t1"), A::setDueDate);
     EXPECT_EQ(page->viewModel().dueSheetTaskId(), QStringLiteral("t1"));
 
     // Not offered without a reminder: nothing is sent.
-    page->performTaskCommand(QStringLiteral("t1"), A::removeReminder);
+    page->actions().performTaskCommand(QStringLiteral("t1"), A::removeReminder);
     pumpEvents();
     EXPECT_TRUE(reminderDeletes.calls.isEmpty());
 }
@@ -534,24 +536,24 @@ TEST_F(TasksPageModelTest, TheReminderCommandsAnnounceOnlyWhatChanged)
     task.reminder = TaskReminder{.taskId = task.id};
     showLoaded({task});
 
-    page->performTaskCommand(QStringLiteral("t1"), A::remindAtDue);
+    page->actions().performTaskCommand(QStringLiteral("t1"), A::remindAtDue);
     ASSERT_TRUE(pumpUntil([&] { return !reminderPuts.calls.isEmpty(); }));
     // A second change while the first saves is refused and says nothing.
-    page->performTaskCommand(QStringLiteral("t1"), A::removeReminder);
+    page->actions().performTaskCommand(QStringLiteral("t1"), A::removeReminder);
     pumpEvents();
     EXPECT_TRUE(reminderDeletes.calls.isEmpty());
     reminderPuts.calls.last().reply.finish(TaskReminder{.taskId = task.id, .preset = TaskReminderPreset::atDue});
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Reminder set")});
 
-    page->performTaskCommand(QStringLiteral("t1"), A::removeReminder);
+    page->actions().performTaskCommand(QStringLiteral("t1"), A::removeReminder);
     ASSERT_TRUE(pumpUntil([&] { return !reminderDeletes.calls.isEmpty(); }));
     reminderDeletes.calls.last().reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return page->viewModel().savingTaskIds().isEmpty(); }));
     pumpEvents();
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Reminder set")}) << "a failure announces nothing";
 
-    page->performTaskCommand(QStringLiteral("t1"), A::removeReminder);
+    page->actions().performTaskCommand(QStringLiteral("t1"), A::removeReminder);
     ASSERT_TRUE(pumpUntil([&] { return reminderDeletes.calls.size() == 2; }));
     reminderDeletes.calls.last().reply.finish();
     ASSERT_TRUE(pumpUntil([&] { return announcer.texts().size() == 2; }));
@@ -598,7 +600,7 @@ TEST_F(TasksPageModelTest, TheLeadSaysWhoLeadsAnOpenTaskWithoutAHandoff)
         SCOPED_TRACE(c.name);
         TaskItem task = tasksPageTask(QStringLiteral("t1"));
         c.shape(task);
-        const TaskLead lead = page->lead(task);
+        const TaskLead lead = page->actions().lead(task);
         EXPECT_EQ(lead.hasLead, c.hasLead);
         EXPECT_EQ(lead.words, c.words);
         EXPECT_FALSE(lead.failedToLoad);
@@ -616,13 +618,13 @@ TEST_F(TasksPageModelTest, AStreamingChangeRefreshesTheHandoffTheLeadReads)
     task.threadId = QStringLiteral("th1");
     task.payload.handoffTurnId = QStringLiteral("turn1");
     showLoaded({task});
-    EXPECT_EQ(page->lead(task).words, QStringLiteral("Led by Ada"));
+    EXPECT_EQ(page->actions().lead(task).words, QStringLiteral("Led by Ada"));
 
     liveHandoffs.insert(QStringLiteral("turn1"), TaskHandoff::working);
     ASSERT_TRUE(streamingChange);
     streamingChange();
     EXPECT_EQ(page->viewModel().handoff(task), TaskHandoff::working);
-    EXPECT_EQ(page->lead(task).words, std::nullopt) << "a running hand-off shows in place of the lead";
+    EXPECT_EQ(page->actions().lead(task).words, std::nullopt) << "a running hand-off shows in place of the lead";
 }
 
 TEST_F(TasksPageModelTest, TheLeadTellsWhenTheWyrlesAgentsFailedToLoad)
@@ -632,11 +634,11 @@ TEST_F(TasksPageModelTest, TheLeadTellsWhenTheWyrlesAgentsFailedToLoad)
     ASSERT_TRUE(pumpUntil([&] { return !agentLoads.calls.isEmpty(); }));
     agentLoads.calls.last().reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return !page->viewModel().agentLoadFailedWyrleIds().isEmpty(); }));
-    const TaskLead lead = page->lead(page->viewModel().tasks().first());
+    const TaskLead lead = page->actions().lead(page->viewModel().tasks().first());
     EXPECT_TRUE(lead.failedToLoad);
     EXPECT_FALSE(lead.choices.has_value());
     TaskItem elsewhere = tasksPageTask(QStringLiteral("t2"), QStringLiteral("w2"));
-    EXPECT_FALSE(page->lead(elsewhere).failedToLoad);
+    EXPECT_FALSE(page->actions().lead(elsewhere).failedToLoad);
 }
 
 } // namespace quorell::test

@@ -1,6 +1,8 @@
 #include "tests/viewmodels/tasks/TaskActionsFixture.h"
 
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "viewmodels/tasks/TasksPageActions.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 namespace quorell::test {
 namespace {
@@ -23,15 +25,15 @@ TEST_F(TasksPageTalkAndAddTest, OfTwoQuickTalksOnlyTheLatestOpensItsThread)
     TaskItem second = sampleTask(QStringLiteral("t2"));
     second.threadId = QStringLiteral("th2");
     loadPage({first, second});
-    page->talk(first);
-    page->talk(second);
+    page->actions().talk(first);
+    page->actions().talk(second);
     ASSERT_TRUE(pumpUntil([&] { return threads.calls.size() == 2; }));
     threads.calls[1].reply.finish(talkThread(QStringLiteral("th2")));
     threads.calls[0].reply.finish(talkThread(QStringLiteral("th1")));
     ASSERT_TRUE(pumpUntil([&] { return !openedThreads.isEmpty(); }));
     pumpEvents();
     EXPECT_EQ(openedThreads, QStringList{QStringLiteral("th2")});
-    EXPECT_EQ(page->pendingTalk(), std::nullopt);
+    EXPECT_EQ(page->actions().pendingTalk(), std::nullopt);
 }
 
 TEST_F(TasksPageTalkAndAddTest, ATalkWhoseSelectionChangedMeanwhileOpensNothing)
@@ -39,7 +41,7 @@ TEST_F(TasksPageTalkAndAddTest, ATalkWhoseSelectionChangedMeanwhileOpensNothing)
     TaskItem task = sampleTask(QStringLiteral("t1"));
     task.threadId = QStringLiteral("th1");
     loadPage({task});
-    page->talk(task);
+    page->actions().talk(task);
     ASSERT_TRUE(pumpUntil([&] { return threads.calls.size() == 1; }));
     page->selectTask(sampleTask(QStringLiteral("t9")));
     threads.calls[0].reply.finish(talkThread(QStringLiteral("th1")));
@@ -67,38 +69,38 @@ TEST_F(TasksPageTalkAndAddTest, DetailsSelectTheTaskAndClosingTheDetailLeavesThe
 TEST_F(TasksPageTalkAndAddTest, BlankTitlesAddNothingAndOpenNoAttempt)
 {
     loadPage({});
-    page->setNewTaskTitle(QStringLiteral("   "));
-    page->submitNewTask();
+    page->newTask().setTitle(QStringLiteral("   "));
+    page->newTask().submit();
     pumpEvents();
     pumpEvents();
     EXPECT_TRUE(creates.calls.isEmpty());
     EXPECT_EQ(intents(QStringLiteral("create")), 0);
-    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("   "));
+    EXPECT_EQ(page->newTask().title(), QStringLiteral("   "));
 }
 
 TEST_F(TasksPageTalkAndAddTest, AnAddSpeaksTheTextAsTypedAndEmptiesOnlyAnUnchangedField)
 {
     loadPage({});
     const QString typed = QStringLiteral("  Ship   the notes ");
-    page->setNewTaskEntryPoint(AnalyticsEntryPoint::menuCommand);
-    page->setNewTaskTitle(typed);
-    page->submitNewTask();
-    EXPECT_EQ(page->newTaskEntryPoint(), AnalyticsEntryPoint::inlineContent);
+    page->newTask().setEntryPoint(AnalyticsEntryPoint::menuCommand);
+    page->newTask().setTitle(typed);
+    page->newTask().submit();
+    EXPECT_EQ(page->newTask().entryPoint(), AnalyticsEntryPoint::inlineContent);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Ship the notes\""))) << creates.calls[0].args.toStdString();
     creates.calls[0].reply.finish(sampleTask(QStringLiteral("n1"), QStringLiteral("Ship the notes")));
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Added   Ship   the notes ")});
-    EXPECT_EQ(page->newTaskTitle(), QString());
+    EXPECT_EQ(page->newTask().title(), QString());
 
-    page->setNewTaskTitle(QStringLiteral("Second"));
-    page->submitNewTask();
+    page->newTask().setTitle(QStringLiteral("Second"));
+    page->newTask().submit();
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 2));
-    page->setNewTaskTitle(QStringLiteral("Third, typed meanwhile"));
+    page->newTask().setTitle(QStringLiteral("Third, typed meanwhile"));
     creates.calls[1].reply.finish(sampleTask(QStringLiteral("n2"), QStringLiteral("Second")));
     ASSERT_TRUE(pumpUntil([&] { return announcer.texts().size() == 2; }));
     EXPECT_EQ(announcer.texts().last(), QStringLiteral("Added Second"));
-    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("Third, typed meanwhile"));
+    EXPECT_EQ(page->newTask().title(), QStringLiteral("Third, typed meanwhile"));
     EXPECT_EQ(attempts(QStringLiteral("create")),
         (QStringList{QStringLiteral("menu_command success"), QStringLiteral("inline success")}));
 }
@@ -107,59 +109,59 @@ TEST_F(TasksPageTalkAndAddTest, TheTaskJustAddedIsMarkedForTwoSeconds)
 {
     loadPage({sampleTask(QStringLiteral("t1"))});
     QList<std::optional<QString>> told;
-    QObject::connect(page.get(), &TasksPageModel::changed, [&](TasksPageModel::Field field) {
-        if (field == TasksPageModel::Field::addedTaskId)
-            told.append(page->addedTaskId());
+    QObject::connect(&page->newTask(), &TasksPageNewTask::changed, [&](TasksPageNewTask::Field field) {
+        if (field == TasksPageNewTask::Field::addedTaskId)
+            told.append(page->newTask().addedTaskId());
     });
     const auto add = [&](const QString &title, qsizetype call, const TaskItem &created) {
-        page->setNewTaskTitle(title);
-        page->submitNewTask();
+        page->newTask().setTitle(title);
+        page->newTask().submit();
         ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, call));
         creates.calls.last().reply.finish(created);
-        ASSERT_TRUE(pumpUntil([&] { return page->addedTaskId() == created.id; }));
+        ASSERT_TRUE(pumpUntil([&] { return page->newTask().addedTaskId() == created.id; }));
     };
 
     add(QStringLiteral("One"), 1, sampleTask(QStringLiteral("n1"), QStringLiteral("One")));
     clock.advance(std::chrono::milliseconds(1500));
     pumpEvents();
-    EXPECT_EQ(page->addedTaskId(), QStringLiteral("n1"));
+    EXPECT_EQ(page->newTask().addedTaskId(), QStringLiteral("n1"));
     // A second add marks its own task for two seconds of its own.
     add(QStringLiteral("Two"), 2, sampleTask(QStringLiteral("n2"), QStringLiteral("Two")));
     clock.advance(std::chrono::milliseconds(1500));
     pumpEvents();
-    EXPECT_EQ(page->addedTaskId(), QStringLiteral("n2"));
+    EXPECT_EQ(page->newTask().addedTaskId(), QStringLiteral("n2"));
     clock.advance(std::chrono::milliseconds(500));
-    ASSERT_TRUE(pumpUntil([&] { return !page->addedTaskId(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !page->newTask().addedTaskId(); }));
     EXPECT_EQ(told, (QList<std::optional<QString>>{QStringLiteral("n1"), QStringLiteral("n2"), std::nullopt}));
 
     // A task the list held already is the one marked; a failed add marks none.
     add(QStringLiteral("Again"), 3, sampleTask(QStringLiteral("t1")));
     EXPECT_EQ(told.size(), 4);
     clock.advance(std::chrono::seconds(2));
-    ASSERT_TRUE(pumpUntil([&] { return !page->addedTaskId(); }));
-    page->setNewTaskTitle(QStringLiteral("Refused"));
-    page->submitNewTask();
+    ASSERT_TRUE(pumpUntil([&] { return !page->newTask().addedTaskId(); }));
+    page->newTask().setTitle(QStringLiteral("Refused"));
+    page->newTask().submit();
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 4));
     creates.calls.last().reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return attempts(QStringLiteral("create")).size() == 4; }));
-    EXPECT_EQ(page->addedTaskId(), std::nullopt);
+    EXPECT_EQ(page->newTask().addedTaskId(), std::nullopt);
     EXPECT_EQ(told.size(), 5);
 }
 
 TEST_F(TasksPageTalkAndAddTest, ASubmitWhileAnAddRunsClosesItsAttemptAsNotReady)
 {
     loadPage({});
-    page->setNewTaskTitle(QStringLiteral("One"));
-    page->submitNewTask();
+    page->newTask().setTitle(QStringLiteral("One"));
+    page->newTask().submit();
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
-    page->setNewTaskTitle(QStringLiteral("Two"));
-    page->submitNewTask();
+    page->newTask().setTitle(QStringLiteral("Two"));
+    page->newTask().submit();
     pumpEvents();
     creates.calls[0].reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return attempts(QStringLiteral("create")).size() == 2; }));
     EXPECT_EQ(attempts(QStringLiteral("create")),
         (QStringList{QStringLiteral("inline failure not_ready"), QStringLiteral("inline failure unknown")}));
-    EXPECT_EQ(page->newTaskTitle(), QStringLiteral("Two"));
+    EXPECT_EQ(page->newTask().title(), QStringLiteral("Two"));
     EXPECT_TRUE(announcer.texts().isEmpty());
 }
 
