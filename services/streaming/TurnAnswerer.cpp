@@ -222,7 +222,7 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
         const std::optional<QString> keyText = answerKeyExpiryText(failure);
         if (keyText && question) {
             if (current->restoreQuestionAfterFailedAnswer(floorId, turnId, *question, answer, *keyText))
-                manager->collaborators().presence.announce(*keyText);
+                manager->answerer().m_presence.announce(*keyText);
             co_return;
         }
         current->dropAnsweredQuestionFloor(floorId);
