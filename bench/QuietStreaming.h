@@ -21,15 +21,21 @@ namespace quorell::bench {
 
 // The rest of the app as far as the streaming manager needs it, every part
 // quiet: nothing is sent, logged or refreshed.
-class QuietStreamingCollaborators final : public StreamingCollaborators
+class QuietStreamingCollaborators final : public TurnQueueHandoff,
+                                          public TurnStartContext,
+                                          public TurnPresence,
+                                          public ThreadRefreshes,
+                                          public TurnWorkspaceLookup
 {
 public:
-    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &,
+    StreamingCollaborators parts() { return {*this, *this, *this, *this, *this}; }
+
+    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &,
         const QString &) override
     {
     }
-    void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &) override {}
-    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage, std::shared_ptr<StreamingSession>,
+    void releaseSessionForQueue(const std::shared_ptr<StreamingSession> &) override {}
+    QCoro::Task<void> requeueRefusedStart(QueuedMessage, std::shared_ptr<StreamingSession>,
         QString) override
     {
         co_return;
@@ -70,7 +76,7 @@ struct QuietStreaming
         .clock = clock}};
     QuietStreamingCollaborators collaborators;
     ChatStreamingManager manager{ChatStreamingManager::Dependencies{.operations = {},
-        .collaborators = collaborators,
+        .collaborators = collaborators.parts(),
         .analytics = analytics,
         .clock = clock,
         .session = StreamingSession::Dependencies{.clock = clock},

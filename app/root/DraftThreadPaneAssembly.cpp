@@ -7,6 +7,7 @@
 #include "services/drafts/DraftSync.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "services/threads/ThreadService.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "ui/message/MessageBubbleServices.h"
@@ -113,7 +114,7 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
                                     const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,
                                     const std::optional<QString> &turnAttemptId) -> std::optional<ChatMessage> {
-                const ChatStreamingManager::SessionPtr session = streaming.sendMessage({
+                const ChatStreamingManager::SessionPtr session = streaming.sender().sendMessage({
                     .threadId = threadId,
                     .content = text,
                     .roleId = agentId,

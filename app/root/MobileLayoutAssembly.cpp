@@ -5,6 +5,7 @@
 #include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
+#include "services/streaming/TurnStopper.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "services/wyrles/WyrleService.h"
@@ -79,7 +80,7 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
             .store = deps.workspace,
             .currentFirebaseUserId = deps.signedInUserId,
             .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
-            .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopTurnIfSending(threadId); },
+            .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         },
         nullptr);
     AuthService &auth = c.auth;

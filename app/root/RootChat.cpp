@@ -33,7 +33,7 @@ RootChat::RootChat(RootObjects &objects)
             .chat = chat,
             .api = session.api,
             .clock = platform.clock,
-            .collaborators = streamingCollaborators,
+            .collaborators = streamingCollaborators.parts(),
             .runner =
                 {
                     .chat = chat,

@@ -13,6 +13,7 @@
 #include "services/encryption/KeyItemScope.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/streaming/StreamingSessionsRecord.h"
+#include "services/streaming/TurnAnswerer.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 
@@ -401,7 +402,7 @@ NotificationFollowUps RootSession::notificationFollowUps()
         .recordApprovalRefusal =
             [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
                 const QString &text) {
-                root.chats.streaming.recordApprovalRefusal(threadId, turnId, evidenceVersion, text);
+                root.chats.streaming.answerer().recordApprovalRefusal(threadId, turnId, evidenceVersion, text);
             },
         // The desktop shows no count on the app's icon: nothing to clear.
         .clearBadgeLabel = [] {},

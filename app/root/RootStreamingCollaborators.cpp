@@ -56,21 +56,20 @@ void RootStreamingCollaborators::setSendQueue(SendQueue &queue)
     m_sendQueue = &queue;
 }
 
-void RootStreamingCollaborators::continueQueueAfterTurn(ChatStreamingManager &,
-    const std::shared_ptr<StreamingSession> &session, const QString &threadId)
+void RootStreamingCollaborators::continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &session,
+    const QString &threadId)
 {
     if (m_sendQueue)
         m_sendQueue->continueQueueAfterTurn(session, threadId);
 }
 
-void RootStreamingCollaborators::releaseSessionForQueue(ChatStreamingManager &,
-    const std::shared_ptr<StreamingSession> &session)
+void RootStreamingCollaborators::releaseSessionForQueue(const std::shared_ptr<StreamingSession> &session)
 {
     if (m_sendQueue)
         m_sendQueue->advanceQueueWhenOffscreen(session);
 }
 
-QCoro::Task<void> RootStreamingCollaborators::requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
+QCoro::Task<void> RootStreamingCollaborators::requeueRefusedStart(QueuedMessage message,
     std::shared_ptr<StreamingSession> session, QString threadId)
 {
     if (m_sendQueue)

@@ -29,7 +29,11 @@ class WorkspaceStore;
 // announcements to the announcer, the signed-in user is currentUserId's,
 // and the application's state is the GUI application's. No composer send
 // time is recorded and no skill is enabled.
-class RootStreamingCollaborators final : public StreamingCollaborators
+class RootStreamingCollaborators final : public TurnQueueHandoff,
+                                         public TurnStartContext,
+                                         public TurnPresence,
+                                         public ThreadRefreshes,
+                                         public TurnWorkspaceLookup
 {
 public:
     // accountThreads: the signed-in account's thread service, none while signed out.
@@ -41,13 +45,13 @@ public:
 
     // Where the queue's calls go from now on; none before, and none once it is gone.
     void setSendQueue(SendQueue &queue);
+    // Each part the streaming manager reaches, all of them this.
+    StreamingCollaborators parts() { return {*this, *this, *this, *this, *this}; }
 
-    void continueQueueAfterTurn(ChatStreamingManager &manager, const std::shared_ptr<StreamingSession> &session,
-        const QString &threadId) override;
-    void releaseSessionForQueue(ChatStreamingManager &manager,
-        const std::shared_ptr<StreamingSession> &session) override;
-    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &manager, QueuedMessage message,
-        std::shared_ptr<StreamingSession> session, QString threadId) override;
+    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &session, const QString &threadId) override;
+    void releaseSessionForQueue(const std::shared_ptr<StreamingSession> &session) override;
+    QCoro::Task<void> requeueRefusedStart(QueuedMessage message, std::shared_ptr<StreamingSession> session,
+        QString threadId) override;
     std::optional<QString> currentUserId() const override { return m_currentUserId(); }
     std::optional<QString> visibleThreadId() const override;
     bool applicationIsActive() const override;

@@ -6,6 +6,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnStopper.h"
 #include "ui/sidebar/ShellSidebar.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
@@ -44,7 +45,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .clock = deps.clock,
         .currentFirebaseUserId = deps.signedInUserId,
         .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
-        .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopTurnIfSending(threadId); },
+        .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         .discardThreadState = deps.discardThreadState,
         .threadActivity = [&streaming](const Thread &thread, const ConversationActivity::ThreadContext &threadContext) {
             return ConversationActivity::forThread(thread, streaming, threadContext);

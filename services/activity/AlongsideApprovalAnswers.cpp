@@ -10,6 +10,7 @@
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 #include "services/workspace/SourceLabelLookup.h"
 
 #include <QtCore/QUuid>
@@ -153,14 +154,14 @@ QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::subm
     const qint64 generation = streaming->accountGeneration();
     const QDateTime answeredAt = m_deps.clock.now();
     const std::optional<SharedCompletion<ApprovalAnswerOutcome>> submission =
-        streaming->answerApproval(threadId, action);
+        streaming->answerer().answerApproval(threadId, action);
     if (!submission)
         co_return std::nullopt;
     const ApprovalAnswerOutcome outcome = co_await guarded(this, submission->wait());
     if (!streaming || streaming->accountGeneration() != generation)
         co_return ApprovalAnswerOutcome::discarded;
     if (outcome == ApprovalAnswerOutcome::accepted) {
-        streaming->recordApprovalAnswer(
+        streaming->answerer().recordApprovalAnswer(
             ApprovalRecord{
                 .id = QUuid::createUuid(),
                 .turnId = action.turnId,
@@ -194,7 +195,7 @@ std::optional<QString> alongsideRefusalText(const ChatStreamingManager &streamin
         if (note && note->turnId == action->turnId && note->evidenceVersion == action->expectedVersion)
             return note->text;
     }
-    return streaming.refusedApprovalText(turn->threadId, action->turnId, action->expectedVersion);
+    return streaming.answerer().refusedApprovalText(turn->threadId, action->turnId, action->expectedVersion);
 }
 
 } // namespace quorell

@@ -3,8 +3,8 @@
 #include "models/chat/RunRecords.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnWorkspaceLookup.h"
 
 namespace quorell {
 
@@ -58,9 +58,10 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
     if ((!completed || m_raised.contains(completionId)) && (!asks || m_raised.contains(approvalId)))
         return {};
 
-    const StreamingCollaborators &collaborators = m_dependencies.streaming.collaborators();
-    const std::optional<Thread> thread = collaborators.storedThread(session.threadId);
-    const std::optional<QString> wyrleId = thread && thread->wyrleId ? thread->wyrleId : collaborators.wyrleIdForThread(session.threadId);
+    const TurnWorkspaceLookup &workspace = m_dependencies.streaming.collaborators().workspace;
+    const std::optional<Thread> thread = workspace.storedThread(session.threadId);
+    const std::optional<QString> wyrleId =
+        thread && thread->wyrleId ? thread->wyrleId : workspace.wyrleIdForThread(session.threadId);
     QVariantMap common{{QStringLiteral("thread_id"), session.threadId}};
     if (wyrleId)
         common.insert(QStringLiteral("wyrle_id"), *wyrleId);

@@ -1,5 +1,10 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/ThreadTurnSender.h"
+#include "services/streaming/TurnAnswerer.h"
+#include "services/streaming/TurnStopper.h"
+
 #include <utility>
 
 namespace quorell {
@@ -35,6 +40,12 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     : QObject(parent)
     , m_operations(std::move(dependencies.operations))
     , m_dependencies(std::move(dependencies))
+    , m_sender(std::make_unique<ThreadTurnSender>(*this, m_dependencies.collaborators.queue,
+          m_dependencies.collaborators.start))
+    , m_stopper(std::make_unique<TurnStopper>(*this))
+    , m_rehydrator(std::make_unique<StreamRehydrator>(*this, m_dependencies.collaborators.presence,
+          m_dependencies.collaborators.workspace))
+    , m_answerer(std::make_unique<TurnAnswerer>(*this, m_dependencies.collaborators.presence))
     , m_registry({.willChange = [this](const Sessions &incoming) { sessionsWillChange(incoming); },
           .didChange = [this](const Sessions &outgoing) { sessionsDidChange(outgoing); }})
 {

@@ -18,6 +18,7 @@
 #include "models/workspace/LatestTurn.h"
 #include "models/workspace/Role.h"
 #include "services/streaming/StopConfirmations.h"
+#include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/StreamingSessionRegistry.h"
 #include "services/streaming/ThreadEventHelpers.h"
@@ -50,7 +51,10 @@ class APIClient;
 class ChatService;
 class Clock;
 class QAObservationLog;
-class StreamingCollaborators;
+class StreamRehydrator;
+class ThreadTurnSender;
+class TurnAnswerer;
+class TurnStopper;
 namespace TurnsAPI {
 struct SteeredTurnRequest;
 } // namespace TurnsAPI
@@ -80,8 +84,14 @@ struct ActiveTurnRefreshResult
 // sessionChanged, and to the observers of that thread alone through
 // threadChanges(), which also tells a thread whose session a write stored,
 // replaced or dropped. A screen of some threads observes those through
-// threadChanges(). Main thread only. Its jobs are split over
-// ChatStreamingManager<Job>.cpp.
+// threadChanges(). Main thread only.
+//
+// Its four jobs are classes of their own over its state, each handed only
+// the collaborators it calls: sending (ThreadTurnSender), stopping
+// (TurnStopper), rehydrating (StreamRehydrator) and answering (TurnAnswerer).
+// A caller includes and holds the job it uses. What every job shares (the
+// registry and resets, the watch of a turn and its end, the reconciliation
+// of a thread) stays here, split over ChatStreamingManager<Part>.cpp.
 class ChatStreamingManager final : public QObject
 {
     Q_OBJECT
@@ -157,7 +167,7 @@ public:
         ChatService &chat;
         APIClient &api;
         Clock &clock;
-        StreamingCollaborators &collaborators;
+        StreamingCollaborators collaborators;
         TurnRunner::LiveServices runner;
         // The identity-service user signed in now, if any.
         CurrentUserID currentSignedInUserID;
@@ -166,7 +176,7 @@ public:
     struct Dependencies
     {
         Operations operations;
-        StreamingCollaborators &collaborators;
+        StreamingCollaborators collaborators;
         AnalyticsService &analytics;
         // The manager's dates and waits (the stop checks, the final-message
         // and terminal reconciliation retries).
@@ -197,6 +207,14 @@ public:
     explicit ChatStreamingManager(Dependencies dependencies, QObject *parent = nullptr);
     ~ChatStreamingManager() override;
 
+    // --- its jobs, each in its own class over the state above
+
+    ThreadTurnSender &sender() { return *m_sender; }
+    TurnStopper &stopper() { return *m_stopper; }
+    StreamRehydrator &rehydrator() { return *m_rehydrator; }
+    TurnAnswerer &answerer() { return *m_answerer; }
+    const TurnAnswerer &answerer() const { return *m_answerer; }
+
     // --- parts and lookups (ChatStreamingManager.cpp)
 
     const Sessions &sessions() const { return m_registry.sessions(); }
@@ -222,7 +240,7 @@ public:
     TurnRunner makeTurnRunner() const { return m_operations.makeTurnRunner(); }
 
     AnalyticsService &analytics() const { return m_dependencies.analytics; }
-    StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
+    const StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
     // Seconds by which the device clock runs ahead of the server's, as every
     // session is told; the status lines' notices read it.
     double deviceAhead() const
@@ -253,21 +271,6 @@ public:
     bool isStreamingTurn(const QString &turnId, const QString &threadId) const;
     void recordLocalAnswer(const QString &text, const QString &turnId, qint64 toolStarts);
 
-    // --- held approval refusals (ChatStreamingManagerRefusals.cpp)
-
-    void recordApprovalRefusal(const QString &threadId, const QString &turnId,
-        const std::optional<qint64> &evidenceVersion, const QString &text);
-    void applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session);
-    void dismissApprovalFailure(const QString &threadId);
-    std::optional<QString> refusedApprovalText(const QString &threadId, const QString &turnId,
-        const std::optional<qint64> &evidenceVersion) const;
-
-    // --- sending (ChatStreamingManagerSend.cpp)
-
-    // The new session, or none when the send is refused (nothing changed).
-    SessionPtr sendMessage(const TurnSend &send);
-    void failStart(const SessionPtr &session, const QString &threadId);
-
     // --- progress (ChatStreamingManagerProgress.cpp)
 
     // The callbacks every watch of a turn hands the runner; turnId stands in
@@ -294,15 +297,8 @@ public:
         const std::optional<QString> &expectedTurnId, const std::optional<QUuid> &generation,
         const std::optional<TaskHandle> &expectedStreamingTask, const CancellationToken &token) const;
 
-    // --- stopping (ChatStreamingManagerStop.cpp, ...StopFinal.cpp, ...StopLines.cpp)
+    // --- a completed turn's final message (ChatStreamingManagerStopFinal.cpp)
 
-    void stopTurn(const QString &threadId);
-    // Stops the thread's turn only while it is sending (an archive or a
-    // delete of the thread); nothing for a thread without a session.
-    void stopTurnIfSending(const QString &threadId);
-    // Starts, or joins, the observation that sends the stop and confirms it.
-    void observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel);
-    void stopThreadStateUpdateIfQueued(const QString &threadId);
     // Reconciles the thread until the completed turn's final message is in,
     // at most 10 times, then reports it missing; ends quietly once token fires.
     QCoro::Task<void> loadFinalMessage(SessionPtr session, CancellationToken token);
@@ -316,40 +312,6 @@ public:
     void reportMissingFinalMessage(StreamingSession &session, const QString &turnId, const QString &text);
     // What a completed turn shows when its final message never loaded.
     static QString missingFinalMessageText();
-    // Rebuilds a stop line from the turn's history; runs on the caller's task.
-    static QCoro::Task<void> rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
-        std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn,
-        QString turnId, qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message,
-        QString agentName);
-    // Reads back the trace and artifacts of a turn that ended completed
-    // before this client saw it end; runs on the caller's task. The caller
-    // marks the turn as being rebuilt first.
-    static QCoro::Task<void> rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
-        std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn,
-        QString turnId, qint64 accountGeneration, QString threadId, std::optional<QString> answerMessageId);
-    std::optional<LatestTurn> reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const;
-
-    // --- rehydration (ChatStreamingManagerRehydrate.cpp)
-
-    // None when the listing failed (logged).
-    QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> fetchActiveTurns(std::optional<QString> threadId);
-    QCoro::Task<void> rehydrateActiveTurns(QList<TurnsAPI::ActiveTurnSummary> turns, bool createMissingSessions,
-        std::optional<QString> threadId, bool isAuthoritative, ObserveTurn observeTurn = {},
-        TurnStateLoader turnStateLoader = {});
-
-    // --- restoring a turn from its state (ChatStreamingManagerRestore.cpp)
-
-    QCoro::Task<TurnStateSnapshot> loadTurnState(QString turnId, QString expectedUserID);
-    QCoro::Task<TurnStateSnapshot> defaultTurnStateLoader(QString turnId);
-    SessionPtr sessionFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary);
-    QCoro::Task<void> watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
-        CancellationToken token);
-    void resumeWatchingTurn(const QString &threadId);
-    // Empty loader, user id and observer: loadTurnState, the signed-in user,
-    // the rehydrated-turn watch.
-    QCoro::Task<bool> rehydrateTurnFromState(QString threadId, QString turnId, QString expectedUserID,
-        std::optional<AgentContext> agent, bool startWatching, UserTurnStateLoader turnStateLoader = {},
-        CurrentUserID currentUserID = {}, ObserveTurn observeTurn = {});
 
     // --- turns the server no longer knows (ChatStreamingManagerGoneTurns.cpp)
 
@@ -368,34 +330,6 @@ public:
     QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt,
         CancellationToken token = {});
 
-    // --- answering (ChatStreamingManagerAnswers.cpp)
-
-    // The answer's outcome to come, or none when the answer is not taken.
-    std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
-        const ApprovalCardAction &action);
-    void answerQuestion(const QString &threadId, const QString &answer);
-    // The resume request carries no body, so a paused turn resumes as it
-    // stands: there is no edited task list or addendum to take.
-    void resumePausedTurn(const QString &threadId);
-
-    // --- steered turns (ChatStreamingManagerSteer.cpp)
-
-    // A send that steers the running turn steeredFromTurnId; steered sends
-    // carry no analytics attempt and no queued message (leave them empty).
-    SessionPtr steerMessage(const TurnSend &send, const QString &steeredFromTurnId);
-
-    // --- approval records (ChatStreamingManagerApprovalRecords.cpp)
-
-    // Appends an answer given on this device, unless the backend already
-    // reported it.
-    void recordApprovalAnswer(const ApprovalRecord &record, const QString &threadId);
-
-    // Merges the "approval.resolved" events that userId answered (or that
-    // the system declined for them) into the thread's approval records,
-    // replacing the local record each confirms; nothing without a user.
-    void recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events, const QString &threadId,
-        const std::optional<QString> &userId);
-
     // --- task and thread helpers (ChatStreamingManagerThreads.cpp)
 
     // The local failure message a lost worker left on the thread's latest
@@ -403,8 +337,6 @@ public:
     static QCoro::Task<std::optional<ChatMessage>> lostWorkerFailureFromEvents(QString threadId,
         QList<ThreadsAPI::ThreadEvent> events, TurnStateLoader loadTurnState);
 
-    std::optional<AgentContext> roleContextForActiveTurn(const TurnsAPI::ActiveTurnSummary &summary,
-        const std::optional<QString> &fallbackWyrleId) const;
     QCoro::Task<void> refreshAfterThreadUnarchived(QString threadId);
 
 Q_SIGNALS:
@@ -419,21 +351,6 @@ private:
     // The end-of-turn handler every stored session is given.
     static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, const SessionPtr &session);
 
-    // Sending.
-    // Stores a new sending session for a message sent now, in place of the
-    // thread's finished one; none while agent sends are blocked or the
-    // thread's session still sends. A queued message keeps its client
-    // message id.
-    SessionPtr storeSendingSession(const TurnSend &send);
-    // The body of a send's streaming task: starts the turn (one immediate
-    // retry), then watches it.
-    QCoro::Task<void> startAndWatchTurn(WeakSession session, TurnSend send, CancellationToken token);
-    void noteStartCancelled(StreamingSession &session);
-    std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
-    // The thread's draft sent stamp for this client message id: taken from
-    // the draft sync the first time, the same one again after that.
-    DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
-
     // Progress: watches the turn's event stream until the runner stops.
     QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
         CancellationToken token);
@@ -442,39 +359,27 @@ private:
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
         CancellationToken token);
 
-    // Stopping.
-    QCoro::Task<void> confirmCancellation(SessionPtr session, QString turnId, bool sendCancel, QUuid generation,
-        CancellationToken token);
-    QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
-        bool mayStopStream, CancellationToken token);
-
-    // Restoring: a rebuilt session of the snapshot's thread and turn, and
-    // watchRehydratedTurn run as the session's streaming task.
-    SessionPtr sessionFromTurnState(const TurnStateSnapshot &snapshot);
-    void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
-
-    // Answering.
-    ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,
-        const std::exception_ptr &error, const QString &threadId);
-
-    // Steering: the steered start task, holding the session weakly.
-    static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,
-        TurnSend send, QString steeredFromTurnId, CancellationToken token);
-    void failSteeredStart(const SessionPtr &session);
-
     // Tests reach the operations and the generation through it.
     friend class ChatStreamingManagerTestSeam;
+    // The jobs share its operations, dependencies, tasks and private watches.
+    friend class StreamRehydrator;
+    friend class ThreadTurnSender;
+    friend class TurnAnswerer;
+    friend class TurnStopper;
 
     Operations m_operations;
     Dependencies m_dependencies;
     qint64 m_accountGeneration{0};
+    // The jobs outlive the state below, whose teardown may still reach them.
+    std::unique_ptr<ThreadTurnSender> m_sender;
+    std::unique_ptr<TurnStopper> m_stopper;
+    std::unique_ptr<StreamRehydrator> m_rehydrator;
+    std::unique_ptr<TurnAnswerer> m_answerer;
     FieldNotifier<ChatStreamingManager, Field> m_notifier{*this, &ChatStreamingManager::changed};
     ThreadSessionChanges m_threadChanges;
     StreamingSessionRegistry m_registry;
     ThreadTurnRecords m_records;
     StopConfirmations m_stopConfirmations;
-    // Sending: per thread, the client message id whose sent stamp was taken, with that stamp.
-    QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
     // The manager's own tasks; they end with it.
     TaskGroup m_tasks;
 };

@@ -32,20 +32,20 @@ QString liveSignedInUser(const std::optional<QString> &uid)
 // Each operation below is a plain call into a coroutine that copies its
 // arguments, so no coroutine depends on a closure that a copy could drop.
 
-QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, StreamingCollaborators &collaborators,
+QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, TurnStartContext &startContext,
     std::optional<QString> signedInUser, TurnSend send, QString clientMessageId, QUuid traceId,
     DraftsAPI::SentStamp sentStamp)
 {
     const QString expectedUserId = liveSignedInUser(signedInUser);
     const QString threadId = send.threadId;
-    co_await waitForClaudeSaves(collaborators, threadId, {});
+    co_await waitForClaudeSaves(startContext, threadId, {});
     TurnsAPI::StartTurnRequest request;
     request.threadId = threadId;
     request.roleId = std::move(send.roleId);
     request.message = std::move(send.content);
     if (!send.fileAttachmentIds.isEmpty())
         request.attachmentIds = std::move(send.fileAttachmentIds);
-    request.ephemeralContext = co_await localSkillsContext(collaborators, request.roleId);
+    request.ephemeralContext = co_await localSkillsContext(startContext, request.roleId);
     request.parentMessageId = std::move(send.parentMessageId);
     request.clientMessageId = clientMessageId;
     const DraftsAPI::SentStamp::Fields stamp = sentStamp.fields();
@@ -88,10 +88,10 @@ QCoro::Task<ChatMessage> liveLoadMessage(ChatService &chat, std::optional<QStrin
     co_return co_await chat.loadMessage(std::move(messageId), expectedUserId);
 }
 
-QCoro::Task<void> liveRefreshThreadLists(StreamingCollaborators &collaborators, QString uid, QString wyrleId)
+QCoro::Task<void> liveRefreshThreadLists(ThreadRefreshes &threadRefreshes, QString uid, QString wyrleId)
 {
-    collaborators.invalidateThreadLists(uid, wyrleId);
-    co_await collaborators.refreshWyrleThreadsAfterTurn(uid, wyrleId);
+    threadRefreshes.invalidateThreadLists(uid, wyrleId);
+    co_await threadRefreshes.refreshWyrleThreadsAfterTurn(uid, wyrleId);
 }
 
 } // namespace
@@ -100,16 +100,19 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
 {
     ChatService &chat = services.chat;
     APIClient &api = services.api;
-    StreamingCollaborators &collaborators = services.collaborators;
+    TurnStartContext &startContext = services.collaborators.start;
+    TurnPresence &presence = services.collaborators.presence;
+    ThreadRefreshes &threadRefreshes = services.collaborators.refreshes;
+    const TurnWorkspaceLookup &workspace = services.collaborators.workspace;
     const CurrentUserID signedInUser = services.currentSignedInUserID;
     const TurnRunner::LiveServices runner = services.runner;
     // The thread-list refreshes end with the last copy of these operations.
     const auto refreshes = std::make_shared<TaskGroup>();
 
     Operations live;
-    live.startTurnOperation = [&chat, &collaborators, signedInUser](TurnSend send, QString clientMessageId,
+    live.startTurnOperation = [&chat, &startContext, signedInUser](TurnSend send, QString clientMessageId,
                                   QUuid traceId, DraftsAPI::SentStamp sentStamp) {
-        return liveStartTurn(chat, collaborators, signedInUser(), std::move(send), std::move(clientMessageId), traceId,
+        return liveStartTurn(chat, startContext, signedInUser(), std::move(send), std::move(clientMessageId), traceId,
             std::move(sentStamp));
     };
     live.cancelTurnOperation = [&chat, signedInUser](QString turnId) {
@@ -132,20 +135,21 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     live.loadMessagesOperation = [&chat](QString threadId) {
         return chat.loadMessages(std::move(threadId), liveMessagePageSize, std::nullopt);
     };
-    live.canStartAgentTurn = [&collaborators] { return !collaborators.agentSendsBlocked(); };
-    live.appIsForeground = [&collaborators] { return collaborators.applicationIsActive(); };
+    live.canStartAgentTurn = [&startContext] { return !startContext.agentSendsBlocked(); };
+    live.appIsForeground = [&presence] { return presence.applicationIsActive(); };
     live.makeTurnRunner = [runner] { return TurnRunner::makeDefault(runner); };
-    live.refreshThreadListsAfterTurnEnded = [&collaborators, signedInUser, refreshes](const QString &threadId) {
+    live.refreshThreadListsAfterTurnEnded = [&workspace, &threadRefreshes, signedInUser, refreshes](
+                                                const QString &threadId) {
         const std::optional<QString> uid = signedInUser();
         if (!uid)
             return;
-        std::optional<QString> wyrleId = collaborators.wyrleIdForThread(threadId);
+        std::optional<QString> wyrleId = workspace.wyrleIdForThread(threadId);
         if (!wyrleId)
-            wyrleId = collaborators.defaultWyrleId();
+            wyrleId = workspace.defaultWyrleId();
         if (!wyrleId)
             return;
-        refreshes->startLater([&collaborators, uid = *uid, wyrleId = *wyrleId](CancellationToken) {
-            return liveRefreshThreadLists(collaborators, uid, wyrleId);
+        refreshes->startLater([&threadRefreshes, uid = *uid, wyrleId = *wyrleId](CancellationToken) {
+            return liveRefreshThreadLists(threadRefreshes, uid, wyrleId);
         });
     };
     return live;

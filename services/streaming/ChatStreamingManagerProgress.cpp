@@ -6,6 +6,7 @@
 #include "models/chat/RunRecords.h"
 #include "models/turn/TurnProgressEvent.h"
 #include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <QtCore/QLatin1StringView>
 
@@ -142,7 +143,7 @@ ProgressCallbacks progressCallbacks(const ProgressManager &manager, const Progre
     callbacks.onThreadStateUpdateStarted = [session, manager, threadId] {
         session->applyProgress({progress::ThreadStateUpdateStarted{}});
         if (manager)
-            manager->stopThreadStateUpdateIfQueued(threadId);
+            manager->stopper().stopThreadStateUpdateIfQueued(threadId);
     };
     callbacks.onFactAnswerOwnership = [session](const QString &turnId) {
         session->factAnswerTurnId = turnId;
@@ -235,7 +236,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
             return;
         manager->m_tasks.startLater([manager, threadId](CancellationToken) -> QCoro::Task<void> {
             if (manager)
-                co_await manager->collaborators().requestThreadMessagesRefresh(threadId);
+                co_await manager->collaborators().refreshes.requestThreadMessagesRefresh(threadId);
         });
     };
     return callbacks;

@@ -5,6 +5,7 @@
 #include "models/workspace/Thread.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingCollaborators.h"
 
 #include <QtCore/QDateTime>
@@ -59,7 +60,7 @@ void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
         // A send replaced by the thread's next session goes on in that one.
         if (incoming != newSessions.cend() && outgoing->isSending)
             continue;
-        collaborators().continueQueueAfterTurn(*this, outgoing, threadId);
+        collaborators().queue.continueQueueAfterTurn(outgoing, threadId);
     }
 }
 
@@ -91,8 +92,8 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
     // manager: without it there is nothing to tell.
     if (!manager)
         return;
-    StreamingCollaborators &collaborators = manager->collaborators();
-    collaborators.releaseSessionForQueue(*manager, session);
+    const StreamingCollaborators &collaborators = manager->collaborators();
+    collaborators.queue.releaseSessionForQueue(session);
     manager->m_operations.refreshThreadListsAfterTurnEnded(session->threadId);
     const auto &end = session->turnSessionStore().terminalState();
     if (!end || end->kind != TurnSessionStore::TerminalState::Kind::completed)
@@ -102,14 +103,14 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
         return;
     session->notificationAskTurnId = session->turnId();
 
-    const std::optional<QString> visibleThreadId = collaborators.visibleThreadId();
+    const std::optional<QString> visibleThreadId = collaborators.presence.visibleThreadId();
     const bool inFront = manager->m_operations.appIsForeground();
     const QDateTime finishedAt = session->finishedAt.value_or(manager->m_dependencies.clock.now());
-    const bool away = collaborators.wasAway(finishedAt);
+    const bool away = collaborators.presence.wasAway(finishedAt);
     if (!away && inFront && visibleThreadId == session->threadId)
         return;
-    collaborators.offerReplyNotifications(
-        session->answeringAgentName(collaborators.storedThread(session->threadId)));
+    collaborators.presence.offerReplyNotifications(
+        session->answeringAgentName(collaborators.workspace.storedThread(session->threadId)));
 }
 
 void ChatStreamingManager::tearDownSession(const QString &threadId)
@@ -160,18 +161,18 @@ void ChatStreamingManager::reconcileStreamingSessions()
     }
     m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> { co_await refreshActiveTurnsEverywhere(); });
     m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
-        co_await collaborators().refreshWaitingWork();
+        co_await collaborators().refreshes.refreshWaitingWork();
     });
 }
 
 QCoro::Task<ActiveTurnRefreshResult> ChatStreamingManager::refreshActiveTurnsEverywhere()
 {
     const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
-        fetchActiveTurns(std::nullopt));
+        m_rehydrator->fetchActiveTurns(std::nullopt));
     if (!listed)
         co_return ActiveTurnRefreshResult{};
     const QList<TurnsAPI::ActiveTurnSummary> turns = listed->turns;
-    co_await rehydrateActiveTurns(turns, false, std::nullopt, true);
+    co_await m_rehydrator->rehydrateActiveTurns(turns, false, std::nullopt, true);
     ActiveTurnRefreshResult result;
     result.turns = turns;
     result.isAuthoritative = true;

@@ -6,30 +6,15 @@
 
 namespace quorell {
 
-std::optional<ChatStreamingManager::AgentContext> ChatStreamingManager::roleContextForActiveTurn(
-    const TurnsAPI::ActiveTurnSummary &summary, const std::optional<QString> &fallbackWyrleId) const
-{
-    if (!summary.roleId || summary.roleId->isEmpty())
-        return std::nullopt;
-    AgentContext context;
-    context.roleId = *summary.roleId;
-    std::optional<QString> wyrleId = collaborators().wyrleIdForThread(summary.threadId);
-    if (!wyrleId)
-        wyrleId = fallbackWyrleId;
-    if (wyrleId)
-        context.roles = collaborators().rolesOfWyrle(*wyrleId).value_or(QList<Role>());
-    return context;
-}
-
 QCoro::Task<void> ChatStreamingManager::refreshAfterThreadUnarchived(QString threadId)
 {
     const std::optional<QString> uid =
         m_dependencies.currentSignedInUserID ? m_dependencies.currentSignedInUserID() : std::nullopt;
     if (uid)
-        collaborators().invalidateThreadLists(*uid, std::nullopt);
+        collaborators().refreshes.invalidateThreadLists(*uid, std::nullopt);
     // Nobody waits for it; its result reaches the lists through the thread service.
     m_tasks.startLater([this, threadId](CancellationToken) -> QCoro::Task<void> {
-        co_await collaborators().refreshThreadMetadata(threadId);
+        co_await collaborators().refreshes.refreshThreadMetadata(threadId);
     });
     co_return;
 }

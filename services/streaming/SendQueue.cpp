@@ -7,6 +7,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -63,7 +65,7 @@ void SendQueue::enqueueMessage(const QueuedMessage &message, const QString &thre
     QMap<QString, QList<QueuedMessage>> queued = m_manager.records().queuedMessages();
     queued[threadId].append(message);
     m_manager.records().setQueuedMessages(std::move(queued));
-    m_manager.stopThreadStateUpdateIfQueued(threadId);
+    m_manager.stopper().stopThreadStateUpdateIfQueued(threadId);
 }
 
 void SendQueue::sendNextQueuedMessage(const QString &threadId)
@@ -91,7 +93,7 @@ void SendQueue::sendNextQueuedMessage(const QString &threadId)
             continue;
         }
         const auto &text = std::get<QueuedMessage::Text>(message.content);
-        const auto session = m_manager.sendMessage({
+        const auto session = m_manager.sender().sendMessage({
             .threadId = threadId,
             .content = text.text,
             .roleId = message.roleId,
@@ -128,7 +130,7 @@ void SendQueue::advanceQueueWhenOffscreen(const std::shared_ptr<StreamingSession
 {
     const QString threadId = session->threadId;
     if (m_manager.records().queuedMessages().value(threadId).isEmpty()
-        || m_manager.collaborators().visibleThreadId() == threadId)
+        || m_manager.collaborators().presence.visibleThreadId() == threadId)
         return;
     m_tasks.startLater([manager = QPointer(&m_manager), threadId,
                            weak = std::weak_ptr<StreamingSession>(session)](CancellationToken) -> QCoro::Task<void> {

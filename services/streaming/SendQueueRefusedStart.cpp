@@ -7,7 +7,9 @@
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
 
 #include <QtCore/QPointer>
 
@@ -45,7 +47,7 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     putFirst(message, threadId);
 
     const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
-        m_manager.fetchActiveTurns(threadId));
+        m_manager.rehydrator().fetchActiveTurns(threadId));
     if (!manager || m_manager.session(threadId) != session)
         co_return;
     session->queuedStart.reset();
@@ -58,7 +60,7 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     } else if (!listed || (kept.isEmpty() && message.refusalsWithNoTurn >= refusalsWithNoTurnAllowed)) {
         // The start failed: the session says so and the queue goes back to
         // the composer.
-        m_manager.failStart(session, threadId);
+        m_manager.sender().failStart(session, threadId);
         co_return;
     }
 
@@ -67,7 +69,7 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     m_heldQueues.insert(threadId);
     m_manager.removeSession(threadId);
     m_heldQueues.remove(threadId);
-    co_await guarded(this, m_manager.rehydrateActiveTurns(kept, true, threadId, false));
+    co_await guarded(this, m_manager.rehydrator().rehydrateActiveTurns(kept, true, threadId, false));
     if (!manager || m_manager.session(threadId))
         co_return;
 

@@ -1,6 +1,7 @@
 #include "services/streaming/StreamingSessionsRecord.h"
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 namespace quorell {
 
@@ -22,7 +23,7 @@ WaitingWork::Session waitingWorkSession(const StreamingSession &session)
 QCoro::Task<bool> restoreWithoutWatching(ChatStreamingManager &manager, QString turnId, QString threadId,
     QString expectedUserId, CancellationToken token)
 {
-    QCoro::Task<bool> restoring = manager.rehydrateTurnFromState(std::move(threadId), std::move(turnId),
+    QCoro::Task<bool> restoring = manager.rehydrator().rehydrateTurnFromState(std::move(threadId), std::move(turnId),
         std::move(expectedUserId), std::nullopt, false);
     const bool restored = co_await std::move(restoring);
     token.throwIfCancelled();

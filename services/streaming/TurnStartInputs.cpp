@@ -2,7 +2,7 @@
 
 #include "base/async/TaskHandle.h"
 #include "models/common/AnyCodable.h"
-#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/TurnStartContext.h"
 
 #include <QtCore/QMap>
 
@@ -33,21 +33,21 @@ ChatMessage PendingUserMessage::toMessage() const
     return message;
 }
 
-QCoro::Task<void> waitForClaudeSaves(StreamingCollaborators &collaborators, QString threadId,
+QCoro::Task<void> waitForClaudeSaves(TurnStartContext &startContext, QString threadId,
     CancellationToken token)
 {
     // A save that has finished is no longer pending, even while it is still
     // listed: looking again at once would never end.
-    for (std::optional<TaskHandle> save = collaborators.pendingClaudeSave(threadId); save && !save->isFinished();
-         save = collaborators.pendingClaudeSave(threadId)) {
+    for (std::optional<TaskHandle> save = startContext.pendingClaudeSave(threadId); save && !save->isFinished();
+         save = startContext.pendingClaudeSave(threadId)) {
         co_await save->finished(token);
     }
 }
 
-QCoro::Task<std::optional<QString>> localSkillsContext(StreamingCollaborators &collaborators,
+QCoro::Task<std::optional<QString>> localSkillsContext(TurnStartContext &startContext,
     std::optional<QString> roleId)
 {
-    const QString skills = co_await collaborators.enabledSkills(std::move(roleId));
+    const QString skills = co_await startContext.enabledSkills(std::move(roleId));
     if (skills.isEmpty())
         co_return std::nullopt;
     co_return QStringLiteral("[Local Skills Context]\n") + skills;

@@ -49,6 +49,7 @@
 #include "services/drafts/DraftSync.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/SendQueue.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
@@ -599,7 +600,7 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
         [&](const ThreadListShouldRefresh &notification) { refreshedLists.append(notification.wyrleId); });
 
     ChatStreamingManager &streaming = root->streaming();
-    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(
+    const ChatStreamingManager::SessionPtr session = streaming.sender().sendMessage(
         {.threadId = threadId, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(session);
     ASSERT_TRUE(test::pumpUntil([&] { return !session->isSending; }, std::chrono::seconds(10)));
@@ -680,7 +681,7 @@ TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
     const QString threadId = demoAgentThread;
 
     ChatStreamingManager &streaming = root->streaming();
-    const ChatStreamingManager::SessionPtr first = streaming.sendMessage(
+    const ChatStreamingManager::SessionPtr first = streaming.sender().sendMessage(
         {.threadId = threadId, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(first);
     QueuedMessage queued;
@@ -744,7 +745,7 @@ TEST(AppRoot, ATurnWaitsForTheThreadsClaudeSaveInTheAccountsThreadService)
     const int waitingBefore = pendingSave->waiters();
 
     ChatStreamingManager &streaming = root->streaming();
-    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(
+    const ChatStreamingManager::SessionPtr session = streaming.sender().sendMessage(
         {.threadId = demoAgentThread, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(session);
     const auto started = [&] { return !backend.requests("POST", "/api/v1/chat/turns").isEmpty(); };

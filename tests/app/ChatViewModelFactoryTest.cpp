@@ -5,6 +5,7 @@
 #include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnAnswerer.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -305,7 +306,7 @@ TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRep
     EXPECT_EQ(root->streaming().records().queuedMessages().value(test::demoAgentThread).size(), 1);
     EXPECT_TRUE(sentTo(backend, "/api/v1/agent-runs/").isEmpty()) << "no agent was addressed: nothing to steer into";
 
-    root->streaming().answerQuestion(test::demoAgentThread, QStringLiteral("Yes, go on"));
+    root->streaming().answerer().answerQuestion(test::demoAgentThread, QStringLiteral("Yes, go on"));
     const auto roleOrder = [&] {
         QStringList shown;
         for (const ChatMessage &message : vm->messages())

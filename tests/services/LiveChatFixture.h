@@ -79,7 +79,7 @@ protected:
 
     // The streaming manager's live services over this fixture's chat service
     // and client; the runner's ID token is the fixture's for the signed-in user.
-    ChatStreamingManager::LiveServices streamingServices(StreamingCollaborators &collaborators, Journeys &journeys)
+    ChatStreamingManager::LiveServices streamingServices(StreamingCollaborators collaborators, Journeys &journeys)
     {
         return ChatStreamingManager::LiveServices{
             .chat = *chat,

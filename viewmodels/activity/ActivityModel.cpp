@@ -7,6 +7,8 @@
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/workspace/WaitingWork.h"
+#include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/ThreadTurnSender.h"
 
 #include <QtCore/QPointer>
 
@@ -15,7 +17,7 @@ namespace {
 
 QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> activityActiveTurns(ChatStreamingManager &streaming)
 {
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await streaming.fetchActiveTurns(std::nullopt);
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await streaming.rehydrator().fetchActiveTurns(std::nullopt);
     if (!listed)
         co_return std::nullopt;
     co_return listed->turns;
@@ -29,24 +31,24 @@ ActivityModel::StreamingOperations ActivityModel::liveStreamingOperations(ChatSt
     StreamingOperations operations;
     operations.fetchActiveTurns = [&streaming] { return activityActiveTurns(streaming); };
     operations.rehydrateActiveTurns = [&streaming](QList<TurnsAPI::ActiveTurnSummary> turns) {
-        return streaming.rehydrateActiveTurns(std::move(turns), true, std::nullopt, true);
+        return streaming.rehydrator().rehydrateActiveTurns(std::move(turns), true, std::nullopt, true);
     };
     operations.rehydrateTurnFromState = [&streaming, loadTurnState, currentUserID](QString threadId, QString turnId,
                                             QString userId, std::optional<AgentContext> agent) -> QCoro::Task<void> {
         // The loaders are copied into this frame: the lambda may go first.
         const ChatStreamingManager::UserTurnStateLoader loader = loadTurnState;
         const ChatStreamingManager::CurrentUserID current = currentUserID;
-        co_await streaming.rehydrateTurnFromState(std::move(threadId), std::move(turnId), std::move(userId),
+        co_await streaming.rehydrator().rehydrateTurnFromState(std::move(threadId), std::move(turnId), std::move(userId),
             std::move(agent), true, loader, current);
     };
     operations.roleContext = [&streaming](const TurnsAPI::ActiveTurnSummary &summary,
                                  const std::optional<QString> &fallbackWyrleId) {
-        return streaming.roleContextForActiveTurn(summary, fallbackWyrleId);
+        return streaming.rehydrator().roleContextForActiveTurn(summary, fallbackWyrleId);
     };
     operations.sendMessage = [&streaming](const QString &threadId, const QString &content, const QString &roleId,
                                  const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
                                  const QString &analyticsAttemptId) {
-        return streaming.sendMessage({
+        return streaming.sender().sendMessage({
             .threadId = threadId,
             .content = content,
             .roleId = roleId,

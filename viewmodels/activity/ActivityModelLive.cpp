@@ -7,6 +7,7 @@
 #include "services/changefeed/ChangeFeedClient.h"
 #include "services/chat/ChatService.h"
 #include "services/providers/ProviderReadinessStore.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/activity/ActivityLocalAgent.h"
 
@@ -51,7 +52,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .streaming = streaming,
         .streamingOperations = liveStreamingOperations(streaming,
             [&streaming](QString turnId, QString userId) {
-                return streaming.loadTurnState(std::move(turnId), std::move(userId));
+                return streaming.rehydrator().loadTurnState(std::move(turnId), std::move(userId));
             },
             currentUserID),
         .waiting = services.waiting,

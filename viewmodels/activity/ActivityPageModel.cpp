@@ -13,6 +13,7 @@
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnStopper.h"
 #include "viewmodels/activity/ActivityModel.h"
 
 #include <QtCore/QPointer>
@@ -252,7 +253,7 @@ void ActivityPageModel::stopMovingTurn(const ActivityTurn &turn)
         co_await guarded(self, model.rehydrateTurn(threadId, turnId));
         if (!model.session(threadId, turnId))
             co_return;
-        model.streaming().stopTurn(threadId);
+        model.streaming().stopper().stopTurn(threadId);
     });
 }
 

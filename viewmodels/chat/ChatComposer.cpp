@@ -8,6 +8,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/TurnSend.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatMessageList.h"
@@ -104,7 +105,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
     if (const std::optional<QString> steeredFrom = m_pendingSteeredFromTurnId) {
         setPendingSteeredFromTurnId(std::nullopt);
         setShowSteerPrompt(false);
-        started = m_chat.streamingManager().steerMessage(send, *steeredFrom);
+        started = m_chat.streamingManager().sender().steerMessage(send, *steeredFrom);
         if (!started) {
             restoreComposer(text, replyTarget);
             setPendingSteeredFromTurnId(steeredFrom);
@@ -114,7 +115,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         const QString attemptId =
             m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.addressing().turnRoute(agentId), {});
         send.analyticsAttemptID = attemptId;
-        started = m_chat.streamingManager().sendMessage(send);
+        started = m_chat.streamingManager().sender().sendMessage(send);
         if (!started) {
             m_chat.analytics().finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted,
                 AnalyticsFailureCategory::notReady);

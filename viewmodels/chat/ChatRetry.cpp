@@ -10,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/ThreadEventHelpers.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatMessageList.h"
@@ -228,7 +229,7 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
         ? std::optional<QString>(identity.roleId)
         : m_chat.addressing().addressedAgentId(source.content, replyTarget);
 
-    const std::shared_ptr<StreamingSession> session = m_chat.streamingManager().sendMessage({
+    const std::shared_ptr<StreamingSession> session = m_chat.streamingManager().sender().sendMessage({
         .threadId = m_chat.thread().id,
         .content = source.content,
         .roleId = agentId,

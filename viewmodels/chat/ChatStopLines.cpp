@@ -3,6 +3,7 @@
 #include "base/async/TaskHandle.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnStopper.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatTimeline.h"
@@ -91,7 +92,7 @@ void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
         // so it must run even when the screen closes first.
         startTaskLater([manager = QPointer<ChatStreamingManager>(&manager), load = finishedTurnLoader(), candidate,
                            threadId, generation = manager.accountGeneration()](CancellationToken) -> QCoro::Task<void> {
-            co_await ChatStreamingManager::rebuildStoppedTurn(manager, load, candidate.turnId, generation, threadId,
+            co_await TurnStopper::rebuildStoppedTurn(manager, load, candidate.turnId, generation, threadId,
                 candidate.message, candidate.agentName);
         });
     }
@@ -108,7 +109,7 @@ void ChatStopLines::rebuildCompletedTurns(const QList<CompletedTurnCandidate> &c
         // As a stop line's: only its end clears the mark the manager holds.
         startTaskLater([manager = QPointer<ChatStreamingManager>(&manager), load = finishedTurnLoader(), candidate,
                            threadId, generation = manager.accountGeneration()](CancellationToken) -> QCoro::Task<void> {
-            co_await ChatStreamingManager::rebuildCompletedTurn(manager, load, candidate.turnId, generation, threadId,
+            co_await TurnStopper::rebuildCompletedTurn(manager, load, candidate.turnId, generation, threadId,
                 candidate.answerMessageId);
         });
     }

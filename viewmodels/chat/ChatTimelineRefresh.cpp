@@ -8,6 +8,7 @@
 #include "base/async/GuardedAwait.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnAnswerer.h"
 #include "viewmodels/chat/ChatLog.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatMessageMerging.h"
@@ -95,7 +96,7 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         m_notifier.assign(
             m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
         m_chat.stopLines().reconcileMessages();
-        m_chat.streamingManager().recordResolvedApprovals(events, threadId, capture.userId);
+        m_chat.streamingManager().answerer().recordResolvedApprovals(events, threadId, capture.userId);
         if (authoritativeEmpty
             && canApplyTimelineRefresh(capture.generation, capture.context, capture.userId, capture.pendingMessageId)) {
             const RecoveryEnd end = co_await guarded(self, recoverLostWorkerFailure(std::move(events), capture));

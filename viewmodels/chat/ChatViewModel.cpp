@@ -2,6 +2,7 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatAttention.h"
 #include "viewmodels/chat/ChatClaude.h"
@@ -148,12 +149,12 @@ std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRec
 
 void ChatViewModel::resumePausedTurn()
 {
-    m_context->services().streamingManager.resumePausedTurn(m_context->thread().id);
+    m_context->services().streamingManager.answerer().resumePausedTurn(m_context->thread().id);
 }
 
 void ChatViewModel::answerQuestion(const QString &answer)
 {
-    m_context->services().streamingManager.answerQuestion(m_context->thread().id, answer);
+    m_context->services().streamingManager.answerer().answerQuestion(m_context->thread().id, answer);
 }
 
 double ChatViewModel::deviceAhead() const { return m_context->services().streamingManager.deviceAhead(); }

@@ -8,6 +8,7 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/turnstream/TurnRunner.h"
 #include "services/workspace/WorkspaceEventService.h"
 
@@ -88,7 +89,7 @@ QCoro::Task<void> chatLiveStartLateMessage(APIClient &api, ChatStreamingManager 
     clientMessageId = QStringLiteral("openclaw-late-") + requestMessageId;
     const StartTurnResponse started = co_await TurnsAPI::startTurn(std::move(request), std::move(clientMessageId),
         QUuid::createUuid(), firebaseUserID, TurnsAPI::StartErrorDetail::ignored, api);
-    co_await manager.rehydrateTurnFromState(threadId, started.turnId, firebaseUserID, std::nullopt, true);
+    co_await manager.rehydrator().rehydrateTurnFromState(threadId, started.turnId, firebaseUserID, std::nullopt, true);
 }
 
 QCoro::Task<Thread> chatLiveThreadAfterClaudeSaves(ThreadService &threads, QString threadId)
@@ -132,7 +133,7 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadThreadActivity = [&chat](QString threadId, qint64 afterId) {
         return chat.loadThreadActivity(std::move(threadId), afterId);
     };
-    live.loadTurnState = [&manager](QString turnId) { return manager.defaultTurnStateLoader(std::move(turnId)); };
+    live.loadTurnState = [&manager](QString turnId) { return manager.rehydrator().defaultTurnStateLoader(std::move(turnId)); };
     live.loadFinishedTurn = [&manager](QString turnId) {
         return chatLiveFinishedTurn(manager.makeTurnRunner(), std::move(turnId));
     };

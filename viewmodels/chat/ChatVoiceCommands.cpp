@@ -13,6 +13,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatComposer.h"
 #include "viewmodels/chat/ChatLog.h"
@@ -194,7 +195,7 @@ void ChatVoiceCommands::sendToAgent(const QString &text)
     const std::optional<QString> roleId = m_chat.addressing().addressedAgentId(text, std::nullopt);
     const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread,
         m_chat.addressing().turnRoute(roleId), {});
-    const std::shared_ptr<StreamingSession> started = m_chat.streamingManager().sendMessage({
+    const std::shared_ptr<StreamingSession> started = m_chat.streamingManager().sender().sendMessage({
         .threadId = m_chat.thread().id,
         .content = text,
         .roleId = roleId,

@@ -17,6 +17,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <algorithm>
 
@@ -210,7 +211,7 @@ std::optional<ConversationActivity> ConversationActivity::fromSession(const Stre
 std::optional<ConversationActivity> ConversationActivity::forThread(const Thread &thread,
     const ChatStreamingManager &manager, const ThreadContext &context)
 {
-    const std::optional<LatestTurn> summary = manager.reconciledLatestTurn(thread.latestTurn);
+    const std::optional<LatestTurn> summary = TurnStopper::reconciledLatestTurn(manager.records(), thread.latestTurn);
     const std::shared_ptr<StreamingSession> session = manager.session(thread.id);
     const QString summaryAgentName =
         summary && summary->agentName && !text::isBlank(*summary->agentName) ? *summary->agentName

@@ -10,6 +10,7 @@
 #include "services/roles/RoleService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/TurnSend.h"
 #include "services/threads/ThreadService.h"
 #include "viewmodels/tasks/TaskHandoffDerivation.h"
@@ -64,7 +65,7 @@ QCoro::Task<std::optional<QString>> startTaskTurn(ChatStreamingManager &streamin
         send.roleId = agent->id;
         send.roles = {*agent};
     }
-    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(send);
+    const ChatStreamingManager::SessionPtr session = streaming.sender().sendMessage(send);
     if (!session)
         co_return std::nullopt;
     while (!session->turnId() && session->isSending && streaming.session(thread.id) == session) {

@@ -8,6 +8,7 @@
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/threads/ThreadNotifications.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -84,7 +85,7 @@ QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatMod
     ChatStreamingManager &manager = ChatContext::get(*vm).services().streamingManager;
     SharedCompletion<std::optional<TurnsAPI::ActiveTurnListResponse>> activeTurns;
     tasks.startNow([&manager, threadId, activeTurns](CancellationToken) mutable -> QCoro::Task<void> {
-        std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.fetchActiveTurns(threadId);
+        std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.rehydrator().fetchActiveTurns(threadId);
         activeTurns.finish(std::move(listed));
     });
 
@@ -113,7 +114,7 @@ QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatMod
     if (listed)
         turns = listed->turns;
     if (turns) {
-        co_await manager.rehydrateActiveTurns(*turns, true, threadId, true);
+        co_await manager.rehydrator().rehydrateActiveTurns(*turns, true, threadId, true);
         if (!model || !vm)
             co_return;
     }

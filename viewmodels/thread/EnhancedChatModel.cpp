@@ -10,6 +10,7 @@
 #include "viewmodels/thread/EnhancedChatLifecycle.h"
 #include "viewmodels/thread/EnhancedChatModelBottom.h"
 #include "viewmodels/thread/EnhancedChatReload.h"
+#include "services/streaming/TurnAnswerer.h"
 
 #include <utility>
 
@@ -264,7 +265,7 @@ void EnhancedChatModel::dismissCurrentError()
         vm->setWorkspaceEventError(std::nullopt);
         return;
     }
-    ChatContext::get(*vm).services().streamingManager.dismissApprovalFailure(thread().id);
+    ChatContext::get(*vm).services().streamingManager.answerer().dismissApprovalFailure(thread().id);
 }
 
 void EnhancedChatModel::openLocalCodeFilesSettings()

@@ -6,6 +6,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/message/WorkTraceModel.h"
@@ -28,7 +29,7 @@ QCoro::Task<void> modelTimelineRestoreTurn(ChatStreamingManager &manager, QStrin
     std::optional<ChatStreamingManager::AgentContext> agent;
     if (agentId)
         agent = ChatStreamingManager::AgentContext{.roleId = *agentId, .roles = std::move(agents)};
-    QCoro::Task<bool> restoring = manager.rehydrateTurnFromState(std::move(threadId), std::move(turnId),
+    QCoro::Task<bool> restoring = manager.rehydrator().rehydrateTurnFromState(std::move(threadId), std::move(turnId),
         std::move(expectedUserId), std::move(agent), true);
     co_await std::move(restoring);
 }

@@ -5,6 +5,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/threads/ThreadNotifications.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -81,14 +82,14 @@ QCoro::Task<RefreshOutcome> EnhancedChatReload::reloadAfterThreadChange(Cancella
     }
     const QString threadId = m_model.thread().id;
     ChatStreamingManager &manager = ChatContext::get(*vm).services().streamingManager;
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.fetchActiveTurns(threadId);
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.rehydrator().fetchActiveTurns(threadId);
     if (!self || !vm)
         co_return RefreshOutcome::applied;
     std::optional<QList<TurnsAPI::ActiveTurnSummary>> turns;
     if (listed)
         turns = listed->turns;
     if (turns) {
-        co_await manager.rehydrateActiveTurns(*turns, true, threadId, true);
+        co_await manager.rehydrator().rehydrateActiveTurns(*turns, true, threadId, true);
         if (!self || !vm)
             co_return RefreshOutcome::applied;
     }

@@ -12,6 +12,8 @@
 #include "services/timeline/WorkspaceTimelineRendering.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
+#include "services/streaming/TurnAnswerer.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <QtCore/QPointer>
 
@@ -122,7 +124,7 @@ void EnhancedChatTimeline::openAssetInLibrary(const QString &assetId, const std:
 
 void EnhancedChatTimeline::stopRunningTurn()
 {
-    ChatContext::get(m_chat).services().streamingManager.stopTurn(m_chat.thread().id);
+    ChatContext::get(m_chat).services().streamingManager.stopper().stopTurn(m_chat.thread().id);
     m_chat.syncStreamingSession();
 }
 
@@ -214,7 +216,7 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
     const QString threadId = m_chat.thread().id;
     if (card.statusKey == QStringLiteral("local-stream-error-") + threadId) {
         m_chat.setStreamSessionError(std::nullopt);
-        ChatContext::get(m_chat).services().streamingManager.dismissApprovalFailure(threadId);
+        ChatContext::get(m_chat).services().streamingManager.answerer().dismissApprovalFailure(threadId);
         return;
     }
     m_dependencies.dismissCurrentError();

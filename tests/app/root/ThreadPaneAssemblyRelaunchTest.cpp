@@ -9,6 +9,7 @@
 #include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnStopper.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/app/root/DemoHome.h"
 #include "tests/support/Async.h"
@@ -198,7 +199,7 @@ TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsWhatTheThreadsTurnsLeft)
             const ChatStreamingManager::SessionPtr session = root->streaming().session(test::weeklyPlanningThread);
             return session && session->clarificationQuestion();
         }));
-        root->streaming().stopTurn(test::weeklyPlanningThread);
+        root->streaming().stopper().stopTurn(test::weeklyPlanningThread);
         ASSERT_TRUE(threadIsIdle(*root));
 
         ASSERT_TRUE(send(vm, QStringLiteral("Open a pull request for the notes search")));

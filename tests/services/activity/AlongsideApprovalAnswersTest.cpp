@@ -8,6 +8,7 @@
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
+#include "services/streaming/TurnAnswerer.h"
 #include "services/workspace/SourceLabelLookup.h"
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
@@ -220,13 +221,13 @@ TEST_F(AlongsideApprovalAnswersTest, AnAcceptedTurnAnswerIsRecordedOnceAndConfir
     event.payload.insert(QStringLiteral("approval_id"), AnyCodable{QStringLiteral("approval-1")});
     event.payload.insert(QStringLiteral("subject"), AnyCodable{QStringLiteral("Run the deploy")});
     event.payload.insert(QStringLiteral("evidence_version"), AnyCodable{qint64(5)});
-    manager->recordResolvedApprovals({event}, sessionThread, QStringLiteral("me"));
+    manager->answerer().recordResolvedApprovals({event}, sessionThread, QStringLiteral("me"));
     ASSERT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1);
     EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread)[0].eventId, QStringLiteral("ev1"));
 
     int changes = 0;
     QObject::connect(manager.get(), &ChatStreamingManager::changed, [&] { ++changes; });
-    manager->recordApprovalAnswer(records[0], sessionThread);
+    manager->answerer().recordApprovalAnswer(records[0], sessionThread);
     EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1) << "the backend's record is already there";
     EXPECT_EQ(changes, 0);
 }

@@ -1,5 +1,6 @@
 #include "services/notifications/LocalNotificationSource.h"
 
+#include "services/streaming/StreamRehydrator.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -73,7 +74,7 @@ TEST_F(LocalNotificationSourceTest, ATurnItsStreamCompletesIsDelivered)
     running.version = 3;
     running.rootTurnId = sessionTurnA;
     running.sliceIndex = 0;
-    runTask(manager->rehydrateActiveTurns({running}, true, sessionThread, true));
+    runTask(manager->rehydrator().rehydrateActiveTurns({running}, true, sessionThread, true));
     EXPECT_TRUE(center.presented.isEmpty()) << "still running";
 
     ASSERT_TRUE(pumpUntil([&] { return !center.presented.isEmpty(); }));

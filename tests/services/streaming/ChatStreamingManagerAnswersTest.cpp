@@ -3,6 +3,7 @@
 // and when the turn is watched again.
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 
 #include "api/client/APIError.h"
 #include "models/timeline/ApprovalCardViewModel.h"
@@ -121,7 +122,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAcceptedApprovalAnswerRestsTheStreamAn
     resolveApproval = [](ApprovalCardAction) -> QCoro::Task<void> { co_return; };
     const ApprovalCardAction action = offeredAnswer();
 
-    const auto outcome = manager->answerApproval(sessionThread, action);
+    const auto outcome = manager->answerer().answerApproval(sessionThread, action);
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(session->turnStatus, QStringLiteral("submitting"));
@@ -179,7 +180,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerIsTakenOnlyForTheApprovalTheCard
         c.edit(*session, action, threadId);
         const QString statusBefore = session->turnStatus;
 
-        EXPECT_FALSE(manager->answerApproval(threadId, action));
+        EXPECT_FALSE(manager->answerer().answerApproval(threadId, action));
         pumpEvents();
 
         EXPECT_TRUE(calls.isEmpty()) << calls.join(u'\n').toStdString();
@@ -220,7 +221,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailedApprovalAnswerIsRecordedAndTheApp
         };
         const ApprovalCardAction action = offeredAnswer();
 
-        EXPECT_EQ(runTask(manager->answerApproval(sessionThread, action)->wait()),
+        EXPECT_EQ(runTask(manager->answerer().answerApproval(sessionThread, action)->wait()),
             ApprovalAnswerOutcome::failedRecorded);
 
         EXPECT_EQ(session->turnStatus, QStringLiteral("approval_failed"));
@@ -243,7 +244,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailedApprovalAnswerIsRecordedAndTheApp
         EXPECT_EQ(session->approvalRequest, answerableSessionApproval(5));
         EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
         EXPECT_EQ(session->error(), std::nullopt);
-        EXPECT_TRUE(manager->answerApproval(sessionThread, action)) << "the approval can be answered again";
+        EXPECT_TRUE(manager->answerer().answerApproval(sessionThread, action)) << "the approval can be answered again";
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailedRestoreReadLeavesTheFailureShown)
         co_return;
     };
 
-    EXPECT_EQ(runTask(manager->answerApproval(sessionThread, offeredAnswer())->wait()),
+    EXPECT_EQ(runTask(manager->answerer().answerApproval(sessionThread, offeredAnswer())->wait()),
         ApprovalAnswerOutcome::failedRecorded);
     ASSERT_TRUE(pumpUntil([&] { return session->approvalRestoreRead->isFinished(); }));
 
@@ -296,7 +297,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailureTheSessionNoLongerShowsIsDiscard
         const std::shared_ptr<StreamingSession> session = waitingThread();
         holdResolutions();
         resolveGate = {};
-        const auto outcome = manager->answerApproval(sessionThread, offeredAnswer());
+        const auto outcome = manager->answerer().answerApproval(sessionThread, offeredAnswer());
         ASSERT_TRUE(outcome);
         ASSERT_TRUE(pumpUntil([&] { return !calls.isEmpty(); }));
         const bool watchAgain = c.meanwhile(*session);
@@ -319,7 +320,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailureOfAReplacedSessionIsDiscardedWit
 {
     const std::shared_ptr<StreamingSession> session = waitingThread();
     holdResolutions();
-    const auto outcome = manager->answerApproval(sessionThread, offeredAnswer());
+    const auto outcome = manager->answerer().answerApproval(sessionThread, offeredAnswer());
     ASSERT_TRUE(pumpUntil([&] { return !calls.isEmpty(); }));
     std::shared_ptr<StreamingSession> replacement = makeSession();
     replacement->adoptTurnId(sessionTurnB);
@@ -342,7 +343,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerOutlivingTheManagerStillGivesIts
         const std::shared_ptr<StreamingSession> session = waitingThread();
         holdResolutions();
         resolveGate = {};
-        const auto outcome = manager->answerApproval(sessionThread, offeredAnswer());
+        const auto outcome = manager->answerer().answerApproval(sessionThread, offeredAnswer());
         ASSERT_TRUE(pumpUntil([&] { return !calls.isEmpty(); }));
 
         manager.reset();
@@ -361,7 +362,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerOfAManagerGoneBeforeItsRequestIs
 {
     waitingThread();
     resolveApproval = [](ApprovalCardAction) -> QCoro::Task<void> { co_return; };
-    const auto outcome = manager->answerApproval(sessionThread, offeredAnswer());
+    const auto outcome = manager->answerer().answerApproval(sessionThread, offeredAnswer());
     manager.reset();
 
     EXPECT_EQ(runTask(outcome->wait()), ApprovalAnswerOutcome::discarded);
@@ -412,7 +413,7 @@ TEST_F(ChatStreamingManagerQuestionTest, AnAnswerRaisesTheFloorAndItsAcceptanceM
         answerTurn = answering(answerReply(c.replyQuestion));
         const auto changes = countSessionChanges(*session);
 
-        manager->answerQuestion(sessionThread, QStringLiteral("main"));
+        manager->answerer().answerQuestion(sessionThread, QStringLiteral("main"));
 
         EXPECT_EQ(*changes, 1);
         EXPECT_EQ(session->turnStatus, QStringLiteral("resuming"));
@@ -465,7 +466,7 @@ TEST_F(ChatStreamingManagerQuestionTest, OnlyAnExpiredKeyPutsTheRefusedQuestionB
             co_return TurnStateSnapshot();
         };
 
-        manager->answerQuestion(sessionThread, QStringLiteral("main"));
+        manager->answerer().answerQuestion(sessionThread, QStringLiteral("main"));
         ASSERT_TRUE(pumpUntil([&] { return !session->answeredQuestionFloor; }));
         pumpEvents();
 
@@ -494,7 +495,7 @@ TEST_F(ChatStreamingManagerQuestionTest, AReplyForAReplacedSessionOnlyWatchesThe
         co_await gate.wait();
         co_return answerReply(std::nullopt);
     };
-    manager->answerQuestion(sessionThread, QStringLiteral("main"));
+    manager->answerer().answerQuestion(sessionThread, QStringLiteral("main"));
     ASSERT_TRUE(pumpUntil([&] { return !calls.isEmpty(); }));
     const auto floor = session->answeredQuestionFloor;
     std::shared_ptr<StreamingSession> replacement = makeSession();
@@ -516,10 +517,10 @@ TEST_F(ChatStreamingManagerQuestionTest, AnAnswerOrResumeWithoutATurnDoesNothing
     manager->registry().storeSession(session);
     const auto changes = countSessionChanges(*session);
 
-    manager->answerQuestion(sessionThread, QStringLiteral("main"));
-    manager->resumePausedTurn(sessionThread);
-    manager->answerQuestion(sessionUuid(0xb1), QStringLiteral("main"));
-    manager->resumePausedTurn(sessionUuid(0xb1));
+    manager->answerer().answerQuestion(sessionThread, QStringLiteral("main"));
+    manager->answerer().resumePausedTurn(sessionThread);
+    manager->answerer().answerQuestion(sessionUuid(0xb1), QStringLiteral("main"));
+    manager->answerer().resumePausedTurn(sessionUuid(0xb1));
     pumpEvents();
 
     EXPECT_EQ(*changes, 0);
@@ -544,7 +545,7 @@ TEST_F(ChatStreamingManagerQuestionTest, ResumingClearsTheWaitsAndAFailedResumeI
         }
         const auto changes = countSessionChanges(*session);
 
-        manager->resumePausedTurn(sessionThread);
+        manager->answerer().resumePausedTurn(sessionThread);
 
         EXPECT_EQ(*changes, 1);
         EXPECT_EQ(session->turnStatus, QStringLiteral("resuming"));

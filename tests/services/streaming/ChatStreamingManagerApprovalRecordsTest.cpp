@@ -3,6 +3,7 @@
 // an event confirms.
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
@@ -88,7 +89,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, OnlyTheUsersResolvedApprovalsWit
         manager->records().setApprovalRecords({});
         ThreadsAPI::ThreadEvent event = resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true));
         c.change(event);
-        manager->recordResolvedApprovals({event}, sessionThread, recordsUser);
+        manager->answerer().recordResolvedApprovals({event}, sessionThread, recordsUser);
         EXPECT_EQ(recordsOfThread().size(), c.recorded ? 1 : 0);
     }
 }
@@ -115,7 +116,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, ARecordKeepsWhatTheEventReports)
     declinedForOther.invokerUserId = QStringLiteral("user-2");
 
     makeManager();
-    manager->recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), fromIPad), undated, declined, declinedForOther},
+    manager->answerer().recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), fromIPad), undated, declined, declinedForOther},
         sessionThread, recordsUser);
 
     ApprovalRecord onIPad = expectedRecord(QStringLiteral("e-1"), QStringLiteral("Deploy"), false);
@@ -148,7 +149,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
     int changes = 0;
     QObject::connect(manager.get(), &ChatStreamingManager::changed, [&changes] { ++changes; });
 
-    manager->recordResolvedApprovals(events, sessionThread, recordsUser);
+    manager->answerer().recordResolvedApprovals(events, sessionThread, recordsUser);
     ApprovalRecord confirmed = expectedRecord(QStringLiteral("e-1"), QStringLiteral("Deploy"), true);
     confirmed.approvalId = QStringLiteral("a-1");
     confirmed.evidenceVersion = 3;
@@ -158,7 +159,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
     EXPECT_EQ(manager->records().approvalRecordsForThread(QStringLiteral("t-2")), QList<ApprovalRecord>{otherThread});
     EXPECT_EQ(changes, 1);
 
-    manager->recordResolvedApprovals(events, sessionThread, recordsUser);
+    manager->answerer().recordResolvedApprovals(events, sessionThread, recordsUser);
     EXPECT_EQ(recordsOfThread(), (QList<ApprovalRecord>{keptLocal, confirmed}));
     EXPECT_EQ(changes, 1);
 }
@@ -166,7 +167,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
 TEST_F(ChatStreamingManagerApprovalRecordsTest, WithoutASignedInUserNothingIsRecorded)
 {
     makeManager();
-    manager->recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true))},
+    manager->answerer().recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true))},
         sessionThread, std::nullopt);
     EXPECT_TRUE(manager->records().approvalRecords().isEmpty());
 }

@@ -5,6 +5,10 @@
 // a turn that still waits for the user.
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/ThreadTurnSender.h"
+#include "services/streaming/TurnAnswerer.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "services/analytics/AnalyticsService.h"
@@ -49,7 +53,7 @@ protected:
     // test, as the demo's messages are not sealed.
     ChatStreamingManager &makeManager()
     {
-        const ChatStreamingManager::LiveServices services = streamingServices(collaborators, journeys);
+        const ChatStreamingManager::LiveServices services = streamingServices(collaborators.parts(), journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
         ChatStreamingManagerTestSeam::operations(*manager).makeTurnRunner = [this] { return liveRunner(); };
@@ -58,7 +62,7 @@ protected:
 
     ChatStreamingManager::SessionPtr send(const QString &text)
     {
-        return manager->sendMessage({.threadId = endToEndThread, .content = text, .fromComposer = true});
+        return manager->sender().sendMessage({.threadId = endToEndThread, .content = text, .fromComposer = true});
     }
 
     static bool hasEnded(const StreamingSession &session)
@@ -138,7 +142,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, AHeldToolRunsOnceApproved)
     ASSERT_TRUE(pumpUntil([&] { return session->currentApprovalRequest().has_value(); }, 10s));
 
     const std::optional<SharedCompletion<ApprovalAnswerOutcome>> outcome =
-        manager->answerApproval(endToEndThread, cardAction(*session, QStringLiteral("once")));
+        manager->answerer().answerApproval(endToEndThread, cardAction(*session, QStringLiteral("once")));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(runTask(outcome->wait()), ApprovalAnswerOutcome::accepted);
 
@@ -156,7 +160,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, AnAnsweredQuestionLetsTheTurnFinishWith
     ASSERT_TRUE(session);
     ASSERT_TRUE(pumpUntil([&] { return session->clarificationQuestion().has_value(); }, 10s));
 
-    manager->answerQuestion(endToEndThread, QStringLiteral("the blue one"));
+    manager->answerer().answerQuestion(endToEndThread, QStringLiteral("the blue one"));
     ASSERT_TRUE(waitForEnd(*session));
     EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::completed);
     ASSERT_TRUE(session->completedMessage());
@@ -171,7 +175,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, AStoppedTurnEndsCancelledWithItsStopLin
     ASSERT_TRUE(session);
     ASSERT_TRUE(pumpUntil([&] { return session->currentApprovalRequest().has_value(); }, 10s));
 
-    manager->stopTurn(endToEndThread);
+    manager->stopper().stopTurn(endToEndThread);
     ASSERT_TRUE(waitForEnd(*session));
     EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::cancelled);
     EXPECT_EQ(backend.requests("POST", "/api/v1/turns/" + session->turnId()->toUtf8() + "/cancel").size(), 1);
@@ -191,9 +195,9 @@ TEST_F(ChatStreamingManagerEndToEndTest, ARelaunchedClientTakesUpATurnThatWaitsA
     // Relaunch: nothing of the first manager survives.
     makeManager();
     ASSERT_TRUE(manager->sessions().isEmpty());
-    const std::optional<TurnsAPI::ActiveTurnListResponse> active = runTask(manager->fetchActiveTurns(endToEndThread));
+    const std::optional<TurnsAPI::ActiveTurnListResponse> active = runTask(manager->rehydrator().fetchActiveTurns(endToEndThread));
     ASSERT_TRUE(active);
-    runTask(manager->rehydrateActiveTurns(active->turns, true, endToEndThread, true));
+    runTask(manager->rehydrator().rehydrateActiveTurns(active->turns, true, endToEndThread, true));
 
     const ChatStreamingManager::SessionPtr after = manager->session(endToEndThread);
     ASSERT_TRUE(after);
@@ -201,7 +205,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, ARelaunchedClientTakesUpATurnThatWaitsA
     EXPECT_TRUE(after->isRehydrated());
     ASSERT_TRUE(pumpUntil([&] { return after->clarificationQuestion().has_value(); }, 10s));
 
-    manager->answerQuestion(endToEndThread, QStringLiteral("after the relaunch"));
+    manager->answerer().answerQuestion(endToEndThread, QStringLiteral("after the relaunch"));
     ASSERT_TRUE(waitForEnd(*after));
     EXPECT_EQ(endOf(*after), TurnSessionStore::TerminalState::Kind::completed);
     ASSERT_TRUE(after->completedMessage());

@@ -3,6 +3,7 @@
 // stream answer 404, while a stale listing still names it as waiting.
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 #include "services/analytics/AnalyticsService.h"
 #include "services/journeys/Journeys.h"
@@ -37,7 +38,7 @@ protected:
         runnerFixture.idToken = tokens.value(*signedIn);
         runnerFixture.apiBaseURL = backend.apiUrl().toString();
         runnerFixture.instantSleeps = false;
-        const ChatStreamingManager::LiveServices services = streamingServices(collaborators, journeys);
+        const ChatStreamingManager::LiveServices services = streamingServices(collaborators.parts(), journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
         ChatStreamingManagerTestSeam::operations(*manager).makeTurnRunner = [this] { return liveRunner(); };
@@ -105,7 +106,7 @@ protected:
 // after it again, neither a later listing nor a restore.
 TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfterAFewRequests)
 {
-    runTask(manager->rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
+    runTask(manager->rehydrator().rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
     const ChatStreamingManager::SessionPtr followed = manager->session(goneThread);
     ASSERT_TRUE(followed);
     ASSERT_TRUE(followed->streamingTask);
@@ -121,9 +122,9 @@ TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfte
     // The stream's first tries, 0.5, 1 and 2 s apart, and one state read.
     EXPECT_LE(asked, 5);
 
-    runTask(manager->rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
+    runTask(manager->rehydrator().rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
     EXPECT_FALSE(manager->session(goneThread)) << "a later listing follows it again";
-    EXPECT_FALSE(runTask(manager->rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
+    EXPECT_FALSE(runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
     EXPECT_EQ(askedForTheTurn(), asked);
 }
 
@@ -131,12 +132,12 @@ TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfte
 // that neither a restore nor a listing, which would follow it, asks again.
 TEST_F(ChatStreamingManagerGoneTurnsTest, ARestoredTurnThatAnswers404IsAskedOnce)
 {
-    EXPECT_FALSE(runTask(manager->rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
+    EXPECT_FALSE(runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
     EXPECT_EQ(askedForTheTurn(), 1);
-    EXPECT_FALSE(runTask(manager->rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, false)));
+    EXPECT_FALSE(runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, false)));
     TurnsAPI::ActiveTurnSummary anonymous = listedGoneTurn();
     anonymous.userId.reset();
-    runTask(manager->rehydrateActiveTurns({anonymous}, true, goneThread, true));
+    runTask(manager->rehydrator().rehydrateActiveTurns({anonymous}, true, goneThread, true));
     EXPECT_FALSE(manager->session(goneThread));
     EXPECT_EQ(askedForTheTurn(), 1);
 }

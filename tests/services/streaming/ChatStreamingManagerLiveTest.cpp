@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         LiveChatFixture::SetUp();
-        services = std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators, journeys));
+        services = std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators.parts(), journeys));
         live = ChatStreamingManager::liveOperations(*services);
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,

@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
@@ -65,7 +66,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalForTheRunningTurnGoesOnTheSessi
         std::shared_ptr<StreamingSession> session = storedSession(sessionTurnA, c.request);
         const auto changes = countSessionChanges(*session);
 
-        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, c.given, heldRefusalText);
+        streaming.answerer().recordApprovalRefusal(sessionThread, sessionTurnA, c.given, heldRefusalText);
 
         EXPECT_TRUE(streaming.records().refusedApprovalsAwaitingTurn().isEmpty());
         EXPECT_EQ(heldChanges, 0);
@@ -105,8 +106,8 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalNoSessionCanShowYetIsHeld)
         if (c.sessionTurn)
             session = storedSession(c.sessionTurn->isEmpty() ? std::nullopt : c.sessionTurn, std::optional<qint64>(4));
 
-        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, std::nullopt, QStringLiteral("First"));
-        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, 3, heldRefusalText);
+        streaming.answerer().recordApprovalRefusal(sessionThread, sessionTurnA, std::nullopt, QStringLiteral("First"));
+        streaming.answerer().recordApprovalRefusal(sessionThread, sessionTurnA, 3, heldRefusalText);
 
         EXPECT_EQ(streaming.records().refusedApprovalsAwaitingTurn(),
             (QMap<QString, HeldRefusal>{{sessionThread, HeldRefusal{sessionTurnA, 3, heldRefusalText}}}));
@@ -144,15 +145,15 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalMovesOnlyToASessionOfItsTur
         streaming.records().setRefusedApprovalsAwaitingTurn(held);
 
         std::shared_ptr<StreamingSession> other = storedSession(sessionTurnB, c.request);
-        streaming.applyHeldApprovalRefusal(sessionThread, *other);
+        streaming.answerer().applyHeldApprovalRefusal(sessionThread, *other);
         std::shared_ptr<StreamingSession> noTurn = storedSession(std::nullopt, c.request);
-        streaming.applyHeldApprovalRefusal(sessionThread, *noTurn);
+        streaming.answerer().applyHeldApprovalRefusal(sessionThread, *noTurn);
         EXPECT_EQ(streaming.records().refusedApprovalsAwaitingTurn(), held);
         EXPECT_FALSE(other->approvalRecovery);
 
         std::shared_ptr<StreamingSession> session = storedSession(sessionTurnA, c.request);
         const auto changes = countSessionChanges(*session);
-        streaming.applyHeldApprovalRefusal(sessionThread, *session);
+        streaming.answerer().applyHeldApprovalRefusal(sessionThread, *session);
 
         EXPECT_TRUE(streaming.records().refusedApprovalsAwaitingTurn().isEmpty());
         EXPECT_EQ(heldChanges, 2);
@@ -192,7 +193,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, ADismissedFailureStaysKnownByItsVersion
         session->approvalFailureDismissed = c.error ? false : c.dismissed;
         const auto changes = countSessionChanges(*session);
 
-        manager->dismissApprovalFailure(sessionThread);
+        manager->answerer().dismissApprovalFailure(sessionThread);
 
         EXPECT_FALSE(session->error());
         EXPECT_EQ(session->approvalFailureEvidenceVersion, c.failureVersion);
@@ -200,7 +201,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, ADismissedFailureStaysKnownByItsVersion
         EXPECT_EQ(*changes, c.changes);
     }
     // A thread without a session.
-    manager->dismissApprovalFailure(sessionUuid(0xc1));
+    manager->answerer().dismissApprovalFailure(sessionUuid(0xc1));
 }
 
 TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextNeedsItsTurnAndNoOrTheSameVersion)
@@ -227,7 +228,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextNeedsItsTurnAndNoOrThe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.threadId.toStdString() + " version " + std::to_string(c.version.value_or(-1)));
-        EXPECT_EQ(streaming.refusedApprovalText(c.threadId, c.turnId, c.version), c.text);
+        EXPECT_EQ(streaming.answerer().refusedApprovalText(c.threadId, c.turnId, c.version), c.text);
     }
 }
 

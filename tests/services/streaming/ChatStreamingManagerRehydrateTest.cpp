@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
@@ -50,7 +51,7 @@ protected:
     void rehydrate(const QList<TurnsAPI::ActiveTurnSummary> &turns, bool createMissingSessions,
         std::optional<QString> threadId = std::nullopt, bool isAuthoritative = true)
     {
-        runTask(manager->rehydrateActiveTurns(turns, createMissingSessions, std::move(threadId), isAuthoritative,
+        runTask(manager->rehydrator().rehydrateActiveTurns(turns, createMissingSessions, std::move(threadId), isAuthoritative,
             [this](const QString &thread, const QString &turn) {
                 calls << QStringLiteral("observe %1 %2").arg(thread, turn);
             }));
@@ -87,14 +88,14 @@ TEST_F(ChatStreamingManagerRehydrateTest, FetchingHandsOverTheListingAndLogsAFai
     listActiveTurns = [](std::optional<QString>) {
         return TurnsAPI::ActiveTurnListResponse{{listedTurn(sessionThread, sessionTurnA, "running")}};
     };
-    const auto listed = runTask(manager->fetchActiveTurns(sessionThread));
+    const auto listed = runTask(manager->rehydrator().fetchActiveTurns(sessionThread));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->turns.first().turnId, sessionTurnA);
 
     listActiveTurns = {};
     rehydrateLogLines().clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureRehydrateLog);
-    const auto failed = runTask(manager->fetchActiveTurns(std::nullopt));
+    const auto failed = runTask(manager->rehydrator().fetchActiveTurns(std::nullopt));
     qInstallMessageHandler(previous);
     EXPECT_FALSE(failed);
     EXPECT_EQ(rehydrateLogLines(), QStringList{u8("⚠️ Failed to rehydrate active turns")});
@@ -181,7 +182,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, WithoutAnObserverALiveTurnIsWatchedAsT
     fake::FakeBackend backend;
     ASSERT_TRUE(backend.listen());
     serveCompletedTurn(backend, sessionTurnA);
-    runTask(manager->rehydrateActiveTurns({listedTurn(sessionThread, sessionTurnA, "running")}, true, sessionThread,
+    runTask(manager->rehydrator().rehydrateActiveTurns({listedTurn(sessionThread, sessionTurnA, "running")}, true, sessionThread,
         true));
 
     const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);

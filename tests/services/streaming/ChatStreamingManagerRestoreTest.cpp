@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
@@ -34,7 +35,7 @@ protected:
     bool restore(const QString &threadId, const QString &turnId, bool startWatching = true,
         std::optional<ChatStreamingManager::AgentContext> agent = std::nullopt)
     {
-        return runTask(manager->rehydrateTurnFromState(threadId, turnId, restoreUser, std::move(agent), startWatching,
+        return runTask(manager->rehydrator().rehydrateTurnFromState(threadId, turnId, restoreUser, std::move(agent), startWatching,
             {}, {}, [this](const QString &thread, const QString &turn) {
                 calls << QStringLiteral("observe %1 %2").arg(thread, turn);
             }));
@@ -76,7 +77,7 @@ TEST_F(ChatStreamingManagerRestoreTest, SessionFromAnActiveTurnStandsOnAPlacehol
     summary.state.approvalRequest = sessionApproval(4);
     summary.state.approvalConsumedVersion = 2;
 
-    const ChatStreamingManager::SessionPtr session = manager->sessionFromActiveTurn(summary);
+    const ChatStreamingManager::SessionPtr session = manager->rehydrator().sessionFromActiveTurn(summary);
 
     const ChatMessage &placeholder = session->pendingUserMessage;
     EXPECT_EQ(placeholder.id, QStringLiteral("rehydrated-") + sessionTurnA);
@@ -126,7 +127,7 @@ TEST_F(ChatStreamingManagerRestoreTest, RefusesIdsThatAreNotCanonicalAndAUserWho
         SCOPED_TRACE(c.name);
         signedInUserId = c.signedIn;
         EXPECT_FALSE(
-            runTask(manager->rehydrateTurnFromState(c.threadId, c.turnId, c.expectedUser, std::nullopt, true)));
+            runTask(manager->rehydrator().rehydrateTurnFromState(c.threadId, c.turnId, c.expectedUser, std::nullopt, true)));
     }
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(manager->sessions().isEmpty());
@@ -291,7 +292,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ARestoredRunningTurnIsWatchedUntilItsRep
     serveCompletedTurn(backend, sessionTurnA);
     loadTurnState = answering(runningState(sessionTurnA));
 
-    ASSERT_TRUE(runTask(manager->rehydrateTurnFromState(sessionThread, sessionTurnA, restoreUser, std::nullopt, true)));
+    ASSERT_TRUE(runTask(manager->rehydrator().rehydrateTurnFromState(sessionThread, sessionTurnA, restoreUser, std::nullopt, true)));
     const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
     EXPECT_TRUE(session->isSending);
     EXPECT_TRUE(session->streamingTask);
@@ -312,7 +313,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchReplacesTheSessionsStreamWi
     session->streamingTask = stalled;
     manager->registry().storeSession(session);
 
-    manager->resumeWatchingTurn(sessionThread);
+    manager->rehydrator().resumeWatchingTurn(sessionThread);
     EXPECT_TRUE(stalled.isCancelled());
     EXPECT_TRUE(session->isSending);
     ASSERT_TRUE(session->streamingTask);
@@ -322,7 +323,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchReplacesTheSessionsStreamWi
 
 TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchNeedsATurnAndWithTheHookOnlyCallsIt)
 {
-    manager->resumeWatchingTurn(sessionThread);
+    manager->rehydrator().resumeWatchingTurn(sessionThread);
     const std::shared_ptr<StreamingSession> session = makeSession();
     session->isSending = false;
     manager->registry().storeSession(session);
@@ -330,11 +331,11 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchNeedsATurnAndWithTheHookOnl
         [this](const QString &thread, const QString &turn) {
             calls << QStringLiteral("hook %1 %2").arg(thread, turn);
         };
-    manager->resumeWatchingTurn(sessionThread);
+    manager->rehydrator().resumeWatchingTurn(sessionThread);
     EXPECT_TRUE(calls.isEmpty());
 
     session->adoptTurnId(sessionTurnA);
-    manager->resumeWatchingTurn(sessionThread);
+    manager->rehydrator().resumeWatchingTurn(sessionThread);
     EXPECT_EQ(calls, QStringList{QStringLiteral("hook %1 %2").arg(sessionThread, sessionTurnA)});
     EXPECT_FALSE(session->isSending);
     EXPECT_FALSE(session->streamingTask);
@@ -345,7 +346,7 @@ TEST_F(ChatStreamingManagerRestoreTest, AWatchWhoseSessionIsGoneEndsAtOnce)
     std::shared_ptr<StreamingSession> session = makeSession();
     const ChatStreamingManager::WeakSession released = session;
     session.reset();
-    runTask(manager->watchRehydratedTurn(released, sessionTurnA, sessionThread, {}));
+    runTask(manager->rehydrator().watchRehydratedTurn(released, sessionTurnA, sessionThread, {}));
     EXPECT_TRUE(manager->sessions().isEmpty());
     EXPECT_TRUE(calls.isEmpty());
 }

@@ -2,6 +2,8 @@
 // ways the start ends early.
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnSender.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
@@ -75,7 +77,7 @@ protected:
     std::shared_ptr<StreamingSession> send(const std::optional<QueuedMessage> &queued = std::nullopt,
         const QStringList &attachments = {}, const std::optional<QString> &attemptId = std::nullopt)
     {
-        return manager->sendMessage({
+        return manager->sender().sendMessage({
             .threadId = sessionThread,
             .content = QStringLiteral("Deploy the site"),
             .roleId = QStringLiteral("role-1"),
@@ -292,7 +294,7 @@ TEST_F(ChatStreamingManagerSendTest, AFailedStartContinuesTheQueueOnlyForTheCurr
 {
     const auto session = send();
     manager->registry().storeSession(makeSession());
-    manager->failStart(session, sessionThread);
+    manager->sender().failStart(session, sessionThread);
     EXPECT_FALSE(session->isSending);
     EXPECT_EQ(session->error(), QStringLiteral("Couldn't start this agent run. Check your connection and try again."));
     EXPECT_TRUE(collaborators.calls.filter(QStringLiteral("continue queue ")).isEmpty());
@@ -379,7 +381,7 @@ TEST_F(ChatStreamingManagerSendTest, AStopPressedDuringTheStartIsSentForTheTurnT
     const auto session = send();
     // The stop also cancels the start's task: the answer still gets its stop.
     scriptStarts({sendAccepted(sessionTurnA)});
-    manager->stopTurn(sessionThread);
+    manager->stopper().stopTurn(sessionThread);
     EXPECT_TRUE(calls.isEmpty()) << "no turn to stop yet";
     pumpEvents();
     EXPECT_EQ(calls.count(QStringLiteral("cancel ") + sessionTurnA), 1);

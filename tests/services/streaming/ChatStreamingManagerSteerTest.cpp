@@ -1,4 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnSender.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "base/async/SharedCompletion.h"
 #include "base/text/UUID.h"
@@ -42,7 +44,7 @@ protected:
     {
         if (!manager)
             makeManager();
-        return manager->steerMessage(
+        return manager->sender().steerMessage(
             {
                 .threadId = sessionThread,
                 .content = QStringLiteral("Use the staging branch"),
@@ -351,7 +353,7 @@ TEST_F(ChatStreamingManagerSteerTest, AStopPressedDuringTheStartIsSentForTheNewT
         const auto answer = holdStart();
         const ChatStreamingManager::SessionPtr session = steer();
         ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
-        manager->stopTurn(sessionThread);
+        manager->stopper().stopTurn(sessionThread);
         session->cancelAcknowledged = c.acknowledged;
         StartTurnResponse response;
         response.turnId = steeredTurn;

@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
@@ -86,7 +87,7 @@ protected:
     void rebuild(ChatStreamingManager &streaming, FinishedTurnLoader loader)
     {
         streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
-        runTask(ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
+        runTask(TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
             std::move(loader), sessionTurnA, streaming.accountGeneration(), sessionThread, std::nullopt,
             QStringLiteral("the agent")));
     }
@@ -95,7 +96,7 @@ protected:
     void rebuildCompleted(ChatStreamingManager &streaming, FinishedTurnLoader loader)
     {
         streaming.records().rebuildingCompletedTurnIds.insert(sessionTurnA);
-        runTask(ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming),
+        runTask(TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming),
             std::move(loader), sessionTurnA, streaming.accountGeneration(), sessionThread, QStringLiteral("reply-a")));
     }
 
@@ -199,7 +200,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ARebuildForAManagerGoneDoesNothing)
     ChatStreamingManager *const gone = manager.get();
     bool loaded = false;
     manager->records().rebuildingStoppedTurnIds.insert(sessionTurnA);
-    QCoro::Task<void> rebuilding = ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(gone),
+    QCoro::Task<void> rebuilding = TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>(gone),
         [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
             loaded = true;
             manager.reset();
@@ -306,7 +307,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRu
         {"letter case and white space", true, QStringLiteral(" Completed\n"), true},
     };
     ChatStreamingManager &streaming = makeManager();
-    EXPECT_EQ(streaming.reconciledLatestTurn(std::nullopt), std::nullopt);
+    EXPECT_EQ(TurnStopper::reconciledLatestTurn(streaming.records(), std::nullopt), std::nullopt);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         streaming.records().endedTurnIds.clear();
@@ -314,7 +315,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRu
             streaming.records().endedTurnIds.insert(sessionTurnA);
         const LatestTurn latest = latestTurnOf(sessionTurnA, c.status);
 
-        const std::optional<LatestTurn> reconciled = streaming.reconciledLatestTurn(latest);
+        const std::optional<LatestTurn> reconciled = TurnStopper::reconciledLatestTurn(streaming.records(), latest);
 
         // What is kept is kept as received.
         EXPECT_EQ(reconciled, c.kept ? std::optional<LatestTurn>(latest) : std::nullopt);

@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "services/diagnostics/QAObservationLog.h"
 #include "tests/services/streaming/ChatStreamingManagerTestSeam.h"
@@ -59,7 +60,7 @@ protected:
     // Stops the thread's turn and runs its observation to the end.
     TaskHandle stopAndConfirm(ChatStreamingManager &streaming, StreamingSession &session)
     {
-        streaming.stopTurn(sessionThread);
+        streaming.stopper().stopTurn(sessionThread);
         const TaskHandle observation = session.cancellationObservationTask.value_or(TaskHandle());
         EXPECT_TRUE(finishOnClock(observation));
         return observation;
@@ -105,7 +106,7 @@ TEST_F(ChatStreamingManagerStopTest, StopWithoutATurnIdStaysLocal)
         session->isSending = false;
         session->setError(QStringLiteral("Earlier failure"));
 
-        streaming.stopTurn(sessionThread);
+        streaming.stopper().stopTurn(sessionThread);
         pumpEvents();
 
         EXPECT_TRUE(calls.isEmpty());
@@ -124,10 +125,10 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
 {
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> session = storedSession(std::nullopt);
-    streaming.stopTurn(sessionThread);
+    streaming.stopper().stopTurn(sessionThread);
     const QDateTime firstPress = clock.now();
     clock.advance(std::chrono::seconds(2));
-    streaming.stopTurn(sessionThread);
+    streaming.stopper().stopTurn(sessionThread);
     pumpEvents();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(session->stopRequestedAt, firstPress);
@@ -135,7 +136,7 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
     // The start request returned the turn id.
     cancelTurn = answering(stopState(sessionTurnA, "cancelled"));
     session->adoptTurnId(sessionTurnA);
-    streaming.observeCancellation(session, sessionTurnA, !session->cancelAcknowledged);
+    streaming.stopper().observeCancellation(session, sessionTurnA, !session->cancelAcknowledged);
     ASSERT_TRUE(session->cancellationObservationTask);
     ASSERT_TRUE(finishOnClock(*session->cancellationObservationTask));
 
@@ -165,7 +166,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     cancelTurn = answering(stopState(sessionTurnA, "running"));
     loadTurnState = answering(stopState(sessionTurnA, "running"));
 
-    streaming.stopTurn(sessionThread);
+    streaming.stopper().stopTurn(sessionThread);
     const QDateTime firstPress = clock.now();
     const TaskHandle observation = *session->cancellationObservationTask;
     pumpEvents();
@@ -178,7 +179,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
         state.toolsInProgress = {QStringLiteral("Write")};
     });
     clock.advance(std::chrono::milliseconds(500));
-    streaming.stopTurn(sessionThread);
+    streaming.stopper().stopTurn(sessionThread);
     pumpEvents();
 
     EXPECT_EQ(session->stopRequestedAt, firstPress);
@@ -207,7 +208,7 @@ TEST_F(ChatStreamingManagerStopTest, AnEndAnsweredWhileTheStreamRunsIsLeftToTheS
     cancelTurn = answering(stopState(sessionTurnA, "cancelled"));
     loadTurnState = answering(stopState(sessionTurnA, "cancelled"));
 
-    streaming.stopTurn(sessionThread);
+    streaming.stopper().stopTurn(sessionThread);
     const TaskHandle observation = *session->cancellationObservationTask;
     pumpEvents();
     EXPECT_EQ(calls.count(QStringLiteral("load state ") + sessionTurnA), 1);
@@ -366,7 +367,7 @@ TEST_F(ChatStreamingManagerStopTest, WithoutAnEndTheClientGivesUpAfterNinetySeco
         cancelTurn = c.requestFails ? SnapshotScript() : answering(stopState(sessionTurnA, "running"));
         loadTurnState = c.load;
 
-        streaming.stopTurn(sessionThread);
+        streaming.stopper().stopTurn(sessionThread);
         const TaskHandle observation = *session->cancellationObservationTask;
         pumpEvents();
         EXPECT_EQ(session->error(), c.errorWhileChecking);
@@ -439,12 +440,12 @@ TEST_F(ChatStreamingManagerStopTest, AnOlderObservationLeavesTheNewerOnesEntries
     };
     loadTurnState = answering(stopState(sessionTurnA, "running"));
 
-    streaming.stopTurn(sessionThread);
+    streaming.stopper().stopTurn(sessionThread);
     const TaskHandle older = *session->cancellationObservationTask;
     pumpEvents();
     older.cancel();
     // A cancelled observation is not joined: the next one starts afresh.
-    streaming.observeCancellation(session, sessionTurnA, true);
+    streaming.stopper().observeCancellation(session, sessionTurnA, true);
     const TaskHandle newer = *session->cancellationObservationTask;
     ASSERT_NE(newer, older);
     const QUuid newerGeneration = *session->cancellationObservationGeneration;
@@ -475,7 +476,7 @@ TEST_F(ChatStreamingManagerStopTest, AManagerGoneDuringTheStopRequestChangesNoth
         co_await clock.sleep(std::chrono::seconds(10));
         co_return stopState(turnId, "cancelled");
     };
-    manager->stopTurn(sessionThread);
+    manager->stopper().stopTurn(sessionThread);
     const TaskHandle observation = *session->cancellationObservationTask;
     pumpEvents();
 
@@ -515,10 +516,10 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, AQueuedMessageCutsTheUpdateShort
     cancelTurn = answering(stopState(sessionTurnA, "cancelling"));
     queueMessage(streaming);
 
-    streaming.stopThreadStateUpdateIfQueued(sessionThread);
-    streaming.stopThreadStateUpdateIfQueued(sessionThread);
+    streaming.stopper().stopThreadStateUpdateIfQueued(sessionThread);
+    streaming.stopper().stopThreadStateUpdateIfQueued(sessionThread);
     pumpEvents();
-    streaming.stopThreadStateUpdateIfQueued(sessionThread);
+    streaming.stopper().stopThreadStateUpdateIfQueued(sessionThread);
     pumpEvents();
 
     EXPECT_EQ(calls, QStringList{QStringLiteral("cancel ") + sessionTurnA});
@@ -537,14 +538,14 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, AQueueEmptiedBeforeTheRequestLet
     cancelTurn = answering(stopState(sessionTurnA, "cancelling"));
     queueMessage(streaming);
 
-    streaming.stopThreadStateUpdateIfQueued(sessionThread);
+    streaming.stopper().stopThreadStateUpdateIfQueued(sessionThread);
     streaming.records().setQueuedMessages({});
     pumpEvents();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(session->stoppedThreadStateUpdate);
 
     queueMessage(streaming);
-    streaming.stopThreadStateUpdateIfQueued(sessionThread);
+    streaming.stopper().stopThreadStateUpdateIfQueued(sessionThread);
     pumpEvents();
     EXPECT_EQ(calls, QStringList{QStringLiteral("cancel ") + sessionTurnA});
 }
@@ -561,7 +562,7 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, OnlyAnUpdatingTurnWithAQueueIsCu
              editRenderer(session, [](TurnRendererState &state) { state.threadStateUpdateStarted = false; });
          }},
         {"stopped by the user", [](ChatStreamingManager &streaming, StreamingSession &) {
-             streaming.stopTurn(sessionThread);
+             streaming.stopper().stopTurn(sessionThread);
          }},
         {"no turn id", [](ChatStreamingManager &, StreamingSession &session) { session.setTurnId(std::nullopt); }},
     };
@@ -574,7 +575,7 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, OnlyAnUpdatingTurnWithAQueueIsCu
         c.change(streaming, *session);
         const QStringList before = calls;
 
-        streaming.stopThreadStateUpdateIfQueued(sessionThread);
+        streaming.stopper().stopThreadStateUpdateIfQueued(sessionThread);
 
         EXPECT_FALSE(session->stoppedThreadStateUpdate);
         if (session->cancellationObservationTask)

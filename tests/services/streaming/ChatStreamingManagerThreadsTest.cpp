@@ -1,4 +1,5 @@
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
 
@@ -61,7 +62,7 @@ TEST_F(ChatStreamingManagerThreadsTest, AnActiveTurnsAgentComesWithTheAgentsOfIt
     ChatStreamingManager &streaming = makeManager();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(streaming.roleContextForActiveTurn(summaryOf(c.threadId, c.roleId), c.fallbackWyrleId), c.context);
+        EXPECT_EQ(streaming.rehydrator().roleContextForActiveTurn(summaryOf(c.threadId, c.roleId), c.fallbackWyrleId), c.context);
     }
 }
 

@@ -44,23 +44,29 @@ inline void countNotices(ChatStreamingManager &streaming, ChatStreamingManager::
 //   "refresh messages <thread>", "skills <role or ->", "waiting work",
 //   "announce <text>".
 // The queue's three calls go on to `queue` when the test sets one.
-class RecordingStreamingCollaborators final : public StreamingCollaborators
+class RecordingStreamingCollaborators final : public TurnQueueHandoff,
+                                              public TurnStartContext,
+                                              public TurnPresence,
+                                              public ThreadRefreshes,
+                                              public TurnWorkspaceLookup
 {
 public:
-    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &session,
+    StreamingCollaborators parts() { return {*this, *this, *this, *this, *this}; }
+
+    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &session,
         const QString &threadId) override
     {
         calls << QStringLiteral("continue queue ") + threadId;
         if (queue)
             queue->continueQueueAfterTurn(session, threadId);
     }
-    void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &session) override
+    void releaseSessionForQueue(const std::shared_ptr<StreamingSession> &session) override
     {
         calls << QStringLiteral("release for queue ") + session->threadId;
         if (queue)
             queue->advanceQueueWhenOffscreen(session);
     }
-    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
+    QCoro::Task<void> requeueRefusedStart(QueuedMessage message,
         std::shared_ptr<StreamingSession> session, QString threadId) override
     {
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
@@ -257,7 +263,7 @@ protected:
     {
         return ChatStreamingManager::Dependencies{
             .operations = operations(),
-            .collaborators = collaborators,
+            .collaborators = collaborators.parts(),
             .analytics = service(),
             .clock = managerClock,
             .session = dependencies(),

@@ -8,6 +8,7 @@
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
+#include "services/streaming/ThreadTurnSender.h"
 
 #include <gtest/gtest.h>
 
@@ -495,7 +496,7 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     // A turn started from this account that no page holds yet.
     collaborators.currentUser = QStringLiteral("user-1");
     startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
-    const std::shared_ptr<StreamingSession> session = manager->sendMessage(
+    const std::shared_ptr<StreamingSession> session = manager->sender().sendMessage(
         {.threadId = sessionThread, .content = QStringLiteral("Ship it"), .fromComposer = true});
     ASSERT_TRUE(session);
     const ChatMessage pending = session->pendingUserMessage;

@@ -1,6 +1,7 @@
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
 #include "base/text/UUID.h"
+#include "services/streaming/ThreadTurnSender.h"
 #include "tests/support/TestText.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatClaude.h"
@@ -422,7 +423,7 @@ protected:
     // manager, whose run has begun.
     std::shared_ptr<StreamingSession> startedTurn(const QString &agentId)
     {
-        std::shared_ptr<StreamingSession> session = manager->sendMessage({
+        std::shared_ptr<StreamingSession> session = manager->sender().sendMessage({
             .threadId = sessionThread,
             .content = u8("Deploy the site"),
             .roleId = agentId,

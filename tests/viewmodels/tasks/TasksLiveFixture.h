@@ -51,7 +51,7 @@ protected:
             .api = *client, .clock = clock, .signedIn = signedInAs.account(), .notifications = bus});
         threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
             .api = *client, .store = *store, .notifications = bus, .clock = clock, .signedIn = signedInAs.account()});
-        const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators, journeys);
+        const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators.parts(), journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(streaming, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
         ChatStreamingManagerTestSeam::operations(*manager).makeTurnRunner = [this] { return liveRunner(); };

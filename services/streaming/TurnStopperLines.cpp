@@ -2,7 +2,7 @@
 // stopped turn and the receipt and run artifacts of a completed one rebuilt
 // from their history, and a thread's latest-turn summary checked against the
 // turns whose end it saw.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "base/time/Clock.h"
 #include "models/common/StatusWord.h"
@@ -26,7 +26,7 @@ QCoro::Task<std::optional<FinishedTurn>> finishedTurnHistory(
 
 } // namespace
 
-QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
+QCoro::Task<void> TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
     std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
     qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message, QString agentName)
 {
@@ -60,7 +60,7 @@ QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamin
     manager->records().recordStoppedTurn(stopped, threadId);
 }
 
-QCoro::Task<void> ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
+QCoro::Task<void> TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
     std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
     qint64 accountGeneration, QString threadId, std::optional<QString> answerMessageId)
 {
@@ -83,9 +83,10 @@ QCoro::Task<void> ChatStreamingManager::rebuildCompletedTurn(QPointer<ChatStream
         records.recordCompletedTurn(turnId, *completed, threadId);
 }
 
-std::optional<LatestTurn> ChatStreamingManager::reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const
+std::optional<LatestTurn> TurnStopper::reconciledLatestTurn(const ThreadTurnRecords &records,
+    const std::optional<LatestTurn> &latestTurn)
 {
-    if (!latestTurn || !m_records.endedTurnIds.contains(latestTurn->turnId))
+    if (!latestTurn || !records.endedTurnIds.contains(latestTurn->turnId))
         return latestTurn;
     const QString status = normalizedRunStatusWord(latestTurn->status);
     // A summary that still shows a turn running that ended here is stale.

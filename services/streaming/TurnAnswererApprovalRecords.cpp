@@ -1,7 +1,7 @@
 // The approval lines of a thread's timeline: answers given on this device
 // are recorded at once, and the backend's "approval.resolved" events later
 // replace them and add those given elsewhere or declined by the system.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 
 #include "base/time/Clock.h"
 #include "models/common/EventPayload.h"
@@ -96,27 +96,27 @@ bool confirmsLocalAnswer(const ApprovalRecord &confirmed, const ApprovalRecord &
 
 } // namespace
 
-void ChatStreamingManager::recordApprovalAnswer(const ApprovalRecord &record, const QString &threadId)
+void TurnAnswerer::recordApprovalAnswer(const ApprovalRecord &record, const QString &threadId)
 {
-    QList<ApprovalRecord> records = m_records.approvalRecords().value(threadId);
+    QList<ApprovalRecord> records = m_manager.m_records.approvalRecords().value(threadId);
     const bool reported = std::any_of(records.cbegin(), records.cend(),
         [&](const ApprovalRecord &kept) { return kept.eventId && approvalRecordsReportSameAnswer(kept, record); });
     if (reported)
         return;
     records.append(record);
-    QMap<QString, QList<ApprovalRecord>> all = m_records.approvalRecords();
+    QMap<QString, QList<ApprovalRecord>> all = m_manager.m_records.approvalRecords();
     all.insert(threadId, std::move(records));
-    m_records.setApprovalRecords(std::move(all));
+    m_manager.m_records.setApprovalRecords(std::move(all));
 }
 
-void ChatStreamingManager::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events,
+void TurnAnswerer::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events,
     const QString &threadId, const std::optional<QString> &userId)
 {
     if (!userId)
         return;
-    const QList<ApprovalRecord> current = m_records.approvalRecords().value(threadId);
+    const QList<ApprovalRecord> current = m_manager.m_records.approvalRecords().value(threadId);
     QList<ApprovalRecord> records = current;
-    const QDateTime now = m_dependencies.clock.now();
+    const QDateTime now = m_manager.m_dependencies.clock.now();
     for (const ThreadsAPI::ThreadEvent &event : events) {
         std::optional<ApprovalRecord> record = resolvedApprovalRecord(event, *userId, now);
         if (!record)
@@ -132,9 +132,9 @@ void ChatStreamingManager::recordResolvedApprovals(const QList<ThreadsAPI::Threa
     }
     if (records == current)
         return;
-    QMap<QString, QList<ApprovalRecord>> all = m_records.approvalRecords();
+    QMap<QString, QList<ApprovalRecord>> all = m_manager.m_records.approvalRecords();
     all.insert(threadId, std::move(records));
-    m_records.setApprovalRecords(std::move(all));
+    m_manager.m_records.setApprovalRecords(std::move(all));
 }
 
 } // namespace quorell

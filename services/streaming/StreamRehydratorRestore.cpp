@@ -1,12 +1,13 @@
 // Restoring a turn from the server's state: the turn-state loaders, the
 // sessions rebuilt from a snapshot or an active-turn summary, the watch of a
 // rebuilt turn, and the restore of one thread's turn for a given user.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 #include "base/async/GuardedAwait.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "models/turn/TurnRendererState.h"
-#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/TurnAnswerer.h"
+#include "services/streaming/TurnPresence.h"
 
 #include <utility>
 
@@ -43,26 +44,27 @@ bool keepsFinishedSession(const StreamingSession &session, const std::optional<Q
 
 } // namespace
 
-QCoro::Task<TurnStateSnapshot> ChatStreamingManager::loadTurnState(QString turnId, QString expectedUserID)
+QCoro::Task<TurnStateSnapshot> StreamRehydrator::loadTurnState(QString turnId, QString expectedUserID)
 {
-    QCoro::Task<TurnStateSnapshot> loading = m_dependencies.loadTurnState(std::move(turnId), std::move(expectedUserID));
+    QCoro::Task<TurnStateSnapshot> loading =
+        m_manager.m_dependencies.loadTurnState(std::move(turnId), std::move(expectedUserID));
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<TurnStateSnapshot> ChatStreamingManager::defaultTurnStateLoader(QString turnId)
+QCoro::Task<TurnStateSnapshot> StreamRehydrator::defaultTurnStateLoader(QString turnId)
 {
-    QCoro::Task<TurnStateSnapshot> loading = m_dependencies.defaultTurnStateLoader(std::move(turnId));
+    QCoro::Task<TurnStateSnapshot> loading = m_manager.m_dependencies.defaultTurnStateLoader(std::move(turnId));
     co_return co_await std::move(loading);
 }
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::sessionFromTurnState(const TurnStateSnapshot &snapshot)
+StreamRehydrator::SessionPtr StreamRehydrator::sessionFromTurnState(const TurnStateSnapshot &snapshot)
 {
-    return std::make_shared<StreamingSession>(m_dependencies.session, snapshot.threadId, std::nullopt, QList<Role>{},
-        rehydratedPlaceholder(snapshot.threadId, snapshot.turnId), StreamingSession::newIdempotencyKey(),
-        QUuid::createUuid(), analytics(), std::nullopt);
+    return std::make_shared<StreamingSession>(m_manager.m_dependencies.session, snapshot.threadId, std::nullopt,
+        QList<Role>{}, rehydratedPlaceholder(snapshot.threadId, snapshot.turnId), StreamingSession::newIdempotencyKey(),
+        QUuid::createUuid(), m_manager.analytics(), std::nullopt);
 }
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::sessionFromActiveTurn(
+StreamRehydrator::SessionPtr StreamRehydrator::sessionFromActiveTurn(
     const TurnsAPI::ActiveTurnSummary &summary)
 {
     TurnStateSnapshot ids;
@@ -80,37 +82,38 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::sessionFromActiveTurn(
     return session;
 }
 
-QCoro::Task<void> ChatStreamingManager::watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
+QCoro::Task<void> StreamRehydrator::watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
     CancellationToken token)
 {
     SessionPtr watched = session.lock();
     if (!watched)
         co_return;
-    QCoro::Task<void> watching = watchStartedTurn(std::move(watched), std::move(threadId), std::move(turnId),
+    QCoro::Task<void> watching = m_manager.watchStartedTurn(std::move(watched), std::move(threadId), std::move(turnId),
         std::move(token));
     co_await std::move(watching);
 }
 
-void ChatStreamingManager::startRehydratedWatch(const SessionPtr &session, const QString &turnId,
+void StreamRehydrator::startRehydratedWatch(const SessionPtr &session, const QString &turnId,
     const QString &threadId)
 {
-    session->startStreamingTask([manager = QPointer<ChatStreamingManager>(this), session = WeakSession(session),
+    session->startStreamingTask([manager = QPointer<ChatStreamingManager>(&m_manager), session = WeakSession(session),
                                     turnId, threadId](CancellationToken token) -> QCoro::Task<void> {
         if (!manager)
             co_return;
-        QCoro::Task<void> watching = manager->watchRehydratedTurn(session, turnId, threadId, std::move(token));
+        QCoro::Task<void> watching =
+            manager->rehydrator().watchRehydratedTurn(session, turnId, threadId, std::move(token));
         co_await std::move(watching);
     });
 }
 
-void ChatStreamingManager::resumeWatchingTurn(const QString &threadId)
+void StreamRehydrator::resumeWatchingTurn(const QString &threadId)
 {
-    const SessionPtr session = m_registry.session(threadId);
+    const SessionPtr session = m_manager.m_registry.session(threadId);
     if (!session || !session->turnId())
         return;
     const QString turnId = *session->turnId();
-    if (m_operations.turnObservationTargetHook) {
-        m_operations.turnObservationTargetHook(threadId, turnId);
+    if (m_manager.m_operations.turnObservationTargetHook) {
+        m_manager.m_operations.turnObservationTargetHook(threadId, turnId);
         return;
     }
     session->isSending = true;
@@ -120,7 +123,7 @@ void ChatStreamingManager::resumeWatchingTurn(const QString &threadId)
     startRehydratedWatch(session, turnId, threadId);
 }
 
-QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId, QString turnId,
+QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QString turnId,
     QString expectedUserID, std::optional<AgentContext> agent, bool startWatching,
     UserTurnStateLoader turnStateLoader, CurrentUserID currentUserID, ObserveTurn observeTurn)
 {
@@ -129,19 +132,19 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
     if (!thread || !turn)
         co_return false;
     if (!currentUserID)
-        currentUserID = m_dependencies.currentSignedInUserID;
+        currentUserID = m_manager.m_dependencies.currentSignedInUserID;
     if (expectedUserID.isEmpty() || currentUserID() != expectedUserID)
         co_return false;
 
-    if (isGoneTurn(*turn))
+    if (m_manager.isGoneTurn(*turn))
         co_return false;
 
-    const WeakSession before = m_registry.session(*thread);
+    const WeakSession before = m_manager.m_registry.session(*thread);
     QCoro::Task<TurnStateSnapshot> loading =
         turnStateLoader ? turnStateLoader(*turn, expectedUserID) : loadTurnState(*turn, expectedUserID);
-    Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
+    Settled<TurnStateSnapshot> outcome = co_await guarded(&m_manager, settled(std::move(loading)));
     if (outcome.failure)
-        letGoOfTurnIfGone(*turn, outcome.failure);
+        m_manager.letGoOfTurnIfGone(*turn, outcome.failure);
     std::optional<TurnStateSnapshot> loaded = std::move(outcome.value);
     // A user switch during the load refuses its result.
     if (!loaded || currentUserID() != expectedUserID)
@@ -152,11 +155,11 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
         co_return false;
 
     const bool terminal = isTerminalTurnStatus(state.status);
-    SessionPtr session = m_registry.session(*thread);
+    SessionPtr session = m_manager.m_registry.session(*thread);
     if (!terminal && session && session == before.lock() && session->turnSessionStore().terminalState()
-        && !keepsFinishedSession(*session, collaborators().visibleThreadId(), *thread, *turn)) {
-        removeSession(*thread);
-        session = m_registry.session(*thread);
+        && !keepsFinishedSession(*session, m_presence.visibleThreadId(), *thread, *turn)) {
+        m_manager.removeSession(*thread);
+        session = m_manager.m_registry.session(*thread);
     }
     const bool isNew = !session;
     if (isNew) {
@@ -172,9 +175,9 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
         co_return false;
     if (agent)
         session->adoptRole(agent->roleId, agent->roles);
-    applyHeldApprovalRefusal(*thread, *session);
+    m_manager.answerer().applyHeldApprovalRefusal(*thread, *session);
     if (isNew)
-        m_registry.storeSession(session);
+        m_manager.m_registry.storeSession(session);
 
     session->isSending = !terminal;
     session->notify(StreamingSession::Field::turn);

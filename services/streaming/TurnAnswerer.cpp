@@ -1,15 +1,16 @@
 // The user's answers to a turn's waits: approving or denying an approval,
 // answering a question and resuming a paused turn, and what the thread's
 // session shows while an answer is on its way and after it.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
 #include "models/timeline/ApprovalDisplayState.h"
 #include "services/diagnostics/QAObservationLog.h"
-#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnPresence.h"
 
 namespace quorell {
 
@@ -62,20 +63,26 @@ std::optional<HermesApprovalRequest> answerableApproval(const StreamingSession &
 
 } // namespace
 
-std::optional<SharedCompletion<ApprovalAnswerOutcome>> ChatStreamingManager::answerApproval(const QString &threadId,
+TurnAnswerer::TurnAnswerer(ChatStreamingManager &manager, TurnPresence &presence)
+    : m_manager(manager)
+    , m_presence(presence)
+{
+}
+
+std::optional<SharedCompletion<ApprovalAnswerOutcome>> TurnAnswerer::answerApproval(const QString &threadId,
     const ApprovalCardAction &action)
 {
-    const SessionPtr session = this->session(threadId);
+    const SessionPtr session = m_manager.session(threadId);
     if (!session || session->cancelRequested || session->turnStatus == QLatin1String("submitting")
         || session->turnId() != action.turnId)
         return std::nullopt;
 
     // Answering in the app settles a refusal held for this turn, even when the answer is not taken.
-    if (const auto held = m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
-        held != m_records.refusedApprovalsAwaitingTurn().cend() && held->turnId == action.turnId) {
-        QMap<QString, HeldApprovalRefusal> refusals = m_records.refusedApprovalsAwaitingTurn();
+    if (const auto held = m_manager.m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
+        held != m_manager.m_records.refusedApprovalsAwaitingTurn().cend() && held->turnId == action.turnId) {
+        QMap<QString, HeldApprovalRefusal> refusals = m_manager.m_records.refusedApprovalsAwaitingTurn();
         refusals.remove(threadId);
-        m_records.setRefusedApprovalsAwaitingTurn(std::move(refusals));
+        m_manager.m_records.setRefusedApprovalsAwaitingTurn(std::move(refusals));
     }
 
     const std::optional<HermesApprovalRequest> request = answerableApproval(*session, action);
@@ -93,7 +100,7 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> ChatStreamingManager::ans
     SharedCompletion<ApprovalAnswerOutcome> outcome;
     // Not one of the manager's tasks: whoever waits for the outcome gets one
     // even when the manager goes meanwhile.
-    startTaskLater([manager = QPointer<ChatStreamingManager>(this), action, session, threadId, outcome](
+    startTaskLater([manager = QPointer<ChatStreamingManager>(&m_manager), action, session, threadId, outcome](
                        CancellationToken) mutable -> QCoro::Task<void> {
         if (!manager) {
             outcome.finish(ApprovalAnswerOutcome::discarded);
@@ -111,7 +118,7 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> ChatStreamingManager::ans
             recordApprovalAnswerLine(*session, QAObservationLog::Source::requestReturned,
                 QStringLiteral("Approval %1 request succeeded").arg(choice));
             if (manager)
-                manager->resumeWatchingTurn(threadId);
+                manager->rehydrator().resumeWatchingTurn(threadId);
             outcome.finish(ApprovalAnswerOutcome::accepted);
             co_return;
         }
@@ -121,18 +128,18 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> ChatStreamingManager::ans
             outcome.finish(ApprovalAnswerOutcome::discarded);
             co_return;
         }
-        outcome.finish(manager->handleApprovalAnswerFailure(session, action, failure, threadId));
+        outcome.finish(manager->answerer().handleApprovalAnswerFailure(session, action, failure, threadId));
     });
     return outcome;
 }
 
-ApprovalAnswerOutcome ChatStreamingManager::handleApprovalAnswerFailure(const SessionPtr &session,
+ApprovalAnswerOutcome TurnAnswerer::handleApprovalAnswerFailure(const SessionPtr &session,
     const ApprovalCardAction &action, const std::exception_ptr &error, const QString &threadId)
 {
     recordApprovalAnswerLine(*session, QAObservationLog::Source::requestReturned,
         QStringLiteral("Approval %1 request failed").arg(action.choice));
     const std::optional<QString> keyText = answerKeyExpiryText(error);
-    if (this->session(threadId) != session)
+    if (m_manager.session(threadId) != session)
         return ApprovalAnswerOutcome::discarded;
 
     if (!session->markApprovalFailed(action, keyText.value_or(unresolvedApprovalText), keyText.has_value())) {
@@ -140,17 +147,17 @@ ApprovalAnswerOutcome ChatStreamingManager::handleApprovalAnswerFailure(const Se
         // turn again already, or it has ended, it would stay stopped.
         const bool watched = session->streamingTask && !session->streamingTask->isFinished();
         if (!watched && !session->turnSessionStore().terminalState())
-            resumeWatchingTurn(threadId);
+            m_manager.rehydrator().resumeWatchingTurn(threadId);
         return ApprovalAnswerOutcome::discarded;
     }
 
     if (keyText)
-        collaborators().announce(*keyText);
-    resumeWatchingTurn(threadId);
+        m_presence.announce(*keyText);
+    m_manager.rehydrator().resumeWatchingTurn(threadId);
     // An earlier read is left to run: the serial voids its result.
     const qint64 serial = session->approvalFailureSerial;
-    session->approvalRestoreRead = m_tasks.startLater(
-        [manager = QPointer<ChatStreamingManager>(this), action, threadId, weak = WeakSession(session), serial](
+    session->approvalRestoreRead = m_manager.m_tasks.startLater(
+        [manager = QPointer<ChatStreamingManager>(&m_manager), action, threadId, weak = WeakSession(session), serial](
             CancellationToken token) -> QCoro::Task<void> {
             const auto load = manager->m_operations.loadTurnStateOperation;
             TurnStateSnapshot snapshot;
@@ -167,9 +174,9 @@ ApprovalAnswerOutcome ChatStreamingManager::handleApprovalAnswerFailure(const Se
     return ApprovalAnswerOutcome::failedRecorded;
 }
 
-void ChatStreamingManager::answerQuestion(const QString &threadId, const QString &answer)
+void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer)
 {
-    const SessionPtr session = this->session(threadId);
+    const SessionPtr session = m_manager.session(threadId);
     if (!session || !session->turnId())
         return;
     const QString turnId = *session->turnId();
@@ -186,8 +193,9 @@ void ChatStreamingManager::answerQuestion(const QString &threadId, const QString
         session->approvalRequest.reset();
     }
 
-    m_tasks.startLater([manager = QPointer<ChatStreamingManager>(this), weak = WeakSession(session), threadId, turnId,
-                           answer, question, floorId](CancellationToken token) -> QCoro::Task<void> {
+    m_manager.m_tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), weak = WeakSession(session),
+                                     threadId, turnId, answer, question,
+                                     floorId](CancellationToken token) -> QCoro::Task<void> {
         const auto send = manager->m_dependencies.answerTurn;
         std::optional<TurnStateSnapshot> reply;
         std::exception_ptr failure;
@@ -204,7 +212,7 @@ void ChatStreamingManager::answerQuestion(const QString &threadId, const QString
             if (isCurrent)
                 current->markQuestionAnswerDelivered(floorId, reply->version, reply->turnId,
                     reply->state.clarificationQuestion);
-            manager->resumeWatchingTurn(threadId);
+            manager->rehydrator().resumeWatchingTurn(threadId);
             co_return;
         }
         if (!isCurrent)
@@ -214,16 +222,16 @@ void ChatStreamingManager::answerQuestion(const QString &threadId, const QString
         const std::optional<QString> keyText = answerKeyExpiryText(failure);
         if (keyText && question) {
             if (current->restoreQuestionAfterFailedAnswer(floorId, turnId, *question, answer, *keyText))
-                manager->collaborators().announce(*keyText);
+                manager->answerer().m_presence.announce(*keyText);
             co_return;
         }
         current->dropAnsweredQuestionFloor(floorId);
     });
 }
 
-void ChatStreamingManager::resumePausedTurn(const QString &threadId)
+void TurnAnswerer::resumePausedTurn(const QString &threadId)
 {
-    const SessionPtr session = this->session(threadId);
+    const SessionPtr session = m_manager.session(threadId);
     if (!session || !session->turnId())
         return;
     const QString turnId = *session->turnId();
@@ -237,7 +245,7 @@ void ChatStreamingManager::resumePausedTurn(const QString &threadId)
         session->approvalRequest.reset();
     }
 
-    m_tasks.startLater([manager = QPointer<ChatStreamingManager>(this), turnId](
+    m_manager.m_tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), turnId](
                            CancellationToken) -> QCoro::Task<void> {
         const auto resume = manager->m_dependencies.resumeTurn;
         try {

@@ -1,32 +1,34 @@
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnSender.h"
 
 #include "base/async/CancellationError.h"
 #include "models/chat/TurnRequests.h"
 #include "models/turn/TurnFailureText.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnQueueHandoff.h"
+#include "services/streaming/TurnStartContext.h"
 #include "services/streaming/TurnStartInputs.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <utility>
 
 namespace quorell {
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::steerMessage(const TurnSend &send,
+ThreadTurnSender::SessionPtr ThreadTurnSender::steerMessage(const TurnSend &send,
     const QString &steeredFromTurnId)
 {
     const SessionPtr steered = storeSendingSession(send);
     if (!steered)
         return nullptr;
-    steered->startStreamingTask(
-        [manager = QPointer(this), session = WeakSession(steered), send, steeredFromTurnId](CancellationToken token) {
-            return runSteeredStart(manager, session, send, steeredFromTurnId, std::move(token));
-        });
+    steered->startStreamingTask([manager = QPointer(&m_manager), session = WeakSession(steered), send,
+                                    steeredFromTurnId](CancellationToken token) {
+        return runSteeredStart(manager, session, send, steeredFromTurnId, std::move(token));
+    });
     return steered;
 }
 
-QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession weak,
+QCoro::Task<void> ThreadTurnSender::runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession weak,
     TurnSend send, QString steeredFromTurnId, CancellationToken token)
 {
     SessionPtr session = weak.lock();
@@ -49,16 +51,16 @@ QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingMa
     const QUuid traceId = session->traceId;
     // Held weakly while the request is out.
     session.reset();
-    StreamingCollaborators &collaborators = manager->collaborators();
+    TurnStartContext &startContext = manager->sender().m_startContext;
     const auto startSteeredTurn = manager->m_dependencies.startSteeredTurn;
 
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     try {
-        co_await waitForClaudeSaves(collaborators, threadId, token);
+        co_await waitForClaudeSaves(startContext, threadId, token);
         if (!manager)
             co_return;
-        request.ephemeralContext = co_await localSkillsContext(collaborators, roleId);
+        request.ephemeralContext = co_await localSkillsContext(startContext, roleId);
         if (!manager)
             co_return;
         qCInfo(lcStreaming).noquote() << QStringLiteral("🗡 Starting steered turn for thread: ") + threadId
@@ -75,7 +77,7 @@ QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingMa
     const OptionalRef<Journeys> journeys = manager->m_dependencies.session.journeys;
     if (failure) {
         if (!isCancellationError(failure))
-            manager->failSteeredStart(session);
+            manager->sender().failSteeredStart(session);
         else if (journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start cancelled"));
         co_return;
@@ -97,26 +99,26 @@ QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingMa
     // A stop pressed while the request was out is sent for the new turn, and
     // the turn is still streamed whatever the task's cancellation says.
     if (session->cancelRequested)
-        manager->observeCancellation(session, turnId, !session->cancelAcknowledged);
+        manager->stopper().observeCancellation(session, turnId, !session->cancelAcknowledged);
     else if (token.isCancelled())
         co_return;
     co_await manager->watchStartedTurn(session, threadId, turnId, token);
 }
 
-void ChatStreamingManager::failSteeredStart(const SessionPtr &session)
+void ThreadTurnSender::failSteeredStart(const SessionPtr &session)
 {
     {
         const StreamingSession::NoticeHold hold = session->holdNotices();
         if (session->qaLog)
             session->qaLog->record(QAObservationLog::Source::requestReturned, QStringLiteral("Start request failed"));
-        if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
+        if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         session->isSending = false;
         session->notify(StreamingSession::Field::turn);
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));
     }
-    if (m_registry.session(session->threadId) == session)
-        collaborators().continueQueueAfterTurn(*this, session, session->threadId);
+    if (m_manager.m_registry.session(session->threadId) == session)
+        m_queue.continueQueueAfterTurn(session, session->threadId);
 }
 
 } // namespace quorell

@@ -2,12 +2,15 @@
 // listed turn creates or updates its thread's session, a session whose turn
 // the complete list no longer holds gets its turn's state, and every stop
 // still waiting for the server keeps its confirmation running.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamRehydrator.h"
 
 #include "base/async/GuardedAwait.h"
 #include "base/time/Iso8601.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnAnswerer.h"
+#include "services/streaming/TurnStopper.h"
+#include "services/streaming/TurnWorkspaceLookup.h"
 
 #include <QtCore/QSet>
 
@@ -51,13 +54,21 @@ bool hasLiveStreamingTask(const StreamingSession &session)
 
 } // namespace
 
-QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> ChatStreamingManager::fetchActiveTurns(
+StreamRehydrator::StreamRehydrator(ChatStreamingManager &manager, const TurnPresence &presence,
+    const TurnWorkspaceLookup &workspace)
+    : m_manager(manager)
+    , m_presence(presence)
+    , m_workspace(workspace)
+{
+}
+
+QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> StreamRehydrator::fetchActiveTurns(
     std::optional<QString> threadId)
 {
     std::optional<TurnsAPI::ActiveTurnListResponse> response;
     try {
         QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing =
-            m_operations.listActiveTurnsOperation(std::move(threadId));
+            m_manager.m_operations.listActiveTurnsOperation(std::move(threadId));
         response = co_await std::move(listing);
     } catch (...) {
         qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to rehydrate active turns");
@@ -65,48 +76,48 @@ QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> ChatStreamingManage
     co_return response;
 }
 
-QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::ActiveTurnSummary> turns,
+QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveTurnSummary> turns,
     bool createMissingSessions, std::optional<QString> threadId, bool isAuthoritative, ObserveTurn observeTurn,
     TurnStateLoader turnStateLoader)
 {
     if (!turnStateLoader)
-        turnStateLoader = m_dependencies.defaultTurnStateLoader;
+        turnStateLoader = m_manager.m_dependencies.defaultTurnStateLoader;
     QSet<QString> activeIds;
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns))
         activeIds.insert(summary.turnId);
     // Loads run while other work goes on: after each one the pass goes on
     // only while this manager still serves the account it started for.
-    const qint64 generation = m_accountGeneration;
+    const qint64 generation = m_manager.m_accountGeneration;
 
     for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns)) {
         const QString &thread = summary.threadId;
         const QString &turnId = summary.turnId;
         // The listing is older than the server's word that the turn is gone.
-        if (isGoneTurn(turnId))
+        if (m_manager.isGoneTurn(turnId))
             continue;
         // This manager confirmed that stop itself.
-        if (const auto found = m_records.cancelledTurnsPendingLocalSuppression.constFind(thread);
-            found != m_records.cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
+        if (const auto found = m_manager.m_records.cancelledTurnsPendingLocalSuppression.constFind(thread);
+            found != m_manager.m_records.cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
             continue;
-        SessionPtr session = m_registry.session(thread);
+        SessionPtr session = m_manager.m_registry.session(thread);
         if (session && session->cancelRequested) {
             if (const std::optional<QString> stopping = session->turnId())
-                observeCancellation(session, *stopping, false);
+                m_manager.stopper().observeCancellation(session, *stopping, false);
             continue;
         }
         // The send queue is about to start a turn there.
         if (session && session->queuedStart)
             continue;
         if (!session) {
-            if (!createMissingSessions || m_records.endedTurnIds.contains(turnId))
+            if (!createMissingSessions || m_manager.m_records.endedTurnIds.contains(turnId))
                 continue;
             session = sessionFromActiveTurn(summary);
-            m_registry.storeSession(session);
+            m_manager.m_registry.storeSession(session);
         }
 
         const std::optional<TurnStateSnapshot> local = snapshotOfActiveTurn(summary);
         if (session->adoptRecoveredTurnId(turnId)) {
-            applyHeldApprovalRefusal(thread, *session);
+            m_manager.answerer().applyHeldApprovalRefusal(thread, *session);
             if (local ? !session->applyStateSnapshot(*local) : session->turnSessionStore().terminalState().has_value())
                 continue;
         } else {
@@ -115,11 +126,11 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
             std::optional<TurnStateSnapshot> snapshot = local;
             if (!snapshot) {
                 QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
-                Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
-                if (m_accountGeneration != generation)
+                Settled<TurnStateSnapshot> outcome = co_await guarded(&m_manager, settled(std::move(loading)));
+                if (m_manager.m_accountGeneration != generation)
                     co_return;
                 if (outcome.failure)
-                    letGoOfTurnIfGone(turnId, outcome.failure);
+                    m_manager.letGoOfTurnIfGone(turnId, outcome.failure);
                 snapshot = std::move(outcome.value);
             }
             // Another turn's state moves the session only when its store
@@ -173,7 +184,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
     if (isAuthoritative) {
         // Sessions whose live turn the complete list no longer holds.
         QList<std::pair<SessionPtr, QString>> missing;
-        for (const SessionPtr &session : m_registry.sessions()) {
+        for (const SessionPtr &session : m_manager.m_registry.sessions()) {
             const std::optional<QString> &turnId = session->turnId();
             if (!session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId
                 && !activeIds.contains(*turnId) && !isTerminalTurnStatus(session->turnStatus))
@@ -181,13 +192,13 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         }
         for (const std::pair<SessionPtr, QString> &entry : std::as_const(missing)) {
             const SessionPtr &session = entry.first;
-            if (isGoneTurn(entry.second))
+            if (m_manager.isGoneTurn(entry.second))
                 continue;
             QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
-            Settled<TurnStateSnapshot> outcome = co_await guarded(this, settled(std::move(loading)));
-            if (m_accountGeneration != generation)
+            Settled<TurnStateSnapshot> outcome = co_await guarded(&m_manager, settled(std::move(loading)));
+            if (m_manager.m_accountGeneration != generation)
                 co_return;
-            if (outcome.failure && letGoOfTurnIfGone(entry.second, outcome.failure))
+            if (outcome.failure && m_manager.letGoOfTurnIfGone(entry.second, outcome.failure))
                 continue;
             const std::optional<TurnStateSnapshot> &snapshot = outcome.value;
             if (!snapshot || !session->applyStateSnapshot(*snapshot))
@@ -197,13 +208,28 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         }
     }
 
-    const Sessions stopping = m_registry.sessions();
+    const ChatStreamingManager::Sessions stopping = m_manager.m_registry.sessions();
     for (const SessionPtr &session : stopping) {
         const std::optional<QString> turnId = session->turnId();
         if (session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId
             && !activeIds.contains(*turnId))
-            observeCancellation(session, *turnId, false);
+            m_manager.stopper().observeCancellation(session, *turnId, false);
     }
+}
+
+std::optional<StreamRehydrator::AgentContext> StreamRehydrator::roleContextForActiveTurn(
+    const TurnsAPI::ActiveTurnSummary &summary, const std::optional<QString> &fallbackWyrleId) const
+{
+    if (!summary.roleId || summary.roleId->isEmpty())
+        return std::nullopt;
+    AgentContext context;
+    context.roleId = *summary.roleId;
+    std::optional<QString> wyrleId = m_workspace.wyrleIdForThread(summary.threadId);
+    if (!wyrleId)
+        wyrleId = fallbackWyrleId;
+    if (wyrleId)
+        context.roles = m_workspace.rolesOfWyrle(*wyrleId).value_or(QList<Role>());
+    return context;
 }
 
 } // namespace quorell

@@ -1,7 +1,7 @@
 // Stopping a turn: the user's stop, the stop request, the polls that confirm
 // the turn's end with a growing wait, and the stop of a thread-state update
 // that messages in the queue are waiting for.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnStopper.h"
 
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
@@ -55,16 +55,21 @@ void noteStopAcknowledged(StreamingSession &session)
 
 } // namespace
 
-void ChatStreamingManager::stopTurnIfSending(const QString &threadId)
+TurnStopper::TurnStopper(ChatStreamingManager &manager)
+    : m_manager(manager)
 {
-    const SessionPtr session = m_registry.session(threadId);
+}
+
+void TurnStopper::stopTurnIfSending(const QString &threadId)
+{
+    const SessionPtr session = m_manager.m_registry.session(threadId);
     if (session && session->isSending)
         stopTurn(threadId);
 }
 
-void ChatStreamingManager::stopTurn(const QString &threadId)
+void TurnStopper::stopTurn(const QString &threadId)
 {
-    const SessionPtr session = m_registry.session(threadId);
+    const SessionPtr session = m_manager.m_registry.session(threadId);
     if (!session)
         return;
     recordStopLine(*session, QAObservationLog::Source::localAction,
@@ -84,7 +89,7 @@ void ChatStreamingManager::stopTurn(const QString &threadId)
         if (!session->cancelRequested) {
             const TurnRendererState &renderer = session->turnSessionStore().rendererState();
             session->cancelAcknowledged = false;
-            session->stopRequestedAt = m_dependencies.clock.now();
+            session->stopRequestedAt = m_manager.m_dependencies.clock.now();
             session->stepsAtStop = renderer.trace;
             session->toolsInProgressAtStop = renderer.toolsInProgress;
         }
@@ -100,23 +105,23 @@ void ChatStreamingManager::stopTurn(const QString &threadId)
         observeCancellation(session, *turnId, !session->cancelAcknowledged);
 }
 
-void ChatStreamingManager::observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel)
+void TurnStopper::observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel)
 {
     if (!session || session->turnId() != turnId || !session->cancelRequested)
         return;
-    if (const std::optional<TaskHandle> running = m_stopConfirmations.task(turnId);
+    if (const std::optional<TaskHandle> running = m_manager.m_stopConfirmations.task(turnId);
         running && !running->isCancelled()) {
         session->cancellationObservationTask = *running;
         return;
     }
 
     const QUuid generation = QUuid::createUuid();
-    const TaskHandle task = m_tasks.startLater(
-        [manager = QPointer<ChatStreamingManager>(this), session, turnId, sendCancel, generation](
+    const TaskHandle task = m_manager.m_tasks.startLater(
+        [manager = QPointer<ChatStreamingManager>(&m_manager), session, turnId, sendCancel, generation](
             CancellationToken token) -> QCoro::Task<void> {
             if (!manager)
                 co_return;
-            co_await manager->confirmCancellation(session, turnId, sendCancel, generation, token);
+            co_await manager->stopper().confirmCancellation(session, turnId, sendCancel, generation, token);
             if (!manager)
                 co_return;
             // A newer observation of the turn keeps its entries.
@@ -127,19 +132,19 @@ void ChatStreamingManager::observeCancellation(const SessionPtr &session, const 
             }
         });
     session->cancellationObservationGeneration = generation;
-    m_stopConfirmations.begin(turnId, generation, task);
+    m_manager.m_stopConfirmations.begin(turnId, generation, task);
     session->cancellationObservationTask = task;
 }
 
-QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, QString turnId, bool sendCancel,
+QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString turnId, bool sendCancel,
     QUuid generation, CancellationToken token)
 {
-    const QPointer<ChatStreamingManager> self(this);
+    const QPointer<ChatStreamingManager> self(&m_manager);
     const bool acknowledgedAtStart = session->cancelAcknowledged;
     bool acknowledgedSoFar = acknowledgedAtStart;
 
     if (sendCancel) {
-        const auto cancelTurn = m_operations.cancelTurnOperation;
+        const auto cancelTurn = m_manager.m_operations.cancelTurnOperation;
         std::optional<TurnStateSnapshot> response;
         bool cancelled = false;
         try {
@@ -173,7 +178,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
         if (const std::optional<TurnSessionStore::TerminalState> terminal = session->turnSessionStore().terminalState()) {
             switch (terminal->kind) {
             case TurnSessionStore::TerminalState::Kind::cancelled:
-                m_records.cancelledTurnsPendingLocalSuppression.insert(
+                m_manager.m_records.cancelledTurnsPendingLocalSuppression.insert(
                     session->threadId, CancelledTurnSuppression{terminal->turnId, session->logicalAgentRunId});
                 session->isSending = false;
                 session->notify(StreamingSession::Field::turn);
@@ -195,7 +200,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
                     }
                 }
                 if (!session->completedMessage())
-                    co_await loadFinalMessage(session, token);
+                    co_await m_manager.loadFinalMessage(session, token);
                 co_return;
             }
             }
@@ -203,7 +208,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
 
         const std::optional<TaskHandle> streamingTaskBefore = session->streamingTask;
         const std::optional<QString> turnIdBefore = session->turnId();
-        const auto loadTurnState = m_operations.loadTurnStateOperation;
+        const auto loadTurnState = m_manager.m_operations.loadTurnStateOperation;
         std::optional<TurnStateSnapshot> snapshot;
         bool cancelled = false;
         try {
@@ -220,10 +225,10 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
             const bool lastCheck = check == lastStopCheck;
             // Only the last check may cut the stream short: it must still be this stop's.
             if (lastCheck
-                && (m_registry.session(session->threadId) != session || session->turnId() != turnIdBefore
+                && (m_manager.m_registry.session(session->threadId) != session || session->turnId() != turnIdBefore
                     || session->streamingTask != streamingTaskBefore || !session->cancelRequested
                     || session->cancellationObservationGeneration != generation
-                    || m_stopConfirmations.generation(turnId) != generation))
+                    || m_manager.m_stopConfirmations.generation(turnId) != generation))
                 co_return;
             if (snapshotAcknowledgesStop(*snapshot)) {
                 noteStopAcknowledged(*session);
@@ -251,14 +256,14 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
         }
 
         const Settled<void> slept =
-            co_await guarded(self, settled(m_dependencies.clock.sleep(waitAfterStopCheck(check), token)));
+            co_await guarded(self, settled(m_manager.m_dependencies.clock.sleep(waitAfterStopCheck(check), token)));
         if (slept.failure || token.isCancelled())
             co_return;
         acknowledgedSoFar = acknowledgedNow;
     }
 }
 
-QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session,
+QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session,
     QString turnId, bool mayStopStream, CancellationToken token)
 {
     if (snapshot.threadId != session->threadId || !session->adoptContinuation(snapshot, turnId))
@@ -274,7 +279,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
         co_return false;
     }
 
-    const QDateTime now = m_dependencies.clock.now();
+    const QDateTime now = m_manager.m_dependencies.clock.now();
     if (session->streamingTask && !session->streamingTask->isCancelled()) {
         // The live stream ends the turn itself unless this is the last check.
         if (!mayStopStream)
@@ -301,13 +306,13 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
         }
     }
     if (cancelled) {
-        m_records.cancelledTurnsPendingLocalSuppression.insert(
+        m_manager.m_records.cancelledTurnsPendingLocalSuppression.insert(
             session->threadId, CancelledTurnSuppression{snapshot.turnId, session->logicalAgentRunId});
         session->noteTerminalRendered(cancelledStopStatus);
         co_return true;
     }
     if (snapshot.status == QLatin1String("completed")) {
-        co_await loadFinalMessage(session, token);
+        co_await m_manager.loadFinalMessage(session, token);
         co_return true;
     }
     const std::optional<QString> failure = turnFailureMessage(snapshot.state.errorCode, std::nullopt, now);
@@ -315,15 +320,15 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
     co_return true;
 }
 
-void ChatStreamingManager::stopThreadStateUpdateIfQueued(const QString &threadId)
+void TurnStopper::stopThreadStateUpdateIfQueued(const QString &threadId)
 {
-    const SessionPtr session = m_registry.session(threadId);
+    const SessionPtr session = m_manager.m_registry.session(threadId);
     if (!session || !session->isUpdatingThreadState() || session->stoppedThreadStateUpdate
-        || m_records.queuedMessages().value(threadId).isEmpty() || !session->turnId())
+        || m_manager.m_records.queuedMessages().value(threadId).isEmpty() || !session->turnId())
         return;
 
     session->stoppedThreadStateUpdate = true;
-    m_tasks.startLater([manager = QPointer<ChatStreamingManager>(this), threadId, session,
+    m_manager.m_tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), threadId, session,
                            turnId = *session->turnId()](CancellationToken) -> QCoro::Task<void> {
         if (!manager || manager->session(threadId) != session || session->turnId() != turnId
             || !session->isUpdatingThreadState() || manager->records().queuedMessages().value(threadId).isEmpty()) {

@@ -1,7 +1,7 @@
 // Sending a message: the thread's new session at once, then a task that
 // starts the turn on the backend and watches it, and every way that start
 // can end early.
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnSender.h"
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
@@ -14,9 +14,11 @@
 #include "services/analytics/FailureCategory.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnQueueHandoff.h"
+#include "services/streaming/TurnStartContext.h"
 #include "services/streaming/TurnStartInputs.h"
+#include "services/streaming/TurnStopper.h"
 
 #include <utility>
 
@@ -47,11 +49,19 @@ bool isThreadRunActive(const std::exception_ptr &error)
 
 } // namespace
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const TurnSend &send)
+ThreadTurnSender::ThreadTurnSender(ChatStreamingManager &manager, TurnQueueHandoff &queue,
+    TurnStartContext &startContext)
+    : m_manager(manager)
+    , m_queue(queue)
+    , m_startContext(startContext)
 {
-    if (!m_operations.canStartAgentTurn())
+}
+
+ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSend &send)
+{
+    if (!m_manager.m_operations.canStartAgentTurn())
         return nullptr;
-    const SessionPtr previous = m_registry.session(send.threadId);
+    const SessionPtr previous = m_manager.m_registry.session(send.threadId);
     if (previous && previous->isSending)
         return nullptr;
 
@@ -64,37 +74,38 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const
         .clientMessageId = clientMessageId,
         .fileAttachmentIds = send.fileAttachmentIds,
         .parentMessageId = send.parentMessageId,
-        .authorId = collaborators().currentUserId(),
-        .createdAt = m_dependencies.clock.now(),
+        .authorId = m_startContext.currentUserId(),
+        .createdAt = m_manager.m_dependencies.clock.now(),
     };
-    auto created = std::make_shared<StreamingSession>(m_dependencies.session, send.threadId, send.roleId, send.roles,
-        pending.toMessage(), clientMessageId, QUuid::createUuid(), analytics(), send.analyticsAttemptID);
+    auto created = std::make_shared<StreamingSession>(m_manager.m_dependencies.session, send.threadId, send.roleId,
+        send.roles, pending.toMessage(), clientMessageId, QUuid::createUuid(), m_manager.analytics(),
+        send.analyticsAttemptID);
     created->queuedStart = send.queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
-    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys) {
+    if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys) {
         created->sendIntervals = journeys->beginSend();
         if (previous)
             journeys->closeSession(previous->sendIntervals);
     }
-    m_registry.storeSession(created);
+    m_manager.m_registry.storeSession(created);
     return created;
 }
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const TurnSend &send)
+ThreadTurnSender::SessionPtr ThreadTurnSender::sendMessage(const TurnSend &send)
 {
     const SessionPtr created = storeSendingSession(send);
     if (!created)
         return nullptr;
-    created->startStreamingTask([manager = QPointer(this), session = WeakSession(created), send](
+    created->startStreamingTask([manager = QPointer(&m_manager), session = WeakSession(created), send](
                                     CancellationToken token) -> QCoro::Task<void> {
         if (manager)
-            co_await manager->startAndWatchTurn(session, send, token);
+            co_await manager->sender().startAndWatchTurn(session, send, token);
     });
     return created;
 }
 
-QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSession, TurnSend send,
+QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, TurnSend send,
     CancellationToken token)
 {
     const SessionPtr session = weakSession.lock();
@@ -105,14 +116,14 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
     const QString clientMessageId = session->idempotencyKey;
     const QUuid traceId = session->traceId;
     const DraftsAPI::SentStamp sentStamp = sentStampOnce(threadId, clientMessageId);
-    const auto start = m_operations.startTurnOperation;
+    const auto start = m_manager.m_operations.startTurnOperation;
 
     // One immediate retry with the same ids; a cancellation is never retried.
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
         Settled<StartTurnResponse> started =
-            co_await guarded(this, settled(start(send, clientMessageId, traceId, sentStamp)));
+            co_await guarded(&m_manager, settled(start(send, clientMessageId, traceId, sentStamp)));
         response = std::move(started.value);
         if (started.failure)
             failure = started.failure;
@@ -126,19 +137,19 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
         if (const std::optional<QueuedMessage> refused = refusedQueuedStart(failure, *session)) {
             recordSendStep(*session, QASource::requestReturned,
                 QStringLiteral("Start request refused: a turn runs on the thread"));
-            if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
+            if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
                 journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
-            co_await collaborators().requeueRefusedStart(*this, *refused, session, threadId);
+            co_await m_queue.requeueRefusedStart(*refused, session, threadId);
             co_return;
         }
         qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to start turn for thread ") + threadId
                 + QStringLiteral(": ") + errorMessage(failure);
         session->queuedStart.reset();
         if (session->analyticsAttemptID)
-            analytics().finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
+            m_manager.analytics().finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
                 analyticsFailureCategory(failure));
         recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request failed"));
-        if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
+        if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         failStart(session, threadId);
         co_return;
@@ -146,33 +157,34 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
 
     const QString turnId = response->turnId;
     recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request returned turn ") + turnId);
-    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
         journeys->endAccept(session->sendIntervals);
     session->queuedStart.reset();
     session->adoptTurnId(turnId);
     if (response->threadUnarchived == true) {
-        m_tasks.startLater([manager = QPointer(this), threadId](CancellationToken) -> QCoro::Task<void> {
-            if (manager)
-                co_await manager->refreshAfterThreadUnarchived(threadId);
-        });
+        m_manager.m_tasks.startLater(
+            [manager = QPointer(&m_manager), threadId](CancellationToken) -> QCoro::Task<void> {
+                if (manager)
+                    co_await manager->refreshAfterThreadUnarchived(threadId);
+            });
     }
 
     // A stop pressed while the start was in flight is sent now; the turn is
     // still watched so that its end arrives.
     if (session->cancelRequested)
-        observeCancellation(session, turnId, !session->cancelAcknowledged);
+        m_manager.stopper().observeCancellation(session, turnId, !session->cancelAcknowledged);
     else if (token.isCancelled())
         co_return;
 
-    if (const ObserveTurn observe = m_operations.turnObservationTargetHook) {
-        scheduleTerminalReconciliation(session, turnId);
+    if (const ChatStreamingManager::ObserveTurn observe = m_manager.m_operations.turnObservationTargetHook) {
+        m_manager.scheduleTerminalReconciliation(session, turnId);
         observe(threadId, turnId);
         co_return;
     }
-    co_await watchStartedTurn(session, threadId, turnId, token);
+    co_await m_manager.watchStartedTurn(session, threadId, turnId, token);
 }
 
-void ChatStreamingManager::failStart(const SessionPtr &session, const QString &threadId)
+void ThreadTurnSender::failStart(const SessionPtr &session, const QString &threadId)
 {
     {
         const StreamingSession::NoticeHold hold = session->holdNotices();
@@ -180,20 +192,21 @@ void ChatStreamingManager::failStart(const SessionPtr &session, const QString &t
         session->notify(StreamingSession::Field::turn);
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
     }
-    if (m_registry.session(threadId) == session)
-        collaborators().continueQueueAfterTurn(*this, session, threadId);
+    if (m_manager.m_registry.session(threadId) == session)
+        m_queue.continueQueueAfterTurn(session, threadId);
 }
 
-void ChatStreamingManager::noteStartCancelled(StreamingSession &session)
+void ThreadTurnSender::noteStartCancelled(StreamingSession &session)
 {
     session.queuedStart.reset();
-    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_manager.m_dependencies.session.journeys)
         journeys->endSend(session.sendIntervals, QStringLiteral("start cancelled"));
     if (session.cancelRequested && session.analyticsAttemptID)
-        analytics().finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled, std::nullopt);
+        m_manager.analytics().finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled,
+            std::nullopt);
 }
 
-std::optional<QueuedMessage> ChatStreamingManager::refusedQueuedStart(const std::exception_ptr &error,
+std::optional<QueuedMessage> ThreadTurnSender::refusedQueuedStart(const std::exception_ptr &error,
     StreamingSession &session)
 {
     if (!session.queuedStart || !isThreadRunActive(error))
@@ -201,12 +214,12 @@ std::optional<QueuedMessage> ChatStreamingManager::refusedQueuedStart(const std:
     return session.queuedStart;
 }
 
-DraftsAPI::SentStamp ChatStreamingManager::sentStampOnce(const QString &threadId, const QString &clientMessageId)
+DraftsAPI::SentStamp ThreadTurnSender::sentStampOnce(const QString &threadId, const QString &clientMessageId)
 {
     const auto taken = m_sentStamps.constFind(threadId);
     if (taken != m_sentStamps.cend() && taken->first == clientMessageId)
         return taken->second;
-    DraftsAPI::SentStamp stamp = collaborators().takeSentStamp(threadId);
+    DraftsAPI::SentStamp stamp = m_startContext.takeSentStamp(threadId);
     m_sentStamps.insert(threadId, {clientMessageId, stamp});
     return stamp;
 }

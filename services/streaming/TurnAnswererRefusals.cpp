@@ -1,6 +1,6 @@
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/TurnAnswerer.h"
 
-#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/TurnPresence.h"
 
 #include <utility>
 
@@ -25,10 +25,10 @@ void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint6
 
 } // namespace
 
-void ChatStreamingManager::recordApprovalRefusal(const QString &threadId, const QString &turnId,
+void TurnAnswerer::recordApprovalRefusal(const QString &threadId, const QString &turnId,
     const std::optional<qint64> &evidenceVersion, const QString &text)
 {
-    if (const SessionPtr session = m_registry.session(threadId); session && session->turnId() == turnId) {
+    if (const SessionPtr session = m_manager.m_registry.session(threadId); session && session->turnId() == turnId) {
         const std::optional<qint64> version = refusalEvidenceVersion(evidenceVersion, *session);
         // No approval to pin the text to: nothing is shown, so nothing is said.
         if (!version)
@@ -36,30 +36,30 @@ void ChatStreamingManager::recordApprovalRefusal(const QString &threadId, const 
         putApprovalRecovery(*session, turnId, *version, text);
     } else {
         // Held until a session of this turn exists.
-        QMap<QString, HeldApprovalRefusal> held = m_records.refusedApprovalsAwaitingTurn();
+        QMap<QString, HeldApprovalRefusal> held = m_manager.m_records.refusedApprovalsAwaitingTurn();
         held.insert(threadId, HeldApprovalRefusal{turnId, evidenceVersion, text});
-        m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
+        m_manager.m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
     }
-    collaborators().announce(text);
+    m_presence.announce(text);
 }
 
-void ChatStreamingManager::applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session)
+void TurnAnswerer::applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session)
 {
-    const auto found = m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
-    if (found == m_records.refusedApprovalsAwaitingTurn().cend() || session.turnId() != found->turnId)
+    const auto found = m_manager.m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
+    if (found == m_manager.m_records.refusedApprovalsAwaitingTurn().cend() || session.turnId() != found->turnId)
         return;
     const HeldApprovalRefusal refusal = found.value();
-    QMap<QString, HeldApprovalRefusal> held = m_records.refusedApprovalsAwaitingTurn();
+    QMap<QString, HeldApprovalRefusal> held = m_manager.m_records.refusedApprovalsAwaitingTurn();
     held.remove(threadId);
-    m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
+    m_manager.m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
     // Announced when it was recorded.
     if (const std::optional<qint64> version = refusalEvidenceVersion(refusal.evidenceVersion, session))
         putApprovalRecovery(session, refusal.turnId, *version, refusal.text);
 }
 
-void ChatStreamingManager::dismissApprovalFailure(const QString &threadId)
+void TurnAnswerer::dismissApprovalFailure(const QString &threadId)
 {
-    const SessionPtr session = m_registry.session(threadId);
+    const SessionPtr session = m_manager.m_registry.session(threadId);
     if (!session)
         return;
     // The failure stays known by its version, so the same approval does not
@@ -74,11 +74,11 @@ void ChatStreamingManager::dismissApprovalFailure(const QString &threadId)
     session->notify(StreamingSession::Field::waits);
 }
 
-std::optional<QString> ChatStreamingManager::refusedApprovalText(const QString &threadId, const QString &turnId,
+std::optional<QString> TurnAnswerer::refusedApprovalText(const QString &threadId, const QString &turnId,
     const std::optional<qint64> &evidenceVersion) const
 {
-    const auto found = m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
-    if (found == m_records.refusedApprovalsAwaitingTurn().cend() || found->turnId != turnId)
+    const auto found = m_manager.m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
+    if (found == m_manager.m_records.refusedApprovalsAwaitingTurn().cend() || found->turnId != turnId)
         return std::nullopt;
     if (found->evidenceVersion && found->evidenceVersion != evidenceVersion)
         return std::nullopt;
