@@ -69,22 +69,33 @@ APIDownloader::APIDownloader(Dependencies dependencies)
     Q_ASSERT(m_deps.currentFirebaseUserID && m_deps.authorizedRequest && !m_deps.temporaryFolder.isEmpty());
 }
 
+APIDownloader::~APIDownloader()
+{
+    m_lifetime.cancel();
+}
+
 QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationToken token)
 {
     const std::optional<QString> uid = spec.policy.requiresAuth ? m_deps.currentFirebaseUserID() : std::nullopt;
     if (spec.policy.requiresAuth && !uid)
         throw APIError(apierror::NoAuthToken{});
+    // Everything read of us after a wait is read before it, or after alive
+    // was checked: we may be gone by then.
+    const CancellationToken alive = m_lifetime.token();
+    const QString assetFiles = TemporaryAssetFiles::assetFilesFolder(m_deps.temporaryFolder);
+    const QString path = ProtectedFiles::childPath(m_deps.temporaryFolder, text::newUuid(text::LetterCase::upper));
     net::HTTPRequest request = co_await m_deps.authorizedRequest(spec, uid);
+    alive.throwIfCancelled();
     askForStoredBytes(request);
     token.throwIfCancelled();
 
-    const QString path = ProtectedFiles::childPath(m_deps.temporaryFolder, text::newUuid(text::LetterCase::upper));
     std::exception_ptr failure;
     try {
         TemporaryAssetFiles::createProtectedFile(path);
         PartialFile file(path);
         const Transfer::Outcome outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, 0, {}, token);
         file.close();
+        alive.throwIfCancelled();
         if (outcome.error)
             std::rethrow_exception(outcome.error);
         if (uid) {
@@ -100,7 +111,7 @@ QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationTo
         failure = std::current_exception();
     }
     if (failure) {
-        TemporaryAssetFiles::removeDownloadedFile(path, TemporaryAssetFiles::assetFilesFolder(m_deps.temporaryFolder));
+        TemporaryAssetFiles::removeDownloadedFile(path, assetFiles);
         std::rethrow_exception(failure);
     }
     co_return path;
@@ -113,6 +124,9 @@ QCoro::Task<QString> APIDownloader::resumableDownload(APIRequestSpec spec, Trans
     if (!uid)
         throw APIError(apierror::NoAuthToken{});
 
+    // Read before the first wait: we may be gone when a wait ends.
+    const CancellationToken alive = m_lifetime.token();
+    const QString assetFiles = TemporaryAssetFiles::assetFilesFolder(m_deps.temporaryFolder);
     const QString folder = TemporaryAssetFiles::makeDownloadDirectory(m_deps.temporaryFolder);
     const QString partialPath = ProtectedFiles::childPath(folder, kPartialFileName);
     const QString finalPath = ProtectedFiles::childPath(folder, kFinalFileName);
@@ -120,25 +134,27 @@ QCoro::Task<QString> APIDownloader::resumableDownload(APIRequestSpec spec, Trans
     std::exception_ptr failure;
     try {
         TemporaryAssetFiles::createProtectedFile(partialPath);
-        co_await runAttempts(spec, *uid, partialPath, progress, token);
+        co_await runAttempts(spec, *uid, partialPath, progress, token, alive);
         moveDownloadInFolder(partialPath, finalPath);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        TemporaryAssetFiles::removeDownloadedFile(partialPath, TemporaryAssetFiles::assetFilesFolder(m_deps.temporaryFolder));
+        TemporaryAssetFiles::removeDownloadedFile(partialPath, assetFiles);
         std::rethrow_exception(failure);
     }
     co_return finalPath;
 }
 
 QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const QString &uid,
-    const QString &partialPath, const Transfer::Progress &progress, const CancellationToken &token)
+    const QString &partialPath, const Transfer::Progress &progress, const CancellationToken &token,
+    const CancellationToken &alive)
 {
     qint64 offset = 0;
     for (int attempt = 1;; ++attempt) {
         token.throwIfCancelled();
         net::HTTPRequest request = co_await m_deps.authorizedRequest(spec, uid);
+        alive.throwIfCancelled();
         applyDownloadSessionSettings(request);
         if (offset > 0)
             request.headers.set(QByteArrayLiteral("Range"), "bytes=" + QByteArray::number(offset) + '-');
@@ -149,6 +165,7 @@ QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const Q
             file.seek(offset);
             outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, offset, progress, token);
         }
+        alive.throwIfCancelled();
 
         net::HTTPResponse checked = outcome.response;
         checked.body = outcome.errorBody;

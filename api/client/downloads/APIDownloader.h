@@ -54,6 +54,10 @@ public:
     };
 
     explicit APIDownloader(Dependencies dependencies);
+    // Downloads still running end with Cancelled at their next step.
+    ~APIDownloader();
+    APIDownloader(const APIDownloader &) = delete;
+    APIDownloader &operator=(const APIDownloader &) = delete;
 
     // The path of a temporary file holding the whole body of a 2xx reply.
     // Where the policy requires auth, the user signed in when the request is
@@ -72,9 +76,12 @@ public:
 
 private:
     QCoro::Task<void> runAttempts(const APIRequestSpec &spec, const QString &uid, const QString &partialPath,
-        const Transfer::Progress &progress, const CancellationToken &token);
+        const Transfer::Progress &progress, const CancellationToken &token, const CancellationToken &alive);
 
     Dependencies m_deps;
+    // Fired first thing in the destructor: a download resumed after that
+    // (its request or transfer outlives us at teardown) must not touch us.
+    CancellationSource m_lifetime;
 };
 
 } // namespace quorell

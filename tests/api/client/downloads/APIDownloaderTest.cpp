@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "api/client/downloads/AssetDownloadError.h"
+#include "base/async/SharedCompletion.h"
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/TemporaryAssetFiles.h"
 #include "platform/net/HTTPRequest.h"
@@ -62,6 +63,16 @@ fake::Handler rangesDropping(const QByteArray &blob, std::optional<qint64> dropA
             reply.droppingAfter(*dropAfter);
         return reply;
     };
+}
+
+// A request that is ready only once ready ends, the way a request waits on
+// the keyring for its account key.
+QCoro::Task<net::HTTPRequest> requestOnceReady(SharedCompletion<> ready, QUrl url)
+{
+    co_await ready.wait();
+    net::HTTPRequest request;
+    request.url = std::move(url);
+    co_return request;
 }
 
 class APIDownloaderTest : public APIClientFixture
@@ -272,6 +283,51 @@ TEST_F(APIDownloaderTest, CancellingDuringAnAttemptRemovesTheFolder)
     EXPECT_THROW(runTask(download(source.token())), Cancelled);
     EXPECT_EQ(backend.requests().size(), 1);
     EXPECT_TRUE(callFolders().isEmpty());
+}
+
+// At teardown a download may still wait for its request when the downloader
+// goes: it then ends with Cancelled, whether the request comes or fails, and
+// leaves no file behind, without reaching into the downloader.
+TEST_F(APIDownloaderTest, ADownloaderGoneWhileItsRequestIsBuiltEndsItsDownloadsCancelled)
+{
+    backend.on("GET", kDownloadRoute).always(rangesDropping(blob, std::nullopt));
+    const struct
+    {
+        const char *name;
+        bool resumable;
+        bool requestFails;
+    } cases[] = {
+        {"asset file, request comes", true, false},
+        {"asset file, request fails", true, true},
+        {"one file, request comes", false, false},
+        {"one file, request fails", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedCompletion<> ready;
+        const QUrl url(backend.apiUrl().toString() + QStringLiteral("/assets/a1/file"));
+        auto gated = std::make_unique<APIDownloader>(APIDownloader::Dependencies{
+            .transport = transport,
+            .client = *client,
+            .currentFirebaseUserID = [this] { return signedIn; },
+            .authorizedRequest = [ready, url](const APIRequestSpec &, const std::optional<QString> &) {
+                return requestOnceReady(ready, url);
+            },
+            .temporaryFolder = temporary.path(),
+        });
+        QCoro::Task<QString> task =
+            c.resumable ? gated->resumableDownload(thumbnailSpec()) : gated->download(thumbnailSpec());
+        ASSERT_EQ(ready.waiters(), 1);
+        gated.reset();
+        if (c.requestFails)
+            ready.fail(std::make_exception_ptr(Cancelled()));
+        else
+            ready.finish();
+        EXPECT_THROW(runTask(std::move(task)), Cancelled);
+        EXPECT_TRUE(callFolders().isEmpty());
+        EXPECT_TRUE(temporaryFiles().isEmpty() || temporaryFiles() == QStringList{QStringLiteral("QuorellAssetFiles")});
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 TEST_F(APIDownloaderTest, ALinkedAssetFilesFolderIsRefusedAndPurgedAsALink)
