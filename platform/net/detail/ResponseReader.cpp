@@ -24,7 +24,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool sameName(QByteArrayView a, QByteArrayView b)
+bool equalsIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -61,7 +61,7 @@ std::optional<qint64> declaredLength(QByteArrayView text)
 bool hasToken(QByteArrayView list, QByteArrayView token)
 {
     for (const QByteArrayView part : list.toByteArray().split(',')) {
-        if (sameName(part.trimmed(), token))
+        if (equalsIgnoringCase(part.trimmed(), token))
             return true;
     }
     return false;
@@ -192,17 +192,17 @@ void ResponseReader::beginBody()
     std::optional<qint64> contentLength;
     bool chunked = false;
     for (const auto &[name, value] : std::as_const(m_fields)) {
-        if (sameName(name, "connection")) {
+        if (equalsIgnoringCase(name, "connection")) {
             if (hasToken(value, "close"))
                 m_keepAlive = false;
             else if (hasToken(value, "keep-alive"))
                 m_keepAlive = true;
-        } else if (sameName(name, "transfer-encoding")) {
+        } else if (equalsIgnoringCase(name, "transfer-encoding")) {
             // We ask for no transfer coding, and read no other.
-            if (chunked || !sameName(value, "chunked"))
+            if (chunked || !equalsIgnoringCase(value, "chunked"))
                 return fail(Code::badServerResponse);
             chunked = true;
-        } else if (sameName(name, "content-length")) {
+        } else if (equalsIgnoringCase(name, "content-length")) {
             for (const QByteArrayView part : value.split(',')) {
                 const std::optional<qint64> length = declaredLength(part);
                 if (!length || (contentLength && *contentLength != *length))
