@@ -401,8 +401,8 @@ TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_EQ(response.body, "moved");
     EXPECT_EQ(response.url.path(), QStringLiteral("/api/v1/new"));
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token");
-    // Qt at times keeps the redirect's fields and joins the next ones onto
-    // them; the response shows its own alone, every time.
+    // The response shows its own fields alone, none of the redirect's, every
+    // time.
     for (int i = 0; i < 30; ++i) {
         const HTTPResponse again = runTask(transport.send(sent));
         EXPECT_EQ(again.headers.fields(),
@@ -466,9 +466,8 @@ TEST_F(HTTPTransportTest, AStreamCutShortDeliversWhatCameThenFails)
     EXPECT_EQ(body, "data: 1\n\ndata");
 }
 
-// Qt reports a reply's error once: a stream dropped or cancelled while its
-// reply's own error and end are on their way (an error status, a server that
-// closes) ends it without a second one.
+// A stream dropped or cancelled while its response's end is on its way (an
+// error status, a server that closes) ends it without a second error.
 TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
 {
     const test::LogCapture log;
@@ -868,23 +867,22 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
     }
 }
 
-// Qt sends a request again by itself when the server drops the connection
-// before answering; the server may have acted on it already.
+// A server that drops a new connection before answering may have acted on
+// the request already: it is not sent again.
 TEST_F(HTTPTransportTest, ARequestDroppedUnansweredIsSentOnce)
 {
-    // HEAD alone is left to Qt: it has no body through which Qt asks first.
-    for (const QByteArray method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+    for (const QByteArray method : {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"}) {
         SCOPED_TRACE(method.constData());
         ScriptedPeer peer(QList<QByteArray>{QByteArray()});
         ASSERT_TRUE(peer.listen());
         HTTPRequest sent;
         sent.method = method;
         sent.url = peer.url();
-        if (method != "GET" && method != "DELETE")
+        if (method != "GET" && method != "HEAD" && method != "DELETE")
             sent.body = R"({"title":"Plan"})";
         EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::networkConnectionLost);
-        // The count is final once the call has failed: Qt resends before it
-        // gives up, and the peer counts a request before it drops it.
+        // The count is final once the call has failed: the peer counts a
+        // request before it drops it.
         EXPECT_EQ(peer.requests(), 1);
         EXPECT_EQ(peer.connections(), 1);
     }
