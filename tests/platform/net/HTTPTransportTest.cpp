@@ -6,6 +6,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include "tests/platform/ScopedEnvironment.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 
@@ -215,6 +216,58 @@ private:
     QList<QByteArray> m_replies;
     int m_requests = 0;
     int m_connections = 0;
+};
+
+// An HTTP proxy that tunnels (CONNECT) to any port of 127.0.0.1, and
+// records what each tunnel was asked for.
+class TunnellingProxy : public QObject
+{
+public:
+    TunnellingProxy()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection())
+                serve(client);
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    const QList<QByteArray> &tunnels() const { return m_tunnels; }
+
+private:
+    void serve(QTcpSocket *client)
+    {
+        auto *target = new QTcpSocket(client);
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        connect(target, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+        connect(target, &QTcpSocket::readyRead, client, [client, target] { client->write(target->readAll()); });
+        connect(target, &QTcpSocket::connected, client, [client] {
+            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+        });
+        connect(client, &QTcpSocket::readyRead, client, [this, client, target, head = QByteArray()]() mutable {
+            if (target->state() != QAbstractSocket::UnconnectedState) {
+                target->write(client->readAll());
+                return;
+            }
+            head += client->readAll();
+            const qsizetype end = head.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+            m_tunnels.append(requestLine.value(0) + ' ' + requestLine.value(1));
+            const QByteArray early = head.mid(end + 4);
+            const quint16 port = requestLine.value(1).split(':').value(1).toUShort();
+            if (requestLine.value(0) != "CONNECT" || !requestLine.value(1).startsWith("127.0.0.1:")) {
+                client->disconnectFromHost();
+                return;
+            }
+            target->connectToHost(QHostAddress::LocalHost, port);
+            target->write(early);
+        });
+    }
+
+    QTcpServer m_server;
+    QList<QByteArray> m_tunnels;
 };
 
 class HTTPTransportTest : public ::testing::Test
@@ -622,6 +675,21 @@ TEST_F(HTTPTransportTest, ARequestThatCannotBeWrittenAsGivenIsNeverSent)
         EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badURL);
     test::pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+// The system's proxy, as the environment names it, carries plain http
+// through a tunnel.
+TEST_F(HTTPTransportTest, GoesThroughTheSystemsProxy)
+{
+    TunnellingProxy proxy;
+    ASSERT_TRUE(proxy.listen());
+    test::ScopedEnvironment environment;
+    environment.set("http_proxy", proxy.url());
+    environment.unset("no_proxy");
+    environment.unset("NO_PROXY");
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    EXPECT_EQ(runTask(transport.send(request("GET", "/api/v1/x"))).body, "fine");
+    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(backend.port())});
 }
 
 // Exact bytes from a raw peer that closes the connection after them.
