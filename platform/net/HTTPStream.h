@@ -13,7 +13,7 @@ namespace quorell::net {
 
 namespace detail {
 class ContentDecoder;
-class ReplyState;
+class Exchange;
 } // namespace detail
 
 // A response whose body arrives bit by bit, for server-sent events and large
@@ -41,10 +41,10 @@ public:
 
 private:
     friend class HTTPTransport;
-    // Reads the head of a reply that has one. With decodes, a gzip or deflate
+    // Reads the head of an exchange that has one. With decodes, a gzip or deflate
     // body is handed out decoded, and its Content-Length, which counts the
     // coded bytes, is left out.
-    HTTPStream(std::shared_ptr<detail::ReplyState> state, bool decodes, qint64 maxBodyBytes);
+    HTTPStream(std::shared_ptr<detail::Exchange> exchange, bool decodes, qint64 maxBodyBytes);
 
     // Hands out bytes within the limit; past it the transfer fails.
     std::optional<QByteArray> handOut(QByteArray bytes);
@@ -52,7 +52,7 @@ private:
     // that a body over it is told from one that ends at it.
     qsizetype nextReadSize() const;
 
-    std::shared_ptr<detail::ReplyState> m_state;
+    std::shared_ptr<detail::Exchange> m_exchange;
     std::unique_ptr<detail::ContentDecoder> m_decoder;
     int m_status = 0;
     HTTPHeaders m_headers;

@@ -12,31 +12,36 @@ namespace quorell::net {
 
 class HTTPStream;
 namespace detail {
-class ManagerPool;
-class ReplyState;
+class ConnectionPool;
+class Exchange;
 } // namespace detail
 
-// HTTP over QNetworkAccessManager, one per origin, main thread only.
-// Redirects are followed only within the request's origin, so headers such as
-// Authorization never travel elsewhere. Without an Accept-Encoding of the
-// caller's, gzip and deflate bodies are asked for and decoded here. Nothing
-// here logs.
+// HTTP/1.1 over connections of our own, kept open per origin for the next
+// request, main thread only. Responses are read strictly: a head past 64 KiB
+// is refused as its bytes pass it, and a body is whole only when its framing
+// (Content-Length, chunks, or the connection's end where neither is given)
+// says so. Redirects are followed only within the request's origin, so
+// headers such as Authorization never travel elsewhere. Without an
+// Accept-Encoding of the caller's, gzip and deflate bodies are asked for and
+// decoded here. Nothing here logs.
 //
-// A request goes out once: Qt's own resend of a request whose connection
-// dropped before the answer is refused before anything more is written, and
-// the call fails with TransportError::networkConnectionLost, because the
-// server may have acted on it. Whether a request reached the server cannot be
-// told from the client's side, so one case keeps the resend: a GET whose
-// first send went over a connection kept from an earlier request (the server
-// may have closed it while idle) goes out once more, on a new connection.
-// HEAD is left to Qt, which gives no say before it resends one. Every other
-// method carries its body, if empty, with "Content-Length: 0".
+// A request goes out once: when the connection drops before the answer, the
+// call fails with TransportError::networkConnectionLost, because the server
+// may have acted on it. Whether a request reached the server cannot be told
+// from the client's side, so one case sends again: a GET or HEAD whose first
+// send went over a connection kept from an earlier request (the server may
+// have closed it while idle) and got no byte back goes out once more, on a
+// new connection. Every method but GET and HEAD carries its body, if empty,
+// with "Content-Length: 0".
 //
-// Failures: the token cancelling (at once: the reply is let go) throws
+// Failures: the token cancelling (at once: the connection is dropped) throws
 // quorell::Cancelled; a request that cannot complete throws TransportError,
 // a transfer timeout or a missed deadline as TransportError::timedOut, a head
-// with conflicting or absurd framing as badServerResponse. Any HTTP status,
-// 4xx and 5xx included, is a response.
+// that is malformed, past its limit or with conflicting or absurd framing as
+// badServerResponse, a body whose chunks are malformed as
+// cannotParseResponse, one cut short as networkConnectionLost, and a method
+// or header field that can't be written as given (a line break in it) as
+// badURL. Any HTTP status, 4xx and 5xx included, is a response.
 class HTTPTransport
 {
 public:
@@ -57,10 +62,10 @@ private:
     // wholeExchange: a default deadline covers the body too, not the head
     // alone.
     QCoro::Task<std::unique_ptr<HTTPStream>> openStream(HTTPRequest request, CancellationToken token, bool wholeExchange);
-    std::shared_ptr<detail::ReplyState> start(const HTTPRequest &request, const CancellationToken &token);
+    std::shared_ptr<detail::Exchange> start(HTTPRequest request, const CancellationToken &token);
 
-    // Shared with each request's head-stall hook, which may outlive us.
-    std::shared_ptr<detail::ManagerPool> m_managers;
+    // Its going away ends the requests still running.
+    std::unique_ptr<detail::ConnectionPool> m_connections;
 };
 
 } // namespace quorell::net

@@ -6,6 +6,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include "tests/platform/ScopedEnvironment.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 
@@ -75,14 +76,16 @@ Reply chunkedReply(const QByteArray &body, qsizetype partBytes)
     return reply;
 }
 
-// A server whose first connection gets a response head that never ends, sent
-// as fast as the client takes it; later connections get a plain "ok".
-class EndlessHeadPeer : public QObject
+// A server whose first connection gets a response head of floodBytes past
+// its start, sent as fast as the client takes it and no faster; later
+// connections get a plain "ok". Counts what it handed to the connection.
+class FloodingHeadPeer : public QObject
 {
 public:
-    EndlessHeadPeer(QByteArray headStart, QByteArray filler)
+    FloodingHeadPeer(QByteArray headStart, QByteArray filler, qint64 floodBytes)
         : m_headStart(std::move(headStart))
         , m_filler(std::move(filler))
+        , m_floodBytes(floodBytes)
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
@@ -91,6 +94,10 @@ public:
     }
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
+    // The bytes of the flood the socket took, once the client stopped taking
+    // them or all were sent.
+    qint64 floodWritten() const { return m_written; }
+    bool floodEnded() const { return m_ended; }
 
 private:
     void serve(QTcpSocket *socket)
@@ -104,21 +111,67 @@ private:
                 socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
                 return;
             }
+            // A small send buffer of fixed size: what the client never read
+            // can't pile up in the kernel.
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 32 * 1024);
             socket->write(m_headStart);
-            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { pump(*socket); });
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket](qint64 bytes) {
+                m_written += bytes;
+                pump(*socket);
+            });
+            connect(socket, &QTcpSocket::stateChanged, socket, [this](QAbstractSocket::SocketState state) {
+                m_ended = m_ended || state != QAbstractSocket::ConnectedState;
+            });
+            m_written = -m_headStart.size();
             pump(*socket);
         });
     }
-    void pump(QTcpSocket &socket) const
+    void pump(QTcpSocket &socket)
     {
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() < 256 * 1024)
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() < 64 * 1024
+            && m_queued < m_floodBytes) {
             socket.write(m_filler);
+            m_queued += m_filler.size();
+        }
+        m_ended = m_ended || (m_written >= m_floodBytes);
     }
 
     QTcpServer m_server;
     QByteArray m_headStart;
     QByteArray m_filler;
+    qint64 m_floodBytes;
+    qint64 m_queued = 0;
+    qint64 m_written = 0;
+    bool m_ended = false;
     int m_connections = 0;
+};
+
+// A server that answers every request with the same bytes and then closes
+// the connection.
+class ClosingPeer : public QObject
+{
+public:
+    explicit ClosingPeer(QByteArray reply)
+        : m_reply(std::move(reply))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write(m_reply);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_reply;
 };
 
 // A server that takes requests in order of arrival, over any connection, and
@@ -163,6 +216,58 @@ private:
     QList<QByteArray> m_replies;
     int m_requests = 0;
     int m_connections = 0;
+};
+
+// An HTTP proxy that tunnels (CONNECT) to any port of 127.0.0.1, and
+// records what each tunnel was asked for.
+class TunnellingProxy : public QObject
+{
+public:
+    TunnellingProxy()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection())
+                serve(client);
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    const QList<QByteArray> &tunnels() const { return m_tunnels; }
+
+private:
+    void serve(QTcpSocket *client)
+    {
+        auto *target = new QTcpSocket(client);
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        connect(target, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+        connect(target, &QTcpSocket::readyRead, client, [client, target] { client->write(target->readAll()); });
+        connect(target, &QTcpSocket::connected, client, [client] {
+            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+        });
+        connect(client, &QTcpSocket::readyRead, client, [this, client, target, head = QByteArray()]() mutable {
+            if (target->state() != QAbstractSocket::UnconnectedState) {
+                target->write(client->readAll());
+                return;
+            }
+            head += client->readAll();
+            const qsizetype end = head.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+            m_tunnels.append(requestLine.value(0) + ' ' + requestLine.value(1));
+            const QByteArray early = head.mid(end + 4);
+            const quint16 port = requestLine.value(1).split(':').value(1).toUShort();
+            if (requestLine.value(0) != "CONNECT" || !requestLine.value(1).startsWith("127.0.0.1:")) {
+                client->disconnectFromHost();
+                return;
+            }
+            target->connectToHost(QHostAddress::LocalHost, port);
+            target->write(early);
+        });
+    }
+
+    QTcpServer m_server;
+    QList<QByteArray> m_tunnels;
 };
 
 class HTTPTransportTest : public ::testing::Test
@@ -349,8 +454,8 @@ TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_EQ(response.body, "moved");
     EXPECT_EQ(response.url.path(), QStringLiteral("/api/v1/new"));
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token");
-    // Qt at times keeps the redirect's fields and joins the next ones onto
-    // them; the response shows its own alone, every time.
+    // The response shows its own fields alone, none of the redirect's, every
+    // time.
     for (int i = 0; i < 30; ++i) {
         const HTTPResponse again = runTask(transport.send(sent));
         EXPECT_EQ(again.headers.fields(),
@@ -414,9 +519,8 @@ TEST_F(HTTPTransportTest, AStreamCutShortDeliversWhatCameThenFails)
     EXPECT_EQ(body, "data: 1\n\ndata");
 }
 
-// Qt reports a reply's error once: a stream dropped or cancelled while its
-// reply's own error and end are on their way (an error status, a server that
-// closes) ends it without a second one.
+// A stream dropped or cancelled while its response's end is on its way (an
+// error status, a server that closes) ends it without a second error.
 TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
 {
     const test::LogCapture log;
@@ -494,31 +598,131 @@ TEST_F(HTTPTransportTest, ATransportGoingAwayEndsItsRequests)
     EXPECT_THROW(runTask(std::move(task)), Cancelled);
 }
 
-TEST_F(HTTPTransportTest, AHeadThatNeverEndsHoldsUpNoOtherRequest)
+// A head is refused once it passes 64 KiB, however it goes on: the client
+// reads little more of it, and the origin answers again at once.
+TEST_F(HTTPTransportTest, AHeadPastItsLimitIsRefusedAsItsBytesPassIt)
 {
     const struct
     {
         const char *name;
         QByteArray filler;
+        qint64 floodBytes;
     } floods[] = {
-        {"endless line", QByteArray(16 * 1024, 'a')},
-        {"endless fields", QByteArray("\r\nX-Filler: b").repeated(1024)},
+        {"180k header lines", "\r\nX-Filler: bbbbbbbbbbbb", 180'000 * 24},
+        {"one header line of 200 MB", QByteArray(16 * 1024, 'a'), 200 * 1024 * 1024},
     };
     backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
     for (const auto &flood : floods) {
         SCOPED_TRACE(flood.name);
-        EndlessHeadPeer hostile("HTTP/1.1 200 OK\r\nX-Flood: ", flood.filler);
+        FloodingHeadPeer hostile("HTTP/1.1 200 OK\r\nX-Flood: ", flood.filler, flood.floodBytes);
         ASSERT_TRUE(hostile.listen());
         HTTPRequest bad;
         bad.url = hostile.url();
-        bad.transferTimeout = 300ms;
-        EXPECT_EQ(transportErrorOf(transport.send(bad)), Code::timedOut);
+        bad.transferTimeout = 5s;
+        EXPECT_EQ(transportErrorOf(transport.send(bad)), Code::badServerResponse);
+        ASSERT_TRUE(pumpUntil([&] { return hostile.floodEnded(); }));
+        // 64 KiB read, and what the sockets' buffers held on the way.
+        EXPECT_LT(hostile.floodWritten(), 1024 * 1024);
 
         // Another origin answers at once, and so does this one once it behaves.
         HTTPRequest good = request("GET", "/api/v1/x");
         good.transferTimeout = 2s;
         EXPECT_EQ(runTask(transport.send(good)).body, "fine");
         EXPECT_EQ(runTask(transport.send(bad)).body, "ok");
+    }
+}
+
+// Many small requests go over one connection; one whose end is in doubt is
+// never used again.
+TEST_F(HTTPTransportTest, KeepsAConnectionOnlyWhileItsResponsesEndCleanly)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        int connections; // for three requests
+    } cases[] = {
+        {"kept alive", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 1},
+        {"chunked, kept alive", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n", 1},
+        {"closed by the server", "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok", 3},
+        {"HTTP/1.0", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", 3},
+        {"more bytes than the response", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1 200 OK\r\n", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer({c.reply});
+        ASSERT_TRUE(peer.listen());
+        HTTPRequest sent;
+        sent.url = peer.url();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
+        EXPECT_EQ(peer.requests(), 3);
+        EXPECT_EQ(peer.connections(), c.connections);
+    }
+}
+
+// A line break in a method or a field would let the text write another
+// request: such a request is never sent.
+TEST_F(HTTPTransportTest, ARequestThatCannotBeWrittenAsGivenIsNeverSent)
+{
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    HTTPRequest badValue = request("GET", "/api/v1/x");
+    badValue.headers.set("X-Note", "a\r\nX-Injected: 1");
+    HTTPRequest badName = request("GET", "/api/v1/x");
+    badName.headers.set("X-Note\r\nX-Injected", "1");
+    HTTPRequest badMethod = request("GET /api/v1/x HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET", "/api/v1/x");
+    for (const HTTPRequest &sent : {badValue, badName, badMethod})
+        EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badURL);
+    test::pumpEvents();
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+// The system's proxy, as the environment names it, carries plain http
+// through a tunnel.
+TEST_F(HTTPTransportTest, GoesThroughTheSystemsProxy)
+{
+    TunnellingProxy proxy;
+    ASSERT_TRUE(proxy.listen());
+    test::ScopedEnvironment environment;
+    environment.set("http_proxy", proxy.url());
+    environment.unset("no_proxy");
+    environment.unset("NO_PROXY");
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    EXPECT_EQ(runTask(transport.send(request("GET", "/api/v1/x"))).body, "fine");
+    EXPECT_EQ(proxy.tunnels(), QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(backend.port())});
+}
+
+// Exact bytes from a raw peer that closes the connection after them.
+TEST_F(HTTPTransportTest, ABodyIsWholeOnlyWhenItsFramingSaysSo)
+{
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        std::optional<QByteArray> body; // nullopt: the error
+        Code error = Code::unknown;
+    } cases[] = {
+        {"chunks with extensions and trailers",
+            chunked + "5;name=value\r\nhello\r\n6 ; x=\"y\"\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n", "hello world"},
+        {"a chunk size that isn't hex", chunked + "zz\r\nhello\r\n0\r\n\r\n", std::nullopt, Code::cannotParseResponse},
+        {"a chunk size of 18 hex digits", chunked + "100000000000000005\r\nhello\r\n0\r\n\r\n", std::nullopt,
+            Code::cannotParseResponse},
+        {"chunks cut before the last one", chunked + "5\r\nhello\r\n", std::nullopt, Code::networkConnectionLost},
+        {"a Content-Length body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello", std::nullopt,
+            Code::networkConnectionLost},
+        {"a body framed by the connection's end", "HTTP/1.1 200 OK\r\n\r\nhello", "hello"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosingPeer peer(c.reply);
+        ASSERT_TRUE(peer.listen());
+        HTTPRequest sent;
+        sent.url = peer.url();
+        if (c.body)
+            EXPECT_EQ(runTask(transport.send(sent)).body, *c.body);
+        else
+            EXPECT_EQ(transportErrorOf(transport.send(sent)), c.error);
     }
 }
 
@@ -731,23 +935,22 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
     }
 }
 
-// Qt sends a request again by itself when the server drops the connection
-// before answering; the server may have acted on it already.
+// A server that drops a new connection before answering may have acted on
+// the request already: it is not sent again.
 TEST_F(HTTPTransportTest, ARequestDroppedUnansweredIsSentOnce)
 {
-    // HEAD alone is left to Qt: it has no body through which Qt asks first.
-    for (const QByteArray method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+    for (const QByteArray method : {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"}) {
         SCOPED_TRACE(method.constData());
         ScriptedPeer peer(QList<QByteArray>{QByteArray()});
         ASSERT_TRUE(peer.listen());
         HTTPRequest sent;
         sent.method = method;
         sent.url = peer.url();
-        if (method != "GET" && method != "DELETE")
+        if (method != "GET" && method != "HEAD" && method != "DELETE")
             sent.body = R"({"title":"Plan"})";
         EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::networkConnectionLost);
-        // The count is final once the call has failed: Qt resends before it
-        // gives up, and the peer counts a request before it drops it.
+        // The count is final once the call has failed: the peer counts a
+        // request before it drops it.
         EXPECT_EQ(peer.requests(), 1);
         EXPECT_EQ(peer.connections(), 1);
     }

@@ -91,11 +91,14 @@ TEST_F(SaveToMemoryModelTest, OnlyTheNewestPreviewShows)
     const std::shared_ptr<fake::Gate> second = route.hold();
     route.always(fake::Reply::json(previewJson(u8("Plan"), 2)));
     make();
+    // Each older load is on the server before the next replaces it: one
+    // cancelled sooner may never leave this computer at all.
     model->shown();
+    ASSERT_TRUE(pumpUntil([&] { return first->hasArrived(); }));
     model->setIncludeSubpages(true);
+    ASSERT_TRUE(pumpUntil([&] { return second->hasArrived(); }));
     model->setIncludeSubpages(false);
     ASSERT_TRUE(pumpUntil([&] { return model->preview().has_value(); }));
-    ASSERT_TRUE(pumpUntil([&] { return first->hasArrived() && second->hasArrived(); }));
     first->release(saveToMemoryRefusal(500, u8("first failed")));
     second->release(fake::Reply::json(previewJson(u8("With pages"), 9)));
     pumpEvents();

@@ -1,0 +1,178 @@
+#include "platform/net/detail/Connection.h"
+
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QNetworkProxyFactory>
+#include <QtNetwork/QSslSocket>
+#include <QtNetwork/QTcpSocket>
+
+namespace quorell::net::detail {
+
+namespace {
+
+using Code = TransportError::Code;
+using SocketError = QAbstractSocket::SocketError;
+
+// What a read takes from the socket at once, and what Qt holds for us at
+// most: a head past its limit is refused before much more of it is read.
+constexpr qint64 kReadSize = 64 * 1024;
+
+int defaultPort(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
+// A socket tunnels through an HTTP proxy (CONNECT) or a SOCKS5 one; a
+// caching proxy, which takes requests rather than connections, is passed by.
+QNetworkProxy proxyFor(const QUrl &url)
+{
+    for (const QNetworkProxy &proxy : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
+        const QNetworkProxy::ProxyType type = proxy.type();
+        if (type == QNetworkProxy::NoProxy || type == QNetworkProxy::HttpProxy || type == QNetworkProxy::Socks5Proxy)
+            return proxy;
+    }
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
+Code codeForSocketError(SocketError error)
+{
+    switch (error) {
+    case SocketError::ConnectionRefusedError:
+    case SocketError::ProxyConnectionRefusedError:
+    case SocketError::ProxyNotFoundError:
+    case SocketError::ProxyConnectionTimeoutError:
+    case SocketError::ProxyProtocolError:
+        return Code::cannotConnectToHost;
+    case SocketError::RemoteHostClosedError:
+    case SocketError::NetworkError:
+    case SocketError::ProxyConnectionClosedError:
+        return Code::networkConnectionLost;
+    case SocketError::HostNotFoundError:
+        return Code::cannotFindHost;
+    case SocketError::SocketTimeoutError:
+        return Code::timedOut;
+    case SocketError::SslHandshakeFailedError:
+    case SocketError::SslInternalError:
+    case SocketError::SslInvalidUserDataError:
+        return Code::secureConnectionFailed;
+    case SocketError::ProxyAuthenticationRequiredError:
+        return Code::userAuthenticationRequired;
+    default:
+        return Code::unknown;
+    }
+}
+
+} // namespace
+
+QString originOf(const QUrl &url)
+{
+    return url.scheme() + QStringLiteral("://") + url.host() + QLatin1Char(':')
+        + QString::number(url.port(defaultPort(url)));
+}
+
+Connection::Connection(const QUrl &url)
+    : m_origin(originOf(url))
+    , m_host(url.host())
+    , m_port(static_cast<quint16>(url.port(defaultPort(url))))
+{
+    const bool secure = url.scheme() == QLatin1String("https");
+    m_socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
+    m_socket->setProxy(proxyFor(url));
+    m_socket->setReadBufferSize(kReadSize);
+    connect(m_socket, &QAbstractSocket::readyRead, this, &Connection::readSocket);
+    connect(m_socket, &QAbstractSocket::bytesWritten, this, &Connection::changed);
+    connect(m_socket, &QAbstractSocket::connected, this, &Connection::changed);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &Connection::end);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &Connection::onError);
+}
+
+Connection::~Connection() = default;
+
+void Connection::send(const QByteArray &request, bool bodyless)
+{
+    m_response = ResponseReader(bodyless);
+    if (m_socket->state() == QAbstractSocket::UnconnectedState && !m_ended) {
+        if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
+            secure->connectToHostEncrypted(m_host, m_port);
+        else
+            m_socket->connectToHost(m_host, m_port);
+    }
+    m_socket->write(request);
+    // Over a kept connection the request leaves now, not on the next pass of
+    // the event loop.
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->flush();
+}
+
+void Connection::setReading(bool reading)
+{
+    if (reading == m_reading)
+        return;
+    m_reading = reading;
+    if (reading)
+        QMetaObject::invokeMethod(this, &Connection::readSocket, Qt::QueuedConnection);
+}
+
+std::optional<TransportError::Code> Connection::failure() const
+{
+    if (m_response.failure())
+        return m_response.failure();
+    if (!m_ended || m_response.isComplete())
+        return std::nullopt;
+    return codeForSocketError(m_socketError.value_or(SocketError::RemoteHostClosedError));
+}
+
+bool Connection::isReusable() const
+{
+    return !m_ended && m_response.isComplete() && m_response.keepsAlive() && !m_response.hasExtraBytes()
+        && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
+}
+
+void Connection::readSocket()
+{
+    if (m_ended || !m_reading)
+        return;
+    bool read = false;
+    while (m_reading && m_socket->bytesAvailable() > 0 && !m_response.failure()) {
+        m_response.feed(m_socket->read(kReadSize));
+        read = true;
+    }
+    if (read)
+        Q_EMIT changed();
+}
+
+void Connection::onError(QAbstractSocket::SocketError error)
+{
+    if (!m_socketError)
+        m_socketError = error;
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        end();
+}
+
+void Connection::end()
+{
+    if (m_ended)
+        return;
+    // Whatever the socket still holds belongs to the response, read or not.
+    while (m_socket->bytesAvailable() > 0 && !m_response.failure())
+        m_response.feed(m_socket->read(kReadSize));
+    m_ended = true;
+    if (m_response.hasStarted())
+        m_response.endOfInput();
+    Q_EMIT changed();
+}
+
+void Connection::close()
+{
+    disconnect();
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+void ConnectionDeleter::operator()(Connection *connection) const
+{
+    connection->close();
+    connection->deleteLater();
+}
+
+} // namespace quorell::net::detail

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/net/TransportError.h"
+#include "platform/net/detail/ResponseReader.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtNetwork/QAbstractSocket>
+
+#include <memory>
+#include <optional>
+
+class QUrl;
+
+namespace quorell::net::detail {
+
+// scheme://host:port, the port spelled out: what a connection may be kept for.
+QString originOf(const QUrl &url);
+
+// One TCP connection to an origin, TLS for https (with Qt's default
+// verification, against the host's name), through the system's proxy where
+// it has one a socket can use. Carries one request at a time and reads its
+// response through a ResponseReader. Tells of every step (connected, bytes
+// written, bytes read, the end) through changed().
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Connection(const QUrl &url);
+    ~Connection() override;
+
+    const QString &origin() const { return m_origin; }
+
+    // Writes a request (connecting first, for the first) and reads its
+    // response anew; bodyless for a HEAD.
+    void send(const QByteArray &request, bool bodyless);
+    const ResponseReader &response() const { return m_response; }
+    QByteArray takeBody() { return m_response.takeBody(); }
+    // Stops reading the socket while the body's reader is behind; resumes
+    // from the event loop.
+    void setReading(bool reading);
+
+    // The socket closed or failed; every byte it read is in the response.
+    bool hasEnded() const { return m_ended; }
+    // Why the exchange over this connection failed, once it ended: the
+    // response's own fault when one had begun, else the socket's.
+    std::optional<TransportError::Code> failure() const;
+    // Its response is complete and the connection may carry another.
+    bool isReusable() const;
+    // Drops the connection at once and tells no more.
+    void close();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void readSocket();
+    void onError(QAbstractSocket::SocketError error);
+    void end();
+
+    QString m_origin;
+    QString m_host;
+    quint16 m_port;
+    QAbstractSocket *m_socket; // a child
+    ResponseReader m_response;
+    bool m_reading = true;
+    bool m_ended = false;
+    std::optional<QAbstractSocket::SocketError> m_socketError;
+};
+
+// Closes the connection at once and deletes it from the event loop, so that
+// it may be let go inside one of its own signals.
+struct ConnectionDeleter
+{
+    void operator()(Connection *connection) const;
+};
+using ConnectionPtr = std::unique_ptr<Connection, ConnectionDeleter>;
+
+} // namespace quorell::net::detail

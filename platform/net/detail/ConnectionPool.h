@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/net/detail/Connection.h"
+
+#include <QtCore/QObject>
+#include <QtNetwork/QNetworkCookieJar>
+
+#include <vector>
+
+class QUrl;
+
+namespace quorell::net::detail {
+
+// A transport's connections kept open between requests, by origin, and its
+// cookies (in memory only). A kept connection that the server closes or
+// sends anything on is let go at once. Exchanges end when the pool goes.
+class ConnectionPool : public QObject
+{
+    Q_OBJECT
+public:
+    ConnectionPool();
+    ~ConnectionPool() override;
+
+    // A kept connection to url's origin, or null.
+    ConnectionPtr take(const QUrl &url);
+    // Keeps a connection whose response is complete for the next request.
+    void keep(ConnectionPtr connection);
+
+    QNetworkCookieJar &cookies() { return m_cookies; }
+
+private:
+    void letGo(const Connection *connection);
+
+    std::vector<ConnectionPtr> m_idle; // the oldest first
+    QNetworkCookieJar m_cookies;
+};
+
+} // namespace quorell::net::detail

@@ -1,0 +1,86 @@
+#include "platform/net/detail/RequestBytes.h"
+
+#include <QtCore/QUrl>
+
+#include <algorithm>
+
+namespace quorell::net::detail {
+
+namespace {
+
+bool isToken(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+    });
+}
+
+bool isFieldValue(QByteArrayView text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+// The framing and the connection are the transport's to say.
+bool isOwnField(QByteArrayView name)
+{
+    for (const QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection"}) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray hostOf(const QUrl &url)
+{
+    const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    QByteArray field = host.contains(':') ? '[' + host + ']' : host;
+    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
+    if (url.port() != -1 && url.port() != defaultPort)
+        field += ':' + QByteArray::number(url.port());
+    return field;
+}
+
+QByteArray targetOf(const QUrl &url)
+{
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    return target;
+}
+
+} // namespace
+
+std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url, const HTTPHeaders &headers,
+    const QByteArray &body)
+{
+    if (!isToken(method))
+        return std::nullopt;
+    QByteArray bytes = method + ' ' + targetOf(url) + " HTTP/1.1\r\nHost: " + hostOf(url) + "\r\n";
+    const QList<HTTPHeaders::Field> &fields = headers.fields();
+    const auto sameName = [](const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QByteArray &name = fields[i].first;
+        if (!isToken(name) || !isFieldValue(fields[i].second))
+            return std::nullopt;
+        const bool repeat = std::any_of(fields.cbegin(), fields.cbegin() + i,
+            [&](const HTTPHeaders::Field &earlier) { return sameName(earlier.first, name); });
+        if (repeat || isOwnField(name))
+            continue;
+        QByteArray joined = fields[i].second;
+        for (qsizetype later = i + 1; later < fields.size(); ++later) {
+            if (sameName(fields[later].first, name))
+                joined += ", " + fields[later].second;
+        }
+        bytes += name + ": " + joined + "\r\n";
+    }
+    if (!body.isEmpty() || (method != "GET" && method != "HEAD"))
+        bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    bytes += "\r\n";
+    bytes += body;
+    return bytes;
+}
+
+} // namespace quorell::net::detail

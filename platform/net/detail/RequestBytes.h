@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/net/HTTPHeaders.h"
+
+#include <QtCore/QByteArray>
+
+#include <optional>
+
+class QUrl;
+
+namespace quorell::net::detail {
+
+// The bytes of an HTTP/1.1 request for url: the request line (path and
+// query as encoded in url), Host, the fields (repeats joined with ", "), and
+// the body with its Content-Length, which every method but GET and HEAD
+// carries even when empty. Nullopt when a method or a field can't be written
+// as given: a line break there would change the request.
+std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url, const HTTPHeaders &headers,
+    const QByteArray &body);
+
+} // namespace quorell::net::detail
