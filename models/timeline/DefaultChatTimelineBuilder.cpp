@@ -231,6 +231,38 @@ MessageGroupMemo::LiveTurn liveTurnOf(const ChatTimelineTurnInput *live, const s
             .hasLiveText = liveText && !liveText->isEmpty()};
 }
 
+// The ids of the live turn a message's span is checked against.
+struct LiveTurnHashes
+{
+    std::size_t turnId{0};
+    std::optional<std::size_t> agentRunId{};
+};
+
+LiveTurnHashes liveTurnHashesOf(const ChatTimelineTurnInput *live)
+{
+    if (!live)
+        return {};
+    LiveTurnHashes hashes{.turnId = qHash(live->turnId)};
+    if (live->agentRunId)
+        hashes.agentRunId = qHash(*live->agentRunId);
+    return hashes;
+}
+
+void noteAnswer(MessageGroupMemo::Span &span, const EnhancedChatMessage &message)
+{
+    span.isAnswer = message.role == assistantRole && !message.isIntermediate;
+    span.turnIdHash = message.turnId ? qHash(*message.turnId) : 0;
+    span.agentRunIdHash = message.agentRunId ? qHash(*message.agentRunId) : 0;
+}
+
+// False when the span's message cannot belong to the live turn, told with no
+// look at the message: only an answer of the turn's id or run can.
+bool mayBelongToLiveTurn(const MessageGroupMemo::Span &span, const LiveTurnHashes &live)
+{
+    return span.isAnswer
+        && (span.turnIdHash == live.turnId || (live.agentRunId && span.agentRunIdHash == *live.agentRunId));
+}
+
 // The input's turn while it is live: unsettled, and either still running or
 // finished without an answer already shown.
 const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &input)
@@ -613,6 +645,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ContentGroups groups(input.canonicalContentOrder, capacity, previous);
     const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live, liveText);
     const bool isMembershipKnown = previous && previous->liveTurn == liveTurn;
+    const LiveTurnHashes liveHashes = liveTurnHashesOf(live);
     PreviousEntries kept(previous, next, capacity);
     if (next) {
         next->messages = input.messages;
@@ -647,8 +680,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         bool isMember = false;
         if (keptSpan && isMembershipKnown)
             isMember = !keptSpan->isReusable;
-        else
-            isMember = live && belongsToLiveTurn(*live, message, liveText);
+        else if (live && (!keptSpan || mayBelongToLiveTurn(*keptSpan, liveHashes)))
+            isMember = belongsToLiveTurn(*live, message, liveText);
         QList<ChatTimelineEntry> &entries = groups.entries();
         const qsizetype begin = entries.size();
         const bool isReused = keptSpan && !isMember && keptSpan->isReusable;
@@ -664,6 +697,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         }
         kept.leavePlace();
         MessageGroupMemo::Span span{.isReusable = !isMember};
+        if (!isReused)
+            noteAnswer(span, message);
         if (next && previous && !isReused && index < qsizetype(previousSpans->size()))
             kept.uncount(entryIds, (*previousSpans)[std::size_t(index)]);
         if (isReused) {

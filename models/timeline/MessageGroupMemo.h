@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,12 @@ struct MessageGroupMemo
         // The group took approvals or run artifacts of its turn out of the
         // build's pools: a group that took none leaves them as they are.
         bool tookFromPools{false};
+        // The message is an answer (from the assistant, not intermediate),
+        // with the hashes of its turn and run ids (0 for none): another live
+        // turn reads only the answers that may belong to it.
+        bool isAnswer{false};
+        std::size_t turnIdHash{0};
+        std::size_t agentRunIdHash{0};
     };
 
     // What decides which messages belong to the live turn: under the same
