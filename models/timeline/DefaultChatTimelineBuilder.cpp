@@ -171,12 +171,17 @@ public:
         if (m_isDistinct)
             m_seen.reserve(expected);
     }
+    // Going on from the ids a distinct check saw, which stay as they are.
+    DistinctIdCheck(const EntryIdCounts &groupIds, const QSet<QString> &seenBefore)
+        : m_groupIds(&groupIds), m_seenBefore(&seenBefore), m_isDistinct(!groupIds.hasRepeats())
+    {
+    }
 
     void note(const QString &id)
     {
         if (!m_isDistinct)
             return;
-        if (m_groupIds->contains(id) || m_seen.contains(id))
+        if (m_groupIds->contains(id) || (m_seenBefore && m_seenBefore->contains(id)) || m_seen.contains(id))
             m_isDistinct = false;
         else
             m_seen.insert(id);
@@ -187,9 +192,13 @@ public:
             note(entry.id());
     }
     bool isDistinct() const { return m_isDistinct; }
+    // The ids noted so far, besides those seen before; meaningful while they
+    // are distinct.
+    const QSet<QString> &seen() const { return m_seen; }
 
 private:
     const EntryIdCounts *m_groupIds;
+    const QSet<QString> *m_seenBefore{nullptr};
     bool m_isDistinct;
     QSet<QString> m_seen;
 };
@@ -222,6 +231,38 @@ MessageGroupMemo::LiveTurn liveTurnOf(const ChatTimelineTurnInput *live, const s
             .hasLiveText = liveText && !liveText->isEmpty()};
 }
 
+// The ids of the live turn a message's span is checked against.
+struct LiveTurnHashes
+{
+    std::size_t turnId{0};
+    std::optional<std::size_t> agentRunId{};
+};
+
+LiveTurnHashes liveTurnHashesOf(const ChatTimelineTurnInput *live)
+{
+    if (!live)
+        return {};
+    LiveTurnHashes hashes{.turnId = qHash(live->turnId)};
+    if (live->agentRunId)
+        hashes.agentRunId = qHash(*live->agentRunId);
+    return hashes;
+}
+
+void noteAnswer(MessageGroupMemo::Span &span, const EnhancedChatMessage &message)
+{
+    span.isAnswer = message.role == assistantRole && !message.isIntermediate;
+    span.turnIdHash = message.turnId ? qHash(*message.turnId) : 0;
+    span.agentRunIdHash = message.agentRunId ? qHash(*message.agentRunId) : 0;
+}
+
+// False when the span's message cannot belong to the live turn, told with no
+// look at the message: only an answer of the turn's id or run can.
+bool mayBelongToLiveTurn(const MessageGroupMemo::Span &span, const LiveTurnHashes &live)
+{
+    return span.isAnswer
+        && (span.turnIdHash == live.turnId || (live.agentRunId && span.agentRunIdHash == *live.agentRunId));
+}
+
 // The input's turn while it is live: unsettled, and either still running or
 // finished without an answer already shown.
 const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &input)
@@ -231,6 +272,28 @@ const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &i
     if (!input.turn->rendererState.isTerminal)
         return &*input.turn;
     return hasAnswerAfterLastUserMessage(input.messages, std::nullopt) ? nullptr : &*input.turn;
+}
+
+// The live turn as a build shows it, and the text its answer shows (set
+// exactly when there is a live turn).
+struct LiveView
+{
+    const ChatTimelineTurnInput *turn{nullptr};
+    bool hasBlockingStatus{false};
+    std::optional<QString> text{};
+};
+
+LiveView liveViewOf(const ChatTimelineBuilderInput &input)
+{
+    LiveView view{.turn = effectiveLiveTurn(input),
+                  .hasBlockingStatus = std::any_of(input.systemStatuses.cbegin(), input.systemStatuses.cend(),
+                                                   [](const SystemStatusCardViewModel &s) { return s.isBlocking; })};
+    if (view.turn) {
+        view.text = view.hasBlockingStatus && view.turn->rendererState.isTerminal
+            ? QString()
+            : publishableSegmentText(view.turn->rendererState);
+    }
+    return view;
 }
 
 // The receipts of the finished turns, by turn and by answer, read from the
@@ -468,6 +531,89 @@ ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
                                                              status.isFixtureOnlyPreview)};
 }
 
+void appendStatusCards(QList<ChatTimelineEntry> &list, const QList<SystemStatusCardViewModel> &statuses,
+                       DistinctIdCheck &ids)
+{
+    for (const SystemStatusCardViewModel &status : statuses) {
+        list.append(systemStatusEntry(status));
+        ids.note(list.constLast().id());
+    }
+}
+
+// After the thread's content: the live answer when no message shows it, the
+// turn's approvals and status line beside the live answer, and its run
+// artifacts. liveEntryId: the message of the live turn that shows its text.
+void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInput &input, const LiveView &live,
+                    bool someMessageIsLive, std::optional<QString> liveEntryId, ApprovalPool &approvals,
+                    DistinctIdCheck &ids)
+{
+    if (live.turn && !someMessageIsLive && !live.text->isEmpty()) {
+        list.append(streamingBubble(input, *live.turn, *live.text));
+        liveEntryId = list.constLast().id();
+        ids.note(*liveEntryId);
+    }
+    if (!input.turn)
+        return;
+    const ChatTimelineTurnInput &turn = *input.turn;
+    QList<ChatTimelineEntry> turnEntries = takeApprovalRecordEntries(turn.turnId, approvals);
+    if (!turn.isSettled) {
+        TurnStatusLineViewModel line = makeStatusLine(turn);
+        std::optional<QString> liveTurnId;
+        if (live.turn)
+            liveTurnId = live.turn->turnId;
+        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages))
+            turnEntries.append(ChatTimelineEntry{std::move(line)});
+    }
+    qsizetype place = list.size();
+    if (liveEntryId) {
+        const auto isLiveEntry = [&liveEntryId](const ChatTimelineEntry &e) { return e.id() == *liveEntryId; };
+        // With no id twice, the first entry of the live id is the only one,
+        // and the live answer stands near the end.
+        if (ids.isDistinct()) {
+            const auto found = std::find_if(list.crbegin(), list.crend(), isLiveEntry);
+            place = found == list.crend() ? list.size() : qsizetype(std::distance(found, list.crend()) - 1);
+        } else {
+            place = std::find_if(list.cbegin(), list.cend(), isLiveEntry) - list.cbegin();
+        }
+    }
+    ids.note(turnEntries);
+    for (ChatTimelineEntry &entry : turnEntries)
+        list.insert(place++, std::move(entry));
+    for (const RunArtifact &artifact : turn.rendererState.artifacts) {
+        list.append(runArtifactCard(artifact));
+        ids.note(list.constLast().id());
+    }
+}
+
+// The list shown before, its content kept and the rest made again, when
+// nothing but the live turn and the status cards changed and the live turn
+// reaches no entry of the content; else none.
+std::optional<QList<ChatTimelineEntry>> withLiveTurnRemade(const ChatTimelineBuilderInput &input,
+                                                            const LiveView &live, MessageGroupMemo &memo)
+{
+    MessageGroupMemo::Shown &shown = memo.shown;
+    // Lists that share their data are equal at once: a streamed fact leaves
+    // every one of them as it was.
+    if (shown.contentEnd < 0 || memo.liveTurn != liveTurnOf(live.turn, live.text) || input.messages != memo.messages
+        || input.traces != memo.traces || input.approvalRecords != memo.approvalRecords
+        || input.finishedArtifacts != memo.finishedArtifacts || input.canonicalContentOrder != memo.contentOrder
+        || input.generatedFiles != shown.generatedFiles || input.assets != shown.assets
+        || input.handoffs != shown.handoffs || input.fanouts != shown.fanouts)
+        return std::nullopt;
+    ApprovalPool approvals = *shown.approvalsLeft;
+    DistinctIdCheck ids(memo.entryIds, shown.contentIds);
+    QList<ChatTimelineEntry> list = std::exchange(shown.list, {});
+    list.resize(shown.contentEnd);
+    appendLiveTurn(list, input, live, false, std::nullopt, approvals, ids);
+    if (!approvals.remaining().isEmpty())
+        return std::nullopt;
+    appendStatusCards(list, input.systemStatuses, ids);
+    if (!ids.isDistinct())
+        return std::nullopt;
+    shown.list = list;
+    return list;
+}
+
 } // namespace
 
 QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBuilderInput &input) const
@@ -478,14 +624,18 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
 QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTimelineBuilderInput &input,
                                                                   MessageGroupMemo *previous, MessageGroupMemo *next)
 {
-    const ChatTimelineTurnInput *const live = effectiveLiveTurn(input);
-    const bool hasBlockingStatus = std::any_of(input.systemStatuses.cbegin(), input.systemStatuses.cend(),
-                                               [](const SystemStatusCardViewModel &s) { return s.isBlocking; });
-    std::optional<QString> liveText;
-    if (live) {
-        liveText = hasBlockingStatus && live->rendererState.isTerminal ? QString()
-                                                                       : publishableSegmentText(live->rendererState);
+    const LiveView liveView = liveViewOf(input);
+    if (previous && next) {
+        if (std::optional<QList<ChatTimelineEntry>> list = withLiveTurnRemade(input, liveView, *previous)) {
+            std::swap(*previous, *next);
+            return *std::move(list);
+        }
     }
+    // The list previous gave is never edited again: it is the caller's alone.
+    if (previous)
+        previous->shown = {};
+    const ChatTimelineTurnInput *const live = liveView.turn;
+    const std::optional<QString> &liveText = liveView.text;
     Receipts receipts(input.traces);
     ApprovalPool approvals(input.approvalRecords);
     FinishedArtifacts artifacts(input.finishedArtifacts);
@@ -495,6 +645,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ContentGroups groups(input.canonicalContentOrder, capacity, previous);
     const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live, liveText);
     const bool isMembershipKnown = previous && previous->liveTurn == liveTurn;
+    const LiveTurnHashes liveHashes = liveTurnHashesOf(live);
     PreviousEntries kept(previous, next, capacity);
     if (next) {
         next->messages = input.messages;
@@ -529,8 +680,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         bool isMember = false;
         if (keptSpan && isMembershipKnown)
             isMember = !keptSpan->isReusable;
-        else
-            isMember = live && belongsToLiveTurn(*live, message, liveText);
+        else if (live && (!keptSpan || mayBelongToLiveTurn(*keptSpan, liveHashes)))
+            isMember = belongsToLiveTurn(*live, message, liveText);
         QList<ChatTimelineEntry> &entries = groups.entries();
         const qsizetype begin = entries.size();
         const bool isReused = keptSpan && !isMember && keptSpan->isReusable;
@@ -546,6 +697,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         }
         kept.leavePlace();
         MessageGroupMemo::Span span{.isReusable = !isMember};
+        if (!isReused)
+            noteAnswer(span, message);
         if (next && previous && !isReused && index < qsizetype(previousSpans->size()))
             kept.uncount(entryIds, (*previousSpans)[std::size_t(index)]);
         if (isReused) {
@@ -638,53 +791,25 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     QList<ChatTimelineEntry> unansweredArtifacts = artifacts.remaining(input.finishedArtifacts);
     ids.note(unansweredArtifacts);
     list.append(std::move(unansweredArtifacts));
+    const qsizetype contentEnd = list.size();
+    MessageGroupMemo::Shown shown;
+    if (next)
+        shown = {.contentIds = ids.seen(), .approvalsLeft = approvals, .generatedFiles = input.generatedFiles,
+                 .assets = input.assets, .handoffs = input.handoffs, .fanouts = input.fanouts};
 
-    if (live && !someMessageIsLive && !liveText->isEmpty()) {
-        list.append(streamingBubble(input, *live, *liveText));
-        liveEntryId = list.constLast().id();
-        ids.note(*liveEntryId);
+    appendLiveTurn(list, input, liveView, someMessageIsLive, std::move(liveEntryId), approvals, ids);
+    const QList<ApprovalRecord> approvalsLeft = approvals.remaining();
+    insertRecordsByTime(list, approvalsLeft, ids);
+    appendStatusCards(list, input.systemStatuses, ids);
+    if (!ids.isDistinct())
+        list = dedupedByEntryID(std::move(list));
+    if (next) {
+        if (!someMessageIsLive && approvalsLeft.isEmpty() && ids.isDistinct())
+            shown.contentEnd = contentEnd;
+        shown.list = list;
+        next->shown = std::move(shown);
     }
-
-    if (input.turn) {
-        const ChatTimelineTurnInput &turn = *input.turn;
-        QList<ChatTimelineEntry> turnEntries = takeApprovalRecordEntries(turn.turnId, approvals);
-        if (!turn.isSettled) {
-            TurnStatusLineViewModel line = makeStatusLine(turn);
-            std::optional<QString> liveTurnId;
-            if (live)
-                liveTurnId = live->turnId;
-            if (isStatusLineShown(line, hasBlockingStatus, liveText, liveTurnId, input.messages))
-                turnEntries.append(ChatTimelineEntry{std::move(line)});
-        }
-        qsizetype place = list.size();
-        if (liveEntryId) {
-            const auto isLiveEntry = [&liveEntryId](const ChatTimelineEntry &e) { return e.id() == *liveEntryId; };
-            // With no id twice, the first entry of the live id is the only one,
-            // and the live answer stands near the end.
-            if (ids.isDistinct()) {
-                const auto found = std::find_if(list.crbegin(), list.crend(), isLiveEntry);
-                place = found == list.crend() ? list.size() : qsizetype(std::distance(found, list.crend()) - 1);
-            } else {
-                place = std::find_if(list.cbegin(), list.cend(), isLiveEntry) - list.cbegin();
-            }
-        }
-        ids.note(turnEntries);
-        for (ChatTimelineEntry &entry : turnEntries)
-            list.insert(place++, std::move(entry));
-        for (const RunArtifact &artifact : turn.rendererState.artifacts) {
-            list.append(runArtifactCard(artifact));
-            ids.note(list.constLast().id());
-        }
-    }
-
-    insertRecordsByTime(list, approvals.remaining(), ids);
-    for (const SystemStatusCardViewModel &status : input.systemStatuses) {
-        list.append(systemStatusEntry(status));
-        ids.note(list.constLast().id());
-    }
-    if (ids.isDistinct())
-        return list;
-    return dedupedByEntryID(std::move(list));
+    return list;
 }
 
 } // namespace quorell

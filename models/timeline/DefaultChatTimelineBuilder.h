@@ -18,8 +18,9 @@ public:
     QList<ChatTimelineEntry> build(const ChatTimelineBuilderInput &input) const override;
 
     // The same list, taking over (and spending) the message groups previous
-    // remembers where they cannot differ, and remembering this build's in
-    // next when given. previous and next are different memos.
+    // remembers where they cannot differ, or its list when only the live turn
+    // changed, and remembering this build's in next when given. previous and
+    // next are different memos.
     static QList<ChatTimelineEntry> buildReusing(const ChatTimelineBuilderInput &input, MessageGroupMemo *previous,
                                                  MessageGroupMemo *next);
 };

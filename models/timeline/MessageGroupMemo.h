@@ -3,14 +3,19 @@
 #include "models/activity/ApprovalRecord.h"
 #include "models/chat/RunRecords.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineEntry.h"
+#include "models/timeline/DispatchRows.h"
+#include "models/timeline/TimelineCards.h"
 #include "models/turn/WorkTrace.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -61,6 +66,12 @@ struct MessageGroupMemo
         // The group took approvals or run artifacts of its turn out of the
         // build's pools: a group that took none leaves them as they are.
         bool tookFromPools{false};
+        // The message is an answer (from the assistant, not intermediate),
+        // with the hashes of its turn and run ids (0 for none): another live
+        // turn reads only the answers that may belong to it.
+        bool isAnswer{false};
+        std::size_t turnIdHash{0};
+        std::size_t agentRunIdHash{0};
     };
 
     // What decides which messages belong to the live turn: under the same
@@ -73,6 +84,27 @@ struct MessageGroupMemo
         bool hasLiveText{false};
 
         bool operator==(const LiveTurn &) const = default;
+    };
+
+    // The list the build gave, kept so that a build in which only the live
+    // turn's entries and the status cards change makes only the list's end
+    // again, in place once the caller has let go of the list.
+    struct Shown
+    {
+        QList<ChatTimelineEntry> list{};
+        // The entries the live turn cannot reach: the content groups, the
+        // thread's files and the run artifacts no answer took. -1 when it can:
+        // a message of the live turn, approvals placed by time, an id twice.
+        qsizetype contentEnd{-1};
+        // The ids among them that are no message group's.
+        QSet<QString> contentIds{};
+        // The approvals the message groups left to the live turn.
+        std::optional<ApprovalPool> approvalsLeft{};
+        // What the content was made of besides the messages and the order.
+        QList<GeneratedFile> generatedFiles{};
+        QList<AssetTimelineCardViewModel> assets{};
+        QList<HandoffDispatchTimelineViewModel> handoffs{};
+        QList<FanoutDispatchTimelineViewModel> fanouts{};
     };
 
     QList<EnhancedChatMessage> messages{};
@@ -91,6 +123,7 @@ struct MessageGroupMemo
     // The ids of entries, so that a build without a repeated id needs no
     // de-duplicating pass over the whole thread.
     EntryIdCounts entryIds{};
+    Shown shown{};
 
     // How many leading messages of input the memo stands for.
     qsizetype reusableCount(const ChatTimelineBuilderInput &input) const;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 using namespace quorell;
 
@@ -297,5 +299,73 @@ TEST(IncrementalChatTimelineBuilder, GroupsLeftInPlaceFollowEachEditAfterThem)
         SCOPED_TRACE(name);
         change(input);
         EXPECT_EQ(builder.build(input), full.build(input));
+    }
+}
+
+TEST(IncrementalChatTimelineBuilder, StreamedFactsKeepTheContentAndSeeEveryOtherEdit)
+{
+    // Every approval placed by its turn and the live turn in no message: a
+    // streamed fact remakes only the list's end, and any other edit between
+    // facts still shows.
+    const auto grow = [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer += QStringLiteral(" more"); };
+    const std::vector<std::pair<const char *, std::function<void(ChatTimelineBuilderInput &)>>> steps{
+        {"a fact", grow},
+        {"another fact", grow},
+        {"edit the first message", [](ChatTimelineBuilderInput &in) { in.messages.first().content = QStringLiteral("x"); }},
+        {"a fact after the edit", grow},
+        {"remove a message in the middle", [](ChatTimelineBuilderInput &in) { in.messages.removeAt(2); }},
+        {"a fact after the removal", grow},
+        {"an approval answered outside any turn",
+         [](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(7, std::nullopt, 1.5)); }},
+        {"a fact beside that approval", grow},
+        {"the approval goes", [](ChatTimelineBuilderInput &in) { in.approvalRecords.removeLast(); }},
+        {"an approval of the live turn",
+         [](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(8, QStringLiteral("t9"), 6.5)); }},
+        {"a fact beside the turn's approval", grow},
+        {"a run artifact of the live turn",
+         [](ChatTimelineBuilderInput &in) {
+             in.turn->rendererState.artifacts.append(
+                 RunArtifact{.artifactId = QStringLiteral("pr-9"), .kind = QStringLiteral("pull_request")});
+         }},
+        {"a status card",
+         [](ChatTimelineBuilderInput &in) {
+             in.systemStatuses.append(SystemStatusCardViewModel::make(
+                 QStringLiteral("s"), SystemStatusDisplayState::localConnectionError, std::nullopt, QString(), false));
+         }},
+        {"a fact under the card", grow},
+        {"a thread file named like a message's", [](ChatTimelineBuilderInput &in) {
+             in.generatedFiles.append(GeneratedFile{.id = QStringLiteral("f1"), .name = QStringLiteral("a")});
+         }},
+        {"a fact beside the file", grow},
+        {"a hand-off named like the live answer",
+         [](ChatTimelineBuilderInput &in) {
+             in.handoffs.append(HandoffDispatchTimelineViewModel{.id = DefaultChatTimelineBuilder().build(in).last().id()});
+         }},
+        {"a fact beside the hand-off", grow},
+        {"the live text clears", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer.clear(); }},
+        {"the live text is back", grow},
+        {"the answer lands as a message of the live turn",
+         [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t9"))); }},
+        {"a fact into that message", grow},
+        {"the turn finishes", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.isTerminal = true; }},
+    };
+    const DefaultChatTimelineBuilder full;
+    IncrementalChatTimelineBuilder builder;
+    ChatTimelineBuilderInput input = incrementalThread();
+    input.approvalRecords.removeAt(1);
+    input.turn->turnId = QStringLiteral("t9");
+    // Every other step, the caller still holds the list of the step before.
+    std::optional<std::pair<QList<ChatTimelineEntry>, ChatTimelineBuilderInput>> held;
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(steps[step].first);
+        steps[step].second(input);
+        QList<ChatTimelineEntry> shown = builder.build(input);
+        EXPECT_EQ(shown, full.build(input));
+        // A list given before is the caller's own: later builds leave it be.
+        if (held)
+            EXPECT_EQ(held->first, full.build(held->second));
+        held.reset();
+        if (step % 2 == 0)
+            held.emplace(std::move(shown), input);
     }
 }
