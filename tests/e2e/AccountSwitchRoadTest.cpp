@@ -53,7 +53,8 @@ bool marksUnsent(AppUnderTest &app, const QString &threadId)
     return app.root().appState().draftThreadIds().contains(threadId);
 }
 
-// Settings → Account → Sign Out, confirmed, until the signed-out screen shows.
+// Settings → Account → Sign Out, confirmed, until the signed-out screen
+// shows; then Settings are closed.
 testing::AssertionResult signOut(Person &person)
 {
     if (auto opened = openSettingsTab(person, QStringLiteral("Account")); !opened)
@@ -75,7 +76,12 @@ testing::AssertionResult signOut(Person &person)
         return clicked;
     if (!person.waitToSee(QStringLiteral("Continue with Email"), 10s))
         return testing::AssertionFailure() << "the signed-out screen did not show";
-    return testing::AssertionSuccess();
+    // Settings stay open, asking for a sign-in, in front of the sign-in screen.
+    person.look(QStringLiteral("signed-out-settings"));
+    if (auto clicked = person.click(QStringLiteral("Sign in to change settings")); !clicked)
+        return clicked;
+    person.press(Qt::Key_Escape);
+    return person.waitUntil([] { return shownSettingsWindow() == nullptr; }, QStringLiteral("Settings closed"));
 }
 
 // What belongs to one account (its name, its drafts, its credentials) does
