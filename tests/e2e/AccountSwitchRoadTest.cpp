@@ -145,8 +145,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
         return false;
     };
     EXPECT_TRUE(person.waitUntil(draftAsked, QStringLiteral("the thread's draft asked for")));
-    const QPointer<QWidget> composer = person.waitToSee(QStringLiteral("Message"));
-    ASSERT_TRUE(composer);
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Message"))) << "the composer is not empty";
     person.look(QStringLiteral("second-account-thread"));
     EXPECT_FALSE(person.seesTextContaining(unsentDraft)) << "the first account's draft is in the composer";
 
