@@ -87,7 +87,8 @@ testing::AssertionResult signOut(Person &person)
 // What belongs to one account (its name, its drafts, its credentials) does
 // not show or act for the next one signed in on this computer. The demo
 // backend's two accounts share one workspace store: the threads are the
-// same for both, and only what is private to an account is looked for.
+// same for both, and only what is private to an account (its name, drafts,
+// credentials and last visits) is looked for.
 TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
 {
     AppUnderTest app(GetParam(), QStringLiteral("account-switch"));
@@ -124,6 +125,8 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     ASSERT_TRUE(person.waitUntil([&] { return bool(overviewThreadRow(person, QStringLiteral("Reading list"))); },
         QStringLiteral("the overview's threads")));
     person.look(QStringLiteral("second-account-overview"));
+    // The visit the first account just made is not the second's.
+    EXPECT_TRUE(person.seesText(QStringLiteral("You were last here on 2 March 2025.")));
     EXPECT_FALSE(marksUnsent(app, planningThreadId)) << "the first account's draft marks the planning thread";
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Account")));

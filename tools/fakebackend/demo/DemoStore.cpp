@@ -84,7 +84,7 @@ DemoStore DemoStore::seeded()
         store.m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
     for (const QJsonValue &thread : fixture(QStringLiteral("demo/threads.json")).array())
         store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread);
-    store.m_place = fixture(QStringLiteral("demo/place.json")).object();
+    store.m_seededPlace = fixture(QStringLiteral("demo/place.json")).object();
     for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
         store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
     for (const QJsonValue &event : fixture(QStringLiteral("demo/thread_events.json")).array())

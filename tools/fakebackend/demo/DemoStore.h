@@ -111,9 +111,10 @@ public:
     // of the profile userOf gives.
     void updateUser(const QString &uid, const QJsonObject &changes);
 
-    // The user's place in the form "/me/place" replies with.
-    const QJsonObject &place() const { return m_place; }
-    void setPlace(const QJsonObject &place) { m_place = place; }
+    // The place of the user of that uid in the form "/me/place" replies
+    // with: every account starts from the seeded one.
+    QJsonObject place(const QString &uid) const { return m_places.value(uid, m_seededPlace); }
+    void setPlace(const QString &uid, const QJsonObject &place) { m_places.insert(uid, place); }
 
     // The fingerprint of the account key the user of that uid registered, if any.
     std::optional<QString> keyFingerprint(const QString &uid) const;
@@ -138,7 +139,8 @@ private:
     QHash<QString, QJsonObject> m_otherUsers; // by uid
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;
-    QJsonObject m_place;
+    QJsonObject m_seededPlace;
+    QHash<QString, QJsonObject> m_places; // by uid, once changed
     QHash<QString, QJsonArray> m_messagesByThread;
     QHash<QString, QJsonArray> m_eventsByThread;
     qint64 m_lastEventId = 0;
