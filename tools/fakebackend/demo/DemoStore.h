@@ -118,7 +118,10 @@ public:
 
     // The fingerprint of the account key the user of that uid registered, if any.
     std::optional<QString> keyFingerprint(const QString &uid) const;
-    void setKeyFingerprint(const QString &uid, const QString &fingerprint) { m_keyFingerprints.insert(uid, fingerprint); }
+    void setKeyFingerprint(const QString &uid, const QString &fingerprint)
+    {
+        m_keyFingerprints.insert(uid, fingerprint);
+    }
 
     // The activity summary in the form "/activity" replies with.
     const QJsonObject &activity() const { return m_activity; }

@@ -36,7 +36,8 @@ Reply listThreads(const DemoStore &store, const Request &request)
         // A thread whose composer draft the server keeps is marked; the
         // others go as seeded, where an absent mark reads as none.
         QJsonObject listed = thread.toObject();
-        if (store.drafts().contains(DemoStore::draftSlot(uid, QStringLiteral("threads"), listed[QStringLiteral("id")].toString())))
+        const QString slot = DemoStore::draftSlot(uid, QStringLiteral("threads"), listed[QStringLiteral("id")].toString());
+        if (store.drafts().contains(slot))
             listed.insert(QStringLiteral("has_draft"), true);
         threads.append(listed);
     }
