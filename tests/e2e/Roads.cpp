@@ -71,7 +71,7 @@ testing::AssertionResult openLinkFromOutside(Person &person, const QString &link
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult enterDemoUsersSignIn(Person &person)
+testing::AssertionResult enterSignIn(Person &person, const QString &email, const QString &password)
 {
     if (!person.waitToSee(QStringLiteral("Continue with Email")))
         return testing::AssertionFailure() << "no way to sign in by email";
@@ -80,13 +80,18 @@ testing::AssertionResult enterDemoUsersSignIn(Person &person)
         return done;
     if (auto done = person.click(QStringLiteral("Email")); !done)
         return done;
-    person.type(QStringLiteral("demo@example.com"));
+    person.type(email);
     if (auto done = person.click(QStringLiteral("Password")); !done)
         return done;
-    person.type(QStringLiteral("quorell-demo"));
+    person.type(password);
     person.look(QStringLiteral("sign-in-filled"));
     person.press(Qt::Key_Return);
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult enterDemoUsersSignIn(Person &person)
+{
+    return enterSignIn(person, QStringLiteral("demo@example.com"), QStringLiteral("quorell-demo"));
 }
 
 testing::AssertionResult signInAsDemoUser(Person &person)

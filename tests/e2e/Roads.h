@@ -40,9 +40,10 @@ std::string windowSizeName(const testing::TestParamInfo<QSize> &info);
 // The JSON object a request to the backend carried.
 QJsonObject requestJson(const fake::Request &request);
 
-// Signs in from the signed-out screen as the demo's user, by email and
-// password, up to pressing Return; looks at the way there ("signed-out",
-// "sign-in-filled").
+// Signs in from the signed-out screen by email and password, up to pressing
+// Return; looks at the way there ("signed-out", "sign-in-filled").
+testing::AssertionResult enterSignIn(Person &person, const QString &email, const QString &password);
+// The same as the demo's user.
 testing::AssertionResult enterDemoUsersSignIn(Person &person);
 // The same, then waits for the workspace to list the demo's threads and
 // looks at it ("workspace").

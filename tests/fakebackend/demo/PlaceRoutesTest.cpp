@@ -118,7 +118,8 @@ TEST_F(PlaceRoutesTest, AnUnreadableChangeIsRefusedAndChangesNothing)
     };
     for (const QByteArray &change : changes) {
         EXPECT_EQ(call("PUT", change).first, 422) << change.constData();
-        EXPECT_EQ(store->place(), fixture(QStringLiteral("demo/place.json")).object());
+        EXPECT_EQ(store->place(QStringLiteral("demo-identity-uid-1")),
+            fixture(QStringLiteral("demo/place.json")).object());
     }
 }
 

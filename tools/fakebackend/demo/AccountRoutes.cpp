@@ -32,7 +32,7 @@ QJsonObject changesPage()
 // Every key of the reply, so the app reads the demo as it reads a real
 // workspace: the demo has no automations and no change feed (its position
 // is switched off).
-QJsonObject workspaceBootstrap(const DemoStore &store)
+QJsonObject workspaceBootstrap(const DemoStore &store, const QString &uid)
 {
     QJsonObject roles;
     QJsonObject members;
@@ -46,7 +46,7 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
     }
     QJsonObject bootstrap{
         {QStringLiteral("bootstrap_version"), 2},
-        {QStringLiteral("user"), store.user()},
+        {QStringLiteral("user"), store.userOf(uid)},
         {QStringLiteral("provider_accounts"), store.providerAccountsWithUse()},
         {QStringLiteral("wyrles"), store.wyrles()},
         {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrle()},
@@ -76,8 +76,9 @@ Reply registerFingerprint(DemoStore &store, const Request &request)
         return detail(QStringLiteral("A 32-byte key is required."), 400);
     if (QCryptographicHash::hash(key.decoded, QCryptographicHash::Sha256).toHex() != fingerprint.toLatin1())
         return detail(QStringLiteral("The fingerprint is not the key's."), 400);
-    const std::optional<QString> previous = store.keyFingerprint();
-    store.setKeyFingerprint(fingerprint);
+    const QString uid = signedInUid(store, request);
+    const std::optional<QString> previous = store.keyFingerprint(uid);
+    store.setKeyFingerprint(uid, fingerprint);
     QJsonObject reply{{QStringLiteral("fingerprint"), fingerprint},
         {QStringLiteral("fingerprint_changed"), previous.has_value() && previous != fingerprint}};
     if (previous)
@@ -89,25 +90,26 @@ Reply registerFingerprint(DemoStore &store, const Request &request)
 
 void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/auth/me").always(signedIn(store, [store](const Request &) {
-        return Reply::json(store->user());
+    backend.on("GET", "/api/v1/auth/me").always(signedIn(store, [store](const Request &request) {
+        return Reply::json(store->userOf(signedInUid(*store, request)));
     }));
     backend.on("PUT", "/api/v1/auth/me").always(signedIn(store, [store](const Request &request) {
-        store->updateUser(QJsonDocument::fromJson(request.body).object());
-        return Reply::json(store->user());
+        const QString uid = signedInUid(*store, request);
+        store->updateUser(uid, QJsonDocument::fromJson(request.body).object());
+        return Reply::json(store->userOf(uid));
     }));
     backend.on("DELETE", "/api/v1/auth/me").always(signedIn(store, [](const Request &) { return Reply::empty(); }));
-    backend.on("GET", "/api/v1/auth/key-fingerprint").always(signedIn(store, [store](const Request &) {
+    backend.on("GET", "/api/v1/auth/key-fingerprint").always(signedIn(store, [store](const Request &request) {
         QJsonObject reply;
-        if (store->keyFingerprint())
-            reply.insert(QStringLiteral("fingerprint"), *store->keyFingerprint());
+        if (const std::optional<QString> fingerprint = store->keyFingerprint(signedInUid(*store, request)))
+            reply.insert(QStringLiteral("fingerprint"), *fingerprint);
         return Reply::json(reply);
     }));
     backend.on("POST", "/api/v1/auth/key-fingerprint").always(signedIn(store, [store](const Request &request) {
         return registerFingerprint(*store, request);
     }));
-    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &) {
-        return Reply::json(workspaceBootstrap(*store));
+    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
+        return Reply::json(workspaceBootstrap(*store, signedInUid(*store, request)));
     }));
     backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {
         return Reply::json(changesPage());

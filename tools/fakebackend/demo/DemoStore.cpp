@@ -66,13 +66,25 @@ DemoStore DemoStore::seeded()
     DemoStore store;
     store.m_identity = IdentityStore::seeded();
     store.m_user = fixture(QStringLiteral("demo/user.json")).object();
+    // Every other seeded account has a profile of its own, through its first run as well.
+    for (const QJsonValue &entry : fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")].toArray()) {
+        const QString email = entry[QStringLiteral("email")].toString();
+        if (email.compare(store.m_user[QStringLiteral("email")].toString(), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString uid = entry[QStringLiteral("uid")].toString();
+        store.m_otherUsers.insert(uid,
+            QJsonObject{{kId, uid}, {QStringLiteral("email"), email},
+                {QStringLiteral("name"), entry[QStringLiteral("display_name")]},
+                {QStringLiteral("settings"), QJsonObject{{QStringLiteral("has_completed_onboarding"), true}}},
+                {QStringLiteral("created_at"), store.m_user[QStringLiteral("created_at")]}});
+    }
     store.m_wyrles = fixture(QStringLiteral("demo/wyrles.json")).array();
     // Every wyrle has a list, empty or not: that is how a wyrle is known.
     for (const QJsonValue &wyrle : std::as_const(store.m_wyrles))
         store.m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
     for (const QJsonValue &thread : fixture(QStringLiteral("demo/threads.json")).array())
         store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread);
-    store.m_place = fixture(QStringLiteral("demo/place.json")).object();
+    store.m_seededPlace = fixture(QStringLiteral("demo/place.json")).object();
     for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
         store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
     for (const QJsonValue &event : fixture(QStringLiteral("demo/thread_events.json")).array())
@@ -104,6 +116,22 @@ DemoStore DemoStore::seeded()
 QString DemoStore::userId() const
 {
     return m_user[kId].toString();
+}
+
+QJsonObject DemoStore::userOf(const QString &uid) const
+{
+    return m_otherUsers.value(uid, m_user);
+}
+
+std::optional<QString> DemoStore::keyFingerprint(const QString &uid) const
+{
+    const auto found = m_keyFingerprints.constFind(uid);
+    return found == m_keyFingerprints.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+QString DemoStore::draftSlot(const QString &uid, const QString &area, const QString &id)
+{
+    return uid + u'/' + area + u'/' + id;
 }
 
 QJsonObject DemoStore::threadsByWyrle() const
@@ -287,9 +315,11 @@ void DemoStore::appendThreadEvent(QJsonObject event)
     events.append(event);
 }
 
-void DemoStore::updateUser(const QJsonObject &changes)
+void DemoStore::updateUser(const QString &uid, const QJsonObject &changes)
 {
-    copyMembers(m_user, changes, {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")});
+    const auto other = m_otherUsers.find(uid);
+    copyMembers(other == m_otherUsers.end() ? m_user : *other, changes,
+        {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")});
 }
 
 void DemoStore::markThreadRead(const QString &threadId)

@@ -30,6 +30,9 @@ public:
 
     const QJsonObject &user() const { return m_user; }
     QString userId() const;
+    // The profile "/auth/me" answers the identity user of that uid with: its
+    // own for a seeded account but the demo's, else the demo's.
+    QJsonObject userOf(const QString &uid) const;
     const QJsonArray &wyrles() const { return m_wyrles; }
     bool hasWyrle(const QString &wyrleId) const { return m_threadsByWyrle.contains(wyrleId); }
     // Of one wyrle, oldest first.
@@ -104,16 +107,21 @@ public:
     // The seeded turns that wait for the user's approval or answer.
     const QJsonArray &waitingTurns() const { return m_waitingTurns; }
 
-    // The members of a "PUT" "/auth/me" body that are present replace the user's.
-    void updateUser(const QJsonObject &changes);
+    // The members of a "PUT" "/auth/me" body that are present replace those
+    // of the profile userOf gives.
+    void updateUser(const QString &uid, const QJsonObject &changes);
 
-    // The user's place in the form "/me/place" replies with.
-    const QJsonObject &place() const { return m_place; }
-    void setPlace(const QJsonObject &place) { m_place = place; }
+    // The place of the user of that uid in the form "/me/place" replies
+    // with: every account starts from the seeded one.
+    QJsonObject place(const QString &uid) const { return m_places.value(uid, m_seededPlace); }
+    void setPlace(const QString &uid, const QJsonObject &place) { m_places.insert(uid, place); }
 
-    // The fingerprint of the account key the user registered, if any.
-    const std::optional<QString> &keyFingerprint() const { return m_keyFingerprint; }
-    void setKeyFingerprint(const QString &fingerprint) { m_keyFingerprint = fingerprint; }
+    // The fingerprint of the account key the user of that uid registered, if any.
+    std::optional<QString> keyFingerprint(const QString &uid) const;
+    void setKeyFingerprint(const QString &uid, const QString &fingerprint)
+    {
+        m_keyFingerprints.insert(uid, fingerprint);
+    }
 
     // The activity summary in the form "/activity" replies with.
     const QJsonObject &activity() const { return m_activity; }
@@ -123,23 +131,26 @@ public:
     // when no pending invitation has it.
     std::optional<QJsonObject> takePendingInvite(const QString &token);
 
-    // Composer drafts by "threads/" or "wyrles/" + id, as the server keeps them.
+    // Composer drafts by draftSlot, as the server keeps them: each account's own.
+    static QString draftSlot(const QString &uid, const QString &area, const QString &id);
     QHash<QString, QJsonObject> &drafts() { return m_drafts; }
     const QHash<QString, QJsonObject> &drafts() const { return m_drafts; }
 
 private:
     IdentityStore m_identity;
     QJsonObject m_user;
+    QHash<QString, QJsonObject> m_otherUsers; // by uid
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;
-    QJsonObject m_place;
+    QJsonObject m_seededPlace;
+    QHash<QString, QJsonObject> m_places; // by uid, once changed
     QHash<QString, QJsonArray> m_messagesByThread;
     QHash<QString, QJsonArray> m_eventsByThread;
     qint64 m_lastEventId = 0;
     QJsonArray m_activeTurns;
     QHash<QString, QJsonArray> m_activityByThread;
     QJsonArray m_waitingTurns;
-    std::optional<QString> m_keyFingerprint;
+    QHash<QString, QString> m_keyFingerprints; // by uid
     QHash<QString, QJsonObject> m_drafts;
     QJsonArray m_roles;
     QString m_personalOmbryId;

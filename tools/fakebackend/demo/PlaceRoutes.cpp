@@ -194,14 +194,15 @@ std::optional<QJsonObject> mergedPlace(QJsonObject place, const QByteArray &body
 
 void servePlaceRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/me/place").always(signedIn(store, [store](const Request &) {
-        return Reply::json(store->place());
+    backend.on("GET", "/api/v1/me/place").always(signedIn(store, [store](const Request &request) {
+        return Reply::json(store->place(signedInUid(*store, request)));
     }));
     backend.on("PUT", "/api/v1/me/place").always(signedIn(store, [store](const Request &request) {
-        const std::optional<QJsonObject> merged = mergedPlace(store->place(), request.body);
+        const QString uid = signedInUid(*store, request);
+        const std::optional<QJsonObject> merged = mergedPlace(store->place(uid), request.body);
         if (!merged)
             return detail(QStringLiteral("The place change is not readable."), 422);
-        store->setPlace(*merged);
+        store->setPlace(uid, *merged);
         return Reply::json(*merged);
     }));
 }

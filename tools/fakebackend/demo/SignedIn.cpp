@@ -19,14 +19,20 @@ Reply wyrleNotFound()
     return detail(QStringLiteral("Wyrle not found"), 404);
 }
 
+QString signedInUid(const DemoStore &store, const Request &request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    constexpr QByteArrayView kScheme("Bearer ");
+    if (!authorization.startsWith(kScheme))
+        return {};
+    return store.identity().uidForIdToken(QByteArrayView(authorization).sliced(kScheme.size())).value_or(QString());
+}
+
 Handler signedIn(const std::shared_ptr<const DemoStore> &store, Handler handler)
 {
     return [store, handler = std::move(handler)](const Request &request) {
-        const QByteArray authorization = request.header("Authorization");
-        constexpr QByteArrayView kScheme("Bearer ");
-        const bool issued = authorization.startsWith(kScheme)
-            && store->identity().uidForIdToken(QByteArrayView(authorization).sliced(kScheme.size()));
-        return issued ? handler(request) : detail(QStringLiteral("Not authenticated"), 401);
+        return signedInUid(*store, request).isEmpty() ? detail(QStringLiteral("Not authenticated"), 401)
+                                                      : handler(request);
     };
 }
 

@@ -15,6 +15,10 @@ Reply wyrleNotFound();
 
 class DemoStore;
 
+// The uid of the user whose unexpired ID token the request carries; empty
+// when it carries none.
+QString signedInUid(const DemoStore &store, const Request &request);
+
 // The handler behind a check for a bearer token: an unexpired ID token that
 // the store's identity service issued passes; a request without one gets 401,
 // as the real backend answers.

@@ -28,6 +28,7 @@ Reply listThreads(const DemoStore &store, const Request &request)
         return detail(QStringLiteral("Wyrle not found"), 404);
     const QUrlQuery query(QString::fromLatin1(request.query()));
     const bool includeArchived = query.queryItemValue(QStringLiteral("include_archived")) == QLatin1String("true");
+    const QString uid = signedInUid(store, request);
     QJsonArray threads;
     for (const QJsonValue &thread : store.threads(wyrleId)) {
         if (!includeArchived && thread[QStringLiteral("is_archived")].toBool())
@@ -35,7 +36,8 @@ Reply listThreads(const DemoStore &store, const Request &request)
         // A thread whose composer draft the server keeps is marked; the
         // others go as seeded, where an absent mark reads as none.
         QJsonObject listed = thread.toObject();
-        if (store.drafts().contains(QStringLiteral("threads/") + listed[QStringLiteral("id")].toString()))
+        const QString slot = DemoStore::draftSlot(uid, QStringLiteral("threads"), listed[QStringLiteral("id")].toString());
+        if (store.drafts().contains(slot))
             listed.insert(QStringLiteral("has_draft"), true);
         threads.append(listed);
     }

@@ -1,0 +1,167 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
+#include "tests/e2e/ShownWidgets.h"
+#include "app/AppRoot.h"
+#include "services/appstate/AppState.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Request.h"
+
+#include <QtCore/QSet>
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString firstName = QStringLiteral("Demo User");
+const QString firstEmail = QStringLiteral("demo@example.com");
+const QString secondName = QStringLiteral("Robin Hale");
+const QString secondEmail = QStringLiteral("robin.hale@example.com");
+const QString planningThreadId = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
+const QString unsentDraft = QStringLiteral("Private note for the planning, not for anyone else");
+
+class AccountSwitchRoad : public testing::TestWithParam<QSize>
+{
+};
+
+// The bearer tokens the requests carried.
+QSet<QByteArray> tokensOf(const QList<fake::Request> &requests)
+{
+    QSet<QByteArray> tokens;
+    for (const fake::Request &request : requests) {
+        if (const QByteArray authorization = request.header("Authorization"); !authorization.isEmpty())
+            tokens.insert(authorization);
+    }
+    return tokens;
+}
+
+// Something of the account seen, or shown and scrolled away, in the window.
+bool showsAnywhere(const Person &person, const QString &text)
+{
+    return person.countShowing(text) > 0 || person.seesTextContaining(text);
+}
+
+// Whether a thread's row is marked unsent. The mark is painted under the
+// title and told to no screen reader, so the road reads what the rows draw
+// it from; the pictures show it.
+bool marksUnsent(AppUnderTest &app, const QString &threadId)
+{
+    return app.root().appState().draftThreadIds().contains(threadId);
+}
+
+// Settings → Account → Sign Out, confirmed, until the signed-out screen
+// shows; then Settings are closed.
+testing::AssertionResult signOut(Person &person)
+{
+    if (auto opened = openSettingsTab(person, QStringLiteral("Account")); !opened)
+        return opened;
+    if (auto clicked = person.click(person.waitToSee(QStringLiteral("Sign Out"))); !clicked)
+        return clicked;
+    QWidget *confirmation = nullptr;
+    if (auto asked = person.waitUntil([&] {
+            confirmation = shownNamed<QWidget>(QStringLiteral("account-sign-out-confirmation"));
+            return confirmation != nullptr;
+        }, QStringLiteral("the question before signing out"));
+        !asked)
+        return asked;
+    person.look(QStringLiteral("sign-out-asked"));
+    const QList<QWidget *> confirm = person.seenWithTextInside(*confirmation, QStringLiteral("Sign Out"));
+    if (confirm.size() != 1)
+        return testing::AssertionFailure() << "the question has " << confirm.size() << " Sign Out buttons";
+    if (auto clicked = person.click(confirm.first()); !clicked)
+        return clicked;
+    if (!person.waitToSee(QStringLiteral("Continue with Email"), 10s))
+        return testing::AssertionFailure() << "the signed-out screen did not show";
+    // Settings stay open, asking for a sign-in, in front of the sign-in screen.
+    person.look(QStringLiteral("signed-out-settings"));
+    if (auto clicked = person.click(QStringLiteral("Sign in to change settings")); !clicked)
+        return clicked;
+    person.press(Qt::Key_Escape);
+    return person.waitUntil([] { return shownSettingsWindow() == nullptr; }, QStringLiteral("Settings closed"));
+}
+
+// What belongs to one account (its name, its drafts, its credentials) does
+// not show or act for the next one signed in on this computer. The demo
+// backend's two accounts share one workspace store: the threads are the
+// same for both, and only what is private to an account (its name, drafts,
+// credentials and last visits) is looked for.
+TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("account-switch"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+
+    // A draft typed and left unsent; the thread's row marks it once the thread is left.
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    person.type(unsentDraft);
+    person.look(QStringLiteral("draft-typed"));
+    ASSERT_TRUE(openTheOverview(person));
+    EXPECT_TRUE(person.waitUntil([&] { return marksUnsent(app, planningThreadId); },
+        QStringLiteral("the planning thread marked unsent")));
+    person.look(QStringLiteral("draft-marked"));
+
+    ASSERT_TRUE(signOut(person));
+    const QSet<QByteArray> firstTokens = tokensOf(app.backend().requests());
+    ASSERT_FALSE(firstTokens.isEmpty());
+    app.backend().clearRequests();
+    EXPECT_FALSE(showsAnywhere(person, firstName));
+    EXPECT_FALSE(showsAnywhere(person, firstEmail));
+
+    ASSERT_TRUE(enterSignIn(person, secondEmail, QStringLiteral("quorell-robin")));
+    ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 20s));
+    // The desktop's sidebar ends with the account's row.
+    if (!seesTheNarrowLayout(person))
+        EXPECT_TRUE(person.waitToSee(secondName));
+    person.look(QStringLiteral("second-account"));
+    EXPECT_FALSE(showsAnywhere(person, firstName));
+    EXPECT_FALSE(showsAnywhere(person, firstEmail));
+    ASSERT_TRUE(openTheOverview(person));
+    ASSERT_TRUE(person.waitUntil([&] { return bool(overviewThreadRow(person, QStringLiteral("Reading list"))); },
+        QStringLiteral("the overview's threads")));
+    person.look(QStringLiteral("second-account-overview"));
+    // The visit the first account just made is not the second's.
+    EXPECT_TRUE(person.seesText(QStringLiteral("You were last here on 2 March 2025.")));
+    EXPECT_FALSE(marksUnsent(app, planningThreadId)) << "the first account's draft marks the planning thread";
+
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Account")));
+    ASSERT_TRUE(person.waitToSee(secondEmail));
+    EXPECT_TRUE(person.seesText(secondName));
+    EXPECT_FALSE(showsAnywhere(person, firstName));
+    EXPECT_FALSE(showsAnywhere(person, firstEmail));
+    person.look(QStringLiteral("second-account-settings"));
+    person.press(Qt::Key_Escape);
+
+    // The same thread opens with an empty composer, once its draft was asked for.
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    const auto draftAsked = [&] {
+        for (const fake::Request &request : app.backend().requests()) {
+            if (request.method == "GET" && request.path().startsWith("/api/v1/threads/")
+                && request.path().endsWith("/draft"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(person.waitUntil(draftAsked, QStringLiteral("the thread's draft asked for")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Message"))) << "the composer is not empty";
+    person.look(QStringLiteral("second-account-thread"));
+    EXPECT_FALSE(person.seesTextContaining(unsentDraft)) << "the first account's draft is in the composer";
+
+    // Nothing went to the backend for the first account after it signed out.
+    for (const fake::Request &request : app.backend().requests()) {
+        EXPECT_FALSE(firstTokens.contains(request.header("Authorization")))
+            << request.summary().toStdString() << " carried the signed-out account's token";
+        EXPECT_FALSE(request.body.contains(unsentDraft.toUtf8()))
+            << request.summary().toStdString() << " carried the signed-out account's draft";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, AccountSwitchRoad, roadWindowSizes(), windowSizeName);
+
+} // namespace
+} // namespace quorell::e2e
