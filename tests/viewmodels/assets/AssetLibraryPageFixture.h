@@ -104,7 +104,7 @@ protected:
             .reconciliationFilter = {.authoritativeSession = [this] { return signedIn; }},
             .currentUserId = [this] { return signedIn; },
             .wyrles = [] { return QList<Wyrle>(); },
-            .fetchThread = [this](QString threadId, CancellationToken token) -> QCoro::Task<Thread> {
+            .fetchThread = [](QString threadId, CancellationToken token) -> QCoro::Task<Thread> {
                 return fetchThreadNever(std::move(threadId), std::move(token));
             },
             .presenter = {.service = *service, .downloader = *downloader, .announcer = announcer,

@@ -109,7 +109,7 @@ protected:
             .threadMarkdownExporter = *exporter,
             .isIdentityConfigured = [] { return true; },
             .signedInUserId = [this] { return signedIn; },
-            .currentUser = [this] { return std::optional(User{.id = QStringLiteral("p1")}); },
+            .currentUser = [] { return std::optional(User{.id = QStringLiteral("p1")}); },
             .isAuthenticated = [this] { return authenticated; },
             .loadRoles = [this](QString wyrleId, CancellationToken token) {
                 return roleService->loadRoles(std::move(wyrleId), false, std::move(token));
