@@ -968,9 +968,10 @@ QWindow *Person::keyboardWindow() const
     QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
     if (!front || !front->isVisible())
         return nullptr;
-    // A busy machine may take its time to say so; the keys go to the front
-    // window all the same, as a window manager sends them.
-    static_cast<void>(waitUntilInFront(*front));
+    // A busy machine may take its time to say so (a compositor under load
+    // hands the keyboard back seconds after a window went); the keys go to
+    // the front window all the same, as a window manager sends them.
+    static_cast<void>(waitUntilInFront(*front, 15s));
     return QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : front->windowHandle();
 }
 
