@@ -216,11 +216,7 @@ void Exchange::cancel()
     if (isAborted())
         return;
     m_cancelled = true;
-    m_transferTimer.stop();
-    m_deadline.stop();
-    m_registration.reset();
-    drop();
-    wake();
+    stop();
 }
 
 void Exchange::fail(TransportError::Code code)
@@ -231,11 +227,7 @@ void Exchange::fail(TransportError::Code code)
     m_failure = code;
     m_body.clear();
     m_bodyOffset = 0;
-    m_transferTimer.stop();
-    m_deadline.stop();
-    m_registration.reset();
-    drop();
-    wake();
+    stop();
 }
 
 void Exchange::end(TransportError::Code code)
@@ -243,6 +235,11 @@ void Exchange::end(TransportError::Code code)
     if (hasEnded())
         return;
     m_failure = code;
+    stop();
+}
+
+void Exchange::stop()
+{
     m_transferTimer.stop();
     m_deadline.stop();
     m_registration.reset();

@@ -90,6 +90,8 @@ private:
     void redirect(const QByteArray &location);
     // Ends the transfer with code; the bytes that came stay to be read.
     void end(TransportError::Code code);
+    // No timer, token or connection left, and the waiter told.
+    void stop();
     void drop();
     void wake();
 
