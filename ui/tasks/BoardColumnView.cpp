@@ -26,6 +26,8 @@ constexpr int boardColumnSpacing = 8;
 constexpr int boardColumnTitleInset = 8;
 // The room left under the cards, where a card can still be dropped.
 constexpr int boardColumnRoom = 32;
+// The height a card not built yet is taken to have, with the gap above it.
+constexpr int boardColumnUnbuiltCardHeight = 48;
 
 QLabel *boardColumnTitle(const BoardColumn &column, QWidget *parent)
 {
@@ -57,6 +59,7 @@ BoardColumnView::BoardColumnView(BoardColumn column, TaskTimeSource time, std::f
     , m_layout(new QVBoxLayout(this))
     , m_cardsBox(new QWidget(this))
     , m_cards(new QVBoxLayout(m_cardsBox))
+    , m_rest(new QWidget(m_cardsBox))
     , m_room(new QSpacerItem(0, boardColumnRoom, QSizePolicy::Minimum, QSizePolicy::Expanding))
 {
     setObjectName(QStringLiteral("board-column:") + m_column.id());
@@ -72,6 +75,7 @@ BoardColumnView::BoardColumnView(BoardColumn column, TaskTimeSource time, std::f
     }
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(boardColumnSpacing);
+    m_cards->addWidget(m_rest);
     m_layout->addWidget(m_cardsBox);
     m_layout->addItem(m_room);
     setCards({});
@@ -94,7 +98,7 @@ void BoardColumnView::setAboveCards(QWidget *widget)
     }
 }
 
-void BoardColumnView::setCards(QList<TaskCardFields> cards)
+void BoardColumnView::setCards(QList<TaskCardFields> cards, int unbuilt)
 {
     QHash<QString, TaskCard *> kept;
     for (TaskCard *card : std::as_const(m_shown))
@@ -130,8 +134,10 @@ void BoardColumnView::setCards(QList<TaskCardFields> cards)
         card->show();
     }
     m_shown = shown;
+    m_rest->setFixedHeight(unbuilt * boardColumnUnbuiltCardHeight);
+    m_rest->setVisible(unbuilt > 0);
     m_cardsBox->setVisible(!m_collapsed && !m_shown.isEmpty());
-    setAccessibleName(tasklist::boardColumnAccessibleName(m_column, m_shown.size()));
+    setAccessibleName(tasklist::boardColumnAccessibleName(m_column, m_shown.size() + unbuilt));
 }
 
 TaskCard *BoardColumnView::card(const QString &taskId) const

@@ -19,11 +19,12 @@ class TaskDoneToggle;
 
 // One column of the tasks board, top to bottom: its header (a stage's title,
 // or the Done column's toggle), what the board puts above the cards (the
-// new-task line of "To do"), then its cards, kept by task id across updates.
+// new-task line of "To do"), then its cards, kept by task id across updates,
+// and a blank as tall as the cards of its tasks not built yet.
 // A collapsed column shows its header alone and keeps only that height. A
 // task id dropped on it as plain text goes to onDropTask, which tells
 // whether it moved a task. Object name "board-column:<column id>", read as
-// "<title>, <n> task(s)" over every card it holds, also while collapsed.
+// "<title>, <n> task(s)" over every task it holds, also while collapsed.
 class BoardColumnView final : public QWidget
 {
     Q_OBJECT
@@ -41,10 +42,13 @@ public:
     void setAboveCards(QWidget *widget);
     QWidget *aboveCards() const { return m_aboveCards; }
 
-    // The cards in order; a card whose task is still shown stays the same widget.
-    void setCards(QList<TaskCardFields> cards);
+    // The cards in order, then the room of unbuilt more tasks; a card whose
+    // task is still shown stays the same widget.
+    void setCards(QList<TaskCardFields> cards, int unbuilt = 0);
     QList<TaskCard *> cards() const { return m_shown; }
     TaskCard *card(const QString &taskId) const;
+    // The blank under the cards that holds the place of the tasks not built.
+    const QWidget &unbuiltCards() const { return *m_rest; }
 
     void setCollapsed(bool collapsed);
     bool isCollapsed() const { return m_collapsed; }
@@ -69,6 +73,7 @@ private:
     QPointer<QWidget> m_aboveCards;
     QWidget *m_cardsBox;
     QVBoxLayout *m_cards;
+    QWidget *m_rest;
     QSpacerItem *m_room;
     QList<TaskCard *> m_shown;
     bool m_collapsed = false;

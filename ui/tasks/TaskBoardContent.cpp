@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskBoardContent.h"
 
+#include "ui/design/RowsInReach.h"
 #include "ui/design/ScrollPlaceKeeper.h"
 #include "ui/tasks/AppMentionsSection.h"
 #include "ui/tasks/BoardColumnView.h"
@@ -29,6 +30,8 @@ namespace quorell {
 namespace {
 
 constexpr int taskBoardColumnSpacing = 12;
+// Cards built at first and at each step down in a column: a tall window's worth.
+constexpr int taskBoardCardsInReach = 24;
 
 // The row of columns scrolls sideways only: it stands as tall as its
 // tallest column, so a long column makes the page scroll down rather than
@@ -113,6 +116,9 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
             [this, column](const QString &taskId) { return m_page.actions().dropTask(taskId, column); }, columns);
         m_side->addWidget(view);
         m_columns.append(view);
+        auto *reach = new RowsInReach(*this, view->unbuiltCards(), taskBoardCardsInReach);
+        connect(reach, &RowsInReach::grown, this, &TaskBoardContent::scheduleRedraw);
+        m_reaches.append(reach);
     }
     m_side->addStretch();
     m_row->setWidget(columns);
@@ -185,14 +191,28 @@ void TaskBoardContent::redraw()
     const TasksViewModel &list = m_page.viewModel();
     const TaskSort order = m_page.sort();
     const int width = int(tasklist::boardColumnWidth(m_page.boardWidth()));
-    for (BoardColumnView *view : std::as_const(m_columns)) {
+    const std::optional<QString> added = m_page.newTask().addedTaskId();
+    const bool reveals = std::exchange(m_revealsAdded, false) && added;
+    for (qsizetype index = 0; index < m_columns.size(); ++index) {
+        BoardColumnView *view = m_columns[index];
+        RowsInReach &reach = *m_reaches[index];
         const BoardColumn &column = view->column();
         const QList<TaskItem> tasks = column.isDone() ? list.listing().done(order) : list.listing().open(*column.taskStage(), order);
+        if (reveals) {
+            // The card to reveal is built by the next redraw, which reveals it.
+            const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const TaskItem &task) { return task.id == *added; });
+            const int at = int(found - tasks.cbegin());
+            if (found != tasks.cend() && at >= reach.count()) {
+                m_revealsAdded = true;
+                reach.reach(at);
+            }
+        }
+        const int built = std::min(int(tasks.size()), reach.count());
         QList<TaskCardFields> cards;
-        cards.reserve(tasks.size());
-        for (const TaskItem &task : tasks)
-            cards.append(taskviews::cardFields(m_page, task));
-        view->setCards(std::move(cards));
+        cards.reserve(built);
+        for (int i = 0; i < built; ++i)
+            cards.append(taskviews::cardFields(m_page, tasks[i]));
+        view->setCards(std::move(cards), int(tasks.size()) - built);
         view->setFixedWidth(width);
         if (column.isDone()) {
             view->doneToggle()->setState(tasks.size(), m_page.showsDone());
@@ -210,8 +230,7 @@ void TaskBoardContent::redraw()
     } else if (!list.hasLoaded()) {
         toDo.setAboveCards(nullptr);
     }
-    const std::optional<QString> added = m_page.newTask().addedTaskId();
-    if (!std::exchange(m_revealsAdded, false) || !added)
+    if (!reveals || m_revealsAdded)
         return;
     for (BoardColumnView *view : std::as_const(m_columns)) {
         if (TaskCard *card = view->card(*added))

@@ -13,6 +13,7 @@ class AppMentionsSection;
 class BoardColumnView;
 class Clock;
 class NewTaskLine;
+class RowsInReach;
 class ScrollPlaceKeeper;
 class SlackMentionsSection;
 class TaskDoneToggle;
@@ -23,7 +24,9 @@ class TasksPageModel;
 // would be narrower than 220; the page scrolls down past the tallest column.
 // "To do" starts with the new-task line under its title; the Done column
 // folds to its toggle while finished tasks are hidden. Every
-// publish refills the columns once, their cards kept by task id; a task id
+// publish refills the columns once, their cards kept by task id; a long
+// column builds the cards in reach of the viewport and more as a person
+// scrolls or tabs down (RowsInReach). A task id
 // dropped on a column moves that task there. The card of a task the
 // new-task line adds scrolls into view, marked. Mentions arriving above the
 // cards a person reads leave those cards where they are.
@@ -52,6 +55,8 @@ private:
     QScrollArea *m_row;
     QHBoxLayout *m_side;
     QList<BoardColumnView *> m_columns;
+    // Beside each column, how many of its cards are built.
+    QList<RowsInReach *> m_reaches;
     bool m_redrawQueued = false;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;

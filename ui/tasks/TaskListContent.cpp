@@ -1,5 +1,6 @@
 #include "ui/tasks/TaskListContent.h"
 
+#include "ui/design/RowsInReach.h"
 #include "ui/design/ScrollPlaceKeeper.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -35,6 +36,10 @@ namespace quorell {
 namespace {
 
 constexpr int taskListReadingWidth = 780;
+// Rows built at first and at each step down: a tall window's worth and more.
+constexpr int taskListRowsInReach = 40;
+// The height a row or heading not built yet is taken to have.
+constexpr int taskListUnbuiltRowHeight = 36;
 
 } // namespace
 
@@ -49,6 +54,8 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
     , m_apps(new AppMentionsSection(page.taskMentions(), clock, taskviews::appMentionCallbacks(page), m_column))
     , m_review(new TaskReviewPrompt(taskviews::reviewPromptAction(page), m_column))
     , m_doneToggle(new TaskDoneToggle(TaskDoneToggle::Place::list, m_column))
+    , m_rest(new QWidget(m_column))
+    , m_reach(new RowsInReach(*this, *m_rest, taskListRowsInReach))
 {
     setObjectName(QStringLiteral("tasks-list"));
     // A page of controls: Tab goes to them, not to the page.
@@ -86,6 +93,7 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
     }
     m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_empty, m_slack, m_apps});
     connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
+    connect(m_reach, &RowsInReach::grown, this, &TaskListContent::scheduleRedraw);
     connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
         using F = TasksPageNewTask::Field;
         if (field == F::scrollsToLine) {
@@ -169,34 +177,61 @@ void TaskListContent::redraw()
     if (!reviews.isEmpty())
         shown.append(m_review);
 
+    // Past the rows in reach, rows and headings are only counted, for the
+    // blank that holds their place; the task just added is found among them.
+    const std::optional<QString> added = m_page.newTask().addedTaskId();
+    std::optional<int> addedIndex;
+    int position = 0;
+    int placed = 0;
+    int unbuilt = 0;
+    const auto inReach = [&] { return placed < m_reach->count(); };
     QSet<QString> keptRows;
     QSet<QString> keptHeadings;
     bool showsNewTaskLine = false;
     const auto placeTasks = [&](const QList<TaskItem> &tasks) {
         for (const TaskItem &task : tasks) {
+            if (added == task.id)
+                addedIndex = position;
+            ++position;
+            if (!inReach()) {
+                ++unbuilt;
+                continue;
+            }
             shown.append(placeRow(task));
             keptRows.insert(task.id);
+            ++placed;
         }
     };
     for (const tasklist::Section &section : tasklist::sections(
              {.pinnedToday = today, .pinnedThisWeek = week, .grouped = grouped, .isWyrleScope = isWyrle,
                  .hasLoaded = list.hasLoaded()})) {
-        shown.append(heading(section.key, section.title));
-        keptHeadings.insert(section.key);
-        if (section.showsNewTaskLine) {
-            if (!m_newTaskLine)
-                m_newTaskLine = new NewTaskLine(m_page, m_column);
-            shown.append(m_newTaskLine);
-            showsNewTaskLine = true;
+        if (inReach()) {
+            shown.append(heading(section.key, section.title));
+            keptHeadings.insert(section.key);
+            if (section.showsNewTaskLine) {
+                if (!m_newTaskLine)
+                    m_newTaskLine = new NewTaskLine(m_page, m_column);
+                shown.append(m_newTaskLine);
+                showsNewTaskLine = true;
+            }
+        } else {
+            ++unbuilt;
         }
         placeTasks(section.tasks);
     }
     const QList<TaskItem> done = tasklist::doneTasks(grouped);
     if (!done.isEmpty()) {
         m_doneToggle->setState(done.size(), m_page.showsDone());
-        shown.append(m_doneToggle);
+        if (inReach())
+            shown.append(m_doneToggle);
+        else
+            ++unbuilt;
         if (m_page.showsDone())
             placeTasks(done);
+    }
+    if (unbuilt > 0) {
+        m_rest->setFixedHeight(unbuilt * taskListUnbuiltRowHeight);
+        shown.append(m_rest);
     }
 
     // Lay the kept widgets out again in order; what left is dropped.
@@ -205,7 +240,7 @@ void TaskListContent::redraw()
     for (QWidget *widget : shown)
         m_stack->addWidget(widget);
     m_stack->addStretch();
-    for (QWidget *widget : {m_empty, static_cast<QWidget *>(m_review), static_cast<QWidget *>(m_doneToggle)})
+    for (QWidget *widget : {m_empty, static_cast<QWidget *>(m_review), static_cast<QWidget *>(m_doneToggle), m_rest})
         widget->setVisible(shown.contains(widget));
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (keptRows.contains(it.key())) {
@@ -234,9 +269,15 @@ void TaskListContent::redraw()
     } else if (m_newTaskLine) {
         m_newTaskLine->show();
     }
-    const std::optional<QString> added = m_page.newTask().addedTaskId();
-    if (std::exchange(m_revealsAdded, false) && added && m_rows.contains(*added))
+    if (!std::exchange(m_revealsAdded, false) || !added)
+        return;
+    if (m_rows.contains(*added)) {
         revealTaskView(*m_rows.value(*added));
+    } else if (addedIndex) {
+        // Built by the next redraw, which reveals it.
+        m_revealsAdded = true;
+        m_reach->reach(*addedIndex);
+    }
 }
 
 } // namespace quorell

@@ -14,6 +14,7 @@ namespace quorell {
 class AppMentionsSection;
 class Clock;
 class NewTaskLine;
+class RowsInReach;
 class ScrollPlaceKeeper;
 class SlackMentionsSection;
 class TaskDoneToggle;
@@ -28,8 +29,9 @@ struct TaskItem;
 // of the page or its list redraws it once; rows, headings and the new-task
 // line are kept by identity, so focus, hover and scroll survive, and
 // mentions arriving above the rows a person reads leave those rows where
-// they are. The row of
-// a task the new-task line adds scrolls into view, marked. Object name
+// they are. A long list builds the rows in reach of the viewport and more as
+// a person scrolls or tabs down (RowsInReach). The row of a task the
+// new-task line adds is built, and scrolls into view, marked. Object name
 // "tasks-list".
 class TaskListContent final : public QScrollArea
 {
@@ -39,6 +41,7 @@ public:
     TaskListContent(TasksPageModel &page, const Clock &clock, QWidget *parent = nullptr);
     ~TaskListContent() override;
 
+    // The row of a task, once built.
     TaskRow *row(const QString &taskId) const { return m_rows.value(taskId); }
     NewTaskLine *newTaskLine() const { return m_newTaskLine; }
     TaskDoneToggle &doneToggle() const { return *m_doneToggle; }
@@ -64,6 +67,9 @@ private:
     bool m_redrawQueued = false;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;
+    // Holds the place of the rows past those built.
+    QWidget *m_rest;
+    RowsInReach *m_reach;
     // Goes with the members, before the sections (the area's children) do.
     std::unique_ptr<ScrollPlaceKeeper> m_placeKeeper;
 };

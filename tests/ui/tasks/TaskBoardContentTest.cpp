@@ -114,10 +114,15 @@ TEST_F(TaskBoardContentTest, ALongColumnMakesThePageScrollRatherThanCutItsLastCa
     EXPECT_TRUE(board.viewport()->rect().contains(seen));
 }
 
-TEST_F(TaskBoardContentTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
+// The length of "To do": a column built whole, and one whose foot is not built yet.
+class TaskBoardRevealTest : public TaskBoardContentTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TaskBoardRevealTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
 {
     QList<TaskItem> many;
-    for (int index = 0; index < 14; ++index)
+    for (int index = 0; index < GetParam(); ++index)
         many.append(stagedTask(QStringLiteral("t%1").arg(index), QStringLiteral("open"), QStringLiteral("backlog")));
     loadPage(many);
     // Oldest first, the new task lands at the foot of the long column.
@@ -141,10 +146,44 @@ TEST_F(TaskBoardContentTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
     ASSERT_TRUE(pumpUntil([&] { return seenCard() != nullptr; }));
     EXPECT_EQ(board.column(0).cards().last(), seenCard());
     EXPECT_TRUE(seenCard()->fields().isJustAdded);
-    grabAndSave(board, QStringLiteral("tasks-board-added"));
+    grabAndSave(board, QStringLiteral("tasks-board-added-%1").arg(GetParam()));
 
     clock.advance(std::chrono::seconds(2));
     ASSERT_TRUE(pumpUntil([&] { return !board.column(0).card(QStringLiteral("n1"))->fields().isJustAdded; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnLengths, TaskBoardRevealTest, ::testing::Values(14, 120));
+
+// A long column builds the cards near what is shown and is named for every
+// task it holds; scrolling the page down builds the rest in order.
+TEST_F(TaskBoardContentTest, ALongColumnBuildsItsCardsAsAPersonScrollsDown)
+{
+    QList<TaskItem> many;
+    for (int index = 0; index < 150; ++index)
+        many.append(stagedTask(QStringLiteral("t%1").arg(index), QStringLiteral("open"), QStringLiteral("backlog")));
+    loadPage(many);
+    page->setSort(TaskSort::oldest);
+    TaskBoardContent board(*page, clock);
+    board.resize(1100, 500);
+    board.show();
+    pumpEvents();
+    const BoardColumnView &toDo = board.column(0);
+    EXPECT_EQ(toDo.accessibleName(), QStringLiteral("To do, 150 tasks"));
+    TaskCard *first = toDo.card(QStringLiteral("t0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(toDo.cards().size(), 100) << "cards far below the window wait";
+    EXPECT_EQ(toDo.card(QStringLiteral("t149")), nullptr);
+
+    QScrollBar &bar = *board.verticalScrollBar();
+    for (int step = 0; step < 40 && !toDo.card(QStringLiteral("t149")); ++step) {
+        bar.setValue(bar.maximum());
+        pumpEvents();
+    }
+    ASSERT_EQ(toDo.cards().size(), 150);
+    EXPECT_EQ(toDo.cards().first(), first);
+    EXPECT_EQ(toDo.cards().last(), toDo.card(QStringLiteral("t149")));
+    EXPECT_EQ(toDo.accessibleName(), QStringLiteral("To do, 150 tasks"));
+    EXPECT_FALSE(toDo.unbuiltCards().isVisibleTo(&board));
 }
 
 TEST_F(TaskBoardContentTest, ACardDroppedOnAnotherColumnMovesItsTaskThere)

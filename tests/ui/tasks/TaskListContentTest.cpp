@@ -5,6 +5,7 @@
 #include "ui/tasks/NewTaskLine.h"
 #include "ui/tasks/TaskDoneToggle.h"
 #include "ui/tasks/TaskRow.h"
+#include "viewmodels/tasks/TasksPageNewTask.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
@@ -150,6 +151,66 @@ TEST_F(TaskListContentOnMeTest, MentionsArrivingAboveTheRowsReadLeaveThemInPlace
     slackSays(4);
     EXPECT_EQ(bar.value(), 0);
     EXPECT_EQ(slack->mapTo(content->viewport(), QPoint()).y(), 0) << "at the top the mentions show first";
+}
+
+// A long list builds the rows near what is shown; scrolling down builds the
+// rest, down to its Done toggle, and the rows built first stay the same widgets.
+TEST_F(TaskListContentTest, ALongListBuildsItsRowsAsAPersonScrollsDown)
+{
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 300; ++i)
+        tasks.append(sampleTask(QStringLiteral("t%1").arg(i)));
+    tasks.append(stagedTask(QStringLiteral("d1"), QStringLiteral("done"), QStringLiteral("backlog")));
+    loadPage(tasks);
+    page->setSort(TaskSort::oldest);
+    const auto content = show();
+    TaskRow *first = content->row(QStringLiteral("t0"));
+    ASSERT_NE(first, nullptr);
+    const qsizetype built = content->findChildren<TaskRow *>().size();
+    EXPECT_LT(built, 150) << "rows far below the window wait";
+    EXPECT_EQ(content->row(QStringLiteral("t299")), nullptr);
+    EXPECT_FALSE(content->doneToggle().isVisibleTo(content.get()));
+    QScrollBar &bar = *content->verticalScrollBar();
+    EXPECT_GT(bar.maximum(), 299 * 28 - content->height()) << "the scroll bar spans the rows not built";
+
+    for (int step = 0; step < 40 && !content->doneToggle().isVisibleTo(content.get()); ++step) {
+        bar.setValue(bar.maximum());
+        pumpEvents();
+    }
+    ASSERT_NE(content->row(QStringLiteral("t299")), nullptr);
+    EXPECT_TRUE(content->doneToggle().isVisibleTo(content.get()));
+    EXPECT_EQ(content->row(QStringLiteral("t0")), first);
+    const TaskRow &last = *content->row(QStringLiteral("t299"));
+    EXPECT_LT(last.mapTo(content->widget(), QPoint()).y(),
+        content->doneToggle().mapTo(content->widget(), QPoint()).y());
+}
+
+// Oldest first, the task the new-task line adds lands at the foot of a long
+// list, past the rows built: its row is built and brought into view.
+TEST_F(TaskListContentTest, ATaskAddedPastTheRowsBuiltComesIntoViewMarked)
+{
+    QList<TaskItem> tasks;
+    for (int i = 0; i < 200; ++i)
+        tasks.append(sampleTask(QStringLiteral("t%1").arg(i)));
+    loadPage(tasks);
+    page->setSort(TaskSort::oldest);
+    const auto content = show();
+    ASSERT_EQ(content->row(QStringLiteral("t199")), nullptr);
+    const auto seenRow = [&]() -> TaskRow * {
+        TaskRow *row = content->row(QStringLiteral("n1"));
+        const bool seen
+            = row && content->viewport()->rect().contains(QRect(row->mapTo(content->viewport(), QPoint()), row->size()));
+        return seen ? row : nullptr;
+    };
+
+    page->newTask().setTitle(QStringLiteral("Later"));
+    page->newTask().submit();
+    ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
+    TaskItem created = sampleTask(QStringLiteral("n1"));
+    created.createdAt = created.createdAt.addDays(1);
+    creates.calls[0].reply.finish(created);
+    ASSERT_TRUE(pumpUntil([&] { return seenRow() != nullptr; }));
+    EXPECT_TRUE(seenRow()->fields().isJustAdded);
 }
 
 } // namespace
