@@ -1,6 +1,8 @@
 #include "viewmodels/tasks/TaskGrouping.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace quorell {
 
@@ -21,8 +23,16 @@ int taskPinTier(const TaskItem &task, const QDateTime &now)
     return 2;
 }
 
-// Whether a comes before b in the order; false for a tie.
-bool precedesInTaskOrder(const TaskItem &a, const TaskItem &b, TaskSort order)
+// The date the order compares after any due date: the creation for newest
+// and oldest, the last update otherwise.
+QDateTime taskOrderStamp(const TaskItem &task, TaskSort order)
+{
+    return order == TaskSort::newest || order == TaskSort::oldest ? task.sourceCreatedAt() : task.sourceUpdatedAt();
+}
+
+// Whether a, of that stamp, comes before b in the order; false for a tie.
+bool precedesInTaskOrder(
+    const TaskItem &a, const QDateTime &stampA, const TaskItem &b, const QDateTime &stampB, TaskSort order)
 {
     switch (order) {
     case TaskSort::dueDate: {
@@ -32,14 +42,13 @@ bool precedesInTaskOrder(const TaskItem &a, const TaskItem &b, TaskSort order)
             return dueA.has_value();
         if (dueA && *dueA != *dueB)
             return *dueA < *dueB;
-        return a.sourceUpdatedAt() > b.sourceUpdatedAt();
+        return stampA > stampB;
     }
     case TaskSort::recentlyUpdated:
-        return a.sourceUpdatedAt() > b.sourceUpdatedAt();
     case TaskSort::newest:
-        return a.sourceCreatedAt() > b.sourceCreatedAt();
+        return stampA > stampB;
     case TaskSort::oldest:
-        return a.sourceCreatedAt() < b.sourceCreatedAt();
+        return stampA < stampB;
     }
     return false;
 }
@@ -74,27 +83,29 @@ QList<TaskItem> TaskListSource::labelFiltered() const
 
 QList<TaskItem> TaskListSource::sorted(QList<TaskItem> list, TaskSort order) const
 {
+    // Each task's tier and date are read once and the places sorted, so a
+    // task moves once, not at every step of the sort.
     struct Ranked
     {
         int tier;
-        TaskItem task;
+        QDateTime stamp;
+        qsizetype index;
     };
-    QList<Ranked> ranked;
-    ranked.reserve(list.size());
-    for (TaskItem &task : list) {
-        const int tier = taskPinTier(task, now);
-        ranked.append({tier, std::move(task)});
-    }
+    const QList<TaskItem> &given = list;
+    std::vector<Ranked> ranked;
+    ranked.reserve(size_t(given.size()));
+    for (qsizetype index = 0; index < given.size(); ++index)
+        ranked.push_back({taskPinTier(given[index], now), taskOrderStamp(given[index], order), index});
     // Stable, so that ties keep their order in the given list.
-    std::stable_sort(ranked.begin(), ranked.end(), [order](const Ranked &a, const Ranked &b) {
+    std::stable_sort(ranked.begin(), ranked.end(), [&given, order](const Ranked &a, const Ranked &b) {
         if (a.tier != b.tier)
             return a.tier < b.tier;
-        return precedesInTaskOrder(a.task, b.task, order);
+        return precedesInTaskOrder(given[a.index], a.stamp, given[b.index], b.stamp, order);
     });
     QList<TaskItem> result;
-    result.reserve(ranked.size());
-    for (Ranked &entry : ranked)
-        result.append(std::move(entry.task));
+    result.reserve(qsizetype(ranked.size()));
+    for (const Ranked &entry : ranked)
+        result.append(std::move(list[entry.index]));
     return result;
 }
 
@@ -119,18 +130,19 @@ TaskListGroup TaskListSource::groupOf(const TaskItem &task) const
 
 QList<TaskListGroupedTasks> TaskListSource::grouped(TaskSort order) const
 {
-    const QList<TaskItem> filtered = labelFiltered();
+    constexpr std::array<TaskListGroup, 4> displayOrder{
+        TaskListGroup::needsYou, TaskListGroup::agentsAreOnIt, TaskListGroup::open, TaskListGroup::done};
+    std::array<QList<TaskItem>, displayOrder.size()> members;
+    for (const TaskItem &task : labelFiltered()) {
+        // Tasks pinned for today or this week show in their sections.
+        if (taskPinTier(task, now) == 2)
+            members[size_t(groupOf(task))].append(task);
+    }
     QList<TaskListGroupedTasks> groups;
-    for (const TaskListGroup group :
-        {TaskListGroup::needsYou, TaskListGroup::agentsAreOnIt, TaskListGroup::open, TaskListGroup::done}) {
-        QList<TaskItem> members;
-        for (const TaskItem &task : filtered) {
-            // Tasks pinned for today or this week show in their sections.
-            if (taskPinTier(task, now) == 2 && groupOf(task) == group)
-                members.append(task);
-        }
-        if (!members.isEmpty())
-            groups.append({group, sorted(std::move(members), order)});
+    for (const TaskListGroup group : displayOrder) {
+        QList<TaskItem> &tasks = members[size_t(group)];
+        if (!tasks.isEmpty())
+            groups.append({group, sorted(std::move(tasks), order)});
     }
     return groups;
 }
