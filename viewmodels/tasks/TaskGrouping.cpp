@@ -133,7 +133,8 @@ QList<TaskListGroupedTasks> TaskListSource::grouped(TaskSort order) const
     constexpr std::array<TaskListGroup, 4> displayOrder{
         TaskListGroup::needsYou, TaskListGroup::agentsAreOnIt, TaskListGroup::open, TaskListGroup::done};
     std::array<QList<TaskItem>, displayOrder.size()> members;
-    for (const TaskItem &task : labelFiltered()) {
+    const QList<TaskItem> filtered = labelFiltered();
+    for (const TaskItem &task : filtered) {
         // Tasks pinned for today or this week show in their sections.
         if (taskPinTier(task, now) == 2)
             members[size_t(groupOf(task))].append(task);
@@ -150,7 +151,8 @@ QList<TaskListGroupedTasks> TaskListSource::grouped(TaskSort order) const
 QList<TaskItem> TaskListSource::pinned(TaskPinClassification classification, TaskSort order) const
 {
     QList<TaskItem> members;
-    for (const TaskItem &task : labelFiltered()) {
+    const QList<TaskItem> filtered = labelFiltered();
+    for (const TaskItem &task : filtered) {
         if (classifyPin(task, now) == classification)
             members.append(task);
     }
@@ -160,7 +162,8 @@ QList<TaskItem> TaskListSource::pinned(TaskPinClassification classification, Tas
 QList<TaskItem> TaskListSource::open(TaskStage stage, TaskSort order) const
 {
     QList<TaskItem> members;
-    for (const TaskItem &task : labelFiltered()) {
+    const QList<TaskItem> filtered = labelFiltered();
+    for (const TaskItem &task : filtered) {
         if (!task.isDone() && boardStage(task) == stage)
             members.append(task);
     }
@@ -170,7 +173,8 @@ QList<TaskItem> TaskListSource::open(TaskStage stage, TaskSort order) const
 QList<TaskItem> TaskListSource::done(TaskSort order) const
 {
     QList<TaskItem> members;
-    for (const TaskItem &task : labelFiltered()) {
+    const QList<TaskItem> filtered = labelFiltered();
+    for (const TaskItem &task : filtered) {
         if (task.isDone())
             members.append(task);
     }

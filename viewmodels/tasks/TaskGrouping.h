@@ -48,7 +48,8 @@ struct TaskListSource
     // The time pins are classified at.
     QDateTime now;
 
-    // The tasks that pass the label filter, in list order.
+    // The tasks that pass the label filter, in list order. Without a filter
+    // it shares the task list: held const, it is read without a copy.
     QList<TaskItem> labelFiltered() const;
     // Pinned for today first, then for this week, then the rest in the
     // order; ties keep their order in the given list.
