@@ -130,7 +130,7 @@ TEST(MarkdownViewStream, StreamedTextEndsAsTheViewsOfTheWholeText)
 // a table whose rows arrive one by one, a fence opened then closed, a
 // paragraph that becomes a table's head and a list item that grows, each
 // painted after every piece so that what a view keeps between paints is
-// put to the test.
+// put to the test, and again after the scheme changed.
 TEST(MarkdownViewStream, StreamedTextPaintsAsTheWholeText)
 {
     test::AppTheme appTheme;
@@ -145,14 +145,16 @@ TEST(MarkdownViewStream, StreamedTextPaintsAsTheWholeText)
             streamed.show(text.left(length), true);
             (void)streamed.window.grab();
         }
-        StreamHost whole;
-        whole.show(text, true);
+        // The streamed view turns dark after its pieces came; the whole text
+        // is drawn afresh in each scheme.
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
             appTheme.setScheme(scheme);
+            StreamHost whole;
+            whole.show(text, true);
             ASSERT_EQ(streamed.settled(), whole.settled());
             const QImage expected = whole.window.grab().toImage();
-            EXPECT_EQ(streamed.window.grab().toImage(), expected);
+            EXPECT_TRUE(streamed.window.grab().toImage() == expected) << "the streamed text paints otherwise";
             if (chunk == 1)
                 test::saveGrab(expected, scheme == ColorScheme::dark ? u"MarkdownViewStreamPaintDark"_s
                                                                      : u"MarkdownViewStreamPaint"_s);
