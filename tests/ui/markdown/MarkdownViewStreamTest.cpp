@@ -10,6 +10,7 @@
 #include "ui/markdown/StyledTextView.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
