@@ -1,11 +1,17 @@
 #include "ui/design/KeptPainting.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 #include <utility>
 
 namespace quorell {
+
+KeptPainting::~KeptPainting()
+{
+    QPixmapCache::remove(m_picture);
+}
 
 void KeptPainting::draw(QPainter &painter, const QWidget &widget, QList<qreal> key,
                         const std::function<void(QPainter &)> &paint)
@@ -14,15 +20,23 @@ void KeptPainting::draw(QPainter &painter, const QWidget &widget, QList<qreal> k
         return;
     const qreal ratio = widget.devicePixelRatioF();
     key << qreal(widget.width()) << qreal(widget.height()) << ratio;
-    if (m_picture.isNull() || key != m_key) {
-        m_key = std::move(key);
-        m_picture = QPixmap((QSizeF(widget.size()) * ratio).toSize());
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        QPainter picture(&m_picture);
-        paint(picture);
+    QPixmap picture;
+    if (key == m_key && QPixmapCache::find(m_picture, &picture)) {
+        painter.drawPixmap(0, 0, picture);
+        return;
     }
-    painter.drawPixmap(0, 0, m_picture);
+    QPixmapCache::remove(m_picture);
+    m_key = std::move(key);
+    picture = QPixmap((QSizeF(widget.size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter onPicture(&picture);
+        paint(onPicture);
+    }
+    // A picture larger than the whole cache is not kept: it is drawn anew.
+    m_picture = QPixmapCache::insert(picture);
+    painter.drawPixmap(0, 0, picture);
 }
 
 } // namespace quorell
