@@ -173,20 +173,25 @@ void CodeBlockView::copyCode() const
 void CodeBlockView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
-    const QPainterPath shape = roundedShape(bounds, codeBlockRadius);
     QColor fill = stoneColor(StoneColor::surface, *this);
-    painter.save();
-    painter.setClipPath(shape);
-    fill.setAlphaF(0.82F);
-    painter.fillRect(bounds, fill);
-    fill.setAlphaF(1);
-    painter.fillRect(QRectF(m_header->geometry()), fill);
-    painter.restore();
     QColor border = stoneColor(StoneColor::border, *this);
     border.setAlphaF(0.75F);
-    strokeInsideEdge(painter, bounds, codeBlockRadius, border);
+    const QRect header = m_header->geometry();
+    m_panel.draw(painter, *this,
+                 {qreal(fill.rgba()), qreal(border.rgba()), qreal(header.x()), qreal(header.y()),
+                  qreal(header.width()), qreal(header.height())},
+                 [&](QPainter &panel) {
+                     panel.setRenderHint(QPainter::Antialiasing);
+                     const QRectF bounds(rect());
+                     panel.save();
+                     panel.setClipPath(roundedShape(bounds, codeBlockRadius));
+                     fill.setAlphaF(0.82F);
+                     panel.fillRect(bounds, fill);
+                     fill.setAlphaF(1);
+                     panel.fillRect(QRectF(header), fill);
+                     panel.restore();
+                     strokeInsideEdge(panel, bounds, codeBlockRadius, border);
+                 });
 }
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/KeptPainting.h"
+
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -57,6 +59,7 @@ private:
     QAbstractButton *m_copy = nullptr;
     MarkdownViewScrollArea *m_scroll = nullptr;
     StyledTextView *m_code = nullptr;
+    KeptPainting m_panel;
 };
 
 } // namespace quorell

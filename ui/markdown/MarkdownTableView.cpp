@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownTableView.h"
 
+#include "ui/design/KeptPainting.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -69,10 +70,21 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds(rect());
         const QColor surface = stoneColor(StoneColor::surface, *this);
         const QColor border = stoneColor(StoneColor::border, *this);
+        QList<qreal> key{qreal(surface.rgba()), qreal(border.rgba())};
+        for (const int height : std::as_const(m_rowHeights))
+            key.append(height);
+        for (int column = 0; column + 1 < m_layout.columnCount; ++column)
+            key.append(m_layout.dividerOffset(column));
+        m_picture.draw(painter, *this, std::move(key), [&](QPainter &picture) { paintTable(picture, surface, border); });
+    }
+
+private:
+    void paintTable(QPainter &painter, const QColor &surface, const QColor &border) const
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds(rect());
         const auto faded = [](QColor color, qreal opacity) {
             color.setAlphaF(float(opacity));
             return color;
@@ -95,7 +107,6 @@ protected:
         strokeInsideEdge(painter, bounds, tableViewRadius, faded(border, 0.9));
     }
 
-private:
     // Line 0 is the header. Lines always hold a cell per column; a line
     // keeps the cells it has when columns come or go.
     void syncLine(qsizetype line, const QList<QString> &cells, QList<MarkdownInlineText *> &added)
@@ -149,6 +160,7 @@ private:
     MarkdownTableLayout m_layout;
     QList<QList<MarkdownInlineText *>> m_cells;
     QList<int> m_rowHeights;
+    KeptPainting m_picture;
 };
 
 MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout,

@@ -106,7 +106,7 @@ void StyledTextView::rebuildDocument()
         if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
             merge(range.start, range.length, linkTint);
     cursor.endEditBlock();
-    m_measure.reset(doc->clone());
+    m_measure.reset();
     m_sizeByWidth.clear();
     updateGeometry();
 }
@@ -115,14 +115,25 @@ QSizeF StyledTextView::documentSize(int width) const
 {
     if (const auto known = m_sizeByWidth.constFind(width); known != m_sizeByWidth.cend())
         return *known;
-    // Every change of the font or width lays the whole text out again.
-    if (m_measure->defaultFont() != font())
-        m_measure->setDefaultFont(font());
-    if (m_measure->textWidth() != qreal(width))
-        m_measure->setTextWidth(width);
-    const QSizeF size = m_measure->size();
-    if (width < 0)
-        m_idealWidth = m_measure->idealWidth();
+    QSizeF size;
+    const QTextDocument *own = document();
+    if (width >= 0 && m_wraps && width == viewport()->width() && own->pageSize().width() == qreal(width)
+        && own->defaultFont() == font()) {
+        // The text as shown is laid out at this width already: a text that
+        // grows in place is not laid out a second time to be measured.
+        size = own->size();
+    } else {
+        // Every change of the font or width lays the whole text out again.
+        if (!m_measure)
+            m_measure.reset(own->clone());
+        if (m_measure->defaultFont() != font())
+            m_measure->setDefaultFont(font());
+        if (m_measure->textWidth() != qreal(width))
+            m_measure->setTextWidth(width);
+        size = m_measure->size();
+        if (width < 0)
+            m_idealWidth = m_measure->idealWidth();
+    }
     if (m_sizeByWidth.size() >= 8)
         m_sizeByWidth.clear();
     m_sizeByWidth.insert(width, size);

@@ -61,8 +61,9 @@ private:
 
     AttributedText m_text;
     bool m_wraps = true;
-    // A copy of the document for measuring heights at other widths.
-    std::unique_ptr<QTextDocument> m_measure;
+    // A copy of the document for measuring heights at widths other than the
+    // one shown, made when first needed.
+    mutable std::unique_ptr<QTextDocument> m_measure;
     // Sizes measured since the text or font last changed: layouts ask
     // again and again, and laying out a long text is what costs.
     mutable QHash<int, QSizeF> m_sizeByWidth;

@@ -10,6 +10,7 @@
 #include "ui/markdown/StyledTextView.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -122,6 +123,42 @@ TEST(MarkdownViewStream, StreamedTextEndsAsTheViewsOfTheWholeText)
             streamed.show(stream.text, false);
             EXPECT_EQ(streamed.settled().toStdString(), wholeFinal.toStdString())
                 << stream.name << ", chunk " << chunk << ", final";
+        }
+    }
+}
+
+// Views kept in place paint what the whole text paints, light and dark:
+// a table whose rows arrive one by one, a fence opened then closed, a
+// paragraph that becomes a table's head and a list item that grows, each
+// painted after every piece so that what a view keeps between paints is
+// put to the test, and again after the scheme changed.
+TEST(MarkdownViewStream, StreamedTextPaintsAsTheWholeText)
+{
+    test::AppTheme appTheme;
+    const QString text = u"Sizes:\n\n| Name | Size |\n|---|---|\n| a | 1 |\n| bb | 22 |\n| a much longer name that wraps | 3 |\n\n"
+                         u"```sh\nls -la\npwd\n```\n\nafter the code\nName | Kind\n---|---\nx | y\n\n"
+                         u"- one item\n- a list item that grows until it wraps onto a second line of the message"_s;
+    for (const qsizetype chunk : {1, 5}) {
+        SCOPED_TRACE(chunk);
+        appTheme.setScheme(ColorScheme::light);
+        StreamHost streamed;
+        for (qsizetype length = chunk; length < text.size() + chunk; length += chunk) {
+            streamed.show(text.left(length), true);
+            (void)streamed.window.grab();
+        }
+        // The streamed view turns dark after its pieces came; the whole text
+        // is drawn afresh in each scheme.
+        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+            appTheme.setScheme(scheme);
+            StreamHost whole;
+            whole.show(text, true);
+            ASSERT_EQ(streamed.settled(), whole.settled());
+            const QImage expected = whole.window.grab().toImage();
+            EXPECT_TRUE(streamed.window.grab().toImage() == expected) << "the streamed text paints otherwise";
+            if (chunk == 1)
+                test::saveGrab(expected, scheme == ColorScheme::dark ? u"MarkdownViewStreamPaintDark"_s
+                                                                     : u"MarkdownViewStreamPaint"_s);
         }
     }
 }
