@@ -330,7 +330,12 @@ void Activity_widgets(benchmark::State &state)
 } // namespace
 
 BENCHMARK(Activity_firstRows)->Name("Activity/firstRows")->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Activity_widgets)->Name("Activity/widgets")->Arg(100)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Activity_widgets)
+    ->Name("Activity/widgets")
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(Activity_streamingChange)
     ->Name("Activity/streamingChange")
@@ -343,7 +348,8 @@ namespace {
 const quorell::bench::Targets activityTargets{
     quorell::bench::atMostTimes("Activity/streamingChange/400", 11, "Activity/streamingChange/40"),
     quorell::bench::atMostTimes("Activity/firstRows/10000", 1.5, "Activity/firstRows/100"),
-    quorell::bench::counterSameAs("Activity/widgets/10000/iterations:1", "widgets", "Activity/widgets/100/iterations:1"),
+    quorell::bench::counterSameAs("Activity/widgets/10000/iterations:1", "widgets",
+        "Activity/widgets/100/iterations:1"),
 };
 
 } // namespace

@@ -21,20 +21,20 @@ namespace {
 
 using namespace quorell;
 
-// A wyrle's memory of that many entries, spread over its four pages, served
-// from memory a page at a time; nothing is ever written.
+// A wyrle's memory of that many entries, all on its last page (so that its
+// first screens read alike whatever the count), served from memory a page at
+// a time; nothing is ever written.
 class ListedMemories final : public MemoryPagesManaging
 {
 public:
     explicit ListedMemories(int count)
     {
-        const QList<MemoryPage> pages = allMemoryPages();
         for (int i = 0; i < count; ++i) {
             Memory entry;
             entry.id = QStringLiteral("memory-%1").arg(i);
             entry.wyrleId = QStringLiteral("w1");
             entry.content = QStringLiteral("Release notes go out on Thursdays, after the numbers are in (%1).").arg(i);
-            entry.tags = tagsForNewMemory(pages.at(i % pages.size()));
+            entry.tags = tagsForNewMemory(MemoryPage::facts);
             entry.createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC).addSecs(i);
             m_entries.append(entry);
         }
