@@ -14,11 +14,16 @@
 #include "services/proposals/SharedProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/workspace/WaitingWork.h"
+#include "ui/activity/ActivitySectionView.h"
+#include "ui/activity/ActivityView.h"
 #include "viewmodels/activity/ActivityModel.h"
+#include "viewmodels/activity/ActivityPageModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QUrl>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <optional>
@@ -41,8 +46,17 @@ QString activityBenchId(const char *kind, int i)
 class BusyActivityPage
 {
 public:
-    explicit BusyActivityPage(int turnCount)
+    explicit BusyActivityPage(int turnCount, int unreadReplyCount = 0)
     {
+        for (int i = 0; i < unreadReplyCount; ++i) {
+            ActivityAgentReply reply;
+            reply.threadId = activityBenchId("replied", i);
+            reply.title = QStringLiteral("Weekly report %1").arg(i);
+            reply.agentName = QStringLiteral("Scout");
+            reply.lastMessageAt = QStringLiteral("2026-11-02T08:00:00Z");
+            reply.lastReplyExcerpt = QStringLiteral("The report is ready. I added the numbers.");
+            m_feed.unreadAgentReplies.append(reply);
+        }
         for (int i = 0; i < turnCount; ++i) {
             TurnsAPI::ActiveTurnSummary turn;
             turn.turnId = activityBenchId("turn", i);
@@ -71,6 +85,38 @@ public:
         m_model = std::make_unique<ActivityModel>(dependencies());
         QCoro::waitFor(m_model->reload());
         QCoreApplication::processEvents();
+    }
+
+    // The page's services over a model of its own, made over the same
+    // stores; nobody is signed in to the account's calls.
+    ActivityPageServices pageServices()
+    {
+        return {
+            .makeModel = [this](QObject *parent) { return new ActivityModel(dependencies(), parent); },
+            .wyrles = [] { return QList<Wyrle>(); },
+            .recentThreads = [this] { return m_threads; },
+            .wyrleThreads = [](const QString &) { return QList<Thread>(); },
+            .observeWorkspace = [](QObject *, std::function<void()>) {},
+            .analytics = m_streaming.analytics,
+            .announcer = m_announcer,
+            .clock = m_streaming.clock,
+            .currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+            .sessionUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .markShownActivitySeen = [](const ActivityResponse &) {},
+            .fetchThread = [](QString, std::optional<QString>) -> QCoro::Task<Thread> {
+                throw std::runtime_error("no backend");
+            },
+            .markThreadRead = [](QString, QString) -> QCoro::Task<void> { throw std::runtime_error("no backend"); },
+            .proposalTitle = [](const QString &) { return std::optional<QString>(); },
+            .handleDeepLink = [](const QString &, AnalyticsEntryPoint) {},
+            .keyQuestions = m_keyQuestions,
+            .memoryProposals = m_memory,
+            .slackDrafts = m_slack,
+            .acceptInvite = [](QString) -> QCoro::Task<WyrleInvite> { throw std::runtime_error("no backend"); },
+            .openJoinedWyrle = [](WyrleInvite, std::function<void(const QString &)>) -> QCoro::Task<void> {
+                co_return;
+            },
+        };
     }
 
     // One text fact of one running turn: its live answer grows by a word
@@ -122,7 +168,10 @@ private:
             .answers = m_answers,
             .announcer = m_announcer,
             .clock = m_streaming.clock,
-            .fetchActivity = []() -> QCoro::Task<ActivityResponse> { co_return ActivityResponse(); },
+            .fetchActivity = [this]() -> QCoro::Task<ActivityResponse> {
+                // A copy: the task moves what it returns.
+                co_return ActivityResponse(m_feed);
+            },
             .currentUserID = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
             .sessionUserId = [] { return std::optional<QString>(QStringLiteral("user-1")); },
             .accountContext = [] { return std::optional<WorkspaceAccountMutationContext>(); },
@@ -195,6 +244,7 @@ private:
         .clock = m_streaming.clock,
     }};
     QList<TurnsAPI::ActiveTurnSummary> m_running;
+    ActivityResponse m_feed;
     QList<Thread> m_threads;
     QList<std::shared_ptr<StreamingSession>> m_sessions;
     std::unique_ptr<ActivityModel> m_model;
@@ -223,7 +273,69 @@ void Activity_streamingChange(benchmark::State &state)
         state.SkipWithError("a running turn counted as ended");
 }
 
+// Lets the page's loads end and its rows be laid out and painted.
+void activityPagePainted()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+}
+
+// The page of that many unread replies, made, shown in a 1440×900 window,
+// its feed loaded and its rows painted.
+std::unique_ptr<ActivityView> openActivityPage(BusyActivityPage &page, QWidget &window)
+{
+    auto view = std::make_unique<ActivityView>(page.pageServices(),
+        [](const WorkspaceTabType &, std::optional<AnalyticsEntryPoint>) {}, true, &window);
+    view->resize(window.size());
+    window.show();
+    view->show();
+    activityPagePainted();
+    return view;
+}
+
+// From nothing to the Activity page's first rows painted, over a feed of
+// that many unread replies.
+void Activity_firstRows(benchmark::State &state)
+{
+    BusyActivityPage page(0, int(state.range(0)));
+    QWidget window;
+    window.resize(1440, 900);
+    for (auto _ : state) {
+        std::unique_ptr<ActivityView> view = openActivityPage(page, window);
+        state.PauseTiming();
+        if (view->model().display() != ActivityPageModel::Display::sections)
+            state.SkipWithError("the page shows no sections");
+        view.reset();
+        activityPagePainted();
+        state.ResumeTiming();
+    }
+}
+
+// The widgets the Activity page holds over that many unread replies.
+void Activity_widgets(benchmark::State &state)
+{
+    BusyActivityPage page(0, int(state.range(0)));
+    QWidget window;
+    window.resize(1440, 900);
+    qsizetype widgets = 0;
+    for (auto _ : state)
+        widgets = openActivityPage(page, window)->findChildren<QWidget *>().size();
+    state.counters["widgets"] = double(widgets);
+}
+
 } // namespace
+
+BENCHMARK(Activity_firstRows)->Name("Activity/firstRows")->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Activity_widgets)
+    ->Name("Activity/widgets")
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(Activity_streamingChange)
     ->Name("Activity/streamingChange")
@@ -235,6 +347,9 @@ namespace {
 
 const quorell::bench::Targets activityTargets{
     quorell::bench::atMostTimes("Activity/streamingChange/400", 11, "Activity/streamingChange/40"),
+    quorell::bench::atMostTimes("Activity/firstRows/10000", 1.5, "Activity/firstRows/100"),
+    quorell::bench::counterSameAs("Activity/widgets/10000/iterations:1", "widgets",
+        "Activity/widgets/100/iterations:1"),
 };
 
 } // namespace

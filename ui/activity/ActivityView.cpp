@@ -189,13 +189,15 @@ void ActivityView::refreshNow()
         break;
     }
 
+    // Rows are made as the scrolling reaches them, after this pass: each
+    // builder holds its own context.
     ActivityRowContext context{.page = *m_model, .compact = m_compact};
     const ActivitySections sections = m_model->model().sections();
     QList<ActivitySectionView::Row> waiting;
     for (const ActivityItem &item : sections.waitingForYou) {
         ActivitySectionView::Row row;
         row.id = item.id();
-        row.build = [item, &context](QWidget *reused, QWidget *parent) {
+        row.build = [item, context](QWidget *reused, QWidget *parent) mutable {
             // A problem is drawn by its own row, inside the waiting list.
             if (const ActivityAgentReply *reply = item.reply(); reply && item.kind() == ActivityItem::Kind::problem)
                 return makeProblemRow(*reply, context, reused, parent);
@@ -217,34 +219,34 @@ void ActivityView::refreshNow()
         anyFailed = true;
         ActivitySectionView::Row row;
         row.id = QStringLiteral("store-failure:%1").arg(static_cast<int>(failure));
-        row.build = [failure, &context](QWidget *reused, QWidget *parent) {
+        row.build = [failure, context](QWidget *reused, QWidget *parent) mutable {
             return makeStoreFailureRow(failure, context, reused, parent);
         };
         waiting.append(row);
     }
-    m_waiting->setRows(waiting, sections.waitingForYou.isEmpty() && !anyFailed);
+    m_waiting->setRows(std::move(waiting), sections.waitingForYou.isEmpty() && !anyFailed);
 
     QList<ActivitySectionView::Row> moving;
     for (const ActivityItem &item : sections.moving) {
         const ActivityTurn *turn = item.turn();
         if (item.kind() != ActivityItem::Kind::moving || !turn)
             continue;
-        moving.append({item.id(), [turn = *turn, &context](QWidget *reused, QWidget *parent) {
+        moving.append({item.id(), [turn = *turn, context](QWidget *reused, QWidget *parent) mutable {
                            return makeMovingRow(turn, context, reused, parent);
                        }});
     }
-    m_moving->setRows(moving, sections.moving.isEmpty());
+    m_moving->setRows(std::move(moving), sections.moving.isEmpty());
 
     QList<ActivitySectionView::Row> finished;
     for (const ActivityItem &item : sections.finished) {
         const ActivityAgentReply *reply = item.reply();
         if (item.kind() != ActivityItem::Kind::finished || !reply)
             continue;
-        finished.append({item.id(), [reply = *reply, &context](QWidget *reused, QWidget *parent) {
+        finished.append({item.id(), [reply = *reply, context](QWidget *reused, QWidget *parent) mutable {
                              return makeFinishedRow(reply, context, reused, parent);
                          }});
     }
-    m_finished->setRows(finished, sections.finished.isEmpty());
+    m_finished->setRows(std::move(finished), sections.finished.isEmpty());
 
     const std::optional<AlongsideApproval> &writing = m_model->state().writingKeyQuestion;
     const QPointer<ActivityPageModel> model(m_model);

@@ -1,5 +1,6 @@
 #include "ui/memory/MemoryPagesView.h"
 
+#include "ui/design/ReachedRows.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -80,18 +81,20 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
     centring->setContentsMargins(0, 0, 0, 0);
     m_column = new QWidget(content);
     centring->addWidget(m_column, 1);
-    m_rows = new QVBoxLayout(m_column);
-    m_rows->setSpacing(0);
-    m_rows->addStretch(1);
+    m_columnLayout = new QVBoxLayout(m_column);
+    m_columnLayout->setSpacing(0);
+    m_rows = new ReachedRows(0, m_column);
+    m_columnLayout->addWidget(m_rows);
+    m_columnLayout->addStretch(1);
     m_scroll->setWidget(content);
     root->addWidget(m_scroll);
 
-    m_loading = memoryLoadingRow(m_column);
-    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->heads().retryLoad(m_state->wyrleId()); }, m_column);
-    m_intro = memoryLabel({}, appFootnote(this), StoneColor::textTertiary, m_column);
+    m_loading = memoryLoadingRow(m_rows);
+    m_loadFailed = new MemoryLoadFailedLine([this] { m_state->heads().retryLoad(m_state->wyrleId()); }, m_rows);
+    m_intro = memoryLabel({}, appFootnote(this), StoneColor::textTertiary, m_rows);
     m_intro->setObjectName(QStringLiteral("memory-intro"));
     m_intro->setContentsMargins(0, 8, 0, 0);
-    m_knows = new MemoryInstructionsBlock(*m_state, m_column);
+    m_knows = new MemoryInstructionsBlock(*m_state, m_rows);
     for (QWidget *row : {m_loading, m_loadFailed, static_cast<QWidget *>(m_intro), static_cast<QWidget *>(m_knows)})
         row->hide();
 
@@ -134,7 +137,7 @@ void MemoryPagesView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int inset = width() < memoryCompactBelow ? memoryCompactInset : memoryRegularInset;
     m_column->setMaximumWidth(memoryColumnWidth + 2 * inset);
-    m_rows->setContentsMargins(inset, 0, inset, 24);
+    m_columnLayout->setContentsMargins(inset, 0, inset, 24);
 }
 
 void MemoryPagesView::paintEvent(QPaintEvent *)
@@ -153,7 +156,7 @@ void MemoryPagesView::scheduleRefresh()
 void MemoryPagesView::refresh()
 {
     m_refreshQueued = false;
-    placeRows(shownRows());
+    m_rows->setRows(shownRows());
     m_intro->setText(m_state->heads().introLine());
     m_knows->refresh();
     for (MemorySectionHead *head : std::as_const(m_heads))
@@ -161,85 +164,54 @@ void MemoryPagesView::refresh()
     // The entry rows and the add row follow the state's changes themselves.
 }
 
-QList<QWidget *> MemoryPagesView::shownRows()
+QList<ReachedRows::Row> MemoryPagesView::shownRows()
 {
-    QList<QWidget *> rows;
+    // Rows this view keeps: each is listed by its own widget.
+    const auto kept = [](const QString &id, QWidget *widget) {
+        return ReachedRows::Row{
+            .id = id, .build = [widget](QWidget *, QWidget *) { return widget; }, .keptByBuilder = true};
+    };
     switch (m_state->listPhase()) {
-    case MemoryPagesViewState::ListPhase::loading: return {m_loading};
-    case MemoryPagesViewState::ListPhase::failed: return {m_loadFailed};
+    case MemoryPagesViewState::ListPhase::loading: return {kept(QStringLiteral("loading"), m_loading)};
+    case MemoryPagesViewState::ListPhase::failed: return {kept(QStringLiteral("load-failed"), m_loadFailed)};
     case MemoryPagesViewState::ListPhase::loaded: break;
     }
+    QList<ReachedRows::Row> rows;
     const bool isDefault = m_state->isDefaultWyrle();
     if (!isDefault)
-        rows.append(m_intro);
+        rows.append(kept(QStringLiteral("intro"), m_intro));
     if (m_state->reloadFailed())
-        rows.append(m_loadFailed);
+        rows.append(kept(QStringLiteral("load-failed"), m_loadFailed));
     if (!isDefault)
-        rows.append(m_knows);
+        rows.append(kept(QStringLiteral("knows"), m_knows));
 
     const std::optional<MemorySection> addingTo = m_state->adding().addingTo();
-    if (m_addRow && m_addRowSection != addingTo) {
-        m_addRow->hide();
-        m_addRow->deleteLater();
-        m_addRow = nullptr;
-    }
-    QSet<QString> listedIds;
     for (const MemorySection &section : m_state->sections()) {
         if (isDefault && section.page == MemoryPage::purpose)
-            rows << m_intro << m_knows;
+            rows << kept(QStringLiteral("intro"), m_intro) << kept(QStringLiteral("knows"), m_knows);
         MemorySectionHead *&head = m_heads[section];
         if (!head)
-            head = new MemorySectionHead(*m_state, section, m_column);
-        rows.append(head);
+            head = new MemorySectionHead(*m_state, section, m_rows);
+        rows.append(kept(QStringLiteral("head:") + section.title(), head));
         const std::optional<QString> wyrleId = m_state->sectionWyrleId(section);
         if (addingTo == section) {
-            if (!m_addRow) {
-                m_addRow = new MemoryAddRow(*m_state, section, wyrleId, m_column);
-                m_addRowSection = section;
-            }
-            rows.append(m_addRow);
+            rows.append({.id = section.addKey(), .build = [this, section, wyrleId](QWidget *reused, QWidget *parent) {
+                             return reused ? reused : new MemoryAddRow(*m_state, section, wyrleId, parent);
+                         }});
         }
         for (const Memory &entry : m_state->entries(section)) {
-            listedIds.insert(entry.id);
-            MemoryEntryRow *&row = m_entryRows[entry.id];
-            if (!row)
-                row = new MemoryEntryRow(*m_state, entry, wyrleId, m_column);
-            else if (!memoryRowShowsSame(row->entry(), entry))
-                row->setEntry(entry);
-            rows.append(row);
+            rows.append({.id = QStringLiteral("entry:") + entry.id,
+                .build = [this, entry, wyrleId](QWidget *reused, QWidget *parent) -> QWidget * {
+                    auto *row = qobject_cast<MemoryEntryRow *>(reused);
+                    if (!row)
+                        return new MemoryEntryRow(*m_state, entry, wyrleId, parent);
+                    if (!memoryRowShowsSame(row->entry(), entry))
+                        row->setEntry(entry);
+                    return row;
+                }});
         }
-    }
-    for (auto it = m_entryRows.begin(); it != m_entryRows.end();) {
-        if (listedIds.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        // Gone from the pages: dropped later, never in the middle of its own signal.
-        (*it)->hide();
-        (*it)->deleteLater();
-        it = m_entryRows.erase(it);
     }
     return rows;
-}
-
-void MemoryPagesView::placeRows(const QList<QWidget *> &rows)
-{
-    bool same = m_rows->count() == rows.size() + 1;
-    for (qsizetype i = 0; same && i < rows.size(); ++i)
-        same = m_rows->itemAt(int(i))->widget() == rows[i];
-    if (same)
-        return;
-    const QSet<QWidget *> kept(rows.cbegin(), rows.cend());
-    while (m_rows->count() > 1) {
-        // The layout hands its item over; the widget stays the column's child.
-        const std::unique_ptr<QLayoutItem> item(m_rows->takeAt(0));
-        if (QWidget *row = item->widget(); !kept.contains(row))
-            row->hide();
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        m_rows->insertWidget(int(i), rows[i]);
-        rows[i]->show();
-    }
 }
 
 void MemoryPagesView::presentRemoval()
@@ -283,8 +255,10 @@ void MemoryPagesView::presentRemoval()
 
 void MemoryPagesView::scrollToAddRow()
 {
-    if (m_addRow && m_addRow->isVisible())
-        m_scroll->ensureWidgetVisible(m_addRow, 0, m_scroll->viewport()->height() / 2);
+    const std::optional<MemorySection> addingTo = m_state->adding().addingTo();
+    QWidget *addRow = addingTo ? m_rows->row(addingTo->addKey()) : nullptr;
+    if (addRow && addRow->isVisible())
+        m_scroll->ensureWidgetVisible(addRow, 0, m_scroll->viewport()->height() / 2);
 }
 
 } // namespace quorell

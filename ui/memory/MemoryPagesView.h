@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/ReachedRows.h"
 #include "viewmodels/memory/MemorySection.h"
 
 #include <QtCore/QHash>
@@ -15,8 +16,6 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class MemoryAddRow;
-class MemoryEntryRow;
 class MemoryInstructionsBlock;
 class MemoryPagesViewState;
 class MemorySectionHead;
@@ -45,24 +44,21 @@ protected:
 private:
     void scheduleRefresh();
     void refresh();
-    // The rows in list order, made as they are first needed.
-    QList<QWidget *> shownRows();
-    void placeRows(const QList<QWidget *> &rows);
+    // The rows in list order; the column makes them as the scrolling nears them.
+    QList<ReachedRows::Row> shownRows();
     void presentRemoval();
     void scrollToAddRow();
 
     MemoryPagesViewState *m_state;
     QScrollArea *m_scroll;
     QWidget *m_column;
-    QVBoxLayout *m_rows;
+    QVBoxLayout *m_columnLayout;
+    ReachedRows *m_rows;
     QWidget *m_loading;
     QWidget *m_loadFailed;
     QLabel *m_intro;
     MemoryInstructionsBlock *m_knows;
     QHash<MemorySection, MemorySectionHead *> m_heads;
-    MemoryAddRow *m_addRow = nullptr;
-    std::optional<MemorySection> m_addRowSection;
-    QHash<QString, MemoryEntryRow *> m_entryRows;
     QPointer<QMessageBox> m_removal;
     bool m_refreshQueued = false;
 };

@@ -100,16 +100,47 @@ QCoro::Task<QList<Memory>> MemoryPagesModel::fetchAll(std::optional<QString> wyr
     }
 }
 
+namespace {
+
+// Whether the entry is on the page; every entry is when no page is given.
+bool isOnPage(const Memory &entry, const std::optional<MemoryPage> &page)
+{
+    return !page || memoryPageFromTags(entry.tags.value_or(QStringList())) == *page;
+}
+
+} // namespace
+
 QList<Memory> MemoryPagesModel::memories(const std::optional<QString> &wyrleId, std::optional<MemoryPage> page) const
 {
-    QList<Memory> entries = m_chunksByWyrle.value(cacheKey(wyrleId));
-    if (page) {
-        entries.removeIf(
-            [&page](const Memory &entry) { return memoryPageFromTags(entry.tags.value_or(QStringList())) != *page; });
+    // Screens ask on every redraw: a list that needs no filtering or sorting
+    // is handed on shared rather than copied.
+    const QList<Memory> all = m_chunksByWyrle.value(cacheKey(wyrleId));
+    QList<Memory> entries;
+    std::optional<qsizetype> firstLeftOut;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!isOnPage(all.at(i), page)) {
+            if (!firstLeftOut) {
+                firstLeftOut = i;
+                entries = all.first(i);
+            }
+        } else if (firstLeftOut) {
+            entries.append(all.at(i));
+        }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Memory &a, const Memory &b) { return a.createdAt < b.createdAt; });
+    if (!firstLeftOut)
+        entries = all;
+    const auto byCreation = [](const Memory &a, const Memory &b) { return a.createdAt < b.createdAt; };
+    if (!std::is_sorted(entries.cbegin(), entries.cend(), byCreation))
+        std::stable_sort(entries.begin(), entries.end(), byCreation);
     return entries;
+}
+
+bool MemoryPagesModel::hasMemories(const std::optional<QString> &wyrleId, std::optional<MemoryPage> page) const
+{
+    const auto found = m_chunksByWyrle.constFind(cacheKey(wyrleId));
+    if (found == m_chunksByWyrle.cend())
+        return false;
+    return std::any_of(found->cbegin(), found->cend(), [&page](const Memory &entry) { return isOnPage(entry, page); });
 }
 
 std::optional<SavedDocument> MemoryPagesModel::savedDocument(const Memory &entry,

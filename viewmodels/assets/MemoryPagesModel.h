@@ -80,6 +80,8 @@ public:
     QCoro::Task<void> load(std::optional<QString> wyrleId);
     // The key's entries, of one page when given, oldest first.
     QList<Memory> memories(const std::optional<QString> &wyrleId, std::optional<MemoryPage> page = {}) const;
+    // Whether memories would list any entry: cheaper than listing them.
+    bool hasMemories(const std::optional<QString> &wyrleId, std::optional<MemoryPage> page = {}) const;
     std::optional<SavedDocument> savedDocument(const Memory &entry, const std::optional<QString> &wyrleId) const;
     // The key's memory changed elsewhere; a load started before fetches again.
     void invalidate(const std::optional<QString> &wyrleId);

@@ -132,6 +132,11 @@ QList<Memory> MemoryPagesViewState::entries(const MemorySection &section) const
     return m_work->dependencies.model.memories(sectionWyrleId(section), section.page);
 }
 
+bool MemoryPagesViewState::hasEntries(const MemorySection &section) const
+{
+    return m_work->dependencies.model.hasMemories(sectionWyrleId(section), section.page);
+}
+
 MemoryPagesViewState::ListPhase MemoryPagesViewState::listPhase() const
 {
     const MemoryPagesModel &model = m_work->dependencies.model;

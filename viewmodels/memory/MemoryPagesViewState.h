@@ -96,6 +96,8 @@ public:
     // The wyrle whose entries the section lists: none for "About me".
     std::optional<QString> sectionWyrleId(const MemorySection &section) const;
     QList<Memory> entries(const MemorySection &section) const;
+    // Whether the section lists any entry, without listing them.
+    bool hasEntries(const MemorySection &section) const;
     ListPhase listPhase() const;
     // The wyrle's pages are shown, but their last reload failed.
     bool reloadFailed() const;

@@ -35,7 +35,7 @@ QString MemorySectionHeads::sectionNote(const MemorySection &section) const
         return QStringLiteral("This is about you. Every agent in ") + m_state.wyrleName()
             + QStringLiteral(" reads it, whichever model it runs on; your other wyrles don't.");
     }
-    return m_state.entries(section).isEmpty() ? memoryPageDescription(*section.page) : QString();
+    return m_state.hasEntries(section) ? QString() : memoryPageDescription(*section.page);
 }
 
 bool MemorySectionHeads::aboutMeLoading(const MemorySection &section) const

@@ -12,6 +12,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,54 @@ TEST_F(ActivityViewTest, AFinishedRowOpensItsThreadAndLosesItsDot)
     settle();
     EXPECT_EQ(opened, QStringList{threadId + u" Weekly report inline"_qs});
     EXPECT_FALSE(card->glyph());
+}
+
+TEST_F(ActivityViewTest, ALongFeedMakesItsFirstRowsAndTheRestAsThePageScrollsThere)
+{
+    constexpr int replies = 300;
+    ActivityResponse loaded;
+    for (int i = 0; i < replies; ++i) {
+        ActivityAgentReply reply = test::activityReply(test::activityThread(i), "Weekly report");
+        reply.lastReplyExcerpt = QStringLiteral("Report %1 is ready.").arg(i);
+        loaded.unreadAgentReplies.append(reply);
+    }
+    summary = loaded;
+    const Thread lastThread = test::activityThreadRecord(test::activityThread(replies - 1), "Weekly report");
+    recentThreads = {lastThread};
+    knownThreads = {lastThread};
+    showView(1000, 640);
+    const QStringList first = view->finishedSection().rowIds();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), replies / 2);
+    EXPECT_EQ(first.first(), u"finished:"_qs + test::activityThread(0));
+
+    // One reply changes: its row changes in place, the others stay as they were.
+    QWidget *unchanged = view->finishedSection().row(first.at(1));
+    loaded.unreadAgentReplies[0].lastReplyExcerpt = u"Report 0 was redone."_qs;
+    summary = loaded;
+    test::runTask(view->model().model().reload());
+    settle();
+    EXPECT_EQ(view->finishedSection().rowIds(), first);
+    EXPECT_EQ(view->finishedSection().row(first.at(1)), unchanged);
+    auto *changed = view->finishedSection().row(first.at(0))->findChild<ActivityCard *>();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->contents().detail, u"Report 0 was redone."_qs);
+
+    // Down at the end, the last reply's row is made, in order, and opens its thread.
+    auto *page = named<QScrollArea>(u"activitySections"_qs);
+    ASSERT_TRUE(page);
+    const QString lastId = u"finished:"_qs + test::activityThread(replies - 1);
+    for (int round = 0; round < 100 && !view->finishedSection().row(lastId); ++round) {
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(view->finishedSection().rowIds().size(), replies);
+    EXPECT_EQ(view->finishedSection().rowIds().last(), lastId);
+    auto *last = named<QAbstractButton>(QStringLiteral("activity-finished:") + test::activityThread(replies - 1));
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(opened, QStringList{test::activityThread(replies - 1) + u" Weekly report inline"_qs});
 }
 
 TEST_F(ActivityViewTest, AProblemRowEscapesItsHeadlineAndOpensItsThread)
