@@ -459,8 +459,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
     return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
-        .notifications = platform.notifications, .signedIn = session.signedIn, .auth = session.auth,
-        .makeChoices = agentModelChoicesMaker(),
+        .notifications = platform.notifications, .auth = session.auth, .makeChoices = agentModelChoicesMaker(),
         .makeForm = agentFormMaker()};
 }
 
