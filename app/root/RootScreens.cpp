@@ -378,6 +378,11 @@ void RootScreens::makeRootReactions()
         [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
 }
 
+QString RootScreens::contentAccountId() const
+{
+    return session.currentAccount.accountId().value_or(QString());
+}
+
 HomeController::Dependencies RootScreens::homeDependencies()
 {
     RoleService &roles = session.roles;
@@ -404,7 +409,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
                     return session.collaboration.members(std::move(wyrleId), false, std::move(token));
                 },
         }),
-        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .accountId = contentAccountId(),
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
@@ -649,6 +654,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
             .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
+        .accountId = contentAccountId(),
         .bus = platform.notifications,
         .openRequests = chats.taskOpenRequests,
         .sort = taskSort,
