@@ -20,6 +20,8 @@
 #include "app/root/ScheduledTasksPageAssembly.h"
 #include "app/root/SettingsPanesAssembly.h"
 #include "localagent/files/FileAccessManager.h"
+#include "services/account/AccountSession.h"
+#include "services/account/SignedInObject.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -28,6 +30,7 @@
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/notifications/PushNotificationService.h"
+#include "services/slack/SlackAnswersStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
@@ -353,8 +356,14 @@ void RootScreens::makeRootReactions()
         .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
                                     const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
         .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return chats.drafts.flushAll(); }); },
+        // The account's own work, which ends with its session.
         .renewSlackAnswersIfDue =
-            [this] { reactionTasks.startLater([this](CancellationToken) { return session.slackAnswers.renewAllIfDue(); }); },
+            [this] {
+                if (AccountSession *account = session.currentAccount.session())
+                    account->tasks().startLater([this](CancellationToken) {
+                        return callSignedIn(session.accountSlackAnswers, &SlackAnswersStore::renewAllIfDue);
+                    });
+            },
         .installChangeFeedEligibilityMonitor = [this] { session.changeFeed.activate(); },
         .executor = [this] { return chats.lifecycleActions.executor(); },
         .clock = platform.clock,
@@ -613,6 +622,9 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
 {
     return [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
+        const OptionalRef<SlackAnswersStore> slackAnswers = session.accountSlackAnswers;
+        if (!slackAnswers)
+            return nullptr;
         return makeWyrleConnectionsPage(
             {
                 .api = session.api,
@@ -622,7 +634,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .activity = platform.activity,
                 .clock = platform.clock,
                 .announcer = platform.announcer,
-                .slackAnswers = session.slackAnswers,
+                .slackAnswers = *slackAnswers,
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
                 .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
@@ -922,7 +934,7 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
                 .clock = platform.clock,
                 .announcer = platform.announcer,
                 .workspace = session.workspace,
-                .slackAnswers = session.slackAnswers,
+                .slackAnswers = session.accountSlackAnswers,
                 .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
                 .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
         },
