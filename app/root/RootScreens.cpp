@@ -695,7 +695,6 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peopl
             .revokeInvite = [&people](QString wyrleId, QString inviteId, CancellationToken token) {
                 return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
             },
-            .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
             .analytics = platform.analytics,
             .notifications = platform.notifications,
             .devSlot = session.deepLinkEnvironment.devSlot,
