@@ -616,7 +616,7 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
-        .localProviderDetection = root.agents.localProviderDetection};
+        .localProviderDetection = root.agents.localProviderDetection, .accountId = contentAccountId()};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
