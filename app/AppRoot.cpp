@@ -83,7 +83,7 @@ SettingsWindow *AppRoot::settingsWindow() { return m_objects->screens.settingsWi
 LastVisits &AppRoot::lastVisits() { return m_objects->session.lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->session.keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->session.sharedProposals; }
-SlackAnswersStore &AppRoot::slackAnswers() { return m_objects->session.slackAnswers; }
+OptionalRef<SlackAnswersStore> AppRoot::slackAnswers() { return m_objects->session.accountSlackAnswers; }
 MemoryService &AppRoot::memory() { return m_objects->session.memory; }
 WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->screens.wyrleSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }

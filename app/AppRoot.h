@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/files/AppFolders.h"
 #include "platform/info/InfoDictionary.h"
@@ -143,8 +144,9 @@ public:
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
     SharedProposalStore &sharedProposals();
-    // Whether each wyrle answers Slack for the user; the memory pages' service.
-    SlackAnswersStore &slackAnswers();
+    // Whether each wyrle answers Slack for the signed-in person, none while
+    // signed out; the memory pages' service.
+    OptionalRef<SlackAnswersStore> slackAnswers();
     MemoryService &memory();
     // Each wyrle's connected apps, for where an asset can be sent.
     WyrleSendApps &wyrleSendApps();

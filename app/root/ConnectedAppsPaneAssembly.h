@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "ui/mcp/WorkspaceMCPKeysServices.h"
 #include "ui/connectedapps/ConnectedAppSignInProblemPresenter.h"
 
@@ -32,7 +33,9 @@ struct ConnectedAppsPaneServices
     Clock &clock;
     AccessibilityAnnouncer &announcer;
     WorkspaceStore &workspace;
-    SlackAnswersStore &slackAnswers;
+    // The signed-in account's, none while signed out: the panes are made anew
+    // for every account.
+    OptionalRef<SlackAnswersStore> slackAnswers;
     // The desktop's opener of sign-in pages.
     std::function<void(const QUrl &)> openURL;
     WorkspaceMCPKeysServices workspaceMCPKeys;

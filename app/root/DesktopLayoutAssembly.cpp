@@ -260,7 +260,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .exporter = home.threadExporter(),
             .refreshThreadList = collaborators.refreshThreadList,
             .handleDeepLink = collaborators.handleDeepLink,
-            .currentUserId = deps.signedInUserId,
+            .currentUserId = deps.accountIdReader(),
             .closeLocalAgentError = localAgentErrorClose(collaborators.localAgent),
         },
         std::move(factory), parent);
@@ -269,7 +269,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     layout->setLocalAgentErrorText(agent->errorBannerText());
     QObject::connect(agent, &LocalAgentService::changed, layout,
         [layout, agent] { layout->setLocalAgentErrorText(agent->errorBannerText()); });
-    layout->setCurrentUserId(deps.signedInUserId());
+    layout->setCurrentUserId(deps.accountId);
     layout->setScenePhase(scenePhaseOf(QGuiApplication::applicationState()));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, layout,
         [layout](Qt::ApplicationState state) { layout->setScenePhase(scenePhaseOf(state)); });

@@ -57,8 +57,8 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
         .search = {.clock = deps.clock,
             .announcer = deps.announcer,
             .search = liveThreadSearch(services.api),
-            .account = deps.signedInUserId},
-        .currentFirebaseUserId = deps.signedInUserId,
+            .account = deps.accountIdReader()},
+        .currentFirebaseUserId = deps.accountIdReader(),
         .currentSignIn = [&appState] { return appState.signInEpoch(); },
         .listWyrleThreads =
             [&threads](QString wyrleId, bool includeArchived, bool force, CancellationToken token) {
@@ -388,7 +388,7 @@ MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChats
             .notifications = deps.notifications,
             .threadMarkdownExporter = home.threadExporter(),
             .isIdentityConfigured = deps.isIdentityConfigured,
-            .signedInUserId = deps.signedInUserId,
+            .signedInUserId = deps.accountIdReader(),
             .currentUser = services.currentUser,
             .isAuthenticated = deps.isAuthenticated,
             .loadRoles = deps.loadRoles,

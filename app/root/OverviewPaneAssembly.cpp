@@ -53,8 +53,7 @@ WyrleOverviewModel::Dependencies overviewModelDependencies(const DraftThreadPane
     return {
         .clock = c.clock,
         .analytics = c.analytics,
-        .currentUserId = [&signedIn = c.signedIn] { return signedIn.currentFirebaseUserID(); },
-        .signInEpoch = [&appState = c.appState] { return qint64(appState.signInEpoch()); },
+        .userId = s.accountId,
         .fetchTasks = [&api = s.api](QString wyrleId, QString userId, CancellationToken token) {
             return fetchWyrleTasks(std::move(wyrleId), std::move(userId), api, std::move(token));
         },

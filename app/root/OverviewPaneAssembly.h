@@ -5,6 +5,8 @@
 #include "ui/shell/ShellPaneFactory.h"
 #include "ui/workspace/WyrleOverviewView.h"
 
+#include <QtCore/QString>
+
 namespace quorell {
 
 class APIClient;
@@ -29,6 +31,8 @@ struct OverviewPaneServices
     AutomationChanges &automationChanges;
     // The model servers found on this computer, which the connect card offers.
     LocalProviderDetectionCache &localProviderDetection;
+    // The user of the content the overview is made in.
+    QString accountId;
 };
 
 // The connect card's search of model servers, over the shared detection.

@@ -20,6 +20,8 @@
 #include "app/root/ScheduledTasksPageAssembly.h"
 #include "app/root/SettingsPanesAssembly.h"
 #include "localagent/files/FileAccessManager.h"
+#include "services/account/AccountSession.h"
+#include "services/account/SignedInObject.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovals.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -28,6 +30,7 @@
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/notifications/PushNotificationService.h"
+#include "services/slack/SlackAnswersStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
@@ -353,8 +356,14 @@ void RootScreens::makeRootReactions()
         .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
                                     const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
         .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return chats.drafts.flushAll(); }); },
+        // The account's own work, which ends with its session.
         .renewSlackAnswersIfDue =
-            [this] { reactionTasks.startLater([this](CancellationToken) { return session.slackAnswers.renewAllIfDue(); }); },
+            [this] {
+                if (AccountSession *account = session.currentAccount.session())
+                    account->tasks().startLater([this](CancellationToken) {
+                        return callSignedIn(session.accountSlackAnswers, &SlackAnswersStore::renewAllIfDue);
+                    });
+            },
         .installChangeFeedEligibilityMonitor = [this] { session.changeFeed.activate(); },
         .executor = [this] { return chats.lifecycleActions.executor(); },
         .clock = platform.clock,
@@ -376,6 +385,11 @@ void RootScreens::makeRootReactions()
     });
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &mainWindow,
         [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
+}
+
+QString RootScreens::contentAccountId() const
+{
+    return session.currentAccount.accountId().value_or(QString());
 }
 
 HomeController::Dependencies RootScreens::homeDependencies()
@@ -404,7 +418,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
                     return session.collaboration.members(std::move(wyrleId), false, std::move(token));
                 },
         }),
-        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .accountId = contentAccountId(),
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
@@ -459,8 +473,7 @@ MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
     return {.roles = session.roles, .collaboration = session.collaboration, .analytics = platform.analytics,
-        .notifications = platform.notifications, .signedIn = session.signedIn, .auth = session.auth,
-        .makeChoices = agentModelChoicesMaker(),
+        .notifications = platform.notifications, .auth = session.auth, .makeChoices = agentModelChoicesMaker(),
         .makeForm = agentFormMaker()};
 }
 
@@ -603,12 +616,15 @@ OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api, .badges = session.activityBadges, .proposals = session.sharedProposals,
         .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
-        .localProviderDetection = root.agents.localProviderDetection};
+        .localProviderDetection = root.agents.localProviderDetection, .accountId = contentAccountId()};
 }
 
 std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::connectionsPageMaker()
 {
     return [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
+        const OptionalRef<SlackAnswersStore> slackAnswers = session.accountSlackAnswers;
+        if (!slackAnswers)
+            return nullptr;
         return makeWyrleConnectionsPage(
             {
                 .api = session.api,
@@ -618,7 +634,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .activity = platform.activity,
                 .clock = platform.clock,
                 .announcer = platform.announcer,
-                .slackAnswers = session.slackAnswers,
+                .slackAnswers = *slackAnswers,
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
                 .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
@@ -650,6 +666,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
             .accountThreads = [this] { return session.accountThreads; }, .streaming = chats.streaming,
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .defaults = *platform.userDefaults, .clock = platform.clock},
+        .accountId = contentAccountId(),
         .bus = platform.notifications,
         .openRequests = chats.taskOpenRequests,
         .sort = taskSort,
@@ -678,7 +695,6 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peopl
             .revokeInvite = [&people](QString wyrleId, QString inviteId, CancellationToken token) {
                 return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
             },
-            .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
             .analytics = platform.analytics,
             .notifications = platform.notifications,
             .devSlot = session.deepLinkEnvironment.devSlot,
@@ -917,7 +933,7 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
                 .clock = platform.clock,
                 .announcer = platform.announcer,
                 .workspace = session.workspace,
-                .slackAnswers = session.slackAnswers,
+                .slackAnswers = session.accountSlackAnswers,
                 .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
                 .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
         },

@@ -90,6 +90,10 @@ struct RootScreens final
     void makeRootReactions();
     // What the main content of a session works with.
     HomeController::Dependencies homeDependencies();
+    // The user of the session the main content is made for: what is made
+    // inside it lives no longer than that session. Empty when the session's
+    // objects could not be built.
+    QString contentAccountId() const;
     DesktopLayoutCollaborators desktopLayoutCollaborators();
     MobileLayoutCollaborators mobileLayoutCollaborators();
     // The Activity page's services: its model over the app's stores and

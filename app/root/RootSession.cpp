@@ -252,12 +252,6 @@ RootSession::RootSession(RootObjects &objects)
         .transport = sharedProposalsTransport,
         .analytics = platform.analytics,
     }}
-    , slackAnswers{{
-        .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
-        .transport = SlackAnswersStore::apiTransport(api),
-        .clock = platform.clock,
-        .announcer = platform.announcer,
-    }}
     , memory{{.api = api, .signedIn = signedIn, .analytics = platform.analytics}}
     , activityService{{
         .clock = platform.clock,
@@ -283,7 +277,6 @@ RootSession::RootSession(RootObjects &objects)
                     .reset = [this] { root.chats.memoryProposals.reset(); }},
                 .slackDrafts = {.refresh = [this] { return root.chats.slackDrafts.refresh(); },
                     .reset = [this] { root.chats.slackDrafts.reset(); }},
-                .resetSlackAnswers = [this] { slackAnswers.reset(); },
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
                 .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
@@ -485,6 +478,13 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
         });
     session.expose(accountProviderAccounts, providerAccounts);
+    SlackAnswersStore &slackAnswers = session.make<SlackAnswersStore>(SlackAnswersStore::Dependencies{
+        .session = session,
+        .transport = SlackAnswersStore::apiTransport(accountApi),
+        .clock = platform.clock,
+        .announcer = platform.announcer,
+    });
+    session.expose(accountSlackAnswers, slackAnswers);
     // Conversation files for previews, streamed to disk as they arrive.
     APIDownloader &chatFileDownloads = session.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,

@@ -136,6 +136,9 @@ struct RootSession final
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
     OptionalRef<ProviderAccountService> accountProviderAccounts;
+    // Whether each wyrle answers Slack for the signed-in person, renewed at
+    // most once a day while the app is in front.
+    OptionalRef<SlackAnswersStore> accountSlackAnswers;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -219,9 +222,6 @@ struct RootSession final
     SharedProposalStore sharedProposals;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
-    // Whether each wyrle answers Slack for the user, renewed at most once a
-    // day while the app is in front; the badge's reset forgets it.
-    SlackAnswersStore slackAnswers;
     // The memory pages' road to memory entries.
     MemoryService memory;
     // The signed-in user's activity summary, and the Activity badge over it,

@@ -43,7 +43,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .announcer = deps.announcer,
         .markdownExporter = context.exporter,
         .clock = deps.clock,
-        .currentFirebaseUserId = deps.signedInUserId,
+        .currentFirebaseUserId = deps.accountIdReader(),
         .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
         .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         .discardThreadState = deps.discardThreadState,

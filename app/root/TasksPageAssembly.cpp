@@ -65,7 +65,7 @@ TasksPageMaker tasksPageMaker(TasksPageServices services)
                 .makeBoard = [&clock](TasksPageModel &page, QWidget *in) -> QWidget * {
                     return new TaskBoardContent(page, clock, in);
                 },
-                .slackMessage = SlackTaskMessageModel::live(api, signedIn),
+                .slackMessage = SlackTaskMessageModel::live(api, s.accountId),
             },
             parent);
     };

@@ -4,6 +4,8 @@
 #include "viewmodels/tasks/TasksPageInputs.h"
 #include "viewmodels/tasks/TasksViewModel.h"
 
+#include <QtCore/QString>
+
 #include <functional>
 
 class QWidget;
@@ -20,10 +22,11 @@ enum class AnalyticsEntryPoint;
 
 // What every tasks page reaches: the list's live services, the app's bus,
 // open requests and shared sort, analytics, announcements and the app's
-// link handling.
+// link handling. Made inside one account's content, for accountId.
 struct TasksPageServices
 {
     TasksViewModel::LiveServices tasks;
+    QString accountId;
     NotificationBus &bus;
     TaskOpenRequests &openRequests;
     TaskSortPreference &sort;

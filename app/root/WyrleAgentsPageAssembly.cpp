@@ -1,7 +1,6 @@
 #include "app/root/WyrleAgentsPageAssembly.h"
 
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/roles/RoleService.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "ui/agents/WyrleAgentsView.h"
@@ -15,7 +14,6 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
 {
     RoleService &roles = services.roles;
     WyrleCollaborationService &collaboration = services.collaboration;
-    const SignedInAccount &signedIn = services.signedIn;
     const AuthService &auth = services.auth;
     auto *model = new WyrleAgentsPageModel(
         {
@@ -39,7 +37,6 @@ QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const Wyrl
                             onChange();
                     });
             },
-            .signedInAccount = [&signedIn] { return signedIn.currentFirebaseUserID(); },
             .analytics = services.analytics,
             .notifications = services.notifications,
             .choices = services.makeChoices(),

@@ -15,17 +15,16 @@ class AnalyticsService;
 class AuthService;
 class NotificationBus;
 class RoleService;
-class SignedInAccount;
 class WyrleCollaborationService;
 
-// What a wyrle's agents page is made with, in both layouts.
+// What a wyrle's agents page is made with, in both layouts: only inside one
+// account's content, which goes with the account.
 struct WyrleAgentsPageServices
 {
     RoleService &roles;
     WyrleCollaborationService &collaboration;
     AnalyticsService &analytics;
     NotificationBus &notifications;
-    const SignedInAccount &signedIn;
     // Whose user id the People area leaves out.
     const AuthService &auth;
     // A fresh set of connections and catalogues for one page.

@@ -36,6 +36,7 @@ struct WyrleConnectionsPageAssemblyServices
     ApplicationActivity &activity;
     Clock &clock;
     AccessibilityAnnouncer &announcer;
+    // The account's, whose content the page is made in and goes with.
     SlackAnswersStore &slackAnswers;
     SignedInProviderAccounts &providerAccounts;
     // The signed-in account's threads, for a Claude connection's Don't Ask.

@@ -429,7 +429,6 @@ void ActivityBadgeStore::reset()
     const FeatureStores &stores = m_deps.featureStores;
     stores.memoryProposals.reset();
     stores.slackDrafts.reset();
-    stores.resetSlackAnswers();
     stores.sharedProposals.reset();
     stores.keyQuestions.reset();
 

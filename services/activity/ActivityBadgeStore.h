@@ -49,8 +49,6 @@ public:
     {
         FeatureStore memoryProposals{};
         FeatureStore slackDrafts{};
-        // Reset only: the summary carries no fingerprint of it.
-        std::function<void()> resetSlackAnswers = [] {};
         FeatureStore sharedProposals{};
         // Driven by the person-request fingerprint.
         FeatureStore keyQuestions{};

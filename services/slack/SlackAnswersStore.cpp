@@ -4,6 +4,8 @@
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 
 namespace quorell {
@@ -42,29 +44,13 @@ SlackAnswersStore::SlackAnswersStore(Dependencies dependencies, QObject *parent)
 {
 }
 
-void SlackAnswersStore::reset()
-{
-    ++m_session;
-    m_generation.clear();
-    m_renewedAllAt.reset();
-    m_renewingSession.reset();
-    m_notifier.assign(m_answers, QHash<QString, SlackAnswers>(), Field::answers);
-    m_notifier.assign(m_answeringWyrles, std::nullopt, Field::answeringWyrles);
-    m_notifier.assign(m_answeringLoadFailed, false, Field::answeringLoadFailed);
-    m_notifier.assign(m_changingWyrleIds, QSet<QString>(), Field::changingWyrleIds);
-    m_notifier.assign(m_loadFailedWyrleIds, QSet<QString>(), Field::loadFailedWyrleIds);
-}
-
 QCoro::Task<void> SlackAnswersStore::load(QString wyrleId)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return;
-    const qint64 session = m_session;
+    const AccountHandle account = m_deps.session.handle();
     const qint64 generation = generationOf(wyrleId);
     const Settled<SlackAnswers> loaded =
-        co_await guarded(this, settled([&] { return m_deps.transport.load(wyrleId, *account); }));
-    if (!isCurrent(session, *account) || generationOf(wyrleId) != generation)
+        co_await guarded(account, settled([&] { return m_deps.transport.load(wyrleId, account.accountId()); }));
+    if (generationOf(wyrleId) != generation)
         co_return;
     if (!loaded.value) {
         if (!isCancellationError(loaded.failure))
@@ -81,14 +67,11 @@ QCoro::Task<void> SlackAnswersStore::load(QString wyrleId)
 
 QCoro::Task<void> SlackAnswersStore::loadAnsweringWyrles()
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return;
-    const qint64 session = m_session;
+    const AccountHandle account = m_deps.session.handle();
     const qint64 number = ++m_answeringLoad;
     const Settled<QList<SlackAnsweringWyrle>> listed =
-        co_await guarded(this, settled([&] { return m_deps.transport.listAnswering(*account); }));
-    if (!isCurrent(session, *account) || m_answeringLoad != number)
+        co_await guarded(account, settled([&] { return m_deps.transport.listAnswering(account.accountId()); }));
+    if (m_answeringLoad != number)
         co_return;
     if (!listed.value) {
         m_notifier.assign(m_answeringLoadFailed, true, Field::answeringLoadFailed);
@@ -136,23 +119,16 @@ QCoro::Task<bool> SlackAnswersStore::changeHold(QString wyrleId, HoldItem item, 
 QCoro::Task<bool> SlackAnswersStore::performChange(QString wyrleId, std::optional<QString> success, QString failure,
     Change change)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account || m_changingWyrleIds.contains(wyrleId))
+    if (m_changingWyrleIds.contains(wyrleId))
         co_return false;
-    const qint64 session = m_session;
+    const AccountHandle account = m_deps.session.handle();
     // Drops a load of the wyrle that is in flight: it reads the state from
     // before the change.
     ++m_generation[wyrleId];
     markChanging(wyrleId, true);
-    const Settled<SlackAnswers> changed = co_await guarded(this, settled([&] { return change(*account); }));
-    if (m_session != session)
-        co_return false; // the reset has emptied the changing set
+    const Settled<SlackAnswers> changed = co_await guarded(account, settled([&] { return change(account.accountId()); }));
     if (!changed.value) {
         m_deps.announcer.announce(failure);
-        markChanging(wyrleId, false);
-        co_return false;
-    }
-    if (m_deps.currentAccount() != account) {
         markChanging(wyrleId, false);
         co_return false;
     }
@@ -170,22 +146,20 @@ QCoro::Task<void> SlackAnswersStore::renewAllIfDue()
 {
     if (m_renewedAllAt && m_renewedAllAt->secsTo(m_deps.clock.now()) < kRenewalIntervalSeconds)
         co_return;
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account || m_renewingSession == m_session)
+    if (m_renewing)
         co_return;
-    const qint64 session = m_session;
-    m_renewingSession = session;
-    co_await renewAll(*account, session);
-    // A reset may have let a run of the next session begin meanwhile.
-    if (m_renewingSession == session)
-        m_renewingSession.reset();
+    m_renewing = true;
+    // Ends with Cancelled, and nothing is left to unmark, once the session is gone.
+    co_await renewAll();
+    m_renewing = false;
 }
 
-QCoro::Task<void> SlackAnswersStore::renewAll(QString account, qint64 session)
+QCoro::Task<void> SlackAnswersStore::renewAll()
 {
+    const AccountHandle account = m_deps.session.handle();
     const Settled<QList<SlackAnsweringWyrle>> listed =
-        co_await guarded(this, settled([&] { return m_deps.transport.listAnswering(account); }));
-    if (!listed.value || !isCurrent(session, account))
+        co_await guarded(account, settled([&] { return m_deps.transport.listAnswering(account.accountId()); }));
+    if (!listed.value)
         co_return;
     bool allRenewed = true;
     for (const SlackAnsweringWyrle &wyrle : *listed.value) {
@@ -195,9 +169,7 @@ QCoro::Task<void> SlackAnswersStore::renewAll(QString account, qint64 session)
         }
         const qint64 generation = generationOf(wyrle.wyrleId);
         const Settled<SlackAnswers> renewed =
-            co_await guarded(this, settled([&] { return m_deps.transport.renew(wyrle.wyrleId, account); }));
-        if (!isCurrent(session, account))
-            co_return;
+            co_await guarded(account, settled([&] { return m_deps.transport.renew(wyrle.wyrleId, account.accountId()); }));
         if (!renewed.value) {
             allRenewed = false;
         } else if (generationOf(wyrle.wyrleId) == generation) {
@@ -208,11 +180,6 @@ QCoro::Task<void> SlackAnswersStore::renewAll(QString account, qint64 session)
     if (allRenewed)
         m_renewedAllAt = m_deps.clock.now();
     co_await loadAnsweringWyrles();
-}
-
-bool SlackAnswersStore::isCurrent(qint64 session, const QString &account) const
-{
-    return m_session == session && m_deps.currentAccount() == account;
 }
 
 void SlackAnswersStore::storeAnswers(const QString &wyrleId, const SlackAnswers &answers)

@@ -17,14 +17,15 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AccountSession;
 class APIClient;
 class Clock;
 
-// Whether each wyrle answers the signed-in user's Slack messages, until when
+// Whether each wyrle answers the session's user's Slack messages, until when
 // and with what, and which wyrles answer at all. Shows a change only once the
-// backend confirmed it. Work begun before a reset, for another account, or
-// (per wyrle) before a change of the same wyrle is dropped when it resumes.
-// The root makes one for the whole run. Main thread only.
+// backend confirmed it. Work begun (per wyrle) before a change of the same
+// wyrle is dropped when it resumes. The account's session makes one, so a
+// reply that lands after the session ended changes nothing. Main thread only.
 class SlackAnswersStore final : public QObject
 {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
 
     struct Dependencies
     {
-        std::function<std::optional<QString>()> currentAccount;
+        const AccountSession &session;
         Transport transport;
         // Wall time: the daily renewal follows the device clock.
         const Clock &clock;
@@ -77,8 +78,6 @@ public:
     // Wyrles whose last load failed and that have not loaded or changed since.
     const QSet<QString> &loadFailedWyrleIds() const { return m_loadFailedWyrleIds; }
 
-    // At sign-out: forgets everything and voids work in flight.
-    void reset();
     // Reads one wyrle; a changed state reloads a list already shown.
     QCoro::Task<void> load(QString wyrleId);
     // Reads the wyrles that answer; only the latest read applies.
@@ -91,7 +90,7 @@ public:
     QCoro::Task<bool> changeHold(QString wyrleId, HoldItem item, bool holding);
     // Renews every answering wyrle, one after another, at most once a day: a
     // run that missed any wyrle is repeated at the next call. A call while a
-    // run of the same session is under way does nothing.
+    // run is under way does nothing.
     QCoro::Task<void> renewAllIfDue();
 
 Q_SIGNALS:
@@ -102,8 +101,7 @@ private:
 
     QCoro::Task<bool> performChange(QString wyrleId, std::optional<QString> success, QString failure,
         Change change);
-    QCoro::Task<void> renewAll(QString account, qint64 session);
-    bool isCurrent(qint64 session, const QString &account) const;
+    QCoro::Task<void> renewAll();
     qint64 generationOf(const QString &wyrleId) const { return m_generation.value(wyrleId, 0); }
     void storeAnswers(const QString &wyrleId, const SlackAnswers &answers);
     void markLoadFailed(const QString &wyrleId, bool failed);
@@ -117,10 +115,8 @@ private:
     QSet<QString> m_changingWyrleIds;
     QSet<QString> m_loadFailedWyrleIds;
     std::optional<QDateTime> m_renewedAllAt;
-    // The session whose renewal is under way.
-    std::optional<qint64> m_renewingSession;
+    bool m_renewing = false;
     QHash<QString, qint64> m_generation;
-    qint64 m_session = 0;
     qint64 m_answeringLoad = 0;
     FieldNotifier<SlackAnswersStore, Field> m_notifier{*this, &SlackAnswersStore::changed};
 };

@@ -147,11 +147,10 @@ QCoro::Task<bool> WyrleAgentsPageModel::loadRoles(CancellationToken token)
 {
     const QPointer<WyrleAgentsPageModel> self(this);
     const quint64 start = ++m_roleLoads;
-    const std::optional<QString> account = m_deps.signedInAccount();
     auto load = [&] { return m_deps.loadRoles(m_inputs.wyrle.id, token); };
     const Settled<QList<Role>> loaded = co_await guarded(self, settled(load));
-    // An overtaken load, or one for an account that is gone, applies nothing.
-    if (start != m_roleLoads || m_deps.signedInAccount() != account)
+    // An overtaken load applies nothing.
+    if (start != m_roleLoads)
         co_return false;
     if (loaded.value) {
         m_notifier.assign(m_roles, *loaded.value, Field::roles);
@@ -187,11 +186,10 @@ QCoro::Task<void> WyrleAgentsPageModel::loadMembers(bool force, CancellationToke
 {
     const QPointer<WyrleAgentsPageModel> self(this);
     const quint64 start = ++m_memberLoads;
-    const std::optional<QString> account = m_deps.signedInAccount();
     auto load = [&] { return m_deps.members(m_inputs.wyrle.id, force, token); };
     const Settled<QList<WyrleMember>> loaded = co_await guarded(self, settled(load));
     // A failure keeps the members shown.
-    if (loaded.value && start == m_memberLoads && m_deps.signedInAccount() == account)
+    if (loaded.value && start == m_memberLoads)
         m_notifier.assign(m_members, *loaded.value, Field::members);
 }
 

@@ -33,8 +33,9 @@ enum class AnalyticsEntryPoint;
 // of each, the people of a shared wyrle, the add and edit forms it opens in
 // sheets, and the delete behind a confirmation. Loads of one kind may
 // overlap (after a delete the page reloads twice); each kind counts its
-// starts and only the last-started load applies, and only while the account
-// that started it is still signed in. Main thread only.
+// starts and only the last-started load applies. The page lives inside one
+// account's content, which goes with the account, and a load that answers
+// after the page went changes nothing. Main thread only.
 class WyrleAgentsPageModel final : public QObject
 {
     Q_OBJECT
@@ -55,8 +56,6 @@ public:
         // and what runs onChange at each change of it while context lives.
         std::function<std::optional<QString>()> currentUserId;
         std::function<void(const QObject *context, std::function<void()> onChange)> observeCurrentUser;
-        // Who is signed in: a load applies only for the account that started it.
-        std::function<std::optional<QString>()> signedInAccount;
         AnalyticsService &analytics;
         NotificationBus &notifications;
         // The page's own choices, kept for its life; a load keeps them alive.

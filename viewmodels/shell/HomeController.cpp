@@ -196,10 +196,9 @@ QCoro::Task<void> HomeController::editProviderAccount(QString accountId, std::op
     return m_navigation->editProviderAccount(std::move(accountId), entryPoint, placeGeneration, std::move(token));
 }
 QCoro::Task<void> HomeController::editAgent(QString wyrleId, QString roleId, qint64 placeGeneration,
-    std::optional<QString> signedInUserId, std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token)
+    std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token)
 {
-    return m_navigation->editAgent(std::move(wyrleId), std::move(roleId), placeGeneration, std::move(signedInUserId),
-        entryPoint, std::move(token));
+    return m_navigation->editAgent(std::move(wyrleId), std::move(roleId), placeGeneration, entryPoint, std::move(token));
 }
 QCoro::Task<void> HomeController::moveOmbry(QString accountId, CancellationToken token)
 {

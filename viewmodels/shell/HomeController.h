@@ -64,8 +64,14 @@ public:
         TaskOpenRequests &taskOpenRequests;
         // What the thread-copy coordinator this controller makes loads with.
         ThreadMarkdownExportCoordinator::Dependencies threadExport;
-        // The signed-in identity-service user, read at each call.
-        std::function<std::optional<QString>()> signedInUserId;
+        // The identity-service user whose content this is: the controller
+        // lives inside one account's content, which goes with the account.
+        QString accountId;
+        // The same for collaborators that ask at each use; none when empty.
+        std::function<std::optional<QString>()> accountIdReader() const
+        {
+            return [id = accountId] { return id.isEmpty() ? std::nullopt : std::optional(id); };
+        }
         // Whether the identity client is set up at all.
         std::function<bool()> isIdentityConfigured;
         std::function<bool()> isAuthenticated;
@@ -168,8 +174,7 @@ public:
     QCoro::Task<void> editProviderAccount(QString accountId, std::optional<AnalyticsEntryPoint> entryPoint,
         qint64 placeGeneration, CancellationToken token = {});
     QCoro::Task<void> editAgent(QString wyrleId, QString roleId, qint64 placeGeneration,
-        std::optional<QString> signedInUserId, std::optional<AnalyticsEntryPoint> entryPoint,
-        CancellationToken token = {});
+        std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token = {});
     QCoro::Task<void> moveOmbry(QString accountId, CancellationToken token = {});
     QCoro::Task<void> openNewOmbryThread(std::optional<QString> action, AnalyticsEntryPoint linkEntryPoint,
         qint64 placeGeneration, std::optional<AnalyticsEntryPoint> entryPoint);

@@ -203,7 +203,7 @@ QCoro::Task<void> HomeNavigation::editProviderAccount(QString accountId, std::op
 }
 
 QCoro::Task<void> HomeNavigation::editAgent(QString wyrleId, QString roleId, qint64 placeGeneration,
-    std::optional<QString> signedInUserId, std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token)
+    std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token)
 {
     const QPointer<HomeController> self(&m_home);
     Role role;
@@ -215,7 +215,7 @@ QCoro::Task<void> HomeNavigation::editAgent(QString wyrleId, QString roleId, qin
     if (token.isCancelled() || role.wyrleId != wyrleId || !listsWyrle(wyrleId))
         co_return;
     ShellNavigator &navigator = m_home.navigator();
-    if (navigator.placeGeneration() != placeGeneration || m_home.dependencies().signedInUserId() != signedInUserId)
+    if (navigator.placeGeneration() != placeGeneration)
         co_return;
     navigator.setAgentFormLinkEntryPoint(entryPoint);
     navigator.openPlace(WorkspaceTab(QStringLiteral("edit-role-") + role.id, WorkspaceTabType::editRole(role.id),

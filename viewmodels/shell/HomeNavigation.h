@@ -40,7 +40,7 @@ public:
     QCoro::Task<void> editProviderAccount(QString accountId, std::optional<AnalyticsEntryPoint> entryPoint,
         qint64 placeGeneration, CancellationToken token);
     QCoro::Task<void> editAgent(QString wyrleId, QString roleId, qint64 placeGeneration,
-        std::optional<QString> signedInUserId, std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token);
+        std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token);
     QCoro::Task<void> moveOmbry(QString accountId, CancellationToken token);
     QCoro::Task<void> openNewOmbryThread(std::optional<QString> action, AnalyticsEntryPoint linkEntryPoint,
         qint64 placeGeneration, std::optional<AnalyticsEntryPoint> entryPoint);

@@ -164,10 +164,9 @@ bool HomeRouting::routeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoin
             });
     } else if (const auto *link = std::get_if<T::EditAgent>(&value)) {
         const qint64 generation = navigator.placeGeneration();
-        const std::optional<QString> userId = home.dependencies().signedInUserId();
         m_agentDeepLinkTask = home.tasks().startLater(
-            [&home, wyrleId = link->wyrleId, roleId = link->roleId, generation, userId, routing](CancellationToken token) {
-                return home.editAgent(wyrleId, roleId, generation, userId, routing, token);
+            [&home, wyrleId = link->wyrleId, roleId = link->roleId, generation, routing](CancellationToken token) {
+                return home.editAgent(wyrleId, roleId, generation, routing, token);
             });
     } else if (const auto *link = std::get_if<T::Thread>(&value)) {
         home.openThread(link->thread, routing);
@@ -227,7 +226,7 @@ void HomeRouting::openRequestedWyrle(const AppState::WyrleNavigationRequest &req
 bool HomeRouting::concernsThisAccount(const QString &firebaseUserId) const
 {
     const HomeController::Dependencies &deps = m_home.dependencies();
-    return concernsSignedInUser(firebaseUserId, deps.isIdentityConfigured(), deps.signedInUserId());
+    return concernsSignedInUser(firebaseUserId, deps.isIdentityConfigured(), deps.accountId);
 }
 
 void HomeRouting::wyrleDeleted(const DidDeleteWyrle &notification)

@@ -3,7 +3,6 @@
 #include "api/slack/SlackMentionsAPI.h"
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
-#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 
@@ -20,13 +19,13 @@ SlackTaskMessageModel::~SlackTaskMessageModel()
     m_retry.cancel();
 }
 
-SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(APIClient &client, const SignedInAccount &account)
+SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(APIClient &client, QString userId)
 {
     return Dependencies{
         .read = [&client](QString taskId, QString userId, CancellationToken token) {
             return SlackMentionsAPI::taskMessage(std::move(taskId), std::move(userId), client, std::move(token));
         },
-        .signedInUserId = [&account] { return account.currentFirebaseUserID(); },
+        .userId = std::move(userId),
     };
 }
 
@@ -76,20 +75,20 @@ void SlackTaskMessageModel::startRead(TaskHandle &handle, StartRead start)
     auto read = [self = QPointer<SlackTaskMessageModel>(this)](CancellationToken token) -> QCoro::Task<void> {
         if (!self)
             co_return;
-        const std::optional<QString> userId = self->m_dependencies.signedInUserId();
-        if (!userId)
+        const QString userId = self->m_dependencies.userId;
+        if (userId.isEmpty())
             co_return;
         const quint64 reads = ++self->m_reads;
         self->m_notifier.assign(self->m_failed, false, Field::failed);
         QCoro::Task<Settled<SlackTaskMessage>> reading =
-            settled([&] { return self->m_dependencies.read(self->m_taskId, *userId, token); });
+            settled([&] { return self->m_dependencies.read(self->m_taskId, userId, token); });
         const Settled<SlackTaskMessage> reply = co_await guarded(self, std::move(reading));
         if (reply.failure) {
             if (!isCancellationError(reply.failure) && reads == self->m_reads)
                 self->m_notifier.assign(self->m_failed, true, Field::failed);
             co_return;
         }
-        if (token.isCancelled() || reads != self->m_reads || self->m_dependencies.signedInUserId() != userId)
+        if (token.isCancelled() || reads != self->m_reads)
             co_return;
         self->m_notifier.assign(self->m_message, std::optional<SlackTaskMessage>(*reply.value), Field::message);
     };

@@ -15,12 +15,11 @@
 namespace quorell {
 
 class APIClient;
-class SignedInAccount;
 
 // The Slack message a task gathered from Slack stands for: read when shown,
 // again on "Try Again". Only the newest read may set the message or the
-// failure, and a reply that arrives for another signed-in user is dropped.
-// Main thread only.
+// failure. The model lives inside one account's content, which goes with the
+// account, so it reads for that account's user alone. Main thread only.
 class SlackTaskMessageModel final : public QObject
 {
     Q_OBJECT
@@ -30,12 +29,12 @@ public:
     {
         // Reads the task's message for that user.
         std::function<QCoro::Task<SlackTaskMessage>(QString taskId, QString userId, CancellationToken token)> read;
-        // The signed-in user, none when nobody is (or sign-in is not set up).
-        std::function<std::optional<QString>()> signedInUserId;
+        // The user whose content shows the task; empty reads nothing.
+        QString userId;
     };
 
-    // Over the shared API client and whoever is signed in.
-    static Dependencies live(APIClient &client, const SignedInAccount &account);
+    // Over the shared API client, for userId.
+    static Dependencies live(APIClient &client, QString userId);
 
     SlackTaskMessageModel(QString taskId, Dependencies dependencies, QObject *parent = nullptr);
     ~SlackTaskMessageModel() override;

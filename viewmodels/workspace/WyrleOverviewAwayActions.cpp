@@ -115,7 +115,7 @@ QCoro::Task<void> WyrleOverviewModel::performRenewal(AutomationRun run)
     const QPointer<WyrleOverviewModel> self(this);
     AccessibilityAnnouncer &announcer = m_deps.announcer;
     // A request that cannot even start is a failure like any other: the mark must go.
-    QCoro::Task<Settled<void>> request = settled([&] { return m_deps.renewAutomation(taskId, m_deps.currentUserId()); });
+    QCoro::Task<Settled<void>> request = settled([&] { return m_deps.renewAutomation(taskId, m_deps.userId); });
     const Settled<void> outcome = co_await std::move(request);
     changes.end(taskId);
     const bool renewed = !outcome.failure;

@@ -184,12 +184,11 @@ QCoro::Task<void> WyrleOverviewModel::loadOpenTaskCount(CancellationToken token)
 {
     const QPointer<WyrleOverviewModel> self(this);
     const quint64 generation = ++m_openTaskCountLoads;
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId)
+    if (m_deps.userId.isEmpty())
         co_return;
     const QString wyrleId = m_inputs.wyrle.id;
     const Settled<QList<TaskItem>> outcome =
-        co_await guarded(self, settled(m_deps.fetchTasks(wyrleId, *userId, token)));
+        co_await guarded(self, settled(m_deps.fetchTasks(wyrleId, m_deps.userId, token)));
     if (token.isCancelled() || generation != m_openTaskCountLoads)
         co_return;
     if (outcome.failure) {
@@ -218,15 +217,12 @@ QCoro::Task<void> WyrleOverviewModel::loadAutomationRuns(bool reset, Cancellatio
     }
     const QString wyrleId = m_inputs.wyrle.id;
     const QDateTime since = *m_inputs.lastVisit;
-    const qint64 epoch = m_deps.signInEpoch();
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId)
+    if (m_deps.userId.isEmpty())
         co_return;
     const Settled<QList<AutomationRun>> outcome =
-        co_await guarded(self, settled(m_deps.fetchRuns(wyrleId, since, *userId, token)));
-    // A failure keeps what was there; an answer for another load or account is dropped.
-    if (outcome.failure || token.isCancelled() || generation != m_automationRunsLoads
-        || epoch != m_deps.signInEpoch() || m_deps.currentUserId() != userId)
+        co_await guarded(self, settled(m_deps.fetchRuns(wyrleId, since, m_deps.userId, token)));
+    // A failure keeps what was there; an answer for another load is dropped.
+    if (outcome.failure || token.isCancelled() || generation != m_automationRunsLoads)
         co_return;
     m_notifier.assign(m_automationRuns, *outcome.value, Field::automationRuns);
 }

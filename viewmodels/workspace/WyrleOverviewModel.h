@@ -73,10 +73,9 @@ public:
         Clock &clock;
         // The delete attempt of a row's menu.
         AnalyticsService &analytics;
-        // The signed-in user's id; none while nobody is.
-        std::function<std::optional<QString>()> currentUserId;
-        // Moves at every sign-out and change of account.
-        std::function<qint64()> signInEpoch;
+        // The user of the content the overview is made in, which goes with
+        // that account; empty reads nothing.
+        QString userId;
         // The wyrle's tasks, for the user given.
         std::function<QCoro::Task<QList<TaskItem>>(QString wyrleId, QString userId, CancellationToken)> fetchTasks;
         // The wyrle's automation runs since a time, for the user given.

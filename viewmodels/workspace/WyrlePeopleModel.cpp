@@ -109,11 +109,6 @@ void WyrlePeopleModel::load(bool forceRefresh)
     m_loads.startNow([this, forceRefresh](CancellationToken token) { return runLoad(forceRefresh, token); });
 }
 
-bool WyrlePeopleModel::isSignedInAs(const std::optional<QString> &userId) const
-{
-    return m_deps.signedInUserId() == userId;
-}
-
 void WyrlePeopleModel::showFailure(const std::exception_ptr &failure)
 {
     m_notifier.assign(m_errorMessage, quorell::errorMessage(failure), Field::errorMessage);
@@ -122,7 +117,6 @@ void WyrlePeopleModel::showFailure(const std::exception_ptr &failure)
 QCoro::Task<void> WyrlePeopleModel::runLoad(bool forceRefresh, CancellationToken token)
 {
     const QPointer<WyrlePeopleModel> self(this);
-    const std::optional<QString> userId = m_deps.signedInUserId();
     m_notifier.assign(m_isLoading, true, Field::isLoading);
     // Both lists are asked for together; a failure of one cancels the other.
     CancellationSource both(token);
@@ -132,14 +126,13 @@ QCoro::Task<void> WyrlePeopleModel::runLoad(bool forceRefresh, CancellationToken
     if (gotMembers.failure)
         both.cancel();
     const Settled<QList<WyrleInvite>> gotInvites = co_await guarded(self, std::move(invites));
-    const bool sameAccount = isSignedInAs(userId);
-    if (sameAccount && gotMembers.value)
+    if (gotMembers.value)
         m_notifier.assign(m_members, *gotMembers.value, Field::members);
     const std::exception_ptr failure = gotMembers.failure ? gotMembers.failure : gotInvites.failure;
-    if (sameAccount && !failure) {
+    if (!failure) {
         m_notifier.assign(m_invites, *gotInvites.value, Field::invites);
         m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
-    } else if (sameAccount && !isCancellationError(failure)) {
+    } else if (!isCancellationError(failure)) {
         showFailure(failure);
     }
     m_notifier.assign(m_isLoading, false, Field::isLoading);
@@ -149,13 +142,13 @@ void WyrlePeopleModel::sendInvite()
 {
     if (!canSendInvite())
         return;
-    const std::optional<QString> userId = m_deps.signedInUserId();
     m_notifier.assign(m_isSendingInvite, true, Field::isSendingInvite);
-    m_actions.startNow([this, email = m_inviteEmail, role = m_inviteRole, userId](CancellationToken token) { return runSend(email, role, userId, token); });
+    m_actions.startNow([this, email = m_inviteEmail, role = m_inviteRole](CancellationToken token) {
+        return runSend(email, role, token);
+    });
 }
 
-QCoro::Task<void> WyrlePeopleModel::runSend(QString email, QString role, std::optional<QString> userId,
-    CancellationToken token)
+QCoro::Task<void> WyrlePeopleModel::runSend(QString email, QString role, CancellationToken token)
 {
     const QPointer<WyrlePeopleModel> self(this);
     const FeatureAttempt attempt =
@@ -163,11 +156,6 @@ QCoro::Task<void> WyrlePeopleModel::runSend(QString email, QString role, std::op
     auto send = [&] { return m_deps.sendInvite(m_wyrle.id, email, role, token); };
     const Settled<WyrleInvite> sent = co_await guarded(self, settled(send));
     finishAttempt(m_deps.analytics, attempt, sent.failure);
-    // An answer for an account that is gone changes nothing here.
-    if (!isSignedInAs(userId)) {
-        m_notifier.assign(m_isSendingInvite, false, Field::isSendingInvite);
-        co_return;
-    }
     if (sent.value) {
         m_notifier.assign(m_inviteEmail, QString(), Field::inviteEmail);
         co_await guarded(self, runLoad(false, token));
@@ -179,14 +167,10 @@ QCoro::Task<void> WyrlePeopleModel::runSend(QString email, QString role, std::op
 
 void WyrlePeopleModel::revoke(const WyrleInvite &invite)
 {
-    const std::optional<QString> userId = m_deps.signedInUserId();
-    m_actions.startNow([this, inviteId = invite.id, userId](CancellationToken token) {
-        return runRevoke(inviteId, userId, token);
-    });
+    m_actions.startNow([this, inviteId = invite.id](CancellationToken token) { return runRevoke(inviteId, token); });
 }
 
-QCoro::Task<void> WyrlePeopleModel::runRevoke(QString inviteId, std::optional<QString> userId,
-    CancellationToken token)
+QCoro::Task<void> WyrlePeopleModel::runRevoke(QString inviteId, CancellationToken token)
 {
     const QPointer<WyrlePeopleModel> self(this);
     const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::peopleRevokeInvite,
@@ -194,8 +178,6 @@ QCoro::Task<void> WyrlePeopleModel::runRevoke(QString inviteId, std::optional<QS
     auto revokeIt = [&] { return m_deps.revokeInvite(m_wyrle.id, inviteId, token); };
     const Settled<void> revoked = co_await guarded(self, settled(revokeIt));
     finishAttempt(m_deps.analytics, attempt, revoked.failure);
-    if (!isSignedInAs(userId))
-        co_return;
     if (!revoked.failure)
         co_await guarded(self, runLoad(false, token));
     else if (!isCancellationError(revoked.failure))

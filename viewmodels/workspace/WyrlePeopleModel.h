@@ -23,8 +23,9 @@ class NotificationBus;
 // The screen logic of a wyrle's people page: its members, its pending
 // invitations with their revoke, and the form that invites an address as
 // member or admin. It applies no role rule of its own: the backend refuses
-// what the viewer may not do, and the refusal shows in the error line. An
-// answer for an account no longer signed in is dropped. Main thread only.
+// what the viewer may not do, and the refusal shows in the error line. The
+// page lives inside one account's content, which goes with the account, and
+// an answer that lands after the page went changes nothing. Main thread only.
 class WyrlePeopleModel final : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,6 @@ public:
         std::function<QCoro::Task<WyrleInvite>(QString wyrleId, QString email, QString role, CancellationToken token)>
             sendInvite;
         std::function<QCoro::Task<void>(QString wyrleId, QString inviteId, CancellationToken token)> revokeInvite;
-        // Who is signed in, asked before and after each wait.
-        std::function<std::optional<QString>()> signedInUserId;
         // The invite and revoke attempts.
         AnalyticsService &analytics;
         // Membership and wyrle changes, observed while shown.
@@ -97,11 +96,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> runLoad(bool forceRefresh, CancellationToken token);
-    // Each notes who is signed in when it starts and applies nothing once
-    // another account (or none) is.
-    QCoro::Task<void> runSend(QString email, QString role, std::optional<QString> userId, CancellationToken token);
-    QCoro::Task<void> runRevoke(QString inviteId, std::optional<QString> userId, CancellationToken token);
-    bool isSignedInAs(const std::optional<QString> &userId) const;
+    QCoro::Task<void> runSend(QString email, QString role, CancellationToken token);
+    QCoro::Task<void> runRevoke(QString inviteId, CancellationToken token);
     void showFailure(const std::exception_ptr &failure);
 
     Dependencies m_deps;

@@ -41,7 +41,8 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 
     backend.clearRequests();
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-    SlackAnswersStore &slack = root->slackAnswers();
+    ASSERT_TRUE(root->slackAnswers());
+    SlackAnswersStore &slack = *root->slackAnswers();
     const QByteArray renewPath = "/api/v1/wyrles/" + rootSessionStudioWyrle.toLatin1() + "/slack/answers/renew";
     ASSERT_TRUE(test::pumpUntil([&] {
         return !backend.requests("POST", renewPath).isEmpty() && slack.answers().contains(rootSessionStudioWyrle);
@@ -53,8 +54,7 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     EXPECT_FALSE(test::runTask(root->memory().search(std::nullopt, 20, 0)).isEmpty());
 
     test::runTask(root->auth().signOut());
-    EXPECT_TRUE(test::pumpUntil([&] { return slack.answers().isEmpty(); }));
-    EXPECT_FALSE(slack.answeringWyrles());
+    EXPECT_FALSE(root->slackAnswers()) << "the account's answers went with its session";
 }
 
 } // namespace

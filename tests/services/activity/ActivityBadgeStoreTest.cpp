@@ -133,7 +133,6 @@ protected:
                 {
                     .memoryProposals = memory.store(resets, QStringLiteral("memory")),
                     .slackDrafts = slack.store(resets, QStringLiteral("slack drafts")),
-                    .resetSlackAnswers = [this] { resets.append(QStringLiteral("slack answers")); },
                     .sharedProposals = shared.store(resets, QStringLiteral("shared proposals")),
                     .keyQuestions = questions.store(resets, QStringLiteral("key questions")),
                 },
@@ -539,8 +538,7 @@ TEST_F(ActivityBadgeStoreTest, ResetForgetsTheAccountAndResetsTheStoresInOrder)
     EXPECT_FALSE(badges->isPolling());
     EXPECT_EQ(badges->feedRevision(), 1);
     EXPECT_EQ(resets, (QStringList{QStringLiteral("memory"), QStringLiteral("slack drafts"),
-                          QStringLiteral("slack answers"), QStringLiteral("shared proposals"),
-                          QStringLiteral("key questions")}));
+                          QStringLiteral("shared proposals"), QStringLiteral("key questions")}));
 }
 
 } // namespace

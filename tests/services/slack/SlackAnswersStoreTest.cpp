@@ -1,6 +1,7 @@
 #include "services/slack/SlackAnswersStore.h"
 
 #include "base/async/Cancellation.h"
+#include "services/account/AccountSession.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
+#include <optional>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -36,36 +37,48 @@ const QString kSwitchFailed = QStringLiteral("Couldn't change Answer from Slack.
 class SlackAnswersStoreTest : public ::testing::Test
 {
 protected:
-    SlackAnswersStoreTest()
+    SlackAnswersStoreTest() { signIn(QStringLiteral("user-a")); }
+
+    // A new session for userId, with its store.
+    void signIn(const QString &userId)
     {
-        store = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .currentAccount = [this] { return account; },
+        session.reset();
+        session.emplace(userId);
+        store = &session->make<SlackAnswersStore>(SlackAnswersStore::Dependencies{
+            .session = *session,
             .transport = {
-                .load = [this](QString wyrleId, QString) {
-                    sent.append(QStringLiteral("load ") + wyrleId);
+                .load = [this](QString wyrleId, QString account) {
+                    record(QStringLiteral("load ") + wyrleId, account);
                     return loads.next();
                 },
-                .setAnswering = [this](QString wyrleId, bool on, QString) {
-                    sent.append((on ? QStringLiteral("on ") : QStringLiteral("off ")) + wyrleId);
+                .setAnswering = [this](QString wyrleId, bool on, QString account) {
+                    record((on ? QStringLiteral("on ") : QStringLiteral("off ")) + wyrleId, account);
                     return changes.next();
                 },
-                .renew = [this](QString wyrleId, QString) {
-                    sent.append(QStringLiteral("renew ") + wyrleId);
+                .renew = [this](QString wyrleId, QString account) {
+                    record(QStringLiteral("renew ") + wyrleId, account);
                     return renewals.next();
                 },
-                .changeHold = [this](QString wyrleId, SlackAnswersStore::HoldItem item, bool holding, QString) {
-                    sent.append((holding ? QStringLiteral("hold ") : QStringLiteral("release ")) + wyrleId + u' '
-                        + item.kind + u'/' + item.id);
+                .changeHold = [this](QString wyrleId, SlackAnswersStore::HoldItem item, bool holding, QString account) {
+                    record((holding ? QStringLiteral("hold ") : QStringLiteral("release ")) + wyrleId + u' '
+                            + item.kind + u'/' + item.id,
+                        account);
                     return changes.next();
                 },
-                .listAnswering = [this](QString) {
-                    sent.append(QStringLiteral("list"));
+                .listAnswering = [this](QString account) {
+                    record(QStringLiteral("list"), account);
                     return lists.next();
                 },
             },
             .clock = clock,
             .announcer = announcer,
         });
+    }
+
+    void record(const QString &call, const QString &account)
+    {
+        sent.append(call);
+        accounts.append(account);
     }
 
     // Loads the answering list with the given wyrles.
@@ -76,20 +89,22 @@ protected:
         runTask(std::move(loading));
     }
 
-    std::optional<QString> account = QStringLiteral("user-a");
     QStringList sent;
+    // Whom each call was for.
+    QStringList accounts;
     HeldReplies<SlackAnswers> loads;
     HeldReplies<SlackAnswers> changes;
     HeldReplies<SlackAnswers> renewals;
     HeldReplies<QList<SlackAnsweringWyrle>> lists;
     FakeClock clock{QDateTime(QDate(2026, 2, 1), QTime(9, 0), Qt::UTC)};
     RecordingAnnouncer announcer;
-    std::unique_ptr<SlackAnswersStore> store;
+    std::optional<AccountSession> session;
+    SlackAnswersStore *store = nullptr;
 };
 
 } // namespace
 
-TEST_F(SlackAnswersStoreTest, ALoadAppliesOnlyForItsSessionAndAccount)
+TEST_F(SlackAnswersStoreTest, ALoadKeepsTheOldStateOnFailureAndReloadsAShownListOnlyOnAChange)
 {
     QCoro::Task<void> first = store->load(QStringLiteral("w1"));
     loads.succeed(0, answering(true));
@@ -118,21 +133,43 @@ TEST_F(SlackAnswersStoreTest, ALoadAppliesOnlyForItsSessionAndAccount)
     loads.fail(4, std::make_exception_ptr(Cancelled()));
     runTask(std::move(cancelled));
     EXPECT_FALSE(store->loadFailedWyrleIds().contains(QStringLiteral("w2"))) << "a cancellation leaves no trace";
+    EXPECT_EQ(accounts, QStringList(sent.size(), QStringLiteral("user-a")));
+}
 
-    QCoro::Task<void> switched = store->load(QStringLiteral("w2"));
-    account = QStringLiteral("user-b");
-    loads.succeed(5, answering(true));
-    runTask(std::move(switched));
-    QCoro::Task<void> voided = store->load(QStringLiteral("w2"));
-    store->reset();
-    loads.fail(6);
-    runTask(std::move(voided));
+TEST_F(SlackAnswersStoreTest, RepliesAfterTheSessionEndedChangeNothingAnnounceNothingAndAskNoMore)
+{
+    loadList({});
+    QCoro::Task<void> load = store->load(QStringLiteral("w1"));
+    QCoro::Task<bool> change = store->setAnswering(QStringLiteral("w2"), true);
+    QCoro::Task<bool> hold = store->changeHold(QStringLiteral("w3"), kLinear, false);
+    QCoro::Task<void> renewal = store->renewAllIfDue();
+    const QStringList sentBefore = sent;
+
+    // Signing out or switching ends the session and its store.
+    session.reset();
+    store = nullptr;
+    loads.succeed(0, answering(true));
+    changes.fail(0);
+    changes.fail(1);
+    lists.succeed(1, {answeringWyrle("w1"), answeringWyrle("w2")});
+    EXPECT_TRUE(endsCancelled(std::move(load)));
+    EXPECT_TRUE(endsCancelled(std::move(change)));
+    EXPECT_TRUE(endsCancelled(std::move(hold)));
+    EXPECT_TRUE(endsCancelled(std::move(renewal)));
+    EXPECT_TRUE(announcer.texts().isEmpty()) << "a failure after sign-out is not announced";
+    EXPECT_EQ(sent, sentBefore) << "no reload, renewal or list read follows";
+
+    // The next account's store renews at once, for its own user only.
+    signIn(QStringLiteral("user-b"));
     EXPECT_TRUE(store->answers().isEmpty());
-    EXPECT_TRUE(store->loadFailedWyrleIds().isEmpty());
-
-    account.reset();
-    runTask(store->load(QStringLiteral("w1")));
-    EXPECT_EQ(loads.count(), 7) << "nothing is sent while signed out";
+    QCoro::Task<void> nextRenewal = store->renewAllIfDue();
+    EXPECT_EQ(lists.count(), 3) << "not held back by the stopped run";
+    lists.succeed(2, {answeringWyrle("w3")});
+    renewals.succeed(0, answering(true, 4));
+    lists.succeed(3, {answeringWyrle("w3")});
+    runTask(std::move(nextRenewal));
+    EXPECT_EQ(store->answers().value(QStringLiteral("w3")), answering(true, 4));
+    EXPECT_EQ(accounts.mid(sentBefore.size()), QStringList(3, QStringLiteral("user-b")));
 }
 
 TEST_F(SlackAnswersStoreTest, ALoadOverlappingAChangeOfItsWyrleIsDropped)
@@ -179,18 +216,6 @@ TEST_F(SlackAnswersStoreTest, OneSwitchPerWyrleAndOnlyFailuresAreAnnounced)
     EXPECT_EQ(store->answers().value(QStringLiteral("w1")), answering(true));
     EXPECT_EQ(store->answeringWyrles()->size(), 1) << "the wyrle joins the list shown";
     EXPECT_EQ(announcer.texts().size(), 1) << "a switch that worked says nothing";
-
-    QCoro::Task<bool> afterReset = store->setAnswering(QStringLiteral("w1"), false);
-    store->reset();
-    changes.fail(2);
-    EXPECT_FALSE(runTask(std::move(afterReset)));
-    EXPECT_EQ(announcer.texts().size(), 1) << "a failure after sign-out is not announced";
-
-    account.reset();
-    EXPECT_FALSE(runTask(store->setAnswering(QStringLiteral("w1"), true)));
-    EXPECT_FALSE(runTask(store->changeHold(QStringLiteral("w1"), kLinear, true)));
-    EXPECT_EQ(changes.count(), 3);
-    EXPECT_EQ(announcer.texts().size(), 1);
 }
 
 TEST_F(SlackAnswersStoreTest, AHoldChangeNamesItsItemAndAFailureReloadsTheWyrle)
@@ -317,27 +342,4 @@ TEST_F(SlackAnswersStoreTest, ARenewalSkipsWyrlesBeingChangedAndDropsWhatAChange
     lists.succeed(4, {});
     lists.succeed(5, {});
     runTask(std::move(afterFailure));
-}
-
-TEST_F(SlackAnswersStoreTest, SigningOutStopsARenewalAndTheNextSignInRenewsAgain)
-{
-    QCoro::Task<void> renewal = store->renewAllIfDue();
-    lists.succeed(0, {answeringWyrle("w1"), answeringWyrle("w2")});
-    store->reset();
-    account = QStringLiteral("user-b");
-    QCoro::Task<void> nextSession = store->renewAllIfDue();
-    EXPECT_EQ(lists.count(), 2) << "the next sign-in's run is not held back by the stopped one";
-    renewals.succeed(0, answering(true));
-    runTask(std::move(renewal));
-    EXPECT_EQ(renewals.count(), 1) << "no later wyrle is renewed";
-    EXPECT_TRUE(store->answers().isEmpty());
-    EXPECT_EQ(lists.count(), 2) << "nor is the list reloaded";
-
-    lists.succeed(1, {answeringWyrle("w3")});
-    renewals.succeed(1, answering(true, 4));
-    lists.succeed(2, {answeringWyrle("w3")});
-    runTask(std::move(nextSession));
-    EXPECT_EQ(store->answers().value(QStringLiteral("w3")), answering(true, 4));
-    runTask(store->renewAllIfDue());
-    EXPECT_EQ(lists.count(), 3) << "renewed for the day";
 }

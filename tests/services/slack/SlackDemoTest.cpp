@@ -3,6 +3,7 @@
 // switched and renewed, and a load the backend holds is dropped once a switch
 // overtook it.
 
+#include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackMentionsStore.h"
 
@@ -39,7 +40,7 @@ protected:
     std::unique_ptr<SlackAnswersStore> answersStore()
     {
         return std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .currentAccount = [this] { return signedIn; },
+            .session = account,
             .transport = SlackAnswersStore::apiTransport(*client),
             .clock = clock,
             .announcer = announcer,
@@ -47,6 +48,7 @@ protected:
     }
 
     RecordingAnnouncer announcer;
+    AccountSession account{QStringLiteral("uid-1")};
 };
 
 } // namespace

@@ -78,7 +78,6 @@ protected:
                 },
                 .currentUserId = [] { return std::optional(u8("u-me")); },
                 .observeCurrentUser = {},
-                .signedInAccount = [] { return std::optional(u8("uid-me")); },
                 .analytics = analytics.service(),
                 .notifications = bus,
                 .choices = std::make_shared<AgentModelChoices>(AgentModelChoices::Dependencies{

@@ -1,5 +1,6 @@
 #include "ui/connections/WyrleAppResourceSections.h"
 
+#include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
@@ -57,7 +58,7 @@ protected:
     void open(const QString &provider, const WyrleAppBinding &binding)
     {
         slack = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .currentAccount = [this] { return signedIn; }, .transport = SlackAnswersStore::apiTransport(*client),
+            .session = account, .transport = SlackAnswersStore::apiTransport(*client),
             .clock = clock, .announcer = announcer});
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
             .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
@@ -128,6 +129,7 @@ protected:
     DeferredConnectionsManager manager;
     std::shared_ptr<WyrleConnectedAppsModel> apps = std::make_shared<WyrleConnectedAppsModel>(
         u8("w1"), WyrleConnectedAppsModel::Dependencies{.manager = manager, .analytics = analytics.service()});
+    AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> slack;
     QList<QUrl> opened;
     std::unique_ptr<WyrleAppDetailServices> services;

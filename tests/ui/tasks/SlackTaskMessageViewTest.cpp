@@ -27,7 +27,7 @@ protected:
                 .read = [this](QString id, QString userId, CancellationToken token) {
                     return SlackMentionsAPI::taskMessage(std::move(id), std::move(userId), *client, std::move(token));
                 },
-                .signedInUserId = [this] { return signedIn; },
+                .userId = signedIn.value_or(QString()),
             });
         view->resize(420, 140);
         view->show();

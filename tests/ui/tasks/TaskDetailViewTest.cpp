@@ -77,7 +77,7 @@ protected:
         return {.read = [](QString, QString, CancellationToken) -> QCoro::Task<SlackTaskMessage> {
                     co_return SlackTaskMessage{};
                 },
-            .signedInUserId = [] { return std::optional<QString>(); }};
+            .userId = {}};
     }
 
     template <typename T>

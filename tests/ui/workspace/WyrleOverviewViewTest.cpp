@@ -60,8 +60,7 @@ protected:
         return {
             .clock = clock,
             .analytics = analytics,
-            .currentUserId = [this] { return currentUser; },
-            .signInEpoch = [] { return qint64(1); },
+            .userId = currentUser.value_or(QString()),
             .fetchTasks = [this](QString, QString, CancellationToken) -> QCoro::Task<QList<TaskItem>> {
                 co_return QList<TaskItem>(openTasks, TaskItem{});
             },

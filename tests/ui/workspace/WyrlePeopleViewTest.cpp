@@ -58,7 +58,6 @@ protected:
         .revokeInvite = [this](QString, QString inviteId, CancellationToken token) {
             return revokes.take(inviteId, std::move(token));
         },
-        .signedInUserId = [] { return std::optional(u8("uid-1")); },
         .analytics = analytics.service(),
         .notifications = bus,
         .devSlot = 3,

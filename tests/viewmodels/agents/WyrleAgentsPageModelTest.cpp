@@ -79,7 +79,6 @@ protected:
                 .observeCurrentUser = [this](const QObject *, std::function<void()> onChange) {
                     currentUserChanged = std::move(onChange);
                 },
-                .signedInAccount = [this] { return signedIn; },
                 .analytics = analytics.service(),
                 .notifications = bus,
                 .choices = std::make_shared<AgentModelChoices>(choicesDependencies()),
@@ -266,13 +265,23 @@ TEST_F(WyrleAgentsPageModelTest, theLastStartedAgentsLoadWinsWhateverOrderTheAns
     EXPECT_EQ(pageRoleIds(model->roles()), QStringList{u8("b")});
     EXPECT_FALSE(deleting("a"));
 
-    // An answer for an account no longer signed in changes nothing either.
-    bus.post(WyrleAgentsDidChange{});
-    ASSERT_TRUE(test::pumpUntil([&] { return roleLoads.calls.size() == 4; }));
-    signedIn = u8("u-other");
-    roleLoads.calls.last().reply.finish({});
+}
+
+TEST_F(WyrleAgentsPageModelTest, loadsAnsweredAfterThePageWentWithItsAccountDoNothing)
+{
+    make(WyrleType::shared);
+    model->shown();
+    ASSERT_TRUE(test::pumpUntil([&] { return roleLoads.calls.size() == 1 && !memberLoads.calls.isEmpty(); }));
+    const qsizetype memberLoadsStarted = memberLoads.calls.size();
+    // Signing out or switching takes the account's content, and the page, away.
+    model.reset();
+    roleLoads.calls.last().reply.finish({pageRole("a", u8("acct-1"))});
+    for (auto &call : memberLoads.calls)
+        call.reply.finish({WyrleMember{.userId = u8("u-2"), .role = u8("member")}});
     test::pumpEvents();
-    EXPECT_EQ(pageRoleIds(model->roles()), QStringList{u8("b")});
+    EXPECT_EQ(roleLoads.calls.size(), 1);
+    EXPECT_EQ(memberLoads.calls.size(), memberLoadsStarted);
+    EXPECT_TRUE(catalogueReads.isEmpty()) << "no catalogue is read for the gone page's agents";
 }
 
 TEST_F(WyrleAgentsPageModelTest, theLoadMessageShowsOnlyWhileNoAgentIsShown)

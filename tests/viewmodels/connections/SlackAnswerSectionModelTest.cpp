@@ -1,5 +1,6 @@
 #include "viewmodels/connections/SlackAnswerSectionModel.h"
 
+#include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -33,7 +34,7 @@ protected:
         SlackAnswersStore::Transport transport;
         transport.load = [](QString, QString) { return slackSectionAnswersOn(); };
         store = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .currentAccount = [this] { return user; }, .transport = transport, .clock = clock, .announcer = announcer});
+            .session = account, .transport = transport, .clock = clock, .announcer = announcer});
     }
 
     void TearDown() override
@@ -58,6 +59,7 @@ protected:
     FakeClock clock;
     RecordingAnnouncer announcer;
     std::optional<QString> user = u8("uid-1");
+    AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> store;
     DeferredCalls<QList<SlackAnswerAgent>> agents;
     std::unique_ptr<SlackAnswerSectionModel> model;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "tests/support/TestText.h"
@@ -83,7 +84,7 @@ protected:
             return fake::Reply::empty(204);
         });
         slackAnswers = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .currentAccount = [this] { return signedIn; },
+            .session = account,
             .transport = SlackAnswersStore::apiTransport(*client),
             .clock = clock,
             .announcer = announcer});
@@ -163,6 +164,7 @@ protected:
     int nextLoadStatus = 0;
     std::unique_ptr<WyrleConnectedAppsManager> manager;
     std::shared_ptr<WyrleConnectedAppsModel> apps;
+    AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> slackAnswers;
     QList<std::pair<std::optional<QString>, bool>> signIns;
     std::optional<ConnectedAppSignInProblem> signInProblem;

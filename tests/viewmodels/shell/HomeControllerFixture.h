@@ -137,7 +137,7 @@ protected:
                     .currentIdentity = [this] { return exportIdentity; },
                     .writeClipboard = [](const QString &) { return false; },
                 },
-            .signedInUserId = [this] { return signedIn; },
+            .accountId = signedIn.value_or(QString()),
             .isIdentityConfigured = [] { return true; },
             .isAuthenticated = [this] { return signedIn.has_value(); },
             .discardThreadState = [](const QString &) {},

@@ -90,28 +90,24 @@ TEST_F(HomeNavigationTest, AnAgentLinkOpensItsFormOnlyWhenNothingMovedMeanwhile)
         Role role;
         const char *linkWyrle;
         bool navigateMeanwhile;
-        std::optional<QString> signedInAfter;
         bool opens;
     } cases[] = {
-        {"opens", test::homeRole("r1", "w2", "Scout"), "w2", false, test::placeAccount, true},
-        {"the role is another wyrle's", test::homeRole("r1", "w3"), "w2", false, test::placeAccount, false},
-        {"the wyrle is not listed", test::homeRole("r1", "gone"), "gone", false, test::placeAccount, false},
-        {"the user went elsewhere", test::homeRole("r1", "w2"), "w2", true, test::placeAccount, false},
-        {"another account signed in", test::homeRole("r1", "w2"), "w2", false, test::placeOtherAccount, false},
+        {"opens", test::homeRole("r1", "w2", "Scout"), "w2", false, true},
+        {"the role is another wyrle's", test::homeRole("r1", "w3"), "w2", false, false},
+        {"the wyrle is not listed", test::homeRole("r1", "gone"), "gone", false, false},
+        {"the user went elsewhere", test::homeRole("r1", "w2"), "w2", true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        signedIn = test::placeAccount;
         home().navigator().selectWyrle(u8("w1"));
         home().navigator().openOverview();
         SharedCompletion<Role> fetched = fetchedRoles.held();
         test::TaskOutcome<void> edit;
-        auto running = test::collect(home().editAgent(u8(c.linkWyrle), c.role.id, home().navigator().placeGeneration(),
-                                         signedIn, AnalyticsEntryPoint::deepLink),
+        auto running = test::collect(
+            home().editAgent(u8(c.linkWyrle), c.role.id, home().navigator().placeGeneration(), AnalyticsEntryPoint::deepLink),
             edit);
         if (c.navigateMeanwhile)
             home().navigator().selectWyrle(u8("w3"));
-        signedIn = c.signedInAfter;
         fetched.finish(c.role);
         ASSERT_TRUE(test::pumpUntil([&] { return edit.done; }));
         EXPECT_EQ(openPlaceId() == u8("edit-role-r1"), c.opens);
@@ -120,6 +116,20 @@ TEST_F(HomeNavigationTest, AnAgentLinkOpensItsFormOnlyWhenNothingMovedMeanwhile)
             EXPECT_EQ(home().navigator().agentFormLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
         }
     }
+}
+
+TEST_F(HomeNavigationTest, AnAgentLinkAnsweredAfterTheHomeWentWithItsAccountEndsAndOpensNothing)
+{
+    home().navigator().selectWyrle(u8("w1"));
+    SharedCompletion<Role> fetched = fetchedRoles.held();
+    test::TaskOutcome<void> edit;
+    auto running = test::collect(
+        home().editAgent(u8("w2"), u8("r1"), home().navigator().placeGeneration(), AnalyticsEntryPoint::deepLink), edit);
+    // Signing out or switching takes the account's content, and its home, away.
+    controller.reset();
+    fetched.finish(test::homeRole("r1", "w2", "Scout"));
+    ASSERT_TRUE(test::pumpUntil([&] { return edit.done; }));
+    EXPECT_TRUE(edit.errorType.isEmpty()) << edit.errorType.toStdString();
 }
 
 TEST_F(HomeNavigationTest, AnAIConnectionLinkEditsTheAccountOrFallsBackToItsSettingsPane)

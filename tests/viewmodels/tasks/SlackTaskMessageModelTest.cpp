@@ -35,7 +35,7 @@ protected:
                 .read = [this](QString id, QString userId, CancellationToken token) {
                     return SlackMentionsAPI::taskMessage(std::move(id), std::move(userId), *client, std::move(token));
                 },
-                .signedInUserId = [this] { return signedIn; },
+                .userId = signedIn.value_or(QString()),
             });
     }
 
@@ -127,7 +127,7 @@ TEST(SlackTaskMessageModelTest, EachStatusHasItsSentenceAndOnlyUnavailableRetrie
     }
 }
 
-// Reads the test answers one by one, for overlapping reads and user changes.
+// Reads the test answers one by one, for overlapping reads and the page going.
 class SlackTaskMessageModelReads : public ::testing::Test
 {
 protected:
@@ -140,7 +140,7 @@ protected:
                 .read = [this](QString id, QString userId, CancellationToken token) {
                     return reads.take(id + u' ' + userId, std::move(token));
                 },
-                .signedInUserId = [this] { return signedIn; },
+                .userId = signedIn.value_or(QString()),
             });
     }
 
@@ -174,15 +174,16 @@ TEST_F(SlackTaskMessageModelReads, OnlyTheNewestReadCounts)
     EXPECT_EQ(model->message()->text, QStringLiteral("fourth"));
 }
 
-TEST_F(SlackTaskMessageModelReads, AReplyForAUserNoLongerSignedInIsDropped)
+TEST_F(SlackTaskMessageModelReads, AReplyAfterTheModelWentWithItsAccountChangesNothingAndReadsNoMore)
 {
-    const auto model = makeModel();
+    auto model = makeModel();
     model->appeared();
     ASSERT_EQ(reads.argsSent(), QStringList{QStringLiteral("t1 uid-1")});
-    signedIn = QStringLiteral("uid-2");
+    // Signing out or switching takes the account's content, and the model, away.
+    model.reset();
     reads.calls[0].reply.finish(text(QStringLiteral("for uid-1")));
     test::pumpEvents();
-    EXPECT_EQ(model->shown(), Shown::reading);
+    EXPECT_EQ(reads.calls.size(), 1);
 }
 
 TEST_F(SlackTaskMessageModelReads, LeavingTheScreenCancelsTheReadSilently)

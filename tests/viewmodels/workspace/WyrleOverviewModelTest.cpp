@@ -86,7 +86,6 @@ protected:
         .activity = activity,
     }};
     std::optional<QString> userId = QStringLiteral("uid-1");
-    qint64 epoch = 1;
     test::DeferredCalls<QList<TaskItem>> tasks;
     test::DeferredCalls<QList<AutomationRun>> runs;
     QStringList proposalRefreshes;
@@ -115,8 +114,7 @@ protected:
         return {
             .clock = clock,
             .analytics = analytics,
-            .currentUserId = [this] { return userId; },
-            .signInEpoch = [this] { return epoch; },
+            .userId = userId.value_or(QString()),
             .fetchTasks = [this](QString wyrleId, QString user, CancellationToken token) {
                 return tasks.take(wyrleId + QLatin1Char('|') + user, std::move(token));
             },
@@ -362,6 +360,20 @@ TEST_F(WyrleOverviewModelTest, NobodySignedInSendsNothing)
     EXPECT_TRUE(runs.calls.isEmpty());
 }
 
+TEST_F(WyrleOverviewModelTest, AnswersAfterTheOverviewWentWithItsAccountChangeNothingAndAskNoMore)
+{
+    auto model = std::make_unique<WyrleOverviewModel>(dependencies(), inputs());
+    model->shown();
+    ASSERT_TRUE(test::pumpUntil([&] { return tasks.calls.size() == 1 && runs.calls.size() == 1; }));
+    // Signing out or switching takes the account's content, and the overview, away.
+    model.reset();
+    tasks.calls[0].reply.finish({});
+    runs.calls[0].reply.finish({overviewRun(QStringLiteral("a"))});
+    test::pumpEvents();
+    EXPECT_EQ(tasks.calls.size(), 1);
+    EXPECT_EQ(runs.calls.size(), 1);
+}
+
 TEST_F(WyrleOverviewModelTest, RunsLoadSinceTheLastVisitForTheSameAccount)
 {
     WyrleOverviewModel model(dependencies(), inputs());
@@ -380,28 +392,20 @@ TEST_F(WyrleOverviewModelTest, RunsLoadSinceTheLastVisitForTheSameAccount)
     test::pumpEvents();
     EXPECT_EQ(model.automationRuns().size(), 1);
 
-    // An answer that arrives after the account changed is dropped.
-    model.changeFeedRevisionChanged();
-    ASSERT_TRUE(test::pumpUntil([&] { return runs.calls.size() == 3; }));
-    ++epoch;
-    runs.calls[2].reply.finish({overviewRun(QStringLiteral("b")), overviewRun(QStringLiteral("c"))});
-    test::pumpEvents();
-    EXPECT_EQ(model.automationRuns().size(), 1);
-
     // Another last visit empties the list at once and loads again.
     WyrleOverviewModel::Inputs later = inputs();
     later.lastVisit = overviewStart.addSecs(-60);
     model.setInputs(later);
-    ASSERT_TRUE(test::pumpUntil([&] { return runs.calls.size() == 4; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return runs.calls.size() == 3; }));
     EXPECT_TRUE(model.automationRuns().isEmpty());
-    EXPECT_EQ(runs.calls.at(3).args, QStringLiteral("w1|2025-03-12T08:59:00Z|uid-1"));
+    EXPECT_EQ(runs.calls.at(2).args, QStringLiteral("w1|2025-03-12T08:59:00Z|uid-1"));
 
     // Without a last visit there are no runs and no request.
     WyrleOverviewModel::Inputs unknown = inputs();
     unknown.lastVisit.reset();
     model.setInputs(unknown);
     test::pumpEvents();
-    EXPECT_EQ(runs.calls.size(), 4);
+    EXPECT_EQ(runs.calls.size(), 3);
     EXPECT_TRUE(model.automationRuns().isEmpty());
     EXPECT_FALSE(model.hasAwayContent());
 }

@@ -45,30 +45,33 @@ protected:
     bool loadsDone() { return model.loads().runningCount() == 0; }
     bool actionsDone() { return model.actions().runningCount() == 0; }
 
+    WyrlePeopleModel::Dependencies dependencies()
+    {
+        return {
+            .members = [this](QString wyrleId, bool force, CancellationToken token) {
+                return memberCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
+            },
+            .invites = [this](QString wyrleId, bool force, CancellationToken token) {
+                return inviteCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
+            },
+            .sendInvite = [this](QString wyrleId, QString email, QString role, CancellationToken token) {
+                return sends.take(wyrleId + u'|' + email + u'|' + role, std::move(token));
+            },
+            .revokeInvite = [this](QString wyrleId, QString inviteId, CancellationToken token) {
+                return revokes.take(wyrleId + u'|' + inviteId, std::move(token));
+            },
+            .analytics = analytics.service(),
+            .notifications = bus,
+        };
+    }
+
     test::RecordedSurfaceViews analytics;
     NotificationBus bus;
-    std::optional<QString> signedIn = u8("uid-1");
     test::DeferredCalls<QList<WyrleMember>> memberCalls;
     test::DeferredCalls<QList<WyrleInvite>> inviteCalls;
     test::DeferredCalls<WyrleInvite> sends;
     test::DeferredCalls<void> revokes;
-    WyrlePeopleModel model{{
-        .members = [this](QString wyrleId, bool force, CancellationToken token) {
-            return memberCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
-        },
-        .invites = [this](QString wyrleId, bool force, CancellationToken token) {
-            return inviteCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
-        },
-        .sendInvite = [this](QString wyrleId, QString email, QString role, CancellationToken token) {
-            return sends.take(wyrleId + u'|' + email + u'|' + role, std::move(token));
-        },
-        .revokeInvite = [this](QString wyrleId, QString inviteId, CancellationToken token) {
-            return revokes.take(wyrleId + u'|' + inviteId, std::move(token));
-        },
-        .signedInUserId = [this] { return signedIn; },
-        .analytics = analytics.service(),
-        .notifications = bus,
-    }, Wyrle{.id = u8("w1"), .name = u8("Studio")}};
+    WyrlePeopleModel model{dependencies(), Wyrle{.id = u8("w1"), .name = u8("Studio")}};
 };
 
 TEST_F(WyrlePeopleModelTest, RowsReadAsThePageShowsThem)
@@ -205,24 +208,24 @@ TEST_F(WyrlePeopleModelTest, ARefusedSendKeepsTheAddressAndARevokeReloadsOrShows
             u8("result failure not_found")}));
 }
 
-TEST_F(WyrlePeopleModelTest, AnswersThatArriveAfterAnAccountSwitchAreDropped)
+TEST_F(WyrlePeopleModelTest, AnswersThatArriveAfterThePageWentWithItsAccountChangeNothingAndReloadNothing)
 {
-    model.shown();
-    signedIn = u8("uid-2");
-    answerLoad({peopleMember("theirs", "owner")}, {peopleInvite("theirs")});
-    ASSERT_TRUE(test::pumpUntil([&] { return loadsDone(); }));
-    EXPECT_TRUE(model.members().isEmpty());
-    EXPECT_TRUE(model.invites().isEmpty());
+    auto page = std::make_unique<WyrlePeopleModel>(dependencies(), Wyrle{.id = u8("w2"), .name = u8("Shared")});
+    page->shown();
+    ASSERT_TRUE(test::pumpUntil([&] { return !memberCalls.calls.isEmpty() && !inviteCalls.calls.isEmpty(); }));
+    page->setInviteEmail(u8("ann@example.com"));
+    page->sendInvite();
+    page->revoke(peopleInvite("old"));
+    ASSERT_TRUE(test::pumpUntil([&] { return !sends.calls.isEmpty() && !revokes.calls.isEmpty(); }));
+    const qsizetype loadsBefore = memberCalls.calls.size() + inviteCalls.calls.size();
 
-    signedIn = u8("uid-1");
-    model.setInviteEmail(u8("ann@example.com"));
-    model.sendInvite();
-    signedIn = u8("uid-2");
-    sends.calls.last().reply.fail(peopleFailure(403));
-    ASSERT_TRUE(test::pumpUntil([&] { return actionsDone(); }));
-    EXPECT_FALSE(model.errorMessage()) << "uid-1's refusal is not shown to uid-2";
-    EXPECT_FALSE(model.isSendingInvite());
-    EXPECT_EQ(inviteCalls.calls.size(), 1) << "and nothing reloads for it";
+    // Signing out or switching takes the account's content, and the page, away.
+    page.reset();
+    answerLoad({peopleMember("theirs", "owner")}, {peopleInvite("theirs")});
+    sends.calls.last().reply.finish(peopleInvite("ann"));
+    revokes.calls.last().reply.finish();
+    test::pumpEvents();
+    EXPECT_EQ(memberCalls.calls.size() + inviteCalls.calls.size(), loadsBefore) << "nothing reloads for the gone page";
 }
 
 } // namespace
