@@ -10,7 +10,9 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/threads/ThreadNotifications.h"
+#include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -63,7 +65,7 @@ QCoro::Task<void> EnhancedChatLifecycle::recordVisit(QPointer<EnhancedChatModel>
         model->dependencies().arriveAtThread(model->thread().id, model->wyrle().id, now);
     if (!previous || previous->msecsTo(now) <= lifecycleLastHereAfterMs || vm->isSending())
         co_return;
-    co_await vm->refreshLastHere(*previous);
+    co_await vm->attention().refreshLastHere(*previous);
 }
 
 QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatModel> model, CancellationToken token)
@@ -89,7 +91,7 @@ QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatMod
         activeTurns.finish(std::move(listed));
     });
 
-    co_await vm->loadInitialMessages();
+    co_await vm->pages().loadInitialMessages();
     if (!model || !vm)
         co_return;
     if (userId) {
@@ -142,7 +144,7 @@ void EnhancedChatLifecycle::appear()
     appState.selectThread(model.thread());
     if (ChatViewModel *vm = model.viewModel()) {
         if (auto interval = ChatContext::get(*vm).services().journeys.openConversationInterval(model.thread().id))
-            vm->setOpeningConversation(std::move(interval));
+            vm->pages().setOpeningConversation(std::move(interval));
     }
     appState.setVisibleThreadId(model.thread().id);
     appState.publishPresenceThread();
@@ -310,7 +312,7 @@ void EnhancedChatLifecycle::observeViewModel(ChatViewModel &vm)
         case ChatViewModel::Field::isSending: {
             const bool sending = vm.isSending();
             if (sending && !m_previousIsSending)
-                vm.setLastHere(std::nullopt);
+                vm.attention().setLastHere(std::nullopt);
             m_previousIsSending = sending;
             break;
         }

@@ -4,6 +4,7 @@
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
@@ -198,7 +199,7 @@ std::optional<QString> EnhancedChatModel::errorBannerText() const
 {
     const ChatViewModel *vm = viewModel();
     return EnhancedChatDerivedValues::errorBannerText(voiceCaptureError(),
-        vm ? vm->workspaceEventError() : std::nullopt);
+        vm ? vm->composer().workspaceEventError() : std::nullopt);
 }
 
 bool EnhancedChatModel::isTimelineVisible() const
@@ -261,8 +262,8 @@ void EnhancedChatModel::dismissCurrentError()
     ChatViewModel *vm = viewModel();
     if (!vm)
         return;
-    if (vm->workspaceEventError()) {
-        vm->setWorkspaceEventError(std::nullopt);
+    if (vm->composer().workspaceEventError()) {
+        vm->composer().setWorkspaceEventError(std::nullopt);
         return;
     }
     ChatContext::get(*vm).services().streamingManager.answerer().dismissApprovalFailure(thread().id);

@@ -26,6 +26,8 @@
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopInspector.h"
 #include "ui/thread/EnhancedChatView.h"
+#include "viewmodels/chat/ChatComposing.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -77,7 +79,7 @@ protected:
         thread.wyrleId = workspace.wyrleIdByThreadId().value(test::demoAgentThread);
         const QPointer<EnhancedChatView> screen = test::openDemoThread(*root, home->controller().navigator(), thread);
         test::pumpUntil([&] {
-            return screen && screen->model().viewModel() && screen->model().viewModel()->didLoadInitialMessages();
+            return screen && screen->model().viewModel() && screen->model().viewModel()->pages().didLoadInitialMessages();
         });
         return screen;
     }
@@ -86,8 +88,8 @@ protected:
     static bool send(EnhancedChatView &screen, const QString &text)
     {
         ChatViewModel *vm = screen.model().viewModel();
-        vm->setMessageText(text);
-        return test::runTask(vm->sendMessage({}));
+        vm->composer().setMessageText(text);
+        return test::runTask(vm->composer().sendMessage({}));
     }
 
     fake::FakeBackend backend;

@@ -11,6 +11,8 @@
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/timeline/LocalWaitIndicator.h"
+#include "viewmodels/chat/ChatAttending.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -121,8 +123,8 @@ TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
     EXPECT_FALSE(view.findChild<ErrorBannerView *>());
 
     view.model().setVoiceCaptureError(QStringLiteral("<b>Microphone</b> unavailable"));
-    view.model().viewModel()->setWorkspaceEventError(QStringLiteral("The voice message could not be sent."));
-    view.model().viewModel()->setLastHere(
+    view.model().viewModel()->composer().setWorkspaceEventError(QStringLiteral("The voice message could not be sent."));
+    view.model().viewModel()->attention().setLastHere(
         ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3), .whereItStands = QStringLiteral("Deploy pending.")});
     test::pumpEvents();
     auto *banner = view.findChild<ErrorBannerView *>();
@@ -160,7 +162,7 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
     EXPECT_EQ(sending->text(), QStringLiteral("Sending your voice message…"));
 
     // The account ends before the screen, while a rendering is due.
-    view.model().viewModel()->setLastHere(
+    view.model().viewModel()->attention().setLastHere(
         ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-2), .whereItStands = QStringLiteral("Open.")});
     delete view.model().viewModel();
     EXPECT_FALSE(timeline);
