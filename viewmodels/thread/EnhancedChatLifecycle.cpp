@@ -15,6 +15,7 @@
 #include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QPointer>
 
@@ -139,7 +140,7 @@ void EnhancedChatLifecycle::startLater(Factory factory)
 void EnhancedChatLifecycle::appear()
 {
     EnhancedChatModel &model = m_model;
-    model.setIsTimelineOnScreen(true);
+    model.screenState().setIsTimelineOnScreen(true);
     AppState &appState = model.dependencies().appState;
     appState.selectThread(model.thread());
     if (ChatViewModel *vm = model.viewModel()) {
@@ -163,7 +164,7 @@ void EnhancedChatLifecycle::disappear()
     for (TaskHandle &task : m_keyedTasks)
         task.cancel();
     m_keyedTasks.clear();
-    model.setIsTimelineOnScreen(false);
+    model.screenState().setIsTimelineOnScreen(false);
     model.dependencies().appState.deselectThread(model.thread().id);
     if (const ChatViewModel *vm = model.viewModel())
         model.dependencies().leaveThread(model.thread().id, ChatContext::get(*vm).services().clock.now());

@@ -11,6 +11,7 @@
 #include "viewmodels/thread/EnhancedChatLifecycle.h"
 #include "viewmodels/thread/EnhancedChatModelBottom.h"
 #include "viewmodels/thread/EnhancedChatReload.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "services/streaming/TurnAnswerer.h"
 
 #include <utility>
@@ -23,7 +24,8 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
       m_inputs(std::move(inputs)),
       m_deps(std::move(dependencies)),
       m_viewModel(&viewModel),
-      m_openedAt(ChatContext::get(viewModel).services().clock.now())
+      m_openedAt(ChatContext::get(viewModel).services().clock.now()),
+      m_screenState(std::make_unique<EnhancedChatScreenState>(m_notifier))
 {
     if (m_deps.audioCapture) {
         m_voiceCapture = new VoiceCaptureService(
@@ -82,29 +84,9 @@ void EnhancedChatModel::setThreadParticipants(QList<ThreadParticipant> participa
     m_notifier.assign(m_threadParticipants, std::move(participants), Field::threadParticipants);
 }
 
-void EnhancedChatModel::setSheetTraceTarget(std::optional<WorkTraceTarget> target)
-{
-    m_notifier.assign(m_sheetTraceTarget, std::move(target), Field::sheetTraceTarget);
-}
-
-void EnhancedChatModel::setPaneWidth(double width)
-{
-    m_notifier.assign(m_paneWidth, width, Field::paneWidth);
-}
-
-void EnhancedChatModel::setBottomBarHeight(double height)
-{
-    m_notifier.assign(m_bottomBarHeight, height, Field::bottomBarHeight);
-}
-
 void EnhancedChatModel::setChangeFeedRegistration(std::optional<QUuid> token)
 {
     m_notifier.assign(m_changeFeedRegistration, std::move(token), Field::changeFeedRegistration);
-}
-
-void EnhancedChatModel::setIsTimelineOnScreen(bool value)
-{
-    m_notifier.assign(m_isTimelineOnScreen, value, Field::isTimelineOnScreen);
 }
 
 // --- lifecycle
@@ -204,7 +186,7 @@ std::optional<QString> EnhancedChatModel::errorBannerText() const
 
 bool EnhancedChatModel::isTimelineVisible() const
 {
-    return m_isTimelineOnScreen && !(m_isTimelineCovered && m_isTimelineCovered());
+    return m_screenState->isTimelineOnScreen() && !(m_isTimelineCovered && m_isTimelineCovered());
 }
 
 bool EnhancedChatModel::turnCompletedWithoutReply() const

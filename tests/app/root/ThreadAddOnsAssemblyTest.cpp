@@ -31,6 +31,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
 #include <QtCore/QJsonArray>
@@ -140,7 +141,7 @@ TEST_F(ThreadAddOnsAssemblyTest, APullRequestTurnShowsItsCardWithChecksAndItsTra
     EXPECT_EQ(trace->target().threadId, test::demoAgentThread);
     EXPECT_EQ(trace->target().turnId, turnId);
     EXPECT_FALSE(screen->findChild<WorkTraceSheet *>());
-    EXPECT_FALSE(screen->model().sheetTraceTarget());
+    EXPECT_FALSE(screen->model().screenState().sheetTraceTarget());
     test::pumpEvents();
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadAddOns-work-trace"));
 }

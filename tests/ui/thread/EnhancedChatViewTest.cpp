@@ -15,6 +15,7 @@
 #include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -92,20 +93,20 @@ TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineTheAskLineAndTheBottomBar)
     bar->setMinimumHeight(90);
     view.setBottomBar(bar);
     test::pumpEvents();
-    EXPECT_GE(view.model().bottomBarHeight(), 90);
-    EXPECT_EQ(view.model().paneWidth(), 640);
+    EXPECT_GE(view.model().screenState().bottomBarHeight(), 90);
+    EXPECT_EQ(view.model().screenState().paneWidth(), 640);
 }
 
 TEST_F(EnhancedChatViewTest, ShowingAndHidingMoveTheScreenOnAndOff)
 {
     EnhancedChatView &view = place();
     EnhancedChatModel &model = view.model();
-    EXPECT_TRUE(model.isTimelineOnScreen());
+    EXPECT_TRUE(model.screenState().isTimelineOnScreen());
     EXPECT_EQ(openThreads.size(), 1);
     EXPECT_EQ(appState->visibleThreadId(), sessionThread);
 
     view.hide();
-    EXPECT_FALSE(model.isTimelineOnScreen());
+    EXPECT_FALSE(model.screenState().isTimelineOnScreen());
     EXPECT_TRUE(openThreads.isEmpty());
     view.show();
     EXPECT_EQ(openThreads.size(), 1);
@@ -173,7 +174,7 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
 TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsIt)
 {
     EnhancedChatView &view = place();
-    view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    view.model().screenState().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
     auto *sheet = view.findChild<WorkTraceSheet *>(QStringLiteral("WorkTraceSheet"));
     ASSERT_TRUE(sheet);
@@ -181,13 +182,13 @@ TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsI
     EXPECT_EQ(sheet->view()->target().threadId, sessionThread);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1);
-    view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    view.model().screenState().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
     EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1) << "the same target keeps its sheet";
 
     sheet->reject();
     test::pumpEvents();
-    EXPECT_FALSE(view.model().sheetTraceTarget());
+    EXPECT_FALSE(view.model().screenState().sheetTraceTarget());
 }
 
 } // namespace

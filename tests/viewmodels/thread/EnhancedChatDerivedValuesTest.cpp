@@ -6,6 +6,7 @@
 #include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST_F(EnhancedChatDerivedValuesTest, TheTimelineIsVisibleOnlyOnScreenAndUncover
     bool covered = false;
     model.setTimelineCoverCheck([&covered] { return covered; });
     EXPECT_FALSE(model.isTimelineVisible());
-    model.setIsTimelineOnScreen(true);
+    model.screenState().setIsTimelineOnScreen(true);
     EXPECT_TRUE(model.isTimelineVisible());
     covered = true;
     EXPECT_FALSE(model.isTimelineVisible());

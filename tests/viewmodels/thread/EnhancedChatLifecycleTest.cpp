@@ -5,6 +5,7 @@
 #include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -47,7 +48,7 @@ TEST_F(EnhancedChatLifecycleTest, AppearingSelectsTheThreadAndRegistersOnceUntil
     model.appear();
     test::pumpEvents();
 
-    EXPECT_TRUE(model.isTimelineOnScreen());
+    EXPECT_TRUE(model.screenState().isTimelineOnScreen());
     ASSERT_TRUE(appState->selectedThread());
     EXPECT_EQ(appState->selectedThread()->id, sessionThread);
     EXPECT_EQ(appState->visibleThreadId(), sessionThread);
@@ -55,7 +56,7 @@ TEST_F(EnhancedChatLifecycleTest, AppearingSelectsTheThreadAndRegistersOnceUntil
     EXPECT_EQ(openThreads.size(), 1);
 
     model.disappear();
-    EXPECT_FALSE(model.isTimelineOnScreen());
+    EXPECT_FALSE(model.screenState().isTimelineOnScreen());
     EXPECT_FALSE(model.changeFeedRegistration());
     EXPECT_TRUE(openThreads.isEmpty());
     EXPECT_FALSE(appState->selectedThread());
