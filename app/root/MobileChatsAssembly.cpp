@@ -20,6 +20,7 @@
 #include "ui/workspace/CreateWyrleSheet.h"
 #include "ui/workspace/WyrleListPlaceholder.h"
 #include "ui/workspace/WyrleOverviewView.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/shell/HomeController.h"
 #include "viewmodels/threadsearch/LiveThreadSearch.h"
 
@@ -234,7 +235,7 @@ MobileChatsPageFactory::Make mobileAgents(WyrleAgentsPageServices agentsPage)
     return selectedWyrlePage([agentsPage = std::move(agentsPage)](const Wyrle &wyrle, MobileChatsRootModel &model,
                                  QWidget *parent) -> QWidget * {
         const QPointer<MobileChatsRootModel> root(&model);
-        const auto path = [root] { return root ? root->viewModel().path() : QList<PathRoute>(); };
+        const auto path = [root] { return root ? root->viewModel().navigation().path() : QList<PathRoute>(); };
         return makeWyrleAgentsPage(agentsPage,
             {
                 .wyrle = wyrle,
@@ -305,7 +306,7 @@ MobileChatsPageFactory::Make mobileSettingsList()
         return new SettingsList([root](SettingsPane pane) {
             if (!root)
                 return;
-            QList<PathRoute> path = root->viewModel().path();
+            QList<PathRoute> path = root->viewModel().navigation().path();
             path.append(PathRoute::settingsPane(pane));
             root->setPathFromStack(path);
         }, parent);

@@ -16,6 +16,7 @@
 #include "viewmodels/mobile/MobileDraftWyrleChatModel.h"
 #include "viewmodels/mobile/MobileWyrleChatBarModel.h"
 #include "viewmodels/mobile/MobileWyrleChatModel.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/shell/ThreadActionTarget.h"
 
 #include <QtCore/QPointer>
@@ -214,7 +215,7 @@ MobileChatsPageFactory::Make mobileThreadPage(std::shared_ptr<MobileConversation
             {
                 .thread = thread,
                 .wyrle = *page.wyrle,
-                .keepsTyping = model.viewModel().opensTyping(),
+                .keepsTyping = model.viewModel().navigation().opensTyping(),
                 .heldShowsAssets = model.pages().heldShowsAssets(),
                 .heldOpenAssetId = model.pages().heldOpenAssetId(),
             },
@@ -257,7 +258,7 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
         const WyrleMember *member = memberRoute ? memberRoute->memberPayload() : nullptr;
         const Wyrle wyrle = page.wyrle ? *page.wyrle : model.viewModel().selectedWyrle().value_or(Wyrle{});
         // What the screen belongs to when it was built: a later draft is another screen.
-        const quint64 draftNavigation = model.viewModel().wyrleNavigationGeneration();
+        const quint64 draftNavigation = model.viewModel().navigation().wyrleNavigationGeneration();
         auto *screen = new MobileWyrleChatView(
             new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
             mobileConversationBarBasics(model), parent);
@@ -267,7 +268,7 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
             {
                 .wyrle = wyrle,
                 .participantUserIds =
-                    member ? QSet<QString>{member->userId} : model.viewModel().draftParticipantUserIds(),
+                    member ? QSet<QString>{member->userId} : model.viewModel().navigation().draftParticipantUserIds(),
                 .onParticipantUserIdsChange = [owner, memberRoute](const QSet<QString> &ids) {
                     if (owner && !memberRoute)
                         owner->pages().draftParticipantsChanged(ids);

@@ -18,6 +18,7 @@
 #include "ui/shell/ShellContentView.h"
 #include "viewmodels/mobile/MobileAssetNavigationModel.h"
 #include "viewmodels/mobile/MobileChatsRootModel.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/PathRoute.h"
 #include "viewmodels/shell/ShellContentModel.h"
@@ -339,7 +340,7 @@ TEST_F(AppRootRoutes, EveryPageAndSheetOfTheNarrowLayoutIsItsRealView)
     presents(QStringLiteral("the switcher"), [&] { model.switcher().showWyrleSwitcher(); });
     model.switcher().finishSwitcher({MobileChatsSwitcherFollowUp::Settings{}});
     model.setPathFromStack({});
-    presents(QStringLiteral("the create-wyrle sheet"), [&] { model.viewModel().requestCreateWyrle(); });
+    presents(QStringLiteral("the create-wyrle sheet"), [&] { model.viewModel().navigation().requestCreateWyrle(); });
     model.sheets().dismissCreateWyrle();
     presents(QStringLiteral("the add-AI-connection sheet"), [&] {
         model.sheets().presentAddProviderKey(AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});

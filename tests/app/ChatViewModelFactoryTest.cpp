@@ -17,7 +17,9 @@
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatPaging.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -273,10 +275,10 @@ TEST_F(ChatViewModelFactoryTest, InvalidatingAThreadsLoadsEndsItsPageReadInFligh
 TEST_F(ChatViewModelFactoryTest, AnOpenedThreadShowsItsMessages)
 {
     QPointer<ChatViewModel> vm = openDemoThread(*root, seededThread);
-    test::runTask(vm->loadInitialMessages());
+    test::runTask(vm->pages().loadInitialMessages());
     ASSERT_TRUE(vm);
-    EXPECT_TRUE(vm->didLoadInitialMessages());
-    EXPECT_FALSE(vm->isInitialLoading());
+    EXPECT_TRUE(vm->pages().didLoadInitialMessages());
+    EXPECT_FALSE(vm->pages().isInitialLoading());
     QStringList seeded;
     for (const QJsonValue &message : fake::fixture(QStringLiteral("demo/messages.json")).array()) {
         if (message[QStringLiteral("thread_id")].toString() == seededThread)
@@ -288,21 +290,21 @@ TEST_F(ChatViewModelFactoryTest, AnOpenedThreadShowsItsMessages)
 TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRepliesLand)
 {
     QPointer<ChatViewModel> vm = openDemoThread(*root, test::demoAgentThread);
-    test::runTask(vm->loadInitialMessages());
+    test::runTask(vm->pages().loadInitialMessages());
     ASSERT_TRUE(vm->messages().isEmpty());
 
     // The demo agent asks a question and waits for the answer: the turn runs
     // until it is given.
-    vm->setMessageText(QStringLiteral("Please ask me before you go on"));
-    EXPECT_TRUE(test::runTask(vm->sendMessage({})));
-    EXPECT_TRUE(vm->messageText().isEmpty());
+    vm->composer().setMessageText(QStringLiteral("Please ask me before you go on"));
+    EXPECT_TRUE(test::runTask(vm->composer().sendMessage({})));
+    EXPECT_TRUE(vm->composer().messageText().isEmpty());
     ASSERT_TRUE(test::runLoopUntil([&] {
         const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
         return vm->isSending() && session && session->clarificationQuestion();
     }));
 
-    vm->setMessageText(QStringLiteral("And the week before?"));
-    EXPECT_TRUE(test::runTask(vm->sendMessage({})));
+    vm->composer().setMessageText(QStringLiteral("And the week before?"));
+    EXPECT_TRUE(test::runTask(vm->composer().sendMessage({})));
     EXPECT_EQ(root->streaming().records().queuedMessages().value(test::demoAgentThread).size(), 1);
     EXPECT_TRUE(sentTo(backend, "/api/v1/agent-runs/").isEmpty()) << "no agent was addressed: nothing to steer into";
 

@@ -14,6 +14,7 @@
 #include "ui/shell/RenameThreadSheet.h"
 #include "ui/sidebar/WyrleSwitcherList.h"
 #include "viewmodels/mobile/MobileChatsSwitcherModel.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -337,7 +338,7 @@ void MobileChatsRootView::syncSheets()
         [this] { return makeSwitcherSheet(); },
         whenAlive([](MobileChatsRootModel &m) { m.switcher().runSwitcherFollowUp(); }));
 
-    presentMade(*m_routeSheet, chats.sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
+    presentMade(*m_routeSheet, chats.navigation().sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
         m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissCreateWyrle(); }),
         whenAlive([](MobileChatsRootModel &m) { m.sheets().createWyrleSheetShown(); }));
 

@@ -4,6 +4,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QObject>
 
@@ -51,7 +52,7 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model, QWidget *parent)
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);
     QObject::connect(vm, &ChatViewModel::liveSessionsChanged, bar, &ThreadBottomBar::refresh);
     QObject::connect(bar, &ThreadBottomBar::heightChanged, &model,
-        [&model](int height) { model.setBottomBarHeight(height); });
+        [&model](int height) { model.screenState().setBottomBarHeight(height); });
     // Everything the bar reads goes with the view model (and the account).
     QObject::connect(vm, &QObject::destroyed, bar, [bar] { delete bar; });
     return bar;

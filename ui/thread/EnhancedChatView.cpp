@@ -11,6 +11,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "viewmodels/thread/ThreadRoom.h"
 
 #include <QtGui/QGuiApplication>
@@ -121,7 +122,7 @@ EnhancedChatView::~EnhancedChatView()
 {
     // Deleted while on screen: it goes off screen first, so the app state and
     // the change feed let go of it.
-    if (m_model.isTimelineOnScreen())
+    if (m_model.screenState().isTimelineOnScreen())
         m_model.disappear();
     // timeline: it holds the view model and its parts, which the model (a
     // child made before it) takes with it.
@@ -188,7 +189,7 @@ void EnhancedChatView::refreshBanner()
 
 void EnhancedChatView::presentSheet()
 {
-    const std::optional<WorkTraceTarget> &target = m_model.sheetTraceTarget();
+    const std::optional<WorkTraceTarget> &target = m_model.screenState().sheetTraceTarget();
     // Without a view model there is no turn to trace.
     const std::optional<QString> key =
         target && m_model.viewModel() ? std::optional<QString>(target->id()) : std::nullopt;
@@ -198,13 +199,13 @@ void EnhancedChatView::presentSheet()
             std::unique_ptr<WorkTraceModel> trace = m_model.workTrace(*target);
             return trace ? new WorkTraceSheet(std::move(trace), this) : nullptr;
         },
-        [this] { m_model.setSheetTraceTarget(std::nullopt); });
+        [this] { m_model.screenState().setSheetTraceTarget(std::nullopt); });
 }
 
 void EnhancedChatView::placeApprovalsSlot()
 {
-    m_approvalsSlot->setPaneWidth(m_model.paneWidth());
-    m_approvalsSlot->setBottomBarHeight(m_model.bottomBarHeight());
+    m_approvalsSlot->setPaneWidth(m_model.screenState().paneWidth());
+    m_approvalsSlot->setBottomBarHeight(m_model.screenState().bottomBarHeight());
     m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(this, width()));
 }
 
@@ -229,21 +230,21 @@ void EnhancedChatView::shareRoom()
 void EnhancedChatView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !m_model.isTimelineOnScreen())
+    if (!event->spontaneous() && !m_model.screenState().isTimelineOnScreen())
         m_model.appear();
 }
 
 void EnhancedChatView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && m_model.isTimelineOnScreen())
+    if (!event->spontaneous() && m_model.screenState().isTimelineOnScreen())
         m_model.disappear();
 }
 
 void EnhancedChatView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_model.setPaneWidth(event->size().width());
+    m_model.screenState().setPaneWidth(event->size().width());
     placeApprovalsSlot();
     shareRoom();
 }
@@ -251,7 +252,7 @@ void EnhancedChatView::resizeEvent(QResizeEvent *event)
 bool EnhancedChatView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_bottomHost) {
-        m_model.setBottomBarHeight(static_cast<QResizeEvent *>(event)->size().height());
+        m_model.screenState().setBottomBarHeight(static_cast<QResizeEvent *>(event)->size().height());
         shareRoom();
     }
     return QWidget::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include "ui/message/TurnSteeringOverlay.h"
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/chat/ChatComposerSend.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
@@ -156,7 +157,7 @@ void ThreadBottomBar::syncPrompt()
 {
     ChatViewModel &vm = m_deps.viewModel;
     const std::optional<QString> turnId =
-        ThreadBottomBarValues::steerPromptTurnId(vm.showSteerPrompt(), vm.pendingSteeredFromTurnId());
+        ThreadBottomBarValues::steerPromptTurnId(vm.composer().showSteerPrompt(), vm.composer().pendingSteeredFromTurnId());
     auto *shown = m_promptHost ? m_promptHost->findChild<PostCancelSteerPrompt *>() : nullptr;
     if (shown && turnId && shown->cancelledTurnId() == *turnId)
         return;
@@ -169,14 +170,14 @@ void ThreadBottomBar::syncPrompt()
         [model](const QString &id) {
             if (!model)
                 return;
-            model->setPendingSteeredFromTurnId(id);
-            model->setShowSteerPrompt(false);
+            model->composer().setPendingSteeredFromTurnId(id);
+            model->composer().setShowSteerPrompt(false);
         },
         [model] {
             if (!model)
                 return;
-            model->setShowSteerPrompt(false);
-            model->setPendingSteeredFromTurnId(std::nullopt);
+            model->composer().setShowSteerPrompt(false);
+            model->composer().setPendingSteeredFromTurnId(std::nullopt);
         });
     m_promptHost = bottomBarInset(prompt, 16, 0, 16, 8);
     m_layout->insertWidget(m_overlayHost ? 1 : 0, m_promptHost);
@@ -206,14 +207,14 @@ void ThreadBottomBar::syncComposer()
     const Thread thread = m_deps.thread();
     const Wyrle wyrle = m_deps.wyrle();
     const std::optional<ChatViewModel::SteeringTarget> runTarget =
-        vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
+        vm.steeringTarget(vm.addressedAgentId(vm.composer().messageText(), vm.composer().replyingTo()));
     const QPointer<ChatViewModel> model(&vm);
     const QPointer<EnhancedChatVoice> voice(m_deps.voice.pointer());
     m_composer->setInputs({
-        .messageText = vm.messageText(),
+        .messageText = vm.composer().messageText(),
         .setMessageText = [model](const QString &text) {
             if (model)
-                model->setMessageText(text);
+                model->composer().setMessageText(text);
         },
         .onSend = chatComposerSend(vm),
         .onStop = m_deps.stopRunningTurn,
@@ -245,10 +246,10 @@ void ThreadBottomBar::syncComposer()
         .recipient = m_deps.recipient(),
         .runningAgentName = vm.liveAgentName(),
         .goesIntoRunOn = runTarget ? std::optional<TurnRoute>(runTarget->route) : std::nullopt,
-        .replyingToPreview = ThreadBottomBarValues::replyPreview(vm.replyingTo()),
+        .replyingToPreview = ThreadBottomBarValues::replyPreview(vm.composer().replyingTo()),
         .onCancelReply = [model] {
             if (model)
-                model->setReplyingTo(std::nullopt);
+                model->composer().setReplyingTo(std::nullopt);
         },
         .draftKey = ThreadBottomBarValues::draftKey(thread.id),
     });

@@ -18,6 +18,8 @@
 #include "ui/thread/TimelineRowVisibility.h"
 #include "ui/thread/TimelineVisibilityRelay.h"
 #include "ui/timeline/LocalWaitIndicator.h"
+#include "viewmodels/chat/ChatAttending.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
@@ -113,7 +115,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     viewport()->setObjectName(QStringLiteral("workspace-timeline"));
 
     m_relay = std::make_unique<TimelineVisibilityRelay>(m_dependencies.isTimelineVisible,
-        [this](bool visible) { m_chat.reportRenderedReplies(visible); });
+        [this](bool visible) { m_chat.attention().reportRenderedReplies(visible); });
 
     // The content: insets around the reading column, whose stack holds the
     // rows at the bottom of a short timeline.
@@ -161,7 +163,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
 
     connect(&m_chat, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
         if (field == ChatViewModel::Field::succeededTurns)
-            m_chat.reportRenderedReplies(m_dependencies.isTimelineVisible());
+            m_chat.attention().reportRenderedReplies(m_dependencies.isTimelineVisible());
         scheduleRender();
     });
     connect(&m_chat, &ChatViewModel::liveSessionsChanged, this, &ThreadTimeline::scheduleRender);
@@ -276,9 +278,9 @@ void ThreadTimeline::render()
 
 void ThreadTimeline::renderSentinel()
 {
-    m_sentinel->setProperty("scrollId", timelineScrollIds::loadMoreSentinel(m_chat.oldestMessageId()));
-    m_sentinel->setVisible(m_chat.hasMoreMessages());
-    const bool loading = m_chat.isLoadingMore();
+    m_sentinel->setProperty("scrollId", timelineScrollIds::loadMoreSentinel(m_chat.pages().oldestMessageId()));
+    m_sentinel->setVisible(m_chat.pages().hasMoreMessages());
+    const bool loading = m_chat.pages().isLoadingMore();
     m_sentinelSpinner->setVisible(loading);
     m_sentinelText->setVisible(!loading);
 }
@@ -293,7 +295,7 @@ void ThreadTimeline::renderSendingRow(bool shown)
 
 void ThreadTimeline::renderLastHere()
 {
-    const std::optional<ChatViewModel::LastHereLine> &line = m_chat.lastHere();
+    const std::optional<ChatViewModel::LastHereLine> &line = m_chat.attention().lastHere();
     if (!line) {
         delete std::exchange(m_lastHere, nullptr);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/chat/ChatPart.h"
+#include "viewmodels/chat/ChatComposing.h"
 
 #include <exception>
 #include <memory>
@@ -14,24 +15,24 @@ struct QueuedMessage;
 // running turn, or behind it in the queue); a refused message comes back
 // into the composer. Messages to people only are posted here too
 // (ChatComposerPeople.cpp).
-class ChatComposer final : public ChatPart
+class ChatComposer final : public ChatPart, public ChatComposing
 {
 public:
     using ChatPart::ChatPart;
 
-    const QString &messageText() const { return m_messageText; }
-    void setMessageText(QString text);
-    const std::optional<ChatMessage> &replyingTo() const { return m_replyingTo; }
-    void setReplyingTo(std::optional<ChatMessage> message);
-    const std::optional<QString> &workspaceEventError() const { return m_workspaceEventError; }
-    void setWorkspaceEventError(std::optional<QString> text);
+    const QString &messageText() const override { return m_messageText; }
+    void setMessageText(QString text) override;
+    const std::optional<ChatMessage> &replyingTo() const override { return m_replyingTo; }
+    void setReplyingTo(std::optional<ChatMessage> message) override;
+    const std::optional<QString> &workspaceEventError() const override { return m_workspaceEventError; }
+    void setWorkspaceEventError(std::optional<QString> text) override;
     bool isSubmittingMessage() const { return m_isSubmittingMessage; }
-    bool showSteerPrompt() const { return m_showSteerPrompt; }
-    void setShowSteerPrompt(bool value);
-    const std::optional<QString> &pendingSteeredFromTurnId() const { return m_pendingSteeredFromTurnId; }
-    void setPendingSteeredFromTurnId(std::optional<QString> turnId);
+    bool showSteerPrompt() const override { return m_showSteerPrompt; }
+    void setShowSteerPrompt(bool value) override;
+    const std::optional<QString> &pendingSteeredFromTurnId() const override { return m_pendingSteeredFromTurnId; }
+    void setPendingSteeredFromTurnId(std::optional<QString> turnId) override;
 
-    QCoro::Task<bool> sendMessage(QList<FileAttachmentDetail> attachments);
+    QCoro::Task<bool> sendMessage(QList<FileAttachmentDetail> attachments) override;
     void restoreComposer(const QString &text, const std::optional<ChatMessage> &replyTarget);
     QCoro::Task<bool> postPeopleMessage(QString text, std::optional<QString> parentMessageId,
         QStringList attachmentIds);

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatComposerSend.h"
 
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatViewModel.h"
 
 #include <QtCore/QPointer>
@@ -12,7 +13,7 @@ QCoro::Task<bool> chatComposerSendThrough(QPointer<ChatViewModel> model, QList<F
 {
     if (!model)
         co_return false;
-    co_return co_await model->sendMessage(std::move(attachments));
+    co_return co_await model->composer().sendMessage(std::move(attachments));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/chat/ChatPart.h"
+#include "viewmodels/chat/ChatPaging.h"
 
 #include <exception>
 
@@ -10,29 +11,29 @@ namespace quorell {
 // newest page, older pages as the user scrolls up, the parents of replies
 // that are not loaded, and the late message no turn picked up
 // (ChatPagesLate.cpp).
-class ChatPages final : public ChatPart
+class ChatPages final : public ChatPart, public ChatPaging
 {
 public:
     using ChatPart::ChatPart;
 
-    bool isInitialLoading() const { return m_isInitialLoading; }
-    bool didLoadInitialMessages() const { return m_didLoadInitialMessages; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
-    bool hasMoreMessages() const { return m_hasMoreMessages; }
-    const std::optional<QString> &oldestMessageId() const { return m_oldestMessageId; }
+    bool isInitialLoading() const override { return m_isInitialLoading; }
+    bool didLoadInitialMessages() const override { return m_didLoadInitialMessages; }
+    bool isLoadingMore() const override { return m_isLoadingMore; }
+    bool hasMoreMessages() const override { return m_hasMoreMessages; }
+    const std::optional<QString> &oldestMessageId() const override { return m_oldestMessageId; }
     void setOldestMessageId(std::optional<QString> id);
-    bool isPrependingMessages() const { return m_isPrependingMessages; }
-    const std::optional<QString> &pendingScrollAnchorId() const { return m_pendingScrollAnchorId; }
-    void clearPendingScrollAnchor();
+    bool isPrependingMessages() const override { return m_isPrependingMessages; }
+    const std::optional<QString> &pendingScrollAnchorId() const override { return m_pendingScrollAnchorId; }
+    void clearPendingScrollAnchor() override;
     const std::optional<Journeys::ConversationInterval> &openingConversation() const { return m_openingConversation; }
-    void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval)
+    void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval) override
     {
         m_openingConversation = std::move(interval);
     }
 
-    QCoro::Task<void> loadInitialMessages();
-    QCoro::Task<MessagePageReloadOutcome> reloadLatestMessages(std::optional<ChatMessage> pending);
-    QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
+    QCoro::Task<void> loadInitialMessages() override;
+    QCoro::Task<MessagePageReloadOutcome> reloadLatestMessages(std::optional<ChatMessage> pending) override;
+    QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded() override;
     QCoro::Task<void> loadMissingReplyParentPreviews();
     void startLateMessageIfNeeded();
     // The late message the backend refused to start from this screen.

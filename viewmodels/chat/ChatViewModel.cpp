@@ -45,6 +45,10 @@ ChatViewModel::ChatViewModel(Thread thread, Wyrle wyrle, QList<Role> roles, Chat
 
 ChatViewModel::~ChatViewModel() = default;
 
+ChatPaging &ChatViewModel::pages() const { return m_context->pages(); }
+ChatComposing &ChatViewModel::composer() const { return m_context->composer(); }
+ChatAttending &ChatViewModel::attention() const { return m_context->attention(); }
+
 const Thread &ChatViewModel::thread() const { return m_context->thread(); }
 const Wyrle &ChatViewModel::wyrle() const { return m_context->wyrle(); }
 const QList<Role> &ChatViewModel::roles() const { return m_context->roles(); }
@@ -86,34 +90,6 @@ const QList<ThreadsAPI::ThreadEvent> &ChatViewModel::threadTimelineEvents() cons
 QCoro::Task<bool> ChatViewModel::refreshTimeline(std::optional<QList<TurnsAPI::ActiveTurnSummary>> activeTurns, bool isAuthoritative)
 {
     return m_context->timeline().refreshTimeline(std::move(activeTurns), isAuthoritative);
-}
-
-bool ChatViewModel::isInitialLoading() const { return m_context->pages().isInitialLoading(); }
-bool ChatViewModel::didLoadInitialMessages() const { return m_context->pages().didLoadInitialMessages(); }
-bool ChatViewModel::isLoadingMore() const { return m_context->pages().isLoadingMore(); }
-bool ChatViewModel::hasMoreMessages() const { return m_context->pages().hasMoreMessages(); }
-const std::optional<QString> &ChatViewModel::oldestMessageId() const { return m_context->pages().oldestMessageId(); }
-bool ChatViewModel::isPrependingMessages() const { return m_context->pages().isPrependingMessages(); }
-const std::optional<QString> &ChatViewModel::pendingScrollAnchorId() const
-{
-    return m_context->pages().pendingScrollAnchorId();
-}
-
-void ChatViewModel::clearPendingScrollAnchor() { m_context->pages().clearPendingScrollAnchor(); }
-void ChatViewModel::setOpeningConversation(std::optional<Journeys::ConversationInterval> interval)
-{
-    m_context->pages().setOpeningConversation(std::move(interval));
-}
-
-QCoro::Task<void> ChatViewModel::loadInitialMessages() { return m_context->pages().loadInitialMessages(); }
-QCoro::Task<MessagePageReloadOutcome> ChatViewModel::reloadLatestMessages(std::optional<ChatMessage> pending)
-{
-    return m_context->pages().reloadLatestMessages(std::move(pending));
-}
-
-QCoro::Task<std::optional<QString>> ChatViewModel::loadMoreMessagesIfNeeded()
-{
-    return m_context->pages().loadMoreMessagesIfNeeded();
 }
 
 bool ChatViewModel::isSending() const { return m_context->sessionSync().isSending(); }
@@ -158,42 +134,6 @@ void ChatViewModel::answerQuestion(const QString &answer)
 }
 
 double ChatViewModel::deviceAhead() const { return m_context->services().streamingManager.deviceAhead(); }
-
-const QString &ChatViewModel::messageText() const { return m_context->composer().messageText(); }
-void ChatViewModel::setMessageText(QString text) { m_context->composer().setMessageText(std::move(text)); }
-const std::optional<ChatMessage> &ChatViewModel::replyingTo() const { return m_context->composer().replyingTo(); }
-
-void ChatViewModel::setReplyingTo(std::optional<ChatMessage> message)
-{
-    m_context->composer().setReplyingTo(std::move(message));
-}
-
-const std::optional<QString> &ChatViewModel::workspaceEventError() const
-{
-    return m_context->composer().workspaceEventError();
-}
-
-void ChatViewModel::setWorkspaceEventError(std::optional<QString> text)
-{
-    m_context->composer().setWorkspaceEventError(std::move(text));
-}
-
-bool ChatViewModel::showSteerPrompt() const { return m_context->composer().showSteerPrompt(); }
-void ChatViewModel::setShowSteerPrompt(bool value) { m_context->composer().setShowSteerPrompt(value); }
-const std::optional<QString> &ChatViewModel::pendingSteeredFromTurnId() const
-{
-    return m_context->composer().pendingSteeredFromTurnId();
-}
-
-void ChatViewModel::setPendingSteeredFromTurnId(std::optional<QString> turnId)
-{
-    m_context->composer().setPendingSteeredFromTurnId(std::move(turnId));
-}
-
-QCoro::Task<bool> ChatViewModel::sendMessage(QList<FileAttachmentDetail> attachments)
-{
-    return m_context->composer().sendMessage(std::move(attachments));
-}
 
 bool ChatViewModel::isProcessingWorkspaceEvent() const
 {
@@ -259,28 +199,5 @@ void ChatViewModel::adoptClaudeContext(const std::optional<ClaudeContext> &conte
 {
     m_context->claude().adoptClaudeContext(context, asOf);
 }
-
-const std::optional<ChatViewModel::LastHereLine> &ChatViewModel::lastHere() const
-{
-    return m_context->attention().lastHere();
-}
-
-void ChatViewModel::setLastHere(std::optional<LastHereLine> line)
-{
-    m_context->attention().setLastHere(std::move(line));
-}
-
-QCoro::Task<void> ChatViewModel::refreshLastHere(QDateTime lastVisit)
-{
-    return m_context->attention().refreshLastHere(std::move(lastVisit));
-}
-
-const QSet<QString> &ChatViewModel::repliesInViewport() const { return m_context->attention().repliesInViewport(); }
-void ChatViewModel::setRepliesInViewport(QSet<QString> messageIds)
-{
-    m_context->attention().setRepliesInViewport(std::move(messageIds));
-}
-
-void ChatViewModel::reportRenderedReplies(bool isVisible) { m_context->attention().reportRenderedReplies(isVisible); }
 
 } // namespace quorell

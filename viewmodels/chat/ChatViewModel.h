@@ -37,7 +37,10 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class ChatAttending;
+class ChatComposing;
 class ChatContext;
+class ChatPaging;
 class ChatStreamingManager;
 class Clock;
 struct EnhancedChatMessage;
@@ -57,8 +60,10 @@ enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound
 // ChatPages, ChatSessionSync, ChatTimelineInput, ChatLivePrompts,
 // ChatComposer, ChatVoiceCommands, ChatAddressing, ChatSteering, ChatRetry,
 // ChatClaude, ChatAttention). Its interface is what a screen reads and the
-// intents it sends, each forwarded to the part that does the job; the parts
-// and what they share stay behind it in a ChatContext. changed(field)
+// intents it sends, each forwarded to the part that does the job, or handed
+// out as the narrow interface of the part a screen drives whole (pages(),
+// composer(), attention()); the parts and what they share stay behind it in
+// a ChatContext. changed(field)
 // follows every real change of a published field. Results that arrive after
 // the state moved on are dropped by the parts' generation and account
 // checks. Main thread only.
@@ -200,24 +205,13 @@ public:
     QCoro::Task<bool> refreshTimeline(std::optional<QList<TurnsAPI::ActiveTurnSummary>> activeTurns,
         bool isAuthoritative);
 
-    // --- message pages and late messages (ChatPages)
+    // --- message pages (ChatPages)
 
-    bool isInitialLoading() const;
-    bool didLoadInitialMessages() const;
-    bool isLoadingMore() const;
-    bool hasMoreMessages() const;
-    const std::optional<QString> &oldestMessageId() const;
-    bool isPrependingMessages() const;
-    const std::optional<QString> &pendingScrollAnchorId() const;
-    // The timeline has taken the anchor of the prepended page: both fields clear.
-    void clearPendingScrollAnchor();
+    // The first page, reloads of the newest page and older pages as the user
+    // scrolls up; their fields are told through changed(field).
+    ChatPaging &pages() const;
+
     static constexpr int pageSize = 20;
-    // The conversation-opening interval this thread may end.
-    void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval);
-    QCoro::Task<void> loadInitialMessages();
-    QCoro::Task<MessagePageReloadOutcome> reloadLatestMessages(std::optional<ChatMessage> pending);
-    // The scroll anchor, or none when nothing was put in front.
-    QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
 
     // --- the live session (ChatSessionSync)
 
@@ -250,17 +244,9 @@ public:
 
     // --- the composer (ChatComposer)
 
-    const QString &messageText() const;
-    void setMessageText(QString text);
-    const std::optional<ChatMessage> &replyingTo() const;
-    void setReplyingTo(std::optional<ChatMessage> message);
-    const std::optional<QString> &workspaceEventError() const;
-    void setWorkspaceEventError(std::optional<QString> text);
-    bool showSteerPrompt() const;
-    void setShowSteerPrompt(bool value);
-    const std::optional<QString> &pendingSteeredFromTurnId() const;
-    void setPendingSteeredFromTurnId(std::optional<QString> turnId);
-    QCoro::Task<bool> sendMessage(QList<FileAttachmentDetail> attachments);
+    // Its text, reply target, error line, steer prompt and send; its fields
+    // are told through changed(field).
+    ChatComposing &composer() const;
 
     // --- voice commands (ChatVoiceCommands)
 
@@ -302,13 +288,7 @@ public:
 
     // --- last visit and replies on screen (ChatAttention)
 
-    const std::optional<LastHereLine> &lastHere() const;
-    // The screen's own change of the line (dismissing it).
-    void setLastHere(std::optional<LastHereLine> line);
-    QCoro::Task<void> refreshLastHere(QDateTime lastVisit);
-    const QSet<QString> &repliesInViewport() const;
-    void setRepliesInViewport(QSet<QString> messageIds);
-    void reportRenderedReplies(bool isVisible);
+    ChatAttending &attention() const;
 
 Q_SIGNALS:
     void changed(ChatViewModel::Field field);

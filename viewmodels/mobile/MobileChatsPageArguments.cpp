@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileChatsPageArguments.h"
 
 #include "base/json/RawValue.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -32,10 +33,10 @@ std::optional<MobileChatsPageArguments> mobilePlaceArguments(const MobileChatsRo
     if (!page.wyrle)
         return std::nullopt;
     const Wyrle wyrle = *page.wyrle;
-    const MobileChatsPushed &pushed = chats.pushed();
+    const MobileChatsPushed &pushed = chats.navigation().pushed();
     MobileChatsPageArguments arguments{.page = std::move(page), .given = mobilePageWyrleGiven(wyrle)};
     QVariantMap &given = arguments.given;
-    given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
+    given.insert(QStringLiteral("pushedGeneration"), chats.navigation().pushedGeneration());
     switch (*arguments.page.place) {
     case MobileWyrlePlace::tasks:
         arguments.title = QStringLiteral("Tasks");
@@ -142,9 +143,9 @@ std::optional<MobileChatsPageArguments> mobileChatsPageArguments(const MobileCha
         if (!page.wyrle)
             return std::nullopt;
         MobileChatsPageArguments arguments{.page = page, .given = mobilePageWyrleGiven(*page.wyrle)};
-        arguments.given.insert(QStringLiteral("draftNavigation"), chats.wyrleNavigationGeneration());
+        arguments.given.insert(QStringLiteral("draftNavigation"), chats.navigation().wyrleNavigationGeneration());
         arguments.given.insert(QStringLiteral("participantUserIds"),
-            QStringList(chats.draftParticipantUserIds().values()));
+            QStringList(chats.navigation().draftParticipantUserIds().values()));
         return arguments;
     }
     case Kind::conversationAssets: {
@@ -156,8 +157,8 @@ std::optional<MobileChatsPageArguments> mobileChatsPageArguments(const MobileCha
         QVariantMap &given = arguments.given;
         given.insert(QStringLiteral("isSharedWyrle"), page.wyrle->wyrleType == WyrleType::shared);
         given.insert(QStringLiteral("initialAssetEntryPoint"), QString(json::rawValue(AnalyticsEntryPoint::inlineContent)));
-        given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
-        if (const std::optional<QString> &open = chats.pushed().assetId)
+        given.insert(QStringLiteral("pushedGeneration"), chats.navigation().pushedGeneration());
+        if (const std::optional<QString> &open = chats.navigation().pushed().assetId)
             given.insert(QStringLiteral("openAssetId"), *open);
         return arguments;
     }
@@ -173,8 +174,8 @@ std::optional<MobileChatsPageArguments> mobileChatsPageArguments(const MobileCha
         MobileChatsPageArguments arguments{.page = page, .given = mobilePageWyrleGiven(*page.wyrle)};
         QVariantMap &given = arguments.given;
         given.insert(QStringLiteral("threadId"), page.thread->id);
-        given.insert(QStringLiteral("keepsTyping"), chats.opensTyping());
-        given.insert(QStringLiteral("pushedGeneration"), chats.pushedGeneration());
+        given.insert(QStringLiteral("keepsTyping"), chats.navigation().opensTyping());
+        given.insert(QStringLiteral("pushedGeneration"), chats.navigation().pushedGeneration());
         given.insert(QStringLiteral("canCopyMarkdown"), root.pages().canCopyMarkdown(*page.thread, *page.wyrle));
         given.insert(QStringLiteral("canShareAsProposal"), root.pages().canShareAsProposal(*page.wyrle));
         return arguments;

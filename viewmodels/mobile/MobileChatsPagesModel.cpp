@@ -6,6 +6,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 
 #include <QtCore/QPointer>
@@ -22,13 +23,13 @@ MobileChatsPagesModel::MobileChatsPagesModel(Dependencies dependencies, QObject 
 
 void MobileChatsPagesModel::openPlace(MobileWyrlePlace place, AnalyticsSurface surface, AnalyticsEntryPoint entryPoint)
 {
-    m_deps.chats.openPlace(place);
+    m_deps.chats.navigation().openPlace(place);
     m_deps.analytics.trackSurfaceView(surface, entryPoint);
 }
 
 void MobileChatsPagesModel::openThreadFromOverview(const Thread &thread)
 {
-    m_deps.chats.openThread(thread);
+    m_deps.chats.navigation().openThread(thread);
     m_deps.tasks.startLater([chats = QPointer(&m_deps.chats)](CancellationToken token) -> QCoro::Task<void> {
         if (chats)
             co_await chats->loadThreads(true, true, std::move(token));
@@ -120,17 +121,17 @@ void MobileChatsPagesModel::providerKeyAdded()
 void MobileChatsPagesModel::agentFormFinished()
 {
     // The pop that follows shows the agents again without reporting them.
-    m_deps.chats.setAgentFormSaved(true);
+    m_deps.chats.navigation().setAgentFormSaved(true);
 }
 
 void MobileChatsPagesModel::draftParticipantsChanged(const QSet<QString> &participantUserIds)
 {
-    m_deps.chats.setDraftParticipantUserIds(participantUserIds);
+    m_deps.chats.navigation().setDraftParticipantUserIds(participantUserIds);
 }
 
 void MobileChatsPagesModel::draftThreadCreated(const Thread &thread, quint64 draftNavigation)
 {
-    m_deps.chats.setDraftParticipantUserIds({});
+    m_deps.chats.navigation().setDraftParticipantUserIds({});
     m_deps.tasks.startLater([chats = QPointer(&m_deps.chats), thread, draftNavigation](CancellationToken token)
             -> QCoro::Task<void> {
         const std::optional<quint64> generation = draftNavigation;
@@ -142,15 +143,15 @@ void MobileChatsPagesModel::draftThreadCreated(const Thread &thread, quint64 dra
 void MobileChatsPagesModel::memberThreadCreated(const PathRoute &route)
 {
     removeRoute(route,
-        {.get = [this] { return m_deps.chats.path(); },
-            .set = [this](const QList<PathRoute> &path) { m_deps.chats.setPath(path); }});
+        {.get = [this] { return m_deps.chats.navigation().path(); },
+            .set = [this](const QList<PathRoute> &path) { m_deps.chats.navigation().setPath(path); }});
 }
 
 void MobileChatsPagesModel::notePersistedMessages(const Thread &thread, const QString &wyrleId,
     const QList<ChatMessage> &messages)
 {
     // A screen still closing after the person moved on counts for nothing.
-    const std::optional<Thread> &selected = m_deps.chats.selectedThread();
+    const std::optional<Thread> &selected = m_deps.chats.navigation().selectedThread();
     if (selected && selected->id == thread.id && m_deps.chats.selectedWyrleId() == wyrleId)
         m_deps.threadMarkdownExporter.noteLoadedMessages(messages, thread.id);
 }
@@ -158,15 +159,15 @@ void MobileChatsPagesModel::notePersistedMessages(const Thread &thread, const QS
 Binding<bool> MobileChatsPagesModel::heldShowsAssets()
 {
     const QPointer<MobileChatsViewModel> chats(&m_deps.chats);
-    const quint64 generation = chats->pushedGeneration();
+    const quint64 generation = chats->navigation().pushedGeneration();
     return {
-        .get = [chats] { return chats && chats->pushed().conversationAssets; },
+        .get = [chats] { return chats && chats->navigation().pushed().conversationAssets; },
         .set = [chats, generation](const bool &shows) {
             if (!chats)
                 return;
-            MobileChatsPushed pushed = chats->pushed();
+            MobileChatsPushed pushed = chats->navigation().pushed();
             pushed.conversationAssets = shows;
-            chats->setPushed(pushed, generation);
+            chats->navigation().setPushed(pushed, generation);
         },
     };
 }
@@ -174,15 +175,15 @@ Binding<bool> MobileChatsPagesModel::heldShowsAssets()
 Binding<std::optional<QString>> MobileChatsPagesModel::heldOpenAssetId()
 {
     const QPointer<MobileChatsViewModel> chats(&m_deps.chats);
-    const quint64 generation = chats->pushedGeneration();
+    const quint64 generation = chats->navigation().pushedGeneration();
     return {
-        .get = [chats] { return chats ? chats->pushed().assetId : std::nullopt; },
+        .get = [chats] { return chats ? chats->navigation().pushed().assetId : std::nullopt; },
         .set = [chats, generation](const std::optional<QString> &assetId) {
             if (!chats)
                 return;
-            MobileChatsPushed pushed = chats->pushed();
+            MobileChatsPushed pushed = chats->navigation().pushed();
             pushed.assetId = assetId;
-            chats->setPushed(pushed, generation);
+            chats->navigation().setPushed(pushed, generation);
         },
     };
 }

@@ -5,6 +5,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "viewmodels/mobile/MobileChatsPagesModel.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 
 namespace quorell {
@@ -44,12 +45,12 @@ void MobileChatsPagesModel::openPlaceTile(const MobileChatsPlaceTile &tile)
             openPlace(*tile.place, tile.surface, AnalyticsEntryPoint::placesRow);
         return;
     case MobileChatsPlaceTile::Kind::memory:
-        m_deps.chats.openMemory();
+        m_deps.chats.navigation().openMemory();
         break;
     case MobileChatsPlaceTile::Kind::agents:
-        m_deps.chats.returnToList();
+        m_deps.chats.navigation().returnToList();
         // The tile reports the agents itself; the stack's push report would count them twice.
-        m_deps.chats.replacePath({PathRoute::agents()});
+        m_deps.chats.navigation().replacePath({PathRoute::agents()});
         break;
     }
     m_deps.analytics.trackSurfaceView(tile.surface, AnalyticsEntryPoint::placesRow);

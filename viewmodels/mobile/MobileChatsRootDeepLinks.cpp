@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include "services/analytics/AnalyticsService.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QUuid>
 
@@ -65,7 +66,7 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
     using T = DeepLinkTarget;
     const T::Case &value = target.value;
     if (const auto *link = std::get_if<T::AddProviderKey>(&value)) {
-        m_viewModel->dismissSheet();
+        m_viewModel->navigation().dismissSheet();
         m_sheets->openFromLink(AddProviderKeyRequest{QUuid::createUuid(), link->provider});
     } else if (const auto *link = std::get_if<T::EditProviderKey>(&value)) {
         m_editProviderKeyTask = m_tasks.startLater([this, accountId = link->accountId, entryPoint](CancellationToken token) {
@@ -79,13 +80,13 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
                 return followEditAgentLink(wyrleId, roleId, changes, userId, entryPoint, std::move(token));
             });
     } else if (const auto *link = std::get_if<T::Thread>(&value)) {
-        const quint64 generation = m_viewModel->wyrleNavigationGeneration();
+        const quint64 generation = m_viewModel->navigation().wyrleNavigationGeneration();
         const quint64 signIn = m_deps.chats.currentSignIn();
         m_tasks.startLater([this, thread = link->thread, generation, signIn, entryPoint](CancellationToken) {
             return followThreadLink(thread, generation, signIn, entryPoint);
         });
     } else if (const auto *link = std::get_if<T::Task>(&value)) {
-        const quint64 generation = m_viewModel->wyrleNavigationGeneration();
+        const quint64 generation = m_viewModel->navigation().wyrleNavigationGeneration();
         const quint64 signIn = m_deps.chats.currentSignIn();
         m_tasks.startLater(
             [this, taskId = link->taskId, wyrleId = link->wyrleId, generation, signIn, entryPoint](CancellationToken) {
@@ -102,7 +103,7 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
     } else if (std::holds_alternative<T::ConnectedApps>(value)) {
         if (!m_viewModel->selectedWyrleId())
             return false;
-        m_viewModel->openPlace(MobileWyrlePlace::connectedApps);
+        m_viewModel->navigation().openPlace(MobileWyrlePlace::connectedApps);
         m_deps.analytics.trackSurfaceView(AnalyticsSurface::connections, entryPoint);
     } else if (std::holds_alternative<T::Settings>(value)) {
         m_switcher->requestSwitcherFollowUp({MobileChatsSwitcherFollowUp::Settings{}});

@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "services/analytics/AnalyticsService.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 
@@ -58,7 +59,7 @@ QCoro::Task<void> MobileChatsRootModel::followTaskLink(QString taskId, QString w
     if (!wyrle)
         co_return;
     const auto showsTasks = [this, &wyrleId] {
-        return m_viewModel->place() == MobileWyrlePlace::tasks && m_viewModel->selectedWyrleId() == wyrleId;
+        return m_viewModel->navigation().place() == MobileWyrlePlace::tasks && m_viewModel->selectedWyrleId() == wyrleId;
     };
     const bool wasShown = showsTasks();
     MobileChatsViewModel::NavigationRequest request;
@@ -107,7 +108,7 @@ QCoro::Task<void> MobileChatsRootModel::followEditProviderKeyLink(QString accoun
         m_sheets->openFromLink(*found);
         co_return;
     }
-    m_viewModel->openPlace(MobileWyrlePlace::providerKeys);
+    m_viewModel->navigation().openPlace(MobileWyrlePlace::providerKeys);
     m_deps.analytics.trackSurfaceView(AnalyticsSurface::settingsAiConnections, entryPoint);
 }
 

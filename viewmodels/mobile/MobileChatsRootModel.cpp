@@ -6,6 +6,7 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/mobile/MobileChatsSurfaceLog.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/shell/LayoutHandoff.h"
 
 #include <algorithm>
@@ -127,16 +128,16 @@ QString MobileChatsRootModel::navigationTitle() const
 
 std::optional<QString> MobileChatsRootModel::openConversationKey() const
 {
-    if (const std::optional<Thread> &thread = m_viewModel->selectedThread())
+    if (const std::optional<Thread> &thread = m_viewModel->navigation().selectedThread())
         return thread->id;
-    if (const std::optional<Wyrle> &draft = m_viewModel->draftWyrle())
+    if (const std::optional<Wyrle> &draft = m_viewModel->navigation().draftWyrle())
         return QStringLiteral("draft:") + draft->id;
     return std::nullopt;
 }
 
 bool MobileChatsRootModel::isCurrentThread(const QString &threadId) const
 {
-    const std::optional<Thread> &selected = m_viewModel->selectedThread();
+    const std::optional<Thread> &selected = m_viewModel->navigation().selectedThread();
     return m_isSelected && !m_assetNavigation->target() && selected && selected->id == threadId;
 }
 
@@ -148,7 +149,7 @@ std::optional<QString> MobileChatsRootModel::wyrleIdForThread(const QString &thr
     const QList<Thread> &threads = m_viewModel->threads();
     if (const auto found = std::find_if(threads.cbegin(), threads.cend(), hasId); found != threads.cend())
         return found->wyrleId;
-    if (const std::optional<Thread> &selected = m_viewModel->selectedThread(); selected && selected->id == threadId)
+    if (const std::optional<Thread> &selected = m_viewModel->navigation().selectedThread(); selected && selected->id == threadId)
         return selected->wyrleId;
     const QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.threadsByWyrleId();
     for (const Wyrle &wyrle : m_viewModel->wyrles()) {
@@ -188,24 +189,24 @@ QList<MobileChatsStackPage> MobileChatsRootModel::stackPages() const
     using Kind = MobileChatsStackPage::Kind;
     const MobileChatsViewModel &chats = *m_viewModel;
     QList<MobileChatsStackPage> pages;
-    if (chats.place())
-        pages.append({.kind = Kind::place, .place = chats.place()});
-    if (const std::optional<Wyrle> &wyrle = chats.wyrleSettingsWyrle()) {
+    if (chats.navigation().place())
+        pages.append({.kind = Kind::place, .place = chats.navigation().place()});
+    if (const std::optional<Wyrle> &wyrle = chats.navigation().wyrleSettingsWyrle()) {
         pages.append({.kind = Kind::wyrleSettings, .wyrle = wyrle});
         if (m_settingsShowsMemory)
             pages.append({.kind = Kind::settingsMemory, .wyrle = wyrle});
     }
     // In the order the visible screen is told, the one shown on top.
-    if (chats.showMemory())
+    if (chats.navigation().showMemory())
         pages.append({.kind = Kind::memory});
-    if (chats.draftWyrle())
-        pages.append({.kind = Kind::draft, .wyrle = chats.draftWyrle()});
-    if (chats.selectedThread())
-        pages.append({.kind = Kind::thread, .thread = chats.selectedThread()});
-    if (chats.pushed().conversationAssets && (chats.selectedThread() || chats.draftWyrle()))
+    if (chats.navigation().draftWyrle())
+        pages.append({.kind = Kind::draft, .wyrle = chats.navigation().draftWyrle()});
+    if (chats.navigation().selectedThread())
+        pages.append({.kind = Kind::thread, .thread = chats.navigation().selectedThread()});
+    if (chats.navigation().pushed().conversationAssets && (chats.navigation().selectedThread() || chats.navigation().draftWyrle()))
         pages.append({.kind = Kind::conversationAssets,
-            .wyrle = chats.selectedThread() ? chats.selectedWyrle() : chats.draftWyrle()});
-    for (const PathRoute &route : chats.path())
+            .wyrle = chats.navigation().selectedThread() ? chats.selectedWyrle() : chats.navigation().draftWyrle()});
+    for (const PathRoute &route : chats.navigation().path())
         pages.append({.kind = Kind::path, .route = route});
     if (m_assetNavigation->target())
         pages.append({.kind = Kind::asset, .asset = m_assetNavigation->target()});
@@ -220,7 +221,7 @@ QString MobileChatsRootModel::rootIdentity() const
 
 MobileChatsSurface MobileChatsRootModel::visibleScreen() const
 {
-    return m_viewModel->currentSurface(m_assetNavigation->analyticsSurface(), m_settingsShowsMemory);
+    return m_viewModel->navigation().currentSurface(m_assetNavigation->analyticsSurface(), m_settingsShowsMemory);
 }
 
 // --- Operations ----------------------------------------------------------------------
@@ -228,7 +229,7 @@ MobileChatsSurface MobileChatsRootModel::visibleScreen() const
 void MobileChatsRootModel::openThread(const Thread &thread, AnalyticsEntryPoint entryPoint)
 {
     const bool wasCurrent = isCurrentThread(thread.id);
-    m_viewModel->openThread(thread);
+    m_viewModel->navigation().openThread(thread);
     if (!wasCurrent)
         logSurfaceView(AnalyticsSurface::thread, entryPoint);
 }
@@ -240,7 +241,7 @@ void MobileChatsRootModel::reportVisibleScreen(AnalyticsEntryPoint entryPoint)
 
 void MobileChatsRootModel::startNewThread()
 {
-    m_viewModel->openDraftThread({});
+    m_viewModel->navigation().openDraftThread({});
     logSurfaceView(AnalyticsSurface::newThread, AnalyticsEntryPoint::toolbar);
 }
 
@@ -249,7 +250,7 @@ void MobileChatsRootModel::openSelectedWyrleSettings()
     const std::optional<Wyrle> wyrle = m_viewModel->selectedWyrle();
     if (!wyrle)
         return;
-    m_viewModel->openWyrleSettings(*wyrle);
+    m_viewModel->navigation().openWyrleSettings(*wyrle);
     logSurfaceView(AnalyticsSurface::wyrleSettings, AnalyticsEntryPoint::toolbar);
 }
 
@@ -258,7 +259,7 @@ void MobileChatsRootModel::reselectTab()
     const VisibleScreen before = visibleScreen();
     m_notifier.assign(m_settingsShowsMemory, false, Field::settingsShowsMemory);
     m_viewModel->closeThread();
-    const VisibleScreen after = m_viewModel->currentSurface(std::nullopt, false);
+    const VisibleScreen after = m_viewModel->navigation().currentSurface(std::nullopt, false);
     if (after != before)
         trackScreen(after, AnalyticsEntryPoint::tabBar);
 }
@@ -272,13 +273,13 @@ void MobileChatsRootModel::refresh()
 
 void MobileChatsRootModel::setPathFromStack(const QList<PathRoute> &path)
 {
-    if (m_viewModel->setPath(path))
+    if (m_viewModel->navigation().setPath(path))
         reportVisibleScreen(AnalyticsEntryPoint::unknown);
 }
 
 void MobileChatsRootModel::setPathQuietly(const QList<PathRoute> &path)
 {
-    m_viewModel->setPath(path);
+    m_viewModel->navigation().setPath(path);
 }
 
 bool MobileChatsRootModel::canGoBack() const
@@ -296,7 +297,7 @@ void MobileChatsRootModel::popTopPage()
     switch (pages.last().kind) {
     case Kind::asset: dismissAsset(); return;
     case Kind::path: {
-        QList<PathRoute> path = m_viewModel->path();
+        QList<PathRoute> path = m_viewModel->navigation().path();
         path.removeLast();
         setPathFromStack(path);
         return;
@@ -313,7 +314,7 @@ void MobileChatsRootModel::popTopPage()
 
 void MobileChatsRootModel::leaveThread()
 {
-    if (!m_viewModel->selectedThread())
+    if (!m_viewModel->navigation().selectedThread())
         return;
     // Also clears the app state's thread, and reloads the list it was in
     // while its wyrle is still the selected one.
@@ -325,18 +326,18 @@ void MobileChatsRootModel::leaveThread()
 // back from it leaves the wyrle's root.
 void MobileChatsRootModel::dismissPlace()
 {
-    if (!m_viewModel->place())
+    if (!m_viewModel->navigation().place())
         return;
-    m_viewModel->returnToList();
+    m_viewModel->navigation().returnToList();
     reportVisibleScreen(AnalyticsEntryPoint::unknown);
 }
 
 void MobileChatsRootModel::dismissWyrleSettings()
 {
-    if (!m_viewModel->wyrleSettingsWyrle())
+    if (!m_viewModel->navigation().wyrleSettingsWyrle())
         return;
     m_notifier.assign(m_settingsShowsMemory, false, Field::settingsShowsMemory);
-    m_viewModel->returnToList();
+    m_viewModel->navigation().returnToList();
     reportVisibleScreen(AnalyticsEntryPoint::unknown);
 }
 
@@ -347,9 +348,9 @@ void MobileChatsRootModel::setWyrleSettingsDeleting(bool deleting)
 
 void MobileChatsRootModel::dismissDraft()
 {
-    if (!m_viewModel->draftWyrle())
+    if (!m_viewModel->navigation().draftWyrle())
         return;
-    m_viewModel->returnToList();
+    m_viewModel->navigation().returnToList();
     reportVisibleScreen(AnalyticsEntryPoint::unknown);
 }
 
@@ -363,9 +364,9 @@ void MobileChatsRootModel::dismissAsset()
 
 void MobileChatsRootModel::dismissMemory()
 {
-    if (!m_viewModel->showMemory())
+    if (!m_viewModel->navigation().showMemory())
         return;
-    m_viewModel->returnToList();
+    m_viewModel->navigation().returnToList();
     reportVisibleScreen(AnalyticsEntryPoint::unknown);
 }
 
@@ -389,9 +390,9 @@ void MobileChatsRootModel::closeConversationAssets()
 {
     Q_EMIT conversationAssetsClosing();
     // No screen took it: the route closes the page itself.
-    if (MobileChatsPushed pushed = m_viewModel->pushed(); pushed.conversationAssets) {
+    if (MobileChatsPushed pushed = m_viewModel->navigation().pushed(); pushed.conversationAssets) {
         pushed.conversationAssets = false;
-        m_viewModel->setPushed(pushed, m_viewModel->pushedGeneration());
+        m_viewModel->navigation().setPushed(pushed, m_viewModel->navigation().pushedGeneration());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/async/TaskGroup.h"
 #include "services/analytics/AnalyticsService.h"
 #include "viewmodels/mobile/MobileChatsSurfaceLog.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 
 namespace quorell {
@@ -139,7 +140,7 @@ void MobileChatsSheetsModel::wyrleCreated(const Wyrle &wyrle)
 
 void MobileChatsSheetsModel::dismissCreateWyrle()
 {
-    m_deps.chats.dismissSheet();
+    m_deps.chats.navigation().dismissSheet();
 }
 
 // --- What a link opens ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "services/place/PlaceStore.h"
 #include "services/place/WyrleOrder.h"
 #include "viewmodels/mobile/MobileChatsSurfaceLog.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 #include "viewmodels/mobilechats/MobileChatsViewModel.h"
 #include "viewmodels/shell/PathRoute.h"
 #include "viewmodels/sidebar/WyrleSwitcherRules.h"
@@ -78,12 +79,12 @@ void MobileChatsSwitcherModel::runSwitcherFollowUp()
         [this, &chats](const auto &action) {
             using Action = std::decay_t<decltype(action)>;
             if constexpr (std::is_same_v<Action, FollowUp::Settings>) {
-                chats.returnToList();
-                chats.setPath({PathRoute::settingsList()});
+                chats.navigation().returnToList();
+                chats.navigation().setPath({PathRoute::settingsList()});
             } else if constexpr (std::is_same_v<Action, FollowUp::CreateWyrle>) {
-                chats.requestCreateWyrle();
+                chats.navigation().requestCreateWyrle();
             } else {
-                chats.openPlace(MobileWyrlePlace::providerKeys);
+                chats.navigation().openPlace(MobileWyrlePlace::providerKeys);
                 m_deps.analytics.trackSurfaceView(AnalyticsSurface::settingsAiConnections, action.entryPoint);
             }
         },

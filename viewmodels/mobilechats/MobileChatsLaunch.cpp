@@ -4,6 +4,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 
@@ -43,7 +44,7 @@ QCoro::Task<void> MobileChatsViewModel::launch(CancellationToken token)
 {
     const QPointer<MobileChatsViewModel> self(this);
     const bool hadSelection = m_selectedWyrleId.has_value();
-    const quint64 navigation = m_wyrleNavigationGeneration;
+    const quint64 navigation = m_navigation->wyrleNavigationGeneration();
     const quint64 signIn = m_deps.currentSignIn();
     const quint64 threadLoads = m_threadLoadGeneration;
     m_isLaunching = true;
@@ -61,7 +62,7 @@ QCoro::Task<void> MobileChatsViewModel::launch(CancellationToken token)
     chooseInitialWyrle(choseStoredWyrle);
     const std::optional<QString> storedId = choseStoredWyrle ? m_selectedWyrleId : std::nullopt;
 
-    if (!hadSelection && m_wyrleNavigationGeneration == navigation && m_selectedWyrleId) {
+    if (!hadSelection && m_navigation->wyrleNavigationGeneration() == navigation && m_selectedWyrleId) {
         m_deps.journeys.beginOpenWyrle(*m_selectedWyrleId);
         co_await guarded(self, loadThreads(false, false, token));
     } else if (m_threadLoadGeneration == threadLoads) {
@@ -80,7 +81,7 @@ QCoro::Task<void> MobileChatsViewModel::launch(CancellationToken token)
     const Settled<QList<Wyrle>> confirmed = co_await guarded(self, settled(refresh));
     if (confirmed.failure || mobileChatsListsWyrle(*confirmed.value, *storedId))
         co_return;
-    if (m_selectedWyrleId == storedId && m_wyrleNavigationGeneration == navigation
+    if (m_selectedWyrleId == storedId && m_navigation->wyrleNavigationGeneration() == navigation
         && m_deps.currentSignIn() == signIn)
         co_await guarded(self, wyrleRemoved(*storedId, token));
 }

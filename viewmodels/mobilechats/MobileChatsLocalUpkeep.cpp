@@ -2,6 +2,7 @@
 
 #include "models/workspace/ThreadRules.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <algorithm>
 
@@ -20,10 +21,10 @@ qsizetype mobileChatsIndexOf(const QList<Thread> &threads, const QString &thread
 
 void MobileChatsViewModel::clearSelection(const QString &threadId)
 {
-    if (m_selectedThread && m_selectedThread->id == threadId)
-        setSelectedThread(std::nullopt);
-    if (m_threadToOpenOnScopeChange && m_threadToOpenOnScopeChange->id == threadId)
-        m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+    if (m_navigation->selectedThread() && m_navigation->selectedThread()->id == threadId)
+        m_navigation->setSelectedThread(std::nullopt);
+    if (m_navigation->threadToOpenOnScopeChange() && m_navigation->threadToOpenOnScopeChange()->id == threadId)
+        m_navigation->setThreadToOpenOnScopeChange(std::nullopt);
 }
 
 void MobileChatsViewModel::removeThreadLocally(const QString &threadId)
@@ -48,10 +49,10 @@ void MobileChatsViewModel::replaceThreadLocally(const Thread &thread)
         setThreads(std::move(threads));
         recordScope(*m_selectedWyrleId, m_threads);
     }
-    if (m_selectedThread && m_selectedThread->id == thread.id)
-        setSelectedThread(thread);
-    if (m_threadToOpenOnScopeChange && m_threadToOpenOnScopeChange->id == thread.id)
-        m_notifier.assign(m_threadToOpenOnScopeChange, thread, Field::threadToOpenOnScopeChange);
+    if (m_navigation->selectedThread() && m_navigation->selectedThread()->id == thread.id)
+        m_navigation->setSelectedThread(thread);
+    if (m_navigation->threadToOpenOnScopeChange() && m_navigation->threadToOpenOnScopeChange()->id == thread.id)
+        m_navigation->setThreadToOpenOnScopeChange(thread);
     const std::optional<Thread> &shared = m_deps.appState.selectedThread();
     if (shared && shared->id == thread.id)
         m_deps.appState.setSelectedThread(thread);
@@ -106,6 +107,25 @@ QCoro::Task<void> MobileChatsViewModel::restoreUndeletedThread(QString wyrleId, 
     threads.insert(std::min(position, threads.size()), *removed);
     setThreads(std::move(threads));
     recordScope(wyrleId, m_threads);
+}
+
+void MobileChatsViewModel::insertWyrleIfMissing(const Wyrle &wyrle)
+{
+    if (std::none_of(m_wyrles.cbegin(), m_wyrles.cend(), [&](const Wyrle &held) { return held.id == wyrle.id; })) {
+        QList<Wyrle> wyrles = m_wyrles;
+        wyrles.prepend(wyrle);
+        setWyrles(std::move(wyrles));
+    }
+}
+
+void MobileChatsViewModel::insertThreadIfMissing(const Thread &thread)
+{
+    if (std::none_of(m_threads.cbegin(), m_threads.cend(),
+            [&](const Thread &held) { return held.id == thread.id; })) {
+        QList<Thread> threads = m_threads;
+        threads.prepend(thread);
+        setThreads(std::move(threads));
+    }
 }
 
 } // namespace quorell

@@ -1,136 +1,225 @@
-#include "viewmodels/mobilechats/MobileChatsViewModel.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
-
-#include <algorithm>
 
 namespace quorell {
 
-quint64 MobileChatsViewModel::beginWyrleNavigation()
+namespace {
+
+// Records count as the same record by id for the observers.
+template <typename Record>
+std::optional<QString> recordId(const std::optional<Record> &record)
 {
-    m_notifier.assign(m_wyrleNavigationGeneration, m_wyrleNavigationGeneration + 1, Field::wyrleNavigationGeneration);
+    return record ? std::optional<QString>(record->id) : std::nullopt;
+}
+
+} // namespace
+
+MobileChatsNavigation::MobileChatsNavigation(Dependencies dependencies)
+    : m_deps(dependencies)
+{
+}
+
+// --- Observed fields ---------------------------------------------------------------
+
+// Each screen's pushes are reset before the screen is announced: the page
+// built for it takes the generation its writes will be checked against.
+void MobileChatsNavigation::setWyrleSettingsWyrle(std::optional<Wyrle> wyrle)
+{
+    if (recordId(wyrle) != recordId(m_wyrleSettingsWyrle))
+        resetPushes();
+    m_deps.notifier.assign(m_wyrleSettingsWyrle, std::move(wyrle), Field::wyrleSettingsWyrle);
+}
+
+void MobileChatsNavigation::setSelectedThread(std::optional<Thread> thread, bool opensTyping)
+{
+    if (recordId(thread) != recordId(m_selectedThread)) {
+        m_opensTyping = opensTyping;
+        resetPushes();
+    }
+    m_deps.notifier.assign(m_selectedThread, std::move(thread), Field::selectedThread);
+}
+
+void MobileChatsNavigation::setDraftWyrle(std::optional<Wyrle> wyrle)
+{
+    if (recordId(wyrle) != recordId(m_draftWyrle)) {
+        setDraftCreatedThread(std::nullopt);
+        resetPushes();
+    }
+    m_deps.notifier.assign(m_draftWyrle, std::move(wyrle), Field::draftWyrle);
+}
+
+void MobileChatsNavigation::setDraftCreatedThread(std::optional<Thread> thread)
+{
+    m_deps.notifier.assign(m_draftCreatedThread, std::move(thread), Field::draftCreatedThread);
+}
+
+void MobileChatsNavigation::setShowMemory(bool show)
+{
+    if (show != m_showMemory)
+        resetPushes();
+    m_deps.notifier.assign(m_showMemory, show, Field::showMemory);
+}
+
+void MobileChatsNavigation::setPlace(std::optional<MobileWyrlePlace> place)
+{
+    if (place != m_place)
+        resetPushes();
+    m_deps.notifier.assign(m_place, place, Field::place);
+}
+
+void MobileChatsNavigation::setThreadToOpenOnScopeChange(std::optional<Thread> thread)
+{
+    m_deps.notifier.assign(m_threadToOpenOnScopeChange, std::move(thread), Field::threadToOpenOnScopeChange);
+}
+
+void MobileChatsNavigation::assignPath(QList<PathRoute> path)
+{
+    if (path != m_path)
+        resetPushes();
+    m_deps.notifier.assign(m_path, std::move(path), Field::path);
+}
+
+void MobileChatsNavigation::setDraftParticipantUserIds(const QSet<QString> &userIds)
+{
+    m_deps.notifier.assign(m_draftParticipantUserIds, userIds, Field::draftParticipantUserIds);
+}
+
+void MobileChatsNavigation::resetPushes()
+{
+    ++m_pushedGeneration;
+    m_deps.notifier.assign(m_pushed, MobileChatsPushed{}, Field::pushed);
+    m_uncataloguedPushes.reset();
+    m_agentFormSaved = false;
+}
+
+void MobileChatsNavigation::setPushed(const MobileChatsPushed &pushed, quint64 bindingGeneration)
+{
+    // A page of an earlier screen writes no more.
+    if (bindingGeneration == m_pushedGeneration)
+        m_deps.notifier.assign(m_pushed, pushed, Field::pushed);
+}
+
+void MobileChatsNavigation::dismissSheet()
+{
+    m_deps.notifier.assign(m_sheetRoute, std::nullopt, Field::sheetRoute);
+}
+
+MobileChatsRoute MobileChatsNavigation::route(std::optional<QString> wyrleId) const
+{
+    return MobileChatsRoute{.wyrleId = std::move(wyrleId),
+        .threadId = recordId(m_selectedThread),
+        .draftWyrleId = recordId(m_draftWyrle),
+        .showsMemory = m_showMemory,
+        .place = m_place,
+        .path = m_path,
+        .wyrleSettingsId = recordId(m_wyrleSettingsWyrle),
+        .sheet = m_sheetRoute};
+}
+
+// --- Moves between screens -----------------------------------------------------------
+
+quint64 MobileChatsNavigation::bumpWyrleNavigationGeneration()
+{
+    m_deps.notifier.assign(m_wyrleNavigationGeneration, m_wyrleNavigationGeneration + 1,
+        Field::wyrleNavigationGeneration);
     m_deps.journeys.supersedeOpenWyrle();
-    setWyrleSettingsWyrle(std::nullopt);
-    setPlace(std::nullopt);
-    assignPath({});
-    m_notifier.assign(m_draftCreatedThread, std::nullopt, Field::draftCreatedThread);
     return m_wyrleNavigationGeneration;
 }
 
-void MobileChatsViewModel::bumpAppNavigation()
+quint64 MobileChatsNavigation::beginWyrleNavigation()
+{
+    bumpWyrleNavigationGeneration();
+    setWyrleSettingsWyrle(std::nullopt);
+    setPlace(std::nullopt);
+    assignPath({});
+    setDraftCreatedThread(std::nullopt);
+    return m_wyrleNavigationGeneration;
+}
+
+void MobileChatsNavigation::bumpAppNavigation()
 {
     // A notification or deep-link navigation still loading its thread is dropped.
     m_deps.appState.beginNotificationNavigation();
 }
 
-void MobileChatsViewModel::clearOpenThread()
+void MobileChatsNavigation::clearOpenThread()
 {
     setSelectedThread(std::nullopt);
     m_deps.appState.setSelectedThread(std::nullopt);
 }
 
-void MobileChatsViewModel::selectInAppState(const Thread &thread)
+void MobileChatsNavigation::selectInAppState(const Thread &thread)
 {
     m_deps.appState.selectThread(thread);
 }
 
-void MobileChatsViewModel::returnToList()
+void MobileChatsNavigation::returnToList()
 {
     beginWyrleNavigation();
     clearOpenThread();
     setDraftWyrle(std::nullopt);
-    m_notifier.assign(m_draftParticipantUserIds, QSet<QString>(), Field::draftParticipantUserIds);
+    setDraftParticipantUserIds({});
     setShowMemory(false);
     dismissSheet();
-    m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+    setThreadToOpenOnScopeChange(std::nullopt);
 }
 
-void MobileChatsViewModel::openThread(const Thread &thread, bool opensTyping)
+void MobileChatsNavigation::openThread(const Thread &thread, bool opensTyping)
 {
     bumpAppNavigation();
     beginWyrleNavigation();
     dismissSheet();
     setShowMemory(false);
-    m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+    setThreadToOpenOnScopeChange(std::nullopt);
     setSelectedThread(thread, opensTyping);
     selectInAppState(thread);
 }
 
-void MobileChatsViewModel::openDraftThread(const QSet<QString> &participants)
+void MobileChatsNavigation::openDraftThread(const QSet<QString> &participants)
 {
     beginWyrleNavigation();
     clearOpenThread();
     setShowMemory(false);
-    m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+    setThreadToOpenOnScopeChange(std::nullopt);
     dismissSheet();
-    m_notifier.assign(m_draftParticipantUserIds, participants, Field::draftParticipantUserIds);
-    setDraftWyrle(selectedWyrle());
+    setDraftParticipantUserIds(participants);
+    setDraftWyrle(m_deps.chats.selectedWyrle());
 }
 
-void MobileChatsViewModel::openMemory()
+void MobileChatsNavigation::openMemory()
 {
     beginWyrleNavigation();
     clearOpenThread();
     dismissSheet();
-    m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+    setThreadToOpenOnScopeChange(std::nullopt);
     setShowMemory(true);
 }
 
-void MobileChatsViewModel::openPlace(MobileWyrlePlace place)
+void MobileChatsNavigation::openPlace(MobileWyrlePlace place)
 {
     // The list's reset first, then the place over it.
     returnToList();
     setPlace(place);
 }
 
-void MobileChatsViewModel::openWyrleSettings(const Wyrle &wyrle)
+void MobileChatsNavigation::openWyrleSettings(const Wyrle &wyrle)
 {
     beginWyrleNavigation();
     setWyrleSettingsWyrle(wyrle);
 }
 
-void MobileChatsViewModel::requestCreateWyrle()
+void MobileChatsNavigation::requestCreateWyrle()
 {
     if (m_place == MobileWyrlePlace::providerKeys)
         setPlace(std::nullopt);
-    m_notifier.assign(m_sheetRoute, MobileChatsSheetRoute::createWyrle, Field::sheetRoute);
+    m_deps.notifier.assign(m_sheetRoute, MobileChatsSheetRoute::createWyrle, Field::sheetRoute);
 }
 
-void MobileChatsViewModel::closeThread()
-{
-    const std::optional<Thread> closed = m_selectedThread;
-    returnToList();
-    if (!closed)
-        return;
-    startReload([this, wyrleId = closed->wyrleId]() -> std::optional<bool> {
-        if (wyrleId != m_selectedWyrleId)
-            return std::nullopt;
-        return true;
-    });
-}
-
-void MobileChatsViewModel::insertWyrleIfMissing(const Wyrle &wyrle)
-{
-    if (std::none_of(m_wyrles.cbegin(), m_wyrles.cend(), [&](const Wyrle &held) { return held.id == wyrle.id; })) {
-        QList<Wyrle> wyrles = m_wyrles;
-        wyrles.prepend(wyrle);
-        setWyrles(std::move(wyrles));
-    }
-}
-
-void MobileChatsViewModel::insertThreadIfMissing(const Thread &thread)
-{
-    if (std::none_of(m_threads.cbegin(), m_threads.cend(),
-            [&](const Thread &held) { return held.id == thread.id; })) {
-        QList<Thread> threads = m_threads;
-        threads.prepend(thread);
-        setThreads(std::move(threads));
-    }
-}
-
-bool MobileChatsViewModel::setPath(const QList<PathRoute> &path)
+bool MobileChatsNavigation::setPath(const QList<PathRoute> &path)
 {
     const QList<PathRoute> old = m_path;
     const bool formWasSaved = m_agentFormSaved && !old.isEmpty()
@@ -149,14 +238,14 @@ bool MobileChatsViewModel::setPath(const QList<PathRoute> &path)
     return path.size() < old.size() && !formWasSaved;
 }
 
-MobileChatsSurface MobileChatsViewModel::threadSurface(AnalyticsSurface base) const
+MobileChatsSurface MobileChatsNavigation::threadSurface(AnalyticsSurface base) const
 {
     if (m_pushed.conversationAssets)
         return MobileChatsSurface::surface(m_pushed.assetId ? AnalyticsSurface::assetDetail : AnalyticsSurface::assets);
     return MobileChatsSurface::surface(base);
 }
 
-MobileChatsSurface MobileChatsViewModel::currentSurface(std::optional<AnalyticsSurface> assetSurface,
+MobileChatsSurface MobileChatsNavigation::currentSurface(std::optional<AnalyticsSurface> assetSurface,
     bool settingsShowsMemory) const
 {
     using S = AnalyticsSurface;
@@ -179,7 +268,7 @@ MobileChatsSurface MobileChatsViewModel::currentSurface(std::optional<AnalyticsS
     if (m_wyrleSettingsWyrle)
         return MobileChatsSurface::surface(settingsShowsMemory ? S::memory : S::wyrleSettings);
     if (!m_place)
-        return selectedWyrle() ? MobileChatsSurface::surface(S::overview) : MobileChatsSurface::none();
+        return m_deps.chats.selectedWyrle() ? MobileChatsSurface::surface(S::overview) : MobileChatsSurface::none();
     switch (*m_place) {
     case MobileWyrlePlace::tasks:
         return m_pushed.taskId ? MobileChatsSurface::none() : MobileChatsSurface::surface(S::tasks);

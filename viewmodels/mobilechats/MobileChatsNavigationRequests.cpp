@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "services/appstate/TaskOpenRequests.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 
@@ -11,7 +12,7 @@ namespace quorell {
 
 bool MobileChatsViewModel::isStillCurrentRequest(quint64 generation, quint64 signIn) const
 {
-    return m_wyrleNavigationGeneration == generation && m_deps.currentSignIn() == signIn;
+    return m_navigation->wyrleNavigationGeneration() == generation && m_deps.currentSignIn() == signIn;
 }
 
 QCoro::Task<void> MobileChatsViewModel::handleNavigationRequest(NavigationRequest request, CancellationToken token)
@@ -19,43 +20,43 @@ QCoro::Task<void> MobileChatsViewModel::handleNavigationRequest(NavigationReques
     using Request = AppState::WyrleNavigationRequest;
     const QPointer<MobileChatsViewModel> self(this);
     if (request.guard
-        && (request.guard->generation != m_wyrleNavigationGeneration
+        && (request.guard->generation != m_navigation->wyrleNavigationGeneration()
             || request.guard->signIn != m_deps.currentSignIn()))
         co_return;
 
     const bool toWorkspace = std::holds_alternative<Request::Workspace>(request.destination);
     const auto isListed = [this](const Thread &thread) {
         return std::any_of(m_threads.cbegin(), m_threads.cend(), [&](const Thread &held) { return held.id == thread.id; })
-            || (m_selectedThread && m_selectedThread->id == thread.id);
+            || (m_navigation->selectedThread() && m_navigation->selectedThread()->id == thread.id);
     };
     const bool opensNow = toWorkspace && request.thread
         && (request.forceOpen || request.thread->isArchived
             || (m_selectedWyrleId == request.wyrle.id && isListed(*request.thread)));
 
-    const quint64 generation = beginWyrleNavigation();
+    const quint64 generation = m_navigation->beginWyrleNavigation();
     const quint64 signIn = m_deps.currentSignIn();
     const bool sameWyrle = m_selectedWyrleId == request.wyrle.id;
     setSelectedWyrleId(request.wyrle.id);
-    setShowMemory(false);
-    dismissSheet();
+    m_navigation->setShowMemory(false);
+    m_navigation->dismissSheet();
 
     if (opensNow) {
         const Thread &thread = *request.thread;
         insertWyrleIfMissing(request.wyrle);
-        m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
-        if (!m_selectedThread || m_selectedThread->id != thread.id) {
-            setSelectedThread(thread);
-            selectInAppState(thread);
+        m_navigation->setThreadToOpenOnScopeChange(std::nullopt);
+        if (!m_navigation->selectedThread() || m_navigation->selectedThread()->id != thread.id) {
+            m_navigation->setSelectedThread(thread);
+            m_navigation->selectInAppState(thread);
         }
         if (request.completion)
             request.completion();
     } else {
-        setSelectedThread(std::nullopt);
-        m_notifier.assign(m_threadToOpenOnScopeChange, request.thread, Field::threadToOpenOnScopeChange);
+        m_navigation->setSelectedThread(std::nullopt);
+        m_navigation->setThreadToOpenOnScopeChange(request.thread);
     }
     if (!request.thread && !sameWyrle) {
-        setDraftWyrle(std::nullopt);
-        m_notifier.assign(m_draftParticipantUserIds, QSet<QString>(), Field::draftParticipantUserIds);
+        m_navigation->setDraftWyrle(std::nullopt);
+        m_navigation->setDraftParticipantUserIds({});
     }
 
     co_await guarded(self, loadWyrles(true, token));
@@ -70,7 +71,7 @@ QCoro::Task<void> MobileChatsViewModel::handleNavigationRequest(NavigationReques
         co_return;
 
     if (toWorkspace) {
-        const std::optional<Thread> waiting = m_threadToOpenOnScopeChange;
+        const std::optional<Thread> waiting = m_navigation->threadToOpenOnScopeChange();
         if (!waiting)
             co_return;
         const auto listed = std::find_if(m_threads.cbegin(), m_threads.cend(),
@@ -82,19 +83,19 @@ QCoro::Task<void> MobileChatsViewModel::handleNavigationRequest(NavigationReques
             candidate = waiting;
         if (candidate) {
             candidate->initialAction = waiting->initialAction;
-            setSelectedThread(candidate);
-            selectInAppState(*candidate);
+            m_navigation->setSelectedThread(candidate);
+            m_navigation->selectInAppState(*candidate);
             if (request.completion)
                 request.completion();
         }
-        m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+        m_navigation->setThreadToOpenOnScopeChange(std::nullopt);
     } else if (std::holds_alternative<Request::Settings>(request.destination)) {
-        m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
-        setWyrleSettingsWyrle(request.wyrle);
+        m_navigation->setThreadToOpenOnScopeChange(std::nullopt);
+        m_navigation->setWyrleSettingsWyrle(request.wyrle);
     } else if (const auto *tasks = std::get_if<Request::Tasks>(&request.destination)) {
-        m_notifier.assign(m_threadToOpenOnScopeChange, std::nullopt, Field::threadToOpenOnScopeChange);
+        m_navigation->setThreadToOpenOnScopeChange(std::nullopt);
         m_deps.taskOpenRequests.setRequest(request.wyrle.id, tasks->taskId);
-        setPlace(MobileWyrlePlace::tasks);
+        m_navigation->setPlace(MobileWyrlePlace::tasks);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/place/LastVisits.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 
@@ -147,16 +148,16 @@ bool MobileChatsViewModel::showCachedThreads()
 
 void MobileChatsViewModel::refreshSelectedThread(const QList<Thread> &from)
 {
-    if (!m_selectedThread)
+    if (!m_navigation->selectedThread())
         return;
     const auto found = std::find_if(from.cbegin(), from.cend(),
-        [&](const Thread &thread) { return thread.id == m_selectedThread->id; });
+        [&](const Thread &thread) { return thread.id == m_navigation->selectedThread()->id; });
     if (found == from.cend())
         return;
     // The action a thread was started with is known only on this device.
     Thread newer = *found;
-    newer.initialAction = m_selectedThread->initialAction;
-    setSelectedThread(std::move(newer));
+    newer.initialAction = m_navigation->selectedThread()->initialAction;
+    m_navigation->setSelectedThread(std::move(newer));
 }
 
 void MobileChatsViewModel::endPendingOpenWyrle(const QString &wyrleId)
@@ -231,8 +232,8 @@ QCoro::Task<void> MobileChatsViewModel::loadProviderAccounts(CancellationToken t
 
 QCoro::Task<void> MobileChatsViewModel::providerAccountsDidChange(CancellationToken token)
 {
-    if (m_place == MobileWyrlePlace::providerKeys)
-        setPlace(std::nullopt);
+    if (m_navigation->place() == MobileWyrlePlace::providerKeys)
+        m_navigation->setPlace(std::nullopt);
     co_await loadProviderAccounts(std::move(token));
 }
 

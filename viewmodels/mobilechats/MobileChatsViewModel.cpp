@@ -4,23 +4,13 @@
 #include "models/workspace/LatestTurn.h"
 #include "services/place/LastVisits.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 
 #include <algorithm>
 
 namespace quorell {
-
-namespace {
-
-// Records count as the same record by id for the observers.
-template <typename Record>
-std::optional<QString> mobileChatsRecordId(const std::optional<Record> &record)
-{
-    return record ? std::optional<QString>(record->id) : std::nullopt;
-}
-
-} // namespace
 
 MobileChatsViewModel::MobileChatsViewModel(Dependencies dependencies, std::optional<CarriedPlace> carried,
     QObject *parent)
@@ -40,6 +30,13 @@ MobileChatsViewModel::MobileChatsViewModel(Dependencies dependencies, std::optio
               .printLine = m_deps.printLine,
           },
           this))
+    , m_navigation(std::make_unique<MobileChatsNavigation>(MobileChatsNavigation::Dependencies{
+          .chats = *this,
+          .notifier = m_notifier,
+          .appState = m_deps.appState,
+          .journeys = m_deps.journeys,
+          .analytics = m_deps.analytics,
+      }))
     , m_maxCachedScopes(std::max(2, m_deps.maxCachedScopes))
 {
     const QPointer<MobileChatsViewModel> self(this);
@@ -55,7 +52,7 @@ MobileChatsViewModel::MobileChatsViewModel(Dependencies dependencies, std::optio
         setWyrles(cachedStoreWyrles(m_deps.store).value_or(QList<Wyrle>()));
         setSelectedWyrleId(carried->wyrleId);
         m_notifier.assign(m_previousWyrleVisit, carried->previousVisit, Field::previousWyrleVisit);
-        setSelectedThread(carried->thread);
+        m_navigation->setSelectedThread(carried->thread);
     }
 }
 
@@ -75,83 +72,10 @@ void MobileChatsViewModel::setSelectedWyrleId(std::optional<QString> wyrleId)
     }
 }
 
-// Each screen's pushes are reset before the screen is announced: the page
-// built for it takes the generation its writes will be checked against.
-void MobileChatsViewModel::setWyrleSettingsWyrle(std::optional<Wyrle> wyrle)
-{
-    if (mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_wyrleSettingsWyrle))
-        resetPushes();
-    m_notifier.assign(m_wyrleSettingsWyrle, std::move(wyrle), Field::wyrleSettingsWyrle);
-}
-
-void MobileChatsViewModel::setSelectedThread(std::optional<Thread> thread, bool opensTyping)
-{
-    if (mobileChatsRecordId(thread) != mobileChatsRecordId(m_selectedThread)) {
-        m_opensTyping = opensTyping;
-        resetPushes();
-    }
-    m_notifier.assign(m_selectedThread, std::move(thread), Field::selectedThread);
-}
-
-void MobileChatsViewModel::setDraftWyrle(std::optional<Wyrle> wyrle)
-{
-    if (mobileChatsRecordId(wyrle) != mobileChatsRecordId(m_draftWyrle)) {
-        m_notifier.assign(m_draftCreatedThread, std::nullopt, Field::draftCreatedThread);
-        resetPushes();
-    }
-    m_notifier.assign(m_draftWyrle, std::move(wyrle), Field::draftWyrle);
-}
-
-void MobileChatsViewModel::setShowMemory(bool show)
-{
-    if (show != m_showMemory)
-        resetPushes();
-    m_notifier.assign(m_showMemory, show, Field::showMemory);
-}
-
-void MobileChatsViewModel::setPlace(std::optional<MobileWyrlePlace> place)
-{
-    if (place != m_place)
-        resetPushes();
-    m_notifier.assign(m_place, place, Field::place);
-}
-
-void MobileChatsViewModel::assignPath(QList<PathRoute> path)
-{
-    if (path != m_path)
-        resetPushes();
-    m_notifier.assign(m_path, std::move(path), Field::path);
-}
-
 void MobileChatsViewModel::setThreadSearchText(const QString &text)
 {
     if (m_notifier.assign(m_threadSearchText, text, Field::threadSearchText))
         m_threadSearch->search(m_threadSearchText, m_selectedWyrleId, true);
-}
-
-void MobileChatsViewModel::setDraftParticipantUserIds(const QSet<QString> &userIds)
-{
-    m_notifier.assign(m_draftParticipantUserIds, userIds, Field::draftParticipantUserIds);
-}
-
-void MobileChatsViewModel::resetPushes()
-{
-    ++m_pushedGeneration;
-    m_notifier.assign(m_pushed, Pushed{}, Field::pushed);
-    m_uncataloguedPushes.reset();
-    m_agentFormSaved = false;
-}
-
-void MobileChatsViewModel::setPushed(const Pushed &pushed, quint64 bindingGeneration)
-{
-    // A page of an earlier screen writes no more.
-    if (bindingGeneration == m_pushedGeneration)
-        m_notifier.assign(m_pushed, pushed, Field::pushed);
-}
-
-void MobileChatsViewModel::dismissSheet()
-{
-    m_notifier.assign(m_sheetRoute, std::nullopt, Field::sheetRoute);
 }
 
 // --- Plain fields --------------------------------------------------------------------
@@ -192,7 +116,7 @@ std::optional<CarriedPlace> MobileChatsViewModel::carriedPlace() const
     if (!m_selectedWyrleId)
         return std::nullopt;
     return CarriedPlace{.wyrleId = *m_selectedWyrleId,
-        .thread = m_selectedThread ? m_selectedThread : m_draftCreatedThread,
+        .thread = m_navigation->selectedThread() ? m_navigation->selectedThread() : m_navigation->draftCreatedThread(),
         .previousVisit = m_previousWyrleVisit};
 }
 
@@ -228,14 +152,7 @@ void MobileChatsViewModel::resumeThreadSearchIfIdle()
 
 MobileChatsViewModel::Route MobileChatsViewModel::route() const
 {
-    return Route{.wyrleId = m_selectedWyrleId,
-        .threadId = mobileChatsRecordId(m_selectedThread),
-        .draftWyrleId = mobileChatsRecordId(m_draftWyrle),
-        .showsMemory = m_showMemory,
-        .place = m_place,
-        .path = m_path,
-        .wyrleSettingsId = mobileChatsRecordId(m_wyrleSettingsWyrle),
-        .sheet = m_sheetRoute};
+    return m_navigation->route(m_selectedWyrleId);
 }
 
 } // namespace quorell

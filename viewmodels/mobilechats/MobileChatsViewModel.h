@@ -12,19 +12,18 @@
 #include "viewmodels/mobilechats/MobileChatsStoreAccess.h"
 #include "viewmodels/mobilechats/MobileChatsThreadActions.h"
 #include "viewmodels/shell/CarriedPlace.h"
-#include "viewmodels/shell/UncataloguedPushes.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
-#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -35,6 +34,7 @@ class Clock;
 class Journeys;
 class LastVisits;
 class MobileChatsManaging;
+class MobileChatsNavigation;
 class PlaceStore;
 class TaskOpenRequests;
 class WorkspaceStore;
@@ -42,10 +42,11 @@ class WorkspaceStore;
 // The chats tab of the narrow layout: its wyrle list, the chosen wyrle's
 // active and archived threads (shown from a per-wyrle cache at once, then
 // fetched through the workspace store's fence), the AI connections of its
-// empty state, its navigation state (thread, draft, memory, wyrle page,
-// settings, sheet, pushed pages) and its thread search, with the navigation
-// requests of the rest of the app. Its thread actions are a part of their
-// own (threadActions()), which works on these lists.
+// empty state and its thread search, with the navigation requests of the
+// rest of the app. Its thread actions (threadActions()) and its navigation
+// state (navigation(): thread, draft, memory, wyrle page, settings, sheet,
+// pushed pages) are parts of their own; the navigation's fields are told
+// through this model's changed(field).
 //
 // Overlapping work is never cancelled but fenced: thread-list loads by a
 // generation, navigation by the wyrle navigation generation and the sign-in
@@ -147,35 +148,10 @@ public:
     // The last wyrle-list load failed while no wyrle was known.
     bool wyrlesLoadFailed() const { return m_wyrlesLoadFailed; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
-    const std::optional<MobileChatsSheetRoute> &sheetRoute() const { return m_sheetRoute; }
-    void dismissSheet();
-    const std::optional<Wyrle> &wyrleSettingsWyrle() const { return m_wyrleSettingsWyrle; }
-    const std::optional<Thread> &selectedThread() const { return m_selectedThread; }
-    // The open thread starts with its composer focused.
-    bool opensTyping() const { return m_opensTyping; }
-    const std::optional<Wyrle> &draftWyrle() const { return m_draftWyrle; }
-    const std::optional<Thread> &draftCreatedThread() const { return m_draftCreatedThread; }
-    const QSet<QString> &draftParticipantUserIds() const { return m_draftParticipantUserIds; }
-    // The new-thread screen's people, as its chips change them.
-    void setDraftParticipantUserIds(const QSet<QString> &userIds);
-    bool showMemory() const { return m_showMemory; }
-    const std::optional<Thread> &threadToOpenOnScopeChange() const { return m_threadToOpenOnScopeChange; }
     const QString &threadSearchText() const { return m_threadSearchText; }
     void setThreadSearchText(const QString &text);
     ThreadSearchModel &threadSearch() { return *m_threadSearch; }
-    const std::optional<MobileWyrlePlace> &place() const { return m_place; }
-    const QList<PathRoute> &path() const { return m_path; }
-    const Pushed &pushed() const { return m_pushed; }
-    // A view's binding to pushed remembers this when it is made, and its
-    // writes count only while it is unchanged.
-    quint64 pushedGeneration() const { return m_pushedGeneration; }
-    void setPushed(const Pushed &pushed, quint64 bindingGeneration);
-    UncataloguedPushes &uncataloguedPushes() { return m_uncataloguedPushes; }
-    // An agent form pushed from the tab was saved.
-    void setAgentFormSaved(bool saved) { m_agentFormSaved = saved; }
-    quint64 wyrleNavigationGeneration() const { return m_wyrleNavigationGeneration; }
     int maxCachedScopes() const { return m_maxCachedScopes; }
-    const std::optional<OverviewAsk> &overviewAsk() const { return m_overviewAsk; }
     // launch is running; the root view starts no second one meanwhile.
     bool isLaunching() const { return m_isLaunching; }
     // The background loads started and not ended yet.
@@ -214,24 +190,13 @@ public:
 
     // --- Navigation ------------------------------------------------------------------
 
-    quint64 beginWyrleNavigation();
-    void returnToList();
-    // opensTyping: the thread opens with its composer focused.
-    void openThread(const Thread &thread, bool opensTyping = false);
-    void openDraftThread(const QSet<QString> &participants);
-    void openMemory();
-    void openPlace(MobileWyrlePlace place);
-    void openWyrleSettings(const Wyrle &wyrle);
-    void requestCreateWyrle();
+    // The thread, draft, memory, wyrle pages, sheet, path and pushed pages,
+    // with the intents that move between them; its fields are told through
+    // changed(field).
+    MobileChatsNavigation &navigation() const { return *m_navigation; }
+    // Back to the list, then a quiet reload of the closed thread's wyrle.
     void closeThread();
     void insertThreadIfMissing(const Thread &thread);
-    // The navigation stack's path setter: true when the root view should
-    // track the screen now on top.
-    bool setPath(const QList<PathRoute> &path);
-    // The path chosen by a control that reports its own screen: no push report.
-    void replacePath(QList<PathRoute> path) { assignPath(std::move(path)); }
-    // assetSurface: an asset page open through the tab's asset navigation.
-    MobileChatsSurface currentSurface(std::optional<AnalyticsSurface> assetSurface, bool settingsShowsMemory) const;
 
     // --- Wyrle selection and events ----------------------------------------------------
 
@@ -303,24 +268,8 @@ private:
     void refreshSelectedThread(const QList<Thread> &from);
     void startThreadRevalidation(const QString &wyrleId);
     void insertWyrleIfMissing(const Wyrle &wyrle);
-    MobileChatsSurface threadSurface(AnalyticsSurface base) const;
     std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
 
-    // Setters of the observed fields: each writes only a real change, then
-    // runs the field's observer.
-    void setSelectedWyrleId(std::optional<QString> wyrleId);
-    void setWyrleSettingsWyrle(std::optional<Wyrle> wyrle);
-    // Another thread than the one open starts with opensTyping.
-    void setSelectedThread(std::optional<Thread> thread, bool opensTyping = false);
-    void setDraftWyrle(std::optional<Wyrle> wyrle);
-    void setShowMemory(bool show);
-    void setPlace(std::optional<MobileWyrlePlace> place);
-    void assignPath(QList<PathRoute> path);
-    void resetPushes();
-    // selectedThread = none, and the app state's selection with it.
-    void clearOpenThread();
-    void selectInAppState(const Thread &thread);
-    void bumpAppNavigation();
 
     void setThreads(QList<Thread> threads);
     void setArchivedThreads(QList<Thread> threads);
@@ -341,6 +290,8 @@ private:
     void startQuietReload();
 
     bool isStillCurrentRequest(quint64 generation, quint64 signIn) const;
+    // Writes only a real change, then runs the field's observer.
+    void setSelectedWyrleId(std::optional<QString> wyrleId);
 
     Dependencies m_deps;
     FieldNotifier<MobileChatsViewModel, Field> m_notifier{*this, &MobileChatsViewModel::changed};
@@ -355,32 +306,16 @@ private:
     bool m_threadsLoadFailed = false;
     bool m_wyrlesLoadFailed = false;
     std::optional<QString> m_errorMessage;
-    std::optional<MobileChatsSheetRoute> m_sheetRoute;
-    std::optional<Wyrle> m_wyrleSettingsWyrle;
-    std::optional<Thread> m_selectedThread;
-    bool m_opensTyping = false;
-    std::optional<Wyrle> m_draftWyrle;
-    std::optional<Thread> m_draftCreatedThread;
-    QSet<QString> m_draftParticipantUserIds;
-    bool m_showMemory = false;
-    std::optional<Thread> m_threadToOpenOnScopeChange;
     QString m_threadSearchText;
     ThreadSearchModel *m_threadSearch = nullptr;
     MobileChatsThreadActions *m_threadActions = nullptr;
-    std::optional<MobileWyrlePlace> m_place;
-    QList<PathRoute> m_path;
-    bool m_agentFormSaved = false;
-    Pushed m_pushed;
-    UncataloguedPushes m_uncataloguedPushes;
-    quint64 m_pushedGeneration = 0;
+    std::unique_ptr<MobileChatsNavigation> m_navigation;
     int m_maxCachedScopes = 2;
     quint64 m_threadLoadGeneration = 0;
     quint64 m_providerKeysLoadGeneration = 0;
     quint64 m_newestThreadLoadGeneration = 0;
-    quint64 m_wyrleNavigationGeneration = 0;
     QHash<QString, QList<Thread>> m_threadsByScopeKey;
     QStringList m_scopeAccessOrder;
-    std::optional<OverviewAsk> m_overviewAsk;
     bool m_wasInactive = false;
     bool m_isLaunching = false;
 

@@ -3,6 +3,7 @@
 #include "base/async/GuardedAwait.h"
 #include "models/workspace/WorkspaceCollections.h"
 #include "services/journeys/Journeys.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 
@@ -18,9 +19,9 @@ void MobileChatsViewModel::invalidateThreadLoads()
 
 QCoro::Task<void> MobileChatsViewModel::selectWyrle(QString wyrleId, CancellationToken token)
 {
-    bumpAppNavigation();
+    m_navigation->bumpAppNavigation();
     setSelectedWyrleId(wyrleId);
-    returnToList();
+    m_navigation->returnToList();
     // Begun after returnToList superseded any pending one.
     m_deps.journeys.beginOpenWyrle(wyrleId);
     co_await loadThreads(false, false, std::move(token));
@@ -34,21 +35,34 @@ void MobileChatsViewModel::openThreadInWyrle(const Thread &thread, const Wyrle &
         setSelectedWyrleId(wyrle.id);
         setThreads({});
     }
-    setDraftWyrle(std::nullopt);
-    m_notifier.assign(m_draftParticipantUserIds, QSet<QString>(), Field::draftParticipantUserIds);
+    m_navigation->setDraftWyrle(std::nullopt);
+    m_navigation->setDraftParticipantUserIds({});
     insertThreadIfMissing(thread);
-    openThread(thread);
+    m_navigation->openThread(thread);
     startQuietReload();
+}
+
+void MobileChatsViewModel::closeThread()
+{
+    const std::optional<Thread> closed = m_navigation->selectedThread();
+    m_navigation->returnToList();
+    if (!closed)
+        return;
+    startReload([this, wyrleId = closed->wyrleId]() -> std::optional<bool> {
+        if (wyrleId != m_selectedWyrleId)
+            return std::nullopt;
+        return true;
+    });
 }
 
 QCoro::Task<void> MobileChatsViewModel::wyrleCreated(Wyrle wyrle, CancellationToken token)
 {
     const QPointer<MobileChatsViewModel> self(this);
-    returnToList();
+    m_navigation->returnToList();
     insertWyrleIfMissing(wyrle);
     setSelectedWyrleId(wyrle.id);
     // The new wyrle opens on its settings page.
-    setWyrleSettingsWyrle(wyrle);
+    m_navigation->setWyrleSettingsWyrle(wyrle);
     co_await guarded(self, loadWyrles(true, token));
     setWyrles(upsertWyrle(wyrle, m_wyrles));
     co_await guarded(self, loadThreads(true, false, token));
@@ -62,7 +76,7 @@ QCoro::Task<void> MobileChatsViewModel::wyrleRemoved(QString wyrleId, Cancellati
     setWyrles(std::move(wyrles));
     m_threadsByScopeKey.remove(wyrleId);
     if (m_selectedWyrleId == wyrleId) {
-        returnToList();
+        m_navigation->returnToList();
         const auto fallback =
             std::find_if(m_wyrles.cbegin(), m_wyrles.cend(), [](const Wyrle &wyrle) { return wyrle.isDefault; });
         setSelectedWyrleId(fallback == m_wyrles.cend() ? std::nullopt : std::optional(fallback->id));
@@ -91,22 +105,23 @@ QCoro::Task<void> MobileChatsViewModel::threadCreated(Thread thread, std::option
 {
     if (thread.wyrleId != m_selectedWyrleId)
         co_return;
-    const std::optional<QString> draftWyrleId = m_draftWyrle ? std::optional(m_draftWyrle->id) : std::nullopt;
-    if (draftGeneration && *draftGeneration == m_wyrleNavigationGeneration && draftWyrleId == thread.wyrleId)
-        m_notifier.assign(m_draftCreatedThread, thread, Field::draftCreatedThread);
+    const std::optional<Wyrle> &draftWyrle = m_navigation->draftWyrle();
+    const std::optional<QString> draftWyrleId = draftWyrle ? std::optional(draftWyrle->id) : std::nullopt;
+    if (draftGeneration && *draftGeneration == m_navigation->wyrleNavigationGeneration()
+        && draftWyrleId == thread.wyrleId)
+        m_navigation->setDraftCreatedThread(thread);
     insertThreadIfMissing(thread);
     co_await loadThreads(true, false, std::move(token));
 }
 
 MobileChatsViewModel::OverviewAsk MobileChatsViewModel::beginOverviewAsk()
 {
-    m_notifier.assign(m_wyrleNavigationGeneration, m_wyrleNavigationGeneration + 1, Field::wyrleNavigationGeneration);
-    m_deps.journeys.supersedeOpenWyrle();
+    m_navigation->bumpWyrleNavigationGeneration();
     const OverviewAsk ask{.id = QUuid::createUuid(),
         .wyrleId = m_selectedWyrleId,
-        .generation = m_wyrleNavigationGeneration,
+        .generation = m_navigation->wyrleNavigationGeneration(),
         .signIn = m_deps.currentSignIn()};
-    m_overviewAsk = ask;
+    m_navigation->m_overviewAsk = ask;
     return ask;
 }
 
@@ -116,12 +131,13 @@ QCoro::Task<void> MobileChatsViewModel::overviewAskCreatedThread(Thread thread, 
     if (ask.signIn != m_deps.currentSignIn())
         co_return;
     // Only the newest ask, while nothing else moved the tab, takes over the screen.
-    if (m_overviewAsk == ask && ask.wyrleId == thread.wyrleId && ask.generation == m_wyrleNavigationGeneration) {
-        m_overviewAsk.reset();
+    if (m_navigation->m_overviewAsk == ask && ask.wyrleId == thread.wyrleId
+        && ask.generation == m_navigation->wyrleNavigationGeneration()) {
+        m_navigation->m_overviewAsk.reset();
         insertThreadIfMissing(thread);
         // Read by the thread's page as it is built.
-        openThread(thread, true);
-        m_opensTyping = true;
+        m_navigation->openThread(thread, true);
+        m_navigation->m_opensTyping = true;
     }
     co_await threadCreated(std::move(thread), std::nullopt, std::move(token));
 }

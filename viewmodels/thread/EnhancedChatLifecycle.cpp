@@ -10,9 +10,12 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/threads/ThreadNotifications.h"
+#include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QPointer>
 
@@ -63,7 +66,7 @@ QCoro::Task<void> EnhancedChatLifecycle::recordVisit(QPointer<EnhancedChatModel>
         model->dependencies().arriveAtThread(model->thread().id, model->wyrle().id, now);
     if (!previous || previous->msecsTo(now) <= lifecycleLastHereAfterMs || vm->isSending())
         co_return;
-    co_await vm->refreshLastHere(*previous);
+    co_await vm->attention().refreshLastHere(*previous);
 }
 
 QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatModel> model, CancellationToken token)
@@ -89,7 +92,7 @@ QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatMod
         activeTurns.finish(std::move(listed));
     });
 
-    co_await vm->loadInitialMessages();
+    co_await vm->pages().loadInitialMessages();
     if (!model || !vm)
         co_return;
     if (userId) {
@@ -137,12 +140,12 @@ void EnhancedChatLifecycle::startLater(Factory factory)
 void EnhancedChatLifecycle::appear()
 {
     EnhancedChatModel &model = m_model;
-    model.setIsTimelineOnScreen(true);
+    model.screenState().setIsTimelineOnScreen(true);
     AppState &appState = model.dependencies().appState;
     appState.selectThread(model.thread());
     if (ChatViewModel *vm = model.viewModel()) {
         if (auto interval = ChatContext::get(*vm).services().journeys.openConversationInterval(model.thread().id))
-            vm->setOpeningConversation(std::move(interval));
+            vm->pages().setOpeningConversation(std::move(interval));
     }
     appState.setVisibleThreadId(model.thread().id);
     appState.publishPresenceThread();
@@ -161,7 +164,7 @@ void EnhancedChatLifecycle::disappear()
     for (TaskHandle &task : m_keyedTasks)
         task.cancel();
     m_keyedTasks.clear();
-    model.setIsTimelineOnScreen(false);
+    model.screenState().setIsTimelineOnScreen(false);
     model.dependencies().appState.deselectThread(model.thread().id);
     if (const ChatViewModel *vm = model.viewModel())
         model.dependencies().leaveThread(model.thread().id, ChatContext::get(*vm).services().clock.now());
@@ -310,7 +313,7 @@ void EnhancedChatLifecycle::observeViewModel(ChatViewModel &vm)
         case ChatViewModel::Field::isSending: {
             const bool sending = vm.isSending();
             if (sending && !m_previousIsSending)
-                vm.setLastHere(std::nullopt);
+                vm.attention().setLastHere(std::nullopt);
             m_previousIsSending = sending;
             break;
         }

@@ -4,12 +4,14 @@
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
 #include "viewmodels/thread/EnhancedChatLifecycle.h"
 #include "viewmodels/thread/EnhancedChatModelBottom.h"
 #include "viewmodels/thread/EnhancedChatReload.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "services/streaming/TurnAnswerer.h"
 
 #include <utility>
@@ -22,7 +24,8 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
       m_inputs(std::move(inputs)),
       m_deps(std::move(dependencies)),
       m_viewModel(&viewModel),
-      m_openedAt(ChatContext::get(viewModel).services().clock.now())
+      m_openedAt(ChatContext::get(viewModel).services().clock.now()),
+      m_screenState(std::make_unique<EnhancedChatScreenState>(m_notifier))
 {
     if (m_deps.audioCapture) {
         m_voiceCapture = new VoiceCaptureService(
@@ -81,29 +84,9 @@ void EnhancedChatModel::setThreadParticipants(QList<ThreadParticipant> participa
     m_notifier.assign(m_threadParticipants, std::move(participants), Field::threadParticipants);
 }
 
-void EnhancedChatModel::setSheetTraceTarget(std::optional<WorkTraceTarget> target)
-{
-    m_notifier.assign(m_sheetTraceTarget, std::move(target), Field::sheetTraceTarget);
-}
-
-void EnhancedChatModel::setPaneWidth(double width)
-{
-    m_notifier.assign(m_paneWidth, width, Field::paneWidth);
-}
-
-void EnhancedChatModel::setBottomBarHeight(double height)
-{
-    m_notifier.assign(m_bottomBarHeight, height, Field::bottomBarHeight);
-}
-
 void EnhancedChatModel::setChangeFeedRegistration(std::optional<QUuid> token)
 {
     m_notifier.assign(m_changeFeedRegistration, std::move(token), Field::changeFeedRegistration);
-}
-
-void EnhancedChatModel::setIsTimelineOnScreen(bool value)
-{
-    m_notifier.assign(m_isTimelineOnScreen, value, Field::isTimelineOnScreen);
 }
 
 // --- lifecycle
@@ -198,12 +181,12 @@ std::optional<QString> EnhancedChatModel::errorBannerText() const
 {
     const ChatViewModel *vm = viewModel();
     return EnhancedChatDerivedValues::errorBannerText(voiceCaptureError(),
-        vm ? vm->workspaceEventError() : std::nullopt);
+        vm ? vm->composer().workspaceEventError() : std::nullopt);
 }
 
 bool EnhancedChatModel::isTimelineVisible() const
 {
-    return m_isTimelineOnScreen && !(m_isTimelineCovered && m_isTimelineCovered());
+    return m_screenState->isTimelineOnScreen() && !(m_isTimelineCovered && m_isTimelineCovered());
 }
 
 bool EnhancedChatModel::turnCompletedWithoutReply() const
@@ -261,8 +244,8 @@ void EnhancedChatModel::dismissCurrentError()
     ChatViewModel *vm = viewModel();
     if (!vm)
         return;
-    if (vm->workspaceEventError()) {
-        vm->setWorkspaceEventError(std::nullopt);
+    if (vm->composer().workspaceEventError()) {
+        vm->composer().setWorkspaceEventError(std::nullopt);
         return;
     }
     ChatContext::get(*vm).services().streamingManager.answerer().dismissApprovalFailure(thread().id);

@@ -39,6 +39,7 @@ class EnhancedChatHandoffs;
 class EnhancedChatLifecycle;
 class EnhancedChatRecipients;
 class EnhancedChatReload;
+class EnhancedChatScreenState;
 class EnhancedChatVoice;
 class NotificationBus;
 class ThreadService;
@@ -179,16 +180,12 @@ public:
 
     const QList<ThreadParticipant> &threadParticipants() const { return m_threadParticipants; }
     void setThreadParticipants(QList<ThreadParticipant> participants);
-    const std::optional<WorkTraceTarget> &sheetTraceTarget() const { return m_sheetTraceTarget; }
-    void setSheetTraceTarget(std::optional<WorkTraceTarget> target);
-    double paneWidth() const { return m_paneWidth; }
-    void setPaneWidth(double width);
-    double bottomBarHeight() const { return m_bottomBarHeight; }
-    void setBottomBarHeight(double height);
     const std::optional<QUuid> &changeFeedRegistration() const { return m_changeFeedRegistration; }
     void setChangeFeedRegistration(std::optional<QUuid> token);
-    bool isTimelineOnScreen() const { return m_isTimelineOnScreen; }
-    void setIsTimelineOnScreen(bool value);
+    // The pane's width, the bottom bar's height, whether the timeline is on
+    // screen and the work trace sheet's target, as the screen reports them;
+    // their fields are told through changed(field).
+    EnhancedChatScreenState &screenState() const { return *m_screenState; }
 
     // --- lifecycle (EnhancedChatLifecycle)
 
@@ -302,11 +299,8 @@ private:
     QDateTime m_openedAt;
 
     QList<ThreadParticipant> m_threadParticipants;
-    std::optional<WorkTraceTarget> m_sheetTraceTarget;
-    double m_paneWidth = 0;
-    double m_bottomBarHeight = 0;
+    std::unique_ptr<EnhancedChatScreenState> m_screenState;
     std::optional<QUuid> m_changeFeedRegistration;
-    bool m_isTimelineOnScreen = false;
 
     Hooks m_hooks;
     std::function<bool()> m_isTimelineCovered;

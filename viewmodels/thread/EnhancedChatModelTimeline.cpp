@@ -11,6 +11,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "viewmodels/thread/EnhancedChatScrolling.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
@@ -49,7 +50,7 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
             // The host's action is the screen's environment: taken as it is now.
             .openWorkTrace = m_inputs.openWorkTrace ? std::function<void(WorkTraceTarget)>(m_inputs.openWorkTrace)
                                                     : std::function<void(WorkTraceTarget)>(),
-            .presentWorkTraceSheet = [this](WorkTraceTarget target) { setSheetTraceTarget(std::move(target)); },
+            .presentWorkTraceSheet = [this](WorkTraceTarget target) { m_screenState->setSheetTraceTarget(std::move(target)); },
             .revealAsset = [this](QString assetId) {
                 if (m_inputs.setAssetToReveal)
                     m_inputs.setAssetToReveal(assetId);

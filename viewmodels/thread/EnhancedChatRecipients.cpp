@@ -5,6 +5,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "viewmodels/agents/AgentModelChoices.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/UnaddressedRecipient.h"
 #include "viewmodels/thread/ComposerAgentChoices.h"
@@ -99,7 +100,7 @@ bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) co
 ComposerRecipient EnhancedChatRecipients::composerRecipient() const
 {
     ChatViewModel &vm = m_deps.viewModel;
-    const std::optional<QString> addressedId = vm.addressedAgentId(vm.messageText(), vm.replyingTo());
+    const std::optional<QString> addressedId = vm.addressedAgentId(vm.composer().messageText(), vm.composer().replyingTo());
     const bool otherPeople = isShared() && vm.threadHasOtherPeople();
     if (otherPeople && !addressedId) {
         ComposerRecipient everyone = ComposerRecipient::everyoneHere();
@@ -152,7 +153,7 @@ std::optional<ComposerClaude> EnhancedChatRecipients::composerClaude(const std::
 std::optional<ComposerSendBlocker> EnhancedChatRecipients::sendBlocker() const
 {
     ChatViewModel &vm = m_deps.viewModel;
-    const QString &draft = vm.messageText();
+    const QString &draft = vm.composer().messageText();
     if (m_deps.isTurnInFlight() && text::trimWhitespaceAndNewlines(draft).isEmpty())
         return std::nullopt;
     if (!m_deps.agentSendsBlocked() || !vm.isAgentSendBlocked() || vm.isAddressedToPeopleOnly(draft))

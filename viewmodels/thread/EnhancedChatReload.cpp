@@ -8,6 +8,7 @@
 #include "services/streaming/StreamRehydrator.h"
 #include "services/threads/ThreadNotifications.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -42,7 +43,7 @@ QCoro::Task<void> reloadPageAndTimeline(QPointer<ChatViewModel> vm)
     co_await reloadInvalidateCaches(*vm);
     if (!vm)
         co_return;
-    co_await vm->reloadLatestMessages(reloadPendingMessage(*vm));
+    co_await vm->pages().reloadLatestMessages(reloadPendingMessage(*vm));
     if (!vm)
         co_return;
     co_await vm->refreshTimeline(std::nullopt, false);
@@ -72,7 +73,7 @@ QCoro::Task<RefreshOutcome> EnhancedChatReload::reloadAfterThreadChange(Cancella
     co_await reloadInvalidateCaches(*vm);
     if (!self || !vm)
         co_return RefreshOutcome::applied;
-    const MessagePageReloadOutcome page = co_await vm->reloadLatestMessages(reloadPendingMessage(*vm));
+    const MessagePageReloadOutcome page = co_await vm->pages().reloadLatestMessages(reloadPendingMessage(*vm));
     // A screen that went meanwhile stops here, its thread as good as applied.
     if (!self || !vm || !m_model.changeFeedRegistration())
         co_return RefreshOutcome::applied;

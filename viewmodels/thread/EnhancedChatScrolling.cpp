@@ -1,7 +1,9 @@
 #include "viewmodels/thread/EnhancedChatScrolling.h"
 
 #include "base/async/TaskGroup.h"
+#include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatContext.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 
 #include <QtCore/QPointer>
@@ -92,12 +94,12 @@ void EnhancedChatScrolling::cameOnScreen(const Rendering &rendering)
 
 void EnhancedChatScrolling::loadOlderMessages()
 {
-    if (m_chat.isLoadingMore())
+    if (m_chat.pages().isLoadingMore())
         return;
     const QPointer<ChatViewModel> chat(&m_chat);
     ChatContext::get(m_chat).tasks().startLater([chat](CancellationToken) -> QCoro::Task<void> {
         if (chat)
-            co_await chat->loadMoreMessagesIfNeeded();
+            co_await chat->pages().loadMoreMessagesIfNeeded();
     });
 }
 
@@ -120,8 +122,8 @@ void EnhancedChatScrolling::messagesChanged()
     const qsizetype count = m_chat.messages().size();
     if (std::exchange(m_messageCount, count) == count)
         return;
-    const std::optional<QString> anchor = m_chat.pendingScrollAnchorId();
-    if (!m_chat.isPrependingMessages() || !anchor)
+    const std::optional<QString> anchor = m_chat.pages().pendingScrollAnchorId();
+    if (!m_chat.pages().isPrependingMessages() || !anchor)
         return;
     m_prependJumpQueued = true;
     QTimer::singleShot(0, this, [this, target = ScrollTarget{timelineScrollIds::message(*anchor), ScrollAnchor::top}] {
@@ -129,18 +131,18 @@ void EnhancedChatScrolling::messagesChanged()
         Q_EMIT scrollRequested(target);
         m_prependJumpQueued = false;
     });
-    m_chat.clearPendingScrollAnchor();
+    m_chat.pages().clearPendingScrollAnchor();
 }
 
 void EnhancedChatScrolling::lastHereChanged()
 {
-    if (m_chat.lastHere() && m_state.followsBottom)
+    if (m_chat.attention().lastHere() && m_state.followsBottom)
         queueJump({timelineScrollIds::bottom(), ScrollAnchor::bottom});
 }
 
 bool EnhancedChatScrolling::isKeepingPrependPosition() const
 {
-    return m_chat.isPrependingMessages() || m_prependJumpQueued;
+    return m_chat.pages().isPrependingMessages() || m_prependJumpQueued;
 }
 
 } // namespace quorell

@@ -10,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/timeline/WorkspaceTimelineRendering.h"
+#include "viewmodels/chat/ChatAttending.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "services/streaming/TurnAnswerer.h"
@@ -195,13 +196,13 @@ bool EnhancedChatTimeline::reportsVisibility(const MessageBubbleViewModel &messa
 void EnhancedChatTimeline::replyVisibilityChanged(const MessageBubbleViewModel &message, bool visible)
 {
     const bool shown = visible && reportsVisibility(message);
-    QSet<QString> inViewport = m_chat.repliesInViewport();
+    QSet<QString> inViewport = m_chat.attention().repliesInViewport();
     if (shown)
         inViewport.insert(message.messageId);
     else
         inViewport.remove(message.messageId);
-    m_chat.setRepliesInViewport(std::move(inViewport));
-    m_chat.reportRenderedReplies(m_dependencies.isTimelineVisible());
+    m_chat.attention().setRepliesInViewport(std::move(inViewport));
+    m_chat.attention().reportRenderedReplies(m_dependencies.isTimelineVisible());
 }
 
 bool EnhancedChatTimeline::canDismiss() const

@@ -7,6 +7,7 @@
 #include "services/streaming/StreamingSession.h"
 #include "services/upload/MimeTypes.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
@@ -107,7 +108,7 @@ void EnhancedChatVoice::startVoiceRecording()
     if (m_deps.capture.isRecording() || m_startTask || m_isSubmitting)
         return;
     setVoiceCaptureError(std::nullopt);
-    m_deps.viewModel.setWorkspaceEventError(std::nullopt);
+    m_deps.viewModel.composer().setWorkspaceEventError(std::nullopt);
     m_startTask = m_tasks.startLater([this](CancellationToken token) { return runStart(std::move(token)); });
     m_notifier.notify(Field::isStartingRecording);
 }
@@ -172,7 +173,7 @@ QCoro::Task<void> EnhancedChatVoice::submitVoiceRecording()
     setSubmitting(true);
     Submission submission(*this, ChatContext::get(vm).services().voiceSubmissions, vm.thread().id);
     setVoiceCaptureError(std::nullopt);
-    vm.setWorkspaceEventError(std::nullopt);
+    vm.composer().setWorkspaceEventError(std::nullopt);
     const std::optional<QString> uid = m_deps.currentFirebaseUserID();
     const auto signInEpoch = m_deps.signInEpoch;
     const quint64 epoch = signInEpoch();

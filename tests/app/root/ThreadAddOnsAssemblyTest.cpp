@@ -26,9 +26,12 @@
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopInspector.h"
 #include "ui/thread/EnhancedChatView.h"
+#include "viewmodels/chat/ChatComposing.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
 #include <QtCore/QJsonArray>
@@ -77,7 +80,7 @@ protected:
         thread.wyrleId = workspace.wyrleIdByThreadId().value(test::demoAgentThread);
         const QPointer<EnhancedChatView> screen = test::openDemoThread(*root, home->controller().navigator(), thread);
         test::pumpUntil([&] {
-            return screen && screen->model().viewModel() && screen->model().viewModel()->didLoadInitialMessages();
+            return screen && screen->model().viewModel() && screen->model().viewModel()->pages().didLoadInitialMessages();
         });
         return screen;
     }
@@ -86,8 +89,8 @@ protected:
     static bool send(EnhancedChatView &screen, const QString &text)
     {
         ChatViewModel *vm = screen.model().viewModel();
-        vm->setMessageText(text);
-        return test::runTask(vm->sendMessage({}));
+        vm->composer().setMessageText(text);
+        return test::runTask(vm->composer().sendMessage({}));
     }
 
     fake::FakeBackend backend;
@@ -138,7 +141,7 @@ TEST_F(ThreadAddOnsAssemblyTest, APullRequestTurnShowsItsCardWithChecksAndItsTra
     EXPECT_EQ(trace->target().threadId, test::demoAgentThread);
     EXPECT_EQ(trace->target().turnId, turnId);
     EXPECT_FALSE(screen->findChild<WorkTraceSheet *>());
-    EXPECT_FALSE(screen->model().sheetTraceTarget());
+    EXPECT_FALSE(screen->model().screenState().sheetTraceTarget());
     test::pumpEvents();
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadAddOns-work-trace"));
 }

@@ -19,6 +19,7 @@
 #include "ui/shell/DesktopInspector.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/thread/EnhancedChatView.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(screen);
         vm = screen->model().viewModel();
         ASSERT_TRUE(vm);
-        ASSERT_TRUE(test::pumpUntil([&] { return vm->didLoadInitialMessages(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return vm->pages().didLoadInitialMessages(); }));
         ASSERT_TRUE(test::pumpUntil([&] {
             composer = screen->findChild<MessageComposer *>(QStringLiteral("MessageComposer"));
             return composer && !composer->model().inputs().isDisabled;

@@ -25,6 +25,8 @@
 #include "ui/cards/ApprovalRecordLine.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "ui/thread/ThreadTimeline.h"
+#include "viewmodels/chat/ChatComposing.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -142,8 +144,8 @@ protected:
 
     static bool send(ChatViewModel &vm, const QString &text)
     {
-        vm.setMessageText(text);
-        return test::runTask(vm.sendMessage({}));
+        vm.composer().setMessageText(text);
+        return test::runTask(vm.composer().sendMessage({}));
     }
 
     // Clicks "approve" on the card beside the conversation once one of the
@@ -186,7 +188,7 @@ TEST_F(ThreadPaneAssemblyRelaunchTest, AStartAgainShowsWhatTheThreadsTurnsLeft)
         const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, home->controller().navigator());
         ASSERT_TRUE(screen);
         ChatViewModel &vm = *screen->model().viewModel();
-        ASSERT_TRUE(test::pumpUntil([&] { return vm.didLoadInitialMessages(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return vm.pages().didLoadInitialMessages(); }));
         // The demo's memory proposal waits beside the conversation first.
         ASSERT_TRUE(approveCardBeside(*screen, true));
 

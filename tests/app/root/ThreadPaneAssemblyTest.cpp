@@ -26,6 +26,7 @@
 #include "ui/thread/EnhancedChatView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/ThreadTimelineRow.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -93,7 +94,7 @@ TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft
     ASSERT_TRUE(timeline);
     ChatViewModel *vm = screen->model().viewModel();
     ASSERT_TRUE(vm);
-    ASSERT_TRUE(test::pumpUntil([&] { return vm->didLoadInitialMessages() && !vm->messages().isEmpty(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return vm->pages().didLoadInitialMessages() && !vm->messages().isEmpty(); }));
     EXPECT_EQ(root->changeFeed().openThreads().size(), 1);
     EXPECT_EQ(root->appState().visibleThreadId(), test::weeklyPlanningThread);
 
@@ -177,7 +178,7 @@ TEST_F(ThreadPaneAssemblyTest, TheInspectorOpensBesideAReadableTimelineInTheDefa
     auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
     ASSERT_TRUE(timeline);
     ChatViewModel *vm = screen->model().viewModel();
-    ASSERT_TRUE(vm && test::pumpUntil([&] { return vm->didLoadInitialMessages() && !vm->messages().isEmpty(); }));
+    ASSERT_TRUE(vm && test::pumpUntil([&] { return vm->pages().didLoadInitialMessages() && !vm->messages().isEmpty(); }));
     ASSERT_TRUE(test::pumpUntil([&] { return !timeline->findChildren<StyledTextView *>().isEmpty(); }));
 
     auto *layout = window.findChild<DesktopLayout *>();

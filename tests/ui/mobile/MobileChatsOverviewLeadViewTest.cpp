@@ -7,6 +7,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -92,9 +93,9 @@ TEST_F(MobileChatsOverviewLeadViewTest, EachTileOpensItsPlaceAndReportsThePlaces
         previousLeft = button->x();
         EXPECT_FALSE(button->visibleRegion().isEmpty()) << "seen in a phone-wide column";
         clickThroughWindow(*button);
-        EXPECT_EQ(chats().place(), c.place);
-        EXPECT_EQ(chats().showMemory(), c.memory);
-        EXPECT_EQ(chats().path().size(), c.pathLength);
+        EXPECT_EQ(chats().navigation().place(), c.place);
+        EXPECT_EQ(chats().navigation().showMemory(), c.memory);
+        EXPECT_EQ(chats().navigation().path().size(), c.pathLength);
         EXPECT_EQ(analytics.take(), QStringList{QString::fromUtf8(c.reported)});
     }
 }

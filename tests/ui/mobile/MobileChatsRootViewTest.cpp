@@ -8,6 +8,7 @@
 #include "tests/ui/WindowClick.h"
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 #include "tests/ui/NamedMobilePages.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -91,7 +92,7 @@ TEST_F(MobileChatsRootViewTest, BackReturnsFromAPushedPageThroughTheRoute)
     clickThroughWindow(*back);
     EXPECT_EQ(shown.topPage(), root) << "the same overview, not a new one";
     EXPECT_FALSE(back->isVisible());
-    EXPECT_EQ(shown.model().viewModel().draftWyrle(), std::nullopt);
+    EXPECT_EQ(shown.model().viewModel().navigation().draftWyrle(), std::nullopt);
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("overview unknown")});
 
     lists.calls.clear();
@@ -130,7 +131,7 @@ TEST_F(MobileChatsRootViewTest, TheSwitcherIsAWindowModalSheetThatClosesWithItsM
     ASSERT_TRUE(sheet);
     sheet->reject();
     EXPECT_FALSE(shown.model().switcher().showSwitcher());
-    EXPECT_EQ(shown.model().viewModel().path(), QList<PathRoute>());
+    EXPECT_EQ(shown.model().viewModel().navigation().path(), QList<PathRoute>());
 }
 
 TEST_F(MobileChatsRootViewTest, EscapeInTheSearchFieldEndsTheSearch)
@@ -174,11 +175,11 @@ TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
     EXPECT_EQ(shown.topPage()->objectName(), QStringLiteral("AssetLibraryView"));
     EXPECT_TRUE(back->isVisible());
     clickThroughWindow(*back);
-    EXPECT_FALSE(shown.model().viewModel().pushed().conversationAssets);
+    EXPECT_FALSE(shown.model().viewModel().navigation().pushed().conversationAssets);
     EXPECT_FALSE(back->isVisible());
 
     clickThroughWindow(*barBack);
-    EXPECT_EQ(shown.model().viewModel().draftWyrle(), std::nullopt);
+    EXPECT_EQ(shown.model().viewModel().navigation().draftWyrle(), std::nullopt);
     EXPECT_TRUE(button("new-thread")->isVisible());
 }
 

@@ -18,6 +18,7 @@
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
@@ -96,7 +97,7 @@ TEST_F(EnhancedChatViewBottomBarTest, TheBarTakesThePlaceholdersPlaceAndGoesWith
 {
     EnhancedChatView &view = place(WyrleType::personal);
     ASSERT_TRUE(qobject_cast<ThreadBottomBar *>(view.bottomBar()));
-    EXPECT_GT(view.model().bottomBarHeight(), 0);
+    EXPECT_GT(view.model().screenState().bottomBarHeight(), 0);
     EXPECT_EQ(composerOf(view).model().inputs().draftKey, QStringLiteral("thread:") + test::sessionThread);
 
     // An account's end deletes the view model first: the parts and the bar

@@ -11,8 +11,11 @@
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/timeline/LocalWaitIndicator.h"
+#include "viewmodels/chat/ChatAttending.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -90,20 +93,20 @@ TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineTheAskLineAndTheBottomBar)
     bar->setMinimumHeight(90);
     view.setBottomBar(bar);
     test::pumpEvents();
-    EXPECT_GE(view.model().bottomBarHeight(), 90);
-    EXPECT_EQ(view.model().paneWidth(), 640);
+    EXPECT_GE(view.model().screenState().bottomBarHeight(), 90);
+    EXPECT_EQ(view.model().screenState().paneWidth(), 640);
 }
 
 TEST_F(EnhancedChatViewTest, ShowingAndHidingMoveTheScreenOnAndOff)
 {
     EnhancedChatView &view = place();
     EnhancedChatModel &model = view.model();
-    EXPECT_TRUE(model.isTimelineOnScreen());
+    EXPECT_TRUE(model.screenState().isTimelineOnScreen());
     EXPECT_EQ(openThreads.size(), 1);
     EXPECT_EQ(appState->visibleThreadId(), sessionThread);
 
     view.hide();
-    EXPECT_FALSE(model.isTimelineOnScreen());
+    EXPECT_FALSE(model.screenState().isTimelineOnScreen());
     EXPECT_TRUE(openThreads.isEmpty());
     view.show();
     EXPECT_EQ(openThreads.size(), 1);
@@ -121,8 +124,8 @@ TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
     EXPECT_FALSE(view.findChild<ErrorBannerView *>());
 
     view.model().setVoiceCaptureError(QStringLiteral("<b>Microphone</b> unavailable"));
-    view.model().viewModel()->setWorkspaceEventError(QStringLiteral("The voice message could not be sent."));
-    view.model().viewModel()->setLastHere(
+    view.model().viewModel()->composer().setWorkspaceEventError(QStringLiteral("The voice message could not be sent."));
+    view.model().viewModel()->attention().setLastHere(
         ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3), .whereItStands = QStringLiteral("Deploy pending.")});
     test::pumpEvents();
     auto *banner = view.findChild<ErrorBannerView *>();
@@ -160,7 +163,7 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
     EXPECT_EQ(sending->text(), QStringLiteral("Sending your voice message…"));
 
     // The account ends before the screen, while a rendering is due.
-    view.model().viewModel()->setLastHere(
+    view.model().viewModel()->attention().setLastHere(
         ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-2), .whereItStands = QStringLiteral("Open.")});
     delete view.model().viewModel();
     EXPECT_FALSE(timeline);
@@ -171,7 +174,7 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
 TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsIt)
 {
     EnhancedChatView &view = place();
-    view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    view.model().screenState().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
     auto *sheet = view.findChild<WorkTraceSheet *>(QStringLiteral("WorkTraceSheet"));
     ASSERT_TRUE(sheet);
@@ -179,13 +182,13 @@ TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsI
     EXPECT_EQ(sheet->view()->target().threadId, sessionThread);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1);
-    view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    view.model().screenState().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
     EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1) << "the same target keeps its sheet";
 
     sheet->reject();
     test::pumpEvents();
-    EXPECT_FALSE(view.model().sheetTraceTarget());
+    EXPECT_FALSE(view.model().screenState().sheetTraceTarget());
 }
 
 } // namespace

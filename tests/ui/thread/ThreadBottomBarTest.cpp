@@ -21,6 +21,7 @@
 #include "ui/message/PostCancelSteerPrompt.h"
 #include "ui/message/TurnSteeringOverlay.h"
 #include "ui/thread/ThreadParticipantsBar.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
 
 #include <QtCore/QJsonArray>
@@ -129,7 +130,7 @@ TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleI
 {
     thread.initialAction = u8("summarize");
     makeBar(WyrleType::personal);
-    vm->setMessageText(u8("draft"));
+    vm->composer().setMessageText(u8("draft"));
     EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(), nullptr);
     EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
     EXPECT_EQ(bar->findChild<MessageComposer *>(u8("MessageComposer")), &bar->composer());
@@ -150,14 +151,14 @@ TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleI
     EXPECT_EQ(in.replyingToPreview, std::nullopt);
 
     bar->composer().model().textEdited(u8("typed"));
-    EXPECT_EQ(vm->messageText(), u8("typed"));
+    EXPECT_EQ(vm->composer().messageText(), u8("typed"));
     ChatMessage replied;
     replied.id = u8("m1");
     replied.content = u8("line one\nline two");
-    vm->setReplyingTo(replied);
+    vm->composer().setReplyingTo(replied);
     EXPECT_EQ(composerInputs().replyingToPreview, u8("line one line two"));
     composerInputs().onCancelReply();
-    EXPECT_FALSE(vm->replyingTo().has_value());
+    EXPECT_FALSE(vm->composer().replyingTo().has_value());
 
     inFlight = true;
     bar->refresh();
@@ -206,25 +207,25 @@ TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActions
 TEST_F(ThreadBottomBarTest, TheSteerPromptNeedsAStoppedTurnAndBothActionsHideIt)
 {
     makeBar(WyrleType::personal);
-    vm->setShowSteerPrompt(true);
+    vm->composer().setShowSteerPrompt(true);
     EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr) << "no prompt without a stopped turn";
 
-    vm->setPendingSteeredFromTurnId(u8("turn-1"));
+    vm->composer().setPendingSteeredFromTurnId(u8("turn-1"));
     auto *prompt = bar->findChild<PostCancelSteerPrompt *>(u8("PostCancelSteerPrompt"));
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->cancelledTurnId(), u8("turn-1"));
     QTest::mouseClick(prompt->findChild<QAbstractButton *>(u8("steer-prompt-steer")), Qt::LeftButton);
-    EXPECT_FALSE(vm->showSteerPrompt());
-    EXPECT_EQ(vm->pendingSteeredFromTurnId(), u8("turn-1")) << "steering keeps the turn";
+    EXPECT_FALSE(vm->composer().showSteerPrompt());
+    EXPECT_EQ(vm->composer().pendingSteeredFromTurnId(), u8("turn-1")) << "steering keeps the turn";
     pumpEvents();
     EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
 
-    vm->setShowSteerPrompt(true);
+    vm->composer().setShowSteerPrompt(true);
     prompt = bar->findChild<PostCancelSteerPrompt *>();
     ASSERT_NE(prompt, nullptr);
     QTest::mouseClick(prompt->findChild<QAbstractButton *>(u8("steer-prompt-dismiss")), Qt::LeftButton);
-    EXPECT_FALSE(vm->showSteerPrompt());
-    EXPECT_EQ(vm->pendingSteeredFromTurnId(), std::nullopt) << "dismissing drops it";
+    EXPECT_FALSE(vm->composer().showSteerPrompt());
+    EXPECT_EQ(vm->composer().pendingSteeredFromTurnId(), std::nullopt) << "dismissing drops it";
     pumpEvents();
     EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
 }
@@ -248,8 +249,8 @@ TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarRep
     QSignalSpy heights(bar.get(), &ThreadBottomBar::heightChanged);
     std::shared_ptr<StreamingSession> session = storedSession();
     session->turnStatus = u8("paused");
-    vm->setShowSteerPrompt(true);
-    vm->setPendingSteeredFromTurnId(u8("turn-1"));
+    vm->composer().setShowSteerPrompt(true);
+    vm->composer().setPendingSteeredFromTurnId(u8("turn-1"));
     EXPECT_EQ(composerInputs().mentionableMembers, QList<WyrleMember>{member(u8("alice-id"), u8("Alice"))});
     auto *peopleBar = bar->findChild<ThreadParticipantsBar *>();
     ASSERT_NE(peopleBar, nullptr);

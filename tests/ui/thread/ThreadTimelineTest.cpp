@@ -21,6 +21,9 @@
 #include "ui/thread/ThreadTimelineRow.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "ui/timeline/LocalWaitIndicator.h"
+#include "viewmodels/chat/ChatAttending.h"
+#include "viewmodels/chat/ChatComposing.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
@@ -214,7 +217,7 @@ TEST_F(ThreadTimelineTest, LoadingOlderMessagesKeepsTheOldFirstMessageAtTheTop)
 
     EXPECT_EQ(shownView.shownIds().mid(1, 21), messageIds(QStringLiteral("o"), 1, 20) + QStringList{QStringLiteral("message:n1")});
     EXPECT_EQ(rowTop(QStringLiteral("message:n1")), 0);
-    EXPECT_EQ(model.pendingScrollAnchorId(), std::nullopt);
+    EXPECT_EQ(model.pages().pendingScrollAnchorId(), std::nullopt);
     // A day apart: each page's first message starts its day.
     EXPECT_NE(shownView.row(QStringLiteral("message:o1"))->daySeparator(), nullptr);
     EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
@@ -231,15 +234,15 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     QueuedMessage queued{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Next up"), .attachments = {}}};
     manager->records().setQueuedMessages({{sessionThread, {queued}}});
     sendingRow = true;
-    model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
+    model.attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
     ThreadTimeline &shownView = shown(model);
 
     auto *bubble = qobject_cast<RichMessageBubble *>(shownView.row(QStringLiteral("message:n3"))->view());
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(bubble->inputs().onRetry) << "not an error message";
     bubble->inputs().onReply();
-    ASSERT_TRUE(model.replyingTo());
-    EXPECT_EQ(model.replyingTo()->id, QStringLiteral("n3"));
+    ASSERT_TRUE(model.composer().replyingTo());
+    EXPECT_EQ(model.composer().replyingTo()->id, QStringLiteral("n3"));
     const QList<CreateTaskDraft> drafts{CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank")}};
     const auto created = runTask(bubble->inputs().onCreateTasks(drafts));
     EXPECT_EQ(created.createdCount, 1);

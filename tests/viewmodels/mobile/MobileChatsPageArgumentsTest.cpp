@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileChatsPageArguments.h"
 
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,10 @@ TEST_F(MobileChatsPageArgumentsTest, AnAssetOpensOnlyWithAWyrleAndAnUnlistedOnes
 TEST_F(MobileChatsPageArgumentsTest, TheDraftKeepsTheNavigationItWasMadeIn)
 {
     makeRoot();
-    chats().openDraftThread({QStringLiteral("u2")});
+    chats().navigation().openDraftThread({QStringLiteral("u2")});
     const std::optional<MobileChatsPageArguments> draft = mobileChatsPageArguments(*root, draftPage());
     ASSERT_TRUE(draft);
-    EXPECT_EQ(draft->given.value(QStringLiteral("draftNavigation")).toULongLong(), chats().wyrleNavigationGeneration());
+    EXPECT_EQ(draft->given.value(QStringLiteral("draftNavigation")).toULongLong(), chats().navigation().wyrleNavigationGeneration());
     EXPECT_EQ(draft->given.value(QStringLiteral("participantUserIds")).toStringList(), QStringList{QStringLiteral("u2")});
     EXPECT_EQ(draft->page.wyrle->id, chatsW2) << "the draft's own wyrle, not the selected one";
 }
@@ -140,7 +141,7 @@ TEST_F(MobileChatsPageArgumentsTest, TheDraftKeepsTheNavigationItWasMadeIn)
 TEST_F(MobileChatsPageArgumentsTest, TheConversationsAssetLibraryOpensInlineOnItsWyrle)
 {
     makeRoot();
-    chats().openThread(chatsThread(QStringLiteral("t1"), chatsW1, 1));
+    chats().navigation().openThread(chatsThread(QStringLiteral("t1"), chatsW1, 1));
     root->pages().heldOpenAssetId().set(QStringLiteral("a1"));
     MobileChatsStackPage page;
     page.kind = MobileChatsStackPage::Kind::conversationAssets;

@@ -1,5 +1,6 @@
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 #include "viewmodels/mobile/MobileChatsPlaces.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,16 @@ TEST_F(MobileChatsPlacesTest, EachTileClosesTheOpenThreadAndLandsOnItsPlaceRepor
     const Thread open = chatsThread(QStringLiteral("open"), chatsW1, 3);
     for (const MobileChatsPlaceTile &tile : mobileChatsPlaceTiles(placesSharedWyrle())) {
         SCOPED_TRACE(tile.label.toStdString());
-        chats().openThread(open);
-        ASSERT_TRUE(chats().selectedThread());
+        chats().navigation().openThread(open);
+        ASSERT_TRUE(chats().navigation().selectedThread());
         analytics.take();
 
         root->pages().openPlaceTile(tile);
-        EXPECT_EQ(chats().selectedThread(), std::nullopt);
+        EXPECT_EQ(chats().navigation().selectedThread(), std::nullopt);
         EXPECT_EQ(appState->selectedThread(), std::nullopt);
-        EXPECT_EQ(chats().place(), tile.place);
-        EXPECT_EQ(chats().showMemory(), tile.kind == MobileChatsPlaceTile::Kind::memory);
-        EXPECT_EQ(chats().path().size(), tile.kind == MobileChatsPlaceTile::Kind::agents ? 1 : 0);
+        EXPECT_EQ(chats().navigation().place(), tile.place);
+        EXPECT_EQ(chats().navigation().showMemory(), tile.kind == MobileChatsPlaceTile::Kind::memory);
+        EXPECT_EQ(chats().navigation().path().size(), tile.kind == MobileChatsPlaceTile::Kind::agents ? 1 : 0);
         const QStringList reported = analytics.take();
         ASSERT_EQ(reported.size(), 1);
         EXPECT_TRUE(reported.front().endsWith(QStringLiteral(" places_row"))) << reported.front().toStdString();
@@ -80,8 +81,8 @@ TEST_F(MobileChatsPlacesTest, AgentsTwiceLeavesOneAgentsPageAndMemoryGivesWayToI
     root->pages().openPlaceTile(placesTile(QStringLiteral("Memory")));
     root->pages().openPlaceTile(placesTile(QStringLiteral("Agents")));
     root->pages().openPlaceTile(placesTile(QStringLiteral("Agents")));
-    EXPECT_EQ(chats().path(), QList<PathRoute>{PathRoute::agents()});
-    EXPECT_FALSE(chats().showMemory());
+    EXPECT_EQ(chats().navigation().path(), QList<PathRoute>{PathRoute::agents()});
+    EXPECT_FALSE(chats().navigation().showMemory());
     EXPECT_EQ(analytics.take(), texts({"memory places_row", "agents places_row", "agents places_row"}));
 }
 

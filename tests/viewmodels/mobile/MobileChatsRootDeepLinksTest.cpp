@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include "tests/viewmodels/mobile/MobileChatsRootLinksFixture.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(MobileChatsRootDeepLinksTest, EachTargetIsTakenOrLeftPendingAsTheNarrowLa
             }},
         {"connectedApps", MobileLinkTarget{MobileLinkTarget::ConnectedApps{}}, true,
             [this](MobileChatsRootModel &r) {
-                EXPECT_EQ(r.viewModel().place(), MobileWyrlePlace::connectedApps);
+                EXPECT_EQ(r.viewModel().navigation().place(), MobileWyrlePlace::connectedApps);
                 EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("connections notification")});
             }},
         {"settings", MobileLinkTarget{MobileLinkTarget::Settings{}}, true, {}},
@@ -92,7 +93,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ConnectionsWithoutASelectedWyrleStayPending
     ASSERT_FALSE(root.viewModel().selectedWyrleId());
 
     EXPECT_FALSE(follow(MobileLinkTarget{MobileLinkTarget::ConnectedApps{}}));
-    EXPECT_EQ(root.viewModel().place(), std::nullopt);
+    EXPECT_EQ(root.viewModel().navigation().place(), std::nullopt);
     EXPECT_TRUE(analytics.take().isEmpty());
 }
 
@@ -171,7 +172,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresents
         DeepLinkTarget target;
         std::function<void(MobileChatsRootModel &root)> meanwhile;
     };
-    const auto otherScreen = [](MobileChatsRootModel &root) { root.viewModel().openPlace(MobileWyrlePlace::people); };
+    const auto otherScreen = [](MobileChatsRootModel &root) { root.viewModel().navigation().openPlace(MobileWyrlePlace::people); };
     const QList<Move> moves{
         {"agent, screen changed", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
             otherScreen},
@@ -202,7 +203,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresents
         ASSERT_TRUE(rootSettled()) << move.name;
         EXPECT_FALSE(root.sheets().editAgentRequest()) << move.name;
         EXPECT_FALSE(root.sheets().editProviderKeyAccount()) << move.name;
-        EXPECT_NE(root.viewModel().place(), MobileWyrlePlace::providerKeys) << move.name;
+        EXPECT_NE(root.viewModel().navigation().place(), MobileWyrlePlace::providerKeys) << move.name;
         EXPECT_TRUE(analytics.take().filter(QStringLiteral("settings_ai_connections")).isEmpty()) << move.name;
     }
 }
@@ -227,7 +228,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AnAIConnectionLinkEditsTheAccountOrListsThe
     ASSERT_TRUE(reached(providerAccounts, providerAccounts.calls.size() + 1));
     providerAccounts.calls.last().reply.fail(test::chatsHttpFailure());
     ASSERT_TRUE(rootSettled());
-    EXPECT_EQ(root.viewModel().place(), MobileWyrlePlace::providerKeys);
+    EXPECT_EQ(root.viewModel().navigation().place(), MobileWyrlePlace::providerKeys);
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_ai_connections notification")});
 }
 
@@ -237,10 +238,10 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
     analytics.take();
     const Thread thread = test::chatsThread(QStringLiteral("t2"), test::chatsW2, 2, QStringLiteral("Plans"));
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{thread}}));
-    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().selectedThread().has_value(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().navigation().selectedThread().has_value(); }));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(root.viewModel().selectedWyrleId(), test::chatsW2);
-    EXPECT_EQ(root.viewModel().selectedThread()->id, QStringLiteral("t2"));
+    EXPECT_EQ(root.viewModel().navigation().selectedThread()->id, QStringLiteral("t2"));
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("thread notification")});
 
     // A thread of a wyrle the list lacks reloads the list once, then gives up.
@@ -248,7 +249,7 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 3)}}));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(wyrleReads.calls.size(), reads + 1);
-    EXPECT_EQ(root.viewModel().selectedThread()->id, QStringLiteral("t2"));
+    EXPECT_EQ(root.viewModel().navigation().selectedThread()->id, QStringLiteral("t2"));
     EXPECT_TRUE(analytics.take().isEmpty());
 }
 
@@ -258,7 +259,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ATaskLinkOpensTheTasksOfItsWyrleReportedOnl
     analytics.take();
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Task{QStringLiteral("k1"), test::chatsW1}}));
     ASSERT_TRUE(rootSettled());
-    EXPECT_EQ(root.viewModel().place(), MobileWyrlePlace::tasks);
+    EXPECT_EQ(root.viewModel().navigation().place(), MobileWyrlePlace::tasks);
     EXPECT_EQ(taskOpenRequests.pending().value(test::chatsW1), QStringLiteral("k1"));
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("tasks notification")});
 
@@ -285,13 +286,13 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkOverTakenByANavigationOpensNothing)
     wyrleReads.autoReply = {};
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("w9"), 3)}}));
     ASSERT_TRUE(reached(wyrleReads, wyrleReads.calls.size() + 1));
-    root.viewModel().openPlace(MobileWyrlePlace::people);
-    root.viewModel().beginWyrleNavigation();
+    root.viewModel().navigation().openPlace(MobileWyrlePlace::people);
+    root.viewModel().navigation().beginWyrleNavigation();
     QList<Wyrle> withW9{test::chatsWyrle(test::chatsW1, true), test::chatsWyrle(QStringLiteral("w9"))};
     wyrleReads.calls.last().reply.finish(withW9);
     wyrleReads.autoReply = [withW9](const QString &) { return std::optional(withW9); };
     ASSERT_TRUE(rootSettled());
-    EXPECT_FALSE(root.viewModel().selectedThread());
+    EXPECT_FALSE(root.viewModel().navigation().selectedThread());
     EXPECT_TRUE(analytics.take().isEmpty());
 }
 
@@ -303,13 +304,13 @@ TEST_F(MobileChatsRootDeepLinksTest, AWyrleRequestReportsItsThreadOnlyWithAnEntr
     thread.isArchived = true;
     Q_EMIT appState->openWyrleRequested(
         {.wyrle = test::chatsWyrle(test::chatsW2), .thread = thread, .entryPoint = AnalyticsEntryPoint::overviewCard});
-    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().selectedThread().has_value(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().navigation().selectedThread().has_value(); }));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("thread overview_card")});
 
     thread.id = QStringLiteral("t3");
     Q_EMIT appState->openWyrleRequested({.wyrle = test::chatsWyrle(test::chatsW2), .thread = thread});
-    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().selectedThread()->id == QStringLiteral("t3"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().navigation().selectedThread()->id == QStringLiteral("t3"); }));
     ASSERT_TRUE(rootSettled());
     EXPECT_TRUE(analytics.take().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
 #include "viewmodels/mobile/MobileChatsOverviewLead.h"
 #include "viewmodels/mobile/MobileChatsPlaces.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(MobileChatsRootDestinationActionsTest, AnOverviewRowOpensItsThreadReports
     const Thread thread = firstThread();
 
     root->pages().openThreadFromOverview(thread);
-    EXPECT_EQ(chats().selectedThread(), thread);
+    EXPECT_EQ(chats().navigation().selectedThread(), thread);
     EXPECT_EQ(appState->selectedThread(), thread);
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(lists.argsSent(), texts({"w1 forced"})) << "a forced reload that keeps the shown list";
@@ -144,11 +145,11 @@ TEST_F(MobileChatsRootDestinationActionsTest, AMembersNewConversationTakesEveryC
     makeRoot();
     const PathRoute member = PathRoute::member(WyrleMember{.userId = QStringLiteral("u2")});
     const PathRoute other = PathRoute::member(WyrleMember{.userId = QStringLiteral("u3")});
-    chats().setPath({PathRoute::people(), member, other, member});
+    chats().navigation().setPath({PathRoute::people(), member, other, member});
     analytics.take();
 
     root->pages().memberThreadCreated(member);
-    EXPECT_EQ(chats().path(), (QList<PathRoute>{PathRoute::people(), other}));
+    EXPECT_EQ(chats().navigation().path(), (QList<PathRoute>{PathRoute::people(), other}));
     EXPECT_TRUE(analytics.take().isEmpty()) << "taking routes off reports nothing";
 }
 
@@ -181,14 +182,14 @@ TEST_F(MobileChatsRootDestinationActionsTest, PlacesAndTheSettingsMemoryReportWh
 {
     makeRoot();
     root->pages().openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
-    EXPECT_EQ(chats().place(), MobileWyrlePlace::tasks);
+    EXPECT_EQ(chats().navigation().place(), MobileWyrlePlace::tasks);
 
     root->pages().openPlaceTile({.label = QStringLiteral("Memory"), .kind = MobileChatsPlaceTile::Kind::memory,
         .surface = AnalyticsSurface::memory});
-    EXPECT_TRUE(chats().showMemory());
-    EXPECT_EQ(chats().place(), std::nullopt);
+    EXPECT_TRUE(chats().navigation().showMemory());
+    EXPECT_EQ(chats().navigation().place(), std::nullopt);
 
-    chats().openWyrleSettings(chatsWyrle(chatsW1, true));
+    chats().navigation().openWyrleSettings(chatsWyrle(chatsW1, true));
     root->openMemoryFromSettings();
     EXPECT_TRUE(root->settingsShowsMemory());
     EXPECT_EQ(analytics.take(), texts({"tasks overview_card", "memory places_row", "memory inline"}));
@@ -197,22 +198,22 @@ TEST_F(MobileChatsRootDestinationActionsTest, PlacesAndTheSettingsMemoryReportWh
 TEST_F(MobileChatsRootDestinationActionsTest, ADraftsThreadIsTakenInOnlyWhileTheScreenItCameFromIsCurrent)
 {
     makeRoot();
-    chats().openDraftThread({QStringLiteral("u2")});
-    const quint64 built = chats().wyrleNavigationGeneration();
+    chats().navigation().openDraftThread({QStringLiteral("u2")});
+    const quint64 built = chats().navigation().wyrleNavigationGeneration();
     root->pages().draftParticipantsChanged({QStringLiteral("u2"), QStringLiteral("u3")});
-    EXPECT_EQ(chats().draftParticipantUserIds(), (QSet<QString>{QStringLiteral("u2"), QStringLiteral("u3")}));
+    EXPECT_EQ(chats().navigation().draftParticipantUserIds(), (QSet<QString>{QStringLiteral("u2"), QStringLiteral("u3")}));
 
     const Thread created = chatsThread(QStringLiteral("made"), chatsW1, 9);
     root->pages().draftThreadCreated(created, built);
-    EXPECT_TRUE(chats().draftParticipantUserIds().isEmpty());
+    EXPECT_TRUE(chats().navigation().draftParticipantUserIds().isEmpty());
     ASSERT_TRUE(rootSettled());
-    EXPECT_EQ(chats().draftCreatedThread(), created);
+    EXPECT_EQ(chats().navigation().draftCreatedThread(), created);
 
     // A screen of an earlier draft: its thread is listed but opens nothing.
-    chats().openDraftThread({});
+    chats().navigation().openDraftThread({});
     root->pages().draftThreadCreated(chatsThread(QStringLiteral("late"), chatsW1, 10), built);
     ASSERT_TRUE(rootSettled());
-    EXPECT_EQ(chats().draftCreatedThread(), std::nullopt);
+    EXPECT_EQ(chats().navigation().draftCreatedThread(), std::nullopt);
 }
 
 TEST_F(MobileChatsRootDestinationActionsTest, AnAskOpensItsThreadOnlyWhileTheTabStayedWhereItWasAsked)
@@ -222,16 +223,16 @@ TEST_F(MobileChatsRootDestinationActionsTest, AnAskOpensItsThreadOnlyWhileTheTab
     const Thread asked = chatsThread(QStringLiteral("asked"), chatsW1, 7);
     finish(asked);
     ASSERT_TRUE(rootSettled());
-    EXPECT_EQ(chats().selectedThread(), asked);
-    EXPECT_TRUE(chats().opensTyping());
+    EXPECT_EQ(chats().navigation().selectedThread(), asked);
+    EXPECT_TRUE(chats().navigation().opensTyping());
 
-    chats().returnToList();
+    chats().navigation().returnToList();
     const std::function<void(const Thread &)> outdated = root->pages().beginOverviewAsk();
     root->pages().openPlace(MobileWyrlePlace::people, AnalyticsSurface::people, AnalyticsEntryPoint::placesRow);
     outdated(chatsThread(QStringLiteral("later"), chatsW1, 8));
     ASSERT_TRUE(rootSettled());
-    EXPECT_EQ(chats().selectedThread(), std::nullopt);
-    EXPECT_EQ(chats().place(), MobileWyrlePlace::people) << "the person stays where they went";
+    EXPECT_EQ(chats().navigation().selectedThread(), std::nullopt);
+    EXPECT_EQ(chats().navigation().place(), MobileWyrlePlace::people) << "the person stays where they went";
 }
 
 TEST_F(MobileChatsRootDestinationActionsTest, WithoutAnyAIConnectionTheOverviewsLeadAsksToConnectOne)

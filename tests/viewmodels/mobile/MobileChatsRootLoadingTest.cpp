@@ -4,6 +4,7 @@
 #include "services/threads/ThreadNotifications.h"
 #include "tests/viewmodels/mobile/MobileChatsRootLinksFixture.h"
 #include "tools/fakebackend/Gate.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -126,16 +127,16 @@ TEST_F(MobileChatsRootLoadingTest, DeletionsForAnotherAccountAreIgnoredAndOnesNa
     rolesOf("w1").always(fake::Reply::json(QJsonArray()));
     ASSERT_TRUE(test::pumpUntil([&] { return root.didLoadInitialState(); }));
     const Thread thread = test::chatsThread(QStringLiteral("t1"), test::chatsW1, 1);
-    root.viewModel().openThread(thread);
+    root.viewModel().navigation().openThread(thread);
 
     notifications.post(DidDeleteThread{.firebaseUserId = QStringLiteral("someone-else"), .threadId = thread.id});
     notifications.post(DidDeleteThread{.firebaseUserId = QStringLiteral("uid-1"), .threadId = QString()});
     EXPECT_TRUE(discarded.isEmpty());
-    EXPECT_TRUE(root.viewModel().selectedThread());
+    EXPECT_TRUE(root.viewModel().navigation().selectedThread());
 
     notifications.post(DidDeleteThread{.threadId = thread.id});
     EXPECT_EQ(discarded, QStringList{thread.id});
-    EXPECT_FALSE(root.viewModel().selectedThread());
+    EXPECT_FALSE(root.viewModel().navigation().selectedThread());
 
     notifications.post(DidDeleteWyrle{.firebaseUserId = QStringLiteral("someone-else"), .wyrleId = test::chatsW2});
     ASSERT_TRUE(rootSettled());

@@ -1,4 +1,5 @@
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_F(MobileChatsRootModelTest, WithoutAWyrleTheFrameNamesNone)
     EXPECT_EQ(root->switcher().switcherAccessibilityLabel(), QStringLiteral("Wyrle: "));
     EXPECT_EQ(root->rootIdentity(), QStringLiteral("wyrleList"));
     root->openSelectedWyrleSettings();
-    EXPECT_EQ(chats().wyrleSettingsWyrle(), std::nullopt);
+    EXPECT_EQ(chats().navigation().wyrleSettingsWyrle(), std::nullopt);
     EXPECT_EQ(analytics.take(), QStringList());
 
     makeRoot();
@@ -67,28 +68,28 @@ TEST_F(MobileChatsRootModelTest, AFollowUpRunsOnceTheSwitcherCloses)
     root->switcher().showWyrleSwitcher();
     root->switcher().runSwitcherFollowUp();
     EXPECT_FALSE(root->switcher().showSwitcher());
-    EXPECT_EQ(chats().path(), QList<PathRoute>());
+    EXPECT_EQ(chats().navigation().path(), QList<PathRoute>());
 
     // Asked while hidden: at once.
     root->switcher().requestSwitcherFollowUp({FollowUp::Settings{}});
-    EXPECT_EQ(chats().path(), QList<PathRoute>{PathRoute::settingsList()});
+    EXPECT_EQ(chats().navigation().path(), QList<PathRoute>{PathRoute::settingsList()});
     EXPECT_EQ(root->switcher().switcherFollowUp(), std::nullopt);
 
     // Chosen in the open switcher: closes it and runs.
     root->switcher().showWyrleSwitcher();
     root->switcher().finishSwitcher({FollowUp::ProviderKeys{.entryPoint = AnalyticsEntryPoint::deepLink}});
     EXPECT_FALSE(root->switcher().showSwitcher());
-    EXPECT_EQ(chats().place(), MobileWyrlePlace::providerKeys);
-    EXPECT_EQ(chats().path(), QList<PathRoute>()) << "the place replaces the settings list";
+    EXPECT_EQ(chats().navigation().place(), MobileWyrlePlace::providerKeys);
+    EXPECT_EQ(chats().navigation().path(), QList<PathRoute>()) << "the place replaces the settings list";
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_ai_connections deep_link")});
 
     // Create a wyrle over the AI connections: the place closes first.
     root->switcher().showWyrleSwitcher();
     root->switcher().finishSwitcher({FollowUp::CreateWyrle{}});
-    EXPECT_EQ(chats().place(), std::nullopt);
-    EXPECT_EQ(chats().sheetRoute(), MobileChatsSheetRoute::createWyrle);
+    EXPECT_EQ(chats().navigation().place(), std::nullopt);
+    EXPECT_EQ(chats().navigation().sheetRoute(), MobileChatsSheetRoute::createWyrle);
     root->switcher().runSwitcherFollowUp();
-    EXPECT_EQ(chats().sheetRoute(), MobileChatsSheetRoute::createWyrle) << "a follow-up runs once";
+    EXPECT_EQ(chats().navigation().sheetRoute(), MobileChatsSheetRoute::createWyrle) << "a follow-up runs once";
 }
 
 TEST_F(MobileChatsRootModelTest, OpeningTheCurrentThreadReportsItOnce)
@@ -126,13 +127,13 @@ TEST_F(MobileChatsRootModelTest, BackPopsTheTopPageAndReportsWhatShows)
     makeRoot();
     root->openSelectedWyrleSettings();
     root->setSettingsShowsMemory(true);
-    chats().setPath({PathRoute::agents(), PathRoute::addAgent()});
+    chats().navigation().setPath({PathRoute::agents(), PathRoute::addAgent()});
     EXPECT_EQ(pageKinds(),
         (QList<PageKind>{PageKind::wyrleSettings, PageKind::settingsMemory, PageKind::path, PageKind::path}));
     analytics.take();
 
     root->popTopPage();
-    EXPECT_EQ(chats().path(), QList<PathRoute>{PathRoute::agents()});
+    EXPECT_EQ(chats().navigation().path(), QList<PathRoute>{PathRoute::agents()});
     root->popTopPage();
     root->popTopPage();
     EXPECT_FALSE(root->settingsShowsMemory());
@@ -175,21 +176,21 @@ TEST_F(MobileChatsRootModelTest, AConversationsHeldAssetBindingsLiveAsLongAsItsP
     const Binding<std::optional<QString>> open = root->pages().heldOpenAssetId();
     shows.set(true);
     open.set(QStringLiteral("a1"));
-    EXPECT_EQ(chats().pushed(), (MobileChatsPushed{.conversationAssets = true, .assetId = QStringLiteral("a1")}));
+    EXPECT_EQ(chats().navigation().pushed(), (MobileChatsPushed{.conversationAssets = true, .assetId = QStringLiteral("a1")}));
     EXPECT_EQ(pageKinds(), (QList<PageKind>{PageKind::thread, PageKind::conversationAssets}));
     EXPECT_EQ(root->stackPages().last().wyrle->id, chatsW1);
     EXPECT_TRUE(shows.get());
 
     // Back with no screen to take it closes the route's page itself.
     root->popTopPage();
-    EXPECT_FALSE(chats().pushed().conversationAssets);
+    EXPECT_FALSE(chats().navigation().pushed().conversationAssets);
     EXPECT_EQ(pageKinds(), QList<PageKind>{PageKind::thread});
 
     // Another thread replaced the route: the old bindings read it, write nothing.
     root->openThread(chatsThread(QStringLiteral("t2"), chatsW1, 2), AnalyticsEntryPoint::overviewCard);
     shows.set(true);
     open.set(QStringLiteral("a2"));
-    EXPECT_EQ(chats().pushed(), MobileChatsPushed{});
+    EXPECT_EQ(chats().navigation().pushed(), MobileChatsPushed{});
     EXPECT_FALSE(shows.get());
     EXPECT_EQ(open.get(), std::nullopt);
 }
@@ -201,28 +202,28 @@ TEST_F(MobileChatsRootModelTest, APageBuiltAsItsScreenIsAnnouncedHoldsBindingsTh
     std::optional<Binding<bool>> builtThread;
     std::optional<Binding<bool>> builtDraft;
     QObject::connect(&chats(), &MobileChatsViewModel::changed, root.get(), [&](MobileChatsViewModel::Field field) {
-        if (field == MobileChatsViewModel::Field::selectedThread && chats().selectedThread())
+        if (field == MobileChatsViewModel::Field::selectedThread && chats().navigation().selectedThread())
             builtThread = root->pages().heldShowsAssets();
-        if (field == MobileChatsViewModel::Field::draftWyrle && chats().draftWyrle())
+        if (field == MobileChatsViewModel::Field::draftWyrle && chats().navigation().draftWyrle())
             builtDraft = root->pages().heldShowsAssets();
     });
     root->openThread(thread, AnalyticsEntryPoint::overviewCard);
     ASSERT_TRUE(builtThread);
     builtThread->set(true);
-    EXPECT_TRUE(chats().pushed().conversationAssets);
+    EXPECT_TRUE(chats().navigation().pushed().conversationAssets);
 
     root->startNewThread();
     ASSERT_TRUE(builtDraft);
     builtDraft->set(true);
-    EXPECT_TRUE(chats().pushed().conversationAssets);
+    EXPECT_TRUE(chats().navigation().pushed().conversationAssets);
 
     // A thread an overview ask created is built to keep typing.
     std::optional<bool> builtTyping;
     QObject::connect(&chats(), &MobileChatsViewModel::changed, root.get(), [&](MobileChatsViewModel::Field field) {
-        if (field == MobileChatsViewModel::Field::selectedThread && chats().selectedThread())
-            builtTyping = chats().opensTyping();
+        if (field == MobileChatsViewModel::Field::selectedThread && chats().navigation().selectedThread())
+            builtTyping = chats().navigation().opensTyping();
     });
-    chats().returnToList();
+    chats().navigation().returnToList();
     root->pages().beginOverviewAsk()(chatsThread(QStringLiteral("asked"), chatsW1, 7));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(builtTyping, true);
@@ -251,7 +252,7 @@ TEST_F(MobileChatsRootModelTest, LeavingAThreadClearsTheAppStateAndReloadsItsLis
     analytics.take();
 
     root->popTopPage();
-    EXPECT_EQ(chats().selectedThread(), std::nullopt);
+    EXPECT_EQ(chats().navigation().selectedThread(), std::nullopt);
     EXPECT_EQ(appState->selectedThread(), std::nullopt);
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("overview unknown")});
@@ -349,7 +350,7 @@ TEST_F(MobileChatsRootModelTest, TheCarriedPlaceComesFromAndGoesToTheHandoff)
     handoff.setPlace(CarriedPlace{.wyrleId = chatsW2, .thread = chatsThread(QStringLiteral("t2"), chatsW2, 4)});
     root = std::make_unique<MobileChatsRootModel>(rootDependencies());
     EXPECT_EQ(chats().selectedWyrleId(), chatsW2);
-    EXPECT_EQ(chats().selectedThread()->id, QStringLiteral("t2"));
+    EXPECT_EQ(chats().navigation().selectedThread()->id, QStringLiteral("t2"));
     ASSERT_TRUE(handoff.place());
     EXPECT_EQ(handoff.place()->thread->id, QStringLiteral("t2"));
 

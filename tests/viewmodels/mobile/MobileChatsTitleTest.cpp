@@ -1,4 +1,5 @@
 #include "tests/viewmodels/mobile/MobileChatsRootFixture.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(MobileChatsTitleTest, ARunningThreadCountsForItsOneWyrleAndAStrayOneForNo
 {
     makeRoot();
     // Opened from a link: in no list, yet its own wyrle is known.
-    chats().openThread(chatsThread(QStringLiteral("linked"), chatsW3, 5));
+    chats().navigation().openThread(chatsThread(QStringLiteral("linked"), chatsW3, 5));
     root->setRunningActivity({
         {QStringLiteral("linked"), ConversationActivity::moving(QStringLiteral("Linked"))},
         {QStringLiteral("stray"), ConversationActivity::moving(QStringLiteral("Stray"))},

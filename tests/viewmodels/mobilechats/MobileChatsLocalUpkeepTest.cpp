@@ -2,6 +2,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +38,19 @@ protected:
 
 TEST_F(MobileChatsLocalUpkeepTest, AnOlderCopyIsIgnoredAndAnArchivedOneMovesToTheArchivedList)
 {
-    model->openThread(listed[1]);
+    model->navigation().openThread(listed[1]);
     Thread older = listed[1].withWyrleIdAndTitle(chatsW1, QStringLiteral("Older"));
     older.updatedAt = older.updatedAt->addSecs(-1);
     EXPECT_FALSE(model->adoptThread(older));
     EXPECT_EQ(model->threads(), listed);
-    EXPECT_EQ(model->selectedThread(), listed[1]);
+    EXPECT_EQ(model->navigation().selectedThread(), listed[1]);
 
     Thread archived = listed[1];
     archived.isArchived = true;
     EXPECT_TRUE(model->adoptThread(archived));
     EXPECT_EQ(chatsIds(model->threads()), texts({"t3", "t1"}));
     EXPECT_EQ(model->archivedThreads(), QList<Thread>{archived});
-    EXPECT_EQ(model->selectedThread(), archived) << "the open thread stays open as the archived copy";
+    EXPECT_EQ(model->navigation().selectedThread(), archived) << "the open thread stays open as the archived copy";
     runTask(model->selectWyrle(chatsW1));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(reloaded()) << "the cached list was dropped";
@@ -68,12 +69,12 @@ TEST_F(MobileChatsLocalUpkeepTest, AThreadOfAnotherWyrleOnlyReplacesTheSelection
 TEST_F(MobileChatsLocalUpkeepTest, AThreadBeingDeletedIsNotPutBack)
 {
     QCoro::Task<void> deletion = model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt);
-    model->openThread(listed[1]);
+    model->navigation().openThread(listed[1]);
     Thread newer = listed[1].withWyrleIdAndTitle(chatsW1, QStringLiteral("Newer"));
     newer.updatedAt = newer.updatedAt->addSecs(5);
     EXPECT_TRUE(model->adoptThread(newer));
     EXPECT_EQ(chatsIds(model->threads()), texts({"t3", "t1"}));
-    EXPECT_EQ(model->selectedThread(), newer);
+    EXPECT_EQ(model->navigation().selectedThread(), newer);
     deletes.calls[0].reply.finish();
     runTask(std::move(deletion));
 }
@@ -92,9 +93,9 @@ TEST_F(MobileChatsLocalUpkeepTest, SmallOperationsLeaveWhatTheyDoNotConcern)
     EXPECT_TRUE(lists.calls.isEmpty());
 
     // Clearing a selection leaves the app state's.
-    model->openThread(listed[0]);
+    model->navigation().openThread(listed[0]);
     model->clearSelection(listed[0].id);
-    EXPECT_EQ(model->selectedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt);
     EXPECT_EQ(appState->selectedThread(), listed[0]);
 }
 

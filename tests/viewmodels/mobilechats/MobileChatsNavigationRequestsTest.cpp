@@ -1,6 +1,7 @@
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 
 #include "tests/support/Async.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_F(MobileChatsNavigationRequestsTest, ARequestWhoseGuardIsBehindDoesNothing)
 {
     MobileChatsViewModel::NavigationRequest stale = request(chatsW2);
     stale.guard = MobileChatsNavigationGuard{
-        .generation = model->wyrleNavigationGeneration() - 1, .signIn = static_cast<quint64>(signInEpoch)};
+        .generation = model->navigation().wyrleNavigationGeneration() - 1, .signIn = static_cast<quint64>(signInEpoch)};
     runTask(model->handleNavigationRequest(stale));
     EXPECT_EQ(model->selectedWyrleId(), chatsW1);
     EXPECT_TRUE(wyrleReads.calls.isEmpty());
@@ -58,7 +59,7 @@ TEST_F(MobileChatsNavigationRequestsTest, AListedThreadOpensBeforeAnyLoad)
 {
     wyrleReads.autoReply = {};
     QCoro::Task<void> task = model->handleNavigationRequest(request(chatsW1, chatsThread(QStringLiteral("t1"), chatsW1, 1)));
-    EXPECT_EQ(model->selectedThread()->id, QStringLiteral("t1"));
+    EXPECT_EQ(model->navigation().selectedThread()->id, QStringLiteral("t1"));
     EXPECT_EQ(appState->selectedThread()->id, QStringLiteral("t1"));
     EXPECT_EQ(completions, 1);
     wyrleReads.calls[0].reply.finish({chatsWyrle(chatsW1)});
@@ -77,15 +78,15 @@ TEST_F(MobileChatsNavigationRequestsTest, AThreadOfAnotherWyrleWaitsForItsListAn
     served = {listed};
     lists.autoReply = {};
     QCoro::Task<void> task = model->handleNavigationRequest(request(chatsW2, requested));
-    EXPECT_EQ(model->selectedThread(), std::nullopt);
-    EXPECT_EQ(model->threadToOpenOnScopeChange(), requested);
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().threadToOpenOnScopeChange(), requested);
     ASSERT_TRUE(reached(lists, 1));
     lists.calls[0].reply.finish({listed});
     runTask(std::move(task));
-    ASSERT_TRUE(model->selectedThread());
-    EXPECT_EQ(model->selectedThread()->title, QStringLiteral("Listed"));
-    EXPECT_EQ(model->selectedThread()->initialAction, QStringLiteral("summarize"));
-    EXPECT_EQ(model->threadToOpenOnScopeChange(), std::nullopt);
+    ASSERT_TRUE(model->navigation().selectedThread());
+    EXPECT_EQ(model->navigation().selectedThread()->title, QStringLiteral("Listed"));
+    EXPECT_EQ(model->navigation().selectedThread()->initialAction, QStringLiteral("summarize"));
+    EXPECT_EQ(model->navigation().threadToOpenOnScopeChange(), std::nullopt);
     EXPECT_EQ(completions, 1);
 }
 
@@ -94,34 +95,34 @@ TEST_F(MobileChatsNavigationRequestsTest, AWaitingThreadTheFreshListLacksOpensOn
     const Thread missing = chatsThread(QStringLiteral("gone"), chatsW2, 5);
     served = {};
     runTask(model->handleNavigationRequest(request(chatsW2, missing)));
-    EXPECT_EQ(model->selectedThread(), std::nullopt);
-    EXPECT_EQ(model->threadToOpenOnScopeChange(), std::nullopt);
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().threadToOpenOnScopeChange(), std::nullopt);
     EXPECT_EQ(completions, 0);
 
     MobileChatsViewModel::NavigationRequest forced = request(chatsW1, missing);
     forced.forceOpen = true;
     wyrleReads.autoReply = {};
     QCoro::Task<void> task = model->handleNavigationRequest(forced);
-    EXPECT_EQ(model->selectedThread(), missing) << "forced: at once";
+    EXPECT_EQ(model->navigation().selectedThread(), missing) << "forced: at once";
     wyrleReads.calls.last().reply.finish({});
     runTask(std::move(task));
 
     const Thread archived = chatsThread(QStringLiteral("old"), chatsW2, 1, std::nullopt, true);
     wyrleReads.autoReply = {};
     QCoro::Task<void> archivedTask = model->handleNavigationRequest(request(chatsW2, archived));
-    EXPECT_EQ(model->selectedThread(), archived) << "archived: at once, in another wyrle too";
+    EXPECT_EQ(model->navigation().selectedThread(), archived) << "archived: at once, in another wyrle too";
     wyrleReads.calls.last().reply.finish({});
     runTask(std::move(archivedTask));
 }
 
 TEST_F(MobileChatsNavigationRequestsTest, AWyrleRequestDropsTheDraftOnlyOfAnotherWyrle)
 {
-    model->openDraftThread({QStringLiteral("u1")});
+    model->navigation().openDraftThread({QStringLiteral("u1")});
     runTask(model->handleNavigationRequest(request(chatsW1)));
-    EXPECT_TRUE(model->draftWyrle());
+    EXPECT_TRUE(model->navigation().draftWyrle());
     runTask(model->handleNavigationRequest(request(chatsW2)));
-    EXPECT_EQ(model->draftWyrle(), std::nullopt);
-    EXPECT_TRUE(model->draftParticipantUserIds().isEmpty());
+    EXPECT_EQ(model->navigation().draftWyrle(), std::nullopt);
+    EXPECT_TRUE(model->navigation().draftParticipantUserIds().isEmpty());
 }
 
 TEST_F(MobileChatsNavigationRequestsTest, TasksAndSettingsOpenAfterTheLoads)
@@ -130,19 +131,19 @@ TEST_F(MobileChatsNavigationRequestsTest, TasksAndSettingsOpenAfterTheLoads)
     tasks.destination = ChatsNavigationDestination::Tasks{.taskId = QStringLiteral("k1")};
     wyrleReads.autoReply = {};
     QCoro::Task<void> task = model->handleNavigationRequest(tasks);
-    EXPECT_EQ(model->place(), std::nullopt);
+    EXPECT_EQ(model->navigation().place(), std::nullopt);
     wyrleReads.calls.last().reply.finish({});
     runTask(std::move(task));
-    EXPECT_EQ(model->place(), MobileWyrlePlace::tasks);
+    EXPECT_EQ(model->navigation().place(), MobileWyrlePlace::tasks);
     EXPECT_EQ(taskOpenRequests.pending().value(chatsW2), QStringLiteral("k1"));
-    EXPECT_EQ(model->selectedThread(), std::nullopt) << "a thread sent along never opens";
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt) << "a thread sent along never opens";
     EXPECT_EQ(completions, 0);
 
     wyrleReads.autoReply = [](const QString &) { return std::optional(QList<Wyrle>()); };
     MobileChatsViewModel::NavigationRequest settings = request(chatsW1);
     settings.destination = ChatsNavigationDestination::Settings{};
     runTask(model->handleNavigationRequest(settings));
-    EXPECT_EQ(model->wyrleSettingsWyrle()->id, chatsW1);
+    EXPECT_EQ(model->navigation().wyrleSettingsWyrle()->id, chatsW1);
 }
 
 TEST_F(MobileChatsNavigationRequestsTest, ARequestStopsWhenTheUserMovesOrTheAccountChanges)
@@ -152,17 +153,17 @@ TEST_F(MobileChatsNavigationRequestsTest, ARequestStopsWhenTheUserMovesOrTheAcco
     wyrleReads.autoReply = {};
     QCoro::Task<void> moved = model->handleNavigationRequest(request(chatsW2, waiting));
     const Thread tapped = chatsThread(QStringLiteral("other"), chatsW2, 3);
-    model->openThread(tapped);
+    model->navigation().openThread(tapped);
     wyrleReads.calls.last().reply.finish({});
     runTask(std::move(moved));
-    EXPECT_EQ(model->selectedThread(), tapped);
+    EXPECT_EQ(model->navigation().selectedThread(), tapped);
     EXPECT_TRUE(lists.calls.isEmpty()) << "stopped before the thread load";
 
     QCoro::Task<void> resigned = model->handleNavigationRequest(request(chatsW2, waiting));
     ++signInEpoch;
     wyrleReads.calls.last().reply.finish({});
     runTask(std::move(resigned));
-    EXPECT_EQ(model->selectedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt);
     EXPECT_EQ(completions, 0);
 }
 

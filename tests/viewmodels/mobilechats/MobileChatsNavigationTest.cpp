@@ -1,6 +1,7 @@
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 
 #include "tests/support/Async.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
     std::optional<AnalyticsSurface> surface(std::optional<AnalyticsSurface> asset = std::nullopt,
         bool settingsShowsMemory = false) const
     {
-        return model->currentSurface(asset, settingsShowsMemory).analyticsSurface();
+        return model->navigation().currentSurface(asset, settingsShowsMemory).analyticsSurface();
     }
 
     const Thread thread = chatsThread(QStringLiteral("t1"), chatsW1, 1);
@@ -54,41 +55,41 @@ TEST_F(MobileChatsNavigationTest, EachScreenReportsItsSurface)
         {MobileWyrlePlace::tasks, {}, S::tasks},
     };
     for (const auto &[place, pushed, expected] : places) {
-        model->openPlace(place);
-        model->setPushed(pushed, model->pushedGeneration());
+        model->navigation().openPlace(place);
+        model->navigation().setPushed(pushed, model->navigation().pushedGeneration());
         EXPECT_EQ(surface(), expected) << static_cast<int>(place);
     }
-    model->setPushed({.taskId = QStringLiteral("k")}, model->pushedGeneration());
-    EXPECT_TRUE(model->currentSurface(std::nullopt, false).isNone()) << "a task page reports itself";
+    model->navigation().setPushed({.taskId = QStringLiteral("k")}, model->navigation().pushedGeneration());
+    EXPECT_TRUE(model->navigation().currentSurface(std::nullopt, false).isNone()) << "a task page reports itself";
 
-    model->openWyrleSettings(chatsWyrle(chatsW1));
-    model->openMemory();
-    EXPECT_EQ(model->wyrleSettingsWyrle(), std::nullopt) << "memory closes the settings page";
+    model->navigation().openWyrleSettings(chatsWyrle(chatsW1));
+    model->navigation().openMemory();
+    EXPECT_EQ(model->navigation().wyrleSettingsWyrle(), std::nullopt) << "memory closes the settings page";
     EXPECT_EQ(surface(), S::memory);
-    model->returnToList();
-    model->openWyrleSettings(chatsWyrle(chatsW1));
+    model->navigation().returnToList();
+    model->navigation().openWyrleSettings(chatsWyrle(chatsW1));
     EXPECT_EQ(surface(), S::wyrleSettings);
     EXPECT_EQ(surface(std::nullopt, true), S::memory);
-    model->openDraftThread({});
+    model->navigation().openDraftThread({});
     EXPECT_EQ(surface(), S::newThread);
 }
 
 TEST_F(MobileChatsNavigationTest, AnOpenThreadWinsOverTheDraftAndTheSettingsUnderIt)
 {
-    model->openDraftThread({QStringLiteral("u1")});
-    model->openThread(thread);
-    EXPECT_TRUE(model->draftWyrle()) << "opening a thread keeps the draft";
+    model->navigation().openDraftThread({QStringLiteral("u1")});
+    model->navigation().openThread(thread);
+    EXPECT_TRUE(model->navigation().draftWyrle()) << "opening a thread keeps the draft";
     EXPECT_EQ(surface(), AnalyticsSurface::thread);
-    model->openWyrleSettings(chatsWyrle(chatsW1));
-    EXPECT_EQ(model->selectedThread(), thread);
+    model->navigation().openWyrleSettings(chatsWyrle(chatsW1));
+    EXPECT_EQ(model->navigation().selectedThread(), thread);
     EXPECT_EQ(surface(), AnalyticsSurface::thread);
-    model->setPushed({.conversationAssets = true}, model->pushedGeneration());
+    model->navigation().setPushed({.conversationAssets = true}, model->navigation().pushedGeneration());
     EXPECT_EQ(surface(), AnalyticsSurface::assets);
 
     // A live page pushed outside the route hides everything under it.
     QObject page;
-    model->uncataloguedPushes().registerToken(&page);
-    EXPECT_TRUE(model->currentSurface(std::nullopt, false).isNone());
+    model->navigation().uncataloguedPushes().registerToken(&page);
+    EXPECT_TRUE(model->navigation().currentSurface(std::nullopt, false).isNone());
 }
 
 TEST_F(MobileChatsNavigationTest, TheDraftNeedsAChosenWyrleInTheList)
@@ -97,27 +98,27 @@ TEST_F(MobileChatsNavigationTest, TheDraftNeedsAChosenWyrleInTheList)
     ASSERT_TRUE(reached(lists, 1));
     runTask(model->wyrleRemoved(QStringLiteral("gone")));
     ASSERT_TRUE(settled());
-    model->openDraftThread({});
-    EXPECT_EQ(model->draftWyrle(), std::nullopt);
-    EXPECT_TRUE(model->currentSurface(std::nullopt, false).isNone());
+    model->navigation().openDraftThread({});
+    EXPECT_EQ(model->navigation().draftWyrle(), std::nullopt);
+    EXPECT_TRUE(model->navigation().currentSurface(std::nullopt, false).isNone());
 }
 
 TEST_F(MobileChatsNavigationTest, TheCreateSheetClosesOnlyTheAIConnectionsPlace)
 {
-    model->openPlace(MobileWyrlePlace::people);
-    model->requestCreateWyrle();
-    EXPECT_EQ(model->place(), MobileWyrlePlace::people);
-    EXPECT_EQ(model->sheetRoute(), MobileChatsSheetRoute::createWyrle);
-    model->dismissSheet();
-    model->openPlace(MobileWyrlePlace::providerKeys);
-    model->requestCreateWyrle();
-    EXPECT_EQ(model->place(), std::nullopt);
-    EXPECT_EQ(model->sheetRoute(), MobileChatsSheetRoute::createWyrle);
+    model->navigation().openPlace(MobileWyrlePlace::people);
+    model->navigation().requestCreateWyrle();
+    EXPECT_EQ(model->navigation().place(), MobileWyrlePlace::people);
+    EXPECT_EQ(model->navigation().sheetRoute(), MobileChatsSheetRoute::createWyrle);
+    model->navigation().dismissSheet();
+    model->navigation().openPlace(MobileWyrlePlace::providerKeys);
+    model->navigation().requestCreateWyrle();
+    EXPECT_EQ(model->navigation().place(), std::nullopt);
+    EXPECT_EQ(model->navigation().sheetRoute(), MobileChatsSheetRoute::createWyrle);
 }
 
 TEST_F(MobileChatsNavigationTest, ClosingAThreadReloadsOnlyItsOwnWyrle)
 {
-    model->openThread(thread);
+    model->navigation().openThread(thread);
     EXPECT_EQ(appState->selectedThread(), thread);
     model->closeThread();
     EXPECT_EQ(appState->selectedThread(), std::nullopt);
@@ -125,7 +126,7 @@ TEST_F(MobileChatsNavigationTest, ClosingAThreadReloadsOnlyItsOwnWyrle)
     EXPECT_EQ(lists.argsSent(), texts({"w1 forced"}));
 
     lists.calls.clear();
-    model->openThread(chatsThread(QStringLiteral("t2"), chatsW2, 2));
+    model->navigation().openThread(chatsThread(QStringLiteral("t2"), chatsW2, 2));
     model->closeThread();
     model->closeThread();
     ASSERT_TRUE(settled());
@@ -144,42 +145,42 @@ TEST_F(MobileChatsNavigationTest, InsertingAListedRecordKeepsTheListedCopy)
 TEST_F(MobileChatsNavigationTest, RoutesDifferInEveryField)
 {
     const MobileChatsRoute list = model->route();
-    model->openPlace(MobileWyrlePlace::tasks);
+    model->navigation().openPlace(MobileWyrlePlace::tasks);
     EXPECT_NE(model->route(), list);
     EXPECT_EQ(model->route().place, MobileWyrlePlace::tasks);
-    model->openThread(thread);
+    model->navigation().openThread(thread);
     const MobileChatsRoute open = model->route();
-    model->requestCreateWyrle();
+    model->navigation().requestCreateWyrle();
     EXPECT_NE(model->route(), open);
     EXPECT_EQ(model->route().threadId, QStringLiteral("t1"));
 }
 
 TEST_F(MobileChatsNavigationTest, ThePathTracksPushesAndAsksForAReportOnPops)
 {
-    EXPECT_FALSE(model->setPath({PathRoute::settingsPane(SettingsPane::usage)}));
-    EXPECT_FALSE(model->setPath({PathRoute::settingsPane(SettingsPane::usage), PathRoute::agents()}));
+    EXPECT_FALSE(model->navigation().setPath({PathRoute::settingsPane(SettingsPane::usage)}));
+    EXPECT_FALSE(model->navigation().setPath({PathRoute::settingsPane(SettingsPane::usage), PathRoute::agents()}));
     EXPECT_EQ(surfaceViews(), texts({"settings_usage inline", "agents inline"}));
-    EXPECT_TRUE(model->setPath({PathRoute::settingsPane(SettingsPane::usage)}));
-    EXPECT_EQ(model->currentSurface(std::nullopt, false).pane(), SettingsPane::usage);
+    EXPECT_TRUE(model->navigation().setPath({PathRoute::settingsPane(SettingsPane::usage)}));
+    EXPECT_EQ(model->navigation().currentSurface(std::nullopt, false).pane(), SettingsPane::usage);
 
     // Popping the agent form just saved asks for nothing; an unsaved one does.
-    model->setPath({PathRoute::agents(), PathRoute::addAgent()});
-    model->setAgentFormSaved(true);
-    EXPECT_FALSE(model->setPath({PathRoute::agents()}));
-    model->setPath({PathRoute::agents(), PathRoute::addAgent()});
-    EXPECT_TRUE(model->setPath({PathRoute::agents()}));
+    model->navigation().setPath({PathRoute::agents(), PathRoute::addAgent()});
+    model->navigation().setAgentFormSaved(true);
+    EXPECT_FALSE(model->navigation().setPath({PathRoute::agents()}));
+    model->navigation().setPath({PathRoute::agents(), PathRoute::addAgent()});
+    EXPECT_TRUE(model->navigation().setPath({PathRoute::agents()}));
 }
 
 TEST_F(MobileChatsNavigationTest, EveryScreenOperationMovesTheNavigationGeneration)
 {
-    quint64 generation = model->wyrleNavigationGeneration();
+    quint64 generation = model->navigation().wyrleNavigationGeneration();
     const quint64 appGeneration = appState->navigationGeneration();
     for (const std::function<void()> &move : std::initializer_list<std::function<void()>>{
-             [&] { model->returnToList(); }, [&] { model->openThread(thread); }, [&] { model->openDraftThread({}); },
-             [&] { model->openMemory(); }, [&] { model->openPlace(MobileWyrlePlace::people); },
-             [&] { model->openWyrleSettings(chatsWyrle(chatsW1)); }}) {
+             [&] { model->navigation().returnToList(); }, [&] { model->navigation().openThread(thread); }, [&] { model->navigation().openDraftThread({}); },
+             [&] { model->navigation().openMemory(); }, [&] { model->navigation().openPlace(MobileWyrlePlace::people); },
+             [&] { model->navigation().openWyrleSettings(chatsWyrle(chatsW1)); }}) {
         move();
-        EXPECT_EQ(model->wyrleNavigationGeneration(), ++generation);
+        EXPECT_EQ(model->navigation().wyrleNavigationGeneration(), ++generation);
     }
     EXPECT_EQ(appState->navigationGeneration(), appGeneration + 1) << "only opening a thread drops app navigations";
 }

@@ -1,6 +1,7 @@
 #include "tests/viewmodels/mobilechats/MobileChatsFixture.h"
 
 #include "tests/support/Async.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -116,9 +117,9 @@ TEST_F(MobileChatsThreadActionsTest, AnAnswerForAnotherAccountChangesNothing)
 TEST_F(MobileChatsThreadActionsTest, ArchivingMovesTheThreadAndAnnouncesIt)
 {
     Thread untitled = shown(QStringLiteral("t2")).withWyrleIdAndTitle(chatsW1, std::nullopt);
-    model->openThread(untitled);
+    model->navigation().openThread(untitled);
     QCoro::Task<void> task = model->threadActions().setThreadArchived(untitled, true, std::nullopt);
-    EXPECT_EQ(model->selectedThread(), std::nullopt) << "an archived thread does not stay open";
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt) << "an archived thread does not stay open";
     EXPECT_EQ(chatsIds(model->threads()), texts({"t5", "t4", "t3", "t2", "t1"})) << "listed until the answer";
 
     Thread archived = untitled;
@@ -150,16 +151,16 @@ TEST_F(MobileChatsThreadActionsTest, AFailedUnarchiveSetsItsTitle)
 
 TEST_F(MobileChatsThreadActionsTest, AFailedDeleteRestoresTheThreadAndKeepsItsQueuedMessages)
 {
-    model->openThread(shown(QStringLiteral("t2")));
+    model->navigation().openThread(shown(QStringLiteral("t2")));
     const FeatureAttempt deletion = attempt(FeatureAction::threadDelete);
     QCoro::Task<void> task = model->threadActions().deleteThread(QStringLiteral("t2"), deletion);
-    EXPECT_EQ(model->selectedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt);
     EXPECT_EQ(chatsIds(model->threads()), texts({"t5", "t4", "t3", "t1"}));
 
     deletes.calls[0].reply.fail(chatsHttpFailure());
     runTask(std::move(task));
     EXPECT_EQ(chatsIds(model->threads()), texts({"t5", "t4", "t3", "t2", "t1"})) << "back at its place";
-    EXPECT_EQ(model->selectedThread(), std::nullopt) << "but closed";
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt) << "but closed";
     EXPECT_TRUE(discarded.isEmpty()) << "its queued messages and drafts stay";
     EXPECT_TRUE(model->threadActions().deleteFailed());
     EXPECT_EQ(printed, texts({"❌ Failed to delete thread"}));

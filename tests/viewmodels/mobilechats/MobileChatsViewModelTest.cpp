@@ -2,6 +2,7 @@
 
 #include "models/workspace/LatestTurn.h"
 #include "tests/support/Async.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +72,15 @@ TEST_F(MobileChatsViewModelTest, IsBuiltFromTheCarriedPlaceAndCarriesItBack)
     EXPECT_EQ(model->wyrles().size(), 1);
     EXPECT_EQ(model->selectedWyrleId(), QStringLiteral("w1"));
     EXPECT_EQ(model->previousWyrleVisit(), placeTime(7)) << "the carried visit wins over the arrival";
-    EXPECT_EQ(model->selectedThread(), open);
+    EXPECT_EQ(model->navigation().selectedThread(), open);
     EXPECT_EQ(model->carriedPlace(), (CarriedPlace{QStringLiteral("w1"), open, placeTime(7)}));
 
     // A draft alone carries the thread it created, if any.
     model->closeThread();
-    model->openDraftThread({});
+    model->navigation().openDraftThread({});
     EXPECT_EQ(model->carriedPlace()->thread, std::nullopt);
     const Thread created = chatsThread(QStringLiteral("t2"), QStringLiteral("w1"), 2);
-    runTask(model->threadCreated(created, model->wyrleNavigationGeneration()));
+    runTask(model->threadCreated(created, model->navigation().wyrleNavigationGeneration()));
     EXPECT_EQ(model->carriedPlace()->thread, created);
 }
 
@@ -91,7 +92,7 @@ TEST_F(MobileChatsViewModelTest, TheCarriedPlaceIsSelectedEvenWithoutWyrlesAndIt
     makeModel(CarriedPlace{.wyrleId = QStringLiteral("w1"), .thread = open, .previousVisit = placeTime(7)});
     EXPECT_TRUE(model->wyrles().isEmpty());
     EXPECT_EQ(model->selectedWyrleId(), QStringLiteral("w1"));
-    EXPECT_EQ(model->selectedThread(), open);
+    EXPECT_EQ(model->navigation().selectedThread(), open);
     EXPECT_TRUE(model->isLoading());
 
     // The arrival at w1 finds the visit recorded earlier, but the carried
@@ -100,7 +101,7 @@ TEST_F(MobileChatsViewModelTest, TheCarriedPlaceIsSelectedEvenWithoutWyrlesAndIt
     makeModel(CarriedPlace{.wyrleId = QStringLiteral("w1"), .thread = std::nullopt, .previousVisit = std::nullopt});
     EXPECT_EQ(model->wyrles().size(), 1);
     EXPECT_EQ(model->previousWyrleVisit(), std::nullopt);
-    EXPECT_FALSE(model->selectedThread());
+    EXPECT_FALSE(model->navigation().selectedThread());
 }
 
 TEST_F(MobileChatsViewModelTest, ASearchChangeIsAnnouncedByTheChatsModelToo)
@@ -155,20 +156,20 @@ TEST_F(MobileChatsViewModelTest, APushedPageOfAnEarlierScreenWritesNoMore)
     readyWorkspace({chatsWyrle(QStringLiteral("w1"))});
     makeModel();
     runTask(model->selectWyrle(QStringLiteral("w1")));
-    model->openThread(chatsThread(QStringLiteral("t1"), QStringLiteral("w1"), 1));
-    const quint64 binding = model->pushedGeneration();
-    model->setPushed({.conversationAssets = true}, binding);
-    EXPECT_TRUE(model->pushed().conversationAssets);
+    model->navigation().openThread(chatsThread(QStringLiteral("t1"), QStringLiteral("w1"), 1));
+    const quint64 binding = model->navigation().pushedGeneration();
+    model->navigation().setPushed({.conversationAssets = true}, binding);
+    EXPECT_TRUE(model->navigation().pushed().conversationAssets);
 
     // A newer copy of the same thread keeps the pushed pages.
     Thread newer = chatsThread(QStringLiteral("t1"), QStringLiteral("w1"), 1, QStringLiteral("New"));
     model->replaceThreadLocally(newer);
-    EXPECT_TRUE(model->pushed().conversationAssets);
+    EXPECT_TRUE(model->navigation().pushed().conversationAssets);
 
-    model->openThread(chatsThread(QStringLiteral("t2"), QStringLiteral("w1"), 2));
-    EXPECT_EQ(model->pushed(), MobileChatsPushed{});
-    model->setPushed({.assetId = QStringLiteral("a1")}, binding);
-    EXPECT_EQ(model->pushed(), MobileChatsPushed{}) << "the old binding's write is dropped";
+    model->navigation().openThread(chatsThread(QStringLiteral("t2"), QStringLiteral("w1"), 2));
+    EXPECT_EQ(model->navigation().pushed(), MobileChatsPushed{});
+    model->navigation().setPushed({.assetId = QStringLiteral("a1")}, binding);
+    EXPECT_EQ(model->navigation().pushed(), MobileChatsPushed{}) << "the old binding's write is dropped";
 }
 
 TEST_F(MobileChatsViewModelTest, CountsThreadsWaitingOnAnAsleepComputer)

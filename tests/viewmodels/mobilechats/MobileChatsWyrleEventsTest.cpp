@@ -2,6 +2,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
+#include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,13 @@ TEST_F(MobileChatsWyrleEventsTest, ChoosingTheChosenWyrleAgainRestartsTheInterva
     makeModel();
     runTask(model->selectWyrle(chatsW1));
     ASSERT_TRUE(settled());
-    model->openThread(model->threads().value(0));
+    model->navigation().openThread(model->threads().value(0));
     lists.calls.clear();
     ASSERT_TRUE(runLoopUntil([&] { return openWyrleSignposts() == texts({"begin", "end "}); }));
     signposts.clear();
 
     runTask(model->selectWyrle(chatsW1));
-    EXPECT_EQ(model->selectedThread(), std::nullopt) << "back to the list";
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt) << "back to the list";
     EXPECT_EQ(chatsIds(model->threads()), texts({"w1-t"}));
     EXPECT_TRUE(lists.calls.isEmpty());
     // Ended once the list was drawn, after the next pass of the loop.
@@ -59,7 +60,7 @@ TEST_F(MobileChatsWyrleEventsTest, AThreadOfAnotherWyrleOpensAtOnceAndItsListFol
     model->openThreadInWyrle(elsewhere, chatsWyrle(chatsW2));
     EXPECT_EQ(model->selectedWyrleId(), chatsW2);
     EXPECT_EQ(model->threads(), QList<Thread>{elsewhere});
-    EXPECT_EQ(model->selectedThread(), elsewhere);
+    EXPECT_EQ(model->navigation().selectedThread(), elsewhere);
     ASSERT_TRUE(reached(lists, 1));
     lists.calls[0].reply.finish({elsewhere, chatsThread(QStringLiteral("y"), chatsW2, 1)});
     ASSERT_TRUE(settled());
@@ -98,7 +99,7 @@ TEST_F(MobileChatsWyrleEventsTest, ACreatedWyrleOpensOnItsSettingsWithItsOwnReco
     served.append(listed);
     runTask(model->wyrleCreated(created));
     EXPECT_EQ(model->selectedWyrleId(), QStringLiteral("new"));
-    EXPECT_EQ(model->wyrleSettingsWyrle(), created);
+    EXPECT_EQ(model->navigation().wyrleSettingsWyrle(), created);
     EXPECT_EQ(model->wyrles().size(), 3);
     EXPECT_EQ(model->selectedWyrle()->name, QStringLiteral("Created here"));
     EXPECT_EQ(lists.argsSent(), texts({"new forced"}));
@@ -112,15 +113,15 @@ TEST_F(MobileChatsWyrleEventsTest, ACreatedThreadIsAdoptedByTheDraftOnlyOfItsOwn
     runTask(model->selectWyrle(chatsW1));
     ASSERT_TRUE(settled());
     const Thread elsewhere = chatsThread(QStringLiteral("e"), chatsW2, 9);
-    runTask(model->threadCreated(elsewhere, model->wyrleNavigationGeneration()));
+    runTask(model->threadCreated(elsewhere, model->navigation().wyrleNavigationGeneration()));
     EXPECT_FALSE(model->threads().contains(elsewhere));
 
-    const quint64 before = model->wyrleNavigationGeneration();
-    model->openDraftThread({});
+    const quint64 before = model->navigation().wyrleNavigationGeneration();
+    model->navigation().openDraftThread({});
     lists.autoReply = {};
     const Thread created = chatsThread(QStringLiteral("c"), chatsW1, 9);
     QCoro::Task<void> stale = model->threadCreated(created, before);
-    EXPECT_EQ(model->draftCreatedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().draftCreatedThread(), std::nullopt);
     EXPECT_EQ(model->threads().value(0), created) << "listed anyway";
     lists.calls.last().reply.finish({created});
     runTask(std::move(stale));
@@ -135,13 +136,13 @@ TEST_F(MobileChatsWyrleEventsTest, OnlyTheNewestOverviewAskOpensItsThread)
     const MobileChatsOverviewAsk first = model->beginOverviewAsk();
     const MobileChatsOverviewAsk second = model->beginOverviewAsk();
     runTask(model->overviewAskCreatedThread(chatsThread(QStringLiteral("a1"), chatsW1, 1), first));
-    EXPECT_EQ(model->selectedThread(), std::nullopt);
+    EXPECT_EQ(model->navigation().selectedThread(), std::nullopt);
 
     const Thread answered = chatsThread(QStringLiteral("a2"), chatsW1, 2);
     runTask(model->overviewAskCreatedThread(answered, second));
-    EXPECT_EQ(model->selectedThread()->id, QStringLiteral("a2"));
-    EXPECT_TRUE(model->opensTyping());
-    EXPECT_EQ(model->overviewAsk(), std::nullopt);
+    EXPECT_EQ(model->navigation().selectedThread()->id, QStringLiteral("a2"));
+    EXPECT_TRUE(model->navigation().opensTyping());
+    EXPECT_EQ(model->navigation().overviewAsk(), std::nullopt);
 
     // An ask answered after another sign-in does nothing at all.
     const MobileChatsOverviewAsk third = model->beginOverviewAsk();
@@ -149,7 +150,7 @@ TEST_F(MobileChatsWyrleEventsTest, OnlyTheNewestOverviewAskOpensItsThread)
     const qsizetype calls = lists.calls.size();
     runTask(model->overviewAskCreatedThread(chatsThread(QStringLiteral("a3"), chatsW1, 3), third));
     EXPECT_EQ(lists.calls.size(), calls);
-    EXPECT_EQ(model->selectedThread()->id, QStringLiteral("a2"));
+    EXPECT_EQ(model->navigation().selectedThread()->id, QStringLiteral("a2"));
 }
 
 TEST_F(MobileChatsWyrleEventsTest, LaunchChoosesTheStoredWyrleFromTheCacheBeforeAnyRequest)
@@ -185,7 +186,7 @@ TEST_F(MobileChatsWyrleEventsTest, AVanishedWyrleIsKeptWhenTheUserMovedOnMeanwhi
     ASSERT_TRUE(reached(wyrleReads, 1));
     wyrleReads.calls[0].reply.finish({chatsWyrle(chatsW1, true)});
     ASSERT_TRUE(reached(wyrleReads, 2));
-    model->openMemory();
+    model->navigation().openMemory();
     wyrleReads.calls[1].reply.finish({chatsWyrle(chatsW1, true)});
     runTask(std::move(launch));
     EXPECT_EQ(model->selectedWyrleId(), chatsW2);

@@ -3,8 +3,10 @@
 #include "models/timeline/TurnStatusLineViewModel.h"
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <gtest/gtest.h>
 
@@ -140,15 +142,15 @@ TEST_F(EnhancedChatDerivedValuesTest, DismissClearsOneErrorAtATimeInOrder)
     const std::shared_ptr<StreamingSession> session = storedSession();
     session->setError(QStringLiteral("Stream lost"));
     model.setVoiceCaptureError(QStringLiteral("Mic lost"));
-    vm.setWorkspaceEventError(QStringLiteral("Event failed"));
+    vm.composer().setWorkspaceEventError(QStringLiteral("Event failed"));
 
     model.dismissCurrentError();
     EXPECT_FALSE(model.voiceCaptureError());
-    EXPECT_EQ(vm.workspaceEventError(), QStringLiteral("Event failed"));
+    EXPECT_EQ(vm.composer().workspaceEventError(), QStringLiteral("Event failed"));
     EXPECT_EQ(session->error(), QStringLiteral("Stream lost"));
 
     model.dismissCurrentError();
-    EXPECT_FALSE(vm.workspaceEventError());
+    EXPECT_FALSE(vm.composer().workspaceEventError());
     EXPECT_EQ(session->error(), QStringLiteral("Stream lost"));
 
     model.dismissCurrentError();
@@ -173,7 +175,7 @@ TEST_F(EnhancedChatDerivedValuesTest, TheTimelineIsVisibleOnlyOnScreenAndUncover
     bool covered = false;
     model.setTimelineCoverCheck([&covered] { return covered; });
     EXPECT_FALSE(model.isTimelineVisible());
-    model.setIsTimelineOnScreen(true);
+    model.screenState().setIsTimelineOnScreen(true);
     EXPECT_TRUE(model.isTimelineVisible());
     covered = true;
     EXPECT_FALSE(model.isTimelineVisible());

@@ -2,7 +2,10 @@
 #include "services/voice/VoiceCaptureService.h"
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
+#include "viewmodels/chat/ChatAttending.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -45,7 +48,7 @@ TEST_F(EnhancedChatLifecycleTest, AppearingSelectsTheThreadAndRegistersOnceUntil
     model.appear();
     test::pumpEvents();
 
-    EXPECT_TRUE(model.isTimelineOnScreen());
+    EXPECT_TRUE(model.screenState().isTimelineOnScreen());
     ASSERT_TRUE(appState->selectedThread());
     EXPECT_EQ(appState->selectedThread()->id, sessionThread);
     EXPECT_EQ(appState->visibleThreadId(), sessionThread);
@@ -53,7 +56,7 @@ TEST_F(EnhancedChatLifecycleTest, AppearingSelectsTheThreadAndRegistersOnceUntil
     EXPECT_EQ(openThreads.size(), 1);
 
     model.disappear();
-    EXPECT_FALSE(model.isTimelineOnScreen());
+    EXPECT_FALSE(model.screenState().isTimelineOnScreen());
     EXPECT_FALSE(model.changeFeedRegistration());
     EXPECT_TRUE(openThreads.isEmpty());
     EXPECT_FALSE(appState->selectedThread());
@@ -98,7 +101,7 @@ TEST_F(EnhancedChatLifecycleTest, OpeningLoadsThePageMarksReadAndSyncsTheActiveT
     EXPECT_TRUE(depCalls.contains(QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread)));
     EXPECT_TRUE(calls.contains(QStringLiteral("list active ") + sessionThread));
     ASSERT_TRUE(model.viewModel());
-    EXPECT_TRUE(model.viewModel()->didLoadInitialMessages());
+    EXPECT_TRUE(model.viewModel()->pages().didLoadInitialMessages());
 }
 
 TEST_F(EnhancedChatLifecycleTest, AScreenDeletedWhileItsLoadsWaitIsLeftAlone)
@@ -192,9 +195,9 @@ TEST_F(EnhancedChatLifecycleTest, TheLastHereLineNeedsMoreThanADaySinceTheLastVi
         ASSERT_EQ(model.viewModel()->isSending(), c.sending);
         model.appear();
         test::pumpEvents();
-        EXPECT_EQ(model.viewModel()->lastHere().has_value(), c.shows);
+        EXPECT_EQ(model.viewModel()->attention().lastHere().has_value(), c.shows);
         if (c.shows) {
-            EXPECT_EQ(model.viewModel()->lastHere()->lastVisit, *previousVisit);
+            EXPECT_EQ(model.viewModel()->attention().lastHere()->lastVisit, *previousVisit);
         }
         delete &model;
         manager->discardThreadState(sessionThread);
@@ -205,11 +208,11 @@ TEST_F(EnhancedChatLifecycleTest, StartingASendHidesTheLastHereLine)
 {
     EnhancedChatModel &model = makeModel();
     ChatViewModel &vm = *model.viewModel();
-    vm.setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3)});
+    vm.attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3)});
     storedSession();
     vm.syncStreamingSession();
     ASSERT_TRUE(vm.isSending());
-    EXPECT_FALSE(vm.lastHere());
+    EXPECT_FALSE(vm.attention().lastHere());
 }
 
 TEST_F(EnhancedChatLifecycleTest, AThreadUpdateReachesTheViewModelAndTheSelectionOnlyForThisThread)

@@ -4,6 +4,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatScreenState.h"
 #include "viewmodels/thread/EnhancedChatScrolling.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
@@ -97,7 +98,7 @@ TEST_F(EnhancedChatModelTimelineTest, TheRowsActionsReachTheScreensSheetAndHost)
 
     // Without a work-trace action of the host the screen's own sheet shows it.
     model.timeline()->showWorkTrace(QStringLiteral("turn-3"));
-    EXPECT_EQ(model.sheetTraceTarget(), (WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-3")}));
+    EXPECT_EQ(model.screenState().sheetTraceTarget(), (WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-3")}));
 
     model.timeline()->openAssetInLibrary(QStringLiteral("asset-1"), QStringLiteral("wyrle-1"));
     EXPECT_EQ(revealed, QList<std::optional<QString>>{QStringLiteral("asset-1")});

@@ -7,6 +7,7 @@
 #include "tests/viewmodels/agents/AgentModelChoicesFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST_F(EnhancedChatRecipientsTest, AmongPeopleTheDraftGoesToEveryoneUntilItNames
 {
     EnhancedChatRecipients &subject = makeRecipients(WyrleType::shared);
     vm->setThreadHasOtherPeople(true);
-    vm->setMessageText(u8("hello all"));
+    vm->composer().setMessageText(u8("hello all"));
     const ComposerRecipient everyone = subject.composerRecipient();
     EXPECT_EQ(everyone.agentName, u8("Everyone here"));
     EXPECT_TRUE(everyone.toPeople);
@@ -191,7 +192,7 @@ TEST_F(EnhancedChatRecipientsTest, AmongPeopleTheDraftGoesToEveryoneUntilItNames
     ASSERT_TRUE(everyone.handoffs.has_value()) << "the switch when the user may change it";
     EXPECT_TRUE(everyone.handoffs->isOn && everyone.handoffs->failed);
 
-    vm->setMessageText(u8("@coder look"));
+    vm->composer().setMessageText(u8("@coder look"));
     const ComposerRecipient coder = subject.composerRecipient();
     EXPECT_FALSE(coder.toPeople);
     EXPECT_EQ(coder.agentName, u8("coder"));
@@ -330,7 +331,7 @@ TEST_F(EnhancedChatRecipientsTest, TheBlockerShowsWhenAnAgentMessageCouldNotBeAn
     };
     for (const Case &c : cases) {
         turnInFlight = c.inFlight;
-        vm->setMessageText(u8(c.draft));
+        vm->composer().setMessageText(u8(c.draft));
         vm->setThreadHasOtherPeople(c.otherPeople);
         collaborators.sendsBlocked = c.blocked;
         EXPECT_EQ(subject.sendBlocker().has_value(), c.shown) << c.name;

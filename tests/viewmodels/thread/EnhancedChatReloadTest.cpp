@@ -1,5 +1,6 @@
 #include "services/threads/ThreadNotifications.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
+#include "viewmodels/chat/ChatPaging.h"
 #include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 #include "viewmodels/chat/ChatContext.h"
@@ -133,7 +134,7 @@ TEST_F(EnhancedChatReloadTest, AReloadOvertakenByANewerPageIsDeferred)
         outcome = co_await reload(token);
     });
     test::pumpEvents();
-    test::runTask(model.viewModel()->reloadLatestMessages(std::nullopt));
+    test::runTask(model.viewModel()->pages().reloadLatestMessages(std::nullopt));
     first.finish({});
     test::pumpEvents();
 

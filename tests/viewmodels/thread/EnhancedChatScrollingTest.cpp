@@ -2,6 +2,8 @@
 
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/thread/ThreadTimelineFixture.h"
+#include "viewmodels/chat/ChatAttending.h"
+#include "viewmodels/chat/ChatPaging.h"
 
 #include <QtCore/QRectF>
 #include <QtTest/QSignalSpy>
@@ -195,16 +197,16 @@ TEST_F(EnhancedChatScrollingTest, ALastHereLineJumpsOnlyWhileFollowing)
 {
     ChatViewModel &model = makeViewModel();
     EnhancedChatScrolling &part = scrollingOver(model);
-    model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = MessageBuilder::baseTime()});
+    model.attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = MessageBuilder::baseTime()});
     pumpEvents();
     EXPECT_EQ(jumps, QList<ScrollTarget>{toBottom});
 
     jumps.clear();
-    model.setLastHere(std::nullopt);
+    model.attention().setLastHere(std::nullopt);
     part.setViewportHeight(500);
     part.setContentFrame(frame(0, 800));
     part.setContentFrame(frame(-1, 800));
-    model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = MessageBuilder::baseTime()});
+    model.attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = MessageBuilder::baseTime()});
     pumpEvents();
     EXPECT_TRUE(jumps.isEmpty());
 }
@@ -228,8 +230,8 @@ TEST_F(EnhancedChatScrollingTest, AnOlderPageKeepsTheReadingPositionAndClearsThe
     pumpEvents();
 
     ASSERT_EQ(model.messages().constFirst().id, QStringLiteral("o1"));
-    EXPECT_FALSE(model.isPrependingMessages());
-    EXPECT_EQ(model.pendingScrollAnchorId(), std::nullopt);
+    EXPECT_FALSE(model.pages().isPrependingMessages());
+    EXPECT_EQ(model.pages().pendingScrollAnchorId(), std::nullopt);
     EXPECT_EQ(jumps, (QList<ScrollTarget>{{QStringLiteral("message:n1"), ScrollAnchor::top}}));
     EXPECT_FALSE(part.scrollState().followsBottom);
 }
@@ -246,7 +248,7 @@ TEST_F(EnhancedChatScrollingTest, ASecondTapWhileLoadingStartsNoSecondLoad)
 
     part.loadOlderMessages();
     pumpEvents();
-    ASSERT_TRUE(model.isLoadingMore());
+    ASSERT_TRUE(model.pages().isLoadingMore());
     part.loadOlderMessages();
     pumpEvents();
 

@@ -9,6 +9,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/thread/ThreadTimelineFixture.h"
+#include "viewmodels/chat/ChatAttending.h"
 
 #include <gtest/gtest.h>
 
@@ -293,9 +294,9 @@ TEST_F(EnhancedChatTimelineTest, OnlyFinalRepliesCountAsShown)
     timeline.replyVisibilityChanged(reply, true);
     timeline.replyVisibilityChanged(thinking, true);
     timeline.replyVisibilityChanged(mine, true);
-    EXPECT_EQ(model.repliesInViewport(), QSet<QString>{QStringLiteral("r1")});
+    EXPECT_EQ(model.attention().repliesInViewport(), QSet<QString>{QStringLiteral("r1")});
     timeline.replyVisibilityChanged(reply, false);
-    EXPECT_TRUE(model.repliesInViewport().isEmpty());
+    EXPECT_TRUE(model.attention().repliesInViewport().isEmpty());
 }
 
 TEST_F(EnhancedChatTimelineTest, CreatingTasksSendsTheMessagesDraftsToItsThread)

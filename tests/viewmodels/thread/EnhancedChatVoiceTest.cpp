@@ -7,6 +7,7 @@
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatComposing.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
 
 #include <QtCore/QDir>
@@ -116,10 +117,10 @@ protected:
 TEST_F(EnhancedChatVoiceTest, AQuickPressAndReleaseWaitsForTheRecorderThenUploadsAndHandsItOn)
 {
     voice->setVoiceCaptureError(u8("old error"));
-    vm->setWorkspaceEventError(u8("old event error"));
+    vm->composer().setWorkspaceEventError(u8("old event error"));
     voice->startVoiceRecording();
     EXPECT_FALSE(voice->voiceCaptureError().has_value());
-    EXPECT_FALSE(vm->workspaceEventError().has_value());
+    EXPECT_FALSE(vm->composer().workspaceEventError().has_value());
     voice->stopVoiceRecording();
     ASSERT_TRUE(pumpUntil([&] { return !uploads.isEmpty(); })) << "the release waited for the start";
 

@@ -8,6 +8,7 @@
 #include "models/chat/ActiveTurnSummary.h"
 #include "tests/support/Async.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatPaging.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -69,7 +70,7 @@ protected:
     ChatViewModel &openedWithMessages()
     {
         ChatViewModel &model = makeViewModel();
-        runTask(model.loadInitialMessages());
+        runTask(model.pages().loadInitialMessages());
         return model;
     }
 
