@@ -44,6 +44,11 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
     m_bottom = std::make_unique<EnhancedChatBottom>(*this);
 }
 
+ChatViewModel *EnhancedChatModel::viewModel() const
+{
+    return m_viewModel.data();
+}
+
 EnhancedChatModel::~EnhancedChatModel()
 {
     // The change feed must never call a screen that has gone.

@@ -169,7 +169,7 @@ public:
     // --- objects made once
 
     // None once the signed-in account that made it has gone.
-    ChatViewModel *viewModel() const { return m_viewModel.data(); }
+    ChatViewModel *viewModel() const;
     // None without a microphone.
     VoiceCaptureService *voiceCaptureService() const { return m_voiceCapture; }
     const QDateTime &openedAt() const { return m_openedAt; }

@@ -7,6 +7,7 @@
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"
 #include "ui/cards/AlongsideApprovalSpot.h"
 #include "ui/cards/AlongsideApprovalSpotMotion.h"
+#include "ui/cards/ApprovalBlock.h"
 #include "ui/cards/CollapsedApprovalCard.h"
 #include "ui/design/StonePalette.h"
 #include "ui/cards/KeyQuestionAnswerSheet.h"
