@@ -114,13 +114,15 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
     ids.newRow.reserve(rows.size());
     ids.newRowOfOld.fill(-1, m_rows.size());
     ids.oldRowOfNew.reserve(rows.size());
-    rows.removeIf([this, &ids](const ShellSidebarThreadRowValues &values) {
+    // A fill from empty has nothing to look up.
+    const bool anyShown = !m_rows.isEmpty();
+    rows.removeIf([this, anyShown, &ids](const ShellSidebarThreadRowValues &values) {
         const QStringView id = values.thread->id;
         if (ids.newRow.contains(id))
             return true;
         const int row = int(ids.newRow.size());
         ids.newRow.insert(id, row);
-        const int old = m_rowOfId.value(id, -1);
+        const int old = anyShown ? m_rowOfId.value(id, -1) : -1;
         ids.oldRowOfNew.append(old);
         if (old >= 0)
             ids.newRowOfOld[old] = row;
