@@ -13,6 +13,7 @@
 #include <QtCore/QJsonObject>
 
 #include <stdexcept>
+#include <utility>
 
 namespace quorell::bench {
 
@@ -197,9 +198,10 @@ BenchWorkspace::BenchWorkspace(const QUrl &backend)
 
 void BenchWorkspace::apply(const QByteArray &bootstrap, Parser parser)
 {
-    const auto reply = parser == Parser::simdjson ? json::decodeFast<WorkspaceBootstrapAPI::Response>(bootstrap)
-                                                  : json::decode<WorkspaceBootstrapAPI::Response>(bootstrap);
-    store.applyBootstrap(reply, kBenchFirebaseUserId, store.wyrleReconciliationFence().mutationGeneration,
+    auto reply = parser == Parser::simdjson ? json::decodeFast<WorkspaceBootstrapAPI::Response>(bootstrap)
+                                            : json::decode<WorkspaceBootstrapAPI::Response>(bootstrap);
+    // Handed over, as a refresh hands over the reply it decoded.
+    store.applyBootstrap(std::move(reply), kBenchFirebaseUserId, store.wyrleReconciliationFence().mutationGeneration,
                          store.threadCacheGenerationFence().sequence, api.clock.now());
 }
 

@@ -19,14 +19,12 @@ namespace WorkspaceBootstrapAPI { struct HubSummary; }
 
 // The entries of the wyrles in known (threads, roles or members by wyrle).
 template <typename T>
-QMap<QString, QList<T>> keepingKnownWyrles(const QMap<QString, QList<T>> &byWyrleId, const QSet<QString> &known)
+QMap<QString, QList<T>> keepingKnownWyrles(QMap<QString, QList<T>> byWyrleId, const QSet<QString> &known)
 {
-    QMap<QString, QList<T>> kept;
-    for (auto entry = byWyrleId.cbegin(); entry != byWyrleId.cend(); ++entry) {
-        if (known.contains(entry.key()))
-            kept.insert(entry.key(), entry.value());
-    }
-    return kept;
+    // A map handed over keeps its lists unshared, so that the caller can
+    // change them without copying their elements.
+    byWyrleId.removeIf([&known](const auto &entry) { return !known.contains(entry.key()); });
+    return byWyrleId;
 }
 
 // The summaries of known wyrles and the user's "personal" hub.

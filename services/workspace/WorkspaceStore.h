@@ -299,8 +299,9 @@ public:
     // refresh in flight; a caller's token ends only its own wait.
     QCoro::Task<bool> refreshBootstrap(CancellationToken token = {});
     // Merges a reply into the store; fails with WorkspaceBootstrapStoreError
-    // for a version below 2.
-    void applyBootstrap(const WorkspaceBootstrapAPI::Response &reply, const QString &firebaseUserId,
+    // for a version below 2. Handed over, the reply's thread lists are
+    // ordered in place; a copy's shared lists would be copied whole.
+    void applyBootstrap(WorkspaceBootstrapAPI::Response reply, const QString &firebaseUserId,
                         qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt);
     // The snapshot first, then the bootstrap, else the wyrle list.
     QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});

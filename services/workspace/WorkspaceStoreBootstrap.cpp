@@ -125,17 +125,19 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
             co_await m_dependencies.api.requestData(workspaceBootstrapRequest(), std::move(options), token);
         if (!self)
             co_return false;
-        const WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.decodeBootstrap(body);
+        WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.decodeBootstrap(body);
         if (!self)
             co_return false;
         // A reply for another account, after a reset or across a local wyrle
         // change, the decoding's wait included, is dropped whole.
         if (sameSession() && sameWyrleList() && !token.isCancelled()) {
-            applyBootstrap(reply, firebaseUserId, reconciliationGeneration, threadGeneration, startedAt);
+            const bool providerAccountsAreComplete = reply.providerAccountsAreComplete;
+            const QList<ProviderAccount> providerAccounts = reply.providerAccounts;
+            applyBootstrap(std::move(reply), firebaseUserId, reconciliationGeneration, threadGeneration, startedAt);
             setLastError(nullptr);
             setHasCompletedBootstrapAttempt(true);
-            if (reply.providerAccountsAreComplete)
-                m_dependencies.storeProviderAccountsFill(firebaseUserId, reply.providerAccounts, providerAccountsTicket);
+            if (providerAccountsAreComplete)
+                m_dependencies.storeProviderAccountsFill(firebaseUserId, providerAccounts, providerAccountsTicket);
             applied = true;
         }
     } catch (...) {
@@ -161,7 +163,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
     co_return applied;
 }
 
-void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply, const QString &firebaseUserId,
+void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const QString &firebaseUserId,
                                     qint64 reconciliationGeneration, qint64 threadGeneration,
                                     const QDateTime &startedAt)
 {
@@ -186,9 +188,12 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     for (const Wyrle &wyrle : std::as_const(m_wyrles))
         known.insert(wyrle.id);
 
+    const QSet<QString> hidden = orphanedThreadIds(reply.threadsByWyrleId, known);
     // Thread lists: a load or change committed after this refresh began wins
     // over the reply, and local changes made since are laid over the rest.
-    QMap<QString, QList<Thread>> threadsByWyrleId = keepingKnownWyrles(reply.threadsByWyrleId, known);
+    // Each list is taken out of the reply, so that ordering it moves its
+    // threads rather than copy them.
+    QMap<QString, QList<Thread>> threadsByWyrleId = keepingKnownWyrles(std::move(reply.threadsByWyrleId), known);
     bool localThreadsAreNewer = false;
     for (const QString &wyrleId : std::as_const(known)) {
         if (m_threadCacheGenerationFence.isNewerThanBootstrap(wyrleId, threadGeneration)) {
@@ -198,12 +203,11 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
         }
     }
     for (const QString &wyrleId : std::as_const(known)) {
-        threadsByWyrleId.insert(wyrleId, overlayThreadMetadata(threadsByWyrleId.value(wyrleId), wyrleId, threadGeneration,
+        threadsByWyrleId.insert(wyrleId, overlayThreadMetadata(threadsByWyrleId.take(wyrleId), wyrleId, threadGeneration,
                                                                m_metadataThreadById, m_metadataGenerationByThreadId));
     }
 
     QList<Thread> recentThreads = keepingKnownWyrleThreads(reply.recentThreads, known);
-    const QSet<QString> hidden = orphanedThreadIds(reply.threadsByWyrleId, known);
     const QList<ScheduledTask> scheduledTasks = keepingScheduledTasks(reply.scheduledTasks, hidden);
     const QMap<QString, QList<ChatMessage>> messages =
         keepingMessages(reply.messagesByThreadId, hidden, m_deletedMessageThreadIds);

@@ -107,37 +107,44 @@ void ShellSidebarThreadListModel::setRows(QList<ShellSidebarThreadRowValues> row
     // shown hold no repeated ids, so equal rows hold none either.
     if (rows == m_rows)
         return;
+    // Each new row's place among the shown ones is looked up by its id; where
+    // each shown row goes follows from those, without a lookup of every shown
+    // row (a keystroke may keep a few hundred of thousands).
     RowIds ids;
     ids.newRow.reserve(rows.size());
-    rows.removeIf([&ids](const ShellSidebarThreadRowValues &values) {
-        if (ids.newRow.contains(values.thread->id))
+    ids.newRowOfOld.fill(-1, m_rows.size());
+    ids.oldRowOfNew.reserve(rows.size());
+    // A fill from empty has nothing to look up.
+    const bool anyShown = !m_rows.isEmpty();
+    rows.removeIf([this, anyShown, &ids](const ShellSidebarThreadRowValues &values) {
+        const QStringView id = values.thread->id;
+        if (ids.newRow.contains(id))
             return true;
-        ids.newRow.insert(values.thread->id, int(ids.newRow.size()));
+        const int row = int(ids.newRow.size());
+        ids.newRow.insert(id, row);
+        const int old = anyShown ? m_rowOfId.value(id, -1) : -1;
+        ids.oldRowOfNew.append(old);
+        if (old >= 0)
+            ids.newRowOfOld[old] = row;
         return false;
     });
     if (rows == m_rows)
         return;
+    // From here on the ids are those of the new rows, whose threads the new
+    // list or the shown one holds while the rows change.
+    m_rowOfId = std::move(ids.newRow);
     if (m_rows.isEmpty() || rows.isEmpty()) {
         // No row is both before and after: nothing to keep.
         beginResetModel();
         m_rows = std::move(rows);
         remeasureRows();
-        m_rowOfId = std::move(ids.newRow);
         endResetModel();
         return;
     }
-    ids.newRowOfOld.reserve(m_rows.size());
-    for (const ShellSidebarThreadRowValues &values : std::as_const(m_rows))
-        ids.newRowOfOld.append(ids.newRow.value(values.thread->id, -1));
-    ids.oldRowOfNew.reserve(rows.size());
-    for (const ShellSidebarThreadRowValues &values : std::as_const(rows))
-        ids.oldRowOfNew.append(m_rowOfId.value(values.thread->id, -1));
     if (threadListModelRuns(ids.newRowOfOld, ids.oldRowOfNew) > threadListModelRunLimit)
         relayRows(std::move(rows), ids);
     else
         changeRows(std::move(rows), ids);
-    // The new rows are in their places now, at the rows newRow gives them.
-    m_rowOfId = std::move(ids.newRow);
 }
 
 // Every row in its new place at once. The indexes held on rows still there
@@ -206,7 +213,7 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
             continue;
         }
         if (m_rows.at(row).thread->id != id) {
-            // The rows above are placed already, and m_rowOfId is the old list's.
+            // The rows above are placed already.
             const int from = int(std::find_if(m_rows.cbegin() + row, m_rows.cend(),
                 [&id](const ShellSidebarThreadRowValues &values) { return values.thread->id == id; })
                 - m_rows.cbegin());

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 #include <functional>
 #include <optional>
@@ -93,7 +94,7 @@ private:
     // ones match: built once a refill, read by every step of it.
     struct RowIds
     {
-        QHash<QString, int> newRow;
+        QHash<QStringView, int> newRow;
         // Each shown row's row in the new list, and each new row's among
         // the shown ones; -1 for none.
         QList<int> newRowOfOld;
@@ -105,8 +106,9 @@ private:
     int measured(const ShellSidebarThreadRowValues &values) const;
 
     QList<ShellSidebarThreadRowValues> m_rows;
-    // The row of each thread id of m_rows, between two setRows.
-    QHash<QString, int> m_rowOfId;
+    // The row of each thread id of m_rows, viewing the ids of the rows'
+    // threads: nothing to copy or free for each key.
+    QHash<QStringView, int> m_rowOfId;
     // Beside m_rows, row for row.
     QList<int> m_heights;
     RowMeasure m_measure;

@@ -98,6 +98,14 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
         model.setRows(threadRowsOf(c.to));
         EXPECT_EQ(threadRowIds(model), c.shown);
         EXPECT_EQ(resets.size(), c.reset ? 1 : 0);
+        // Each thread is found at its new row, once the given rows (and with
+        // them the threads of the rows before) are gone.
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.rowOf(model.rowValues(row).thread->id), row);
+        for (const QString &id : c.from.split(u' ', Qt::SkipEmptyParts)) {
+            if (!c.shown.split(u' ').contains(id))
+                EXPECT_EQ(model.rowOf(id), -1) << id.toStdString();
+        }
         if (!c.reset) {
             EXPECT_EQ(changes.size(), c.to.count(u'~'));
             for (const auto &[index, id] : held) {
