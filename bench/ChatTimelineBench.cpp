@@ -169,22 +169,23 @@ void ChatTimeline_build(benchmark::State &state)
 
 // What the chat screen does when a message streams in: compare the new input
 // with the last one, then rebuild with the builder that made the timeline
-// shown, which takes over the unchanged messages.
+// shown, which takes over the unchanged messages. The view lays each list out
+// and lets it go before the next change, as its render does.
 void ChatTimeline_streamedRebuild(benchmark::State &state)
 {
     const ChatTimelineBuilderInput before = busyThread(int(state.range(0)));
     const ChatTimelineBuilderInput after = withStreamedMessage(before);
     std::optional<IncrementalChatTimelineBuilder> builder;
-    QList<ChatTimelineEntry> shown;
     for (auto _ : state) {
         // A builder that has just shown the thread before the message.
         state.PauseTiming();
         builder.emplace();
-        shown = builder->build(before);
+        benchmark::DoNotOptimize(builder->build(before));
         state.ResumeTiming();
-        if (after != before)
-            shown = builder->build(after);
-        benchmark::DoNotOptimize(shown);
+        if (after != before) {
+            const QList<ChatTimelineEntry> shown = builder->build(after);
+            benchmark::DoNotOptimize(shown);
+        }
     }
 }
 
