@@ -356,6 +356,9 @@ BENCHMARK(ChatTimeline_streamedRebuild)
     ->Name("ChatTimeline/streamedRebuild")
     ->Arg(1000)
     ->Arg(10000)
+    // Each round first builds the whole thread, untimed: a round count of
+    // its own keeps the run short once the timed part costs little.
+    ->Iterations(3000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ChatTimeline_update)
     ->Name("ChatTimeline/update")
@@ -370,7 +373,8 @@ const quorell::bench::Targets chatTimelineTargets{
     quorell::bench::timeUnder("ChatTimeline/update/10000", std::chrono::milliseconds(8)),
     quorell::bench::atMostTimes("ChatTimeline/update/40000", 4.6, "ChatTimeline/update/10000"),
     // A streamed message, and a streamed fact, cost what they cost in a short thread.
-    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000", 1.5, "ChatTimeline/streamedRebuild/1000"),
+    quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:3000", 1.5,
+                                "ChatTimeline/streamedRebuild/1000/iterations:3000"),
     quorell::bench::atMostTimes("ChatTimeline/update/10000", 1.5, "ChatTimeline/update/1000"),
 };
 

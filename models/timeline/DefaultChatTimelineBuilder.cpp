@@ -264,6 +264,14 @@ void noteAnswer(MessageGroupMemo::Span &span, const EnhancedChatMessage &message
     span.agentRunIdHash = message.agentRunId ? qHash(*message.agentRunId) : 0;
 }
 
+void noteAnswerIds(QSet<std::size_t> &hashes, const MessageGroupMemo::Span &span)
+{
+    if (!span.isAnswer)
+        return;
+    hashes.insert(span.turnIdHash);
+    hashes.insert(span.agentRunIdHash);
+}
+
 // False when the span's message cannot belong to the live turn, told with no
 // look at the message: only an answer of the turn's id or run can.
 bool mayBelongToLiveTurn(const MessageGroupMemo::Span &span, const LiveTurnHashes &live)
@@ -646,6 +654,9 @@ bool reachesMemoMessages(const LiveView &live, const MessageHistory &messages, c
     if (!live.turn)
         return false;
     const LiveTurnHashes hashes = liveTurnHashesOf(live.turn);
+    if (!memo.answerIdHashes.contains(hashes.turnId)
+        && (!hashes.agentRunId || !memo.answerIdHashes.contains(*hashes.agentRunId)))
+        return false;
     for (qsizetype i = 0; i < count; ++i) {
         if (mayBelongToLiveTurn(memo.spans[std::size_t(i)], hashes)
             && belongsToLiveTurn(*live.turn, messages[i], live.text))
@@ -722,8 +733,11 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
     DistinctIdCheck ids(memo.entryIds, shown.contentIds);
     appendLiveTurn(tail, input, live, false, std::nullopt, approvalsOfTail, ids);
     // The approvals placed by time are the same and stand before the same
-    // messages as before: every message after them is new.
-    if (approvalsOfTail.remaining() != shown.recordsLeft)
+    // messages as before: every message after them is new. When neither
+    // this tail nor the one before took any, nothing needs a look.
+    const bool tookNone = shown.recordsLeft.size() == shown.approvalsLeft->remainingCount()
+        && approvalsOfTail.remainingCount() == shown.approvalsLeft->remainingCount();
+    if (!tookNone && approvalsOfTail.remaining() != shown.recordsLeft)
         return fail();
     appendStatusCards(tail, input.systemStatuses, ids);
     if (!ids.isDistinct())
@@ -735,6 +749,7 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
     for (MessageGroupMemo::Span &span : addedSpans) {
         span.begin += memoBegin;
         span.end += memoBegin;
+        noteAnswerIds(memo.answerIdHashes, span);
         memo.spans.push_back(std::move(span));
     }
     memo.entries.append(added);
@@ -792,7 +807,11 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         // The spans are made again in place: each message's overwrites the
         // previous build's, which move over.
         next->spans = previous ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
-        next->spans.reserve(std::size_t(input.messages.size()));
+        // With room for messages to come: an appended message's span would
+        // otherwise move every span of a long thread.
+        const std::size_t count = std::size_t(input.messages.size());
+        if (next->spans.capacity() < count)
+            next->spans.reserve(count + count / 8 + 16);
     }
     // The previous build's spans, until this build's overwrite them.
     std::vector<MessageGroupMemo::Span> *const previousSpans =
@@ -883,6 +902,9 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         if (next->spans.size() > count)
             next->spans.resize(count);
         next->entryIds = std::move(entryIds);
+        next->answerIdHashes.clear();
+        for (const MessageGroupMemo::Span &span : next->spans)
+            noteAnswerIds(next->answerIdHashes, span);
     }
     DistinctIdCheck ids(next ? &next->entryIds : nullptr,
                         capacity - (next ? next->entries.size() : 0));

@@ -123,6 +123,9 @@ struct MessageGroupMemo
     QList<ChatTimelineEntry> entries{};
     // One per message.
     std::vector<Span> spans{};
+    // The turn and run id hashes of the spans' answers: a live turn whose
+    // ids hash to none of them has no member among the memo's messages.
+    QSet<std::size_t> answerIdHashes{};
     // The live turn the spans' membership was found under.
     LiveTurn liveTurn{};
     // The content order of the build and the first index of each of its keys.
