@@ -380,6 +380,8 @@ TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
     ChatTimelineBuilderInput base = incrementalThread();
     base.turn->turnId = QStringLiteral("t9");
     base.approvalRecords.removeAt(1);
+    // Grown by append, as the screen's list is: the lineage the cases grow from.
+    base.messages.append(appendedMessage(base, "user", std::nullopt));
     const auto appendQuestion = [](ChatTimelineBuilderInput &in) {
         in.messages.append(appendedMessage(in, "user", std::nullopt));
     };
@@ -395,7 +397,7 @@ TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
         // would take over the group of the message shown.
         {"a list grown apart from the one shown, to the same count",
          {appendQuestion, fromBase([](MessageHistory &m) {
-              EnhancedChatMessage other = incrementalMessage(QStringLiteral("m7"), "user", std::nullopt, 7);
+              EnhancedChatMessage other = incrementalMessage(QStringLiteral("m8"), "user", std::nullopt, 8);
               other.content = QStringLiteral("other text");
               m.append(other);
           })}},
@@ -423,7 +425,7 @@ TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
           },
           appendQuestion}},
         {"an appended message the order already names",
-         {[](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.prepend(QStringLiteral("message:m7")); },
+         {[](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.prepend(QStringLiteral("message:m8")); },
           appendQuestion, appendQuestion}},
         {"an appended answer of a turn whose approval stood by time",
          {[](ChatTimelineBuilderInput &in) {
@@ -432,8 +434,14 @@ TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
           [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t7"))); },
           appendQuestion}},
         {"appended messages after an approval answered after every message",
-         {[](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(9, std::nullopt, 6.5)); },
+         {[](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(9, std::nullopt, 7.5)); },
           appendQuestion, appendQuestion}},
+        {"a new live turn leaves the approval the last one took to stand by time",
+         {[](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(9, QStringLiteral("t9"), 3.7)); },
+          [](ChatTimelineBuilderInput &in) {
+              in.turn->turnId = QStringLiteral("t10");
+              in.messages.append(appendedMessage(in, "user", std::nullopt));
+          }}},
         {"an appended answer of the live turn",
          {[](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t9"))); },
           appendQuestion}},
