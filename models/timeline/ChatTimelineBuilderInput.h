@@ -7,6 +7,7 @@
 #include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineTurnInput.h"
 #include "models/timeline/DispatchRows.h"
+#include "models/timeline/MessageHistory.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
 #include "models/turn/WorkTrace.h"
 
@@ -26,7 +27,7 @@ struct ChatTimelineBuilderInput
     // The thread id of a synthesized streaming bubble.
     QString threadId{};
     // Oldest first.
-    QList<EnhancedChatMessage> messages{};
+    MessageHistory messages{};
     std::optional<ChatTimelineTurnInput> turn{};
     // Shown after all content groups.
     QList<GeneratedFile> generatedFiles{};

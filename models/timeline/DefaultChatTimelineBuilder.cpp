@@ -4,6 +4,7 @@
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/LiveTurnStatusLine.h"
 #include "models/timeline/MessageGroupMemo.h"
+#include "models/timeline/MessageHistory.h"
 #include "models/timeline/StableLocalID.h"
 #include "models/timeline/TimelineCards.h"
 #include "models/timeline/TimelineEntryIdentity.h"
@@ -71,12 +72,19 @@ public:
         m_groups.push_back({begin, m_entries.size(), rank});
         return place;
     }
+    // A group of no message (an asset, a hand-off, a fan-out), added after
+    // every message's.
     void add(const QString &key, ChatTimelineEntry &&entry)
     {
         const qsizetype begin = m_entries.size();
         m_entries.append(std::move(entry));
-        close(key, begin);
+        if (close(key, begin) < 0)
+            ++m_unnamedOthers;
     }
+    // Where, once sorted, the groups of no message the order does not name
+    // begin: every message's group stands before, and so would one more
+    // message's that the order does not name.
+    qsizetype messageGroupsEnd() const { return m_entries.size() - m_unnamedOthers; }
 
     // The entries, the groups named in the order first by their first place
     // there, the rest after them as they were added. The index of the order
@@ -156,6 +164,7 @@ private:
     QHash<QString, qsizetype> m_indexByKey;
     QList<ChatTimelineEntry> m_entries;
     std::vector<ContentGroup> m_groups;
+    qsizetype m_unnamedOthers{0};
 };
 
 // Whether the entries made besides the message groups repeat no id, neither
@@ -255,6 +264,14 @@ void noteAnswer(MessageGroupMemo::Span &span, const EnhancedChatMessage &message
     span.agentRunIdHash = message.agentRunId ? qHash(*message.agentRunId) : 0;
 }
 
+void noteAnswerIds(QSet<std::size_t> &hashes, const MessageGroupMemo::Span &span)
+{
+    if (!span.isAnswer)
+        return;
+    hashes.insert(span.turnIdHash);
+    hashes.insert(span.agentRunIdHash);
+}
+
 // False when the span's message cannot belong to the live turn, told with no
 // look at the message: only an answer of the turn's id or run can.
 bool mayBelongToLiveTurn(const MessageGroupMemo::Span &span, const LiveTurnHashes &live)
@@ -271,7 +288,7 @@ const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &i
         return nullptr;
     if (!input.turn->rendererState.isTerminal)
         return &*input.turn;
-    return hasAnswerAfterLastUserMessage(input.messages, std::nullopt) ? nullptr : &*input.turn;
+    return hasAnswerAfterLastUserMessage(input.messages.list(), std::nullopt) ? nullptr : &*input.turn;
 }
 
 // The live turn as a build shows it, and the text its answer shows (set
@@ -362,12 +379,13 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
 // Each record goes just before the first message created strictly after it
 // was answered, else at the end. Records are no messages, so every search
 // sees the messages as they were: a binary search over the running maxima of
-// the dates, then one backward pass that makes room in place.
-void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records,
-                         DistinctIdCheck &ids)
+// the dates, then one backward pass that makes room in place. Gives how many
+// went to the end, and adds the ids of all to placedIds when given.
+qsizetype insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records,
+                              DistinctIdCheck &ids, QSet<QString> *placedIds)
 {
     if (records.isEmpty())
-        return;
+        return 0;
     std::vector<qsizetype> messageIndexes;
     std::vector<QDateTime> latestSoFar;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -389,6 +407,8 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
                              r);
     }
     std::sort(targets.begin(), targets.end());
+    const qsizetype placedAtEnd = std::count_if(targets.cbegin(), targets.cend(),
+                                                [atEnd](const auto &target) { return target.first == atEnd; });
 
     const qsizetype oldSize = entries.size();
     entries.resize(oldSize + records.size());
@@ -401,8 +421,11 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
         for (; target != targets.rend() && target->first == i; ++target) {
             entries[--write] = approvalRecordEntry(records[target->second]);
             ids.note(entries[write].id());
+            if (placedIds)
+                placedIds->insert(entries[write].id());
         }
     }
+    return placedAtEnd;
 }
 
 // The finished turns' artifacts by turn, each turn's taken once: by its
@@ -446,6 +469,43 @@ private:
 
     QHash<QString, const QList<RunArtifact> *> m_byTurn;
 };
+
+// Appends the group of a message that is made anew (not taken over): the
+// file cards of an intermediate step, else its bubble beside its turn's
+// approvals, files and run artifacts; span gets the group's key and whether
+// it took from the pools.
+void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &span,
+                    const EnhancedChatMessage &message, const LiveView &live, bool isMember, Receipts &receipts,
+                    ApprovalPool &approvals, FinishedArtifacts &artifacts)
+{
+    const qsizetype begin = entries.size();
+    if (message.role == assistantRole && message.isIntermediate) {
+        entries.append(generatedFileCards(message.generatedFiles));
+        span.key = QStringLiteral("message:") + message.id;
+        span.closesGroup = entries.size() > begin;
+        return;
+    }
+    const bool isAssistant = message.role == assistantRole;
+    MessageBubbleViewModel bubble = isMember ? makeMessageBubble(message, live.text, !live.turn->rendererState.isTerminal)
+                                             : makeMessageBubble(message, std::nullopt, false);
+    if (isAssistant)
+        bubble.receipt = receipts.of(message);
+    span.key = bubble.id;
+    span.closesGroup = true;
+
+    QList<ChatTimelineEntry> turnApprovals;
+    QList<ChatTimelineEntry> turnArtifacts;
+    if (isAssistant) {
+        turnApprovals = takeApprovalRecordEntries(message.turnId, approvals);
+        turnArtifacts = artifacts.take(message.turnId);
+        span.tookFromPools = !turnApprovals.isEmpty() || !turnArtifacts.isEmpty();
+    }
+    entries.append(std::move(turnApprovals));
+    if (!isMember || !live.text->isEmpty())
+        entries.append(ChatTimelineEntry{std::move(bubble)});
+    entries.append(generatedFileCards(message.generatedFiles));
+    entries.append(std::move(turnArtifacts));
+}
 
 // The previous build's memo entries while this build makes the next memo.
 // The leading groups taken over stay where they stand in the memo's list:
@@ -561,7 +621,7 @@ void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInp
         std::optional<QString> liveTurnId;
         if (live.turn)
             liveTurnId = live.turn->turnId;
-        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages))
+        if (isStatusLineShown(line, live.hasBlockingStatus, live.text, liveTurnId, input.messages.list()))
             turnEntries.append(ChatTimelineEntry{std::move(line)});
     }
     qsizetype place = list.size();
@@ -585,31 +645,122 @@ void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInp
     }
 }
 
-// The list shown before, its content kept and the rest made again, when
-// nothing but the live turn and the status cards changed and the live turn
-// reaches no entry of the content; else none.
-std::optional<QList<ChatTimelineEntry>> withLiveTurnRemade(const ChatTimelineBuilderInput &input,
-                                                            const LiveView &live, MessageGroupMemo &memo)
+// Whether the live turn has a member among the first count messages, which
+// belonged to no live turn when the memo was made: only an answer whose
+// turn or run hash matches is read.
+bool reachesMemoMessages(const LiveView &live, const MessageHistory &messages, const MessageGroupMemo &memo,
+                         qsizetype count)
+{
+    if (!live.turn)
+        return false;
+    const LiveTurnHashes hashes = liveTurnHashesOf(live.turn);
+    if (!memo.answerIdHashes.contains(hashes.turnId)
+        && (!hashes.agentRunId || !memo.answerIdHashes.contains(*hashes.agentRunId)))
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (mayBelongToLiveTurn(memo.spans[std::size_t(i)], hashes)
+            && belongsToLiveTurn(*live.turn, messages[i], live.text))
+            return true;
+    }
+    return false;
+}
+
+// The list shown before, edited in place, when the input differs from the
+// memo's only by messages appended after its own, the live turn and the
+// status cards, and no message old or new belongs to the live turn: the new
+// messages' groups go in after the old ones (before the groups of no message
+// the order does not name and the thread's files), and the live turn's
+// entries and the status cards are made again. None, with the memo as it
+// was, wherever that could differ from the full build: a new group the order
+// names, a new answer of a turn with run artifacts, approvals placed by time
+// other than before or after the messages, an id twice.
+std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilderInput &input, const LiveView &live,
+                                                       MessageGroupMemo &memo)
 {
     MessageGroupMemo::Shown &shown = memo.shown;
-    // Lists that share their data are equal at once: a streamed fact leaves
-    // every one of them as it was.
-    if (shown.contentEnd < 0 || memo.liveTurn != liveTurnOf(live.turn, live.text) || input.messages != memo.messages
+    const qsizetype known = memo.messages.size();
+    // Lists that share their data, or a lineage, are equal at once: a
+    // streamed fact or message leaves every one of them as it was.
+    if (shown.contentEnd < 0 || input.messages.size() < known
+        || (input.messages.knownCommonPrefix(memo.messages) < known
+            && !std::equal(memo.messages.begin(), memo.messages.end(), input.messages.begin()))
         || input.traces != memo.traces || input.approvalRecords != memo.approvalRecords
         || input.finishedArtifacts != memo.finishedArtifacts || input.canonicalContentOrder != memo.contentOrder
         || input.generatedFiles != shown.generatedFiles || input.assets != shown.assets
         || input.handoffs != shown.handoffs || input.fanouts != shown.fanouts)
         return std::nullopt;
+    // Under the same live turn, the memo's messages are no members, as before.
+    const MessageGroupMemo::LiveTurn liveTurn = liveTurnOf(live.turn, live.text);
+    if (liveTurn != memo.liveTurn && reachesMemoMessages(live, input.messages, memo, known))
+        return std::nullopt;
+
+    // The new messages' groups, made aside until every check holds.
     ApprovalPool approvals = *shown.approvalsLeft;
+    Receipts receipts(input.traces);
+    FinishedArtifacts artifacts(input.finishedArtifacts);
+    QList<ChatTimelineEntry> added;
+    std::vector<MessageGroupMemo::Span> addedSpans;
+    for (qsizetype i = known; i < input.messages.size(); ++i) {
+        const EnhancedChatMessage &message = input.messages[i];
+        if (live.turn && belongsToLiveTurn(*live.turn, message, live.text))
+            return std::nullopt;
+        // Its run artifacts would leave the list after the thread's files.
+        if (message.turnId
+            && std::any_of(input.finishedArtifacts.cbegin(), input.finishedArtifacts.cend(),
+                           [&message](const TurnArtifacts &turn) { return turn.turnId == *message.turnId; }))
+            return std::nullopt;
+        MessageGroupMemo::Span span{.begin = added.size(), .isReusable = true};
+        noteAnswer(span, message);
+        appendNewGroup(added, span, message, live, false, receipts, approvals, artifacts);
+        span.end = added.size();
+        // A group the order names sorts among the old ones.
+        if (span.closesGroup && memo.contentOrderIndex.contains(span.key))
+            return std::nullopt;
+        addedSpans.push_back(std::move(span));
+    }
+    // Counted among the groups' ids, then taken out again if the edit fails.
+    memo.entryIds.add(added, 0, added.size());
+    const auto fail = [&memo, &added]() -> std::optional<QList<ChatTimelineEntry>> {
+        memo.entryIds.remove(added, 0, added.size());
+        return std::nullopt;
+    };
+    if (memo.entryIds.hasRepeats()
+        || std::any_of(added.cbegin(), added.cend(),
+                       [&shown](const ChatTimelineEntry &entry) { return shown.contentIds.contains(entry.id()); }))
+        return fail();
+    QList<ChatTimelineEntry> tail;
+    ApprovalPool approvalsOfTail = approvals;
     DistinctIdCheck ids(memo.entryIds, shown.contentIds);
+    appendLiveTurn(tail, input, live, false, std::nullopt, approvalsOfTail, ids);
+    // The approvals placed by time are the same and stand before the same
+    // messages as before: every message after them is new. When neither
+    // this tail nor the one before took any, nothing needs a look.
+    const bool tookNone = shown.recordsLeft.size() == shown.approvalsLeft->remainingCount()
+        && approvalsOfTail.remainingCount() == shown.approvalsLeft->remainingCount();
+    if (!tookNone && approvalsOfTail.remaining() != shown.recordsLeft)
+        return fail();
+    appendStatusCards(tail, input.systemStatuses, ids);
+    if (!ids.isDistinct())
+        return fail();
+
     QList<ChatTimelineEntry> list = std::exchange(shown.list, {});
     list.resize(shown.contentEnd);
-    appendLiveTurn(list, input, live, false, std::nullopt, approvals, ids);
-    if (!approvals.remaining().isEmpty())
-        return std::nullopt;
-    appendStatusCards(list, input.systemStatuses, ids);
-    if (!ids.isDistinct())
-        return std::nullopt;
+    const qsizetype memoBegin = memo.entries.size();
+    for (MessageGroupMemo::Span &span : addedSpans) {
+        span.begin += memoBegin;
+        span.end += memoBegin;
+        noteAnswerIds(memo.answerIdHashes, span);
+        memo.spans.push_back(std::move(span));
+    }
+    memo.entries.append(added);
+    list.insert(shown.messageGroupsEnd, added.size(), ChatTimelineEntry{});
+    std::move(added.begin(), added.end(), list.begin() + shown.messageGroupsEnd);
+    shown.messageGroupsEnd += added.size();
+    shown.contentEnd += added.size();
+    shown.approvalsLeft = std::move(approvals);
+    list.append(std::move(tail));
+    memo.messages = input.messages;
+    memo.liveTurn = liveTurn;
     shown.list = list;
     return list;
 }
@@ -626,7 +777,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
 {
     const LiveView liveView = liveViewOf(input);
     if (previous && next) {
-        if (std::optional<QList<ChatTimelineEntry>> list = withLiveTurnRemade(input, liveView, *previous)) {
+        if (std::optional<QList<ChatTimelineEntry>> list = withTailRemade(input, liveView, *previous)) {
             std::swap(*previous, *next);
             return *std::move(list);
         }
@@ -656,7 +807,11 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         // The spans are made again in place: each message's overwrites the
         // previous build's, which move over.
         next->spans = previous ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
-        next->spans.reserve(std::size_t(input.messages.size()));
+        // With room for messages to come: an appended message's span would
+        // otherwise move every span of a long thread.
+        const std::size_t count = std::size_t(input.messages.size());
+        if (next->spans.capacity() < count)
+            next->spans.reserve(count + count / 8 + 16);
     }
     // The previous build's spans, until this build's overwrite them.
     std::vector<MessageGroupMemo::Span> *const previousSpans =
@@ -707,35 +862,14 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             kept.appendTo(entries, span.begin, span.end);
             if (span.tookFromPools)
                 takeFromPools(message);
-        } else if (message.role == assistantRole && message.isIntermediate) {
-            entries.append(generatedFileCards(message.generatedFiles));
-            span.key = QStringLiteral("message:") + message.id;
-            span.closesGroup = entries.size() > begin;
         } else {
-            const bool isAssistant = message.role == assistantRole;
-            someMessageIsLive = someMessageIsLive || isMember;
-            MessageBubbleViewModel bubble = isMember
-                ? makeMessageBubble(message, liveText, !live->rendererState.isTerminal)
-                : makeMessageBubble(message, std::nullopt, false);
-            if (isAssistant)
-                bubble.receipt = receipts.of(message);
-            span.key = bubble.id;
-            span.closesGroup = true;
-            if (isMember && !liveText->isEmpty())
-                liveEntryId = span.key;
-
-            QList<ChatTimelineEntry> turnApprovals;
-            QList<ChatTimelineEntry> turnArtifacts;
-            if (isAssistant) {
-                turnApprovals = takeApprovalRecordEntries(message.turnId, approvals);
-                turnArtifacts = artifacts.take(message.turnId);
-                span.tookFromPools = !turnApprovals.isEmpty() || !turnArtifacts.isEmpty();
+            appendNewGroup(entries, span, message, liveView, isMember, receipts, approvals, artifacts);
+            // Only a final answer can be a member.
+            if (isMember) {
+                someMessageIsLive = true;
+                if (!liveText->isEmpty())
+                    liveEntryId = span.key;
             }
-            entries.append(std::move(turnApprovals));
-            if (!isMember || !liveText->isEmpty())
-                entries.append(ChatTimelineEntry{std::move(bubble)});
-            entries.append(generatedFileCards(message.generatedFiles));
-            entries.append(std::move(turnArtifacts));
         }
         if (span.closesGroup)
             span.orderPlace = groups.close(span.key, begin, isReused ? std::optional(span.orderPlace) : std::nullopt);
@@ -768,6 +902,9 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         if (next->spans.size() > count)
             next->spans.resize(count);
         next->entryIds = std::move(entryIds);
+        next->answerIdHashes.clear();
+        for (const MessageGroupMemo::Span &span : next->spans)
+            noteAnswerIds(next->answerIdHashes, span);
     }
     DistinctIdCheck ids(next ? &next->entryIds : nullptr,
                         capacity - (next ? next->entries.size() : 0));
@@ -784,6 +921,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         ids.note(fanout.id);
     }
 
+    const qsizetype messageGroupsEnd = groups.messageGroupsEnd();
     QList<ChatTimelineEntry> list = std::move(groups).take(next);
     QList<ChatTimelineEntry> threadFiles = generatedFileCards(input.generatedFiles);
     ids.note(threadFiles);
@@ -799,13 +937,18 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
 
     appendLiveTurn(list, input, liveView, someMessageIsLive, std::move(liveEntryId), approvals, ids);
     const QList<ApprovalRecord> approvalsLeft = approvals.remaining();
-    insertRecordsByTime(list, approvalsLeft, ids);
+    // Without a member of the live turn, only message groups hold bubbles:
+    // every approval not at the end stands among them.
+    const qsizetype placedAtEnd = insertRecordsByTime(list, approvalsLeft, ids, next ? &shown.contentIds : nullptr);
     appendStatusCards(list, input.systemStatuses, ids);
     if (!ids.isDistinct())
         list = dedupedByEntryID(std::move(list));
     if (next) {
-        if (!someMessageIsLive && approvalsLeft.isEmpty() && ids.isDistinct())
-            shown.contentEnd = contentEnd;
+        if (!someMessageIsLive && placedAtEnd == 0 && ids.isDistinct()) {
+            shown.contentEnd = contentEnd + approvalsLeft.size();
+            shown.messageGroupsEnd = messageGroupsEnd + approvalsLeft.size();
+            shown.recordsLeft = approvalsLeft;
+        }
         shown.list = list;
         next->shown = std::move(shown);
     }

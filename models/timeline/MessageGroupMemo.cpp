@@ -33,8 +33,9 @@ qsizetype MessageGroupMemo::reusableCount(const ChatTimelineBuilderInput &input)
         || input.finishedArtifacts != finishedArtifacts)
         return 0;
     const qsizetype count = std::min({input.messages.size(), messages.size(), qsizetype(spans.size())});
-    // Lists that share their data are equal without a look at their messages.
-    if (input.messages.constData() == messages.constData())
+    // Lists of one lineage, or that share their data, are equal without a
+    // look at their messages.
+    if (input.messages.knownCommonPrefix(messages) >= count)
         return count;
     qsizetype equal = 0;
     while (equal < count && input.messages[equal] == messages[equal])

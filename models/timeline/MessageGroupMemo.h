@@ -6,6 +6,7 @@
 #include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/DispatchRows.h"
+#include "models/timeline/MessageHistory.h"
 #include "models/timeline/TimelineCards.h"
 #include "models/turn/WorkTrace.h"
 
@@ -87,19 +88,26 @@ struct MessageGroupMemo
     };
 
     // The list the build gave, kept so that a build in which only the live
-    // turn's entries and the status cards change makes only the list's end
-    // again, in place once the caller has let go of the list.
+    // turn's entries, the status cards and messages appended change makes
+    // only those again, in place once the caller has let go of the list.
     struct Shown
     {
         QList<ChatTimelineEntry> list{};
-        // The entries the live turn cannot reach: the content groups, the
-        // thread's files and the run artifacts no answer took. -1 when it can:
-        // a message of the live turn, approvals placed by time, an id twice.
+        // The entries the live turn cannot reach: the content groups with the
+        // approvals placed by time among them, the thread's files and the run
+        // artifacts no answer took. -1 when it can: a message of the live
+        // turn, an approval placed by time after the content, an id twice.
         qsizetype contentEnd{-1};
-        // The ids among them that are no message group's.
+        // Where a message appended that the order does not name goes: after
+        // every message's group, before the groups of no message the order
+        // does not name.
+        qsizetype messageGroupsEnd{0};
+        // The ids among the content that are no message group's.
         QSet<QString> contentIds{};
-        // The approvals the message groups left to the live turn.
+        // The approvals the message groups left to the live turn, and those
+        // the live turn left in turn, placed by time.
         std::optional<ApprovalPool> approvalsLeft{};
+        QList<ApprovalRecord> recordsLeft{};
         // What the content was made of besides the messages and the order.
         QList<GeneratedFile> generatedFiles{};
         QList<AssetTimelineCardViewModel> assets{};
@@ -107,7 +115,7 @@ struct MessageGroupMemo
         QList<FanoutDispatchTimelineViewModel> fanouts{};
     };
 
-    QList<EnhancedChatMessage> messages{};
+    MessageHistory messages{};
     QList<WorkTrace> traces{};
     QList<ApprovalRecord> approvalRecords{};
     QList<TurnArtifacts> finishedArtifacts{};
@@ -115,6 +123,9 @@ struct MessageGroupMemo
     QList<ChatTimelineEntry> entries{};
     // One per message.
     std::vector<Span> spans{};
+    // The turn and run id hashes of the spans' answers: a live turn whose
+    // ids hash to none of them has no member among the memo's messages.
+    QSet<std::size_t> answerIdHashes{};
     // The live turn the spans' membership was found under.
     LiveTurn liveTurn{};
     // The content order of the build and the first index of each of its keys.

@@ -12,7 +12,7 @@
 namespace quorell {
 
 ApprovalPool::ApprovalPool(const QList<ApprovalRecord> &records)
-    : m_records(records), m_taken(records.size(), false)
+    : m_records(records), m_taken(records.size(), false), m_leftCount(records.size())
 {
     for (qsizetype i = 0; i < m_records.size(); ++i) {
         if (m_records[i].turnId)
@@ -23,11 +23,15 @@ ApprovalPool::ApprovalPool(const QList<ApprovalRecord> &records)
 QList<ApprovalRecord> ApprovalPool::take(const QString &turnId)
 {
     QList<ApprovalRecord> taken;
+    // A pool shared with a copy is copied only when there is something to take.
+    if (!m_indexesByTurn.contains(turnId))
+        return taken;
     const QList<qsizetype> indexes = m_indexesByTurn.take(turnId);
     for (const qsizetype index : indexes) {
         m_taken[index] = true;
         taken.append(m_records[index]);
     }
+    m_leftCount -= indexes.size();
     return taken;
 }
 

@@ -24,10 +24,13 @@ public:
     // The records whose turn id is exactly turnId, in pool order, taken out.
     QList<ApprovalRecord> take(const QString &turnId);
     QList<ApprovalRecord> remaining() const;
+    // How many remain, told at once.
+    qsizetype remainingCount() const { return m_leftCount; }
 
 private:
     QList<ApprovalRecord> m_records;
     QList<bool> m_taken;
+    qsizetype m_leftCount;
     QHash<QString, QList<qsizetype>> m_indexesByTurn;
 };
 

@@ -26,7 +26,7 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
     if (eventsChanged || shownMessages != m_shownMessages) {
         m_shownMessages = std::move(shownMessages);
         m_messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_shownMessages, m_events);
-        m_contentOrder = ChatTimelineBackendMapper::contentOrderFromThreadEvents(m_events, m_messages, m_assets);
+        m_contentOrder = ChatTimelineBackendMapper::contentOrderFromThreadEvents(m_events, m_messages.list(), m_assets);
     }
     m_isMade = true;
 }

@@ -6,6 +6,7 @@
 #include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineTurnInput.h"
 #include "models/timeline/DispatchRows.h"
+#include "models/timeline/MessageHistory.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -44,7 +45,7 @@ private:
 
     QList<ThreadsAPI::ThreadEvent> m_events;
     std::optional<ChatTimelineTurnInput> m_eventTurn;
-    QList<EnhancedChatMessage> m_messages;
+    MessageHistory m_messages;
     QList<GeneratedFile> m_generatedFiles;
     QList<AssetTimelineCardViewModel> m_assets;
     QList<HandoffDispatchTimelineViewModel> m_handoffs;

@@ -52,9 +52,9 @@ TEST(ChatTimelineBuilderInput, EveryFieldTakesPartInEquality)
     test::FieldCheck(input)
         .field("threadId", &ChatTimelineBuilderInput::threadId, QStringLiteral("other"))
         .change("messages[0].content",
-                [](ChatTimelineBuilderInput &i) { i.messages[0].content = QStringLiteral("edited"); })
+                [](ChatTimelineBuilderInput &i) { i.messages.edit([](QList<EnhancedChatMessage> &m) { m[0].content = QStringLiteral("edited"); }); })
         .change("messages[0].agentRunId",
-                [](ChatTimelineBuilderInput &i) { i.messages[0].agentRunId = QStringLiteral("a"); })
+                [](ChatTimelineBuilderInput &i) { i.messages.edit([](QList<EnhancedChatMessage> &m) { m[0].agentRunId = QStringLiteral("a"); }); })
         .change("turn.lastFactAt", [](ChatTimelineBuilderInput &i) { i.turn->lastFactAt = test::at(9); })
         .field("turn", &ChatTimelineBuilderInput::turn, std::nullopt)
         .change("generatedFiles",

@@ -248,7 +248,7 @@ TEST(DefaultChatTimelineBuilder, SettledAndFinishedTurns)
     EXPECT_EQ(bubbleAt(settled, 2).content, QStringLiteral("text of a1"));
     // Untaken, they follow the content groups and the thread's files.
     ChatTimelineBuilderInput otherAnswer = input;
-    otherAnswer.messages[1].turnId = QStringLiteral("t0");
+    otherAnswer.messages.edit([](QList<EnhancedChatMessage> &m) { m[1].turnId = QStringLiteral("t0"); });
     EXPECT_EQ(builtIds(otherAnswer), (QStringList{QStringLiteral("message:u1"), QStringLiteral("message:a1"),
                                                   QStringLiteral("artifact:thread-file"), approvalId(1),
                                                   QStringLiteral("artifact:pr1")}));
@@ -261,12 +261,12 @@ TEST(DefaultChatTimelineBuilder, SettledAndFinishedTurns)
 
     // A loosely spelled answer still counts as the answer here (and, not being
     // exactly an assistant message, takes no approvals).
-    input.messages[1].role = QStringLiteral(" Assistant");
+    input.messages.edit([](QList<EnhancedChatMessage> &m) { m[1].role = QStringLiteral(" Assistant"); });
     EXPECT_EQ(bubbleAt(DefaultChatTimelineBuilder().build(input), 1).content, QStringLiteral("text of a1"));
-    input.messages[1].role = QStringLiteral("assistant");
+    input.messages.edit([](QList<EnhancedChatMessage> &m) { m[1].role = QStringLiteral("assistant"); });
 
     // Without the answer it is: its message shows the final text, not streaming.
-    input.messages[1].content = QString();
+    input.messages.edit([](QList<EnhancedChatMessage> &m) { m[1].content = QString(); });
     const QList<ChatTimelineEntry> unanswered = DefaultChatTimelineBuilder().build(input);
     EXPECT_EQ(bubbleAt(unanswered, 2).content, QStringLiteral("Final words"));
     EXPECT_FALSE(bubbleAt(unanswered, 2).isStreaming);

@@ -108,11 +108,11 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"append a message named in the content order",
          [](ChatTimelineBuilderInput &in) {
              in.messages.append(appendedMessage(in, "user", std::nullopt));
-             in.canonicalContentOrder.prepend(QStringLiteral("message:") + in.messages.constLast().id);
+             in.canonicalContentOrder.prepend(QStringLiteral("message:") + in.messages.last().id);
          }},
         {"grow the streaming text", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer += QStringLiteral(" on it"); }},
         {"grow the last message",
-         [](ChatTimelineBuilderInput &in) { in.messages.last().content += QStringLiteral(" and more"); }},
+         [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.last().content += QStringLiteral(" and more"); }); }},
         {"change the live status", [](ChatTimelineBuilderInput &in) { in.turn->turnStatus = QStringLiteral("queued"); }},
         {"finish the live turn", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.isTerminal = true; }},
         {"settle the turn", [](ChatTimelineBuilderInput &in) { in.turn->isSettled = true; }},
@@ -128,9 +128,9 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          }},
         {"grow the streaming text again",
          [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer += QStringLiteral("Still"); }},
-        {"edit an old message", [](ChatTimelineBuilderInput &in) { in.messages.first().content = QStringLiteral("x"); }},
-        {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
-        {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.removeFirst(); }},
+        {"edit an old message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.first().content = QStringLiteral("x"); }); }},
+        {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeLast(); }); }},
+        {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeFirst(); }); }},
         {"a new receipt",
          [](ChatTimelineBuilderInput &in) { in.traces.append(incrementalTrace(QStringLiteral("t1"), 5)); }},
         {"a new approval before the tail",
@@ -146,11 +146,11 @@ const std::vector<IncrementalEdit> &incrementalEdits()
          [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
         {"insert a message in the middle",
          [](ChatTimelineBuilderInput &in) {
-             in.messages.insert(2, incrementalMessage(QStringLiteral("m2b"), "assistant", QStringLiteral("t0"), 2.5));
+             in.messages.edit([](QList<EnhancedChatMessage> &m) { m.insert(2, incrementalMessage(QStringLiteral("m2b"), "assistant", QStringLiteral("t0"), 2.5)); });
          }},
         {"a late message of an old turn in the middle",
          [](ChatTimelineBuilderInput &in) {
-             in.messages.insert(1, incrementalMessage(QStringLiteral("m1b"), "user", std::nullopt, 1.5));
+             in.messages.edit([](QList<EnhancedChatMessage> &m) { m.insert(1, incrementalMessage(QStringLiteral("m1b"), "user", std::nullopt, 1.5)); });
              in.canonicalContentOrder.insert(std::min<qsizetype>(1, in.canonicalContentOrder.size()),
                                             QStringLiteral("message:m1b"));
          }},
@@ -274,22 +274,22 @@ TEST(IncrementalChatTimelineBuilder, GroupsLeftInPlaceFollowEachEditAfterThem)
     // leading groups where the memo holds them, up to the edit.
     const std::vector<std::pair<const char *, std::function<void(ChatTimelineBuilderInput &)>>> steps{
         {"the thread", [](ChatTimelineBuilderInput &) {}},
-        {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
+        {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeLast(); }); }},
         {"a hand-off named like a kept message",
          [](ChatTimelineBuilderInput &in) {
              in.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("message:m3")});
          }},
         {"edit a message in the middle",
-         [](ChatTimelineBuilderInput &in) { in.messages[2].content = QStringLiteral("edited"); }},
+         [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m[2].content = QStringLiteral("edited"); }); }},
         {"append a duplicate of the first message",
          [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
-        {"remove the duplicate", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
-        {"remove two messages at the end", [](ChatTimelineBuilderInput &in) { in.messages.resize(in.messages.size() - 2); }},
+        {"remove the duplicate", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeLast(); }); }},
+        {"remove two messages at the end", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.resize(m.size() - 2); }); }},
         {"append a question",
          [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "user", std::nullopt)); }},
-        {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.removeFirst(); }},
+        {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeFirst(); }); }},
         {"swap two messages",
-         [](ChatTimelineBuilderInput &in) { in.messages.swapItemsAt(0, in.messages.size() - 1); }},
+         [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.swapItemsAt(0, m.size() - 1); }); }},
     };
     const DefaultChatTimelineBuilder full;
     IncrementalChatTimelineBuilder builder;
@@ -311,9 +311,9 @@ TEST(IncrementalChatTimelineBuilder, StreamedFactsKeepTheContentAndSeeEveryOther
     const std::vector<std::pair<const char *, std::function<void(ChatTimelineBuilderInput &)>>> steps{
         {"a fact", grow},
         {"another fact", grow},
-        {"edit the first message", [](ChatTimelineBuilderInput &in) { in.messages.first().content = QStringLiteral("x"); }},
+        {"edit the first message", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.first().content = QStringLiteral("x"); }); }},
         {"a fact after the edit", grow},
-        {"remove a message in the middle", [](ChatTimelineBuilderInput &in) { in.messages.removeAt(2); }},
+        {"remove a message in the middle", [](ChatTimelineBuilderInput &in) { in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeAt(2); }); }},
         {"a fact after the removal", grow},
         {"an approval answered outside any turn",
          [](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(7, std::nullopt, 1.5)); }},
@@ -367,5 +367,122 @@ TEST(IncrementalChatTimelineBuilder, StreamedFactsKeepTheContentAndSeeEveryOther
         held.reset();
         if (step % 2 == 0)
             held.emplace(std::move(shown), input);
+    }
+}
+
+TEST(IncrementalChatTimelineBuilder, MessagesKnownUnchangedOnlyWhereTheyAre)
+{
+    // No message of the live turn: each appended message is edited into the
+    // list shown before, so a list that only looks grown from the last, or a
+    // new message that sorts or places otherwise, must still show as a full
+    // build shows it.
+    using Step = std::function<void(ChatTimelineBuilderInput &)>;
+    ChatTimelineBuilderInput base = incrementalThread();
+    base.turn->turnId = QStringLiteral("t9");
+    base.approvalRecords.removeAt(1);
+    // Grown by append, as the screen's list is: the lineage the cases grow from.
+    base.messages.append(appendedMessage(base, "user", std::nullopt));
+    const auto appendQuestion = [](ChatTimelineBuilderInput &in) {
+        in.messages.append(appendedMessage(in, "user", std::nullopt));
+    };
+    const auto fromBase = [base](const std::function<void(MessageHistory &)> &grow) {
+        return [base, grow](ChatTimelineBuilderInput &in) {
+            in.messages = base.messages;
+            grow(in.messages);
+        };
+    };
+    const std::vector<std::pair<const char *, std::vector<Step>>> cases{
+        {"messages appended one by one", {appendQuestion, appendQuestion}},
+        // The same message id with another text: a list that kept the lineage
+        // would take over the group of the message shown.
+        {"a list grown apart from the one shown, to the same count",
+         {appendQuestion, fromBase([](MessageHistory &m) {
+              EnhancedChatMessage other = incrementalMessage(QStringLiteral("m8"), "user", std::nullopt, 8);
+              other.content = QStringLiteral("other text");
+              m.append(other);
+          })}},
+        {"an early message edited, then one appended",
+         {appendQuestion,
+          [](ChatTimelineBuilderInput &in) {
+              in.messages.edit([](QList<EnhancedChatMessage> &m) { m.first().content = QStringLiteral("edited"); });
+              in.messages.append(appendedMessage(in, "user", std::nullopt));
+          }}},
+        {"an early message removed, then one appended",
+         {appendQuestion,
+          [](ChatTimelineBuilderInput &in) {
+              in.messages.edit([](QList<EnhancedChatMessage> &m) { m.removeAt(1); });
+              in.messages.append(appendedMessage(in, "user", std::nullopt));
+          }}},
+        {"two messages swapped, the count the same",
+         {appendQuestion,
+          [](ChatTimelineBuilderInput &in) {
+              in.messages.edit([](QList<EnhancedChatMessage> &m) { m.swapItemsAt(0, 3); });
+          }}},
+        {"the same messages in a list made again, then one appended",
+         {[](ChatTimelineBuilderInput &in) {
+              in.messages = MessageHistory(QList<EnhancedChatMessage>(in.messages.begin(), in.messages.end()));
+              in.messages.append(appendedMessage(in, "user", std::nullopt));
+          },
+          appendQuestion}},
+        {"an appended message the order already names",
+         {[](ChatTimelineBuilderInput &in) { in.canonicalContentOrder.prepend(QStringLiteral("message:m8")); },
+          appendQuestion, appendQuestion}},
+        {"an appended answer of a turn whose approval stood by time",
+         {[](ChatTimelineBuilderInput &in) {
+              in.approvalRecords.append(test::approvalRecord(9, QStringLiteral("t7"), 3.2));
+          },
+          [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t7"))); },
+          appendQuestion}},
+        {"appended messages after an approval answered after every message",
+         {[](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(9, std::nullopt, 7.5)); },
+          appendQuestion, appendQuestion}},
+        {"a new live turn leaves the approval the last one took to stand by time",
+         {[](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(9, QStringLiteral("t9"), 3.7)); },
+          [](ChatTimelineBuilderInput &in) {
+              in.turn->turnId = QStringLiteral("t10");
+              in.messages.append(appendedMessage(in, "user", std::nullopt));
+          }}},
+        {"an appended answer of the live turn",
+         {[](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t9"))); },
+          appendQuestion}},
+        {"an appended answer of a turn with run artifacts",
+         {[](ChatTimelineBuilderInput &in) {
+              in.finishedArtifacts.append(TurnArtifacts{
+                  .turnId = QStringLiteral("t8"),
+                  .artifacts = {RunArtifact{.artifactId = QStringLiteral("pr-8"), .kind = QStringLiteral("pull_request")}}});
+          },
+          [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t8"))); },
+          appendQuestion}},
+        {"the live turn starts as an old answer's run, with a message appended",
+         {[](ChatTimelineBuilderInput &in) {
+              in.turn->agentRunId = QStringLiteral("r0");
+              in.messages.append(appendedMessage(in, "user", std::nullopt));
+          }}},
+        {"an appended message without a server id, twice",
+         {[](ChatTimelineBuilderInput &in) {
+              EnhancedChatMessage local = appendedMessage(in, "user", std::nullopt);
+              local.id.clear();
+              in.messages.append(local);
+          },
+          [](ChatTimelineBuilderInput &in) {
+              EnhancedChatMessage local = appendedMessage(in, "user", std::nullopt);
+              local.id.clear();
+              in.messages.append(local);
+          }}},
+    };
+    const DefaultChatTimelineBuilder full;
+    for (const auto &[name, steps] : cases) {
+        SCOPED_TRACE(name);
+        IncrementalChatTimelineBuilder builder;
+        ChatTimelineBuilderInput input = base;
+        ASSERT_EQ(builder.build(input), full.build(input));
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            SCOPED_TRACE(step);
+            steps[step](input);
+            EXPECT_EQ(builder.build(input), full.build(input));
+        }
+        // And a streamed fact after it all.
+        input.turn->rendererState.answer += QStringLiteral(" more");
+        EXPECT_EQ(builder.build(input), full.build(input));
     }
 }
