@@ -250,7 +250,11 @@ QCoro::Task<void> WyrleOverviewModel::loadAutomationRuns(bool reset, Cancellatio
 void WyrleOverviewModel::listThreads()
 {
     // Copied only where a thread is left out: a wyrle's list is thousands long.
-    const QHash<QString, const Thread *> latest = newestCopiesById(m_inputs.threads, m_inputs.archivedThreads);
+    // Without an archived copy anywhere, no newest copy is archived.
+    const bool anyArchived = !m_inputs.archivedThreads.isEmpty()
+        || std::any_of(m_inputs.threads.cbegin(), m_inputs.threads.cend(), [](const Thread &t) { return t.isArchived; });
+    const QHash<QString, const Thread *> latest =
+        anyArchived ? newestCopiesById(m_inputs.threads, m_inputs.archivedThreads) : QHash<QString, const Thread *>();
     const auto visible = [&](const Thread &thread) {
         if (thread.wyrleId != m_inputs.wyrle.id || thread.isArchived)
             return false;
