@@ -53,6 +53,12 @@ public:
         return a.m_value == b.m_value || (a.m_value && b.m_value && *a.m_value == *b.m_value);
     }
     friend bool operator==(const SharedOptional &a, std::nullopt_t) { return !a.m_value; }
+    // Else std::optional's own, which takes this for a value, would find it
+    // unequal to an empty optional even when it is empty too.
+    friend bool operator==(const SharedOptional &a, const std::optional<T> &b)
+    {
+        return a.m_value ? b && *a.m_value == *b : !b;
+    }
 
 private:
     T *detached()

@@ -61,6 +61,11 @@ TEST(SharedOptional, ComparesAndHashesItsValueAsAnOptionalDoes)
     EXPECT_TRUE(none == SharedOptional<Turn>(std::optional<Turn>()));
     EXPECT_TRUE(none == std::nullopt);
     EXPECT_FALSE(shared == std::nullopt);
+    EXPECT_TRUE(none == std::optional<Turn>());
+    EXPECT_TRUE(std::optional<Turn>() == none);
+    EXPECT_TRUE(shared == std::optional<Turn>(running));
+    EXPECT_FALSE(shared == std::optional<Turn>());
+    EXPECT_FALSE(none == std::optional<Turn>(running));
 
     EXPECT_EQ(hashing::hashOf(shared, 7), hashing::hashOf(std::optional<Turn>(running), 7));
     EXPECT_EQ(hashing::hashOf(none, 7), hashing::hashOf(std::optional<Turn>(), 7));
