@@ -5,6 +5,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QThread>
 
+#include <algorithm>
 #include <utility>
 
 // Included before the C library is asked for: only its headers define
@@ -39,8 +40,12 @@ void IdleHeapReturn::returnFreedHeap()
 {
     m_checkWoke = true;
 #if defined(__GLIBC__)
-    if (mallinfo2().fordblks > keptFreeHeapBytes)
-        malloc_trim(keptFreeHeapBytes);
+    const std::size_t freeNow = mallinfo2().fordblks;
+    m_freeAtReturn = std::min(m_freeAtReturn, freeNow);
+    if (freeNow - m_freeAtReturn <= keptFreeHeapBytes)
+        return;
+    malloc_trim(keptFreeHeapBytes);
+    m_freeAtReturn = mallinfo2().fordblks;
 #endif
 }
 

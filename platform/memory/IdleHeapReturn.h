@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 
 #include <chrono>
+#include <cstddef>
 
 namespace quorell {
 
@@ -27,6 +28,10 @@ private:
     QTimer m_idle;
     // The loop idles again after the check's own wake-up, which is no work.
     bool m_checkWoke = false;
+    // The library still counts what it gave back as free: the free heap
+    // then, or the least since, so that only what is freed later (beyond the
+    // kept allowance) brings another return.
+    std::size_t m_freeAtReturn = 0;
 };
 
 } // namespace quorell
