@@ -3,6 +3,7 @@
 #include "app/LaunchedApp.h"
 #include "platform/logging/MessageHandler.h"
 #include "platform/memory/HeapReuse.h"
+#include "platform/memory/IdleHeapReturn.h"
 
 #include <QtWidgets/QApplication>
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     if (quorell::LaunchHandOver::send(handOverSocket, link))
         return 0;
 
+    const quorell::IdleHeapReturn heapReturn;
     const quorell::LaunchedApp launched(app, quorell::AppRoot::systemPlatform(), handOverSocket, link);
     return app.exec();
 }

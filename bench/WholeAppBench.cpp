@@ -40,6 +40,8 @@ void wholeApp(benchmark::State &state, int generatedThreads)
     state.counters["window_widgets"] = figures.windowWidgets;
     state.counters["overview_widgets"] = figures.overviewWidgets;
     state.counters["rss_MiB"] = figures.residentMiB;
+    state.counters["heap_used_MiB"] = figures.heapInUseMiB;
+    state.counters["heap_free_MiB"] = figures.heapFreeMiB;
     state.counters["idle_cpu_pct"] = figures.idleCpuPercent;
     if (!figures.settled)
         state.SetLabel("never settled");
@@ -68,7 +70,8 @@ std::string runName(const char *threads)
 }
 
 const bench::ComparedCounters wholeAppCounters{
-    "WholeApp", {"overview_ms", "window_widgets", "overview_widgets", "rss_MiB", "idle_cpu_pct"}};
+    "WholeApp", {"overview_ms", "window_widgets", "overview_widgets", "rss_MiB", "heap_used_MiB", "heap_free_MiB",
+                    "idle_cpu_pct"}};
 
 const bench::Targets wholeAppTargets{
     bench::counterAtMostTimes(runName("5000"), "rss_MiB", 1.6, runName("floor")),

@@ -240,6 +240,8 @@ WholeAppFigures measure(int generatedThreads, const QString &windowSize, const Q
     figures.windowWidgets = settled[1].toInt();
     figures.overviewWidgets = settled[2].toInt();
     figures.residentMiB = settled[3].toDouble() / 1024;
+    figures.heapInUseMiB = settled.value(4).toDouble() / 1024;
+    figures.heapFreeMiB = settled.value(5).toDouble() / 1024;
 
     const qint64 pid = app.processId();
     const double cpuBefore = cpuSeconds(pid);

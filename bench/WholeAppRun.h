@@ -16,6 +16,9 @@ struct WholeAppFigures
     int windowWidgets = 0;
     int overviewWidgets = 0;
     double residentMiB = 0;
+    // The C library's heap then: in use, and freed but kept for reuse.
+    double heapInUseMiB = 0;
+    double heapFreeMiB = 0;
     // Of one core, over the idle minute after settling.
     double idleCpuPercent = 0;
     // False when the app's CPU never fell quiet within a minute of the rows.

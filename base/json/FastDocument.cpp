@@ -4,6 +4,9 @@
 #include "base/json/FastElement.h"
 #include "base/json/KeptParser.h"
 
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+
 #include <cstdint>
 
 namespace quorell::json::detail {
@@ -54,14 +57,33 @@ thread_local std::unique_ptr<FastDocument::Parser> spareParser;
 // keep coming, since making its buffers again for each costs a large decode
 // a quarter of its time or more: it is dropped after a text of a quarter of
 // its capacity or less, with its thread (a pool's thread ends once it idles),
-// or by releaseKeptFastParser, so a large start leaves no such buffers
-// behind for long.
+// by releaseKeptFastParser, or, on a thread whose event loop runs, when that
+// loop next turns, so a large start leaves no such buffers behind for long.
 constexpr std::size_t keptParserCapacity = 1024 * 1024;
+
+bool grown(const FastDocument::Parser &kept)
+{
+    return kept.parser.capacity() > keptParserCapacity;
+}
 
 bool worthKeeping(const FastDocument::Parser &kept)
 {
-    const std::size_t capacity = kept.parser.capacity();
-    return capacity <= keptParserCapacity || kept.textSize > capacity / 4;
+    return !grown(kept) || kept.textSize > kept.parser.capacity() / 4;
+}
+
+// Decodes one event runs back to back share the parser; a reply read once
+// leaves nothing behind while the app idles (the app's large replies come
+// seconds apart, each in an event of its own).
+void releaseWhenTheEventLoopTurns()
+{
+    thread_local bool releaseWaiting = false;
+    if (releaseWaiting || QThread::currentThread()->loopLevel() == 0)
+        return;
+    releaseWaiting = true;
+    QTimer::singleShot(0, [] {
+        releaseWaiting = false;
+        releaseKeptFastParser();
+    });
 }
 
 std::unique_ptr<FastDocument::Parser> takeParser()
@@ -93,8 +115,11 @@ FastDocument::FastDocument(const QByteArray &json)
 
 FastDocument::~FastDocument()
 {
-    if (m_parser && !spareParser && worthKeeping(*m_parser))
+    if (m_parser && !spareParser && worthKeeping(*m_parser)) {
         spareParser = std::move(m_parser);
+        if (grown(*spareParser))
+            releaseWhenTheEventLoopTurns();
+    }
 }
 
 void releaseKeptFastParser()

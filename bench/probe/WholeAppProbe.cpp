@@ -6,7 +6,10 @@
 //     rows <ns>                    the sidebar's thread rows first painted
 //     overview-rows <ns>           the overview's thread rows first painted
 //     settled <ns> <window widgets> <overview widgets> <resident KiB>
-//                                  the app's CPU fell quiet after both
+//             <heap in use KiB> <heap free KiB>
+//                                  the app's CPU fell quiet after both; the
+//                                  heap as the C library counts it, its free
+//                                  part being what it keeps for reuse
 //     done <ns>                    the settled window saved as the picture
 //                                  QUORELL_PROBE_SHOT names
 //
@@ -26,6 +29,8 @@
 #include <QtWidgets/QWidget>
 
 #include <ctime>
+
+#include <malloc.h>
 
 namespace {
 
@@ -56,6 +61,14 @@ qint64 residentKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+// In use and free, in KiB, every arena and mapped block counted.
+QByteArray heapKiB()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return QByteArray::number(qint64((heap.uordblks + heap.hblkhd) / 1024)) + ' '
+        + QByteArray::number(qint64(heap.fordblks / 1024));
 }
 
 QSize sizeFrom(const QByteArray &text)
@@ -159,7 +172,7 @@ private:
         }
         // Before the picture, whose buffers the heap may keep.
         report((quiet ? "settled " : "unsettled ") + QByteArray::number(at) + ' ' + QByteArray::number(windowWidgets)
-            + ' ' + QByteArray::number(overviewWidgets) + ' ' + QByteArray::number(residentKiB()));
+            + ' ' + QByteArray::number(overviewWidgets) + ' ' + QByteArray::number(residentKiB()) + ' ' + heapKiB());
         if (m_window && m_shotPath.endsWith(QLatin1String(".png")))
             m_window->grab().save(m_shotPath);
         report("done " + QByteArray::number(monotonicNow()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/common/SharedOptional.h"
+
 #include <QtCore/QHashFunctions>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -10,8 +12,8 @@
 // Hashing of plain value records whose equality covers every field: the
 // record's qHash passes its fields, in declaration order, to hashFields().
 // Qt 6.4 has no qHash for std::optional or QMap, and none for scoped enums, so
-// those are covered here (an enum without its own qHash hashes its number);
-// everything else goes to the type's own qHash.
+// those are covered here (an enum without its own qHash hashes its number), and
+// SharedOptional as std::optional; everything else goes to the type's own qHash.
 namespace quorell::hashing {
 
 template<typename T>
@@ -39,6 +41,12 @@ size_t hashOne(const T &value, size_t seed)
 
 template<typename T>
 size_t hashOne(const std::optional<T> &value, size_t seed)
+{
+    return value ? combine(hashOf(*value, seed), 1) : combine(seed, 0);
+}
+
+template<typename T>
+size_t hashOne(const SharedOptional<T> &value, size_t seed)
 {
     return value ? combine(hashOf(*value, seed), 1) : combine(seed, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "base/json/Fields.h"
 #include "base/json/RawValue.h"
+#include "models/common/SharedOptional.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/LatestTurn.h"
 
@@ -144,10 +145,12 @@ struct Thread
     // Local only, never in JSON: the action a new assistant thread was started
     // with, and the message it was started from.
     std::optional<QString> initialAction{};
-    std::optional<ChatMessage> initialUserMessage{};
+    // Shared by the thread's copies, as the turn below: each is some hundreds
+    // of bytes, and a wyrle's lists hold thousands of threads.
+    SharedOptional<ChatMessage> initialUserMessage{};
     // Detail keys: read from thread details, never written.
     std::optional<QString> summary{};
-    std::optional<LatestTurn> latestTurn{};
+    SharedOptional<LatestTurn> latestTurn{};
     bool hasDraft{false};
     std::optional<ThreadClaude> claude{};
     std::optional<ClaudeContext> claudeContext{};

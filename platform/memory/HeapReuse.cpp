@@ -15,7 +15,7 @@ void keepFreedHeapForReuse()
     // both are set: blocks under 16 MiB come from the heap, and the heap's
     // top is given back only past 32 MiB free.
     mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, int(keptFreeHeapBytes));
 #endif
 }
 

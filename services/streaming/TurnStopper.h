@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/TurnStateSnapshot.h"
+#include "models/common/SharedOptional.h"
 #include "models/turn/FinishedTurn.h"
 #include "models/workspace/LatestTurn.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -53,8 +54,8 @@ public:
         std::optional<QString> answerMessageId);
     // The latest-turn summary, or none when it still shows a turn running
     // whose end the records saw.
-    static std::optional<LatestTurn> reconciledLatestTurn(const ThreadTurnRecords &records,
-        const std::optional<LatestTurn> &latestTurn);
+    static SharedOptional<LatestTurn> reconciledLatestTurn(const ThreadTurnRecords &records,
+        const SharedOptional<LatestTurn> &latestTurn);
 
 private:
     QCoro::Task<void> confirmCancellation(SessionPtr session, QString turnId, bool sendCancel, QUuid generation,

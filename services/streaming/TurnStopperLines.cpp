@@ -83,8 +83,8 @@ QCoro::Task<void> TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManage
         records.recordCompletedTurn(turnId, *completed, threadId);
 }
 
-std::optional<LatestTurn> TurnStopper::reconciledLatestTurn(const ThreadTurnRecords &records,
-    const std::optional<LatestTurn> &latestTurn)
+SharedOptional<LatestTurn> TurnStopper::reconciledLatestTurn(const ThreadTurnRecords &records,
+    const SharedOptional<LatestTurn> &latestTurn)
 {
     if (!latestTurn || !records.endedTurnIds.contains(latestTurn->turnId))
         return latestTurn;

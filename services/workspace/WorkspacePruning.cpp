@@ -2,6 +2,9 @@
 
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorell {
 
 namespace {
@@ -21,11 +24,12 @@ QMap<QString, WorkspaceBootstrapAPI::HubSummary> keepingKnownHubs(
 
 QList<Thread> keepingKnownWyrleThreads(const QList<Thread> &threads, const QSet<QString> &known)
 {
+    const auto isKept = [&known](const Thread &thread) { return !thread.wyrleId || known.contains(*thread.wyrleId); };
+    // Mostly every thread is kept: the list is then shared, not copied.
+    if (std::all_of(threads.cbegin(), threads.cend(), isKept))
+        return threads;
     QList<Thread> kept;
-    for (const Thread &thread : threads) {
-        if (!thread.wyrleId || known.contains(*thread.wyrleId))
-            kept.append(thread);
-    }
+    std::copy_if(threads.cbegin(), threads.cend(), std::back_inserter(kept), isKept);
     return kept;
 }
 

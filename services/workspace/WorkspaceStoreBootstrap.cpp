@@ -6,6 +6,7 @@
 #include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
 #include "base/async/GuardedAwait.h"
+#include "base/json/KeptParser.h"
 #include "base/time/Clock.h"
 #include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
@@ -16,6 +17,7 @@
 #include "services/workspace/WorkspaceThreadMerging.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QCoro/QCoroFuture>
 
 #include <algorithm>
@@ -271,6 +273,9 @@ void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const
 QFuture<WorkspaceBootstrapAPI::Response> WorkspaceStore::decodeBootstrapInBackground(QByteArray body)
 {
     return runInBackground([body = std::move(body)] {
+        // The parser grown for a large workspace is not kept on a pool
+        // thread that decodes one body a refresh.
+        const auto releasing = qScopeGuard([] { json::detail::releaseKeptFastParser(); });
         return decodeResponse<WorkspaceBootstrapAPI::Response>(body, APIDecodeMode::strict, ReplyParser::fast);
     });
 }

@@ -55,7 +55,7 @@ void ChatMessageList::holdPendingMessageForPage(const std::optional<ChatMessage>
     if (const auto session = m_chat.currentSession())
         pick = session->pendingUserMessage;
     else if (!m_adoptedPendingMessageId)
-        pick = candidate ? candidate : m_chat.thread().initialUserMessage;
+        pick = candidate ? candidate : m_chat.thread().initialUserMessage.toOptional();
     if (pick && isAdoptable(*pick)) {
         m_adoptedPendingMessageId = pick->id;
         m_pendingMessageAwaitingPage = std::move(pick);

@@ -4,6 +4,7 @@
 #include "viewmodels/chat/ChatTimelineInput.h"
 
 #include "base/text/Whitespace.h"
+#include "models/common/SharedOptional.h"
 #include "models/turn/TurnRendererState.h"
 #include "models/workspace/LatestTurn.h"
 #include "models/workspace/ThreadRules.h"
@@ -71,7 +72,7 @@ std::optional<QString> ChatTimelineInput::agentDisplayName(const std::optional<Q
             }
             break;
         }
-        const std::optional<LatestTurn> &latest = m_chat.thread().latestTurn;
+        const SharedOptional<LatestTurn> &latest = m_chat.thread().latestTurn;
         if (latest && latest->turnId == *turnId) {
             if (std::optional<QString> name = text::trimmedNonEmpty(latest->agentName))
                 return name;
@@ -103,7 +104,7 @@ std::optional<LocalAgentPresence> ChatTimelineInput::localAgentPresence(const QS
         if (active.turnId == turnId)
             return active.localAgent;
     }
-    const std::optional<LatestTurn> &latest = m_chat.thread().latestTurn;
+    const SharedOptional<LatestTurn> &latest = m_chat.thread().latestTurn;
     if (latest && latest->turnId == turnId)
         return latest->localAgent;
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Iso8601.h"
+#include "models/common/SharedOptional.h"
 #include "models/common/StatusWord.h"
 #include "models/timeline/TurnStatusLineViewModel.h"
 #include "models/turn/DisplayRedaction.h"
@@ -211,7 +212,7 @@ std::optional<ConversationActivity> ConversationActivity::fromSession(const Stre
 std::optional<ConversationActivity> ConversationActivity::forThread(const Thread &thread,
     const ChatStreamingManager &manager, const ThreadContext &context)
 {
-    const std::optional<LatestTurn> summary = TurnStopper::reconciledLatestTurn(manager.records(), thread.latestTurn);
+    const SharedOptional<LatestTurn> summary = TurnStopper::reconciledLatestTurn(manager.records(), thread.latestTurn);
     const std::shared_ptr<StreamingSession> session = manager.session(thread.id);
     const QString summaryAgentName =
         summary && summary->agentName && !text::isBlank(*summary->agentName) ? *summary->agentName

@@ -35,14 +35,22 @@ QList<ActivityAgentReply> awayRepliesSince(const QList<ActivityAgentReply> &repl
     QList<ActivityAgentReply> since;
     if (!lastVisit)
         return since;
-    QSet<QString> listed;
-    for (const Thread &thread : listedThreads)
-        listed.insert(thread.id);
+    QSet<QString> repliedIn;
     for (const ActivityAgentReply &reply : replies) {
         const std::optional<QDateTime> at = parseISO8601Timestamp(reply.lastMessageAt);
-        if (listed.contains(reply.threadId) && at && *at > *lastVisit)
+        if (at && *at > *lastVisit) {
             since.append(reply);
+            repliedIn.insert(reply.threadId);
+        }
     }
+    // The few threads replied in are looked for among the thousands listed,
+    // not the other way round.
+    QSet<QString> listed;
+    for (auto thread = listedThreads.cbegin(); thread != listedThreads.cend() && !repliedIn.isEmpty(); ++thread) {
+        if (repliedIn.remove(thread->id))
+            listed.insert(thread->id);
+    }
+    since.removeIf([&listed](const ActivityAgentReply &reply) { return !listed.contains(reply.threadId); });
     return since;
 }
 

@@ -24,6 +24,16 @@ bool overviewListsAsStillOpen(const std::optional<ConversationActivity> &activit
     return activity && activity->kind != ConversationActivity::Kind::unread;
 }
 
+// The same thread lists, shared, and no search: nothing listed can differ.
+bool sameInputs(const WyrleOverviewModel::Inputs &a, const WyrleOverviewModel::Inputs &b)
+{
+    return !a.matchesSearch && !b.matchesSearch && a.threads.isSharedWith(b.threads)
+        && a.archivedThreads.isSharedWith(b.archivedThreads) && a.wyrle == b.wyrle && a.roles == b.roles
+        && a.isLoadingRoles == b.isLoadingRoles && a.lastVisit == b.lastVisit
+        && a.isLoadingThreads == b.isLoadingThreads && a.threadsLoadFailed == b.threadsLoadFailed
+        && a.search == b.search;
+}
+
 } // namespace
 
 WyrleOverviewModel::WyrleOverviewModel(Dependencies dependencies, Inputs inputs, QObject *parent)
@@ -45,6 +55,10 @@ WyrleOverviewModel::~WyrleOverviewModel()
 
 void WyrleOverviewModel::setInputs(Inputs inputs)
 {
+    // The owner passes its inputs again at each change of its own; a wyrle's
+    // thousands of threads are not listed again for the same ones.
+    if (sameInputs(inputs, m_inputs))
+        return;
     const bool wyrleChanged = inputs.wyrle.id != m_inputs.wyrle.id;
     const bool visitChanged = inputs.lastVisit != m_inputs.lastVisit;
     m_inputs = std::move(inputs);
@@ -232,7 +246,11 @@ QCoro::Task<void> WyrleOverviewModel::loadAutomationRuns(bool reset, Cancellatio
 void WyrleOverviewModel::listThreads()
 {
     // Copied only where a thread is left out: a wyrle's list is thousands long.
-    const QHash<QString, const Thread *> latest = newestCopiesById(m_inputs.threads, m_inputs.archivedThreads);
+    // Without an archived copy anywhere, no newest copy is archived.
+    const bool anyArchived = !m_inputs.archivedThreads.isEmpty()
+        || std::any_of(m_inputs.threads.cbegin(), m_inputs.threads.cend(), [](const Thread &t) { return t.isArchived; });
+    const QHash<QString, const Thread *> latest =
+        anyArchived ? newestCopiesById(m_inputs.threads, m_inputs.archivedThreads) : QHash<QString, const Thread *>();
     const auto visible = [&](const Thread &thread) {
         if (thread.wyrleId != m_inputs.wyrle.id || thread.isArchived)
             return false;

@@ -151,7 +151,9 @@ public:
 
     const Inputs &inputs() const { return m_inputs; }
     // A new wyrle reloads the task count and the proposals; a new wyrle or
-    // last visit reloads the runs from empty (while shown).
+    // last visit reloads the runs from empty (while shown). Inputs the same
+    // as before (their thread lists shared, no search) change nothing and
+    // notify nothing.
     void setInputs(Inputs inputs);
 
     // --- Intents ---------------------------------------------------------------

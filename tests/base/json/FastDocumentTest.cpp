@@ -7,7 +7,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,28 @@ TEST(FastDocument, AThreadKeepsAParserGrownByALargeTextOnlyWhileLargeTextsCome)
     EXPECT_EQ(json::decodeFast<QStringList>(large).size(), 1);
     json::detail::releaseKeptFastParser();
     EXPECT_EQ(json::detail::keptFastParserCapacity(), 0u);
+}
+
+TEST(FastDocument, AParserGrownWhileTheEventLoopRunsGoesWhenTheLoopTurns)
+{
+    json::detail::releaseKeptFastParser();
+    const QByteArray large = "[\"" + QByteArray(4 * 1024 * 1024, 'x') + "\"]";
+    std::size_t withinTheEvent = 0;
+    std::size_t afterTheTurn = 0;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        // Two large texts in one event: the second reuses the first's parser.
+        json::decodeFast<QStringList>(large);
+        json::decodeFast<QStringList>(large);
+        withinTheEvent = json::detail::keptFastParserCapacity();
+        QTimer::singleShot(0, &loop, [&] {
+            afterTheTurn = json::detail::keptFastParserCapacity();
+            loop.quit();
+        });
+    });
+    loop.exec();
+    EXPECT_GE(withinTheEvent, std::size_t(large.size()));
+    EXPECT_EQ(afterTheTurn, 0u);
 }
 
 TEST(FastDocument, EveryFuzzSeedReadsAlikeInBothBackends)

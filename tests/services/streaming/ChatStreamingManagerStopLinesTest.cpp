@@ -315,7 +315,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRu
             streaming.records().endedTurnIds.insert(sessionTurnA);
         const LatestTurn latest = latestTurnOf(sessionTurnA, c.status);
 
-        const std::optional<LatestTurn> reconciled = TurnStopper::reconciledLatestTurn(streaming.records(), latest);
+        const SharedOptional<LatestTurn> reconciled = TurnStopper::reconciledLatestTurn(streaming.records(), latest);
 
         // What is kept is kept as received.
         EXPECT_EQ(reconciled, c.kept ? std::optional<LatestTurn>(latest) : std::nullopt);

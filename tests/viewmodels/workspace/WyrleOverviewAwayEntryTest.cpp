@@ -81,12 +81,15 @@ TEST(WyrleOverviewAwayEntry, RepliesCountOnlyAfterTheVisitOnAListedThread)
         awayReply(QStringLiteral("unlisted"), QStringLiteral("2025-03-12T09:00:00Z")),
         awayReply(QStringLiteral("no-time"), std::nullopt),
         awayReply(QStringLiteral("bad-time"), QStringLiteral("2025-03-12 09:00")),
+        // A second reply on a thread counts as well.
+        awayReply(QStringLiteral("second-later"), QStringLiteral("2025-03-12T08:30:00Z")),
     };
     QList<Thread> listed;
     for (const char *id : {"at-visit", "second-later", "fraction-later", "no-time", "bad-time"})
         listed.append(awayThread(QString::fromUtf8(id)));
     EXPECT_EQ(awayThreadIds(awayRepliesSince(replies, awayVisit, listed)),
-        (QStringList{QStringLiteral("second-later"), QStringLiteral("fraction-later")}));
+        (QStringList{QStringLiteral("second-later"), QStringLiteral("fraction-later"),
+            QStringLiteral("second-later")}));
     EXPECT_TRUE(awayRepliesSince(replies, std::nullopt, listed).isEmpty()) << "no reply without a last visit";
 }
 

@@ -190,6 +190,39 @@ TEST_F(WyrleOverviewModelTest, ListsOnlyTheWyrlesOwnUnarchivedThreadsNewestFirst
     EXPECT_TRUE(model.stillOpen().isEmpty());
 }
 
+TEST_F(WyrleOverviewModelTest, InputsPassedAgainListAgainOnlyWhenSomethingDiffers)
+{
+    const QList<Thread> threads{overviewThread(QStringLiteral("a"), QStringLiteral("w1"), 5)};
+    WyrleOverviewModel model(dependencies(), inputs(threads));
+    int notified = 0;
+    QObject::connect(&model, &WyrleOverviewModel::changed, &model, [&](WyrleOverviewModel::Field field) {
+        notified += field == WyrleOverviewModel::Field::inputs;
+    });
+
+    model.setInputs(inputs(threads));
+    EXPECT_EQ(notified, 0) << "the same list, shared, and the same values";
+
+    // The same list, shared, beside a value that differs; then the same
+    // threads in a list of its own, one more added.
+    WyrleOverviewModel::Inputs visited = inputs(threads);
+    visited.lastVisit = overviewStart.addSecs(-60);
+    model.setInputs(visited);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(model.inputs().lastVisit, overviewStart.addSecs(-60));
+
+    WyrleOverviewModel::Inputs searched = inputs(threads);
+    searched.matchesSearch = [](const Thread &) { return false; };
+    model.setInputs(searched);
+    EXPECT_EQ(notified, 2) << "a search may accept other threads at each pass";
+    EXPECT_TRUE(model.earlier().isEmpty());
+
+    QList<Thread> more = threads;
+    more.append(overviewThread(QStringLiteral("b"), QStringLiteral("w1"), 1));
+    model.setInputs(inputs(more));
+    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(overviewEntryIds(model.earlier()), overviewIds({"b", "a"}));
+}
+
 TEST_F(WyrleOverviewModelTest, DraftsLiveTurnsAndUnreadRepliesDecideTheSection)
 {
     const QList<Thread> threads{
