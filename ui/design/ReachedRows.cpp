@@ -1,15 +1,15 @@
 #include "ui/design/ReachedRows.h"
 
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/RowsInReach.h"
 
-#include <QtCore/QEvent>
 #include <QtCore/QSet>
 #include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace quorell {
 
@@ -39,8 +39,8 @@ void ReachedRows::makeReachedRows()
     QSet<QString> keptByBuilder;
     QStringList order;
     QList<QWidget *> placed;
-    const qsizetype reached = std::min(m_reach, m_rows.size());
-    for (qsizetype i = 0; i < reached; ++i) {
+    const qsizetype reachedCount = reached();
+    for (qsizetype i = 0; i < reachedCount; ++i) {
         const Row &row = m_rows.at(i);
         // A list shows each id once.
         if (made.contains(row.id))
@@ -96,7 +96,7 @@ void ReachedRows::release(const QString &id, QWidget *widget)
 
 void ReachedRows::keepRoom()
 {
-    const qsizetype unmade = m_rows.size() - std::min(m_reach, m_rows.size());
+    const qsizetype unmade = m_rows.size() - reached();
     if (unmade <= 0 || m_made.isEmpty()) {
         m_room->hide();
         return;
@@ -120,39 +120,38 @@ void ReachedRows::checkReach()
     m_checkQueued = false;
     if (isComplete())
         return;
-    followScrollArea();
-    if (!m_view) {
-        m_reach = m_rows.size();
+    if (!m_reach && !followScrollArea()) {
+        m_everyRow = true;
         makeReachedRows();
         return;
     }
     if (!isVisible())
         return;
+    // At another width the rows made may take another height.
     keepRoom();
-    if (!isNearView())
-        return;
-    m_reach += batchSize;
-    makeReachedRows();
-    queueCheck();
+    m_reach->check();
 }
 
-void ReachedRows::followScrollArea()
+bool ReachedRows::followScrollArea()
 {
-    if (m_view)
-        return;
     for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         auto *area = qobject_cast<QAbstractScrollArea *>(ancestor);
         if (!area)
             continue;
         if (!area->viewport()->isAncestorOf(this))
-            return;
-        m_view = area->viewport();
-        const QScrollBar *bar = area->verticalScrollBar();
-        connect(bar, &QAbstractSlider::valueChanged, this, &ReachedRows::queueCheck);
-        connect(bar, &QAbstractSlider::rangeChanged, this, &ReachedRows::queueCheck);
-        m_view->installEventFilter(this);
-        return;
+            return false;
+        m_reach = new RowsInReach(*area, *m_room, batchSize, RowsInReach::Lookahead{.viewports = 1}, this);
+        connect(m_reach, &RowsInReach::grown, this, &ReachedRows::makeReachedRows);
+        return true;
     }
+    return false;
+}
+
+qsizetype ReachedRows::reached() const
+{
+    if (m_everyRow)
+        return m_rows.size();
+    return std::min<qsizetype>(m_reach ? m_reach->count() : batchSize, m_rows.size());
 }
 
 int ReachedRows::madeHeight() const
@@ -162,18 +161,6 @@ int ReachedRows::madeHeight() const
     const int column = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width())
                                                      : m_column->totalSizeHint().height();
     return m_room->isHidden() ? column : column - m_room->minimumHeight() - m_column->spacing();
-}
-
-bool ReachedRows::isNearView() const
-{
-    return mapTo(m_view, QPoint()).y() + madeHeight() < 2 * m_view->height();
-}
-
-bool ReachedRows::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view && event->type() == QEvent::Resize)
-        queueCheck();
-    return QWidget::eventFilter(watched, event);
 }
 
 void ReachedRows::resizeEvent(QResizeEvent *event)

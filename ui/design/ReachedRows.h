@@ -2,7 +2,6 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -13,12 +12,15 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class RowsInReach;
+
 // A column of keyed rows that makes only the rows the person's view reaches:
 // the first batch at once, the next whenever the end of the rows made comes
 // within a view's height of the bottom of the scroll area it sits in (after
-// a scroll, a resize, or a move of the rows above it). Below the rows made it
-// keeps the room the rest would take, so the scroll bar measures the whole
-// list. Outside a scroll area every row is made.
+// a scroll, a resize, or a move of the rows above it), as its RowsInReach
+// tells. Below the rows made it keeps the room the rest would take, so the
+// scroll bar measures the whole list. Outside a scroll area every row is
+// made.
 //
 // Rows are kept by id: a row whose id stays listed stays the same widget,
 // updated in place by its builder; the column lays its rows out again only
@@ -53,10 +55,9 @@ public:
     // The ids of the rows made and shown, in order.
     const QStringList &madeIds() const { return m_madeOrder; }
     // Whether every row listed is made.
-    bool isComplete() const { return m_reach >= m_rows.size(); }
+    bool isComplete() const { return reached() >= m_rows.size(); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -67,21 +68,23 @@ private:
     void keepRoom();
     void queueCheck();
     void checkReach();
-    void followScrollArea();
+    // Whether the column sits in a scroll area's view, whose reach it now follows.
+    bool followScrollArea();
+    // How many of the listed rows the view has reached so far.
+    qsizetype reached() const;
     // The height of the rows made, spacing between them included.
     int madeHeight() const;
-    bool isNearView() const;
 
     QVBoxLayout *m_column;
     QWidget *m_room;
     QList<Row> m_rows;
-    // How many of the listed rows the view has reached so far.
-    qsizetype m_reach = batchSize;
     QHash<QString, QWidget *> m_made;
     QSet<QString> m_keptByBuilder;
     QStringList m_madeOrder;
-    // The view of the scroll area the column sits in.
-    QPointer<QWidget> m_view;
+    // Found with the scroll area the column sits in, once it is placed.
+    RowsInReach *m_reach = nullptr;
+    // No scroll area around the column: every row is made.
+    bool m_everyRow = false;
     bool m_checkQueued = false;
 };
 

@@ -2,9 +2,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QScrollBar>
-
 
 namespace quorell {
 
@@ -13,17 +12,21 @@ namespace {
 // Each level's layout posts the request of the level around it: enough
 // rounds for a row in its column, in a board's row, in the page.
 constexpr int rowsInReachLayoutRounds = 6;
-// How far past the viewport's foot rows are built: more than a turn of the
-// wheel, so scrolling never shows the blank.
-constexpr int rowsInReachLookahead = 120;
 
 } // namespace
 
-RowsInReach::RowsInReach(QScrollArea &area, const QWidget &rest, int firstCount)
-    : QObject(&area), m_area(area), m_viewport(area.viewport()), m_rest(&rest), m_step(firstCount), m_count(firstCount)
+RowsInReach::RowsInReach(
+    QAbstractScrollArea &area, const QWidget &rest, int step, Lookahead lookahead, QObject *parent)
+    : QObject(parent)
+    , m_area(area)
+    , m_viewport(area.viewport())
+    , m_rest(&rest)
+    , m_step(step)
+    , m_lookahead(lookahead)
+    , m_count(step)
 {
     connect(area.verticalScrollBar(), &QScrollBar::valueChanged, this, &RowsInReach::scheduleCheck);
-    // The content was laid out again: where the blank now lies.
+    // The content was laid out again: where the rest now lies.
     connect(area.verticalScrollBar(), &QScrollBar::rangeChanged, this, &RowsInReach::scheduleCheck);
     area.viewport()->installEventFilter(this);
 }
@@ -45,7 +48,7 @@ bool RowsInReach::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Measured once the event loop comes round, after the rows just built have
-// been laid out, so a blank not yet moved down does not look near.
+// been laid out, so a rest not yet moved down does not look near.
 void RowsInReach::scheduleCheck()
 {
     if (m_checkQueued)
@@ -59,14 +62,15 @@ void RowsInReach::scheduleCheck()
 
 void RowsInReach::check()
 {
-    // Unplaced or hidden, the blank's place says nothing.
-    if (!m_rest || !m_rest->isVisible() || !m_area.widget() || !m_area.isVisible())
+    QWidget *viewport = m_area.viewport();
+    // Unplaced or hidden, the rest's place says nothing.
+    if (!m_rest || !m_rest->isVisible() || !m_area.isVisible() || !viewport->isAncestorOf(m_rest))
         return;
     for (int round = 0; round < rowsInReachLayoutRounds; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int viewportHeight = m_area.viewport()->height();
-    const int restTop = m_rest->mapTo(m_area.widget(), QPoint(0, 0)).y() - m_area.verticalScrollBar()->value();
-    if (restTop > viewportHeight + rowsInReachLookahead)
+    const int height = viewport->height();
+    const int lookahead = m_lookahead.pixels + m_lookahead.viewports * height;
+    if (m_rest->mapTo(viewport, QPoint(0, 0)).y() > height + lookahead)
         return;
     m_count += m_step;
     Q_EMIT grown();

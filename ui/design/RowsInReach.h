@@ -3,29 +3,41 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
-class QScrollArea;
+class QAbstractScrollArea;
 class QWidget;
 
 namespace quorell {
 
 // How many rows of a long column in a scroll area are built as widgets: the
-// first ones, and more as the end of what is built comes within a wheel's
-// turn of the viewport's foot (a scroll, a Tab that scrolls, a taller
-// window). The rows not built yet are held by a blank of their estimated
-// height after the last one built (the view's own), so the scroll bar spans
-// the whole column; the view sizes it and hides it once every row is built.
-// A short column is built whole, as before. Rows once built stay built.
+// first step of them, and a step more each time the rest (the view's widget
+// standing for the rows not built yet, after the last one built) comes
+// within the look-ahead of the viewport's foot: after a scroll, a Tab that
+// scrolls, a taller window, or a move the view reports. The view sizes the
+// rest to the rows it stands for, so the scroll bar spans the whole column,
+// and hides it once every row is built. Rows once built stay built.
 class RowsInReach final : public QObject
 {
     Q_OBJECT
 
 public:
-    RowsInReach(QScrollArea &area, const QWidget &rest, int firstCount);
+    // How far past the viewport's foot rows are built: so many pixels and so
+    // many viewport heights.
+    struct Lookahead
+    {
+        int pixels = 0;
+        int viewports = 0;
+    };
+
+    // rest lies in area's viewport while this lives.
+    RowsInReach(QAbstractScrollArea &area, const QWidget &rest, int step, Lookahead lookahead, QObject *parent);
 
     // The rows to build, from the first.
     int count() const { return m_count; }
     // Builds at least up to the row at index (a row to reveal).
     void reach(int index);
+    // Measures now where the rest lies, for a move the scroll area does not
+    // report (the view itself shown or resized).
+    void check();
 
 Q_SIGNALS:
     // count() grew: the view builds the rows it now covers.
@@ -36,14 +48,17 @@ protected:
 
 private:
     void scheduleCheck();
-    void check();
 
-    QScrollArea &m_area;
+    QAbstractScrollArea &m_area;
     const QObject *m_viewport;
     QPointer<const QWidget> m_rest;
     const int m_step;
+    const Lookahead m_lookahead;
     int m_count;
     bool m_checkQueued = false;
 };
+
+// More than a turn of the wheel, so scrolling never shows the rest.
+inline constexpr RowsInReach::Lookahead pastAWheelTurn{.pixels = 120};
 
 } // namespace quorell

@@ -116,7 +116,7 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
             [this, column](const QString &taskId) { return m_page.actions().dropTask(taskId, column); }, columns);
         m_side->addWidget(view);
         m_columns.append(view);
-        auto *reach = new RowsInReach(*this, view->unbuiltCards(), taskBoardCardsInReach);
+        auto *reach = new RowsInReach(*this, view->unbuiltCards(), taskBoardCardsInReach, pastAWheelTurn, this);
         connect(reach, &RowsInReach::grown, this, &TaskBoardContent::scheduleRedraw);
         m_reaches.append(reach);
     }

@@ -55,7 +55,7 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
     , m_review(new TaskReviewPrompt(taskviews::reviewPromptAction(page), m_column))
     , m_doneToggle(new TaskDoneToggle(TaskDoneToggle::Place::list, m_column))
     , m_rest(new QWidget(m_column))
-    , m_reach(new RowsInReach(*this, *m_rest, taskListRowsInReach))
+    , m_reach(new RowsInReach(*this, *m_rest, taskListRowsInReach, pastAWheelTurn, this))
 {
     setObjectName(QStringLiteral("tasks-list"));
     // A page of controls: Tab goes to them, not to the page.
