@@ -4,10 +4,12 @@
 #include "platform/files/ProtectedFiles.h"
 #include "platform/logging/LoggingCategory.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -174,13 +176,20 @@ bool LaunchHandOver::send(const QString &socketPath, const QString &link, std::c
     const QByteArray line = link.toUtf8() + '\n';
     if (line.size() > kHandOverMaxLineBytes)
         return false;
-    const std::optional<QByteArray> token = readToken(socketPath);
-    if (!token || token->contains('\n'))
-        return false;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     const int waitMs = int(timeout.count());
     if (!socket.waitForConnected(waitMs))
+        return false;
+    // The instance listens before it writes its token: a launch in between
+    // waits for the token rather than starting a second app.
+    const QDeadlineTimer deadline(timeout);
+    std::optional<QByteArray> token = readToken(socketPath);
+    while (!token && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        token = readToken(socketPath);
+    }
+    if (!token || token->contains('\n'))
         return false;
     socket.write(*token + '\n' + line);
     if (!socket.waitForBytesWritten(waitMs))

@@ -39,7 +39,8 @@ public:
     bool listen();
 
     // The second process's part: sends link (or none, when empty) to the
-    // instance listening at socketPath and waits until it was taken. False
+    // instance listening at socketPath (waiting for its token while it is
+    // still being written) and waits until it was taken. False
     // when nothing of this user listens there, or for a link of more than
     // one line.
     static bool send(const QString &socketPath, const QString &link,

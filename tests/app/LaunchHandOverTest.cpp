@@ -2,10 +2,12 @@
 
 #include "tests/support/Async.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtNetwork/QLocalSocket>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,43 @@ TEST_F(LaunchHandOverTest, ASecondProcessHandsItsLinkToTheFirst)
         EXPECT_EQ(child.exitCode(), 0);
     }
     EXPECT_EQ(received, (QStringList{kHandOverCallback, appLink, QString()}));
+}
+
+// An instance listens before it writes its token: a launch in that moment
+// waits for the token rather than start a second app.
+TEST_F(LaunchHandOverTest, ALaunchWhileTheInstanceWritesItsTokenWaitsForIt)
+{
+    ASSERT_TRUE(handOver.listen());
+    const QByteArray listening = token();
+    ASSERT_TRUE(QFile::remove(path + QStringLiteral(".token")));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    environment.insert(QString::fromLatin1(kChildSocketVariable), path);
+    environment.insert(QString::fromLatin1(kChildUrlVariable), kHandOverCallback);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LaunchHandOverChild.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    // Long enough for the child to have reached the socket.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500 && child.state() != QProcess::NotRunning) {
+        test::pumpEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_NE(child.state(), QProcess::NotRunning) << "the launch gave up before the token was written";
+    QFile restored(path + QStringLiteral(".token"));
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(restored.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    restored.write(listening);
+    restored.close();
+
+    ASSERT_TRUE(test::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(received, QStringList{kHandOverCallback});
 }
 
 TEST_F(LaunchHandOverTest, OneInstanceListensAndAStaleSocketIsReplaced)
