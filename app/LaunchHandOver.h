@@ -43,8 +43,10 @@ public:
     // still being written) and waits until it was taken. False
     // when nothing of this user listens there, or for a link of more than
     // one line.
+    // An instance still starting answers once its event loop runs, which
+    // on a loaded machine can take seconds after it began to listen.
     static bool send(const QString &socketPath, const QString &link,
-        std::chrono::milliseconds timeout = std::chrono::seconds(3));
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // The socket in the user's runtime folder; empty without a private one.
     static QString defaultSocketPath();
