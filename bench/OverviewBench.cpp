@@ -72,8 +72,7 @@ private:
             .model = {
                 .clock = api.clock,
                 .analytics = analytics,
-                .currentUserId = [] { return std::optional<QString>(QStringLiteral("p1")); },
-                .signInEpoch = [] { return qint64(1); },
+                .userId = QStringLiteral("p1"),
                 .fetchTasks = [](QString, QString, CancellationToken) -> QCoro::Task<QList<TaskItem>> {
                     co_return QList<TaskItem>(2, TaskItem{});
                 },
