@@ -10,10 +10,10 @@ namespace quorell {
 
 // How many rows of a long column in a scroll area are built as widgets: the
 // first step of them, and a step more each time the rest (the view's widget
-// standing for the rows not built yet, after the last one built) comes
+// that keeps the room of the rows still to make, after the last one made) comes
 // within the look-ahead of the viewport's foot: after a scroll, a Tab that
 // scrolls, a taller window, or a move the view reports. The view sizes the
-// rest to the rows it stands for, so the scroll bar spans the whole column,
+// rest to the rows it keeps room for, so the scroll bar spans the whole column,
 // and hides it once every row is built. Rows once built stay built.
 class RowsInReach final : public QObject
 {

@@ -26,7 +26,7 @@ constexpr int boardColumnSpacing = 8;
 constexpr int boardColumnTitleInset = 8;
 // The room left under the cards, where a card can still be dropped.
 constexpr int boardColumnRoom = 32;
-// The height a card not built yet is taken to have, with the gap above it.
+// The height a card still to make is guessed to have, with the gap above it.
 constexpr int boardColumnUnbuiltCardHeight = 48;
 
 QLabel *boardColumnTitle(const BoardColumn &column, QWidget *parent)

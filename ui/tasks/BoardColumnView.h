@@ -20,7 +20,7 @@ class TaskDoneToggle;
 // One column of the tasks board, top to bottom: its header (a stage's title,
 // or the Done column's toggle), what the board puts above the cards (the
 // new-task line of "To do"), then its cards, kept by task id across updates,
-// and a blank as tall as the cards of its tasks not built yet.
+// and empty room as tall as the cards of its tasks still to make.
 // A collapsed column shows its header alone and keeps only that height. A
 // task id dropped on it as plain text goes to onDropTask, which tells
 // whether it moved a task. Object name "board-column:<column id>", read as

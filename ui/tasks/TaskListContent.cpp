@@ -38,7 +38,7 @@ namespace {
 constexpr int taskListReadingWidth = 780;
 // Rows built at first and at each step down: a tall window's worth and more.
 constexpr int taskListRowsInReach = 40;
-// The height a row or heading not built yet is taken to have.
+// The height a row or heading still to make is guessed to have.
 constexpr int taskListUnbuiltRowHeight = 36;
 
 } // namespace
