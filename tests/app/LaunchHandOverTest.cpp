@@ -51,6 +51,19 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // This binary run again as a second launch handing link to the socket.
+    void startSecondLaunch(QProcess &child, const QString &link) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        environment.insert(QString::fromLatin1(kChildSocketVariable), path);
+        environment.insert(QString::fromLatin1(kChildUrlVariable), link);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LaunchHandOverChild.*")});
+    }
+
     QTemporaryDir folder; // private to this user, as the runtime folder is
     const QString path = folder.path() + QStringLiteral("/callback");
     QStringList received;
@@ -78,15 +91,8 @@ TEST_F(LaunchHandOverTest, ASecondProcessHandsItsLinkToTheFirst)
     // The case of an app link is kept as given; a launch without a link sends none.
     const QString appLink = QStringLiteral("quorell://Settings?pane=Usage");
     for (const QString &link : {kHandOverCallback, appLink, QString()}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        environment.insert(QString::fromLatin1(kChildSocketVariable), path);
-        environment.insert(QString::fromLatin1(kChildUrlVariable), link);
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LaunchHandOverChild.*")});
+        startSecondLaunch(child, link);
         ASSERT_TRUE(test::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30s));
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0);
@@ -102,15 +108,8 @@ TEST_F(LaunchHandOverTest, ALaunchWhileTheInstanceWritesItsTokenWaitsForIt)
     const QByteArray listening = token();
     ASSERT_TRUE(QFile::remove(path + QStringLiteral(".token")));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    environment.insert(QString::fromLatin1(kChildSocketVariable), path);
-    environment.insert(QString::fromLatin1(kChildUrlVariable), kHandOverCallback);
     QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LaunchHandOverChild.*")});
+    startSecondLaunch(child, kHandOverCallback);
     ASSERT_TRUE(child.waitForStarted());
     // Long enough for the child to have reached the socket.
     QElapsedTimer waited;
