@@ -4,6 +4,7 @@
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnWorkspaceLookup.h"
 
 namespace quorell {
@@ -49,9 +50,9 @@ QList<NotificationContent> LocalNotificationSource::raisedBy(const StreamingSess
     const bool completed =
         end && end->kind == TurnSessionStore::TerminalState::Kind::completed && !end->turnId.isEmpty();
     const QString completionId = completed ? QStringLiteral("agent_completion:") + end->turnId : QString();
-    const std::optional<HermesApprovalRequest> approval = session.currentApprovalRequest();
+    const std::optional<HermesApprovalRequest> approval = session.waits().currentApprovalRequest();
     const bool asks = !end && approval && !approval->isConsumed
-        && approval->evidenceVersion.value_or(0) > session.consumedVersion() && session.turnId();
+        && approval->evidenceVersion.value_or(0) > session.waits().consumedVersion() && session.turnId();
     const QString approvalId = asks ? QStringLiteral("turn_approval:%1:%2")
                                           .arg(approval->id, QString::number(approval->evidenceVersion.value_or(0)))
                                     : QString();

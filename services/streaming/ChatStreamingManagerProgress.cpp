@@ -6,6 +6,7 @@
 #include "models/chat/RunRecords.h"
 #include "models/turn/TurnProgressEvent.h"
 #include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnStopper.h"
 
 #include <QtCore/QLatin1StringView>
@@ -191,7 +192,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
     };
     // The runner's final snapshot is this stream's end.
     callbacks.onFinalSnapshot = [session](TurnStateSnapshot) -> QCoro::Task<void> {
-        session->dropApprovalAtStreamEnd();
+        session->waits().dropApprovalAtStreamEnd();
         co_return;
     };
     callbacks.onFailureText = [manager, session, turnId, threadId](QString text) {
@@ -207,7 +208,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
         if (!manager)
             return;
         manager->m_tasks.startLater([session, turnId, question, fromSnapshot](CancellationToken) -> QCoro::Task<void> {
-            session->showQuestionUnlessAnswered(question, session->turnId().value_or(turnId), fromSnapshot);
+            session->waits().showQuestionUnlessAnswered(question, session->turnId().value_or(turnId), fromSnapshot);
             co_return;
         });
     };
@@ -215,7 +216,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
         if (!manager)
             return;
         manager->m_tasks.startLater([session, request](CancellationToken) -> QCoro::Task<void> {
-            session->showApprovalRequest(request);
+            session->waits().showApprovalRequest(request);
             co_return;
         });
     };
@@ -223,7 +224,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
         if (!manager)
             return;
         manager->m_tasks.startLater([session, status](CancellationToken) -> QCoro::Task<void> {
-            session->applyStatusChange(status);
+            session->waits().applyStatusChange(status);
             co_return;
         });
     };

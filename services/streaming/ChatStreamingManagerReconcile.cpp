@@ -11,6 +11,7 @@
 #include "models/turn/TurnRendererState.h"
 #include "models/turn/TurnSessionStore.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include <QtCore/QPointer>
 
@@ -72,7 +73,7 @@ ReconciledState settleByTurnState(StreamingSession &session, const TurnStateSnap
         const StreamingSession::NoticeHold hold = session.holdNotices();
         session.isSending = true;
         session.notify(StreamingSession::Field::turn);
-        session.syncApprovalFailureError();
+        session.waits().syncApprovalFailureError();
         return ReconciledState::stillWaiting;
     }
     return ReconciledState::undecided;
@@ -202,7 +203,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
             if (!isCurrent())
                 co_return false;
             // An approval answer that failed while the state loaded stays shown.
-            const bool restored = session->restoreApprovalAfterFailure(*state, failureSerialBefore);
+            const bool restored = session->waits().restoreApprovalAfterFailure(*state, failureSerialBefore);
             if (!restored && session->approvalFailureEvidenceVersion
                 && failureSerialBefore != std::optional<qint64>(session->approvalFailureSerial))
                 co_return false;
@@ -321,7 +322,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
         co_return false;
     }
     // Still running: it stays sending until the next trigger.
-    session->syncApprovalFailureError();
+    session->waits().syncApprovalFailureError();
     session->isSending = true;
     if (!session->turnId()) {
         session->reasoningMessage = stillWorkingLine(*messages, user);

@@ -8,6 +8,7 @@
 #include "base/time/Iso8601.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnStopper.h"
 #include "services/streaming/TurnWorkspaceLookup.h"
@@ -152,13 +153,13 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
 
             const TurnStateInner &state = summary.state;
             const std::optional<QString> &question = state.clarificationQuestion;
-            if (!question || session->shouldShowQuestion(turnId, summary.version, *question)) {
+            if (!question || session->waits().shouldShowQuestion(turnId, summary.version, *question)) {
                 session->turnStatus = summary.status;
                 session->setClarificationQuestion(question);
             }
-            session->applyApprovalState(state.approvalRequest, session->turnStatus, state.approvalConsumedVersion);
+            session->waits().applyApprovalState(state.approvalRequest, session->turnStatus, state.approvalConsumedVersion);
             if (lastFactAt)
-                session->readFact = StreamingSession::ReadFact{*lastFactAt, session->currentWait()};
+                session->readFact = StreamingSession::ReadFact{*lastFactAt, session->waits().currentWait()};
             else
                 session->readFact.reset();
 

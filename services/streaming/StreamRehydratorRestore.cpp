@@ -6,6 +6,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "models/turn/TurnRendererState.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnPresence.h"
 
@@ -76,7 +77,7 @@ StreamRehydrator::SessionPtr StreamRehydrator::sessionFromActiveTurn(
     session->adoptRecoveredTurnId(summary.turnId);
     const TurnStateInner &state = summary.state;
     session->setClarificationQuestion(state.clarificationQuestion);
-    session->applyApprovalState(state.approvalRequest, summary.status, state.approvalConsumedVersion);
+    session->waits().applyApprovalState(state.approvalRequest, summary.status, state.approvalConsumedVersion);
     if (!state.answer.isEmpty())
         session->replaceAnswer(state.answer);
     return session;

@@ -4,6 +4,7 @@
 #include "base/time/Clock.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include <QtCore/QPointer>
 
@@ -53,8 +54,11 @@ StreamingSession::StreamingSession(Dependencies dependencies, QString threadId, 
     , idempotencyKey(std::move(idempotencyKey))
     , m_dependencies(std::move(dependencies))
     , m_turnSessionStore(newStreamingSessionStore())
+    , m_waits(std::make_unique<StreamingSessionWaits>(*this))
 {
 }
+
+StreamingSession::~StreamingSession() = default;
 
 QString StreamingSession::newIdempotencyKey()
 {
@@ -138,15 +142,6 @@ void StreamingSession::setClarificationQuestion(std::optional<QString> question)
         clarificationRecovery.reset();
         notify(Field::waits);
     }
-}
-
-void StreamingSession::setShownWaitEnded(bool ended)
-{
-    std::optional<ShownWait> wait = ended ? currentWait() : std::nullopt;
-    if (endedWait == wait)
-        return;
-    endedWait = std::move(wait);
-    notify(Field::waits);
 }
 
 } // namespace quorell

@@ -35,14 +35,15 @@ class AnalyticsService;
 class Clock;
 class QAObservationLog;
 struct Thread;
-struct ApprovalCardAction;
+class StreamingSessionWaits;
 struct TurnStateSnapshot;
 
 // The live record of the turn that runs, or last ran, on one thread: the
 // request that started it, the event stream's state of the turn, the answer
 // so far, the client's timing of the run, the stop flags, the approval and
 // question bookkeeping and the tasks that run the turn. The streaming
-// manager keeps one per thread; screens read it.
+// manager keeps one per thread; screens read it. Its approval and question
+// waits are operated through waits() (StreamingSessionWaits).
 //
 // Observation: changed(fields) tells, after an operation, the observed
 // fields it changed, in one delivery however many it changed. The plain
@@ -51,8 +52,8 @@ struct TurnStateSnapshot;
 // (holdNotices), so that everything it calls is told once at its end. The
 // setters of the fields with rules (turn session store, turn id, completed
 // message, error, clarification question) run those rules; the rules that
-// notify (the error, a dropped clarification recovery, setShownWaitEnded)
-// tell their fields themselves, and only when something changed. Main
+// notify (the error, a dropped clarification recovery, the waits' own
+// operations) tell their fields themselves, and only when something changed. Main
 // thread only.
 class StreamingSession final : public QObject
 {
@@ -188,6 +189,7 @@ public:
     StreamingSession(Dependencies dependencies, QString threadId, std::optional<QString> roleId,
         QList<Role> roles, ChatMessage pendingUserMessage, QString idempotencyKey, QUuid traceId,
         AnalyticsService &analytics, std::optional<QString> analyticsAttemptID, QObject *parent = nullptr);
+    ~StreamingSession() override;
 
     // A fresh client message id, as a send without a queued message uses.
     static QString newIdempotencyKey();
@@ -330,16 +332,10 @@ public:
     std::optional<WorkTrace> workTrace() const;
     bool isRehydrated() const;
     bool hasTurnToShow() const;
-    // The renderer's request, else the session's.
-    std::optional<HermesApprovalRequest> currentApprovalRequest() const;
-    // The pending question, else the current approval request, else none.
-    std::optional<ShownWait> currentWait() const;
-    // Whether the wait the user saw end covers the one shown now.
-    bool shownWaitEnded() const;
-    std::optional<QDateTime> currentWaitReadAt() const;
 
-    // Notifies. The current wait when ended, else none, becomes endedWait.
-    void setShownWaitEnded(bool ended);
+    // The approval and question waits, with their answers.
+    StreamingSessionWaits &waits() { return *m_waits; }
+    const StreamingSessionWaits &waits() const { return *m_waits; }
 
     // Turn updates: how the turn's progress and server state reach the
     // session. Once the store holds a terminal state it takes no progress,
@@ -382,40 +378,6 @@ public:
     // the workspace store's thread of this session, if it holds one.
     QString answeringAgentName(const std::optional<Thread> &storedThread) const;
 
-    // Approval and question waits (StreamingSessionWaits.cpp). Each operation
-    // notifies once when it changed something.
-    // The answer a refused clarification answer leaves to fill in again.
-    struct RecoveredAnswer
-    {
-        QString answer{};
-        // The refusal's text.
-        QString text{};
-        friend bool operator==(const RecoveredAnswer &, const RecoveredAnswer &) = default;
-    };
-    // The higher of the session's consumed approval version and the renderer's.
-    qint64 consumedVersion() const;
-    // Shows the question; a live one (not fromSnapshot) also becomes liveQuestion
-    // and clears endedWait. The approval request goes.
-    void showQuestion(const QString &question, bool fromSnapshot);
-    // As showQuestion, unless this turn's answered question has this text.
-    void showQuestionUnlessAnswered(const QString &question, const QString &turnId, bool fromSnapshot);
-    // Shows only a fresh request: one whose evidence version is above 0 and the consumed version.
-    void showApprovalRequest(const HermesApprovalRequest &request);
-    // An answered question keeps "awaiting_user" out until a new wait shows;
-    // "running" clears the waits.
-    void applyStatusChange(const QString &status);
-    // Whether a question of turnId, at version when known, is not the one already answered.
-    bool shouldShowQuestion(const QString &turnId, std::optional<qint64> version, const QString &question) const;
-    // The renderer's approval is newer than version and its card can be answered now.
-    bool hasActionableApproval(qint64 version) const;
-    // The approval wait as the server reported it, with the version it has consumed.
-    void applyApprovalState(const std::optional<HermesApprovalRequest> &request, const QString &status,
-        qint64 serverConsumedVersion);
-    // Shows the recorded approval failure as the error unless dismissed.
-    void syncApprovalFailureError();
-    // The refused answer to question, while that question of this turn is shown.
-    std::optional<RecoveredAnswer> recoveredAnswer(const QString &question) const;
-
     // Taking in a running turn (StreamingSessionAdoption.cpp). Each notifies
     // once when it changed anything.
     // Follows turnId with a fresh running store, even when it already follows
@@ -433,9 +395,6 @@ public:
     // approvals and questions already answered left out. Refused snapshots
     // change nothing.
     bool applyTurnState(const TurnStateSnapshot &snapshot);
-    // An evidence reset: the approval versions of the turn followed so far,
-    // and a failure recorded against them, are forgotten.
-    void resetApprovalEvidence();
 
     // Ending a turn from outside its stream (StreamingSessionFailure.cpp).
     // Ends the turn as failed on this client: the user's sentence becomes the
@@ -446,34 +405,6 @@ public:
     // the turn and the answer to itself; without one, an applied snapshot
     // replays its answer (unless the fact stream owns it) and its scratchpad.
     bool applyStateSnapshot(const TurnStateSnapshot &snapshot);
-
-    // The end of the stream: an approval the stream still showed goes, as
-    // the turn no longer waits for it (StreamingSessionUpdates.cpp).
-    void dropApprovalAtStreamEnd();
-
-    // Answering approvals and questions (StreamingSessionAnswers.cpp). Each
-    // notifies once when it changed something.
-    // A fresh request becomes the one answered: consumed, in flight, "submitting".
-    void beginAnsweringApproval(const HermesApprovalRequest &request);
-    // Records a failed answer as the card's failure (with a recovery when
-    // keepRecovery); false, changing nothing, when the answer no longer
-    // belongs to the approval the turn waits on.
-    bool markApprovalFailed(const ApprovalCardAction &action, const QString &text, bool keepRecovery);
-    // Shows the failed approval again from the server's state; false,
-    // changing nothing, when a later failure (serial) or state overtook it.
-    bool restoreApprovalAfterFailure(const TurnStateSnapshot &snapshot, const std::optional<qint64> &serial);
-    // Clears the question and raises the answered-question floor for the
-    // store's active turn; its id, or none while no turn is active.
-    std::optional<QUuid> beginAnsweringQuestion();
-    // The server took the answer of that floor (and turn, and question when given).
-    void markQuestionAnswerDelivered(const std::optional<QUuid> &floorId, qint64 version, const QString &turnId,
-        const std::optional<QString> &question);
-    // Drops the floor when it is that one (no floor matches no id).
-    void dropAnsweredQuestionFloor(const std::optional<QUuid> &floorId);
-    // Drops that floor and, while the turn still waits on the answer, shows
-    // the question again with the refused answer to fill in; true when it did.
-    bool restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
-        const QString &question, const QString &answer, const QString &text);
 
 Q_SIGNALS:
     void changed(quorell::FieldSet<quorell::StreamingSession::Field> fields);
@@ -503,6 +434,7 @@ private:
     std::optional<QString> m_error;
     std::optional<QString> m_turnId;
     std::optional<QString> m_clarificationQuestion;
+    std::unique_ptr<StreamingSessionWaits> m_waits;
 };
 
 } // namespace quorell

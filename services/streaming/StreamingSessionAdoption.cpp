@@ -7,6 +7,7 @@
 #include "base/time/Iso8601.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void StreamingSession::adoptTurnId(const QString &turnId)
 {
     const NoticeHold hold = holdNotices();
     if (m_turnId != turnId)
-        resetApprovalEvidence();
+        m_waits->resetApprovalEvidence();
     setTurnId(turnId);
     if (qaLog)
         qaLog->setTurnId(turnId);
@@ -93,7 +94,7 @@ bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
 {
     const std::optional<QString> activeTurnId = m_turnSessionStore.activeTurnId();
     const bool sameTurn = activeTurnId == snapshot.turnId;
-    const qint64 consumedBefore = sameTurn ? consumedVersion() : 0;
+    const qint64 consumedBefore = sameTurn ? m_waits->consumedVersion() : 0;
     TurnSessionStore store = m_turnSessionStore;
     if (!store.applyLiveSnapshot(snapshot))
         return false;
@@ -109,7 +110,7 @@ bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
     }
     adoptRunStart(snapshot);
     if (!sameTurn)
-        resetApprovalEvidence();
+        m_waits->resetApprovalEvidence();
     consumedApprovalEvidenceVersion =
         std::max(consumedApprovalEvidenceVersion, store.rendererState().approvalConsumedVersion);
 
@@ -120,7 +121,8 @@ bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
                                       : state.approvalConsumedVersion < consumedBefore))
         store.markApprovalResolved(snapshot.status);
     const std::optional<QString> &question = state.clarificationQuestion;
-    const bool questionAnswered = question && !shouldShowQuestion(snapshot.turnId, snapshot.version, *question);
+    const bool questionAnswered =
+        question && !m_waits->shouldShowQuestion(snapshot.turnId, snapshot.version, *question);
     if (questionAnswered)
         store.markClarificationAnswered(snapshot.status);
 
@@ -130,19 +132,8 @@ bool StreamingSession::applyTurnState(const TurnStateSnapshot &snapshot)
     turnStatus = questionAnswered ? m_turnSessionStore.rendererState().status : snapshot.status;
     noteServerState(snapshot);
     setClarificationQuestion(questionAnswered ? std::nullopt : question);
-    applyApprovalState(approval, turnStatus, state.approvalConsumedVersion);
+    m_waits->applyApprovalState(approval, turnStatus, state.approvalConsumedVersion);
     return true;
-}
-
-void StreamingSession::resetApprovalEvidence()
-{
-    const NoticeHold hold = holdNotices();
-    if (consumedApprovalEvidenceVersion != 0 || answeringApprovalEvidenceVersion)
-        notify(Field::waits);
-    consumedApprovalEvidenceVersion = 0;
-    answeringApprovalEvidenceVersion.reset();
-    if (approvalFailureEvidenceVersion)
-        setError(std::nullopt);
 }
 
 } // namespace quorell

@@ -1,6 +1,6 @@
-// What a StreamingSession shows while the user's answer to an approval or a
-// question is on its way, and after the server took or refused it.
-#include "services/streaming/StreamingSession.h"
+// What a streaming session's waits show while the user's answer to an
+// approval or a question is on its way, and after the server took or refused it.
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include "models/chat/RunRecords.h"
 #include "models/chat/TurnStateSnapshot.h"
@@ -30,138 +30,146 @@ bool answerStatusIs(const QString &status, std::initializer_list<const char *> w
 
 } // namespace
 
-void StreamingSession::beginAnsweringApproval(const HermesApprovalRequest &request)
+void StreamingSessionWaits::beginAnsweringApproval(const HermesApprovalRequest &request)
 {
     const std::optional<qint64> version = request.evidenceVersion;
     if (!version || *version < 1 || consumedVersion() >= *version)
         return;
-    const NoticeHold hold = holdNotices();
-    notify(Field::waits);
-    notify(Field::turn);
-    if (approvalFailureEvidenceVersion)
-        setError(std::nullopt);
-    approvalRecovery.reset();
-    consumedApprovalEvidenceVersion = *version;
-    answeringApprovalEvidenceVersion = *version;
-    approvalRequest = request;
-    setClarificationQuestion(std::nullopt);
-    turnStatus = QStringLiteral("submitting");
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
+    m_session.notify(StreamingSession::Field::waits);
+    m_session.notify(StreamingSession::Field::turn);
+    if (m_session.approvalFailureEvidenceVersion)
+        m_session.setError(std::nullopt);
+    m_session.approvalRecovery.reset();
+    m_session.consumedApprovalEvidenceVersion = *version;
+    m_session.answeringApprovalEvidenceVersion = *version;
+    m_session.approvalRequest = request;
+    m_session.setClarificationQuestion(std::nullopt);
+    m_session.turnStatus = QStringLiteral("submitting");
 }
 
-bool StreamingSession::markApprovalFailed(const ApprovalCardAction &action, const QString &text, bool keepRecovery)
+bool StreamingSessionWaits::markApprovalFailed(const ApprovalCardAction &action, const QString &text, bool keepRecovery)
 {
     const qint64 version = action.expectedVersion;
     // A failure that arrives after the turn moved on belongs to no card any more.
-    if (answeringApprovalEvidenceVersion != version || !answerStatusIs(turnStatus, {"submitting", "resuming"})
-        || m_turnId != action.turnId || m_turnSessionStore.rendererState().isTerminal
-        || consumedApprovalEvidenceVersion != version || hasActionableApproval(version))
+    if (m_session.answeringApprovalEvidenceVersion != version
+        || !answerStatusIs(m_session.turnStatus, {"submitting", "resuming"}) || m_session.turnId() != action.turnId
+        || m_session.turnSessionStore().rendererState().isTerminal
+        || m_session.consumedApprovalEvidenceVersion != version || hasActionableApproval(version))
         return false;
 
-    const NoticeHold hold = holdNotices();
-    notify(Field::waits);
-    notify(Field::turn);
-    turnStatus = QStringLiteral("approval_failed");
-    approvalRequest.reset();
-    setError(text);
-    approvalFailureText = text;
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
+    m_session.notify(StreamingSession::Field::waits);
+    m_session.notify(StreamingSession::Field::turn);
+    m_session.turnStatus = QStringLiteral("approval_failed");
+    m_session.approvalRequest.reset();
+    m_session.setError(text);
+    m_session.approvalFailureText = text;
     if (keepRecovery)
-        approvalRecovery = ApprovalRecovery{.turnId = action.turnId, .evidenceVersion = version, .text = text};
-    approvalFailureEvidenceVersion = version;
-    ++approvalFailureSerial;
-    approvalFailureDismissed = false;
-    answeringApprovalEvidenceVersion.reset();
+        m_session.approvalRecovery =
+            StreamingSession::ApprovalRecovery{.turnId = action.turnId, .evidenceVersion = version, .text = text};
+    m_session.approvalFailureEvidenceVersion = version;
+    ++m_session.approvalFailureSerial;
+    m_session.approvalFailureDismissed = false;
+    m_session.answeringApprovalEvidenceVersion.reset();
     return true;
 }
 
-bool StreamingSession::restoreApprovalAfterFailure(const TurnStateSnapshot &snapshot, const std::optional<qint64> &serial)
+bool StreamingSessionWaits::restoreApprovalAfterFailure(
+    const TurnStateSnapshot &snapshot, const std::optional<qint64> &serial)
 {
-    const std::optional<qint64> failed = approvalFailureEvidenceVersion;
+    const std::optional<qint64> failed = m_session.approvalFailureEvidenceVersion;
     const TurnStateInner &state = snapshot.state;
     // Only the read of the latest failure, while the server still waits on that very approval.
-    if (!serial || *serial != approvalFailureSerial || !failed
-        || !answerStatusIs(turnStatus, {"approval_failed", "resuming"}) || m_turnId != snapshot.turnId
+    if (!serial || *serial != m_session.approvalFailureSerial || !failed
+        || !answerStatusIs(m_session.turnStatus, {"approval_failed", "resuming"})
+        || m_session.turnId() != snapshot.turnId
         || isTerminalTurnStatus(snapshot.status) || normalizedRunStatusWord(snapshot.status) != u"awaiting_user"
         || !state.approvalRequest || state.approvalRequest->evidenceVersion != failed
         || state.approvalConsumedVersion >= *failed)
         return false;
 
-    const NoticeHold hold = holdNotices();
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
     // The failed approval counts as not yet answered.
-    const qint64 consumedBefore = std::exchange(consumedApprovalEvidenceVersion, state.approvalConsumedVersion);
-    if (!applyTurnState(snapshot)) {
-        consumedApprovalEvidenceVersion = consumedBefore;
+    const qint64 consumedBefore =
+        std::exchange(m_session.consumedApprovalEvidenceVersion, state.approvalConsumedVersion);
+    if (!m_session.applyTurnState(snapshot)) {
+        m_session.consumedApprovalEvidenceVersion = consumedBefore;
         return false;
     }
-    setError(std::nullopt);
+    m_session.setError(std::nullopt);
     return true;
 }
 
-std::optional<QUuid> StreamingSession::beginAnsweringQuestion()
+std::optional<QUuid> StreamingSessionWaits::beginAnsweringQuestion()
 {
-    const NoticeHold hold = holdNotices();
-    const std::optional<QString> question = m_clarificationQuestion;
-    if (clarificationRecovery || question)
-        notify(Field::waits);
-    clarificationRecovery.reset();
-    setClarificationQuestion(std::nullopt);
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
+    const std::optional<QString> question = m_session.clarificationQuestion();
+    if (m_session.clarificationRecovery || question)
+        m_session.notify(StreamingSession::Field::waits);
+    m_session.clarificationRecovery.reset();
+    m_session.setClarificationQuestion(std::nullopt);
 
-    const std::optional<QString> activeTurnId = m_turnSessionStore.activeTurnId();
+    const std::optional<QString> activeTurnId = m_session.turnSessionStore().activeTurnId();
     if (!activeTurnId)
         return std::nullopt;
     // Without a question shown, an answer to this turn keeps the text it already answered.
     std::optional<QString> floorText = question;
-    if (!floorText && answeredQuestionFloor && answeredQuestionFloor->turnId == *activeTurnId)
-        floorText = answeredQuestionFloor->text;
+    const std::optional<StreamingSession::AnsweredQuestionFloor> &floor = m_session.answeredQuestionFloor;
+    if (!floorText && floor && floor->turnId == *activeTurnId)
+        floorText = floor->text;
     const QUuid floorId = QUuid::createUuid();
-    answeredQuestionFloor = AnsweredQuestionFloor{.id = floorId,
+    m_session.answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{.id = floorId,
         .turnId = *activeTurnId,
-        .version = m_turnSessionStore.rendererState().version,
+        .version = m_session.turnSessionStore().rendererState().version,
         .text = floorText,
         .responded = false};
-    notify(Field::waits);
+    m_session.notify(StreamingSession::Field::waits);
     return floorId;
 }
 
-void StreamingSession::markQuestionAnswerDelivered(const std::optional<QUuid> &floorId, qint64 version,
+void StreamingSessionWaits::markQuestionAnswerDelivered(const std::optional<QUuid> &floorId, qint64 version,
     const QString &turnId, const std::optional<QString> &question)
 {
-    std::optional<AnsweredQuestionFloor> &floor = answeredQuestionFloor;
+    std::optional<StreamingSession::AnsweredQuestionFloor> &floor = m_session.answeredQuestionFloor;
     if (!floor || !floorId || floor->id != *floorId || floor->turnId != turnId || (question && question != floor->text))
         return;
-    const AnsweredQuestionFloor before = *floor;
+    const StreamingSession::AnsweredQuestionFloor before = *floor;
     floor->version = std::max(floor->version, version);
     floor->responded = true;
     if (*floor != before)
-        notify(Field::waits);
+        m_session.notify(StreamingSession::Field::waits);
 }
 
-void StreamingSession::dropAnsweredQuestionFloor(const std::optional<QUuid> &floorId)
+void StreamingSessionWaits::dropAnsweredQuestionFloor(const std::optional<QUuid> &floorId)
 {
-    if (!answeredQuestionFloor || !answerFloorMatches(answeredQuestionFloor, floorId))
+    if (!m_session.answeredQuestionFloor || !answerFloorMatches(m_session.answeredQuestionFloor, floorId))
         return;
-    answeredQuestionFloor.reset();
-    notify(Field::waits);
+    m_session.answeredQuestionFloor.reset();
+    m_session.notify(StreamingSession::Field::waits);
 }
 
-bool StreamingSession::restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
+bool StreamingSessionWaits::restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
     const QString &question, const QString &answer, const QString &text)
 {
-    if (!answerFloorMatches(answeredQuestionFloor, floorId))
+    if (!answerFloorMatches(m_session.answeredQuestionFloor, floorId))
         return false;
-    const NoticeHold hold = holdNotices();
-    if (answeredQuestionFloor)
-        notify(Field::waits);
-    answeredQuestionFloor.reset();
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
+    if (m_session.answeredQuestionFloor)
+        m_session.notify(StreamingSession::Field::waits);
+    m_session.answeredQuestionFloor.reset();
     // Only while the answer is still what the turn waits on.
-    if (m_turnId != turnId || !answerStatusIs(turnStatus, {"resuming"}) || m_clarificationQuestion || approvalRequest
-        || m_turnSessionStore.rendererState().isTerminal)
+    if (m_session.turnId() != turnId || !answerStatusIs(m_session.turnStatus, {"resuming"})
+        || m_session.clarificationQuestion() || m_session.approvalRequest
+        || m_session.turnSessionStore().rendererState().isTerminal)
         return false;
 
-    notify(Field::waits);
-    notify(Field::turn);
-    clarificationRecovery = ClarificationRecovery{.turnId = turnId, .question = question, .answer = answer, .text = text};
-    setClarificationQuestion(question);
-    turnStatus = QStringLiteral("awaiting_user");
+    m_session.notify(StreamingSession::Field::waits);
+    m_session.notify(StreamingSession::Field::turn);
+    m_session.clarificationRecovery = StreamingSession::ClarificationRecovery{
+        .turnId = turnId, .question = question, .answer = answer, .text = text};
+    m_session.setClarificationQuestion(question);
+    m_session.turnStatus = QStringLiteral("awaiting_user");
     return true;
 }
 

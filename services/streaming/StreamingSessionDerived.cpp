@@ -149,40 +149,4 @@ bool StreamingSession::hasTurnToShow() const
     return isSending || m_completedMessage || m_turnSessionStore.terminalState();
 }
 
-std::optional<HermesApprovalRequest> StreamingSession::currentApprovalRequest() const
-{
-    if (const auto &rendered = m_turnSessionStore.rendererState().approvalRequest)
-        return rendered;
-    return approvalRequest;
-}
-
-std::optional<StreamingSession::ShownWait> StreamingSession::currentWait() const
-{
-    if (m_clarificationQuestion)
-        return ShownWait::question(*m_clarificationQuestion);
-    if (const std::optional<HermesApprovalRequest> request = currentApprovalRequest())
-        return ShownWait::approval(request->evidenceVersion);
-    return std::nullopt;
-}
-
-bool StreamingSession::shownWaitEnded() const
-{
-    if (!endedWait)
-        return false;
-    if (m_clarificationQuestion)
-        return *endedWait == ShownWait::question(*m_clarificationQuestion);
-    const std::optional<HermesApprovalRequest> request = currentApprovalRequest();
-    if (!request)
-        return true;
-    const auto *ended = std::get_if<ShownWait::Approval>(&endedWait->kind);
-    return ended && ended->evidenceVersion.value_or(0) >= request->evidenceVersion.value_or(0);
-}
-
-std::optional<QDateTime> StreamingSession::currentWaitReadAt() const
-{
-    if (readFact && readFact->wait == currentWait())
-        return readFact->at;
-    return std::nullopt;
-}
-
 } // namespace quorell

@@ -8,6 +8,7 @@
 #include "models/turn/TurnStatusLine.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/ChunkClaim.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include <utility>
 
@@ -100,7 +101,7 @@ bool StreamingSession::applyTerminalState(const TurnStateSnapshot &snapshot)
         return false;
 
     const NoticeHold hold = holdNotices();
-    resetApprovalEvidence();
+    m_waits->resetApprovalEvidence();
     liveQuestion.reset();
     adoptAgentRunId(snapshot);
     setTurnSessionStore(std::move(store));
@@ -172,14 +173,6 @@ void StreamingSession::noteTerminalRendered(const std::optional<QString> &status
     if (const auto reply = std::exchange(sendIntervals.reply, std::nullopt))
         journeys->endWhenShownAfterNextPass(threadId, *reply);
     journeys->endSend(sendIntervals, QStringLiteral("ended before streamed text"));
-}
-
-void StreamingSession::dropApprovalAtStreamEnd()
-{
-    const NoticeHold hold = holdNotices();
-    approvalRequest.reset();
-    notify(Field::waits);
-    resetApprovalEvidence();
 }
 
 void StreamingSession::foldProgress(const QList<TurnProgressEvent> &events)

@@ -1,14 +1,15 @@
-// Approval and question waits of StreamingSession: which wait it shows, and
-// the versions and floors that keep an answered one from coming back.
-#include "services/streaming/StreamingSession.h"
+// Approval and question waits of a streaming session: which wait it shows,
+// and the versions and floors that keep an answered one from coming back.
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include "models/chat/RunRecords.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/timeline/ApprovalDisplayState.h"
 
-
 #include <algorithm>
 #include <tuple>
+#include <utility>
+#include <variant>
 
 namespace quorell {
 
@@ -43,62 +44,135 @@ void changeSessionWaits(StreamingSession &session, Change &&change)
 
 } // namespace
 
-qint64 StreamingSession::consumedVersion() const
+StreamingSessionWaits::StreamingSessionWaits(StreamingSession &session)
+    : m_session(session)
 {
-    return std::max(consumedApprovalEvidenceVersion, m_turnSessionStore.rendererState().approvalConsumedVersion);
 }
 
-void StreamingSession::showQuestion(const QString &question, bool fromSnapshot)
+std::optional<HermesApprovalRequest> StreamingSessionWaits::currentApprovalRequest() const
 {
-    changeSessionWaits(*this, [&] {
-        setClarificationQuestion(question);
+    if (const auto &rendered = m_session.turnSessionStore().rendererState().approvalRequest)
+        return rendered;
+    return m_session.approvalRequest;
+}
+
+std::optional<StreamingSession::ShownWait> StreamingSessionWaits::currentWait() const
+{
+    if (m_session.clarificationQuestion())
+        return ShownWait::question(*m_session.clarificationQuestion());
+    if (const std::optional<HermesApprovalRequest> request = currentApprovalRequest())
+        return ShownWait::approval(request->evidenceVersion);
+    return std::nullopt;
+}
+
+bool StreamingSessionWaits::shownWaitEnded() const
+{
+    if (!m_session.endedWait)
+        return false;
+    if (m_session.clarificationQuestion())
+        return *m_session.endedWait == ShownWait::question(*m_session.clarificationQuestion());
+    const std::optional<HermesApprovalRequest> request = currentApprovalRequest();
+    if (!request)
+        return true;
+    const auto *ended = std::get_if<ShownWait::Approval>(&m_session.endedWait->kind);
+    return ended && ended->evidenceVersion.value_or(0) >= request->evidenceVersion.value_or(0);
+}
+
+std::optional<QDateTime> StreamingSessionWaits::currentWaitReadAt() const
+{
+    if (m_session.readFact && m_session.readFact->wait == currentWait())
+        return m_session.readFact->at;
+    return std::nullopt;
+}
+
+void StreamingSessionWaits::setShownWaitEnded(bool ended)
+{
+    std::optional<ShownWait> wait = ended ? currentWait() : std::nullopt;
+    if (m_session.endedWait == wait)
+        return;
+    m_session.endedWait = std::move(wait);
+    m_session.notify(StreamingSession::Field::waits);
+}
+
+void StreamingSessionWaits::resetApprovalEvidence()
+{
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
+    if (m_session.consumedApprovalEvidenceVersion != 0 || m_session.answeringApprovalEvidenceVersion)
+        m_session.notify(StreamingSession::Field::waits);
+    m_session.consumedApprovalEvidenceVersion = 0;
+    m_session.answeringApprovalEvidenceVersion.reset();
+    if (m_session.approvalFailureEvidenceVersion)
+        m_session.setError(std::nullopt);
+}
+
+void StreamingSessionWaits::dropApprovalAtStreamEnd()
+{
+    const StreamingSession::NoticeHold hold = m_session.holdNotices();
+    m_session.approvalRequest.reset();
+    m_session.notify(StreamingSession::Field::waits);
+    resetApprovalEvidence();
+}
+
+qint64 StreamingSessionWaits::consumedVersion() const
+{
+    return std::max(m_session.consumedApprovalEvidenceVersion,
+        m_session.turnSessionStore().rendererState().approvalConsumedVersion);
+}
+
+void StreamingSessionWaits::showQuestion(const QString &question, bool fromSnapshot)
+{
+    changeSessionWaits(m_session, [&] {
+        m_session.setClarificationQuestion(question);
         if (!fromSnapshot) {
-            liveQuestion = question;
-            endedWait.reset();
+            m_session.liveQuestion = question;
+            m_session.endedWait.reset();
         }
-        approvalRequest.reset();
-        turnStatus = awaitingUserStatus;
+        m_session.approvalRequest.reset();
+        m_session.turnStatus = awaitingUserStatus;
     });
 }
 
-void StreamingSession::showQuestionUnlessAnswered(const QString &question, const QString &turnId, bool fromSnapshot)
+void StreamingSessionWaits::showQuestionUnlessAnswered(
+    const QString &question, const QString &turnId, bool fromSnapshot)
 {
     // The version is not looked at: an answered question of this turn stays answered here.
-    if (answeredQuestionFloor && answeredQuestionFloor->turnId == turnId && answeredQuestionFloor->text == question)
+    const std::optional<StreamingSession::AnsweredQuestionFloor> &floor = m_session.answeredQuestionFloor;
+    if (floor && floor->turnId == turnId && floor->text == question)
         return;
     showQuestion(question, fromSnapshot);
 }
 
-void StreamingSession::showApprovalRequest(const HermesApprovalRequest &request)
+void StreamingSessionWaits::showApprovalRequest(const HermesApprovalRequest &request)
 {
     const qint64 version = request.evidenceVersion.value_or(0);
     if (version <= 0 || version <= consumedVersion())
         return;
-    changeSessionWaits(*this, [&] {
-        approvalRequest = request;
-        setClarificationQuestion(std::nullopt);
-        turnStatus = awaitingUserStatus;
+    changeSessionWaits(m_session, [&] {
+        m_session.approvalRequest = request;
+        m_session.setClarificationQuestion(std::nullopt);
+        m_session.turnStatus = awaitingUserStatus;
     });
 }
 
-void StreamingSession::applyStatusChange(const QString &status)
+void StreamingSessionWaits::applyStatusChange(const QString &status)
 {
     // The answered question keeps the turn out of waiting until a new wait arrives.
-    if (status == awaitingUserStatus && answeredQuestionFloor && !m_clarificationQuestion && !approvalRequest)
+    if (status == awaitingUserStatus && m_session.answeredQuestionFloor && !m_session.clarificationQuestion()
+        && !m_session.approvalRequest)
         return;
-    changeSessionWaits(*this, [&] {
-        turnStatus = status;
+    changeSessionWaits(m_session, [&] {
+        m_session.turnStatus = status;
         if (status == QLatin1String("running")) {
-            setClarificationQuestion(std::nullopt);
-            approvalRequest.reset();
+            m_session.setClarificationQuestion(std::nullopt);
+            m_session.approvalRequest.reset();
         }
     });
 }
 
-bool StreamingSession::shouldShowQuestion(
+bool StreamingSessionWaits::shouldShowQuestion(
     const QString &turnId, std::optional<qint64> version, const QString &question) const
 {
-    const std::optional<AnsweredQuestionFloor> &floor = answeredQuestionFloor;
+    const std::optional<StreamingSession::AnsweredQuestionFloor> &floor = m_session.answeredQuestionFloor;
     if (!floor || floor->turnId != turnId)
         return true;
     if (version && *version <= floor->version)
@@ -111,28 +185,30 @@ bool StreamingSession::shouldShowQuestion(
     return floor->responded;
 }
 
-bool StreamingSession::hasActionableApproval(qint64 version) const
+bool StreamingSessionWaits::hasActionableApproval(qint64 version) const
 {
-    const TurnRendererState &renderer = m_turnSessionStore.rendererState();
+    const TurnRendererState &renderer = m_session.turnSessionStore().rendererState();
     if (!renderer.approvalRequest || !renderer.approvalRequest->evidenceVersion)
         return false;
     const qint64 evidenceVersion = *renderer.approvalRequest->evidenceVersion;
     if (evidenceVersion <= version || evidenceVersion <= renderer.approvalConsumedVersion)
         return false;
-    const ApprovalCardViewModel card = ApprovalCardViewModel::make(*renderer.approvalRequest, m_turnId,
+    const ApprovalCardViewModel card = ApprovalCardViewModel::make(*renderer.approvalRequest, m_session.turnId(),
         approvalDisplayState(renderer.status, renderer.isTerminal, renderer.failureReason));
     return card.displayState == ApprovalDisplayState::pending && !card.availableActions.isEmpty();
 }
 
-void StreamingSession::applyApprovalState(
+void StreamingSessionWaits::applyApprovalState(
     const std::optional<HermesApprovalRequest> &request, const QString &status, qint64 serverConsumedVersion)
 {
-    changeSessionWaits(*this, [&] {
+    changeSessionWaits(m_session, [&] {
         const qint64 consumedBefore = consumedVersion();
-        consumedApprovalEvidenceVersion = std::max(consumedApprovalEvidenceVersion, serverConsumedVersion);
+        m_session.consumedApprovalEvidenceVersion =
+            std::max(m_session.consumedApprovalEvidenceVersion, serverConsumedVersion);
         // A newer approval that can be answered ends the recorded failure.
-        if (approvalFailureEvidenceVersion && hasActionableApproval(*approvalFailureEvidenceVersion))
-            setError(std::nullopt);
+        const std::optional<qint64> &failure = m_session.approvalFailureEvidenceVersion;
+        if (failure && hasActionableApproval(*failure))
+            m_session.setError(std::nullopt);
 
         bool show = true;
         if (request && !request->evidenceVersion) {
@@ -143,38 +219,41 @@ void StreamingSession::applyApprovalState(
         }
 
         if (show) {
-            turnStatus = status;
-            approvalRequest = request;
-            answeringApprovalEvidenceVersion.reset();
+            m_session.turnStatus = status;
+            m_session.approvalRequest = request;
+            m_session.answeringApprovalEvidenceVersion.reset();
         } else {
-            approvalRequest.reset();
-            turnStatus = status == awaitingUserStatus ? QStringLiteral("resuming") : status;
+            m_session.approvalRequest.reset();
+            m_session.turnStatus = status == awaitingUserStatus ? QStringLiteral("resuming") : status;
         }
     });
 }
 
-void StreamingSession::syncApprovalFailureError()
+void StreamingSessionWaits::syncApprovalFailureError()
 {
-    changeSessionWaits(*this, [&] {
-        if (!approvalFailureDismissed) {
-            setError(approvalFailureEvidenceVersion ? std::optional<QString>(approvalFailureText) : std::nullopt);
+    changeSessionWaits(m_session, [&] {
+        if (!m_session.approvalFailureDismissed) {
+            m_session.setError(m_session.approvalFailureEvidenceVersion
+                    ? std::optional<QString>(m_session.approvalFailureText)
+                    : std::nullopt);
             return;
         }
         // Dismissed: the failure stays on record, silent. Clearing the
         // error clears the record too, which is put back.
-        const std::optional<qint64> failureVersion = approvalFailureEvidenceVersion;
-        if (m_error)
-            setError(std::nullopt);
-        approvalFailureEvidenceVersion = failureVersion;
-        approvalFailureDismissed = failureVersion.has_value();
+        const std::optional<qint64> failureVersion = m_session.approvalFailureEvidenceVersion;
+        if (m_session.error())
+            m_session.setError(std::nullopt);
+        m_session.approvalFailureEvidenceVersion = failureVersion;
+        m_session.approvalFailureDismissed = failureVersion.has_value();
     });
 }
 
-std::optional<StreamingSession::RecoveredAnswer> StreamingSession::recoveredAnswer(const QString &question) const
+std::optional<StreamingSessionWaits::RecoveredAnswer> StreamingSessionWaits::recoveredAnswer(
+    const QString &question) const
 {
-    const std::optional<ClarificationRecovery> &recovery = clarificationRecovery;
-    if (!recovery || !m_turnId || *m_turnId != recovery->turnId || recovery->question != question
-        || m_clarificationQuestion != question)
+    const std::optional<StreamingSession::ClarificationRecovery> &recovery = m_session.clarificationRecovery;
+    if (!recovery || !m_session.turnId() || *m_session.turnId() != recovery->turnId || recovery->question != question
+        || m_session.clarificationQuestion() != question)
         return std::nullopt;
     return RecoveredAnswer{.answer = recovery->answer, .text = recovery->text};
 }

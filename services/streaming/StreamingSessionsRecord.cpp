@@ -2,6 +2,7 @@
 
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 namespace quorell {
 
@@ -14,7 +15,7 @@ WaitingWork::Session waitingWorkSession(const StreamingSession &session)
     value.isSending = session.isSending;
     value.turnId = session.turnId();
     value.earlierTurnIds = session.earlierTurnIds;
-    value.hasApprovalRequest = session.currentApprovalRequest().has_value();
+    value.hasApprovalRequest = session.waits().currentApprovalRequest().has_value();
     value.clarificationQuestion = session.clarificationQuestion();
     value.hasTerminalState = session.turnSessionStore().terminalState().has_value();
     return value;

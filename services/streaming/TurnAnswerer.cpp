@@ -10,6 +10,7 @@
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/streaming/StreamRehydrator.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnPresence.h"
 
 namespace quorell {
@@ -52,7 +53,7 @@ std::optional<HermesApprovalRequest> answerableApproval(const StreamingSession &
     if (!request || !request->evidenceVersion)
         return std::nullopt;
     const qint64 version = *request->evidenceVersion;
-    if (version != action.expectedVersion || version < 1 || session.consumedVersion() >= version)
+    if (version != action.expectedVersion || version < 1 || session.waits().consumedVersion() >= version)
         return std::nullopt;
     const ApprovalCardViewModel card = ApprovalCardViewModel::make(*request, action.turnId,
         approvalDisplayState(session.effectiveStatus(), renderer.isTerminal, renderer.failureReason));
@@ -90,7 +91,7 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> TurnAnswerer::answerAppro
         return std::nullopt;
     recordApprovalAnswerLine(*session, QAObservationLog::Source::localAction,
         QStringLiteral("Approval %1, approval %2").arg(action.choice, request->id));
-    session->beginAnsweringApproval(*request);
+    session->waits().beginAnsweringApproval(*request);
     // The event stream rests while the answer is in flight.
     if (session->streamingTask) {
         session->streamingTask->cancel();
@@ -142,7 +143,7 @@ ApprovalAnswerOutcome TurnAnswerer::handleApprovalAnswerFailure(const SessionPtr
     if (m_manager.session(threadId) != session)
         return ApprovalAnswerOutcome::discarded;
 
-    if (!session->markApprovalFailed(action, keyText.value_or(unresolvedApprovalText), keyText.has_value())) {
+    if (!session->waits().markApprovalFailed(action, keyText.value_or(unresolvedApprovalText), keyText.has_value())) {
         // The stream was stopped for this answer: unless something watches the
         // turn again already, or it has ended, it would stay stopped.
         const bool watched = session->streamingTask && !session->streamingTask->isFinished();
@@ -169,7 +170,7 @@ ApprovalAnswerOutcome TurnAnswerer::handleApprovalAnswerFailure(const SessionPtr
             const SessionPtr current = weak.lock();
             if (token.isCancelled() || !manager || !current || manager->session(threadId) != current)
                 co_return;
-            current->restoreApprovalAfterFailure(snapshot, serial);
+            current->waits().restoreApprovalAfterFailure(snapshot, serial);
         });
     return ApprovalAnswerOutcome::failedRecorded;
 }
@@ -189,7 +190,7 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
         session->notify(StreamingSession::Field::waits);
         session->notify(StreamingSession::Field::turn);
         question = session->clarificationQuestion();
-        floorId = session->beginAnsweringQuestion();
+        floorId = session->waits().beginAnsweringQuestion();
         session->approvalRequest.reset();
     }
 
@@ -210,7 +211,7 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
         const bool isCurrent = current && manager->session(threadId) == current;
         if (reply) {
             if (isCurrent)
-                current->markQuestionAnswerDelivered(floorId, reply->version, reply->turnId,
+                current->waits().markQuestionAnswerDelivered(floorId, reply->version, reply->turnId,
                     reply->state.clarificationQuestion);
             manager->rehydrator().resumeWatchingTurn(threadId);
             co_return;
@@ -221,11 +222,11 @@ void TurnAnswerer::answerQuestion(const QString &threadId, const QString &answer
         // only lifts the floor, so that the stream can show it again.
         const std::optional<QString> keyText = answerKeyExpiryText(failure);
         if (keyText && question) {
-            if (current->restoreQuestionAfterFailedAnswer(floorId, turnId, *question, answer, *keyText))
+            if (current->waits().restoreQuestionAfterFailedAnswer(floorId, turnId, *question, answer, *keyText))
                 manager->answerer().m_presence.announce(*keyText);
             co_return;
         }
-        current->dropAnsweredQuestionFloor(floorId);
+        current->waits().dropAnsweredQuestionFloor(floorId);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 
 #include <QtWidgets/QWidget>
@@ -41,7 +42,7 @@ public:
     };
     // After an answer failed to send: the answer to put back and the words
     // saying what went wrong.
-    using ClarificationRecovery = StreamingSession::RecoveredAnswer;
+    using ClarificationRecovery = StreamingSessionWaits::RecoveredAnswer;
 
     TurnSteeringOverlay(const TurnSteeringMode &mode, Actions actions,
         const std::optional<ClarificationRecovery> &clarificationRecovery, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "services/streaming/StreamingSession.h"
 #include "models/chat/AgentTask.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 #include <QtWidgets/QWidget>
 
@@ -62,7 +63,7 @@ class TurnSteeringQuestionPanel final : public QWidget
     Q_OBJECT
 
 public:
-    using Recovery = StreamingSession::RecoveredAnswer;
+    using Recovery = StreamingSessionWaits::RecoveredAnswer;
 
     // question is none while the overlay shows a pause.
     TurnSteeringQuestionPanel(std::optional<QString> question, std::optional<Recovery> recovery,

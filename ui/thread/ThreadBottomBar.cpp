@@ -1,6 +1,7 @@
 #include "ui/thread/ThreadBottomBar.h"
 
 #include "models/chat/MessageDetails.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "ui/composer/MessageComposer.h"
 #include "ui/design/ReadingWidth.h"
@@ -92,7 +93,7 @@ void ThreadBottomBar::syncOverlay()
         }
         return;
     }
-    const std::optional<StreamingSession::RecoveredAnswer> recovery = vm.clarificationRecovery();
+    const std::optional<StreamingSessionWaits::RecoveredAnswer> recovery = vm.clarificationRecovery();
     if (m_overlay) {
         m_overlay->setInputs(*mode, recovery);
         return;

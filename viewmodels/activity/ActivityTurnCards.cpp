@@ -7,6 +7,7 @@
 #include "models/workspace/ThreadRules.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 namespace quorell {
 namespace {
@@ -89,7 +90,7 @@ ShownTurn sessionCard(const StreamingSession &session, const QString &threadId, 
     card.turn.threadId = threadId;
     card.turn.turnId = turnId;
     card.turn.status = status;
-    card.turn.approval = session.currentApprovalRequest();
+    card.turn.approval = session.waits().currentApprovalRequest();
     card.turn.question = session.clarificationQuestion() ? session.clarificationQuestion() : fallbackQuestion;
     card.turn.isTerminal = state.isTerminal;
     card.statusLine = std::move(line);
@@ -185,7 +186,7 @@ QList<TurnsAPI::WaitingTurn> mergeWaitingTurns(const QSet<QString> &runningTurnI
             if (!sessionHoldingTurn(streaming, turn.threadId, turn.turnId))
                 continue;
             const bool waitsOnUser = session->isSending
-                && (session->currentApprovalRequest().has_value() || session->clarificationQuestion().has_value());
+                && (session->waits().currentApprovalRequest().has_value() || session->clarificationQuestion().has_value());
             if (!waitsOnUser)
                 continue;
         } else if (hasListed) {

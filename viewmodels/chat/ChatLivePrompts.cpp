@@ -2,6 +2,7 @@
 
 #include "models/timeline/ActiveRun.h"
 #include "models/workspace/Thread.h"
+#include "services/streaming/StreamingSessionWaits.h"
 
 namespace quorell {
 
@@ -14,7 +15,7 @@ std::optional<TurnSteeringMode> ChatLivePrompts::turnSteeringMode() const
         return TurnSteeringMode::paused(session->tasks);
     // An approval asks through its own card; an answered question no longer waits.
     if (session->turnStatus != QStringLiteral("awaiting_user") || session->approvalRequest
-        || session->shownWaitEnded())
+        || session->waits().shownWaitEnded())
         return std::nullopt;
     if (const std::optional<QString> &question = session->clarificationQuestion())
         return TurnSteeringMode::awaitingUser(*question);
@@ -29,12 +30,12 @@ std::optional<QString> ChatLivePrompts::liveAgentName() const
     return session->answeringAgentName(std::nullopt);
 }
 
-std::optional<StreamingSession::RecoveredAnswer> ChatLivePrompts::clarificationRecovery() const
+std::optional<StreamingSessionWaits::RecoveredAnswer> ChatLivePrompts::clarificationRecovery() const
 {
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || !session->clarificationQuestion())
         return std::nullopt;
-    return session->recoveredAnswer(*session->clarificationQuestion());
+    return session->waits().recoveredAnswer(*session->clarificationQuestion());
 }
 
 bool ChatLivePrompts::onlyThreadStateUpdateLeft() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "viewmodels/chat/ChatPart.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 
@@ -18,7 +19,7 @@ public:
     // The session's name for its agent, else its role's, else "the agent";
     // none without a live session.
     std::optional<QString> liveAgentName() const;
-    std::optional<StreamingSession::RecoveredAnswer> clarificationRecovery() const;
+    std::optional<StreamingSessionWaits::RecoveredAnswer> clarificationRecovery() const;
     // The live turn works visibly, so that only its thread's state update is
     // left for the composer to wait on; false without a live session.
     bool onlyThreadStateUpdateLeft() const;

@@ -3,6 +3,7 @@
 #include "base/async/TaskHandle.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnStopper.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatMessageList.h"
@@ -120,15 +121,15 @@ void ChatStopLines::syncSessionSettledState()
     const auto session = m_chat.currentSession();
     if (!session || !session->isRehydrated())
         return;
-    if (!session->clarificationQuestion() && !session->currentApprovalRequest()) {
-        if (session->shownWaitEnded())
-            session->setShownWaitEnded(false);
+    if (!session->clarificationQuestion() && !session->waits().currentApprovalRequest()) {
+        if (session->waits().shownWaitEnded())
+            session->waits().setShownWaitEnded(false);
         return;
     }
     const std::optional<ChatTimelineTurnInput> input = m_chat.timelineInput().liveTurnInput();
     const bool settled = input && input->isSettled;
-    if (session->shownWaitEnded() != settled)
-        session->setShownWaitEnded(settled);
+    if (session->waits().shownWaitEnded() != settled)
+        session->waits().setShownWaitEnded(settled);
 }
 
 ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const

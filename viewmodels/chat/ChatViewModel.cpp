@@ -2,6 +2,7 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatAttention.h"
@@ -118,7 +119,7 @@ std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const
 
 std::optional<QString> ChatViewModel::liveAgentName() const { return m_context->livePrompts().liveAgentName(); }
 bool ChatViewModel::onlyThreadStateUpdateLeft() const { return m_context->livePrompts().onlyThreadStateUpdateLeft(); }
-std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
+std::optional<StreamingSessionWaits::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
 {
     return m_context->livePrompts().clarificationRecovery();
 }

@@ -15,6 +15,7 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "viewmodels/chat/ChatViewModelDependencies.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
@@ -235,7 +236,7 @@ public:
     // thread's state update. False without a live session.
     bool onlyThreadStateUpdateLeft() const;
     // The answer the user gave to the live question, with its refusal's text.
-    std::optional<StreamingSession::RecoveredAnswer> clarificationRecovery() const;
+    std::optional<StreamingSessionWaits::RecoveredAnswer> clarificationRecovery() const;
     // The paused turn resumes as it stands (the request carries no body).
     void resumePausedTurn();
     void answerQuestion(const QString &answer);

@@ -1,6 +1,7 @@
 #include "services/notifications/LocalNotificationSource.h"
 
 #include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -119,9 +120,9 @@ TEST_F(LocalNotificationSourceTest, AnApprovalIsDeliveredOncePerVersionWithoutBu
     collaborators.wyrleByThread[sessionThread] = QStringLiteral("wyrle-2");
     startSource();
     const auto session = storedSession();
-    session->showApprovalRequest(answerableSessionApproval(7));
+    session->waits().showApprovalRequest(answerableSessionApproval(7));
     session->notify(StreamingSession::Field::waits);
-    session->showApprovalRequest(answerableSessionApproval(8));
+    session->waits().showApprovalRequest(answerableSessionApproval(8));
 
     ASSERT_EQ(center.presented.size(), 2);
     const NotificationContent &content = center.presented[0].content;
@@ -144,13 +145,13 @@ TEST_F(LocalNotificationSourceTest, AnAnsweredOrConsumedApprovalRaisesNothing)
     const auto session = storedSession();
     HermesApprovalRequest consumed = answerableSessionApproval(4);
     consumed.isConsumed = true;
-    session->showApprovalRequest(consumed);
+    session->waits().showApprovalRequest(consumed);
     EXPECT_TRUE(center.presented.isEmpty());
 
     // Still shown once the turn has ended: no approval is asked any more.
     const auto ended = storedSession(sessionTurnB);
     endTurn(*ended, SessionStoreEnd::failed);
-    ended->showApprovalRequest(answerableSessionApproval(9));
+    ended->waits().showApprovalRequest(answerableSessionApproval(9));
     EXPECT_TRUE(center.presented.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // and when the turn is watched again.
 
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/TurnAnswerer.h"
 
 #include "api/client/APIError.h"
@@ -377,7 +378,7 @@ protected:
     {
         const std::shared_ptr<StreamingSession> session = waitingThread();
         editRenderer(*session, [](TurnRendererState &r) { r.version = 7; });
-        session->showQuestion(pendingQuestion, false);
+        session->waits().showQuestion(pendingQuestion, false);
         session->answeringApprovalEvidenceVersion = 5;
         session->approvalRequest = answerableSessionApproval(5);
         return session;
@@ -474,8 +475,8 @@ TEST_F(ChatStreamingManagerQuestionTest, OnlyAnExpiredKeyPutsTheRefusedQuestionB
         if (c.questionBack) {
             EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
             EXPECT_EQ(session->clarificationQuestion(), pendingQuestion);
-            EXPECT_EQ(session->recoveredAnswer(pendingQuestion),
-                (StreamingSession::RecoveredAnswer{QStringLiteral("main"), lastingKeyText}));
+            EXPECT_EQ(session->waits().recoveredAnswer(pendingQuestion),
+                (StreamingSessionWaits::RecoveredAnswer{QStringLiteral("main"), lastingKeyText}));
             EXPECT_EQ(collaborators.calls, QStringList{QStringLiteral("announce ") + lastingKeyText});
         } else {
             EXPECT_EQ(session->turnStatus, QStringLiteral("resuming"));

@@ -6,6 +6,7 @@
 
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamRehydrator.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "services/streaming/ThreadTurnSender.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/streaming/TurnStopper.h"
@@ -88,7 +89,7 @@ protected:
     // The card's answer with that choice for the session's request.
     static ApprovalCardAction cardAction(const StreamingSession &session, const QString &choice)
     {
-        const ApprovalCardViewModel card = ApprovalCardViewModel::make(*session.currentApprovalRequest(),
+        const ApprovalCardViewModel card = ApprovalCardViewModel::make(*session.waits().currentApprovalRequest(),
             session.turnId(), ApprovalDisplayState::pending);
         for (const ApprovalCardAction &action : card.availableActions) {
             if (action.choice == choice)
@@ -139,7 +140,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, AHeldToolRunsOnceApproved)
     makeManager();
     const ChatStreamingManager::SessionPtr session = send(QStringLiteral("Please approve the search"));
     ASSERT_TRUE(session);
-    ASSERT_TRUE(pumpUntil([&] { return session->currentApprovalRequest().has_value(); }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return session->waits().currentApprovalRequest().has_value(); }, 10s));
 
     const std::optional<SharedCompletion<ApprovalAnswerOutcome>> outcome =
         manager->answerer().answerApproval(endToEndThread, cardAction(*session, QStringLiteral("once")));
@@ -150,7 +151,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, AHeldToolRunsOnceApproved)
     EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::completed);
     ASSERT_TRUE(session->completedMessage());
     EXPECT_EQ(session->completedMessage()->content, fake::demo::DemoAgent::replyText());
-    EXPECT_FALSE(session->currentApprovalRequest());
+    EXPECT_FALSE(session->waits().currentApprovalRequest());
 }
 
 TEST_F(ChatStreamingManagerEndToEndTest, AnAnsweredQuestionLetsTheTurnFinishWithTheAnswer)
@@ -173,7 +174,7 @@ TEST_F(ChatStreamingManagerEndToEndTest, AStoppedTurnEndsCancelledWithItsStopLin
     makeManager();
     const ChatStreamingManager::SessionPtr session = send(QStringLiteral("Please approve the search"));
     ASSERT_TRUE(session);
-    ASSERT_TRUE(pumpUntil([&] { return session->currentApprovalRequest().has_value(); }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return session->waits().currentApprovalRequest().has_value(); }, 10s));
 
     manager->stopper().stopTurn(endToEndThread);
     ASSERT_TRUE(waitForEnd(*session));

@@ -5,6 +5,7 @@
 
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/timeline/ApprovalCardViewModel.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/services/streaming/StreamingSessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
     std::unique_ptr<StreamingSession> answeringSession()
     {
         auto session = waitingSession();
-        session->beginAnsweringApproval(answerableSessionApproval(5));
+        session->waits().beginAnsweringApproval(answerableSessionApproval(5));
         return session;
     }
 
@@ -69,7 +70,7 @@ protected:
     std::unique_ptr<StreamingSession> failedSession()
     {
         auto session = answeringSession();
-        EXPECT_TRUE(session->markApprovalFailed(approvalAnswer(sessionTurnA, 5), answersRefusal, true));
+        EXPECT_TRUE(session->waits().markApprovalFailed(approvalAnswer(sessionTurnA, 5), answersRefusal, true));
         return session;
     }
 };
@@ -83,7 +84,7 @@ TEST_F(StreamingSessionApprovalAnswerTest, AnsweringAFreshApprovalConsumesItAndE
     session->setClarificationQuestion(answersQuestion);
     const auto changes = countSessionChanges(*session);
 
-    session->beginAnsweringApproval(answerableSessionApproval(5));
+    session->waits().beginAnsweringApproval(answerableSessionApproval(5));
 
     EXPECT_EQ(*changes, 1);
     EXPECT_EQ(session->consumedApprovalEvidenceVersion, 5);
@@ -116,7 +117,7 @@ TEST_F(StreamingSessionApprovalAnswerTest, OnlyAFreshApprovalIsAnswered)
         const auto before = answerFields(*session);
         const auto changes = countSessionChanges(*session);
 
-        session->beginAnsweringApproval(answerableSessionApproval(c.version));
+        session->waits().beginAnsweringApproval(answerableSessionApproval(c.version));
 
         EXPECT_EQ(*changes, 0);
         EXPECT_EQ(answerFields(*session), before);
@@ -134,7 +135,7 @@ TEST_F(StreamingSessionApprovalAnswerTest, AFailedAnswerIsRecordedOnTheApprovalI
             session->approvalFailureDismissed = true;
             const auto changes = countSessionChanges(*session);
 
-            EXPECT_TRUE(session->markApprovalFailed(approvalAnswer(sessionTurnA, 5), answersRefusal, keepRecovery));
+            EXPECT_TRUE(session->waits().markApprovalFailed(approvalAnswer(sessionTurnA, 5), answersRefusal, keepRecovery));
 
             EXPECT_EQ(*changes, 1);
             EXPECT_EQ(session->turnStatus, QStringLiteral("approval_failed"));
@@ -180,7 +181,7 @@ TEST_F(StreamingSessionApprovalAnswerTest, AFailureThatNoLongerBelongsToTheWaiti
         const auto before = answerFields(*session);
         const auto changes = countSessionChanges(*session);
 
-        EXPECT_FALSE(session->markApprovalFailed(action, answersRefusal, true));
+        EXPECT_FALSE(session->waits().markApprovalFailed(action, answersRefusal, true));
 
         EXPECT_EQ(*changes, 0);
         EXPECT_EQ(answerFields(*session), before);
@@ -192,15 +193,15 @@ TEST_F(StreamingSessionApprovalAnswerTest, TheServerStillWaitingOnTheFailedAppro
     const auto session = failedSession();
     const auto changes = countSessionChanges(*session);
 
-    EXPECT_TRUE(session->restoreApprovalAfterFailure(awaitingApprovalSessionSnapshot(sessionTurnA, 5, 4), 1));
+    EXPECT_TRUE(session->waits().restoreApprovalAfterFailure(awaitingApprovalSessionSnapshot(sessionTurnA, 5, 4), 1));
 
     EXPECT_EQ(*changes, 1);
     EXPECT_EQ(session->approvalRequest, answerableSessionApproval(5));
     EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
     EXPECT_EQ(session->error(), std::nullopt);
     EXPECT_EQ(session->approvalFailureEvidenceVersion, std::nullopt);
-    EXPECT_EQ(session->consumedVersion(), 4) << "the approval can be answered again";
-    EXPECT_TRUE(session->hasActionableApproval(4));
+    EXPECT_EQ(session->waits().consumedVersion(), 4) << "the approval can be answered again";
+    EXPECT_TRUE(session->waits().hasActionableApproval(4));
 }
 
 TEST_F(StreamingSessionApprovalAnswerTest, AReadOvertakenByALaterFailureOrStateChangesNothing)
@@ -238,7 +239,7 @@ TEST_F(StreamingSessionApprovalAnswerTest, AReadOvertakenByALaterFailureOrStateC
         const auto before = answerFields(*session);
         const auto changes = countSessionChanges(*session);
 
-        EXPECT_FALSE(session->restoreApprovalAfterFailure(snapshot, c.serial));
+        EXPECT_FALSE(session->waits().restoreApprovalAfterFailure(snapshot, c.serial));
 
         EXPECT_EQ(*changes, 0);
         EXPECT_EQ(answerFields(*session), before);
@@ -273,7 +274,7 @@ TEST_F(StreamingSessionAnswersTest, AnsweringAQuestionRaisesTheFloorForTheActive
             StreamingSession::ClarificationRecovery{sessionTurnA, answersQuestion, QStringLiteral("main"), answersRefusal};
         const auto changes = countSessionChanges(*session);
 
-        const std::optional<QUuid> floorId = session->beginAnsweringQuestion();
+        const std::optional<QUuid> floorId = session->waits().beginAnsweringQuestion();
 
         EXPECT_EQ(*changes, 1);
         ASSERT_TRUE(floorId);
@@ -292,7 +293,7 @@ TEST_F(StreamingSessionAnswersTest, WithoutAnActiveTurnTheQuestionGoesAndTheFloo
     session->answeredQuestionFloor = floor;
     session->setClarificationQuestion(answersQuestion);
 
-    EXPECT_EQ(session->beginAnsweringQuestion(), std::nullopt);
+    EXPECT_EQ(session->waits().beginAnsweringQuestion(), std::nullopt);
     EXPECT_EQ(session->answeredQuestionFloor, floor);
     EXPECT_EQ(session->clarificationQuestion(), std::nullopt);
 }
@@ -325,7 +326,7 @@ TEST_F(StreamingSessionAnswersTest, ADeliveredAnswerMarksOnlyItsOwnFloor)
         session->answeredQuestionFloor = floor;
         const auto changes = countSessionChanges(*session);
 
-        session->markQuestionAnswerDelivered(c.id, c.version, c.turnId, c.question);
+        session->waits().markQuestionAnswerDelivered(c.id, c.version, c.turnId, c.question);
 
         EXPECT_EQ(session->answeredQuestionFloor, c.expected);
         EXPECT_EQ(*changes, c.expected == floor ? 0 : 1);
@@ -352,7 +353,7 @@ TEST_F(StreamingSessionAnswersTest, OnlyItsOwnFailedAnswerDropsTheFloor)
         session->answeredQuestionFloor = floor;
         const auto changes = countSessionChanges(*session);
 
-        session->dropAnsweredQuestionFloor(c.id);
+        session->waits().dropAnsweredQuestionFloor(c.id);
 
         EXPECT_EQ(session->answeredQuestionFloor, c.dropped ? std::nullopt : std::optional(floor));
         EXPECT_EQ(*changes, c.dropped ? 1 : 0);
@@ -368,15 +369,15 @@ TEST_F(StreamingSessionAnswersTest, ARefusedAnswerPutsTheQuestionBackWithTheAnsw
     session->answeredQuestionFloor = AnswerFloor{floorId, sessionTurnA, 7, answersQuestion, false};
     const auto changes = countSessionChanges(*session);
 
-    EXPECT_TRUE(session->restoreQuestionAfterFailedAnswer(
+    EXPECT_TRUE(session->waits().restoreQuestionAfterFailedAnswer(
         floorId, sessionTurnA, answersQuestion, QStringLiteral("main"), answersRefusal));
 
     EXPECT_EQ(*changes, 1);
     EXPECT_EQ(session->answeredQuestionFloor, std::nullopt);
     EXPECT_EQ(session->clarificationQuestion(), answersQuestion);
     EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
-    EXPECT_EQ(session->recoveredAnswer(answersQuestion),
-        (StreamingSession::RecoveredAnswer{QStringLiteral("main"), answersRefusal}));
+    EXPECT_EQ(session->waits().recoveredAnswer(answersQuestion),
+        (StreamingSessionWaits::RecoveredAnswer{QStringLiteral("main"), answersRefusal}));
 }
 
 TEST_F(StreamingSessionAnswersTest, ARefusedAnswerTheTurnNoLongerWaitsOnOnlyDropsItsFloor)
@@ -411,7 +412,7 @@ TEST_F(StreamingSessionAnswersTest, ARefusedAnswerTheTurnNoLongerWaitsOnOnlyDrop
             c.edit(*session);
         const auto before = answerFields(*session);
 
-        EXPECT_FALSE(session->restoreQuestionAfterFailedAnswer(
+        EXPECT_FALSE(session->waits().restoreQuestionAfterFailedAnswer(
             c.id, c.turnId, answersQuestion, QStringLiteral("main"), answersRefusal));
 
         auto expected = before;

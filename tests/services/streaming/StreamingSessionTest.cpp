@@ -6,6 +6,7 @@
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/turn/TurnStatusLine.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/services/streaming/StreamingSessionFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
@@ -357,7 +358,7 @@ TEST_F(StreamingSessionTest, ShownWaitEndedComparesWithTheWaitShownNow)
         editRenderer(*session, [&](TurnRendererState &r) { r.approvalRequest = c.rendererApproval; });
         session->approvalRequest = c.sessionApproval;
         session->endedWait = c.endedWait;
-        EXPECT_EQ(session->shownWaitEnded(), c.expected);
+        EXPECT_EQ(session->waits().shownWaitEnded(), c.expected);
     }
 }
 
@@ -366,18 +367,18 @@ TEST_F(StreamingSessionTest, SetShownWaitEndedRecordsTheWaitShownNow)
     const auto session = makeSession();
     const auto changes = countSessionChanges(*session);
     session->approvalRequest = sessionApproval(4);
-    session->setShownWaitEnded(true);
+    session->waits().setShownWaitEnded(true);
     EXPECT_EQ(session->endedWait, SessionWait::approval(4));
-    EXPECT_TRUE(session->shownWaitEnded());
+    EXPECT_TRUE(session->waits().shownWaitEnded());
     EXPECT_EQ(*changes, 1);
-    session->setShownWaitEnded(true);
+    session->waits().setShownWaitEnded(true);
     EXPECT_EQ(*changes, 1) << "nothing changed";
 
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
-    EXPECT_FALSE(session->shownWaitEnded());
-    session->setShownWaitEnded(true);
+    EXPECT_FALSE(session->waits().shownWaitEnded());
+    session->waits().setShownWaitEnded(true);
     EXPECT_EQ(session->endedWait, SessionWait::question(QStringLiteral("Which branch?")));
-    session->setShownWaitEnded(false);
+    session->waits().setShownWaitEnded(false);
     EXPECT_EQ(session->endedWait, std::nullopt);
     EXPECT_EQ(*changes, 3);
 }
@@ -386,19 +387,19 @@ TEST_F(StreamingSessionTest, CurrentWaitReadAtMatchesTheWaitOfTheReadFact)
 {
     const auto session = makeSession();
     const QDateTime readAt = clock.now().addSecs(-30);
-    EXPECT_EQ(session->currentWaitReadAt(), std::nullopt);
+    EXPECT_EQ(session->waits().currentWaitReadAt(), std::nullopt);
     session->readFact = StreamingSession::ReadFact{readAt, std::nullopt};
-    EXPECT_EQ(session->currentWaitReadAt(), readAt) << "none equals none";
+    EXPECT_EQ(session->waits().currentWaitReadAt(), readAt) << "none equals none";
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
-    EXPECT_EQ(session->currentWaitReadAt(), std::nullopt);
+    EXPECT_EQ(session->waits().currentWaitReadAt(), std::nullopt);
     session->readFact->wait = SessionWait::question(QStringLiteral("Which branch?"));
-    EXPECT_EQ(session->currentWaitReadAt(), readAt);
+    EXPECT_EQ(session->waits().currentWaitReadAt(), readAt);
     session->setClarificationQuestion(std::nullopt);
     session->approvalRequest = sessionApproval(2);
     session->readFact->wait = SessionWait::approval(2);
-    EXPECT_EQ(session->currentWaitReadAt(), readAt);
+    EXPECT_EQ(session->waits().currentWaitReadAt(), readAt);
     session->readFact->wait = SessionWait::approval(1);
-    EXPECT_EQ(session->currentWaitReadAt(), std::nullopt);
+    EXPECT_EQ(session->waits().currentWaitReadAt(), std::nullopt);
 }
 
 TEST_F(StreamingSessionTest, ClearingTheErrorClearsTheApprovalFailure)

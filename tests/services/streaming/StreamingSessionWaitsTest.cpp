@@ -4,6 +4,7 @@
 #include "services/streaming/StreamingSession.h"
 
 #include "models/chat/RunRecords.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/services/streaming/StreamingSessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST_F(StreamingSessionWaitsTest, ApprovalCallbackShowsOnlyAFreshRequest)
         session->setClarificationQuestion(waitsQuestion);
         const auto changes = countSessionChanges(*session);
 
-        session->showApprovalRequest(sessionApproval(c.version));
+        session->waits().showApprovalRequest(sessionApproval(c.version));
 
         EXPECT_EQ(*changes, c.shown ? 1 : 0);
         EXPECT_EQ(session->approvalRequest, c.shown ? std::optional(sessionApproval(c.version)) : std::nullopt);
@@ -80,7 +81,7 @@ TEST_F(StreamingSessionWaitsTest, LiveQuestionClearsTheEndedWaitAndASnapshotQues
         session->endedWait = SessionWait::approval(3);
         const auto changes = countSessionChanges(*session);
 
-        session->showQuestion(waitsQuestion, fromSnapshot);
+        session->waits().showQuestion(waitsQuestion, fromSnapshot);
 
         EXPECT_EQ(*changes, 1);
         EXPECT_EQ(session->clarificationQuestion(), waitsQuestion);
@@ -94,17 +95,17 @@ TEST_F(StreamingSessionWaitsTest, LiveQuestionClearsTheEndedWaitAndASnapshotQues
 TEST_F(StreamingSessionWaitsTest, SnapshotQuestionDropsTheLiveOneAndTheOtherQuestionsRecovery)
 {
     const auto session = makeSession();
-    session->showQuestion(waitsQuestion, false);
+    session->waits().showQuestion(waitsQuestion, false);
     session->clarificationRecovery = {sessionTurnA, waitsQuestion, QStringLiteral("main"), QStringLiteral("Refused")};
     const auto changes = countSessionChanges(*session);
 
-    session->showQuestion(waitsOtherQuestion, true);
+    session->waits().showQuestion(waitsOtherQuestion, true);
 
     EXPECT_EQ(*changes, 1) << "one notice for the whole operation";
     EXPECT_EQ(session->liveQuestion, std::nullopt);
     EXPECT_EQ(session->clarificationRecovery, std::nullopt);
 
-    session->showQuestion(waitsOtherQuestion, true);
+    session->waits().showQuestion(waitsOtherQuestion, true);
     EXPECT_EQ(*changes, 1) << "nothing changed";
 }
 
@@ -132,7 +133,7 @@ TEST_F(StreamingSessionWaitsTest, AnsweredQuestionOfTheTurnDoesNotReturnThroughT
         session->answeredQuestionFloor = c.floor;
         const auto changes = countSessionChanges(*session);
 
-        session->showQuestionUnlessAnswered(waitsQuestion, c.turnId, false);
+        session->waits().showQuestionUnlessAnswered(waitsQuestion, c.turnId, false);
 
         EXPECT_EQ(*changes, c.shown ? 1 : 0);
         EXPECT_EQ(session->clarificationQuestion(), c.shown ? std::optional(waitsQuestion) : std::nullopt);
@@ -173,7 +174,7 @@ TEST_F(StreamingSessionWaitsTest, QuestionGateKeepsTheAnsweredQuestionOut)
         SCOPED_TRACE(c.name);
         const auto session = makeSession();
         session->answeredQuestionFloor = c.floor;
-        EXPECT_EQ(session->shouldShowQuestion(c.turnId, c.version, c.question), c.expected);
+        EXPECT_EQ(session->waits().shouldShowQuestion(c.turnId, c.version, c.question), c.expected);
     }
 }
 
@@ -211,7 +212,7 @@ TEST_F(StreamingSessionWaitsTest, StatusChangeAfterAnAnsweredQuestion)
             session->approvalRequest = sessionApproval(2);
         const auto changes = countSessionChanges(*session);
 
-        session->applyStatusChange(QString::fromUtf8(c.status));
+        session->waits().applyStatusChange(QString::fromUtf8(c.status));
 
         EXPECT_EQ(session->turnStatus, QString::fromUtf8(c.expectedStatus));
         EXPECT_EQ(session->clarificationQuestion().has_value(), c.question && !c.waitsCleared);
@@ -250,7 +251,7 @@ TEST_F(StreamingSessionWaitsTest, ApprovalStateShowsOrHidesAsTheServerReportsIt)
         session->approvalRequest = sessionApproval(1);
         session->answeringApprovalEvidenceVersion = 3;
 
-        session->applyApprovalState(c.request, QString::fromUtf8(c.status), c.serverConsumed);
+        session->waits().applyApprovalState(c.request, QString::fromUtf8(c.status), c.serverConsumed);
 
         EXPECT_EQ(session->approvalRequest, c.shown ? c.request : std::nullopt);
         EXPECT_EQ(session->turnStatus, QString::fromUtf8(c.expectedStatus));
@@ -264,14 +265,14 @@ TEST_F(StreamingSessionWaitsTest, ApprovalStateCountsTheRenderersConsumedVersion
     const auto session = makeSession();
     editRenderer(*session, [](TurnRendererState &r) { r.approvalConsumedVersion = 5; });
 
-    session->applyApprovalState(sessionApproval(5), QStringLiteral("awaiting_user"), 0);
+    session->waits().applyApprovalState(sessionApproval(5), QStringLiteral("awaiting_user"), 0);
     EXPECT_EQ(session->approvalRequest, std::nullopt);
     EXPECT_EQ(session->turnStatus, QStringLiteral("resuming"));
 
     // A request without a version needs the server to have consumed as much as the session knew.
-    session->applyApprovalState(sessionApproval(std::nullopt), QStringLiteral("awaiting_user"), 4);
+    session->waits().applyApprovalState(sessionApproval(std::nullopt), QStringLiteral("awaiting_user"), 4);
     EXPECT_EQ(session->approvalRequest, std::nullopt);
-    session->applyApprovalState(sessionApproval(std::nullopt), QStringLiteral("awaiting_user"), 5);
+    session->waits().applyApprovalState(sessionApproval(std::nullopt), QStringLiteral("awaiting_user"), 5);
     EXPECT_EQ(session->approvalRequest, sessionApproval(std::nullopt));
 }
 
@@ -305,7 +306,7 @@ TEST_F(StreamingSessionWaitsTest, ActionableApprovalNeedsANewerAnswerableCard)
             r.status = QString::fromUtf8(c.status);
             r.approvalConsumedVersion = c.rendererConsumed;
         });
-        EXPECT_EQ(session->hasActionableApproval(c.version), c.expected);
+        EXPECT_EQ(session->waits().hasActionableApproval(c.version), c.expected);
     }
 }
 
@@ -324,7 +325,7 @@ TEST_F(StreamingSessionWaitsTest, NewerAnswerableApprovalEndsTheRecordedFailure)
         });
         const auto changes = countSessionChanges(*session);
 
-        session->applyApprovalState(answerableWaitsApproval(4), QStringLiteral("awaiting_user"), 3);
+        session->waits().applyApprovalState(answerableWaitsApproval(4), QStringLiteral("awaiting_user"), 3);
 
         EXPECT_EQ(*changes, 1);
         EXPECT_EQ(session->approvalRequest, answerableWaitsApproval(4));
@@ -364,14 +365,14 @@ TEST_F(StreamingSessionWaitsTest, SyncedFailureErrorShowsUnlessDismissed)
         session->approvalFailureDismissed = c.dismissed;
         const auto changes = countSessionChanges(*session);
 
-        session->syncApprovalFailureError();
+        session->waits().syncApprovalFailureError();
 
         EXPECT_EQ(session->error(), c.error);
         EXPECT_EQ(session->approvalFailureEvidenceVersion, c.failureVersion) << "the failure stays on record";
         EXPECT_EQ(session->approvalFailureDismissed, c.expectedDismissed);
         EXPECT_EQ(*changes, 1);
 
-        session->syncApprovalFailureError();
+        session->waits().syncApprovalFailureError();
         EXPECT_EQ(*changes, 1) << "a second sync changes nothing";
     }
 }
@@ -401,9 +402,9 @@ TEST_F(StreamingSessionWaitsTest, RecoveredAnswerOnlyForTheShownQuestionOfThisTu
         session->setClarificationQuestion(c.shown);
         session->clarificationRecovery = recovery;
         const auto expected = c.recovered
-            ? std::optional(StreamingSession::RecoveredAnswer{.answer = recovery.answer, .text = recovery.text})
+            ? std::optional(StreamingSessionWaits::RecoveredAnswer{.answer = recovery.answer, .text = recovery.text})
             : std::nullopt;
-        EXPECT_EQ(session->recoveredAnswer(c.asked), expected);
+        EXPECT_EQ(session->waits().recoveredAnswer(c.asked), expected);
     }
-    EXPECT_EQ(makeSession()->recoveredAnswer(waitsQuestion), std::nullopt) << "no recovery";
+    EXPECT_EQ(makeSession()->waits().recoveredAnswer(waitsQuestion), std::nullopt) << "no recovery";
 }

@@ -1,5 +1,7 @@
 #include "tests/viewmodels/activity/ActivityModelFixture.h"
 
+#include "services/streaming/StreamingSessionWaits.h"
+
 using namespace quorell;
 using namespace quorell::test;
 
@@ -97,7 +99,7 @@ TEST_F(ActivityModelAnswersTest, FailedTurnAnswerIsKeptOnlyWhileTheTurnStillWait
 
     // The turn ended meanwhile: the card is gone.
     const auto session = sessionOn(activityThread(1), activityTurn(1));
-    session->showApprovalRequest(answerableSessionApproval(1));
+    session->waits().showApprovalRequest(answerableSessionApproval(1));
     pumpEvents();
     EXPECT_EQ(answer(approval, answering(ApprovalAnswerOutcome::failedRecorded, [&] { endStore(*session); })),
         ApprovalAnswerOutcome::discarded);

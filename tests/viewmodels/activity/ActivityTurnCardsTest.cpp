@@ -1,5 +1,6 @@
 #include "viewmodels/activity/ActivityTurnCards.h"
 
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/viewmodels/activity/ActivityModelFixture.h"
 
 using namespace quorell;
@@ -180,7 +181,7 @@ TEST_F(ActivityTurnCardsTest, SessionOfAnotherTurnIsIgnored)
 TEST_F(ActivityTurnCardsTest, WaitingTurnWithSessionHasItsStatusLine)
 {
     const auto session = sessionOn(activityThread(2), activityTurn(2));
-    session->showApprovalRequest(answerableSessionApproval(1));
+    session->waits().showApprovalRequest(answerableSessionApproval(1));
     const ShownTurn card = cards({}, {listedWaitingTurn(activityTurn(2), activityThread(2))})[0];
     ASSERT_TRUE(card.statusLine.has_value());
     EXPECT_EQ(card.turn.approval, answerableSessionApproval(1));
@@ -230,7 +231,7 @@ TEST_F(ActivityTurnCardsTest, MergedWaitingTurns)
     // A session that holds the turn keeps it only while it waits on the user.
     const auto session = sessionOn(activityThread(1), activityTurn(1));
     EXPECT_TRUE(ids(mergeWaitingTurns({}, {}, true, {approvalCard}, *manager)).isEmpty());
-    session->showApprovalRequest(answerableSessionApproval(1));
+    session->waits().showApprovalRequest(answerableSessionApproval(1));
     EXPECT_EQ(ids(mergeWaitingTurns({}, {}, true, {approvalCard}, *manager)),
         QStringList{activityTurn(1) + QStringLiteral(":approval")});
     session->isSending = false;

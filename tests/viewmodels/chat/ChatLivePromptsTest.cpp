@@ -1,6 +1,7 @@
 // The steering overlay's prompts: which mode the live turn asks for, the
 // agent's name and the answer already given to the live question.
 
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "viewmodels/chat/ChatLivePrompts.h"
 
@@ -74,7 +75,7 @@ TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)
         if (c.approval)
             session->approvalRequest = sessionApproval(2);
         if (c.waitEnded)
-            session->setShownWaitEnded(true);
+            session->waits().setShownWaitEnded(true);
 
         const std::optional<TurnSteeringMode> mode = model.livePrompts().turnSteeringMode();
         EXPECT_EQ(mode, c.expected);
@@ -121,7 +122,7 @@ TEST_F(ChatLivePromptsTest, TheRecoveredAnswerIsThatOfTheLiveQuestion)
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt) << "no question shown";
 
     session->setClarificationQuestion(promptsQuestion);
-    const StreamingSession::RecoveredAnswer expected{
+    const StreamingSessionWaits::RecoveredAnswer expected{
         .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), expected);
 

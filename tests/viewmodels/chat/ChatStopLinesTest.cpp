@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatStopLines.h"
 
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionWaits.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
@@ -304,21 +305,21 @@ TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
 
     const std::shared_ptr<StreamingSession> session = storedSession();
     session->setClarificationQuestion(u8("Which branch?"));
-    session->setShownWaitEnded(true);
+    session->waits().setShownWaitEnded(true);
     model.stopLines().syncSessionSettledState();
-    EXPECT_TRUE(session->shownWaitEnded()) << "a session of this device keeps its flag";
+    EXPECT_TRUE(session->waits().shownWaitEnded()) << "a session of this device keeps its flag";
 
     session->pendingUserMessage.metadata.emplace();
     session->pendingUserMessage.metadata->insert(u8("rehydrated_turn_id"), AnyCodable{sessionTurnA});
     // No timeline input for the live turn: not settled.
     model.stopLines().syncSessionSettledState();
-    EXPECT_FALSE(session->shownWaitEnded());
+    EXPECT_FALSE(session->waits().shownWaitEnded());
 
     session->setClarificationQuestion(std::nullopt);
     session->endedWait = StreamingSession::ShownWait::question(u8("Which branch?"));
-    ASSERT_TRUE(session->shownWaitEnded());
+    ASSERT_TRUE(session->waits().shownWaitEnded());
     model.stopLines().syncSessionSettledState();
-    EXPECT_FALSE(session->shownWaitEnded());
+    EXPECT_FALSE(session->waits().shownWaitEnded());
     EXPECT_FALSE(session->endedWait);
 }
 
