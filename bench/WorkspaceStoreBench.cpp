@@ -127,7 +127,7 @@ QStringList labelledThreadIds(const WorkspaceStore &store)
     QStringList ids;
     const QList<Wyrle> &wyrles = store.wyrles();
     for (int i = 0; i < kLabelledThreads; ++i) {
-        const QList<Thread> threads = store.threadsByWyrleId().value(wyrles.at(i % wyrles.size()).id);
+        const QList<Thread> threads = store.contents().threadsByWyrleId().value(wyrles.at(i % wyrles.size()).id);
         ids.append(threads.at((i * 37) % threads.size()).id);
     }
     return ids;
@@ -139,7 +139,7 @@ void SourceLabels_floor(benchmark::State &state)
     BenchWorkspace workspace;
     workspace.apply(benchBootstrapJson());
     QHash<QString, Thread> byId;
-    for (const QList<Thread> &threads : workspace.store.threadsByWyrleId())
+    for (const QList<Thread> &threads : workspace.store.contents().threadsByWyrleId())
         for (const Thread &thread : threads)
             byId.insert(thread.id, thread);
     const QStringList ids = labelledThreadIds(workspace.store);

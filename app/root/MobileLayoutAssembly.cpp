@@ -50,7 +50,7 @@ MobileRootModel::Dependencies mobileRootDependencies(HomeController &home, const
         .runningActivity = [&streaming = c.streaming, &store = deps.workspace, &clock = deps.clock] {
             return currentConversationActivities(streaming,
                 [&store](const QString &threadId) {
-                    return agentNameForThread(threadId, store.wyrles(), store.threadsByWyrleId());
+                    return agentNameForThread(threadId, store.wyrles(), store.contents().threadsByWyrleId());
                 },
                 {.now = clock.now(), .deviceAhead = streaming.deviceAhead()});
         },

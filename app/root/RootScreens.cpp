@@ -496,12 +496,12 @@ MakeAgentForm RootScreens::agentFormMaker()
             .announcer = platform.announcer,
             .clock = platform.clock,
             .defaultWyrleId = [&workspace]() -> std::optional<QString> {
-                const std::optional<Wyrle> wyrle = workspace.defaultWyrle();
+                const std::optional<Wyrle> wyrle = workspace.contents().defaultWyrle();
                 return wyrle ? std::optional(wyrle->id) : std::nullopt;
             },
             .cachedRoles = [&workspace](const QString &wyrleId) -> std::optional<QList<Role>> {
-                const auto found = workspace.rolesByWyrleId().constFind(wyrleId);
-                return found == workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
+                const auto found = workspace.contents().rolesByWyrleId().constFind(wyrleId);
+                return found == workspace.contents().rolesByWyrleId().cend() ? std::nullopt : std::optional(*found);
             },
         },
         .makeChoices = agentModelChoicesMaker(),
@@ -721,7 +721,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         },
         .wyrles = [this] { return session.workspace.wyrles(); },
         .recentThreads = [this] { return session.workspace.recentThreads(); },
-        .wyrleThreads = [this](const QString &wyrleId) { return session.workspace.threadsByWyrleId().value(wyrleId); },
+        .wyrleThreads = [this](const QString &wyrleId) { return session.workspace.contents().threadsByWyrleId().value(wyrleId); },
         .observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
             QObject::connect(&session.workspace, &WorkspaceStore::changed, receiver, [redraw](WorkspaceStore::Field field) {
                 using enum WorkspaceStore::Field;

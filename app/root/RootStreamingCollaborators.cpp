@@ -154,18 +154,18 @@ void RootStreamingCollaborators::announce(const QString &text)
 
 std::optional<QString> RootStreamingCollaborators::wyrleIdForThread(const QString &threadId) const
 {
-    return m_workspace.wyrleIdHoldingThread(threadId);
+    return m_workspace.contents().wyrleIdHoldingThread(threadId);
 }
 
 std::optional<QList<Role>> RootStreamingCollaborators::rolesOfWyrle(const QString &wyrleId) const
 {
-    const auto found = m_workspace.rolesByWyrleId().constFind(wyrleId);
-    return found == m_workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional<QList<Role>>(*found);
+    const auto found = m_workspace.contents().rolesByWyrleId().constFind(wyrleId);
+    return found == m_workspace.contents().rolesByWyrleId().cend() ? std::nullopt : std::optional<QList<Role>>(*found);
 }
 
 std::optional<QString> RootStreamingCollaborators::defaultWyrleId() const
 {
-    const std::optional<Wyrle> wyrle = m_workspace.defaultWyrle();
+    const std::optional<Wyrle> wyrle = m_workspace.contents().defaultWyrle();
     return wyrle ? std::optional<QString>(wyrle->id) : std::nullopt;
 }
 
@@ -174,7 +174,7 @@ std::optional<Thread> RootStreamingCollaborators::storedThread(const QString &th
     const std::optional<QString> wyrleId = wyrleIdForThread(threadId);
     if (!wyrleId)
         return std::nullopt;
-    for (const Thread &thread : m_workspace.threadsByWyrleId().value(*wyrleId)) {
+    for (const Thread &thread : m_workspace.contents().threadsByWyrleId().value(*wyrleId)) {
         if (thread.id == threadId)
             return thread;
     }

@@ -31,7 +31,7 @@ std::optional<Thread> firstThreadForKeyQuestion(const QString &threadId, const Q
 
 KeyQuestionPlace keyQuestionPlaceLabels(const KeyQuestion &question, const WorkspaceStore &store)
 {
-    return keyQuestionPlaceLabels(question, store.wyrles(), store.recentThreads(), store.threadsByWyrleId());
+    return keyQuestionPlaceLabels(question, store.wyrles(), store.recentThreads(), store.contents().threadsByWyrleId());
 }
 
 KeyQuestionPlace keyQuestionPlaceLabels(const KeyQuestion &question, const QList<Wyrle> &wyrles,

@@ -188,9 +188,9 @@ QSet<SyncScope> liveRetainedScopes(const WorkspaceStore &store)
 {
     QSet<SyncScope> scopes{SyncScope::activity(), SyncScope::place(), SyncScope::wyrles(),
         SyncScope::providerAccounts(), SyncScope::waitingWork()};
-    for (const QString &wyrleId : store.threadsByWyrleId().keys())
+    for (const QString &wyrleId : store.contents().threadsByWyrleId().keys())
         scopes.insert(SyncScope::wyrleThreads(wyrleId));
-    for (const QString &wyrleId : store.rolesByWyrleId().keys())
+    for (const QString &wyrleId : store.contents().rolesByWyrleId().keys())
         scopes.insert(SyncScope::roles(wyrleId));
     for (const Wyrle &wyrle : store.wyrles())
         scopes.insert(SyncScope::bindings(wyrle.id));
@@ -262,7 +262,7 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
                 [&threadId](const TurnsAPI::WaitingTurn &item) { return item.threadId == threadId; });
     };
     d.defaultWyrleId = [c]() -> std::optional<QString> {
-        const std::optional<Wyrle> wyrle = c->workspace.defaultWyrle();
+        const std::optional<Wyrle> wyrle = c->workspace.contents().defaultWyrle();
         return wyrle ? std::optional<QString>(wyrle->id) : std::nullopt;
     };
     d.isWorkspaceReady = [c] { return c->workspace.isWorkspaceReady(); };
@@ -346,7 +346,7 @@ QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c,
         removed.remove(wyrle.id);
     for (const QString &wyrleId : std::as_const(removed)) {
         const std::optional<QString> current = c.currentAccount();
-        if (!store.cachedFirebaseUserId() || !current || *store.cachedFirebaseUserId() != *current)
+        if (!store.contents().cachedFirebaseUserId() || !current || *store.contents().cachedFirebaseUserId() != *current)
             continue;
         WorkspaceAccountMutationContext context;
         context.firebaseUserID = *current;

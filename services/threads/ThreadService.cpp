@@ -139,7 +139,7 @@ bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &fir
 {
     if (thread.wyrleId)
         invalidateThreadLists(*thread.wyrleId, firebaseUserId);
-    if (m_deps.store.deletedMessageThreadIds().contains(thread.id))
+    if (m_deps.store.contents().deletedMessageThreadIds().contains(thread.id))
         throw UpdateError(UpdateError::Code::deletedMeanwhile);
     if (!m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
         return false;

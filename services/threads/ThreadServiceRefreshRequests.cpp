@@ -23,9 +23,9 @@ constexpr std::chrono::milliseconds kMessagesRefreshSpacing{250};
 void ThreadService::requestThreadListRefresh(std::optional<QString> wyrleId, std::optional<QString> threadId)
 {
     if (!wyrleId && threadId)
-        wyrleId = m_deps.store.wyrleIdHoldingThread(*threadId);
+        wyrleId = m_deps.store.contents().wyrleIdHoldingThread(*threadId);
     if (!wyrleId)
-        if (const std::optional<Wyrle> fallback = m_deps.store.defaultWyrle())
+        if (const std::optional<Wyrle> fallback = m_deps.store.contents().defaultWyrle())
             wyrleId = fallback->id;
     if (!wyrleId)
         return;

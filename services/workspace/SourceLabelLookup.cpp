@@ -8,7 +8,7 @@ namespace quorell {
 
 ListedThreadLookup listedThreadLookup(const WorkspaceStore &store)
 {
-    return [&store](const QString &threadId) { return store.listedThread(threadId); };
+    return [&store](const QString &threadId) { return store.contents().listedThread(threadId); };
 }
 
 QString wyrleNameOrPlaceholder(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId)

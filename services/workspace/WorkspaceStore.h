@@ -9,6 +9,7 @@
 #include "services/cache/Freshness.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceChangeFeed.h"
+#include "services/workspace/WorkspaceContents.h"
 #include "services/workspace/WorkspaceFences.h"
 #include "services/workspace/WorkspaceThreadIndex.h"
 #include "services/workspace/WorkspaceWyrleCreationOverlay.h"
@@ -50,9 +51,11 @@ struct WorkspaceDiskSnapshot;
 // accountMutationGeneration and the fence that concerns it before it waits,
 // and drops its result silently when any of them moved.
 //
+// What it holds for each wyrle and thread is read through contents().
+//
 // Made once by the composition root; it binds itself to whoever is signed in.
 // Observable fields emit one change signal per real change. Main thread only.
-class WorkspaceStore final : public QObject
+class WorkspaceStore final : public QObject, private WorkspaceContents
 {
     Q_OBJECT
 
@@ -169,26 +172,14 @@ public:
     // (an optional sign, then digits only) below minimumBuild.
     static bool buildRequiresUpdate(const QString &buildNumber, std::optional<qint64> minimumBuild);
 
+    // What the workspace holds for each wyrle and thread, and whose it is.
+    const WorkspaceContents &contents() const { return *this; }
+
     // Plain state that other features read.
 
     const std::optional<WorkspaceChangeFeed> &latestChangeFeed() const { return m_latestChangeFeed; }
     // Bootstraps applied since launch; never reset.
     qint64 appliedBootstrapCount() const { return m_appliedBootstrapCount; }
-    const QMap<QString, QList<Role>> &rolesByWyrleId() const { return m_rolesByWyrleId; }
-    // Each list newest first.
-    const QMap<QString, QList<Thread>> &threadsByWyrleId() const { return m_threadsByWyrleId; }
-    const QMap<QString, QList<WyrleMember>> &membersByWyrleId() const { return m_membersByWyrleId; }
-    const QMap<QString, QList<ChatMessage>> &messagesByThreadId() const { return m_messagesByThreadId; }
-    // Threads removed here since the account was loaded; their messages never come back.
-    const QSet<QString> &deletedMessageThreadIds() const { return m_deletedMessageThreadIds; }
-    const QList<TurnsAPI::ActiveTurnSummary> &activeTurns() const { return m_activeTurns; }
-    // Keyed by wyrle id; "personal" holds the user's personal hub.
-    const QMap<QString, WorkspaceBootstrapAPI::HubSummary> &hubSummaryByWyrleId() const { return m_hubSummaryByWyrleId; }
-    // The backend user id of the loaded workspace; names the snapshot file.
-    const std::optional<QString> &cachedUserId() const { return m_cachedUserId; }
-    // The identity-service id the contents belong to.
-    const std::optional<QString> &cachedFirebaseUserId() const { return m_cachedFirebaseUserId; }
-    const std::optional<User> &cachedUser() const { return m_cachedUser; }
     // The disk snapshot was read since launch or the last sign-out.
     bool didLoadDiskCache() const { return m_didLoadDiskCache; }
     const WorkspaceWyrleCreationOverlay &wyrleCreationOverlay() const { return m_wyrleCreationOverlay; }
@@ -260,19 +251,9 @@ public:
     // Removes the wyrle and everything that hangs on it; false when the
     // context is no longer valid.
     bool removeWyrle(const QString &wyrleId, const WorkspaceAccountMutationContext &context);
-    // The first default wyrle.
-    std::optional<Wyrle> defaultWyrle() const;
 
     // Thread lists and caches.
 
-    // Every listed thread's holder: a walk over every list, so one thread's
-    // holder is asked of wyrleIdHoldingThread.
-    QMap<QString, QString> wyrleIdByThreadId() const;
-    // The first thread with the id among recentThreads, then each wyrle's
-    // cached list in wyrle order; a lookup, not a walk over every list.
-    std::optional<Thread> listedThread(const QString &threadId) const;
-    // The thread's entry of wyrleIdByThreadId, by the same lookup.
-    std::optional<QString> wyrleIdHoldingThread(const QString &threadId) const;
     // The cached list when it can be trusted, else a load.
     QCoro::Task<QList<Thread>> loadThreads(QString wyrleId, CancellationToken token = {});
     // The generation a load of the wyrle must pass back to applyLoadedThreads.
@@ -288,7 +269,6 @@ public:
     // thread or an older update.
     bool applyThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration);
     void removeThread(const QString &threadId, const QString &wyrleId);
-    std::optional<QList<ChatMessage>> cachedMessages(const QString &threadId) const;
     void storeMessages(const QList<ChatMessage> &messages, const QString &threadId,
                        const WorkspaceAccountMutationContext &context);
     void storeRoles(const QList<Role> &roles, const QString &wyrleId);
@@ -313,6 +293,26 @@ Q_SIGNALS:
     void changed(quorell::WorkspaceStore::Field field);
 
 private:
+    // WorkspaceContents, read through contents().
+    const QMap<QString, QList<Role>> &rolesByWyrleId() const override { return m_rolesByWyrleId; }
+    const QMap<QString, QList<Thread>> &threadsByWyrleId() const override { return m_threadsByWyrleId; }
+    const QMap<QString, QList<WyrleMember>> &membersByWyrleId() const override { return m_membersByWyrleId; }
+    const QMap<QString, QList<ChatMessage>> &messagesByThreadId() const override { return m_messagesByThreadId; }
+    const QSet<QString> &deletedMessageThreadIds() const override { return m_deletedMessageThreadIds; }
+    const QList<TurnsAPI::ActiveTurnSummary> &activeTurns() const override { return m_activeTurns; }
+    const QMap<QString, WorkspaceBootstrapAPI::HubSummary> &hubSummaryByWyrleId() const override
+    {
+        return m_hubSummaryByWyrleId;
+    }
+    QMap<QString, QString> wyrleIdByThreadId() const override;
+    std::optional<Thread> listedThread(const QString &threadId) const override;
+    std::optional<QString> wyrleIdHoldingThread(const QString &threadId) const override;
+    std::optional<QList<ChatMessage>> cachedMessages(const QString &threadId) const override;
+    std::optional<Wyrle> defaultWyrle() const override;
+    const std::optional<QString> &cachedUserId() const override { return m_cachedUserId; }
+    const std::optional<QString> &cachedFirebaseUserId() const override { return m_cachedFirebaseUserId; }
+    const std::optional<User> &cachedUser() const override { return m_cachedUser; }
+
     // The bootstrap refresh in flight: its task and the result its callers share.
     struct RefreshBootstrapTask
     {

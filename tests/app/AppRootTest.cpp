@@ -406,7 +406,7 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
         EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
         QStringList loaded;
-        for (const Thread &thread : workspace.threadsByWyrleId().value(personal))
+        for (const Thread &thread : workspace.contents().threadsByWyrleId().value(personal))
             loaded.append(thread.id);
         loaded.sort();
         EXPECT_EQ(loaded, personalThreads);
@@ -416,15 +416,15 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
                 threadsWithMessages.append(message[QStringLiteral("thread_id")].toString());
         }
         threadsWithMessages.sort();
-        EXPECT_EQ(workspace.messagesByThreadId().keys(), threadsWithMessages);
-        EXPECT_EQ(workspace.cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
+        EXPECT_EQ(workspace.contents().messagesByThreadId().keys(), threadsWithMessages);
+        EXPECT_EQ(workspace.contents().cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
         // The session and the window's start share one request; the session
         // takes the user from it. The main content's start-up load, which
         // begins only once that one settled, asks once more.
         ASSERT_TRUE(test::pumpUntil(
             [&] { return backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size() == 2 && !workspace.isRefreshing(); }));
         ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
-        EXPECT_EQ(root->auth().currentUser()->id, workspace.cachedUserId());
+        EXPECT_EQ(root->auth().currentUser()->id, workspace.contents().cachedUserId());
 
         // The applied bootstrap lists the turns that wait for the user.
         const WaitingWork &waiting = root->waitingWork();
@@ -450,7 +450,7 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady(); }));
     EXPECT_FALSE(bootstrap->isReleased());
     EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
-    EXPECT_EQ(workspace.threadsByWyrleId().value(personal).size(), personalThreads.size());
+    EXPECT_EQ(workspace.contents().threadsByWyrleId().value(personal).size(), personalThreads.size());
 
     ASSERT_TRUE(test::pumpUntil([&] { return bootstrap->hasArrived(); }));
     bootstrap->release(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
@@ -609,7 +609,7 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     EXPECT_FALSE(session->error());
     // The account's thread service reloads the wyrle's list after the turn.
     EXPECT_TRUE(test::pumpUntil([&] {
-        return refreshedLists.contains(root->workspace().wyrleIdByThreadId().value(threadId));
+        return refreshedLists.contains(root->workspace().contents().wyrleIdByThreadId().value(threadId));
     }));
 
     const qint64 generation = streaming.accountGeneration();
@@ -714,7 +714,7 @@ TEST(AppRoot, TheAccountsThreadServiceHandsListedDraftMarksOnAndGoesWithTheAccou
     ThreadService *const threads = root->threads();
     ASSERT_NE(threads, nullptr);
     const QString uid = *root->auth().firebaseSessionID();
-    const QString wyrleId = root->workspace().wyrleIdByThreadId().value(demoAgentThread);
+    const QString wyrleId = root->workspace().contents().wyrleIdByThreadId().value(demoAgentThread);
     // Another device keeps a draft of the thread on the server.
     test::runTask(DraftsAPI::save(DraftTarget::thread(demoAgentThread), QStringLiteral("Half a thought"),
         root->clock().now(), uid, root->userDefaults(), root->clock(), root->api()));
@@ -821,7 +821,7 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
 
     test::runTask(root->changeFeed().pollNow());
     const auto holdsNewThread = [&] {
-        for (const Thread &thread : workspace.threadsByWyrleId().value(wyrleId)) {
+        for (const Thread &thread : workspace.contents().threadsByWyrleId().value(wyrleId)) {
             if (thread.id == newThread)
                 return true;
         }
@@ -1086,7 +1086,7 @@ TEST_F(AppRootSignedInTest, ARemoteNotificationRefreshesTheThreadItNames)
 {
     WorkspaceStore &workspace = root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
-    const QMap<QString, QString> wyrleIdByThreadId = workspace.wyrleIdByThreadId();
+    const QMap<QString, QString> wyrleIdByThreadId = workspace.contents().wyrleIdByThreadId();
     ASSERT_FALSE(wyrleIdByThreadId.isEmpty());
     const QString threadId = wyrleIdByThreadId.firstKey();
     QList<ThreadMessagesShouldRefresh> messageRefreshes;

@@ -28,7 +28,7 @@ QCoro::Task<ChatMessage> activityLiveLoadMessage(ChatService &chat, std::optiona
 QList<Thread> activityKnownThreads(const WorkspaceStore &workspace)
 {
     QList<Thread> threads = workspace.recentThreads();
-    const QMap<QString, QList<Thread>> &byWyrle = workspace.threadsByWyrleId();
+    const QMap<QString, QList<Thread>> &byWyrle = workspace.contents().threadsByWyrleId();
     for (const Wyrle &wyrle : workspace.wyrles())
         threads.append(byWyrle.value(wyrle.id));
     return threads;

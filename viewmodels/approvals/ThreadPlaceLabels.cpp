@@ -10,10 +10,10 @@ namespace quorell {
 
 SourceLabels threadPlaceLabels(const QString &threadId, const WorkspaceStore &store)
 {
-    const std::optional<Thread> thread = store.listedThread(threadId);
+    const std::optional<Thread> thread = store.contents().listedThread(threadId);
     std::optional<QString> wyrleId = thread ? thread->wyrleId : std::nullopt;
     if (!wyrleId)
-        wyrleId = store.wyrleIdHoldingThread(threadId);
+        wyrleId = store.contents().wyrleIdHoldingThread(threadId);
 
     const QList<Wyrle> &wyrles = store.wyrles();
     QString wyrleName = QStringLiteral("another wyrle");

@@ -20,7 +20,7 @@ ThreadLinkCardsContext liveThreadLinkCardsContext(WorkspaceStore &store, ThreadS
             [&store] {
                 QList<Thread> candidates = store.recentThreads();
                 for (const Wyrle &wyrle : store.wyrles())
-                    candidates += store.threadsByWyrleId().value(wyrle.id);
+                    candidates += store.contents().threadsByWyrleId().value(wyrle.id);
                 return candidates;
             },
         .wyrles = [&store] { return store.wyrles(); },

@@ -133,7 +133,7 @@ QCoro::Task<void> MobileChatsRootModel::loadWyrleRoles(CancellationToken token)
         m_notifier.assign(m_wyrleRoles, QList<Role>(), Field::wyrleRoles);
         co_return;
     }
-    const QList<Role> cached = m_deps.store.rolesByWyrleId().value(*wyrleId);
+    const QList<Role> cached = m_deps.store.contents().rolesByWyrleId().value(*wyrleId);
     m_notifier.assign(m_wyrleRoles, cached, Field::wyrleRoles);
     m_notifier.assign(m_isLoadingWyrleRoles, cached.isEmpty(), Field::isLoadingWyrleRoles);
 

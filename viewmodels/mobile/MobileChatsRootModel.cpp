@@ -151,7 +151,7 @@ std::optional<QString> MobileChatsRootModel::wyrleIdForThread(const QString &thr
         return found->wyrleId;
     if (const std::optional<Thread> &selected = m_viewModel->navigation().selectedThread(); selected && selected->id == threadId)
         return selected->wyrleId;
-    const QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.threadsByWyrleId();
+    const QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.contents().threadsByWyrleId();
     for (const Wyrle &wyrle : m_viewModel->wyrles()) {
         const QList<Thread> listed = threadsByWyrleId.value(wyrle.id);
         if (std::any_of(listed.cbegin(), listed.cend(), hasId))

@@ -37,8 +37,8 @@ QCoro::Task<void> MobileChatsViewModel::loadArchivedThreads(CancellationToken to
 
 std::optional<QList<Thread>> MobileChatsViewModel::storeThreads(const QString &wyrleId) const
 {
-    const auto listed = m_deps.store.threadsByWyrleId().constFind(wyrleId);
-    if (listed == m_deps.store.threadsByWyrleId().cend())
+    const auto listed = m_deps.store.contents().threadsByWyrleId().constFind(wyrleId);
+    if (listed == m_deps.store.contents().threadsByWyrleId().cend())
         return std::nullopt;
     return *listed;
 }

@@ -39,7 +39,7 @@ bool MobileChatsThreadActions::isStillCurrent(const ActionStart &start, const QS
 {
     return m_deps.currentFirebaseUserId() == start.userId
         && m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
-        && !m_deps.store.deletedMessageThreadIds().contains(threadId);
+        && !m_deps.store.contents().deletedMessageThreadIds().contains(threadId);
 }
 
 void MobileChatsThreadActions::refuse(const std::optional<FeatureAttempt> &attempt)

@@ -179,7 +179,7 @@ QCoro::Task<void> HomeLoading::loadRoles(QString wyrleId, CancellationToken toke
     m_foregroundRolesRequest = request;
     HomeState &state = m_home.state();
     WorkspaceStore &workspace = m_home.dependencies().workspace;
-    const QList<Role> cached = workspace.rolesByWyrleId().value(wyrleId);
+    const QList<Role> cached = workspace.contents().rolesByWyrleId().value(wyrleId);
     if (!cached.isEmpty()) {
         state.setRoles(cached);
         if (workspace.isWorkspaceReady()) {

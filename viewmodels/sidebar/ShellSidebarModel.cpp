@@ -286,7 +286,7 @@ std::optional<Wyrle> ShellSidebarModel::currentWyrle() const
 
 QString ShellSidebarModel::agentNameForThread(const QString &threadId) const
 {
-    return quorell::agentNameForThread(threadId, m_wyrles, m_deps.store.threadsByWyrleId());
+    return quorell::agentNameForThread(threadId, m_wyrles, m_deps.store.contents().threadsByWyrleId());
 }
 
 ConversationActivity::ThreadContext ShellSidebarModel::threadContext() const
@@ -319,7 +319,7 @@ ShellSidebarUnfilteredRows::Inputs ShellSidebarModel::unfilteredRowInputs() cons
         .wyrleThreads = m_deps.home.wyrleThreads(),
         .archivedThreads = m_archivedThreads,
         .wyrles = m_wyrles,
-        .threadsByWyrleId = m_deps.store.threadsByWyrleId(),
+        .threadsByWyrleId = m_deps.store.contents().threadsByWyrleId(),
         .context = threadContext(),
         .unlistedMessageAt = m_unlistedMessageAt,
     };

@@ -47,7 +47,7 @@ std::unique_ptr<WyrleSwitcher> ShellSidebarModel::makeSwitcher()
             return m_deps.liveActivities({m_now, m_deps.deviceAhead()},
                 [this](const QString &threadId) { return agentNameForThread(threadId); });
         },
-        .threadsByWyrleId = [this] { return m_deps.store.threadsByWyrleId(); },
+        .threadsByWyrleId = [this] { return m_deps.store.contents().threadsByWyrleId(); },
         .unreadReplyWyrleIds = [this] { return m_deps.unreadReplyWyrleIds(); },
         .currentUser = [this] { return m_deps.currentUser(); },
         .onCreateWyrle = [this](AnalyticsEntryPoint entryPoint) { m_deps.onCreateWyrle(entryPoint); },

@@ -70,7 +70,7 @@ bool ShellSidebarThreadActions::isStillCurrent(const Start &start) const
 {
     return m.m_deps.currentFirebaseUserId() == start.userId
         && m.m_deps.store.bootstrapGeneration() == start.bootstrapGeneration
-        && !m.m_deps.store.deletedMessageThreadIds().contains(start.thread.id);
+        && !m.m_deps.store.contents().deletedMessageThreadIds().contains(start.thread.id);
 }
 
 // --- Starts ------------------------------------------------------------------------

@@ -41,8 +41,8 @@ QCoro::Task<void> ShellSidebarThreadLoading::loadWyrleThreads(QString wyrleId, C
     HomeState &home = m.m_deps.home;
     WorkspaceStore &store = m.m_deps.store;
     home.setFailedThreadsWyrleId(std::nullopt);
-    const auto cached = store.threadsByWyrleId().constFind(wyrleId);
-    if (cached != store.threadsByWyrleId().cend()) {
+    const auto cached = store.contents().threadsByWyrleId().constFind(wyrleId);
+    if (cached != store.contents().threadsByWyrleId().cend()) {
         home.setWyrleThreads(*cached);
         home.setLoadedThreadsWyrleId(wyrleId);
         endOpenWyrleShown(wyrleId);
@@ -147,15 +147,15 @@ void ShellSidebarThreadLoading::refreshIfStoreHasNewThreads()
     QSet<QString> shown;
     for (const Thread &thread : home.wyrleThreads())
         shown.insert(thread.id);
-    const QList<Thread> stored = m.m_deps.store.threadsByWyrleId().value(*selected);
+    const QList<Thread> stored = m.m_deps.store.contents().threadsByWyrleId().value(*selected);
     if (std::any_of(stored.cbegin(), stored.cend(), [&](const Thread &thread) { return !shown.contains(thread.id); }))
         startBackgroundThreadRefresh(*selected);
 }
 
 void ShellSidebarThreadLoading::adoptStoreThreads(const QString &wyrleId)
 {
-    const auto cached = m.m_deps.store.threadsByWyrleId().constFind(wyrleId);
-    if (cached == m.m_deps.store.threadsByWyrleId().cend())
+    const auto cached = m.m_deps.store.contents().threadsByWyrleId().constFind(wyrleId);
+    if (cached == m.m_deps.store.contents().threadsByWyrleId().cend())
         return;
     const QList<Thread> threads = *cached;
     showList(wyrleId, threads);

@@ -73,11 +73,11 @@ protected:
     QPointer<EnhancedChatView> openAgentThread()
     {
         WorkspaceStore &workspace = root->workspace();
-        if (!test::pumpUntil([&] { return workspace.wyrleIdByThreadId().contains(test::demoAgentThread); }))
+        if (!test::pumpUntil([&] { return workspace.contents().wyrleIdByThreadId().contains(test::demoAgentThread); }))
             return nullptr;
         Thread thread;
         thread.id = test::demoAgentThread;
-        thread.wyrleId = workspace.wyrleIdByThreadId().value(test::demoAgentThread);
+        thread.wyrleId = workspace.contents().wyrleIdByThreadId().value(test::demoAgentThread);
         const QPointer<EnhancedChatView> screen = test::openDemoThread(*root, home->controller().navigator(), thread);
         test::pumpUntil([&] {
             return screen && screen->model().viewModel() && screen->model().viewModel()->pages().didLoadInitialMessages();

@@ -213,7 +213,7 @@ TEST_F(ChangeFeedClientLive, AThreadChangeReloadsItsWyrlesThreadsIntoTheStore)
     runTask(client.pollNow());
     ASSERT_TRUE(pumpUntil([&] { return client.drains().isEmpty(); }));
 
-    EXPECT_EQ(listIds(workspace->threadsByWyrleId().value(u8("w1"))), QStringList{u8("t1")});
+    EXPECT_EQ(listIds(workspace->contents().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t1")});
     EXPECT_EQ(posted, QStringList{u8("threadListShouldRefresh:w1:committed")});
     const QList<fake::Request> listed = backend.requests("GET", "/api/v1/wyrles/w1/threads");
     ASSERT_EQ(listed.size(), 1);
@@ -246,7 +246,7 @@ TEST_F(ChangeFeedClientLive, AThreadListOvertakenByALaterLoadIsNotStored)
         ASSERT_TRUE(pumpUntil([&] { return outcome.done; }));
 
         EXPECT_EQ(outcome.value, laterApplied ? RefreshOutcome::applied : RefreshOutcome::deferred);
-        EXPECT_FALSE(listIds(workspace->threadsByWyrleId().value(u8("w1"))).contains(u8("stale")));
+        EXPECT_FALSE(listIds(workspace->contents().threadsByWyrleId().value(u8("w1"))).contains(u8("stale")));
         EXPECT_EQ(posted, laterApplied ? QStringList{u8("threadListShouldRefresh:w1:committed")} : QStringList());
     }
 }

@@ -105,7 +105,7 @@ TEST_F(ThreadServiceRefreshRequestsTest, ABurstOfListRequestsCostsOneLoadAndOneN
     EXPECT_EQ(listPosts[0].wyrleId, u8("w2"));
     EXPECT_EQ(listPosts[0].threadId, u8("t2"));
     EXPECT_FALSE(isCommitted(listPosts[0]));
-    EXPECT_EQ(listIds(store().threadsByWyrleId().value(u8("w2"))), (QStringList{u8("t2"), u8("t1")}));
+    EXPECT_EQ(listIds(store().contents().threadsByWyrleId().value(u8("w2"))), (QStringList{u8("t2"), u8("t1")}));
 }
 
 TEST_F(ThreadServiceRefreshRequestsTest, RequestsDuringALoadCauseExactlyOneMoreRightAfterIt)
@@ -181,7 +181,7 @@ TEST_F(ThreadServiceRefreshRequestsTest, WithoutASignedInUserNothingHappens)
 TEST_F(ThreadServiceRefreshRequestsTest, AFailedOrStaleListLoadStillTellsTheScreensButLeavesTheStore)
 {
     ready();
-    const QStringList before = listIds(store().threadsByWyrleId().value(u8("w2")));
+    const QStringList before = listIds(store().contents().threadsByWyrleId().value(u8("w2")));
 
     lists.fail(std::make_exception_ptr(SampleError()));
     service().requestThreadListRefresh(u8("w2"), std::nullopt);
@@ -196,7 +196,7 @@ TEST_F(ThreadServiceRefreshRequestsTest, AFailedOrStaleListLoadStillTellsTheScre
     overtaken.finish({listThread("t7", "w2", 7)});
     pumpEvents();
     EXPECT_EQ(listPosts.size(), 2) << "after a stale load";
-    EXPECT_EQ(listIds(store().threadsByWyrleId().value(u8("w2"))), before);
+    EXPECT_EQ(listIds(store().contents().threadsByWyrleId().value(u8("w2"))), before);
 }
 
 TEST_F(ThreadServiceRefreshRequestsTest, AThreadThatCannotBeLoadedAsksForItsWyrlesList)

@@ -334,7 +334,7 @@ TEST_F(ThreadServiceTest, DeleteRemovesTheThreadOnlyWhileTheAccountHoldsAndDrops
     test::runTask(service->deleteThread(QStringLiteral("t/1"), std::nullopt));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-User-Key"));
-    EXPECT_TRUE(store->deletedMessageThreadIds().contains(QStringLiteral("t/1")));
+    EXPECT_TRUE(store->contents().deletedMessageThreadIds().contains(QStringLiteral("t/1")));
     const int listCalls = lists().calls();
     const int participantCalls = participants().calls();
     cacheAll();
@@ -349,7 +349,7 @@ TEST_F(ThreadServiceTest, DeleteRemovesTheThreadOnlyWhileTheAccountHoldsAndDrops
     store->switchAccount(QStringLiteral("uid-1"));
     held->release(fake::Reply::empty());
     test::runTask(std::move(deleting));
-    EXPECT_FALSE(store->deletedMessageThreadIds().contains(QStringLiteral("t3")));
+    EXPECT_FALSE(store->contents().deletedMessageThreadIds().contains(QStringLiteral("t3")));
 }
 
 TEST_F(ThreadServiceTest, ParticipantsAreServedForFiveSecondsAndAddsDropThem)

@@ -308,14 +308,14 @@ TEST_F(WorkspaceStoreBootstrap, AnAppliedReplyIsPrunedToTheKnownWyrlesAndHandedO
     WorkspaceStore &store = subject();
 
     EXPECT_EQ(bootIds(store.wyrles()), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(store.threadsByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(bootIds(store.threadsByWyrleId().value(u8("w1"))), (QStringList{u8("t1"), u8("t2")})) << "newest first";
+    EXPECT_EQ(store.contents().threadsByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(bootIds(store.contents().threadsByWyrleId().value(u8("w1"))), (QStringList{u8("t1"), u8("t2")})) << "newest first";
     EXPECT_EQ(bootIds(store.recentThreads()), (QStringList{u8("t1"), u8("t2"), u8("t3")}));
-    EXPECT_EQ(store.rolesByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(store.membersByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(store.hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w1"), u8("w2")}));
-    EXPECT_EQ(store.messagesByThreadId().keys(), (QStringList{u8("t1"), u8("t3")}));
-    EXPECT_EQ(bootTurnThreads(store.activeTurns()), (QStringList{u8("t1"), u8("t3")}));
+    EXPECT_EQ(store.contents().rolesByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(store.contents().membersByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(store.contents().hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w1"), u8("w2")}));
+    EXPECT_EQ(store.contents().messagesByThreadId().keys(), (QStringList{u8("t1"), u8("t3")}));
+    EXPECT_EQ(bootTurnThreads(store.contents().activeTurns()), (QStringList{u8("t1"), u8("t3")}));
     EXPECT_EQ(bootIds(store.scheduledTasks()), (QStringList{u8("s1"), u8("s3"), u8("s0")}));
     EXPECT_EQ(bootIds(store.providerAccounts()), QStringList{u8("a1")});
 
@@ -324,8 +324,8 @@ TEST_F(WorkspaceStoreBootstrap, AnAppliedReplyIsPrunedToTheKnownWyrlesAndHandedO
     EXPECT_FALSE(store.lastError());
     EXPECT_EQ(store.minimumBuild(), 120);
     EXPECT_EQ(store.lastFetchedAt(), clock.now());
-    EXPECT_EQ(store.cachedUserId(), u8("p1"));
-    EXPECT_EQ(store.cachedFirebaseUserId(), u8("fb1"));
+    EXPECT_EQ(store.contents().cachedUserId(), u8("p1"));
+    EXPECT_EQ(store.contents().cachedFirebaseUserId(), u8("fb1"));
     EXPECT_EQ(store.appliedBootstrapCount(), 1);
     EXPECT_EQ(store.latestChangeFeed(), (WorkspaceChangeFeed{.firebaseUserID = u8("fb1"), .cursor = 42,
                                                              .epoch = u8("e1"), .enabled = true, .serial = 1}));
@@ -594,13 +594,13 @@ TEST_F(WorkspaceStoreBootstrap, AWyrleDeletedHereStaysOutWithEverythingThatHangs
     ASSERT_TRUE(refreshWith(sampleBootstrap()));
     const WorkspaceStore &store = subject();
     EXPECT_EQ(bootIds(store.wyrles()), QStringList{u8("w1")});
-    EXPECT_EQ(store.threadsByWyrleId().keys(), QStringList{u8("w1")});
+    EXPECT_EQ(store.contents().threadsByWyrleId().keys(), QStringList{u8("w1")});
     EXPECT_EQ(bootIds(store.recentThreads()), (QStringList{u8("t1"), u8("t2")}));
-    EXPECT_EQ(store.rolesByWyrleId().keys(), QStringList{u8("w1")});
-    EXPECT_EQ(store.membersByWyrleId().keys(), QStringList{u8("w1")});
-    EXPECT_EQ(store.hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w1")}));
-    EXPECT_EQ(store.messagesByThreadId().keys(), QStringList{u8("t1")});
-    EXPECT_EQ(bootTurnThreads(store.activeTurns()), QStringList{u8("t1")});
+    EXPECT_EQ(store.contents().rolesByWyrleId().keys(), QStringList{u8("w1")});
+    EXPECT_EQ(store.contents().membersByWyrleId().keys(), QStringList{u8("w1")});
+    EXPECT_EQ(store.contents().hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w1")}));
+    EXPECT_EQ(store.contents().messagesByThreadId().keys(), QStringList{u8("t1")});
+    EXPECT_EQ(bootTurnThreads(store.contents().activeTurns()), QStringList{u8("t1")});
     EXPECT_EQ(bootIds(store.scheduledTasks()), (QStringList{u8("s1"), u8("s0")}));
     EXPECT_EQ(store.wyrleCreationOverlay().deletedWyrleIds, QSet<QString>{u8("w2")}) << "the server still lists it";
 }
@@ -618,8 +618,8 @@ TEST_F(WorkspaceStoreBootstrap, ThreadListsLoadedOrChangedDuringTheRefreshWinOve
                                             subject().bootstrapGeneration()));
     EXPECT_TRUE(finish(held, sampleBootstrap()));
 
-    EXPECT_EQ(bootIds(subject().threadsByWyrleId().value(u8("w2"))), QStringList{u8("t4")}) << "the later load wins";
-    EXPECT_EQ(bootIds(subject().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t2")}) << "t1 stays archived";
+    EXPECT_EQ(bootIds(subject().contents().threadsByWyrleId().value(u8("w2"))), QStringList{u8("t4")}) << "the later load wins";
+    EXPECT_EQ(bootIds(subject().contents().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t2")}) << "t1 stays archived";
     EXPECT_EQ(bootIds(subject().recentThreads()), (QStringList{u8("t4"), u8("t2")})) << "rebuilt from the lists";
     EXPECT_EQ(bootIds(subject().loadDiskSnapshot(u8("fb1"))->recentThreads), (QStringList{u8("t4"), u8("t2")}));
 

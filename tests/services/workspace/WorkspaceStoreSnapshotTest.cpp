@@ -118,18 +118,18 @@ TEST_F(WorkspaceStoreSnapshot, RestoringAppliesTheSignedInAccountsSnapshot)
 
     const WorkspaceStore &s = store();
     EXPECT_TRUE(s.isWorkspaceReady());
-    EXPECT_EQ(s.cachedUserId(), u8("p1"));
-    EXPECT_EQ(s.cachedFirebaseUserId(), u8("fb1"));
-    ASSERT_TRUE(s.cachedUser());
-    EXPECT_EQ(s.cachedUser()->id, u8("p1"));
+    EXPECT_EQ(s.contents().cachedUserId(), u8("p1"));
+    EXPECT_EQ(s.contents().cachedFirebaseUserId(), u8("fb1"));
+    ASSERT_TRUE(s.contents().cachedUser());
+    EXPECT_EQ(s.contents().cachedUser()->id, u8("p1"));
     EXPECT_EQ(s.lastFetchedAt(), onDisk.fetchedAt);
     // The pending wyrle that was also deleted here stays out.
     EXPECT_EQ(storeWyrleIds(s.wyrles()), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(storeWyrleIds(s.wyrleCreationOverlay().pendingCreatedWyrles), QStringList{u8("w2")});
     EXPECT_EQ(s.wyrleCreationOverlay().deletedWyrleIds, (QSet<QString>{u8("w3"), u8("w9")}));
     EXPECT_EQ(s.recentThreads().size(), 1);
-    EXPECT_EQ(s.threadsByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(s.hubSummaryByWyrleId().value(u8("w1")).memoryChunkCount, 4);
+    EXPECT_EQ(s.contents().threadsByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(s.contents().hubSummaryByWyrleId().value(u8("w1")).memoryChunkCount, 4);
     EXPECT_TRUE(s.scheduledTasks().isEmpty()); // never on disk
     EXPECT_FALSE(s.wyrles().first().modelContext);
     EXPECT_EQ(wyrleSignals, 1);
@@ -163,8 +163,8 @@ TEST_F(WorkspaceStoreSnapshot, ASnapshotOfAnotherAccountAppliesOnlyWithPermissio
     store().applySnapshot(storeSample("fb1", "p2"), false, false); // another backend user
     store().applySnapshot(storeSample("fb2"), false, false);       // another identity account
     store().applySnapshot(storeSample(nullptr), true, true);       // no identity account at all
-    EXPECT_EQ(store().cachedUserId(), u8("p1"));
-    EXPECT_EQ(store().cachedFirebaseUserId(), u8("fb1"));
+    EXPECT_EQ(store().contents().cachedUserId(), u8("p1"));
+    EXPECT_EQ(store().contents().cachedFirebaseUserId(), u8("fb1"));
     EXPECT_EQ(store().bootstrapGeneration(), generation);
     EXPECT_TRUE(snapshotFileNames().isEmpty());
 
@@ -172,7 +172,7 @@ TEST_F(WorkspaceStoreSnapshot, ASnapshotOfAnotherAccountAppliesOnlyWithPermissio
     other.wyrles = {Wyrle{.id = u8("theirs")}};
     other.pendingCreatedWyrles.clear();
     store().applySnapshot(other, true, true);
-    EXPECT_EQ(store().cachedFirebaseUserId(), u8("fb2"));
+    EXPECT_EQ(store().contents().cachedFirebaseUserId(), u8("fb2"));
     EXPECT_EQ(store().bootstrapGeneration(), generation + 1);
     EXPECT_EQ(storeWyrleIds(store().wyrles()), QStringList{u8("theirs")});
     // Persisting writes the snapshot it was given.
@@ -206,7 +206,7 @@ TEST_F(WorkspaceStoreSnapshot, PersistingWritesTheRedactedStateOfTheSignedInAcco
     EXPECT_TRUE(written.value(u8("scheduled_tasks")).toArray().isEmpty());
     // The store in memory keeps what the disk does not get.
     EXPECT_TRUE(store().wyrles().first().modelContext);
-    EXPECT_TRUE(store().rolesByWyrleId().value(u8("w1")).first().systemPrompt);
+    EXPECT_TRUE(store().contents().rolesByWyrleId().value(u8("w1")).first().systemPrompt);
 }
 
 TEST_F(WorkspaceStoreSnapshot, SignOutEmptiesTheStoreAndDeletesEverySnapshotFile)
@@ -240,15 +240,15 @@ TEST_F(WorkspaceStoreSnapshot, SignOutEmptiesTheStoreAndDeletesEverySnapshotFile
     EXPECT_EQ(avatarRemovals, 1);
     EXPECT_TRUE(appState.calls.isEmpty()); // the sign-in service resets the app state itself
     EXPECT_FALSE(s.isWorkspaceReady());
-    EXPECT_FALSE(s.cachedUserId());
-    EXPECT_FALSE(s.cachedFirebaseUserId());
-    EXPECT_FALSE(s.cachedUser());
+    EXPECT_FALSE(s.contents().cachedUserId());
+    EXPECT_FALSE(s.contents().cachedFirebaseUserId());
+    EXPECT_FALSE(s.contents().cachedUser());
     EXPECT_FALSE(s.lastFetchedAt());
     EXPECT_FALSE(s.didLoadDiskCache());
     EXPECT_TRUE(s.wyrles().isEmpty());
-    EXPECT_TRUE(s.threadsByWyrleId().isEmpty());
-    EXPECT_TRUE(s.rolesByWyrleId().isEmpty());
-    EXPECT_TRUE(s.hubSummaryByWyrleId().isEmpty());
+    EXPECT_TRUE(s.contents().threadsByWyrleId().isEmpty());
+    EXPECT_TRUE(s.contents().rolesByWyrleId().isEmpty());
+    EXPECT_TRUE(s.contents().hubSummaryByWyrleId().isEmpty());
     EXPECT_EQ(s.wyrleCreationOverlay(), WorkspaceWyrleCreationOverlay());
     EXPECT_EQ(s.bootstrapGeneration(), 1);
     EXPECT_EQ(s.accountMutationGeneration(), 1);
@@ -278,9 +278,9 @@ TEST_F(WorkspaceStoreSnapshot, SwitchingAccountEmptiesARestoredWorkspace)
     EXPECT_TRUE(s.wyrles().isEmpty());
     EXPECT_TRUE(s.recentThreads().isEmpty());
     EXPECT_TRUE(s.providerAccounts().isEmpty());
-    EXPECT_TRUE(s.threadsByWyrleId().isEmpty());
-    EXPECT_TRUE(s.membersByWyrleId().isEmpty());
-    EXPECT_FALSE(s.cachedUserId());
+    EXPECT_TRUE(s.contents().threadsByWyrleId().isEmpty());
+    EXPECT_TRUE(s.contents().membersByWyrleId().isEmpty());
+    EXPECT_FALSE(s.contents().cachedUserId());
     EXPECT_FALSE(s.lastFetchedAt());
     EXPECT_EQ(s.wyrleCreationOverlay(), WorkspaceWyrleCreationOverlay());
     EXPECT_EQ(s.threadCacheGenerationFence(), WorkspaceThreadCacheGenerationFence());

@@ -22,7 +22,7 @@ TEST_F(WorkspaceStoreTest, StartsEmptyAndUnbound)
     EXPECT_FALSE(s.minimumBuild());
     EXPECT_FALSE(s.bootstrapFailed());
     EXPECT_FALSE(s.requiresAppUpdate());
-    EXPECT_FALSE(s.cachedFirebaseUserId());
+    EXPECT_FALSE(s.contents().cachedFirebaseUserId());
     EXPECT_FALSE(s.didLoadDiskCache());
     EXPECT_EQ(s.bootstrapGeneration(), 0);
     EXPECT_EQ(s.accountMutationGeneration(), 0);
@@ -74,7 +74,7 @@ TEST_F(WorkspaceStoreTest, TheFirstAccountMovesOnlyTheFenceAnotherMovesTheGenera
     });
 
     store().switchAccount(u8("uid-a"));
-    EXPECT_EQ(store().cachedFirebaseUserId(), u8("uid-a"));
+    EXPECT_EQ(store().contents().cachedFirebaseUserId(), u8("uid-a"));
     EXPECT_EQ(store().bootstrapGeneration(), 0);
     EXPECT_EQ(store().accountMutationGeneration(), 0);
     EXPECT_EQ(store().wyrleReconciliationFence().mutationGeneration, 1);
@@ -82,7 +82,7 @@ TEST_F(WorkspaceStoreTest, TheFirstAccountMovesOnlyTheFenceAnotherMovesTheGenera
     EXPECT_EQ(readySignals, 0); // was not ready: no change to tell
 
     store().switchAccount(u8("uid-b"));
-    EXPECT_EQ(store().cachedFirebaseUserId(), u8("uid-b"));
+    EXPECT_EQ(store().contents().cachedFirebaseUserId(), u8("uid-b"));
     EXPECT_EQ(store().bootstrapGeneration(), 1);
     EXPECT_EQ(store().accountMutationGeneration(), 1);
     EXPECT_EQ(store().wyrleReconciliationFence().mutationGeneration, 2);

@@ -30,7 +30,7 @@ std::optional<Thread> walkedThread(const WorkspaceStore &store, const QString &t
 {
     QList<Thread> walked = store.recentThreads();
     for (const Wyrle &wyrle : store.wyrles())
-        walked.append(store.threadsByWyrleId().value(wyrle.id));
+        walked.append(store.contents().threadsByWyrleId().value(wyrle.id));
     for (const Thread &thread : std::as_const(walked)) {
         if (thread.id == threadId)
             return thread;
@@ -41,7 +41,7 @@ std::optional<Thread> walkedThread(const WorkspaceStore &store, const QString &t
 // The title the lookup finds, "-" for none.
 QString foundTitle(const WorkspaceStore &store, const char *threadId)
 {
-    const std::optional<Thread> thread = store.listedThread(u8(threadId));
+    const std::optional<Thread> thread = store.contents().listedThread(u8(threadId));
     return thread ? thread->title.value_or(u8("untitled")) : u8("-");
 }
 
@@ -67,12 +67,12 @@ protected:
     // with wyrleIdByThreadId.
     void expectLookupsMatchTheLists(const QStringList &ids)
     {
-        const QMap<QString, QString> holders = store().wyrleIdByThreadId();
+        const QMap<QString, QString> holders = store().contents().wyrleIdByThreadId();
         for (const QString &id : ids) {
-            EXPECT_EQ(store().listedThread(id), walkedThread(store(), id)) << id.toStdString();
+            EXPECT_EQ(store().contents().listedThread(id), walkedThread(store(), id)) << id.toStdString();
             const std::optional<QString> holder =
                 holders.contains(id) ? std::optional(holders.value(id)) : std::nullopt;
-            EXPECT_EQ(store().wyrleIdHoldingThread(id), holder) << id.toStdString();
+            EXPECT_EQ(store().contents().wyrleIdHoldingThread(id), holder) << id.toStdString();
         }
     }
 };
@@ -100,7 +100,7 @@ TEST_F(WorkspaceStoreThreadLookup, AnIdListedTwiceFindsTheRecentCopyThenTheFirst
     };
     for (const auto &c : cases) {
         EXPECT_EQ(foundTitle(store(), c.id), u8(c.title)) << c.id;
-        EXPECT_EQ(store().wyrleIdHoldingThread(u8(c.id)), c.holder) << c.id;
+        EXPECT_EQ(store().contents().wyrleIdHoldingThread(u8(c.id)), c.holder) << c.id;
     }
     expectLookupsMatchTheLists({u8("t-recent"), u8("t-both"), u8("t-w2"), u8("t-orphan"), u8("t-none")});
 }

@@ -51,7 +51,7 @@ protected:
     {
         return threads().applyThreadUpdate(thread, u8("uid-a"), threads().bootstrapGeneration());
     }
-    QStringList listOf(const char *wyrleId) { return titled(threads().threadsByWyrleId().value(u8(wyrleId))); }
+    QStringList listOf(const char *wyrleId) { return titled(threads().contents().threadsByWyrleId().value(u8(wyrleId))); }
     QStringList recent() { return titled(threads().recentThreads()); }
     // Ids, with the title of a thread that does not have the server's.
     static QStringList titled(const QList<Thread> &list)
@@ -309,14 +309,14 @@ TEST_F(WorkspaceStoreThreadsTest, ARemovedThreadStaysGoneFromLoadsUpdatesAndTheM
     EXPECT_EQ(fence.committedGeneration(u8("w1")), fence.sequence);
     EXPECT_FALSE(threads().metadataThreadById().contains(u8("t1")));
     EXPECT_FALSE(threads().metadataGenerationByThreadId().contains(u8("t1")));
-    EXPECT_FALSE(threads().cachedMessages(u8("t1")));
-    EXPECT_TRUE(threads().deletedMessageThreadIds().contains(u8("t1")));
+    EXPECT_FALSE(threads().contents().cachedMessages(u8("t1")));
+    EXPECT_TRUE(threads().contents().deletedMessageThreadIds().contains(u8("t1")));
 
     EXPECT_FALSE(apply({listThread("t1", "w1", 1), listThread("t2", "w1", 2)}, "w1", before));
     EXPECT_EQ(listOf("w1"), QStringList{u8("t2")});
     EXPECT_FALSE(update(titledThread("t1", "w1", 1, "again")));
     threads().storeMessages(threadMessages({u8("t1")}), u8("t1"), context);
-    EXPECT_FALSE(threads().cachedMessages(u8("t1")));
+    EXPECT_FALSE(threads().contents().cachedMessages(u8("t1")));
 }
 
 TEST_F(WorkspaceStoreThreadsTest, ALoadInFlightWhenAThreadIsRemovedGivesTheStoresList)
@@ -340,22 +340,22 @@ TEST_F(WorkspaceStoreThreadsTest, MessagesAreCachedOnlyWholeForTheirThreadAndAcc
 {
     ready();
     const WorkspaceAccountMutationContext context = *threads().accountMutationContext();
-    EXPECT_FALSE(threads().cachedMessages(u8("t1")));
+    EXPECT_FALSE(threads().contents().cachedMessages(u8("t1")));
 
     threads().storeMessages(threadMessages({u8("t1"), u8("t2")}), u8("t1"), context);
-    EXPECT_FALSE(threads().cachedMessages(u8("t1")));
+    EXPECT_FALSE(threads().contents().cachedMessages(u8("t1")));
 
     const QList<ChatMessage> own = threadMessages({u8("t1"), u8("t1")});
     threads().storeMessages(own, u8("t1"), context);
-    EXPECT_EQ(threads().cachedMessages(u8("t1")), own);
+    EXPECT_EQ(threads().contents().cachedMessages(u8("t1")), own);
     threads().storeMessages({}, u8("t1"), WorkspaceAccountMutationContext{.firebaseUserID = u8("uid-a"),
                                                                           .sessionGeneration = 7});
-    EXPECT_EQ(threads().cachedMessages(u8("t1")), own);
+    EXPECT_EQ(threads().contents().cachedMessages(u8("t1")), own);
 
     signedIn = u8("uid-b");
-    EXPECT_FALSE(threads().cachedMessages(u8("t1")));
+    EXPECT_FALSE(threads().contents().cachedMessages(u8("t1")));
     signedIn.reset();
-    EXPECT_FALSE(threads().cachedMessages(u8("t1")));
+    EXPECT_FALSE(threads().contents().cachedMessages(u8("t1")));
 }
 
 TEST_F(WorkspaceStoreThreadsTest, RecentThreadsAreTheTenNewestAcrossWyrles)
@@ -388,16 +388,16 @@ TEST_F(WorkspaceStoreThreadsTest, RolesAreKeptExceptForARemovedWyrle)
     ready();
     const QList<Role> roles{Role{.id = u8("r1"), .wyrleId = u8("w1")}};
     threads().storeRoles(roles, u8("w1"));
-    EXPECT_EQ(threads().rolesByWyrleId().value(u8("w1")), roles);
+    EXPECT_EQ(threads().contents().rolesByWyrleId().value(u8("w1")), roles);
 
     ASSERT_TRUE(threads().removeWyrle(u8("w2"), *threads().accountMutationContext()));
     threads().storeRoles(roles, u8("w2"));
-    EXPECT_FALSE(threads().rolesByWyrleId().contains(u8("w2")));
+    EXPECT_FALSE(threads().contents().rolesByWyrleId().contains(u8("w2")));
 }
 
 TEST_F(WorkspaceStoreThreadsTest, EachListedThreadNamesItsWyrle)
 {
     ready({{u8("w1"), {listThread("t1", "w1", 1), listThread("t2", "w1", 2)}}, {u8("w2"), {listThread("t3", "w2", 3)}}});
     const QMap<QString, QString> expected{{u8("t1"), u8("w1")}, {u8("t2"), u8("w1")}, {u8("t3"), u8("w2")}};
-    EXPECT_EQ(threads().wyrleIdByThreadId(), expected);
+    EXPECT_EQ(threads().contents().wyrleIdByThreadId(), expected);
 }

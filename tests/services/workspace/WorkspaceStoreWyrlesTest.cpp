@@ -80,7 +80,7 @@ TEST_F(WorkspaceStoreWyrlesTest, RefreshBindsTheStoreToTheSignedInAccount)
     const auto other = refresh();
     ASSERT_TRUE(other.value);
     EXPECT_EQ(listIds(*other.value), QStringList{u8("w2")});
-    EXPECT_EQ(store().cachedFirebaseUserId(), u8("uid-b"));
+    EXPECT_EQ(store().contents().cachedFirebaseUserId(), u8("uid-b"));
     EXPECT_EQ(store().accountMutationGeneration(), 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(WorkspaceStoreWyrlesTest, RemovingAWyrleTakesEverythingThatHangsOnIt)
                          TurnsAPI::ActiveTurnSummary{.turnId = u8("u3"), .threadId = u8("t3")}};
     store().applyBootstrap(reply, u8("uid-a"), store().wyrleReconciliationFence().mutationGeneration, 0,
                            clock.now());
-    ASSERT_EQ(store().activeTurns().size(), 2);
+    ASSERT_EQ(store().contents().activeTurns().size(), 2);
     // A thread of w1 changed here.
     ASSERT_TRUE(store().applyThreadUpdate(listThread("t5", "w1", 5), u8("uid-a"), store().bootstrapGeneration()));
     appState.selectedWyrle = u8("w1");
@@ -204,18 +204,18 @@ TEST_F(WorkspaceStoreWyrlesTest, RemovingAWyrleTakesEverythingThatHangsOnIt)
 
     const WorkspaceStore &s = store();
     EXPECT_EQ(listIds(s.wyrles()), QStringList{u8("w2")});
-    EXPECT_EQ(s.threadsByWyrleId().keys(), QStringList{u8("w2")});
-    EXPECT_EQ(s.rolesByWyrleId().keys(), QStringList{u8("w2")});
-    EXPECT_EQ(s.membersByWyrleId().keys(), QStringList{u8("w2")});
-    EXPECT_EQ(s.hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w2")}));
+    EXPECT_EQ(s.contents().threadsByWyrleId().keys(), QStringList{u8("w2")});
+    EXPECT_EQ(s.contents().rolesByWyrleId().keys(), QStringList{u8("w2")});
+    EXPECT_EQ(s.contents().membersByWyrleId().keys(), QStringList{u8("w2")});
+    EXPECT_EQ(s.contents().hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w2")}));
     EXPECT_EQ(listIds(s.recentThreads()), QStringList{u8("t3")});
     EXPECT_EQ(listIds(s.scheduledTasks()), (QStringList{u8("s2"), u8("s3")}));
     EXPECT_TRUE(s.metadataThreadById().isEmpty());
     EXPECT_TRUE(s.metadataGenerationByThreadId().isEmpty());
-    EXPECT_EQ(s.messagesByThreadId().keys(), QStringList{u8("t3")});
-    ASSERT_EQ(s.activeTurns().size(), 1);
-    EXPECT_EQ(s.activeTurns().first().turnId, u8("u3"));
-    EXPECT_EQ(s.deletedMessageThreadIds(), (QSet<QString>{u8("t1"), u8("t2"), u8("t5"), u8("t9")}));
+    EXPECT_EQ(s.contents().messagesByThreadId().keys(), QStringList{u8("t3")});
+    ASSERT_EQ(s.contents().activeTurns().size(), 1);
+    EXPECT_EQ(s.contents().activeTurns().first().turnId, u8("u3"));
+    EXPECT_EQ(s.contents().deletedMessageThreadIds(), (QSet<QString>{u8("t1"), u8("t2"), u8("t5"), u8("t9")}));
     const auto &fence = s.threadCacheGenerationFence();
     EXPECT_EQ(fence.generationByWyrleId.value(u8("w1")), fence.sequence);
     EXPECT_FALSE(fence.loadGenerationByWyrleId.contains(u8("w1")));
@@ -335,11 +335,11 @@ TEST_F(WorkspaceStoreWyrlesTest, ResolvingStopsAtOnceForACancelledCallerOrAnothe
 TEST_F(WorkspaceStoreWyrlesTest, TheDefaultWyrleIsTheFirstFlaggedOne)
 {
     signIn("uid-a");
-    EXPECT_FALSE(store().defaultWyrle());
+    EXPECT_FALSE(store().contents().defaultWyrle());
     server.answer({listWyrle("w1"), listWyrle("w2", true), listWyrle("w3", true)});
     refresh();
-    ASSERT_TRUE(store().defaultWyrle());
-    EXPECT_EQ(store().defaultWyrle()->id, u8("w2"));
+    ASSERT_TRUE(store().contents().defaultWyrle());
+    EXPECT_EQ(store().contents().defaultWyrle()->id, u8("w2"));
 }
 
 TEST_F(WorkspaceStoreWyrlesTest, AStoreGoneDuringTheFetchEndsTheWaitAsCancelled)

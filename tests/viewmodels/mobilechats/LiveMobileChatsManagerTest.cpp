@@ -79,7 +79,7 @@ TEST_F(LiveMobileChatsManagerTest, ARenameSendsOnlyTheTitleAndPublishesTheThread
     EXPECT_EQ(sentBodies(), (QList<QJsonObject>{QJsonObject{{QStringLiteral("title"), QStringLiteral("Plan")}}}));
     EXPECT_TRUE(sent.header("X-Wyrle-Key").isEmpty()) << "a title is no sealed content";
     EXPECT_EQ(announced, texts({"t/1"}));
-    EXPECT_EQ(workspace->threadsByWyrleId().value(chatsW1).value(0).title, QStringLiteral("Plan"));
+    EXPECT_EQ(workspace->contents().threadsByWyrleId().value(chatsW1).value(0).title, QStringLiteral("Plan"));
     EXPECT_TRUE(streaming.isEmpty());
 }
 

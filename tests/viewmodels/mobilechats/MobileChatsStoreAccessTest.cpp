@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    QStringList storedIds() const { return chatsIds(workspace->threadsByWyrleId().value(QStringLiteral("w1"))); }
+    QStringList storedIds() const { return chatsIds(workspace->contents().threadsByWyrleId().value(QStringLiteral("w1"))); }
 };
 
 TEST_F(MobileChatsStoreAccessTest, OnlyTheNewestOfTwoOverlappingFetchesCommits)

@@ -165,7 +165,7 @@ TEST_F(MobileChatsThreadActionsTest, AFailedDeleteRestoresTheThreadAndKeepsItsQu
     EXPECT_TRUE(model->threadActions().deleteFailed());
     EXPECT_EQ(printed, texts({"❌ Failed to delete thread"}));
     EXPECT_EQ(resultsOf(deletion).value(0).section(QLatin1Char(' '), 0, 0), QStringLiteral("failure"));
-    EXPECT_EQ(chatsIds(workspace->threadsByWyrleId().value(chatsW1)).size(), 5);
+    EXPECT_EQ(chatsIds(workspace->contents().threadsByWyrleId().value(chatsW1)).size(), 5);
 }
 
 TEST_F(MobileChatsThreadActionsTest, ASuccessfulDeleteDiscardsTheThreadEverywhere)
@@ -176,8 +176,8 @@ TEST_F(MobileChatsThreadActionsTest, ASuccessfulDeleteDiscardsTheThreadEverywher
     deletes.calls[0].reply.finish();
     runTask(std::move(task));
     EXPECT_EQ(discarded, texts({"t2"}));
-    EXPECT_FALSE(workspace->threadsByWyrleId().value(chatsW1).contains(listed[3]));
-    EXPECT_TRUE(workspace->deletedMessageThreadIds().contains(QStringLiteral("t2")));
+    EXPECT_FALSE(workspace->contents().threadsByWyrleId().value(chatsW1).contains(listed[3]));
+    EXPECT_TRUE(workspace->contents().deletedMessageThreadIds().contains(QStringLiteral("t2")));
     EXPECT_TRUE(model->threadActions().deletingThreadIds().isEmpty());
 }
 

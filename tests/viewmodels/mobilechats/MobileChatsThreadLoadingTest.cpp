@@ -28,7 +28,7 @@ protected:
 
     QStringList storedIds(const QString &wyrleId) const
     {
-        return chatsIds(workspace->threadsByWyrleId().value(wyrleId));
+        return chatsIds(workspace->contents().threadsByWyrleId().value(wyrleId));
     }
 };
 

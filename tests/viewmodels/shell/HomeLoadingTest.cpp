@@ -179,7 +179,7 @@ TEST_F(HomeLoadingTest, CachedAgentsOfAReadyWorkspaceShowAtOnceAndRefreshInTheBa
     ASSERT_TRUE(test::pumpUntil([&] { return roles.calls == 1; }));
     refreshed.finish({test::homeRole("r1", "w1"), test::homeRole("r2", "w1")});
     ASSERT_TRUE(test::pumpUntil([&] { return home().state().roles().size() == 2; }));
-    EXPECT_EQ(test::listIds(workspace->rolesByWyrleId().value(u8("w1"))), (QStringList{u8("r1"), u8("r2")}));
+    EXPECT_EQ(test::listIds(workspace->contents().rolesByWyrleId().value(u8("w1"))), (QStringList{u8("r1"), u8("r2")}));
     EXPECT_FALSE(home().state().isLoadingRoles());
 }
 
@@ -216,14 +216,14 @@ TEST_F(HomeLoadingTest, SwitchingWyrlesWhileAgentsLoadShowsOnlyTheNewWyrlesAgent
     ASSERT_TRUE(test::pumpUntil([&] { return loadA.done; }));
     EXPECT_TRUE(home().state().roles().isEmpty());
     EXPECT_TRUE(home().state().isLoadingRoles());
-    EXPECT_FALSE(workspace->rolesByWyrleId().contains(u8("a")));
+    EXPECT_FALSE(workspace->contents().rolesByWyrleId().contains(u8("a")));
 
     forB.finish({});
     ASSERT_TRUE(test::pumpUntil([&] { return loadB.done; }));
     EXPECT_FALSE(home().state().isLoadingRoles());
     EXPECT_EQ(roleLoads, (QStringList{u8("a"), u8("b")}));
     // Cached as empty: the next visit loads again, with the flag.
-    ASSERT_TRUE(workspace->rolesByWyrleId().contains(u8("b")));
+    ASSERT_TRUE(workspace->contents().rolesByWyrleId().contains(u8("b")));
     SharedCompletion<QList<Role>> third = roles.held();
     test::TaskOutcome<void> again;
     auto runningAgain = test::collect(home().loadRoles(u8("b")), again);

@@ -51,7 +51,7 @@ TEST_F(ShellSidebarThreadLoadingTest, ACachedListShowsAtOnceAndOneQuietRefreshRe
                                                                                           : QList<Thread>{t2, t1}));
     ASSERT_TRUE(test::pumpUntil([&] { return home.wyrleThreads().size() == 2; }));
     EXPECT_EQ(sidebarIds(home.wyrleThreads()), test::lines({"t2", "t1"}));
-    EXPECT_EQ(sidebarIds(workspace->threadsByWyrleId().value(navW1)), test::lines({"t2", "t1"}));
+    EXPECT_EQ(sidebarIds(workspace->contents().threadsByWyrleId().value(navW1)), test::lines({"t2", "t1"}));
     ASSERT_TRUE(test::pumpUntil([&] { return sidebar.archivedLoadEndedWyrleId() == navW1; }));
     EXPECT_EQ(listRequests().size(), 2);
 }
@@ -130,7 +130,7 @@ TEST_F(ShellSidebarThreadLoadingTest, ARefreshIsDroppedWhenItsWorldMovedDuringTh
         request->release(listReply({t2}));
         ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
         EXPECT_EQ(sidebarIds(home.wyrleThreads()), test::lines({"t1"}));
-        EXPECT_FALSE(workspace->threadsByWyrleId().value(navW1).contains(t2));
+        EXPECT_FALSE(workspace->contents().threadsByWyrleId().value(navW1).contains(t2));
         model.reset();
     }
 }
