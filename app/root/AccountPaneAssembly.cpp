@@ -76,7 +76,7 @@ QWidget *makeLearningPane(const SettingsPanesServices &services)
         .defaults = *platform.userDefaults,
         .ownerId = accountPaneUserId(session.auth),
         .keyVerified = [&appState] {
-            return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+            return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
         },
         .importSkillFile = [&skills = agents.skills](QString text, QUrl file) {
             return skills.importSkillFile(std::move(text), std::move(file));

@@ -38,7 +38,7 @@ std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *paren
                     return assetCreationListThreads(accountThreads(), std::move(wyrleId), std::move(token));
                 },
                 .isKeyVerified = [&appState] {
-                    return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+                    return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
                 },
                 .currentUserId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
                 .analytics = analytics,

@@ -124,8 +124,8 @@ RootChat::RootChat(RootObjects &objects)
                 .resetAll = [this] { drafts.reset(); },
             },
         .defaults = *platform.userDefaults,
-        .keyVerificationOperation = AppState::defaultKeyVerificationOperation(session.encryption),
-        .keyVerificationSessionReset = AppState::defaultKeyVerificationSessionReset(session.encryption),
+        .keyVerificationOperation = AccountKeyCheck::defaultKeyVerificationOperation(session.encryption),
+        .keyVerificationSessionReset = AccountKeyCheck::defaultKeyVerificationSessionReset(session.encryption),
         .links =
             {
                 .deepLinkEnvironment = deepLinkEnvironment,

@@ -300,7 +300,7 @@ KeySyncModel::Dependencies RootScreens::keySyncDependencies()
 {
     return {
         .performKeyVerification = [this](KeyVerificationAction action) {
-            return chats.appState.performKeyVerification(action);
+            return chats.appState.keyCheck().performKeyVerification(action);
         },
         .signOut = [this] { return session.auth.signOut(); },
         .supportMailLink = platform.supportMail,
@@ -349,7 +349,7 @@ void RootScreens::makeRootReactions()
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .isWorkspaceReady = [this] { return session.workspace.isWorkspaceReady(); },
         .isKeyVerified =
-            [this] { return chats.appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr; },
+            [this] { return chats.appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr; },
         .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
             handleFirebaseSessionChange(sessionId);
         },
@@ -832,12 +832,12 @@ void RootScreens::showSettingsWindow()
 
 AppRootRouteInputs RootScreens::rootRouteInputs() const
 {
-    const KeyVerificationStatus &status = chats.appState.keyVerificationStatus();
+    const KeyVerificationStatus &status = chats.appState.keyCheck().keyVerificationStatus();
     return {
         .isRestoringSession = session.auth.isRestoringSession(),
         .isAuthenticated = session.auth.isAuthenticated(),
         .keyVerificationStatus = status,
-        .isRetryingKeySync = AppRootRouteInputs::isRetryingKeySyncAfter(status, chats.appState.statusBeforeKeyCheck()),
+        .isRetryingKeySync = AppRootRouteInputs::isRetryingKeySyncAfter(status, chats.appState.keyCheck().statusBeforeKeyCheck()),
         .hasCompletedOnboarding = chats.appState.hasCompletedOnboarding(),
         .isPostAuthShellSettled = session.workspace.isWorkspaceReady() || session.workspace.hasCompletedBootstrapAttempt(),
         .workspaceSetupFailed = session.workspace.bootstrapFailed(),
@@ -981,7 +981,7 @@ void RootScreens::makeMenusAndWindows()
         {
             .isAvailable = [this] {
                 return session.auth.firebaseSessionID().has_value()
-                    && chats.appState.keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+                    && chats.appState.keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
                 QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {

@@ -1,6 +1,7 @@
 #include "services/appstate/AppState.h"
 
 #include "base/notify/NotificationBus.h"
+#include "services/appstate/FlowValues.h"
 #include "services/journeys/Journeys.h"
 
 namespace quorell {
@@ -14,6 +15,11 @@ const QString threadDraftPrefix = QStringLiteral("thread:");
 AppState::AppState(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_dependencies(dependencies)
+    , m_flows(std::make_unique<FlowValues>(m_notifier))
+    , m_keyCheck({.operation = m_dependencies.keyVerificationOperation,
+          .sessionReset = m_dependencies.keyVerificationSessionReset,
+          .statusChanged = [this] { m_notifier.notify(Field::keyVerificationStatus); },
+          .owner = *this})
 {
     // Only later changes count: the value at subscription is what a first read sees.
     m_dependencies.drafts.observe(this, [this] { m_notifier.notify(Field::draftThreadIds); });
@@ -144,73 +150,6 @@ void AppState::openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryP
     m_settingPendingOrigin = true;
     setPendingDeepLink(target);
     m_settingPendingOrigin = false;
-}
-
-bool AppState::takeSendAvailableAnnouncement()
-{
-    return std::exchange(m_sendAvailableUnannounced, false);
-}
-
-void AppState::setConnectedAppSignIn(std::optional<ConnectedAppSignIn> value)
-{
-    m_connectedAppSignIn = std::move(value);
-    m_notifier.notify(Field::connectedAppSignIn);
-}
-
-void AppState::setPendingHandoffNavigation(std::optional<AssetHandoffNavigationIntent> intent)
-{
-    m_pendingHandoffNavigation = std::move(intent);
-    m_notifier.notify(Field::pendingHandoffNavigation);
-}
-
-void AppState::setPendingWyrleInviteError(std::optional<QString> text)
-{
-    m_pendingWyrleInviteError = std::move(text);
-    m_notifier.notify(Field::pendingWyrleInviteError);
-}
-
-void AppState::setIsAcceptingWyrleInvite(bool accepting)
-{
-    m_isAcceptingWyrleInvite = accepting;
-    m_notifier.notify(Field::isAcceptingWyrleInvite);
-}
-
-void AppState::setRequestedSettingsPane(std::optional<WorkspaceTabType> pane)
-{
-    m_requestedSettingsPane = std::move(pane);
-    m_notifier.notify(Field::requestedSettingsPane);
-}
-
-void AppState::setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin)
-{
-    m_settingsOpenedFrom = origin;
-    m_notifier.notify(Field::settingsOpenedFrom);
-}
-
-void AppState::requestSettings(std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> origin)
-{
-    m_requestedSettingsPane = std::move(pane);
-    m_settingsOpenedFrom = origin;
-    m_notifier.notify(Field::requestedSettingsPane);
-    m_notifier.notify(Field::settingsOpenedFrom);
-}
-
-void AppState::setKeyVerificationStatus(KeyVerificationStatus status)
-{
-    KeyVerificationStatus previous = std::exchange(m_keyVerificationStatus, std::move(status));
-    keyVerificationStatusDidSet(previous);
-    // The composer takes the send announcement when it hears of the status.
-    m_notifier.notify(Field::keyVerificationStatus);
-}
-
-void AppState::keyVerificationStatusDidSet(const KeyVerificationStatus &previous)
-{
-    const bool checking = m_keyVerificationStatus.caseAs<keyverification::Checking>() != nullptr;
-    if (!checking)
-        m_statusBeforeKeyCheck = m_keyVerificationStatus;
-    const bool verified = m_keyVerificationStatus.caseAs<keyverification::Verified>() != nullptr;
-    if (verified && previous.caseAs<keyverification::Verified>() == nullptr)
-        m_sendAvailableUnannounced = true;
 }
 
 void AppState::setWyrles(const QList<Wyrle> &wyrles)

@@ -11,8 +11,8 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/appstate/AccountKeyCheck.h"
 #include "services/appstate/AppStateLinkDependencies.h"
-#include "services/encryption/KeyVerificationStatus.h"
 #include "services/workspace/WorkspaceAppState.h"
 
 #include <QtCore/QHash>
@@ -23,14 +23,14 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace quorell {
 
-class EncryptionService;
+class FlowValues;
 class Journeys;
-class KeyVerificationServicing;
 class NotificationBus;
 class UserDefaults;
 
@@ -40,16 +40,6 @@ struct PushPresenceThreadDidChange
 {
     static constexpr QLatin1StringView name{"quorellPushPresenceThreadDidChange"};
 };
-
-// The actions the key sync screen can ask of the account key.
-enum class KeyVerificationAction { verify, acceptNewKey, waitForSync };
-
-// Runs one key action for an identity session. Never fails: failures are
-// statuses, and a cancelled token gives notChecked.
-using KeyVerificationOperation =
-    std::function<QCoro::Task<KeyVerificationStatus>(KeyVerificationAction, QString sessionId, CancellationToken)>;
-// Makes the key service forget what it verified for the session.
-using KeyVerificationSessionReset = std::function<QCoro::Task<void>()>;
 
 // Which turn of which agent a just-finished asset hand-off started, for the
 // thread screen that shows it.
@@ -64,7 +54,8 @@ struct AssetHandoffNavigationIntent
 
 // The app-wide state every screen reads: the selections, the thread on
 // screen, the lists the shell shows, where a link asks the app to go,
-// composer drafts, the account key's check, onboarding and invitations. It
+// composer drafts, the account key's check (keyCheck()), the values flows
+// leave for each other (flows()), onboarding and invitations. It
 // keeps no network logic of its own: it records state, guards asynchronous
 // results with generation counters and calls its collaborators at fixed
 // points. The root makes one for the whole run. Main thread only.
@@ -244,50 +235,18 @@ public:
     void openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint);
     AnalyticsEntryPoint pendingDeepLinkEntryPoint() const { return m_pendingDeepLinkEntryPoint; }
 
-    const std::optional<AnalyticsEntryPoint> &inviteLinkEntryPoint() const { return m_inviteLinkEntryPoint; }
-    void setInviteLinkEntryPoint(std::optional<AnalyticsEntryPoint> entryPoint) { m_inviteLinkEntryPoint = entryPoint; }
-
-    // True once after the key became verified.
-    bool takeSendAvailableAnnouncement();
-
     // --- Values other flows own -----------------------------------------------
 
-    const std::optional<ConnectedAppSignIn> &connectedAppSignIn() const { return m_connectedAppSignIn; }
-    void setConnectedAppSignIn(std::optional<ConnectedAppSignIn> value);
-    const std::optional<ConnectedAppSignInAttempt> &connectedAppSignInAttempt() const
-    {
-        return m_connectedAppSignInAttempt;
-    }
-    void setConnectedAppSignInAttempt(std::optional<ConnectedAppSignInAttempt> value)
-    {
-        m_connectedAppSignInAttempt = std::move(value);
-    }
+    // The connected-app sign-in, the hand-off navigation, the invitation's
+    // acceptance and the settings request (FlowValues).
+    FlowValues &flows() { return *m_flows; }
+    const FlowValues &flows() const { return *m_flows; }
 
-    const std::optional<AssetHandoffNavigationIntent> &pendingHandoffNavigation() const
-    {
-        return m_pendingHandoffNavigation;
-    }
-    void setPendingHandoffNavigation(std::optional<AssetHandoffNavigationIntent> intent);
+    // --- Account key ------------------------------------------------------------
 
-    const std::optional<QString> &pendingWyrleInviteError() const { return m_pendingWyrleInviteError; }
-    void setPendingWyrleInviteError(std::optional<QString> text);
-    bool isAcceptingWyrleInvite() const { return m_isAcceptingWyrleInvite; }
-    void setIsAcceptingWyrleInvite(bool accepting);
-
-    const std::optional<WorkspaceTabType> &requestedSettingsPane() const { return m_requestedSettingsPane; }
-    void setRequestedSettingsPane(std::optional<WorkspaceTabType> pane);
-    const std::optional<AnalyticsEntryPoint> &settingsOpenedFrom() const { return m_settingsOpenedFrom; }
-    void setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin);
-    // Both fields of a request to open settings, set before either change is
-    // told, so an observer of one reads the other already settled.
-    void requestSettings(std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> origin);
-
-    // --- Account key and onboarding -------------------------------------------
-
-    const KeyVerificationStatus &keyVerificationStatus() const { return m_keyVerificationStatus; }
-    // Runs keyVerificationStatusDidSet with the previous value.
-    void setKeyVerificationStatus(KeyVerificationStatus status);
-    const KeyVerificationStatus &statusBeforeKeyCheck() const { return m_statusBeforeKeyCheck; }
+    // Its status is told as changed(keyVerificationStatus).
+    AccountKeyCheck &keyCheck() { return m_keyCheck; }
+    const AccountKeyCheck &keyCheck() const { return m_keyCheck; }
 
     // --- Deep links, thread opening and hand-offs -----------------------------
 
@@ -350,23 +309,6 @@ public:
     // drops the drafts and, once the key service forgot the old session,
     // checks the key once. A blank id is no session.
     void handleFirebaseSessionChange(const std::optional<QString> &sessionId);
-    // Forgets every key result and run, binding the state to sessionId.
-    void resetKeyVerification(const std::optional<QString> &sessionId);
-    // Runs one key action for the bound session. Only the run started last
-    // applies its result, and only while its session is bound; a run whose
-    // token fired applies notChecked.
-    QCoro::Task<void> performKeyVerification(KeyVerificationAction action, CancellationToken token = {});
-    const std::optional<QString> &keyVerificationFirebaseSessionID() const
-    {
-        return m_keyVerificationFirebaseSessionID;
-    }
-    // The key service's session reset, and the check that may follow it.
-    const TaskHandle &automaticKeyVerificationTask() const { return m_automaticKeyVerificationTask; }
-
-    // The account key actions and session reset of the shared key service
-    // (EncryptionService), which must outlive every call.
-    static KeyVerificationOperation defaultKeyVerificationOperation(KeyVerificationServicing &service);
-    static KeyVerificationSessionReset defaultKeyVerificationSessionReset(EncryptionService &service);
 
     // --- Sign-out ---------------------------------------------------------------
 
@@ -399,8 +341,6 @@ Q_SIGNALS:
         quorell::AnalyticsEntryPoint entryPoint);
 
 private:
-    void keyVerificationStatusDidSet(const KeyVerificationStatus &previous);
-
     FieldNotifier<AppState, Field> m_notifier{*this, &AppState::changed};
     Dependencies m_dependencies;
 
@@ -422,38 +362,17 @@ private:
     std::optional<DeepLinkTarget> m_pendingDeepLink;
     AnalyticsEntryPoint m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
     bool m_settingPendingOrigin = false;
-    std::optional<AnalyticsEntryPoint> m_inviteLinkEntryPoint;
 
-    // Other flows' values.
-    std::optional<ConnectedAppSignIn> m_connectedAppSignIn;
-    std::optional<ConnectedAppSignInAttempt> m_connectedAppSignInAttempt;
-    std::optional<AssetHandoffNavigationIntent> m_pendingHandoffNavigation;
-    std::optional<QString> m_pendingWyrleInviteError;
-    bool m_isAcceptingWyrleInvite = false;
-    std::optional<WorkspaceTabType> m_requestedSettingsPane;
-    std::optional<AnalyticsEntryPoint> m_settingsOpenedFrom;
+    std::unique_ptr<FlowValues> m_flows;
 
-    // Account key and onboarding.
-    KeyVerificationStatus m_keyVerificationStatus = keyverification::NotChecked{};
-    KeyVerificationStatus m_statusBeforeKeyCheck = keyverification::NotChecked{};
-    bool m_sendAvailableUnannounced = false;
+    // Onboarding.
     bool m_hasCompletedOnboarding = false;
     std::optional<QString> m_onboardingPersistenceUserId;
 
-    // Account key runs.
     // Empties the local drafts and the draft sync's, outdating draft restores.
     void dropComposerDrafts();
-    // Starts the key service's session reset as the automatic task; with a
-    // session, a verify follows while that session is still the bound one.
-    void startAutomaticKeyVerification(const std::optional<QString> &verifySessionId);
 
-    std::optional<QString> m_keyVerificationFirebaseSessionID;
-    // Unsigned: they wrap rather than overflow.
-    quint64 m_keyVerificationSessionGeneration = 0;
-    quint64 m_keyVerificationOperationGeneration = 0;
-    TaskHandle m_automaticKeyVerificationTask;
-    // Cancels the key tasks still running when the state goes.
-    TaskGroup m_keyTasks;
+    AccountKeyCheck m_keyCheck;
 
     // Deep links, hand-offs and invitations.
     void setLinkAwaitingConfirmation(std::optional<DeepLinkTarget> target);

@@ -8,6 +8,7 @@
 #include "models/navigation/InviteToken.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/analytics/FailureCategory.h"
+#include "services/appstate/FlowValues.h"
 
 #include <QtCore/QPointer>
 
@@ -62,7 +63,7 @@ void AppState::handleDeepLink(const QString &url, AnalyticsEntryPoint entryPoint
 
     if (const auto *invite = std::get_if<DeepLinkTarget::AcceptWyrleInvite>(&target->value)) {
         stageWyrleInviteToken(invite->token);
-        setInviteLinkEntryPoint(entryPoint);
+        m_flows->setInviteLinkEntryPoint(entryPoint);
         if (const std::optional<QString> staged = acceptableInviteToken(invite->token)) {
             if (fromOutside)
                 setLinkAwaitingConfirmation(DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{*staged}});
@@ -163,7 +164,7 @@ bool AppState::navigateToHandoffResult(const AssetHandoffNavigationResult &resul
         return false;
     if (userId.isEmpty() || currentFirebaseUserID(currentFirebaseUserIDReader) != userId)
         return false;
-    setPendingHandoffNavigation(AssetHandoffNavigationIntent{
+    m_flows->setPendingHandoffNavigation(AssetHandoffNavigationIntent{
         .firebaseUserID = userId, .threadId = result.threadId, .turnId = result.turnId, .roleId = *roleId});
     openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Thread{result.thread}}, AnalyticsEntryPoint::inlineContent);
     return true;
@@ -172,14 +173,14 @@ bool AppState::navigateToHandoffResult(const AssetHandoffNavigationResult &resul
 std::optional<AssetHandoffNavigationIntent> AppState::consumePendingHandoffNavigation(const QString &threadId,
     const QString &turnId, const CurrentUserReader &currentFirebaseUserIDReader)
 {
-    if (!m_pendingHandoffNavigation)
+    if (!m_flows->pendingHandoffNavigation())
         return std::nullopt;
-    const AssetHandoffNavigationIntent intent = *m_pendingHandoffNavigation;
+    const AssetHandoffNavigationIntent intent = *m_flows->pendingHandoffNavigation();
     if (currentFirebaseUserID(currentFirebaseUserIDReader) != intent.firebaseUserID)
         return std::nullopt;
     if (text::normalizedUUIDString(threadId) != intent.threadId || text::normalizedUUIDString(turnId) != intent.turnId)
         return std::nullopt;
-    setPendingHandoffNavigation(std::nullopt);
+    m_flows->setPendingHandoffNavigation(std::nullopt);
     return intent;
 }
 

@@ -4,6 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "models/navigation/InviteToken.h"
 #include "services/analytics/FailureCategory.h"
+#include "services/appstate/FlowValues.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
 #include "services/appstate/StagedWyrleInviteTokenStoring.h"
 
@@ -57,7 +58,7 @@ void AppState::clearStagedWyrleInvite()
     m_linkTasks.startNow([tokens = m_dependencies.links.stagedInviteTokens](CancellationToken) {
         return tokens->clearToken();
     });
-    setPendingWyrleInviteError(std::nullopt);
+    m_flows->setPendingWyrleInviteError(std::nullopt);
     if (inviteLink(m_pendingDeepLink))
         setPendingDeepLink(std::nullopt);
     if (inviteLink(m_linkAwaitingConfirmation))
@@ -90,7 +91,7 @@ QCoro::Task<std::optional<QString>> AppState::stagedWyrleInviteToken(bool restor
 
 QCoro::Task<bool> AppState::acceptStagedWyrleInvite(bool isAuthenticated, InviteAcceptor accept, InviteOpener open)
 {
-    if (!isAuthenticated || !m_keyVerificationStatus.caseAs<keyverification::Verified>() || !m_hasCompletedOnboarding)
+    if (!isAuthenticated || !m_keyCheck.keyVerificationStatus().caseAs<keyverification::Verified>() || !m_hasCompletedOnboarding)
         co_return false;
     const std::optional<QString> token = co_await guarded(this, stagedWyrleInviteToken(true));
     if (!token)
@@ -101,7 +102,7 @@ QCoro::Task<bool> AppState::acceptStagedWyrleInvite(bool isAuthenticated, Invite
             setLinkAwaitingConfirmation(DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{*token}});
         co_return false;
     }
-    if (m_isAcceptingWyrleInvite)
+    if (m_flows->isAcceptingWyrleInvite())
         co_return false;
     co_return co_await acceptConfirmedInvite(*token, std::move(accept), std::move(open));
 }
@@ -111,16 +112,16 @@ QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor 
     const QPointer<AppState> self(this);
     const quint64 epoch = m_signInEpoch;
     const int generation = m_stagedInviteGeneration;
-    setIsAcceptingWyrleInvite(true);
-    setPendingWyrleInviteError(std::nullopt);
+    m_flows->setIsAcceptingWyrleInvite(true);
+    m_flows->setPendingWyrleInviteError(std::nullopt);
     if (inviteLink(m_pendingDeepLink))
         setPendingDeepLink(std::nullopt);
 
     std::optional<FeatureAttempt> attempt;
-    if (m_inviteLinkEntryPoint && m_dependencies.links.startFeatureAttempt)
-        attempt = m_dependencies.links.startFeatureAttempt(FeatureAction::peopleAcceptInvite, *m_inviteLinkEntryPoint);
+    if (m_flows->inviteLinkEntryPoint() && m_dependencies.links.startFeatureAttempt)
+        attempt = m_dependencies.links.startFeatureAttempt(FeatureAction::peopleAcceptInvite, *m_flows->inviteLinkEntryPoint());
     // At most one attempt per link.
-    setInviteLinkEntryPoint(std::nullopt);
+    m_flows->setInviteLinkEntryPoint(std::nullopt);
 
     if (!accept)
         accept = m_dependencies.links.acceptInvite;
@@ -144,9 +145,9 @@ QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor 
         const QString text = invitationAcceptanceErrorText(failure);
         if (isAlreadyAccepted(failure)) {
             clearStagedWyrleInvite();
-            setPendingWyrleInviteError(text);
+            m_flows->setPendingWyrleInviteError(text);
         } else {
-            setPendingWyrleInviteError(text);
+            m_flows->setPendingWyrleInviteError(text);
             // Kept for a retry, unless it was dismissed or replaced meanwhile.
             if (generation == m_stagedInviteGeneration) {
                 if (!m_pendingDeepLink)
@@ -156,7 +157,7 @@ QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor 
                 });
             }
         }
-        setIsAcceptingWyrleInvite(false);
+        m_flows->setIsAcceptingWyrleInvite(false);
         co_return false;
     }
 
@@ -175,9 +176,9 @@ QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor 
     }
     if (self && epoch == m_signInEpoch) {
         if (!opened)
-            setPendingWyrleInviteError(
+            m_flows->setPendingWyrleInviteError(
                 QStringLiteral("Invitation accepted, but we couldn't open the wyrle. Find it in your wyrle list."));
-        setIsAcceptingWyrleInvite(false);
+        m_flows->setIsAcceptingWyrleInvite(false);
     }
     co_return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/files/TemporaryAssetFiles.h"
+#include "services/appstate/FlowValues.h"
 
 namespace quorell {
 
@@ -31,14 +32,14 @@ void AppState::resetForSignOut()
     clearOnboardingCompletion();
     setPendingDeepLink(std::nullopt);
     m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
-    m_inviteLinkEntryPoint.reset();
-    setConnectedAppSignIn(std::nullopt);
-    setConnectedAppSignInAttempt(std::nullopt);
-    setPendingHandoffNavigation(std::nullopt);
+    m_flows->setInviteLinkEntryPoint(std::nullopt);
+    m_flows->setConnectedAppSignIn(std::nullopt);
+    m_flows->setConnectedAppSignInAttempt(std::nullopt);
+    m_flows->setPendingHandoffNavigation(std::nullopt);
     m_dependencies.defaults.remove(pendingFanoutsKey);
     m_dependencies.defaults.remove(pendingCrossWyrleCopiesKey);
-    setPendingWyrleInviteError(std::nullopt);
-    setIsAcceptingWyrleInvite(false);
+    m_flows->setPendingWyrleInviteError(std::nullopt);
+    m_flows->setIsAcceptingWyrleInvite(false);
     // The staged invitation and any outside link still awaiting a yes were the old account's.
     setLinkAwaitingConfirmation(std::nullopt);
     clearStagedWyrleInvite();
@@ -46,8 +47,8 @@ void AppState::resetForSignOut()
     signOut.resetAssetThumbnails();
     signOut.resetAssetSearchIndex();
     TemporaryAssetFiles::purgeTemporaryFolders(signOut.temporaryFolder);
-    resetKeyVerification(std::nullopt);
-    startAutomaticKeyVerification(std::nullopt);
+    m_keyCheck.resetKeyVerification(std::nullopt);
+    m_keyCheck.startAutomaticKeyVerification(std::nullopt);
 }
 
 } // namespace quorell

@@ -40,7 +40,7 @@ SkillSyncManager::Dependencies SkillSyncManager::live(LearningPersistenceControl
     SkillRepositorySource source, Clock &clock)
 {
     auto isKeyVerified = [&appState] {
-        return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+        return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
     };
     auto userId = [&auth]() -> std::optional<QString> {
         const std::optional<User> &user = auth.currentUser();

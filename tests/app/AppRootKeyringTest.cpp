@@ -175,7 +175,7 @@ TEST_F(AppRootKeyringTest, TheNextKeyringOperationThatWorksKeepsTheSessionTooAnd
     test::signInDemoUser(*root);
     // The account key cannot be read either: the key screen says why.
     ASSERT_TRUE(test::pumpUntil([&] {
-        return root->appState().keyVerificationStatus()
+        return root->appState().keyCheck().keyVerificationStatus()
             == KeyVerificationStatus(keyverification::LocalKeyUnavailable{
                 .caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat::keyringLocked});
     }));
@@ -193,7 +193,7 @@ TEST_F(AppRootKeyringTest, TheNextKeyringOperationThatWorksKeepsTheSessionTooAnd
     ASSERT_TRUE(test::pumpUntil([&] { return notice(*root) == nullptr; }));
     EXPECT_TRUE(sessionKept());
     EXPECT_TRUE(test::pumpUntil(
-        [&] { return root->appState().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{}); }));
+        [&] { return root->appState().keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{}); }));
 }
 
 // Two computers of one person, each with its own keyring: the one that has
@@ -315,7 +315,7 @@ TEST_F(AppRootKeyTransferTest, AKeyExportedThroughTheFileMenuIsImportedOnTheOthe
     EXPECT_EQ(accountKey(*fresh, newKeyring), accountKey(*home, homeKeyring));
     // The wait that finds it is under way.
     EXPECT_TRUE(test::pumpUntil([&] {
-        return fresh->appState().keyVerificationStatus() == KeyVerificationStatus(keyverification::Checking{});
+        return fresh->appState().keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Checking{});
     }));
 }
 

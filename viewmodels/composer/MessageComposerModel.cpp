@@ -23,7 +23,7 @@ namespace {
 
 bool composerKeyIsVerified(const AppState &appState)
 {
-    return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+    return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
 }
 
 std::optional<QString> composerBlockerMessage(const std::optional<ComposerSendBlocker> &blocker)
@@ -350,7 +350,7 @@ void MessageComposerModel::keyVerificationChanged()
         return;
     m_isKeyVerified = verified;
     // Said once per verification, by the first composer that sees it.
-    if (verified && m_deps.appState.takeSendAvailableAnnouncement())
+    if (verified && m_deps.appState.keyCheck().takeSendAvailableAnnouncement())
         m_deps.announcer.announce(QStringLiteral("Send is available"));
     m_notifier.notify(Field::isKeyVerified);
 }

@@ -6,6 +6,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 
 #include <QtCore/QUrl>
 
@@ -19,7 +20,7 @@ void connectedAppSignInFailed(ConnectedAppSignInServices &services, const Featur
     AnalyticsFailureCategory category)
 {
     if (isCurrentConnectedAppSignInAttempt(services.appState, attempt))
-        services.appState.setConnectedAppSignInAttempt(std::nullopt);
+        services.appState.flows().setConnectedAppSignInAttempt(std::nullopt);
     services.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure, category);
 }
 
@@ -27,7 +28,7 @@ void connectedAppSignInFailed(ConnectedAppSignInServices &services, const Featur
 
 bool isCurrentConnectedAppSignInAttempt(const AppState &appState, const FeatureAttempt &attempt)
 {
-    const auto &current = appState.connectedAppSignInAttempt();
+    const auto &current = appState.flows().connectedAppSignInAttempt();
     return current && current->attempt == attempt;
 }
 
@@ -38,15 +39,15 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> startConnectedAppSignIn(QS
     const FeatureAttempt attempt = services.analytics.startFeatureAttempt(FeatureAction::connectionsConnect,
         AnalyticsEntryPoint::inlineContent, std::nullopt);
     // The abandoned sign-in is forgotten without an event.
-    if (const auto &earlier = services.appState.connectedAppSignInAttempt()) {
+    if (const auto &earlier = services.appState.flows().connectedAppSignInAttempt()) {
         services.analytics.discardAttempt(earlier->attempt.id);
-        services.appState.setConnectedAppSignInAttempt(std::nullopt);
+        services.appState.flows().setConnectedAppSignInAttempt(std::nullopt);
     }
     if (useToken) {
         co_return ConnectedAppSignInProblem{ConnectedAppSignInProblem::NeedsToken{.provider = std::move(provider),
             .wyrleId = std::move(wyrleId), .expectedAccountId = std::move(expectedAccountId), .attempt = attempt}};
     }
-    services.appState.setConnectedAppSignInAttempt(
+    services.appState.flows().setConnectedAppSignInAttempt(
         AppState::ConnectedAppSignInAttempt{.provider = provider, .attempt = attempt});
 
     std::optional<QUrl> page;
@@ -64,9 +65,9 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> startConnectedAppSignIn(QS
     }
 
     if (!wyrleId)
-        services.appState.setConnectedAppSignIn(std::nullopt);
+        services.appState.flows().setConnectedAppSignIn(std::nullopt);
     if (isCurrentConnectedAppSignInAttempt(services.appState, attempt)) {
-        services.appState.setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
+        services.appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
             .provider = std::move(provider), .attempt = attempt, .usableBefore = usableBefore ? usableBefore() : std::nullopt});
     }
     // An overtaken start still opens its page: the user asked for it.

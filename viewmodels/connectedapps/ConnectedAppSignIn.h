@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/appstate/FlowValues.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -64,7 +65,7 @@ using ConnectedAppUsableBefore = std::function<std::optional<QSet<QString>>()>;
 // Opens a "connections"/"connect" attempt and either hands back the token
 // problem at once (useToken) or asks the backend for the app's
 // authorization page and opens it, leaving the attempt open in
-// `AppState::connectedAppSignInAttempt` for whoever sees the new account.
+// `AppState::flows().connectedAppSignInAttempt` for whoever sees the new account.
 // A later start replaces the record and forgets the earlier attempt
 // without an event. None once the page was opened; couldNotStart on any
 // failure, an authorization address that is not https with a host

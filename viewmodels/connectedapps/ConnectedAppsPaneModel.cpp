@@ -15,6 +15,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/connectedapps/ConnectedAppSignInFlow.h"
 
 #include <QtCore/QPointer>
@@ -122,7 +123,7 @@ QCoro::Task<void> ConnectedAppsPaneModel::load(CancellationToken token)
     ++m_loadsInFlight;
     const quint64 generation = ++m_loadGeneration;
     std::optional<FeatureAttempt> seenAtStart;
-    if (const auto &pending = m_deps.appState.connectedAppSignInAttempt(); pending && pending->usableBefore)
+    if (const auto &pending = m_deps.appState.flows().connectedAppSignInAttempt(); pending && pending->usableBefore)
         seenAtStart = pending->attempt;
 
     QList<ConnectedApp> loaded;
@@ -149,7 +150,7 @@ QCoro::Task<void> ConnectedAppsPaneModel::load(CancellationToken token)
 
 void ConnectedAppsPaneModel::settleSignInAttempt(const std::optional<FeatureAttempt> &seenAtStart)
 {
-    std::optional<AppState::ConnectedAppSignInAttempt> pending = m_deps.appState.connectedAppSignInAttempt();
+    std::optional<AppState::ConnectedAppSignInAttempt> pending = m_deps.appState.flows().connectedAppSignInAttempt();
     if (!pending || !pending->usableBefore)
         return;
     const QSet<QString> usable = usableAccountIds(pending->provider);
@@ -158,12 +159,12 @@ void ConnectedAppsPaneModel::settleSignInAttempt(const std::optional<FeatureAtte
             return;
         m_deps.analytics.finishFeatureAttempt(pending->attempt.id, pending->attempt.action,
             FeatureAttemptOutcome::success, std::nullopt);
-        m_deps.appState.setConnectedAppSignInAttempt(std::nullopt);
+        m_deps.appState.flows().setConnectedAppSignInAttempt(std::nullopt);
         return;
     }
     // A load that began before the sign-in: what it saw was not made by it.
     pending->usableBefore->unite(usable);
-    m_deps.appState.setConnectedAppSignInAttempt(std::move(pending));
+    m_deps.appState.flows().setConnectedAppSignInAttempt(std::move(pending));
 }
 
 QCoro::Task<void> ConnectedAppsPaneModel::loadCounts()

@@ -14,6 +14,7 @@
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/connectedapps/ConnectedAppSignInFlow.h"
 #include "viewmodels/connections/WyrleConnectionsTexts.h"
 
@@ -193,16 +194,16 @@ QCoro::Task<void> WyrleConnectionsPageModel::refreshApps()
 {
     const std::shared_ptr<WyrleConnectedAppsModel> apps = m_apps;
     AppState &appState = m_deps.appState;
-    const std::optional<AppState::ConnectedAppSignIn> signInAtStart = appState.connectedAppSignIn();
+    const std::optional<AppState::ConnectedAppSignIn> signInAtStart = appState.flows().connectedAppSignIn();
     std::optional<FeatureAttempt> attemptAtStart;
-    if (const auto &pending = appState.connectedAppSignInAttempt())
+    if (const auto &pending = appState.flows().connectedAppSignInAttempt())
         attemptAtStart = pending->attempt;
 
     if (co_await guarded(this, apps->load()) != WyrleConnectedAppsModel::LoadResult::applied)
         co_return;
 
     // An attempt whose baseline is not known yet is left to a later refresh.
-    if (std::optional<AppState::ConnectedAppSignInAttempt> pending = appState.connectedAppSignInAttempt();
+    if (std::optional<AppState::ConnectedAppSignInAttempt> pending = appState.flows().connectedAppSignInAttempt();
         pending && pending->usableBefore) {
         const QSet<QString> usableNow = usableAccountIds(pending->provider);
         const bool sameAttempt = attemptAtStart && attemptAtStart->id == pending->attempt.id
@@ -210,17 +211,17 @@ QCoro::Task<void> WyrleConnectionsPageModel::refreshApps()
         if (!sameAttempt) {
             // Begun while the load ran: what is usable now was not made by it.
             pending->usableBefore->unite(usableNow);
-            appState.setConnectedAppSignInAttempt(std::move(pending));
+            appState.flows().setConnectedAppSignInAttempt(std::move(pending));
         } else if (!pending->usableBefore->contains(usableNow)) {
             m_deps.analytics.finishFeatureAttempt(pending->attempt.id, pending->attempt.action,
                 FeatureAttemptOutcome::success, std::nullopt);
-            appState.setConnectedAppSignInAttempt(std::nullopt);
+            appState.flows().setConnectedAppSignInAttempt(std::nullopt);
         }
     }
 
     if (!signInAtStart || signInAtStart->wyrleId != m_wyrle.id)
         co_return;
-    const std::optional<AppState::ConnectedAppSignIn> &signIn = appState.connectedAppSignIn();
+    const std::optional<AppState::ConnectedAppSignIn> &signIn = appState.flows().connectedAppSignIn();
     if (!signIn || signIn->wyrleId != signInAtStart->wyrleId || signIn->provider != signInAtStart->provider)
         co_return;
     const QList<AppMetadata> ordered = orderedApps();
@@ -232,7 +233,7 @@ QCoro::Task<void> WyrleConnectionsPageModel::refreshApps()
     if (!binding || binding->accountStatus != QLatin1String("connected"))
         co_return;
     // Cleared first, so that the detail opens once per sign-in.
-    appState.setConnectedAppSignIn(std::nullopt);
+    appState.flows().setConnectedAppSignIn(std::nullopt);
     m_notifier.assign(m_signedInApp, *app, Field::signedInApp);
 }
 
@@ -382,7 +383,7 @@ ConnectedAppStartSignIn WyrleConnectionsPageModel::startSignInFor(const AppMetad
 
 void WyrleConnectionsPageModel::signInStarted(const AppMetadata &app)
 {
-    m_deps.appState.setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = m_wyrle.id, .provider = app.id});
+    m_deps.appState.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = m_wyrle.id, .provider = app.id});
 }
 
 void WyrleConnectionsPageModel::connectApp(const AppMetadata &app, std::optional<QString> expectedAccountId,

@@ -1,6 +1,7 @@
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
 #include "services/analytics/AnalyticsService.h"
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
 #include <QtCore/QUuid>
@@ -113,7 +114,7 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
         // A failed acceptance puts its link back while it still runs: that is
         // a retry for the next new link or change of readiness, not one to
         // send again now. The invitation handling keeps the link.
-        if (!m_deps.appState.isAcceptingWyrleInvite())
+        if (!m_deps.appState.flows().isAcceptingWyrleInvite())
             m_tasks.startLater([this](CancellationToken) { return followInviteLink(); });
         return false;
     } else {

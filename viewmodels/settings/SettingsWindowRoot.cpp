@@ -1,6 +1,7 @@
 #include "viewmodels/settings/SettingsWindowRoot.h"
 
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 
 #include <utility>
 
@@ -65,7 +66,7 @@ void SettingsWindowRoot::windowOpened()
 void SettingsWindowRoot::windowClosed()
 {
     applyOpenState({.pendingOpen = false, .isOpen = false, .openedShowingSettings = m_openedShowingSettings});
-    m_appState.setSettingsOpenedFrom(std::nullopt);
+    m_appState.flows().setSettingsOpenedFrom(std::nullopt);
 }
 
 void SettingsWindowRoot::applyOpenState(OpenState next)

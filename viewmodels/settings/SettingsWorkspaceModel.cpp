@@ -3,6 +3,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
 #include "viewmodels/settings/ShellBoundaryNotice.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
@@ -40,7 +41,7 @@ SettingsWorkspaceModel::SettingsWorkspaceModel(Dependencies dependencies,
     connect(&m_appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::requestedSettingsPane) {
             // A request taken (ours or another view's) asks for nothing.
-            if (!m_appState.requestedSettingsPane())
+            if (!m_appState.flows().requestedSettingsPane())
                 return;
             if (!handleOpenRequest())
                 consumeRequestedPane();
@@ -115,10 +116,10 @@ void SettingsWorkspaceModel::setSelectedPaneId(const QString &paneId)
 
 void SettingsWorkspaceModel::consumeRequestedPane()
 {
-    const std::optional<WorkspaceTabType> taken = m_appState.requestedSettingsPane();
+    const std::optional<WorkspaceTabType> taken = m_appState.flows().requestedSettingsPane();
     if (!taken)
         return;
-    m_appState.setRequestedSettingsPane(std::nullopt);
+    m_appState.flows().setRequestedSettingsPane(std::nullopt);
     const std::optional<SettingsPane> pane = settingsPane(*taken);
     if (!pane)
         return;
@@ -155,8 +156,8 @@ void SettingsWorkspaceModel::reportPendingOpen()
     if (!m_windowVisit || !m_windowVisit->pendingOpen())
         return;
     m_windowVisit->setPendingOpen(false);
-    const AnalyticsEntryPoint entryPoint = m_appState.settingsOpenedFrom().value_or(AnalyticsEntryPoint::menuCommand);
-    m_appState.setSettingsOpenedFrom(std::nullopt);
+    const AnalyticsEntryPoint entryPoint = m_appState.flows().settingsOpenedFrom().value_or(AnalyticsEntryPoint::menuCommand);
+    m_appState.flows().setSettingsOpenedFrom(std::nullopt);
     consumeRequestedPane();
     reportPaneView(selectedPane(), entryPoint);
 }
@@ -168,10 +169,10 @@ bool SettingsWorkspaceModel::handleOpenRequest()
     // The pending opening is reported instead.
     if (m_windowVisit->pendingOpen())
         return false;
-    const std::optional<AnalyticsEntryPoint> entryPoint = m_appState.settingsOpenedFrom();
+    const std::optional<AnalyticsEntryPoint> entryPoint = m_appState.flows().settingsOpenedFrom();
     if (!entryPoint)
         return false;
-    m_appState.setSettingsOpenedFrom(std::nullopt);
+    m_appState.flows().setSettingsOpenedFrom(std::nullopt);
     const SettingsPane before = selectedPane();
     consumeRequestedPane();
     const SettingsPane after = selectedPane();

@@ -5,6 +5,7 @@
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
+#include "services/appstate/FlowValues.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QObject>
@@ -28,7 +29,7 @@ enum class AnalyticsEntryPoint;
 // panes other parts of the app ask for through AppState, the identity of
 // each tab's stack, and the reports of the panes the user comes to see.
 // Only the settings window has a visit; without one nothing is reported
-// and AppState::settingsOpenedFrom is left alone. Main thread only.
+// and AppState::flows().settingsOpenedFrom is left alone. Main thread only.
 class SettingsWorkspaceModel final : public QObject
 {
     Q_OBJECT

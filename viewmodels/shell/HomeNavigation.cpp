@@ -8,6 +8,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
 #include "services/place/PlaceStore.h"
 #include "services/place/WyrleOrder.h"
@@ -138,7 +139,7 @@ void HomeNavigation::openType(const WorkspaceTabType &type, std::optional<Analyt
 
 void HomeNavigation::showSettings(std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> entryPoint)
 {
-    m_home.dependencies().appState.requestSettings(std::move(pane), entryPoint);
+    m_home.dependencies().appState.flows().requestSettings(std::move(pane), entryPoint);
     HomeController *const home = &m_home;
     home->tasks().startLater([home](CancellationToken) -> QCoro::Task<void> {
         home->dependencies().openSettingsWindow();

@@ -8,6 +8,7 @@
 #include "models/workspace/WorkspaceTab.h"
 #include "models/workspace/Wyrle.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/threads/ThreadNotifications.h"
@@ -144,7 +145,7 @@ bool HomeRouting::routeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoin
     if (std::holds_alternative<T::AcceptWyrleInvite>(value)) {
         // The acceptance clears the pending link itself when it takes the token.
         // A failed one sets it again for a later try: that is no new request.
-        if (!home.dependencies().appState.isAcceptingWyrleInvite())
+        if (!home.dependencies().appState.flows().isAcceptingWyrleInvite())
             home.tasks().startLater(
                 [&home](CancellationToken) -> QCoro::Task<void> { co_await home.acceptStagedInvite(); });
         return false;

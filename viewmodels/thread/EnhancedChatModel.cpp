@@ -2,6 +2,7 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "viewmodels/chat/ChatComposing.h"
@@ -258,7 +259,7 @@ void EnhancedChatModel::dismissCurrentError()
 
 void EnhancedChatModel::openLocalCodeFilesSettings()
 {
-    m_deps.appState.requestSettings(WorkspaceTabType::localCodeFiles(), AnalyticsEntryPoint::inlineContent);
+    m_deps.appState.flows().requestSettings(WorkspaceTabType::localCodeFiles(), AnalyticsEntryPoint::inlineContent);
     if (m_deps.openSettingsWindow)
         m_deps.openSettingsWindow();
 }

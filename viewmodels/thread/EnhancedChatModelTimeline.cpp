@@ -1,6 +1,7 @@
 // The thread screen's timeline parts, made over its view model and fed from
 // the screen's inputs, state and derived values.
 
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -87,7 +88,7 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
             },
             .loadRoles = m_deps.loadRoles,
             .localStreamStatuses = [this] { return localStreamStatuses(); },
-            .pendingHandoffNavigation = [&appState] { return appState.pendingHandoffNavigation(); },
+            .pendingHandoffNavigation = [&appState] { return appState.flows().pendingHandoffNavigation(); },
             .consumePendingHandoffNavigation = [&appState](QString thread, QString turnId) {
                 return appState.consumePendingHandoffNavigation(thread, turnId);
             },

@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 
 #include <utility>
 
@@ -23,7 +24,7 @@ WyrleInviteDeepLinkHandlingModifier::WyrleInviteDeepLinkHandlingModifier(Depende
                 startChangeAttempt();
             break;
         case AppState::Field::pendingWyrleInviteError:
-            m_notifier.assign(m_showWyrleInviteErrorAlert, m_deps.appState.pendingWyrleInviteError().has_value(),
+            m_notifier.assign(m_showWyrleInviteErrorAlert, m_deps.appState.flows().pendingWyrleInviteError().has_value(),
                 Field::showWyrleInviteErrorAlert);
             break;
         default:
@@ -56,9 +57,9 @@ QCoro::Task<void> WyrleInviteDeepLinkHandlingModifier::attempt()
 
 QString WyrleInviteDeepLinkHandlingModifier::alertMessage() const
 {
-    return m_deps.appState.pendingWyrleInviteError().value_or(QString());
+    return m_deps.appState.flows().pendingWyrleInviteError().value_or(QString());
 }
 
-void WyrleInviteDeepLinkHandlingModifier::dismissAlert() { m_deps.appState.setPendingWyrleInviteError(std::nullopt); }
+void WyrleInviteDeepLinkHandlingModifier::dismissAlert() { m_deps.appState.flows().setPendingWyrleInviteError(std::nullopt); }
 
 } // namespace quorell

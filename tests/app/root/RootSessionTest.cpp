@@ -36,7 +36,7 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     test::signInDemoUser(*root);
     ASSERT_TRUE(test::pumpUntil([&] {
-        return root->appState().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+        return root->appState().keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
     }));
 
     backend.clearRequests();

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/root/HomeView.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "tests/app/root/DemoHome.h"
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
@@ -54,7 +55,7 @@ protected:
     // No acceptance runs and none is about to start.
     bool acceptanceSettled() const
     {
-        return !root->appState().isAcceptingWyrleInvite() && home->controller().tasks().runningCount() == 0;
+        return !root->appState().flows().isAcceptingWyrleInvite() && home->controller().tasks().runningCount() == 0;
     }
 
     fake::FakeBackend backend;
@@ -85,7 +86,7 @@ TEST_F(WyrleInviteHandlingAssembly, AFailedInvitationShowsItsAlertOnceAndOkClear
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("OK"));
     buttons[0]->click();
     EXPECT_TRUE(test::pumpUntil([&] { return !inviteAlertOf(*root); }));
-    EXPECT_EQ(appState.pendingWyrleInviteError(), std::nullopt);
+    EXPECT_EQ(appState.flows().pendingWyrleInviteError(), std::nullopt);
 }
 
 TEST_F(WyrleInviteHandlingAssembly, AnAcceptedInvitationOpensTheJoinedWyrle)

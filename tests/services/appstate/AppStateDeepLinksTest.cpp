@@ -4,6 +4,7 @@
 #include "services/appstate/AppState.h"
 
 #include "base/async/SharedCompletion.h"
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
@@ -254,11 +255,11 @@ TEST_F(AppStateDeepLinksTest, HandoffResultOpensItsThreadOnlyWhenEveryIdChecksOu
 
         EXPECT_EQ(appState.navigateToHandoffResult(result, user, ticket.generation, ticket.signInEpoch), c.accepted);
         if (!c.accepted) {
-            EXPECT_FALSE(appState.pendingHandoffNavigation());
+            EXPECT_FALSE(appState.flows().pendingHandoffNavigation());
             EXPECT_FALSE(appState.pendingDeepLink());
             continue;
         }
-        EXPECT_EQ(appState.pendingHandoffNavigation(),
+        EXPECT_EQ(appState.flows().pendingHandoffNavigation(),
             (AssetHandoffNavigationIntent{QStringLiteral("user-1"), idThreadA, idTurnT, idRoleR}));
         EXPECT_EQ(pendingThread(), result.thread);
         EXPECT_EQ(appState.pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::inlineContent);
@@ -269,16 +270,16 @@ TEST_F(AppStateDeepLinksTest, HandoffIntentIsTakenOnceForItsThreadTurnAndUser)
 {
     AppState &appState = makeState();
     const AssetHandoffNavigationIntent intent{QStringLiteral("user-1"), idThreadA, idTurnT, idRoleR};
-    appState.setPendingHandoffNavigation(intent);
+    appState.flows().setPendingHandoffNavigation(intent);
 
     EXPECT_FALSE(appState.consumePendingHandoffNavigation(idThreadA, idThreadB));
     EXPECT_FALSE(appState.consumePendingHandoffNavigation(idThreadA.toUpper(), idTurnT.toUpper(),
         [] { return std::optional(QStringLiteral("user-2")); }));
     EXPECT_FALSE(appState.consumePendingHandoffNavigation(QStringLiteral("{") + idThreadA + u'}', idTurnT));
-    EXPECT_EQ(appState.pendingHandoffNavigation(), intent) << "a miss keeps the intent";
+    EXPECT_EQ(appState.flows().pendingHandoffNavigation(), intent) << "a miss keeps the intent";
 
     EXPECT_EQ(appState.consumePendingHandoffNavigation(idThreadA.toUpper(), idTurnT.toUpper()), intent);
-    EXPECT_FALSE(appState.pendingHandoffNavigation());
+    EXPECT_FALSE(appState.flows().pendingHandoffNavigation());
     EXPECT_FALSE(appState.consumePendingHandoffNavigation(idThreadA, idTurnT));
 }
 

@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
+#include "services/appstate/FlowValues.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
 #include "services/appstate/StagedWyrleInviteTokenStoring.h"
 #include "tests/services/appstate/AppStateFixture.h"
@@ -55,7 +56,7 @@ protected:
     AppState &readyState()
     {
         AppState &appState = makeState();
-        appState.setKeyVerificationStatus(keyverification::Verified{});
+        appState.keyCheck().setKeyVerificationStatus(keyverification::Verified{});
         appState.setHasCompletedOnboarding(true);
         return appState;
     }
@@ -114,7 +115,7 @@ TEST_F(AppStateInvitesTest, AnOutsideInvitationIsAcceptedOnlyAfterTheConfirmatio
     EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
     EXPECT_EQ(appState.linkAwaitingConfirmation(), inviteTarget(QStringLiteral("tok-1")));
     EXPECT_TRUE(changes.contains(Field::linkAwaitingConfirmation));
-    EXPECT_EQ(appState.inviteLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
+    EXPECT_EQ(appState.flows().inviteLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
 
     EXPECT_FALSE(accept());
     EXPECT_TRUE(links.acceptedTokens.isEmpty()) << "no join without the person's yes";
@@ -129,9 +130,9 @@ TEST_F(AppStateInvitesTest, AnOutsideInvitationIsAcceptedOnlyAfterTheConfirmatio
     EXPECT_EQ(links.attemptActions, QList{FeatureAction::peopleAcceptInvite});
     EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start deep_link"), QStringLiteral("finish success")}));
     EXPECT_FALSE(appState.pendingDeepLink());
-    EXPECT_FALSE(appState.pendingWyrleInviteError());
-    EXPECT_FALSE(appState.isAcceptingWyrleInvite());
-    EXPECT_FALSE(appState.inviteLinkEntryPoint());
+    EXPECT_FALSE(appState.flows().pendingWyrleInviteError());
+    EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
+    EXPECT_FALSE(appState.flows().inviteLinkEntryPoint());
     EXPECT_EQ(settledItem(), std::nullopt);
 }
 
@@ -221,11 +222,11 @@ TEST_F(AppStateInvitesTest, NotReadyChangesNothing)
         SCOPED_TRACE(c.name);
         AppState &appState = makeState();
         appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
-        appState.setKeyVerificationStatus(c.key);
+        appState.keyCheck().setKeyVerificationStatus(c.key);
         appState.setHasCompletedOnboarding(c.onboarded);
         EXPECT_FALSE(accept(c.authenticated));
         EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
-        EXPECT_EQ(appState.inviteLinkEntryPoint(), AnalyticsEntryPoint::inlineContent);
+        EXPECT_EQ(appState.flows().inviteLinkEntryPoint(), AnalyticsEntryPoint::inlineContent);
         EXPECT_EQ(settledItem(), QByteArray("tok-1"));
         EXPECT_TRUE(links.attempts.isEmpty());
     }
@@ -256,8 +257,8 @@ TEST_F(AppStateInvitesTest, FailuresKeepTheTokenForARetryButAnAcceptedOneIsForgo
         appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
 
         EXPECT_FALSE(accept());
-        EXPECT_EQ(appState.pendingWyrleInviteError(), c.text);
-        EXPECT_FALSE(appState.isAcceptingWyrleInvite());
+        EXPECT_EQ(appState.flows().pendingWyrleInviteError(), c.text);
+        EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
         EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start inline"), c.finish}));
         if (c.kept) {
             EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
@@ -280,10 +281,10 @@ TEST_F(AppStateInvitesTest, AJoinedWyrleThatCannotBeOpenedStillCountsAsAccepted)
     appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
 
     EXPECT_TRUE(accept());
-    EXPECT_EQ(appState.pendingWyrleInviteError(),
+    EXPECT_EQ(appState.flows().pendingWyrleInviteError(),
         QStringLiteral("Invitation accepted, but we couldn't open the wyrle. Find it in your wyrle list."));
     EXPECT_EQ(settledItem(), std::nullopt);
-    EXPECT_FALSE(appState.isAcceptingWyrleInvite());
+    EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
 }
 
 TEST_F(AppStateInvitesTest, ASecondAcceptanceWhileOneRunsReturnsFalse)
@@ -295,7 +296,7 @@ TEST_F(AppStateInvitesTest, ASecondAcceptanceWhileOneRunsReturnsFalse)
 
     test::TaskOutcome<bool> first;
     test::collect(appState.acceptStagedWyrleInvite(true), first);
-    ASSERT_TRUE(test::pumpUntil([&] { return appState.isAcceptingWyrleInvite(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return appState.flows().isAcceptingWyrleInvite(); }));
     EXPECT_FALSE(accept());
     EXPECT_EQ(settledItem(), QByteArray("tok-1"));
 

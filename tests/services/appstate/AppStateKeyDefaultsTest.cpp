@@ -39,7 +39,7 @@ public:
 TEST(AppStateKeyDefaults, EachActionRunsItsStepOfTheKeyService)
 {
     KeyCallRecorder service;
-    const KeyVerificationOperation operation = AppState::defaultKeyVerificationOperation(service);
+    const KeyVerificationOperation operation = AccountKeyCheck::defaultKeyVerificationOperation(service);
     EXPECT_EQ(test::runTask(operation(KeyVerificationAction::verify, QStringLiteral("user-a"), {})),
         KeyVerificationStatus(keyverification::Verified{}));
     EXPECT_EQ(test::runTask(operation(KeyVerificationAction::acceptNewKey, QStringLiteral("user-a"), {})),
@@ -60,7 +60,7 @@ TEST_F(AppStateKeySessionResetTest, TheSessionResetForgetsWhatTheKeyServiceVerif
         .serverFingerprint = QStringLiteral("fp"),
         .serverFingerprintFirebaseUserId = QStringLiteral("user-1"),
     });
-    test::runTask(AppState::defaultKeyVerificationSessionReset(service)());
+    test::runTask(AccountKeyCheck::defaultKeyVerificationSessionReset(service)());
     EXPECT_EQ(service.verificationRecord(), KeyVerificationRecord{});
 }
 

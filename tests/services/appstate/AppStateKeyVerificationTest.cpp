@@ -27,8 +27,8 @@ TEST_F(AppStateKeyVerificationTest, ANewIdentityDropsTheDraftsAndIsCheckedOnceAf
     keepThreadDraft(state);
 
     state.handleFirebaseSessionChange(QStringLiteral("  user-a \n"));
-    EXPECT_EQ(state.keyVerificationFirebaseSessionID(), QStringLiteral("user-a"));
-    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
+    EXPECT_EQ(state.keyCheck().keyVerificationFirebaseSessionID(), QStringLiteral("user-a"));
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
     EXPECT_TRUE(state.composerDrafts().isEmpty());
     EXPECT_EQ(state.composerDraftGeneration(), 1);
     EXPECT_EQ(draftResets, 1);
@@ -41,16 +41,16 @@ TEST_F(AppStateKeyVerificationTest, ANewIdentityDropsTheDraftsAndIsCheckedOnceAf
     ASSERT_EQ(keyCalls.size(), 1);
     EXPECT_EQ(keyCalls[0].action, KeyVerificationAction::verify);
     EXPECT_EQ(keyCalls[0].sessionId, QStringLiteral("user-a"));
-    EXPECT_EQ(state.keyVerificationStatus(), keyChecking);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyChecking);
     keyCalls[0].result.finish(keyVerified);
-    EXPECT_TRUE(state.automaticKeyVerificationTask().isFinished());
-    EXPECT_EQ(state.keyVerificationStatus(), keyVerified);
+    EXPECT_TRUE(state.keyCheck().automaticKeyVerificationTask().isFinished());
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyVerified);
 
     // The same identity again changes nothing.
     keepThreadDraft(state);
     state.handleFirebaseSessionChange(QStringLiteral("user-a"));
     test::pumpEvents();
-    EXPECT_EQ(state.keyVerificationStatus(), keyVerified);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyVerified);
     EXPECT_EQ(state.composerDraftGeneration(), 1);
     EXPECT_TRUE(state.composerDraft(QStringLiteral("thread:t1")));
     EXPECT_EQ(keySessionResets, 1);
@@ -70,8 +70,8 @@ TEST_F(AppStateKeyVerificationTest, LeavingAnIdentityResetsTheKeyServiceAndNever
         state.handleFirebaseSessionChange(signedOut);
         test::pumpEvents();
     }
-    EXPECT_EQ(state.keyVerificationFirebaseSessionID(), std::nullopt);
-    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
+    EXPECT_EQ(state.keyCheck().keyVerificationFirebaseSessionID(), std::nullopt);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
     EXPECT_TRUE(state.composerDrafts().isEmpty());
     EXPECT_EQ(state.composerDraftGeneration(), 4);
     EXPECT_EQ(draftResets, 4);
@@ -93,10 +93,10 @@ TEST_F(AppStateKeyVerificationTest, NoSessionWhileUnboundOnlyClearsAStatusLeftOv
     EXPECT_TRUE(fields.isEmpty());
     EXPECT_EQ(keySessionResets, 0);
 
-    state.setKeyVerificationStatus(keyverification::Error{.message = QStringLiteral("offline")});
+    state.keyCheck().setKeyVerificationStatus(keyverification::Error{.message = QStringLiteral("offline")});
     state.handleFirebaseSessionChange(std::nullopt);
     test::pumpEvents();
-    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
     EXPECT_EQ(keySessionResets, 1);
     EXPECT_TRUE(keyCalls.isEmpty());
     EXPECT_TRUE(state.composerDraft(QStringLiteral("thread:t1")));
@@ -117,9 +117,9 @@ TEST_F(AppStateKeyVerificationTest, AnotherIdentityOutdatesTheCheckOfThePrevious
     EXPECT_EQ(keyCalls[1].sessionId, QStringLiteral("user-b"));
 
     keyCalls[0].result.finish(keyverification::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")});
-    EXPECT_EQ(state.keyVerificationStatus(), keyChecking);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyChecking);
     keyCalls[1].result.finish(keyVerified);
-    EXPECT_EQ(state.keyVerificationStatus(), keyVerified);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyVerified);
 }
 
 TEST_F(AppStateKeyVerificationTest, OnlyTheRunStartedLastAppliesItsResult)
@@ -131,31 +131,31 @@ TEST_F(AppStateKeyVerificationTest, OnlyTheRunStartedLastAppliesItsResult)
 
     test::TaskOutcome<void> waiting;
     test::TaskOutcome<void> verifying;
-    test::collect(state.performKeyVerification(KeyVerificationAction::waitForSync), waiting);
-    test::collect(state.performKeyVerification(KeyVerificationAction::verify), verifying);
+    test::collect(state.keyCheck().performKeyVerification(KeyVerificationAction::waitForSync), waiting);
+    test::collect(state.keyCheck().performKeyVerification(KeyVerificationAction::verify), verifying);
     ASSERT_EQ(keyCalls.size(), 3);
     EXPECT_EQ(keyCalls[1].action, KeyVerificationAction::waitForSync);
-    EXPECT_EQ(state.statusBeforeKeyCheck(), KeyVerificationStatus(keyverification::SyncPending{}));
+    EXPECT_EQ(state.keyCheck().statusBeforeKeyCheck(), KeyVerificationStatus(keyverification::SyncPending{}));
 
     keyCalls[2].result.finish(keyVerified);
     keyCalls[1].result.finish(keyverification::SyncPending{});
     EXPECT_TRUE(waiting.done && verifying.done);
-    EXPECT_EQ(state.keyVerificationStatus(), keyVerified);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyVerified);
 
     // A sign-out while a run waits drops its result too.
     test::TaskOutcome<void> accepting;
-    test::collect(state.performKeyVerification(KeyVerificationAction::acceptNewKey), accepting);
+    test::collect(state.keyCheck().performKeyVerification(KeyVerificationAction::acceptNewKey), accepting);
     state.resetForSignOut();
     keyCalls[3].result.finish(keyVerified);
-    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
 }
 
 TEST_F(AppStateKeyVerificationTest, ARunWithoutSessionOrWithItsTokenFiredEndsNotChecked)
 {
     AppState &state = makeState();
-    state.setKeyVerificationStatus(keyverification::Error{.message = QStringLiteral("offline")});
-    test::runTask(state.performKeyVerification(KeyVerificationAction::verify));
-    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
+    state.keyCheck().setKeyVerificationStatus(keyverification::Error{.message = QStringLiteral("offline")});
+    test::runTask(state.keyCheck().performKeyVerification(KeyVerificationAction::verify));
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
     EXPECT_TRUE(keyCalls.isEmpty());
 
     state.handleFirebaseSessionChange(QStringLiteral("user-a"));
@@ -163,11 +163,11 @@ TEST_F(AppStateKeyVerificationTest, ARunWithoutSessionOrWithItsTokenFiredEndsNot
     keyCalls[0].result.finish(keyverification::SyncPending{});
     CancellationSource source;
     test::TaskOutcome<void> run;
-    test::collect(state.performKeyVerification(KeyVerificationAction::waitForSync, source.token()), run);
+    test::collect(state.keyCheck().performKeyVerification(KeyVerificationAction::waitForSync, source.token()), run);
     source.cancel();
     keyCalls[1].result.finish(keyVerified);
     EXPECT_TRUE(run.done);
-    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyNotChecked);
 }
 
 TEST_F(AppStateKeyVerificationTest, OnboardingFlagFollowsTheBoundUser)

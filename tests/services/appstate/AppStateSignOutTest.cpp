@@ -1,5 +1,6 @@
 #include "services/appstate/AppState.h"
 
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/Async.h"
 
@@ -55,14 +56,14 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     ASSERT_TRUE(links.stagedItem());
     ASSERT_TRUE(state.linkAwaitingConfirmation());
     state.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}}, AnalyticsEntryPoint::notification);
-    state.setInviteLinkEntryPoint(AnalyticsEntryPoint::notification);
-    state.setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = QStringLiteral("w1"), .provider = QStringLiteral("p")});
-    state.setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = QStringLiteral("p")});
-    state.setPendingHandoffNavigation(AssetHandoffNavigationIntent{.threadId = QStringLiteral("t1")});
-    state.setPendingWyrleInviteError(QStringLiteral("failed"));
-    state.setIsAcceptingWyrleInvite(true);
-    state.setRequestedSettingsPane(WorkspaceTabType::settings());
-    state.setSettingsOpenedFrom(AnalyticsEntryPoint::notification);
+    state.flows().setInviteLinkEntryPoint(AnalyticsEntryPoint::notification);
+    state.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = QStringLiteral("w1"), .provider = QStringLiteral("p")});
+    state.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = QStringLiteral("p")});
+    state.flows().setPendingHandoffNavigation(AssetHandoffNavigationIntent{.threadId = QStringLiteral("t1")});
+    state.flows().setPendingWyrleInviteError(QStringLiteral("failed"));
+    state.flows().setIsAcceptingWyrleInvite(true);
+    state.flows().setRequestedSettingsPane(WorkspaceTabType::settings());
+    state.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::notification);
     const AppState::NotificationNavigation ticket = state.beginNotificationNavigation();
     const quint64 generationBefore = state.navigationGeneration();
     const int draftGenerationBefore = state.composerDraftGeneration();
@@ -85,18 +86,18 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     EXPECT_FALSE(state.hasCompletedOnboarding());
     EXPECT_EQ(state.pendingDeepLink(), std::nullopt);
     EXPECT_EQ(state.pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::unknown);
-    EXPECT_EQ(state.inviteLinkEntryPoint(), std::nullopt);
-    EXPECT_EQ(state.connectedAppSignIn(), std::nullopt);
-    EXPECT_FALSE(state.connectedAppSignInAttempt());
-    EXPECT_EQ(state.pendingHandoffNavigation(), std::nullopt);
-    EXPECT_EQ(state.pendingWyrleInviteError(), std::nullopt);
-    EXPECT_FALSE(state.isAcceptingWyrleInvite());
+    EXPECT_EQ(state.flows().inviteLinkEntryPoint(), std::nullopt);
+    EXPECT_EQ(state.flows().connectedAppSignIn(), std::nullopt);
+    EXPECT_FALSE(state.flows().connectedAppSignInAttempt());
+    EXPECT_EQ(state.flows().pendingHandoffNavigation(), std::nullopt);
+    EXPECT_EQ(state.flows().pendingWyrleInviteError(), std::nullopt);
+    EXPECT_FALSE(state.flows().isAcceptingWyrleInvite());
     EXPECT_EQ(state.linkAwaitingConfirmation(), std::nullopt);
-    EXPECT_EQ(state.keyVerificationStatus(), KeyVerificationStatus(keyverification::NotChecked{}));
-    EXPECT_EQ(state.keyVerificationFirebaseSessionID(), std::nullopt);
+    EXPECT_EQ(state.keyCheck().keyVerificationStatus(), KeyVerificationStatus(keyverification::NotChecked{}));
+    EXPECT_EQ(state.keyCheck().keyVerificationFirebaseSessionID(), std::nullopt);
     // What other flows asked of the shell stays.
-    EXPECT_TRUE(state.requestedSettingsPane());
-    EXPECT_EQ(state.settingsOpenedFrom(), AnalyticsEntryPoint::notification);
+    EXPECT_TRUE(state.flows().requestedSettingsPane());
+    EXPECT_EQ(state.flows().settingsOpenedFrom(), AnalyticsEntryPoint::notification);
 
     EXPECT_EQ(signOutSteps, (QStringList{QStringLiteral("taskOpenRequests"), QStringLiteral("lastVisits"),
                                 QStringLiteral("contentCaches"),

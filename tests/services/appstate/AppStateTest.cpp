@@ -1,5 +1,6 @@
 #include "services/appstate/AppState.h"
 
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -134,8 +135,8 @@ TEST_F(AppStateTest, SendBecomesAvailableOnceEachTimeTheKeyTurnsVerified)
         AppState &state = makeState();
         QList<bool> taken;
         for (const KeyVerificationStatus &status : c.statuses) {
-            state.setKeyVerificationStatus(status);
-            taken.append(state.takeSendAvailableAnnouncement());
+            state.keyCheck().setKeyVerificationStatus(status);
+            taken.append(state.keyCheck().takeSendAvailableAnnouncement());
         }
         EXPECT_EQ(taken, c.takenAfterEach);
     }
@@ -146,22 +147,22 @@ TEST_F(AppStateTest, ObserversOfAFieldReadWhatItsObserverSettled)
     AppState &state = makeState();
     const KeyVerificationStatus mismatch =
         keyverification::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")};
-    state.setKeyVerificationStatus(mismatch);
+    state.keyCheck().setKeyVerificationStatus(mismatch);
     std::optional<bool> announced;
     std::optional<AnalyticsEntryPoint> origin;
     std::optional<KeyVerificationStatus> beforeCheck;
     QObject::connect(&state, &AppState::changed, [&](AppState::Field field) {
         if (field == AppState::Field::keyVerificationStatus) {
-            announced = state.takeSendAvailableAnnouncement();
-            beforeCheck = state.statusBeforeKeyCheck();
+            announced = state.keyCheck().takeSendAvailableAnnouncement();
+            beforeCheck = state.keyCheck().statusBeforeKeyCheck();
         }
         if (field == AppState::Field::pendingDeepLink)
             origin = state.pendingDeepLinkEntryPoint();
     });
 
-    state.setKeyVerificationStatus(keyverification::Checking{});
+    state.keyCheck().setKeyVerificationStatus(keyverification::Checking{});
     EXPECT_EQ(beforeCheck, mismatch);
-    state.setKeyVerificationStatus(keyverification::Verified{});
+    state.keyCheck().setKeyVerificationStatus(keyverification::Verified{});
     EXPECT_EQ(announced, true);
     EXPECT_EQ(beforeCheck, KeyVerificationStatus(keyverification::Verified{}));
 
@@ -176,15 +177,15 @@ TEST_F(AppStateTest, ObserversOfAFieldReadWhatItsObserverSettled)
 TEST_F(AppStateTest, ASettingsRequestIsWholeWhenEitherChangeIsTold)
 {
     AppState &state = makeState();
-    state.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+    state.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
     QList<std::pair<std::optional<WorkspaceTabType>, std::optional<AnalyticsEntryPoint>>> seen;
     QList<AppState::Field> fields;
     QObject::connect(&state, &AppState::changed, [&](AppState::Field field) {
         fields.append(field);
-        seen.append({state.requestedSettingsPane(), state.settingsOpenedFrom()});
+        seen.append({state.flows().requestedSettingsPane(), state.flows().settingsOpenedFrom()});
     });
 
-    state.requestSettings(WorkspaceTabType::providerKeys(), AnalyticsEntryPoint::deepLink);
+    state.flows().requestSettings(WorkspaceTabType::providerKeys(), AnalyticsEntryPoint::deepLink);
 
     EXPECT_EQ(fields, (QList<AppState::Field>{AppState::Field::requestedSettingsPane, AppState::Field::settingsOpenedFrom}));
     for (const auto &[pane, origin] : seen) {

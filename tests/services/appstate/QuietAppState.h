@@ -22,7 +22,7 @@ inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, Notificat
         .defaults = defaults,
         .links = std::move(links),
     });
-    state->setKeyVerificationStatus(keyverification::Verified{});
+    state->keyCheck().setKeyVerificationStatus(keyverification::Verified{});
     return state;
 }
 

@@ -59,11 +59,11 @@ TEST_F(SkillSyncManagerLive, theSessionsUserOwnsSkillsSealedOnceTheKeyIsVerified
 
     report(userA());
     service().adoptUser(User{.id = u"backend-user"_s, .email = u"a@example.com"_s, .name = u"Ada"_s}, u"uid-a"_s);
-    appState->setKeyVerificationStatus(keyverification::Checking{});
+    appState->keyCheck().setKeyVerificationStatus(keyverification::Checking{});
     runTask(manager.importSkillFile(u"Not verified"_s, file));
     EXPECT_TRUE(store.records().agentSkills.isEmpty());
 
-    appState->setKeyVerificationStatus(keyverification::Verified{});
+    appState->keyCheck().setKeyVerificationStatus(keyverification::Verified{});
     runTask(manager.importSkillFile(u"Verified"_s, file));
     ASSERT_EQ(store.records().agentSkills.size(), 1);
     const AgentSkill stored = store.records().agentSkills.first();

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsWindow.h"
 #include "ui/design/TypographyManager.h"
 
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/SavedGrab.h"
@@ -111,7 +112,7 @@ TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
     SettingsWindowRoot root(appState, settingsSignedIn);
     SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     const QPointer<QWidget> before = &window.content();
-    appState.setRequestedSettingsPane(WorkspaceTabType::budget());
+    appState.flows().setRequestedSettingsPane(WorkspaceTabType::budget());
 
     open(window);
 
@@ -173,13 +174,13 @@ TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
     SettingsWindowRoot root(appState, settingsSignedIn);
     SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     for (int round = 0; round < 2; ++round) {
-        appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+        appState.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
         open(window);
         EXPECT_TRUE(root.isOpen());
         window.close();
         EXPECT_FALSE(root.isOpen());
         EXPECT_FALSE(root.pendingOpen());
-        EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
+        EXPECT_EQ(appState.flows().settingsOpenedFrom(), std::nullopt);
     }
 }
 

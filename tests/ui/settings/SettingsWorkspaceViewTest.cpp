@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsWorkspaceView.h"
 
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/AppTheme.h"
@@ -179,8 +180,8 @@ TEST_F(SettingsWorkspaceViewTest, ARequestRebuildsItsPanesStackWithTheRequestAnd
     clickTab(8);
     analytics.take();
 
-    appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
-    appState.setRequestedSettingsPane(WorkspaceTabType::budget());
+    appState.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+    appState.flows().setRequestedSettingsPane(WorkspaceTabType::budget());
 
     EXPECT_NE(before.data(), &view.stack(SettingsPane::usage));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -52,7 +52,7 @@ TEST_F(MessageComposerModelTest, NothingIsSentWhileASendRuleBlocksIt)
         EXPECT_FALSE(model.isSubmittingSend());
     }
 
-    appState->setKeyVerificationStatus(keyverification::Checking{});
+    appState->keyCheck().setKeyVerificationStatus(keyverification::Checking{});
     text = QStringLiteral("hi");
     MessageComposerModel &unverified = makeModel(composerInputs());
     unverified.send();
@@ -119,12 +119,12 @@ TEST_F(MessageComposerModelTest, AFailedSendKeepsEverythingAndTakesBackTheDraftS
 
 TEST_F(MessageComposerModelTest, SendIsAvailableIsSaidOnceByTheFirstComposer)
 {
-    appState->setKeyVerificationStatus(keyverification::Checking{});
+    appState->keyCheck().setKeyVerificationStatus(keyverification::Checking{});
     MessageComposerModel &first = makeModel(composerInputs());
     MessageComposerModel &second = makeModel(composerInputs(QStringLiteral("new:w1")));
     EXPECT_FALSE(first.isKeyVerified());
 
-    appState->setKeyVerificationStatus(keyverification::Verified{});
+    appState->keyCheck().setKeyVerificationStatus(keyverification::Verified{});
     EXPECT_TRUE(first.isKeyVerified() && second.isKeyVerified());
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Send is available")});
 

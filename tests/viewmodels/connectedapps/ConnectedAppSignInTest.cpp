@@ -2,6 +2,7 @@
 // records in the app state for the browser sign-in, the attempt it opens
 // and settles, and the page it hands to the browser.
 
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/connectedapps/ConnectedAppSignIn.h"
 
 #include "tests/support/TestText.h"
@@ -34,7 +35,7 @@ protected:
 TEST_F(ConnectedAppSignInTest, ATokenIsAskedForAtOnceAndAnEarlierBrowserSignInIsForgotten)
 {
     const FeatureAttempt earlier{.id = u8("earlier"), .action = FeatureAction::connectionsConnect};
-    appState.setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = u8("github"), .attempt = earlier});
+    appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = u8("github"), .attempt = earlier});
 
     const std::optional<ConnectedAppSignInProblem> problem = runTask(start("figma", u8("w1"), true));
 
@@ -44,7 +45,7 @@ TEST_F(ConnectedAppSignInTest, ATokenIsAskedForAtOnceAndAnEarlierBrowserSignInIs
     EXPECT_EQ(problem->needsToken()->expectedAccountId, u8("acc-9"));
     EXPECT_EQ(problem->needsToken()->attempt.action, FeatureAction::connectionsConnect);
     EXPECT_TRUE(backend.requests().isEmpty());
-    EXPECT_FALSE(appState.connectedAppSignInAttempt());
+    EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
     EXPECT_EQ(usableAsked, 0);
     // The token attempt stays open for the sheet; nothing was sent for the forgotten one.
     EXPECT_EQ(analytics.attemptLines(), QStringList{u8("intent connections connect inline")});
@@ -73,7 +74,7 @@ TEST_F(ConnectedAppSignInTest, AStartThatFailsOrNamesNoHttpsPageCannotStart)
         const std::optional<ConnectedAppSignInProblem> problem = runTask(start("github"));
         ASSERT_TRUE(problem);
         EXPECT_TRUE(problem->couldNotStart());
-        EXPECT_FALSE(appState.connectedAppSignInAttempt());
+        EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
         EXPECT_EQ(analytics.attemptLines().mid(before),
             (QStringList{u8("intent connections connect inline"), QString::fromLatin1(c.result)}));
     }
@@ -85,16 +86,16 @@ TEST_F(ConnectedAppSignInTest, AStartedSignInOpensItsPageAndRecordsTheAccountsUs
 {
     const auto reply = fake::Reply::json(object(R"({"authorization_url":"https://github.com/login?x=1","state":"s"})"));
     backend.on("POST", "/api/v1/connected-apps/github/start").always(reply);
-    appState.setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = u8("w1"), .provider = u8("github")});
+    appState.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = u8("w1"), .provider = u8("github")});
 
     // For a wyrle the wyrle's own sign-in record stays.
     EXPECT_EQ(runTask(start("github", u8("w 1"))), std::nullopt);
-    EXPECT_TRUE(appState.connectedAppSignIn());
+    EXPECT_TRUE(appState.flows().connectedAppSignIn());
     EXPECT_EQ(backend.requests().last().target, "/api/v1/connected-apps/github/start?wyrle_id=w%201&expected_account_id=acc-9");
 
     EXPECT_EQ(runTask(start("github")), std::nullopt);
-    EXPECT_FALSE(appState.connectedAppSignIn());
-    const auto &recorded = appState.connectedAppSignInAttempt();
+    EXPECT_FALSE(appState.flows().connectedAppSignIn());
+    const auto &recorded = appState.flows().connectedAppSignInAttempt();
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->provider, u8("github"));
     EXPECT_EQ(recorded->usableBefore, (QSet<QString>{u8("acc-1")}));
@@ -118,14 +119,14 @@ TEST_F(ConnectedAppSignInTest, AnOvertakenStartStillOpensItsPageButLeavesTheNewe
     EXPECT_EQ(runTask(std::move(older)), std::nullopt);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u8("https://github.com/a"))});
     EXPECT_EQ(usableAsked, 0);
-    ASSERT_TRUE(appState.connectedAppSignInAttempt());
-    EXPECT_EQ(appState.connectedAppSignInAttempt()->provider, u8("slack"));
-    EXPECT_FALSE(appState.connectedAppSignInAttempt()->usableBefore);
+    ASSERT_TRUE(appState.flows().connectedAppSignInAttempt());
+    EXPECT_EQ(appState.flows().connectedAppSignInAttempt()->provider, u8("slack"));
+    EXPECT_FALSE(appState.flows().connectedAppSignInAttempt()->usableBefore);
 
     // The newer one failing clears its own record; the forgotten attempt sends nothing.
     second->release(fake::Reply::empty(500));
     EXPECT_TRUE(runTask(std::move(newer))->couldNotStart());
-    EXPECT_FALSE(appState.connectedAppSignInAttempt());
+    EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
     EXPECT_EQ(analytics.attemptLines(), (QStringList{u8("intent connections connect inline"),
                                             u8("intent connections connect inline"), u8("result failure server_error")}));
 }

@@ -3,6 +3,7 @@
 // sign-in's attempt closes once a load begun after it sees a new usable
 // account, the MCP counts, and the disconnect.
 
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/connectedapps/ConnectedAppsPaneModel.h"
 
 #include "api/connectedapps/ConnectedAppsNotifications.h"
@@ -54,7 +55,7 @@ protected:
             .once(fake::Reply::json(object(R"({"authorization_url":"https://github.com/login"})")));
         const AppMetadata github = AppMetadata::catalog().first();
         EXPECT_EQ(runTask(model->startSignIn(github, std::nullopt, false)), std::nullopt);
-        return appState.connectedAppSignInAttempt()->attempt;
+        return appState.flows().connectedAppSignInAttempt()->attempt;
     }
 
     std::unique_ptr<ConnectedAppsPaneModel> model;
@@ -119,24 +120,24 @@ TEST_F(ConnectedAppsPaneModelTest, ABrowserSignInClosesOnceALoadBegunAfterItShow
     QCoro::Task<void> early = model->load();
     ASSERT_TRUE(pumpUntil([&] { return before->hasArrived(); }));
     const FeatureAttempt attempt = startGitHubSignIn();
-    EXPECT_EQ(appState.connectedAppSignInAttempt()->usableBefore, QSet<QString>{u8("gh-1")});
+    EXPECT_EQ(appState.flows().connectedAppSignInAttempt()->usableBefore, QSet<QString>{u8("gh-1")});
     before->release(accountList(QJsonArray{connectedAccount("gh-1", "github"), connectedAccount("gh-2", "github")}));
     runTask(std::move(early));
-    EXPECT_EQ(appState.connectedAppSignInAttempt()->usableBefore, (QSet<QString>{u8("gh-1"), u8("gh-2")}));
+    EXPECT_EQ(appState.flows().connectedAppSignInAttempt()->usableBefore, (QSet<QString>{u8("gh-1"), u8("gh-2")}));
 
     // Nothing new, a signed-out account, another app's new account: still open.
     backend.on("GET", "/api/v1/connected-apps")
         .once(accountList(QJsonArray{connectedAccount("gh-1", "github"), connectedAccount("gh-2", "github"),
             connectedAccount("gh-3", "github", "signed_out"), connectedAccount("sl-1", "slack")}));
     runTask(model->load());
-    ASSERT_TRUE(appState.connectedAppSignInAttempt());
+    ASSERT_TRUE(appState.flows().connectedAppSignInAttempt());
     EXPECT_TRUE(analytics.attemptResults(attempt).isEmpty());
 
     // The application comes back: its load shows the new account and closes the attempt once.
     backend.on("GET", "/api/v1/connected-apps")
         .always(accountList(QJsonArray{connectedAccount("gh-1", "github"), connectedAccount("gh-4", "github")}));
     Q_EMIT activity.becameActive();
-    ASSERT_TRUE(pumpUntil([&] { return !appState.connectedAppSignInAttempt(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !appState.flows().connectedAppSignInAttempt(); }));
     runTask(model->load());
     EXPECT_EQ(analytics.attemptResults(attempt), QStringList{u8("success")});
     EXPECT_TRUE(pumpUntil([&] { return model->loadsInFlight() == 0; }));

@@ -3,6 +3,7 @@
 // generation; the sign-in finished on coming back; the notifications that
 // concern this wyrle; the AI connection and account changes.
 
+#include "services/appstate/FlowValues.h"
 #include "viewmodels/connections/WyrleConnectionsPageModel.h"
 
 #include "api/connectedapps/ConnectedAppsNotifications.h"
@@ -212,15 +213,15 @@ TEST_F(WyrleConnectionsPageModelTest, ComingBackClosesTheAttemptOnANewAccountAnd
     page->connectApp(slack, std::nullopt, false);
     ASSERT_TRUE(pumpUntil([&] { return page->rowSignIn(u8("slack")).phase() == ActionPhase::succeeded; }));
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u8("https://slack.com/oauth"))});
-    ASSERT_TRUE(appState.connectedAppSignIn());
-    EXPECT_EQ(appState.connectedAppSignIn()->provider, u8("slack"));
-    ASSERT_TRUE(appState.connectedAppSignInAttempt());
+    ASSERT_TRUE(appState.flows().connectedAppSignIn());
+    EXPECT_EQ(appState.flows().connectedAppSignIn()->provider, u8("slack"));
+    ASSERT_TRUE(appState.flows().connectedAppSignInAttempt());
 
     // Back without a new account: the attempt stays open and nothing opens.
     route("GET", "/connected-apps").once(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
     activity.becameActive();
     ASSERT_TRUE(pumpUntil([&] { return page->tasksRunning() == 0; }));
-    EXPECT_TRUE(appState.connectedAppSignInAttempt());
+    EXPECT_TRUE(appState.flows().connectedAppSignInAttempt());
     EXPECT_FALSE(page->signedInApp());
 
     // Back with a new account bound: the attempt closes, the record goes and the app opens.
@@ -228,8 +229,8 @@ TEST_F(WyrleConnectionsPageModelTest, ComingBackClosesTheAttemptOnANewAccountAnd
         QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
     activity.becameActive();
     ASSERT_TRUE(pumpUntil([&] { return page->tasksRunning() == 0; }));
-    EXPECT_FALSE(appState.connectedAppSignInAttempt());
-    EXPECT_FALSE(appState.connectedAppSignIn());
+    EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
+    EXPECT_FALSE(appState.flows().connectedAppSignIn());
     ASSERT_TRUE(page->signedInApp());
     EXPECT_EQ(page->signedInApp()->id, u8("slack"));
     page->dismissSignedInApp();
@@ -240,12 +241,12 @@ TEST_F(WyrleConnectionsPageModelTest, ComingBackClosesTheAttemptOnANewAccountAnd
 
 TEST_F(WyrleConnectionsPageModelTest, ASignInRecordOfAnotherWyrleOpensNothingHere)
 {
-    appState.setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = u8("w-2"), .provider = u8("slack")});
+    appState.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = u8("w-2"), .provider = u8("slack")});
     route("GET", "/connected-apps").always(connectionsPageApps(QJsonArray{connectionsPageBinding("slack", "s-1")},
         QJsonArray{connectionsPageChoice("slack", "s-1")}));
     runTask(page->refreshApps());
     EXPECT_FALSE(page->signedInApp());
-    EXPECT_TRUE(appState.connectedAppSignIn());
+    EXPECT_TRUE(appState.flows().connectedAppSignIn());
 }
 
 TEST_F(WyrleConnectionsPageModelTest, OnlyNotificationsNamingThisWyrleReloadButAccountChangesAlwaysDo)
@@ -341,19 +342,19 @@ TEST_F(WyrleConnectionsPageModelTest, ASignInBegunDuringARefreshOnlyWidensItsBas
     const std::shared_ptr<fake::Gate> loading = route("GET", "/connected-apps").hold();
     QCoro::Task<void> refresh = page->refreshApps();
     ASSERT_TRUE(pumpUntil([&] { return loading->hasArrived(); }));
-    appState.setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
+    appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
         .provider = u8("slack"), .attempt = FeatureAttempt{.id = u8("a-1")}, .usableBefore = QSet<QString>()});
     loading->release(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
     runTask(std::move(refresh));
-    ASSERT_TRUE(appState.connectedAppSignInAttempt());
-    EXPECT_EQ(appState.connectedAppSignInAttempt()->usableBefore, QSet<QString>{u8("s-1")});
+    ASSERT_TRUE(appState.flows().connectedAppSignInAttempt());
+    EXPECT_EQ(appState.flows().connectedAppSignInAttempt()->usableBefore, QSet<QString>{u8("s-1")});
 
     // The next refresh closes it only for an account that is truly new.
     route("GET", "/connected-apps").once(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
     runTask(page->refreshApps());
-    EXPECT_TRUE(appState.connectedAppSignInAttempt());
+    EXPECT_TRUE(appState.flows().connectedAppSignInAttempt());
     route("GET", "/connected-apps").once(connectionsPageApps({},
         QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
     runTask(page->refreshApps());
-    EXPECT_FALSE(appState.connectedAppSignInAttempt());
+    EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
 }

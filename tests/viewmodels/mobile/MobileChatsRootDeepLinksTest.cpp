@@ -1,5 +1,6 @@
 #include "viewmodels/mobile/MobileChatsRootModel.h"
 
+#include "services/appstate/FlowValues.h"
 #include "tests/viewmodels/mobile/MobileChatsRootLinksFixture.h"
 #include "viewmodels/mobilechats/MobileChatsNavigation.h"
 
@@ -365,11 +366,11 @@ TEST_F(MobileChatsRootDeepLinksTest, ARefusedInvitationIsSentOnceUntilANewLinkCo
 
         appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent);
         ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 1; }));
-        ASSERT_TRUE(test::pumpUntil([&] { return !appState->isAcceptingWyrleInvite(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return !appState->flows().isAcceptingWyrleInvite(); }));
         ASSERT_TRUE(rootSettled());
         EXPECT_EQ(acceptsSent(), 1);
         EXPECT_EQ(appState->pendingDeepLink(), MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
-        EXPECT_TRUE(appState->pendingWyrleInviteError());
+        EXPECT_TRUE(appState->flows().pendingWyrleInviteError());
 
         root.hidden();
         root.shown();
@@ -378,7 +379,7 @@ TEST_F(MobileChatsRootDeepLinksTest, ARefusedInvitationIsSentOnceUntilANewLinkCo
 
         appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-2"), AnalyticsEntryPoint::inlineContent);
         ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 2; }));
-        ASSERT_TRUE(test::pumpUntil([&] { return !appState->isAcceptingWyrleInvite(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return !appState->flows().isAcceptingWyrleInvite(); }));
         ASSERT_TRUE(rootSettled());
         EXPECT_EQ(acceptsSent(), 2);
         appState->clearStagedWyrleInvite();

@@ -150,7 +150,7 @@ protected:
 
     void readyForInvitations()
     {
-        appState->setKeyVerificationStatus(keyverification::Verified{});
+        appState->keyCheck().setKeyVerificationStatus(keyverification::Verified{});
         appState->setHasCompletedOnboarding(true);
     }
 

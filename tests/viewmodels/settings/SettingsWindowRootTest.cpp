@@ -1,5 +1,6 @@
 #include "viewmodels/settings/SettingsWindowRoot.h"
 
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,18 +88,18 @@ TEST_F(SettingsWindowRootTest, ClosingAlwaysForgetsWhereSettingsWereOpenedFrom)
 {
     SettingsWindowRoot root(appState, signedInInputs);
     for (int round = 0; round < 2; ++round) {
-        appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+        appState.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
         root.windowOpened();
         root.windowClosed();
         EXPECT_FALSE(root.isOpen());
         EXPECT_FALSE(root.pendingOpen());
         EXPECT_TRUE(root.openedShowingSettings()) << "kept from the last opening";
-        EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
+        EXPECT_EQ(appState.flows().settingsOpenedFrom(), std::nullopt);
     }
     // Closing a window that never reported its opening still clears it.
-    appState.setSettingsOpenedFrom(AnalyticsEntryPoint::menuCommand);
+    appState.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::menuCommand);
     root.windowClosed();
-    EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
+    EXPECT_EQ(appState.flows().settingsOpenedFrom(), std::nullopt);
 }
 
 TEST_F(SettingsWindowRootTest, AnotherAccountClearsThePendingOpenAndRebuildsThePanes)

@@ -1,6 +1,7 @@
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
@@ -26,8 +27,8 @@ void requestSettingsPane(AppState &appState, const WorkspaceTabType &pane, Analy
 {
     {
         const QSignalBlocker quiet(&appState);
-        appState.setRequestedSettingsPane(pane);
-        appState.setSettingsOpenedFrom(origin);
+        appState.flows().setRequestedSettingsPane(pane);
+        appState.flows().setSettingsOpenedFrom(origin);
     }
     const AppState::Field first =
         paneAnnouncedFirst ? AppState::Field::requestedSettingsPane : AppState::Field::settingsOpenedFrom;
@@ -119,16 +120,16 @@ TEST_F(SettingsWorkspaceModelTest, AnOpeningIsReportedOnceWithItsOriginOrTheMenu
         storage.setString(settingsWindowKey, QStringLiteral("learning"));
         auto model = makeModel();
         model->applyInitialRequest();
-        appState.setSettingsOpenedFrom(c.origin);
-        appState.setRequestedSettingsPane(c.request);
+        appState.flows().setSettingsOpenedFrom(c.origin);
+        appState.flows().setRequestedSettingsPane(c.request);
 
         window.windowOpened();
         model->applyInitialRequest();
 
         EXPECT_EQ(analytics.take(), QStringList{c.report});
         EXPECT_FALSE(window.pendingOpen());
-        EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
-        EXPECT_EQ(appState.requestedSettingsPane(), std::nullopt);
+        EXPECT_EQ(appState.flows().settingsOpenedFrom(), std::nullopt);
+        EXPECT_EQ(appState.flows().requestedSettingsPane(), std::nullopt);
         window.windowClosed();
     }
 }
@@ -145,8 +146,8 @@ TEST_F(SettingsWorkspaceModelTest, ARequestWhileOpenSelectsItsPaneRebuildsItsSta
         EXPECT_EQ(model->requestFor(SettingsPane::usage), WorkspaceTabType::budget());
         EXPECT_EQ(model->requestFor(SettingsPane::about), std::nullopt);
         EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_usage sidebar")});
-        EXPECT_EQ(appState.requestedSettingsPane(), std::nullopt);
-        EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
+        EXPECT_EQ(appState.flows().requestedSettingsPane(), std::nullopt);
+        EXPECT_EQ(appState.flows().settingsOpenedFrom(), std::nullopt);
         window.windowClosed();
     }
 }
@@ -185,8 +186,8 @@ TEST_F(SettingsWorkspaceModelTest, ARequestThatNamesNoPaneIsClearedAndChangesNot
     QObject::connect(model.get(), &SettingsWorkspaceModel::changed, [&] { ++changes; });
     for (const WorkspaceTabType &request :
          {WorkspaceTabType::settings(), WorkspaceTabType::scheduledTasks(), WorkspaceTabType::activity()}) {
-        appState.setRequestedSettingsPane(request);
-        EXPECT_EQ(appState.requestedSettingsPane(), std::nullopt);
+        appState.flows().setRequestedSettingsPane(request);
+        EXPECT_EQ(appState.flows().requestedSettingsPane(), std::nullopt);
     }
     EXPECT_EQ(model->selectedPane(), SettingsPane::learning);
     EXPECT_EQ(model->requestCount(), 0);
@@ -220,18 +221,18 @@ TEST_F(SettingsWorkspaceModelTest, OutsideTheSettingsWindowNothingIsReportedAndT
                                   .defaults = storage,
                                   .windowScope = SettingsWorkspaceModel::mainWindowScope},
                                  WorkspaceTabType::profile());
-    appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+    appState.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
     model.applyInitialRequest();
     EXPECT_EQ(model.selectedPane(), SettingsPane::account);
 
-    appState.setRequestedSettingsPane(WorkspaceTabType::privacy());
+    appState.flows().setRequestedSettingsPane(WorkspaceTabType::privacy());
     EXPECT_EQ(model.selectedPane(), SettingsPane::about);
     EXPECT_EQ(model.requestCount(), 1);
     model.setSelectedPane(SettingsPane::usage);
     EXPECT_EQ(model.selectedPane(), SettingsPane::usage);
 
     EXPECT_TRUE(analytics.take().isEmpty());
-    EXPECT_EQ(appState.settingsOpenedFrom(), AnalyticsEntryPoint::sidebar);
+    EXPECT_EQ(appState.flows().settingsOpenedFrom(), AnalyticsEntryPoint::sidebar);
     // Each window keeps its own last pane.
     EXPECT_EQ(storage.string(QStringLiteral("window.main/settings.pane")), QStringLiteral("usage"));
     EXPECT_FALSE(storage.contains(settingsWindowKey));

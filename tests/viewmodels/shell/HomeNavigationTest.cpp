@@ -1,5 +1,6 @@
 #include "viewmodels/shell/HomeController.h"
 
+#include "services/appstate/FlowValues.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
 
@@ -67,8 +68,8 @@ TEST_F(HomeNavigationTest, PlaceKindsOpenTheirPagesSettingsOrNothing)
     EXPECT_NE(openPlaceId(), u8("tasks-w2"));
 
     home().openType(WorkspaceTabType::providerKeys(), AnalyticsEntryPoint::menuCommand);
-    EXPECT_EQ(appState->requestedSettingsPane(), WorkspaceTabType::providerKeys());
-    EXPECT_EQ(appState->settingsOpenedFrom(), AnalyticsEntryPoint::menuCommand);
+    EXPECT_EQ(appState->flows().requestedSettingsPane(), WorkspaceTabType::providerKeys());
+    EXPECT_EQ(appState->flows().settingsOpenedFrom(), AnalyticsEntryPoint::menuCommand);
     // The window opens after the call, at the pane already asked for.
     EXPECT_EQ(settingsWindowOpenings, 0);
     ASSERT_TRUE(test::pumpUntil([&] { return settingsWindowOpenings == 1; }));
@@ -142,7 +143,7 @@ TEST_F(HomeNavigationTest, AnAIConnectionLinkEditsTheAccountOrFallsBackToItsSett
     // A failed list counts as empty: the settings' AI connections open.
     providerAccounts.fail(std::make_exception_ptr(test::SampleError()));
     test::runTask(home().editProviderAccount(u8("gone"), AnalyticsEntryPoint::deepLink, home().navigator().placeGeneration()));
-    EXPECT_EQ(appState->requestedSettingsPane(), WorkspaceTabType::providerKeys());
+    EXPECT_EQ(appState->flows().requestedSettingsPane(), WorkspaceTabType::providerKeys());
 
     // A change of layout while the list loads drops the editor.
     home().state().setEditProviderKeyAccount(std::nullopt);

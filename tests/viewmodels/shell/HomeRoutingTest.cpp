@@ -3,6 +3,7 @@
 #include "api/documents/SavedDocumentsDidChange.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/wyrles/WyrleCollaborationAPI.h"
+#include "services/appstate/FlowValues.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/threads/ThreadNotifications.h"
@@ -81,8 +82,8 @@ TEST_F(HomeRoutingTest, TheNarrowLayoutLeavesItsLinksPendingAndReportsNoSurface)
 
     analyticsClient.clear();
     EXPECT_TRUE(home().routeDeepLink(DeepLinkTarget{DeepLinkTarget::Budgets{}}, AnalyticsEntryPoint::deepLink));
-    EXPECT_EQ(appState->requestedSettingsPane(), WorkspaceTabType::budget());
-    EXPECT_EQ(appState->settingsOpenedFrom(), std::nullopt);
+    EXPECT_EQ(appState->flows().requestedSettingsPane(), WorkspaceTabType::budget());
+    EXPECT_EQ(appState->flows().settingsOpenedFrom(), std::nullopt);
     ASSERT_TRUE(test::pumpUntil([&] { return settingsWindowOpenings == 1; }));
     EXPECT_TRUE(surfaceViews().isEmpty());
     asset.finish(u8("w1"));
@@ -245,7 +246,7 @@ protected:
 
     void readyForInvitations()
     {
-        appState->setKeyVerificationStatus(keyverification::Verified{});
+        appState->keyCheck().setKeyVerificationStatus(keyverification::Verified{});
         appState->setHasCompletedOnboarding(true);
     }
 
@@ -258,7 +259,7 @@ protected:
     // Until the acceptance and every task that could start another have ended.
     bool settled()
     {
-        return test::pumpUntil([&] { return !appState->isAcceptingWyrleInvite() && home().tasks().runningCount() == 0; });
+        return test::pumpUntil([&] { return !appState->flows().isAcceptingWyrleInvite() && home().tasks().runningCount() == 0; });
     }
 
     test::FakeSecretStore secrets;
@@ -279,7 +280,7 @@ TEST_F(HomeRoutingInviteTest, ARefusedInvitationIsSentOnceAndAgainOnlyForANewLin
     ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 1; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(acceptsSent(), 1);
-    EXPECT_EQ(appState->pendingWyrleInviteError(), u8("This invitation has expired or was revoked."));
+    EXPECT_EQ(appState->flows().pendingWyrleInviteError(), u8("This invitation has expired or was revoked."));
     EXPECT_EQ(appState->pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{u8("tok-1")}});
 
     followInviteLink();

@@ -1,6 +1,7 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "models/timeline/TurnStatusLineViewModel.h"
+#include "services/appstate/FlowValues.h"
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "viewmodels/chat/ChatComposing.h"
@@ -185,8 +186,8 @@ TEST_F(EnhancedChatDerivedValuesTest, OpeningThisMacsSettingsAsksForItsPaneFromI
 {
     EnhancedChatModel &model = makeModel();
     model.openLocalCodeFilesSettings();
-    EXPECT_EQ(appState->requestedSettingsPane(), WorkspaceTabType::localCodeFiles());
-    EXPECT_EQ(appState->settingsOpenedFrom(), AnalyticsEntryPoint::inlineContent);
+    EXPECT_EQ(appState->flows().requestedSettingsPane(), WorkspaceTabType::localCodeFiles());
+    EXPECT_EQ(appState->flows().settingsOpenedFrom(), AnalyticsEntryPoint::inlineContent);
     EXPECT_EQ(screenCalls.filter(QStringLiteral("openSettingsWindow")).size(), 1);
 }
 

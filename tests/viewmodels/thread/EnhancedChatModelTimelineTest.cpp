@@ -1,4 +1,5 @@
 #include "services/appstate/AppState.h"
+#include "services/appstate/FlowValues.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -73,12 +74,12 @@ TEST_F(EnhancedChatModelTimelineTest, APendingHandOffIntoThisThreadIsFollowedWit
     wyrleRoles = {Role{.id = QStringLiteral("agent-9"), .name = QStringLiteral("Nia")}};
 
     // Another thread's navigation is left for that thread's screen.
-    appState->setPendingHandoffNavigation(intentInto(sessionUuid(0xb7), sessionTurnA));
+    appState->flows().setPendingHandoffNavigation(intentInto(sessionUuid(0xb7), sessionTurnA));
     pumpEvents();
     EXPECT_TRUE(stateLoads().isEmpty());
 
     // This thread's: the agent, not among the screen's, comes from the role service.
-    appState->setPendingHandoffNavigation(intentInto(sessionThread, sessionTurnB));
+    appState->flows().setPendingHandoffNavigation(intentInto(sessionThread, sessionTurnB));
     ASSERT_TRUE(pumpUntil([&] { return sessionAgents.contains(sessionTurnB); }));
     EXPECT_TRUE(screenCalls.contains(QStringLiteral("roles wyrle-1")));
     EXPECT_EQ(stateLoads(), QStringList{QStringLiteral("load state %1 as uid-1").arg(sessionTurnB)});
@@ -115,7 +116,7 @@ TEST_F(EnhancedChatModelTimelineTest, ThePartsGoWithTheViewModel)
     EXPECT_FALSE(model.jumpToTurn());
 
     // A later hand-off finds no part to follow it.
-    appState->setPendingHandoffNavigation(intentInto(sessionThread, sessionTurnB));
+    appState->flows().setPendingHandoffNavigation(intentInto(sessionThread, sessionTurnB));
     pumpEvents();
     EXPECT_TRUE(stateLoads().isEmpty());
 }

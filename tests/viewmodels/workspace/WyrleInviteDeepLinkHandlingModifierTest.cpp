@@ -1,6 +1,7 @@
 #include "viewmodels/workspace/WyrleInviteDeepLinkHandlingModifier.h"
 
 #include "api/client/APIError.h"
+#include "services/appstate/FlowValues.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/Async.h"
 
@@ -53,7 +54,7 @@ protected:
 
     void ready()
     {
-        state->setKeyVerificationStatus(keyverification::Verified{});
+        state->keyCheck().setKeyVerificationStatus(keyverification::Verified{});
         state->setHasCompletedOnboarding(true);
     }
 
@@ -80,17 +81,17 @@ TEST_F(WyrleInviteDeepLinkHandlingModifierTest, AnInvitationTakenSignedOutIsAcce
     // Each step but the last leaves it waiting; a key still syncing too.
     setSignedIn(true);
     settle();
-    appState.setKeyVerificationStatus(keyverification::SyncPending{});
+    appState.keyCheck().setKeyVerificationStatus(keyverification::SyncPending{});
     settle();
     appState.setHasCompletedOnboarding(true);
     settle();
     EXPECT_TRUE(links.acceptedTokens.isEmpty());
 
-    appState.setKeyVerificationStatus(keyverification::Verified{});
+    appState.keyCheck().setKeyVerificationStatus(keyverification::Verified{});
     settle();
     EXPECT_EQ(links.acceptedTokens, QStringList{QStringLiteral("tok-1")});
     EXPECT_EQ(links.openedInvites.size(), 1);
-    EXPECT_FALSE(appState.isAcceptingWyrleInvite());
+    EXPECT_FALSE(appState.flows().isAcceptingWyrleInvite());
 }
 
 TEST_F(WyrleInviteDeepLinkHandlingModifierTest, TheAppearanceAcceptsWhatIsReadyAndAStagedTokenAloneTriggersNothing)
@@ -151,7 +152,7 @@ TEST_F(WyrleInviteDeepLinkHandlingModifierTest, TheAlertOpensForEachNewFailureAn
     AppState &appState = makeState();
     ready();
     // A text already there when the content appears opens nothing.
-    appState.setPendingWyrleInviteError(QStringLiteral("Could not accept the invitation."));
+    appState.flows().setPendingWyrleInviteError(QStringLiteral("Could not accept the invitation."));
     WyrleInviteDeepLinkHandlingModifier &alert = makeHandling();
     alert.appeared();
     settle();
@@ -166,7 +167,7 @@ TEST_F(WyrleInviteDeepLinkHandlingModifierTest, TheAlertOpensForEachNewFailureAn
 
     alert.dismissAlert();
     EXPECT_FALSE(alert.showWyrleInviteErrorAlert());
-    EXPECT_EQ(appState.pendingWyrleInviteError(), std::nullopt);
+    EXPECT_EQ(appState.flows().pendingWyrleInviteError(), std::nullopt);
     EXPECT_EQ(alert.alertMessage(), QString());
     // The token stays staged for a retry, and the retry's failure opens it again.
     EXPECT_EQ(appState.pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
