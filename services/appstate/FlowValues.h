@@ -15,9 +15,9 @@ namespace quorell {
 // the connected-app sign-in running in the browser, the thread a finished
 // hand-off opens, the invitation being accepted with its link's origin and
 // its error, and the settings pane asked for with where it was asked from.
-// Their fields are the app state's, told through its changed(field) at each
-// write; the app state owns the part and hands it out as flows(). Main
-// thread only.
+// They are published as the app state's fields, told through its
+// changed(field) at each write; the app state owns the part and hands it out
+// as flows(). Main thread only.
 class FlowValues final
 {
 public:
