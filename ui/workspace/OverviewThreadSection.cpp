@@ -9,6 +9,7 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ QLabel *overviewSectionHeading(const QString &heading, QWidget *parent)
 OverviewThreadSection::OverviewThreadSection(const Clock &clock, const QString &heading, QAbstractScrollArea &page,
     QWidget *parent)
     : QWidget(parent)
+    , m_page(page)
     , m_layout(new QVBoxLayout(this))
     , m_rows(new ShellSidebarThreadRowsView(clock, this))
     , m_unmade(new QWidget(this))
@@ -56,6 +58,9 @@ OverviewThreadSection::OverviewThreadSection(const Clock &clock, const QString &
             if (current.isValid())
                 m_reach->reach(current.row() + 1);
         });
+    // A jump down the page (the scroll bar dragged, End) makes the rows it
+    // shows at once, not a step a turn of the loop.
+    connect(page.verticalScrollBar(), &QScrollBar::valueChanged, this, &OverviewThreadSection::reachPageFoot);
     // After the list has finished with the key or scroll that brought them in reach.
     connect(m_reach, &RowsInReach::grown, this, &OverviewThreadSection::reachGrown, Qt::QueuedConnection);
 }
@@ -69,6 +74,19 @@ std::optional<Thread> OverviewThreadSection::thread(const QString &threadId) con
 int OverviewThreadSection::rowsInReach() const
 {
     return m_reach->count();
+}
+
+void OverviewThreadSection::reachPageFoot()
+{
+    const ShellSidebarThreadListModel &model = m_rows->rows();
+    if (!m_unmade->isVisible() || model.rowCount() == 0)
+        return;
+    const QWidget *viewport = m_page.viewport();
+    const int uncovered = viewport->height() + pastAWheelTurn.pixels - m_unmade->mapTo(viewport, QPoint()).y();
+    if (uncovered <= 0)
+        return;
+    const int rowHeight = std::max(1, model.rowsHeight() / model.rowCount());
+    m_reach->reach(model.rowCount() + uncovered / rowHeight);
 }
 
 void OverviewThreadSection::setRows(QList<ShellSidebarThreadRowValues> rows, qsizetype unmade, const QDateTime &now)

@@ -52,6 +52,10 @@ Q_SIGNALS:
     void reachGrown();
 
 private:
+    // Every row down to the page's foot, with the look-ahead.
+    void reachPageFoot();
+
+    QAbstractScrollArea &m_page;
     QVBoxLayout *m_layout;
     ShellSidebarThreadRowsView *m_rows;
     QWidget *m_unmade;

@@ -354,11 +354,21 @@ TEST_F(WyrleOverviewViewTest, RowsBeyondThePageAreMadeAsItReachesThemAndShowThei
     EXPECT_GE(section.height(), 300 * rowHeight);
     EXPECT_LE(section.height(), 300 * rowHeight + 60);
 
+    // A jump to the page's foot makes the rows it shows in one go.
+    scrollToFoot();
+    test::pumpEvents();
+    EXPECT_TRUE(rowShowing(QStringLiteral("Thread 299")));
+    view.reset();
+    WyrleOverviewView &fresh = showView(inputs(many));
+    ASSERT_TRUE(test::pumpUntil([&] { return bool(rowShowing(QStringLiteral("Thread 0"))); }));
+    ASSERT_FALSE(rowShowing(QStringLiteral("Thread 299")));
+    ShellSidebarThreadRowsView &earlierAgain = *rowShowing(QStringLiteral("Thread 0")).list;
+
     // Changed before they are made.
     many[made + 10].title = QStringLiteral("Renamed late");
     drafts = {many[made + 20].id};
     many[made + 30].isArchived = true;
-    shown.setInputs(inputs(many));
+    fresh.setInputs(inputs(many));
     ASSERT_TRUE(test::pumpUntil([&] {
         scrollToFoot();
         return bool(rowShowing(QStringLiteral("Thread 299")));
@@ -367,7 +377,7 @@ TEST_F(WyrleOverviewViewTest, RowsBeyondThePageAreMadeAsItReachesThemAndShowThei
     EXPECT_FALSE(rowShowing(QStringLiteral("Thread %1").arg(made + 10)));
     EXPECT_EQ(rowShowing(QStringLiteral("Thread %1").arg(made + 20)).heading(), QStringLiteral("Still open threads"));
     EXPECT_FALSE(rowShowing(QStringLiteral("Thread %1").arg(made + 30)));
-    EXPECT_EQ(earlier.rows().rowCount(), 298);
+    EXPECT_EQ(earlierAgain.rows().rowCount(), 298);
 
     // Down from the last row made goes on to the next thread, not out of the list.
     view.reset();
