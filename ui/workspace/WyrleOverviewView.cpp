@@ -29,6 +29,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -223,13 +224,13 @@ void WyrleOverviewView::buildBody(QWidget &column)
     left->setSpacing(24);
     m_bodyLayout->addLayout(left, 1);
 
-    m_stillOpen = new OverviewThreadSection(m_clock, QStringLiteral("Still open"), body);
+    m_stillOpen = new OverviewThreadSection(m_clock, QStringLiteral("Still open"), *m_scroll, body);
     connectSection(*m_stillOpen);
     left->addWidget(m_stillOpen);
     m_noMatch = plainTextLabel(QStringLiteral("No threads match."), appFootnote(body), StoneColor::textTertiary, body);
     left->addWidget(m_noMatch);
 
-    m_earlier = new OverviewThreadSection(m_clock, QStringLiteral("Earlier"), body);
+    m_earlier = new OverviewThreadSection(m_clock, QStringLiteral("Earlier"), *m_scroll, body);
     connectSection(*m_earlier);
     m_threadsFailed = overviewFailureRow(QStringLiteral("Couldn't load threads."), m_callbacks.onRetryThreads, body);
     m_earlier->addBelowRows(*m_threadsFailed);
@@ -287,6 +288,7 @@ void WyrleOverviewView::buildBody(QWidget &column)
 
 void WyrleOverviewView::connectSection(OverviewThreadSection &section)
 {
+    connect(&section, &OverviewThreadSection::reachGrown, this, &WyrleOverviewView::showThreads);
     connect(&section.rows(), &ShellSidebarThreadRowsView::rowChosen, this, [this, &section](const QString &id) {
         const std::optional<Thread> thread = section.thread(id);
         if (!thread || !m_callbacks.onOpenThread)
@@ -362,19 +364,21 @@ void WyrleOverviewView::showThreads()
 {
     using State = WyrleOverviewModel::EarlierState;
     const auto [open, earlier] = m_model->threadSections();
-    const auto rows = [this](const QList<WyrleOverviewModel::ThreadEntry> &entries) {
+    // Only the rows in reach are made; the rest are counted.
+    const auto setRows = [this](OverviewThreadSection &section, const QList<WyrleOverviewModel::ThreadEntry> &entries) {
+        const qsizetype made = std::min<qsizetype>(entries.size(), section.rowsInReach());
         QList<ShellSidebarThreadRowValues> rows;
-        rows.reserve(entries.size());
-        for (const WyrleOverviewModel::ThreadEntry &entry : entries)
-            rows.append(threadRow(entry));
-        return rows;
+        rows.reserve(made);
+        for (qsizetype entry = 0; entry < made; ++entry)
+            rows.append(threadRow(entries.at(entry)));
+        section.setRows(std::move(rows), entries.size() - made, m_model->now());
     };
-    m_stillOpen->setRows(rows(open), m_model->now());
+    setRows(*m_stillOpen, open);
     m_stillOpen->setVisible(!open.isEmpty());
     m_noMatch->setVisible(m_model->showsNoMatch());
 
     const State state = m_model->earlierState();
-    m_earlier->setRows(state == State::threads ? rows(earlier) : QList<ShellSidebarThreadRowValues>(), m_model->now());
+    setRows(*m_earlier, state == State::threads ? earlier : QList<WyrleOverviewModel::ThreadEntry>());
     m_threadsFailed->setVisible(state == State::loadFailed);
     m_threadsLoading->setVisible(state == State::loading);
     m_earlier->setVisible(state == State::loadFailed || state == State::loading

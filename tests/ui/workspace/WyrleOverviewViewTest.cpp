@@ -24,6 +24,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,15 @@ protected:
         return {};
     }
 
+    // The page scrolled to its foot, as far as its rows reach yet.
+    void scrollToFoot() const
+    {
+        for (QScrollArea *page : view->findChildren<QScrollArea *>()) {
+            if (page->widget() && page->widget()->findChild<ShellSidebarThreadRowsView *>())
+                page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        }
+    }
+
     QPoint centreOf(const ShownRow &row) const
     {
         return row.list->viewport()->mapTo(view.get(), row.list->rowRect(row.row).center());
@@ -308,8 +318,82 @@ TEST_F(WyrleOverviewViewTest, TheRowsChangeInPlaceAndTheWidgetsDoNotGrowWithTheT
             clock.now().addSecs(-60 * n));
     shown.setInputs(inputs(many));
     test::pumpEvents();
-    ASSERT_TRUE(rowShowing(QStringLiteral("Thread 299")));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        scrollToFoot();
+        return bool(rowShowing(QStringLiteral("Thread 299")));
+    }));
     EXPECT_EQ(shown.findChildren<QWidget *>().size(), widgets);
+}
+
+// Only the rows in reach of the page are made, the room of the rest kept:
+// scrolling or moving down the rows makes more, and a row made late shows
+// what its thread is now, renamed, moved to the other section or archived
+// meanwhile.
+TEST_F(WyrleOverviewViewTest, RowsBeyondThePageAreMadeAsItReachesThemAndShowTheirThreadsAsTheyAreNow)
+{
+    openTasks = 0;
+    const auto threads = [&](int count) {
+        QList<Thread> listed;
+        for (int n = 0; n < count; ++n)
+            listed << overviewViewThread(QStringLiteral("m%1").arg(n), QStringLiteral("Thread %1").arg(n),
+                clock.now().addSecs(-60 * n));
+        return listed;
+    };
+    // All made while few; a section that grows keeps the room of the rows past its reach.
+    WyrleOverviewView &shown = showView(inputs(threads(30)));
+    ASSERT_TRUE(test::pumpUntil([&] { return bool(rowShowing(QStringLiteral("Thread 29"))); }));
+    ShellSidebarThreadRowsView &earlier = *rowShowing(QStringLiteral("Thread 0")).list;
+    const int rowHeight = earlier.rows().rowHeight(0);
+    QList<Thread> many = threads(300);
+    shown.setInputs(inputs(many));
+    test::pumpEvents();
+    const int made = earlier.rows().rowCount();
+    ASSERT_LT(made, 300);
+    EXPECT_FALSE(rowShowing(QStringLiteral("Thread 299")));
+    const QWidget &section = *earlier.parentWidget();
+    EXPECT_GE(section.height(), 300 * rowHeight);
+    EXPECT_LE(section.height(), 300 * rowHeight + 60);
+
+    // A jump to the page's foot makes the rows it shows in one go.
+    scrollToFoot();
+    test::pumpEvents();
+    EXPECT_TRUE(rowShowing(QStringLiteral("Thread 299")));
+    view.reset();
+    WyrleOverviewView &fresh = showView(inputs(many));
+    ASSERT_TRUE(test::pumpUntil([&] { return bool(rowShowing(QStringLiteral("Thread 0"))); }));
+    ASSERT_FALSE(rowShowing(QStringLiteral("Thread 299")));
+    ShellSidebarThreadRowsView &earlierAgain = *rowShowing(QStringLiteral("Thread 0")).list;
+
+    // Changed before they are made.
+    many[made + 10].title = QStringLiteral("Renamed late");
+    drafts = {many[made + 20].id};
+    many[made + 30].isArchived = true;
+    fresh.setInputs(inputs(many));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        scrollToFoot();
+        return bool(rowShowing(QStringLiteral("Thread 299")));
+    }));
+    EXPECT_TRUE(rowShowing(QStringLiteral("Renamed late")));
+    EXPECT_FALSE(rowShowing(QStringLiteral("Thread %1").arg(made + 10)));
+    EXPECT_EQ(rowShowing(QStringLiteral("Thread %1").arg(made + 20)).heading(), QStringLiteral("Still open threads"));
+    EXPECT_FALSE(rowShowing(QStringLiteral("Thread %1").arg(made + 30)));
+    EXPECT_EQ(earlierAgain.rows().rowCount(), 298);
+
+    // Down from the last row made goes on to the next thread, not out of the list.
+    view.reset();
+    WyrleOverviewView &again = showView(inputs(threads(300)));
+    again.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    ASSERT_TRUE(test::pumpUntil([&] { return bool(rowShowing(QStringLiteral("Thread 0"))); }));
+    ShellSidebarThreadRowsView &list = *rowShowing(QStringLiteral("Thread 0")).list;
+    const int last = list.rows().rowCount() - 1;
+    ASSERT_LT(last, 299);
+    list.setFocus(Qt::TabFocusReason);
+    list.setCurrentIndex(list.rows().index(last));
+    test::pumpEvents();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("Thread %1").arg(last + 1));
 }
 
 TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
