@@ -84,6 +84,7 @@ LastVisits &AppRoot::lastVisits() { return m_objects->session.lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->session.keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->session.sharedProposals; }
 OptionalRef<SlackAnswersStore> AppRoot::slackAnswers() { return m_objects->session.accountSlackAnswers; }
+OptionalRef<SlackDraftStore> AppRoot::slackDrafts() { return m_objects->session.accountSlackDrafts; }
 MemoryService &AppRoot::memory() { return m_objects->session.memory; }
 WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->screens.wyrleSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }

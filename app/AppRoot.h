@@ -52,6 +52,7 @@ class SendQueue;
 class SettingsWindow;
 class SharedProposalStore;
 class SlackAnswersStore;
+class SlackDraftStore;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class TaskOpenRequests;
@@ -147,6 +148,8 @@ public:
     // Whether each wyrle answers Slack for the signed-in person, none while
     // signed out; the memory pages' service.
     OptionalRef<SlackAnswersStore> slackAnswers();
+    // The signed-in person's Slack reply drafts, none while signed out.
+    OptionalRef<SlackDraftStore> slackDrafts();
     MemoryService &memory();
     // Each wyrle's connected apps, for where an asset can be sent.
     WyrleSendApps &wyrleSendApps();

@@ -81,25 +81,6 @@ RootChat::RootChat(RootObjects &objects)
         .analytics = platform.analytics,
         .announcer = platform.announcer,
     }}
-    , slackDrafts{{
-        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .loader = SlackDraftStore::apiLoader(session.api),
-        .answerer = SlackDraftStore::apiAnswerer(session.api),
-        .listedThread = listedThreadLookup(session.workspace),
-        .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
-        .analytics = platform.analytics,
-        .announcer = platform.announcer,
-    }}
-    , alongsideAnswers{{
-        .streaming = streaming,
-        .memoryProposals = memoryProposals,
-        .slackDrafts = slackDrafts,
-        .keyQuestions = session.keyQuestions,
-        .analytics = platform.analytics,
-        .clock = platform.clock,
-    }}
-    , alongsideSlot{
-        AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, session.keyQuestions)}
     , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
     , appState{{

@@ -4,7 +4,6 @@
 #include "app/root/RootLifecycleCollaborators.h"
 #include "app/root/RootStreamingCollaborators.h"
 #include "models/navigation/DeepLinkTarget.h"
-#include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/appstate/TaskOpenRequests.h"
@@ -16,9 +15,7 @@
 #include "services/drafts/DraftSync.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/notifications/LocalNotificationSource.h"
-#include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 
 #include <memory>
 
@@ -29,9 +26,8 @@ struct RootPlatform;
 struct RootSession;
 
 // The conversations: the chat service, the drafts, the streaming manager and
-// the lifecycle actions over it, the approvals beside a conversation, the
-// app state every screen reads, the in-app notifications and the QA
-// diagnostics copy.
+// the lifecycle actions over it, the memory proposals, the app state every
+// screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
     explicit RootChat(RootObjects &objects);
@@ -63,14 +59,9 @@ struct RootChat final
     AssetReconciliationCoordinator defaultWyrleReseal;
     RootLifecycleCollaborators lifecycleCollaborators;
     AppLifecycleLiveActions lifecycleActions;
-    // The memory proposals and Slack reply drafts waiting for the user's
-    // answer; emptied for another account.
+    // The memory proposals waiting for the user's answer; emptied for
+    // another account.
     MemoryProposalStore memoryProposals;
-    SlackDraftStore slackDrafts;
-    // How every approval beside a conversation is answered, and what its
-    // card says of a failed answer.
-    AlongsideApprovalAnswers alongsideAnswers;
-    AlongsideApprovalsSlotModel alongsideSlot;
     // The session's: which schemes this build's links use.
     const DeepLinkEnvironment &deepLinkEnvironment;
     // An invitation link's token, kept until it is accepted or dismissed.

@@ -333,12 +333,16 @@ SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencie
 
 void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
 {
+    // The content is made for the session it shows, so the account's
+    // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
-        AlongsideApprovalsHost::live(chats.streaming, chats.alongsideAnswers, session.workspace, chats.appState,
-            chats.memoryProposals, chats.slackDrafts, session.keyQuestions, platform.runLoop, platform.clock),
+        AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, session.workspace,
+            chats.appState, chats.memoryProposals, *session.accountSlackDrafts, session.keyQuestions, platform.runLoop,
+            platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
-    setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home, QPointer<AlongsideApprovalsSlotModel>(&chats.alongsideSlot));
+    setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home,
+        QPointer<AlongsideApprovalsSlotModel>(&*session.accountAlongsideSlot));
     host->sync();
 }
 
@@ -707,9 +711,9 @@ ActivityPaneServices RootScreens::activityPaneServices()
     ActivityPageServices page{
         .makeModel = [this](QObject *parent) {
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
-                .memoryProposals = chats.memoryProposals, .slackDrafts = chats.slackDrafts,
+                .memoryProposals = chats.memoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
-                .answers = chats.alongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
+                .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
@@ -750,7 +754,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
         .keyQuestions = session.keyQuestions,
         .memoryProposals = chats.memoryProposals,
-        .slackDrafts = chats.slackDrafts,
+        .slackDrafts = *session.accountSlackDrafts,
         .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
         .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {
             return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), chats.appState, std::move(onOpened));

@@ -12,6 +12,7 @@
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/providers/ProviderAccountsLoader.h"
+#include "services/workspace/SourceLabelLookup.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
@@ -44,6 +45,21 @@ QString bundledClaudeHelperPath()
 QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToken token)
 {
     co_await waitingWork.refresh(std::move(token));
+}
+
+// The store's load, whose verdict nobody waits for.
+QCoro::Task<void> refreshSlackDrafts(SlackDraftStore &drafts)
+{
+    co_await drafts.refresh();
+}
+
+// Signed out there are no drafts to load; the badge reads the fingerprint
+// again after the next sign-in.
+QCoro::Task<bool> refreshSignedInSlackDrafts(OptionalRef<SlackDraftStore> drafts)
+{
+    if (!drafts)
+        co_return false;
+    co_return co_await drafts->refresh();
 }
 
 } // namespace
@@ -275,8 +291,7 @@ RootSession::RootSession(RootObjects &objects)
             {
                 .memoryProposals = {.refresh = [this] { return root.chats.memoryProposals.refresh(); },
                     .reset = [this] { root.chats.memoryProposals.reset(); }},
-                .slackDrafts = {.refresh = [this] { return root.chats.slackDrafts.refresh(); },
-                    .reset = [this] { root.chats.slackDrafts.reset(); }},
+                .slackDrafts = {.refresh = [this] { return refreshSignedInSlackDrafts(accountSlackDrafts); }},
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
                 .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
@@ -485,6 +500,32 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .announcer = platform.announcer,
     });
     session.expose(accountSlackAnswers, slackAnswers);
+    SlackDraftStore &slackDrafts = session.make<SlackDraftStore>(SlackDraftStore::Dependencies{
+        .session = session,
+        .loader = SlackDraftStore::apiLoader(accountApi),
+        .answerer = SlackDraftStore::apiAnswerer(accountApi),
+        .listedThread = listedThreadLookup(workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    });
+    session.expose(accountSlackDrafts, slackDrafts);
+    // What waits for the person's answer, loaded once; the approvals host
+    // reloads it as turns finish.
+    session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshSlackDrafts(slackDrafts); });
+    AlongsideApprovalAnswers &alongsideAnswers = session.make<AlongsideApprovalAnswers>(
+        AlongsideApprovalAnswers::Dependencies{
+            .streaming = root.chats.streaming,
+            .memoryProposals = root.chats.memoryProposals,
+            .slackDrafts = slackDrafts,
+            .keyQuestions = keyQuestions,
+            .analytics = platform.analytics,
+            .clock = platform.clock,
+        });
+    session.expose(accountAlongsideAnswers, alongsideAnswers);
+    AlongsideApprovalsSlotModel &alongsideSlot = session.make<AlongsideApprovalsSlotModel>(
+        AlongsideApprovalsSlotModel::live(alongsideAnswers, root.chats.memoryProposals, slackDrafts, keyQuestions));
+    session.expose(accountAlongsideSlot, alongsideSlot);
     // Conversation files for previews, streamed to disk as they arrive.
     APIDownloader &chatFileDownloads = session.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,

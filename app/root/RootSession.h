@@ -27,6 +27,7 @@
 #include "services/account/AccountSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/activity/ActivityBadgeStore.h"
+#include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/ActivityService.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
@@ -50,6 +51,7 @@
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleService.h"
 #include "services/slack/SlackAnswersStore.h"
+#include "services/slack/SlackDraftStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -59,6 +61,7 @@
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/tray/LocalAgentServiceState.h"
+#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/settings/SettingsSaveChains.h"
 
@@ -139,6 +142,11 @@ struct RootSession final
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
+    // The signed-in person's Slack reply drafts; how every approval beside a
+    // conversation is answered, and what its card says of a failed answer.
+    OptionalRef<SlackDraftStore> accountSlackDrafts;
+    OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
+    OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;

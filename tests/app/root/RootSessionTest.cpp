@@ -5,6 +5,7 @@
 #include "services/encryption/KeyVerificationStatus.h"
 #include "services/memory/MemoryService.h"
 #include "services/slack/SlackAnswersStore.h"
+#include "services/slack/SlackDraftStore.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -55,6 +56,31 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->slackAnswers()) << "the account's answers went with its session";
+}
+
+// The signed-in account's Slack reply drafts are loaded once, at sign-in, and
+// go with its session: after sign-out nothing is asked for them.
+TEST(RootSession, SlackDraftsAreLoadedAtSignInAndGoWithTheSession)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    EXPECT_FALSE(root->slackDrafts());
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->slackDrafts());
+    const QByteArray draftsPath = "/api/v1/slack/drafts";
+    ASSERT_TRUE(test::pumpUntil([&] { return !backend.requests("GET", draftsPath).isEmpty(); }));
+    test::pumpEvents();
+    EXPECT_EQ(backend.requests("GET", draftsPath).size(), 1);
+    EXPECT_FALSE(root->slackDrafts()->loadFailed());
+
+    test::runTask(root->auth().signOut());
+    EXPECT_FALSE(root->slackDrafts()) << "the account's drafts went with its session";
+    backend.clearRequests();
+    test::pumpEvents();
+    EXPECT_TRUE(backend.requests("GET", draftsPath).isEmpty());
 }
 
 } // namespace
