@@ -132,7 +132,6 @@ public:
     ProviderReadinessStore &readiness();
     SendQueue &sendQueue();
     const ChatMessageCacheHooks &chatMessageCache();
-    DraftSync &drafts();
     // The signed-in account's; none while signed out.
     ThreadService *threads();
     ChatViewModelFactory *chatViewModels();
@@ -150,6 +149,8 @@ public:
     OptionalRef<SlackAnswersStore> slackAnswers();
     // The signed-in person's Slack reply drafts, none while signed out.
     OptionalRef<SlackDraftStore> slackDrafts();
+    // The signed-in account's unsent composer texts, none while signed out.
+    OptionalRef<DraftSync> drafts();
     MemoryService &memory();
     // Each wyrle's connected apps, for where an asset can be sent.
     WyrleSendApps &wyrleSendApps();

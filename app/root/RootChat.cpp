@@ -2,7 +2,9 @@
 
 #include "app/root/RootObjects.h"
 #include "base/cache/ContentCacheRegistry.h"
+#include "base/ref/OptionalRef.h"
 #include "base/time/Clock.h"
+#include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -13,6 +15,29 @@
 #include <optional>
 
 namespace quorell {
+
+namespace {
+
+// Tells when the signed-in account's draft marks change, and when another
+// session, or none, takes over: each account's session has drafts of its own.
+void observeAccountDraftMarks(const RootSession &session, const QObject *context, const std::function<void()> &onChange)
+{
+    const auto observe = [context, onChange](const OptionalRef<DraftSync> &drafts) {
+        if (!drafts)
+            return;
+        QObject::connect(&*drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
+            if (field == DraftSync::Observed::serverDraftThreadIds)
+                onChange();
+        });
+    };
+    observe(session.accountDrafts);
+    QObject::connect(&session.currentAccount, &CurrentAccount::changed, context, [&session, observe, onChange] {
+        observe(session.accountDrafts);
+        onChange();
+    });
+}
+
+} // namespace
 
 RootChat::RootChat(RootObjects &objects)
     : root(objects)
@@ -25,7 +50,6 @@ RootChat::RootChat(RootObjects &objects)
         .signedIn = session.signedIn,
     }}
     , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
-    , drafts{DraftSync::liveDependencies(session.api, session.signedIn, *platform.userDefaults, platform.clock)}
     , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
         [this] { return session.signedIn.backendUserId(); }, [this] { return session.accountThreads; }}
     , streaming{ChatStreamingManager::liveDependencies(
@@ -88,21 +112,23 @@ RootChat::RootChat(RootObjects &objects)
         .notifications = platform.notifications,
         .drafts =
             {
-                .serverDraftThreadIds = [this] { return drafts.serverDraftThreadIds(); },
+                .serverDraftThreadIds =
+                    [this] {
+                        const OptionalRef<DraftSync> drafts = session.accountDrafts;
+                        return drafts ? drafts->serverDraftThreadIds() : QSet<QString>();
+                    },
                 .returnedDraftThreadIds = [this] { return streaming.records().returnedDrafts().keys(); },
                 .observe =
                     [this](const QObject *context, std::function<void()> onChange) {
-                        QObject::connect(&drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
-                            if (field == DraftSync::Observed::serverDraftThreadIds)
-                                onChange();
-                        });
+                        observeAccountDraftMarks(session, context, onChange);
                         QObject::connect(&streaming, &ChatStreamingManager::changed, context,
                             [onChange](ChatStreamingManager::Field field) {
                                 if (field == ChatStreamingManager::Field::returnedDrafts)
                                     onChange();
                             });
                     },
-                .resetAll = [this] { drafts.reset(); },
+                // The account's drafts go with its session.
+                .resetAll = [] {},
             },
         .defaults = *platform.userDefaults,
         .keyVerificationOperation = AppState::defaultKeyVerificationOperation(session.encryption),

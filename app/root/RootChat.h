@@ -12,7 +12,6 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
-#include "services/drafts/DraftSync.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/notifications/LocalNotificationSource.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -25,8 +24,8 @@ struct RootObjects;
 struct RootPlatform;
 struct RootSession;
 
-// The conversations: the chat service, the drafts, the streaming manager and
-// the lifecycle actions over it, the memory proposals, the app state every
+// The conversations: the chat service, the streaming manager and the
+// lifecycle actions over it, the memory proposals, the app state every
 // screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
@@ -44,8 +43,6 @@ struct RootChat final
     // message cache in the workspace store.
     ChatService chat;
     ChatMessageCacheHooks chatMessageCache;
-    // Every composer's unsent text, and the threads that have a server draft.
-    DraftSync drafts;
     RootStreamingCollaborators streamingCollaborators;
     // Every running turn of the app.
     ChatStreamingManager streaming;

@@ -68,9 +68,7 @@ RootObjects::RootObjects(AppRoot::Platform given)
             return;
         screens.workspaceLoads.startLater([this](CancellationToken) { return chats.memoryProposals.refresh(); });
     });
-    // The draft marks and unsent texts of one account are nobody else's.
-    QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.drafts, [this] { chats.drafts.reset(); });
-    // Nor are their memory proposals.
+    // The memory proposals of one account are nobody else's.
     QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.memoryProposals,
         [this] { chats.memoryProposals.reset(); });
 }

@@ -359,7 +359,12 @@ void RootScreens::makeRootReactions()
         },
         .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
                                     const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
-        .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return chats.drafts.flushAll(); }); },
+        .flushDrafts =
+            [this] {
+                if (AccountSession *account = session.currentAccount.session())
+                    account->tasks().startLater(
+                        [this](CancellationToken) { return callSignedIn(session.accountDrafts, &DraftSync::flushAll); });
+            },
         // The account's own work, which ends with its session.
         .renewSlackAnswersIfDue =
             [this] {
@@ -584,7 +589,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
     return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
@@ -801,7 +806,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .loadConnectedApps = [this](QString wyrleId) { return wyrleSendApps.load(std::move(wyrleId)); },
         .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
-        .draftSync = chats.drafts,
+        .draftSync = session.accountDrafts,
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
         .proposals = session.sharedProposals,

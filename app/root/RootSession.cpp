@@ -47,6 +47,14 @@ QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToke
     co_await waitingWork.refresh(std::move(token));
 }
 
+// What a quit waits for: the signed-in account's unsent drafts, none while
+// signed out.
+QCoro::Task<void> sendUnsentAccountDrafts(OptionalRef<DraftSync> drafts)
+{
+    if (drafts)
+        co_await drafts->sendUnsentText();
+}
+
 // The store's load, whose verdict nobody waits for.
 QCoro::Task<void> refreshSlackDrafts(SlackDraftStore &drafts)
 {
@@ -158,8 +166,8 @@ RootSession::RootSession(RootObjects &objects)
         .environment = QProcessEnvironment::systemEnvironment(),
         .push = remotePush,
         .place = placeStore,
-        .hasUnsentDrafts = [this] { return root.chats.drafts.hasUnsentText(); },
-        .sendUnsentDrafts = [this] { return root.chats.drafts.sendUnsentText(); },
+        .hasUnsentDrafts = [this] { return accountDrafts && accountDrafts->hasUnsentText(); },
+        .sendUnsentDrafts = [this] { return sendUnsentAccountDrafts(accountDrafts); },
         .helper = claudeHelper,
         .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
         .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
@@ -462,16 +470,18 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    DraftSync &drafts = session.make<DraftSync>(
+        DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
+    session.expose(accountDrafts, drafts);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,
         .notifications = platform.notifications,
         .clock = platform.clock,
         .signedIn = signedIn,
-        .applyServerDraftFlags =
-            [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
-                root.chats.drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);
-            },
+        // Listed for the session's user, whose drafts these are.
+        .applyServerDraftFlags = [&drafts](const QList<Thread> &listed, const QDateTime &startedAt,
+                                     const QString &) { drafts.applyServerDraftFlags(listed, startedAt); },
         .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
                         bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
     });

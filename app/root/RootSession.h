@@ -35,6 +35,7 @@
 #include "services/auth/SignedInAccount.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
+#include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransfer.h"
 #include "services/memory/MemoryService.h"
@@ -134,6 +135,9 @@ struct RootSession final
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
     OptionalRef<UploadService> accountUploads;
+    // The signed-in account's unsent composer texts, and the threads that
+    // have a server draft.
+    OptionalRef<DraftSync> accountDrafts;
     // The signed-in account's memory pages, which every memory screen shows.
     OptionalRef<MemoryPagesModel> accountMemoryPages;
     // The signed-in person's AI connections, read through its caches and
