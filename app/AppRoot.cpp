@@ -83,6 +83,7 @@ LastVisits &AppRoot::lastVisits() { return m_objects->session.lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->session.keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->session.sharedProposals; }
 OptionalRef<SlackAnswersStore> AppRoot::slackAnswers() { return m_objects->session.accountSlackAnswers; }
+OptionalRef<MemoryProposalStore> AppRoot::memoryProposals() { return m_objects->session.accountMemoryProposals; }
 OptionalRef<SlackDraftStore> AppRoot::slackDrafts() { return m_objects->session.accountSlackDrafts; }
 OptionalRef<DraftSync> AppRoot::drafts() { return m_objects->session.accountDrafts; }
 MemoryService &AppRoot::memory() { return m_objects->session.memory; }

@@ -40,6 +40,7 @@ class KeyQuestionStore;
 class LastVisits;
 class LiveActivityService;
 class MainWindow;
+class MemoryProposalStore;
 class MemoryService;
 class NotificationBus;
 class PlaceStore;
@@ -147,7 +148,9 @@ public:
     // Whether each wyrle answers Slack for the signed-in person, none while
     // signed out; the memory pages' service.
     OptionalRef<SlackAnswersStore> slackAnswers();
-    // The signed-in person's Slack reply drafts, none while signed out.
+    // The signed-in person's memory proposals and Slack reply drafts, none
+    // while signed out.
+    OptionalRef<MemoryProposalStore> memoryProposals();
     OptionalRef<SlackDraftStore> slackDrafts();
     // The signed-in account's unsent composer texts, none while signed out.
     OptionalRef<DraftSync> drafts();

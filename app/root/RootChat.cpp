@@ -8,7 +8,6 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/providers/ProviderReadinessStore.h"
-#include "services/workspace/SourceLabelLookup.h"
 
 #include <functional>
 #include <memory>
@@ -94,17 +93,6 @@ RootChat::RootChat(RootObjects &objects)
     , lifecycleCollaborators{streaming, session.workspace, session.push, session.activityBadges,
         {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
-    , memoryProposals{{
-        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .loader = MemoryProposalStore::apiLoader(session.api),
-        .reviewer = MemoryProposalStore::apiReviewer(session.api),
-        .threadLoader = [this](QString threadId,
-                            QString accountId) { return session.fetchAccountThread(std::move(threadId), std::move(accountId)); },
-        .listedThread = listedThreadLookup(session.workspace),
-        .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
-        .analytics = platform.analytics,
-        .announcer = platform.announcer,
-    }}
     , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
     , appState{{

@@ -12,7 +12,6 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
-#include "services/memory/MemoryProposalStore.h"
 #include "services/notifications/LocalNotificationSource.h"
 #include "services/streaming/ChatStreamingManager.h"
 
@@ -25,8 +24,7 @@ struct RootPlatform;
 struct RootSession;
 
 // The conversations: the chat service, the streaming manager and the
-// lifecycle actions over it, the memory proposals, the app state every
-// screen reads, the in-app notifications and the QA diagnostics copy.
+// lifecycle actions over it, the app state every screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
     explicit RootChat(RootObjects &objects);
@@ -56,9 +54,6 @@ struct RootChat final
     AssetReconciliationCoordinator defaultWyrleReseal;
     RootLifecycleCollaborators lifecycleCollaborators;
     AppLifecycleLiveActions lifecycleActions;
-    // The memory proposals waiting for the user's answer; emptied for
-    // another account.
-    MemoryProposalStore memoryProposals;
     // The session's: which schemes this build's links use.
     const DeepLinkEnvironment &deepLinkEnvironment;
     // An invitation link's token, kept until it is accepted or dismissed.

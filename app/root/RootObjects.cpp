@@ -60,17 +60,6 @@ RootObjects::RootObjects(AppRoot::Platform given)
         if (field == AuthService::Field::firebaseSessionID && session.auth.firebaseSessionID())
             screens.workspaceLoads.startLater([this](CancellationToken token) { return session.workspace.restoreAndRefresh(token); });
     });
-    // What waits for the answer of whoever signs in, loaded once; the
-    // approvals host reloads proposals and drafts as turns finish. The
-    // account's session loads its Slack drafts itself.
-    QObject::connect(&session.auth, &AuthService::changed, &screens.mainWindow, [this](AuthService::Field field) {
-        if (field != AuthService::Field::firebaseSessionID || !session.auth.firebaseSessionID())
-            return;
-        screens.workspaceLoads.startLater([this](CancellationToken) { return chats.memoryProposals.refresh(); });
-    });
-    // The memory proposals of one account are nobody else's.
-    QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.memoryProposals,
-        [this] { chats.memoryProposals.reset(); });
 }
 
 } // namespace quorell

@@ -337,7 +337,7 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
     // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
         AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, session.workspace,
-            chats.appState, chats.memoryProposals, *session.accountSlackDrafts, session.keyQuestions, platform.runLoop,
+            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, session.keyQuestions, platform.runLoop,
             platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
@@ -716,7 +716,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
     ActivityPageServices page{
         .makeModel = [this](QObject *parent) {
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
-                .memoryProposals = chats.memoryProposals, .slackDrafts = *session.accountSlackDrafts,
+                .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
                 .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
@@ -758,7 +758,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
         },
         .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
         .keyQuestions = session.keyQuestions,
-        .memoryProposals = chats.memoryProposals,
+        .memoryProposals = *session.accountMemoryProposals,
         .slackDrafts = *session.accountSlackDrafts,
         .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
         .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {

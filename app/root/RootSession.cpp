@@ -55,19 +55,21 @@ QCoro::Task<void> sendUnsentAccountDrafts(OptionalRef<DraftSync> drafts)
         co_await drafts->sendUnsentText();
 }
 
-// The store's load, whose verdict nobody waits for.
-QCoro::Task<void> refreshSlackDrafts(SlackDraftStore &drafts)
+// A store's load, whose verdict nobody waits for.
+template <typename Store>
+QCoro::Task<void> refreshStore(Store &store)
 {
-    co_await drafts.refresh();
+    co_await store.refresh();
 }
 
-// Signed out there are no drafts to load; the badge reads the fingerprint
+// Signed out there is nothing to load; the badge reads the fingerprint
 // again after the next sign-in.
-QCoro::Task<bool> refreshSignedInSlackDrafts(OptionalRef<SlackDraftStore> drafts)
+template <typename Store>
+QCoro::Task<bool> refreshSignedIn(OptionalRef<Store> store)
 {
-    if (!drafts)
+    if (!store)
         co_return false;
-    co_return co_await drafts->refresh();
+    co_return co_await store->refresh();
 }
 
 } // namespace
@@ -297,9 +299,8 @@ RootSession::RootSession(RootObjects &objects)
         .defaults = *platform.userDefaults,
         .featureStores =
             {
-                .memoryProposals = {.refresh = [this] { return root.chats.memoryProposals.refresh(); },
-                    .reset = [this] { root.chats.memoryProposals.reset(); }},
-                .slackDrafts = {.refresh = [this] { return refreshSignedInSlackDrafts(accountSlackDrafts); }},
+                .memoryProposals = {.refresh = [this] { return refreshSignedIn(accountMemoryProposals); }},
+                .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
                 .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
@@ -510,6 +511,17 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .announcer = platform.announcer,
     });
     session.expose(accountSlackAnswers, slackAnswers);
+    MemoryProposalStore &memoryProposals = session.make<MemoryProposalStore>(MemoryProposalStore::Dependencies{
+        .session = session,
+        .loader = MemoryProposalStore::apiLoader(accountApi),
+        .reviewer = MemoryProposalStore::apiReviewer(accountApi),
+        .threadLoader = MemoryProposalStore::threadServiceLoader(threads),
+        .listedThread = listedThreadLookup(workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    });
+    session.expose(accountMemoryProposals, memoryProposals);
     SlackDraftStore &slackDrafts = session.make<SlackDraftStore>(SlackDraftStore::Dependencies{
         .session = session,
         .loader = SlackDraftStore::apiLoader(accountApi),
@@ -522,11 +534,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountSlackDrafts, slackDrafts);
     // What waits for the person's answer, loaded once; the approvals host
     // reloads it as turns finish.
-    session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshSlackDrafts(slackDrafts); });
+    session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
+    session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
     AlongsideApprovalAnswers &alongsideAnswers = session.make<AlongsideApprovalAnswers>(
         AlongsideApprovalAnswers::Dependencies{
             .streaming = root.chats.streaming,
-            .memoryProposals = root.chats.memoryProposals,
+            .memoryProposals = memoryProposals,
             .slackDrafts = slackDrafts,
             .keyQuestions = keyQuestions,
             .analytics = platform.analytics,
@@ -534,7 +547,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         });
     session.expose(accountAlongsideAnswers, alongsideAnswers);
     AlongsideApprovalsSlotModel &alongsideSlot = session.make<AlongsideApprovalsSlotModel>(
-        AlongsideApprovalsSlotModel::live(alongsideAnswers, root.chats.memoryProposals, slackDrafts, keyQuestions));
+        AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, keyQuestions));
     session.expose(accountAlongsideSlot, alongsideSlot);
     // Conversation files for previews, streamed to disk as they arrive.
     APIDownloader &chatFileDownloads = session.make<APIDownloader>(APIDownloader::Dependencies{

@@ -38,6 +38,7 @@
 #include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransfer.h"
+#include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/LastVisits.h"
@@ -146,8 +147,10 @@ struct RootSession final
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
-    // The signed-in person's Slack reply drafts; how every approval beside a
-    // conversation is answered, and what its card says of a failed answer.
+    // The signed-in person's memory proposals and Slack reply drafts; how
+    // every approval beside a conversation is answered, and what its card
+    // says of a failed answer.
+    OptionalRef<MemoryProposalStore> accountMemoryProposals;
     OptionalRef<SlackDraftStore> accountSlackDrafts;
     OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
     OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;

@@ -3,6 +3,7 @@
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/encryption/KeyVerificationStatus.h"
+#include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
@@ -58,9 +59,10 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     EXPECT_FALSE(root->slackAnswers()) << "the account's answers went with its session";
 }
 
-// The signed-in account's Slack reply drafts are loaded once, at sign-in, and
-// go with its session: after sign-out nothing is asked for them.
-TEST(RootSession, SlackDraftsAreLoadedAtSignInAndGoWithTheSession)
+// What waits for the signed-in account's answer (its memory proposals and
+// Slack reply drafts) is loaded once, at sign-in, and goes with its session:
+// after sign-out nothing is asked for it.
+TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
 {
     fake::FakeBackend backend;
     fake::serveDemo(backend);
@@ -68,19 +70,26 @@ TEST(RootSession, SlackDraftsAreLoadedAtSignInAndGoWithTheSession)
     const QTemporaryDir folder;
     const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
     EXPECT_FALSE(root->slackDrafts());
+    EXPECT_FALSE(root->memoryProposals());
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->slackDrafts());
-    const QByteArray draftsPath = "/api/v1/slack/drafts";
-    ASSERT_TRUE(test::pumpUntil([&] { return !backend.requests("GET", draftsPath).isEmpty(); }));
+    ASSERT_TRUE(root->memoryProposals());
+    const QByteArray paths[] = {"/api/v1/slack/drafts", "/api/v1/memory/proposals"};
+    const auto loads = [&](const QByteArray &path) { return backend.requests("GET", path).size(); };
+    ASSERT_TRUE(test::pumpUntil([&] { return loads(paths[0]) > 0 && loads(paths[1]) > 0; }));
     test::pumpEvents();
-    EXPECT_EQ(backend.requests("GET", draftsPath).size(), 1);
+    for (const QByteArray &path : paths)
+        EXPECT_EQ(loads(path), 1) << path.toStdString();
     EXPECT_FALSE(root->slackDrafts()->loadFailed());
+    EXPECT_FALSE(root->memoryProposals()->loadFailed());
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->slackDrafts()) << "the account's drafts went with its session";
+    EXPECT_FALSE(root->memoryProposals()) << "the account's proposals went with its session";
     backend.clearRequests();
     test::pumpEvents();
-    EXPECT_TRUE(backend.requests("GET", draftsPath).isEmpty());
+    for (const QByteArray &path : paths)
+        EXPECT_EQ(loads(path), 0) << path.toStdString();
 }
 
 } // namespace

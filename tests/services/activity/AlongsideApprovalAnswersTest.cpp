@@ -35,7 +35,7 @@ protected:
         account = QStringLiteral("user-a");
         makeManager();
         memory = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
-            .currentAccount = [this] { return account; },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<MemoryProposal>> { co_return QList<MemoryProposal>(proposals); },
             .reviewer = [this](QString id, bool approve, QString) -> QCoro::Task<MemoryProposal> {
                 sent << QStringLiteral("memory %1 %2").arg(id).arg(approve);

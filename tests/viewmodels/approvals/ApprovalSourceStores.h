@@ -40,7 +40,7 @@ struct ApprovalSourceStores
     ApprovalSourceStores()
     {
         memory = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
-            .currentAccount = [] { return std::optional<QString>(QStringLiteral("user-a")); },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<MemoryProposal>> {
                 ++memoryLoads;
                 co_return QList<MemoryProposal>(proposals);
