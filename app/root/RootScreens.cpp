@@ -646,7 +646,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .slackAnswers = *slackAnswers,
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
-                .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                .accountId = contentAccountId(),
                 .googlePicker = {.api = session.api,
                     .web = platform.googlePickerWebAuthentication,
                     .signedIn = session.signedIn,
