@@ -64,7 +64,6 @@ UsageService &AppRoot::usage() { return m_objects->session.usage; }
 ProviderReadinessStore &AppRoot::readiness() { return m_objects->session.readiness; }
 SendQueue &AppRoot::sendQueue() { return m_objects->screens.sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chats.chatMessageCache; }
-DraftSync &AppRoot::drafts() { return m_objects->chats.drafts; }
 ThreadService *AppRoot::threads() { return m_objects->session.accountThreads.pointer(); }
 ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->session.accountChatViewModels.pointer(); }
 VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->screens.voiceSubmissions; }
@@ -84,6 +83,9 @@ LastVisits &AppRoot::lastVisits() { return m_objects->session.lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->session.keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->session.sharedProposals; }
 OptionalRef<SlackAnswersStore> AppRoot::slackAnswers() { return m_objects->session.accountSlackAnswers; }
+OptionalRef<MemoryProposalStore> AppRoot::memoryProposals() { return m_objects->session.accountMemoryProposals; }
+OptionalRef<SlackDraftStore> AppRoot::slackDrafts() { return m_objects->session.accountSlackDrafts; }
+OptionalRef<DraftSync> AppRoot::drafts() { return m_objects->session.accountDrafts; }
 MemoryService &AppRoot::memory() { return m_objects->session.memory; }
 WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->screens.wyrleSendApps; }
 AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->screens.assetThumbnails; }

@@ -40,6 +40,7 @@ class KeyQuestionStore;
 class LastVisits;
 class LiveActivityService;
 class MainWindow;
+class MemoryProposalStore;
 class MemoryService;
 class NotificationBus;
 class PlaceStore;
@@ -52,6 +53,7 @@ class SendQueue;
 class SettingsWindow;
 class SharedProposalStore;
 class SlackAnswersStore;
+class SlackDraftStore;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class TaskOpenRequests;
@@ -131,7 +133,6 @@ public:
     ProviderReadinessStore &readiness();
     SendQueue &sendQueue();
     const ChatMessageCacheHooks &chatMessageCache();
-    DraftSync &drafts();
     // The signed-in account's; none while signed out.
     ThreadService *threads();
     ChatViewModelFactory *chatViewModels();
@@ -147,6 +148,12 @@ public:
     // Whether each wyrle answers Slack for the signed-in person, none while
     // signed out; the memory pages' service.
     OptionalRef<SlackAnswersStore> slackAnswers();
+    // The signed-in person's memory proposals and Slack reply drafts, none
+    // while signed out.
+    OptionalRef<MemoryProposalStore> memoryProposals();
+    OptionalRef<SlackDraftStore> slackDrafts();
+    // The signed-in account's unsent composer texts, none while signed out.
+    OptionalRef<DraftSync> drafts();
     MemoryService &memory();
     // Each wyrle's connected apps, for where an asset can be sent.
     WyrleSendApps &wyrleSendApps();

@@ -2,17 +2,41 @@
 
 #include "app/root/RootObjects.h"
 #include "base/cache/ContentCacheRegistry.h"
+#include "base/ref/OptionalRef.h"
 #include "base/time/Clock.h"
+#include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/providers/ProviderReadinessStore.h"
-#include "services/workspace/SourceLabelLookup.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace quorell {
+
+namespace {
+
+// Tells when the signed-in account's draft marks change, and when another
+// session, or none, takes over: each account's session has drafts of its own.
+void observeAccountDraftMarks(const RootSession &session, const QObject *context, const std::function<void()> &onChange)
+{
+    const auto observe = [context, onChange](const OptionalRef<DraftSync> &drafts) {
+        if (!drafts)
+            return;
+        QObject::connect(&*drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
+            if (field == DraftSync::Observed::serverDraftThreadIds)
+                onChange();
+        });
+    };
+    observe(session.accountDrafts);
+    QObject::connect(&session.currentAccount, &CurrentAccount::changed, context, [&session, observe, onChange] {
+        observe(session.accountDrafts);
+        onChange();
+    });
+}
+
+} // namespace
 
 RootChat::RootChat(RootObjects &objects)
     : root(objects)
@@ -25,7 +49,6 @@ RootChat::RootChat(RootObjects &objects)
         .signedIn = session.signedIn,
     }}
     , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
-    , drafts{DraftSync::liveDependencies(session.api, session.signedIn, *platform.userDefaults, platform.clock)}
     , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
         [this] { return session.signedIn.backendUserId(); }, [this] { return session.accountThreads; }}
     , streaming{ChatStreamingManager::liveDependencies(
@@ -70,36 +93,6 @@ RootChat::RootChat(RootObjects &objects)
     , lifecycleCollaborators{streaming, session.workspace, session.push, session.activityBadges,
         {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
-    , memoryProposals{{
-        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .loader = MemoryProposalStore::apiLoader(session.api),
-        .reviewer = MemoryProposalStore::apiReviewer(session.api),
-        .threadLoader = [this](QString threadId,
-                            QString accountId) { return session.fetchAccountThread(std::move(threadId), std::move(accountId)); },
-        .listedThread = listedThreadLookup(session.workspace),
-        .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
-        .analytics = platform.analytics,
-        .announcer = platform.announcer,
-    }}
-    , slackDrafts{{
-        .currentAccount = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .loader = SlackDraftStore::apiLoader(session.api),
-        .answerer = SlackDraftStore::apiAnswerer(session.api),
-        .listedThread = listedThreadLookup(session.workspace),
-        .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
-        .analytics = platform.analytics,
-        .announcer = platform.announcer,
-    }}
-    , alongsideAnswers{{
-        .streaming = streaming,
-        .memoryProposals = memoryProposals,
-        .slackDrafts = slackDrafts,
-        .keyQuestions = session.keyQuestions,
-        .analytics = platform.analytics,
-        .clock = platform.clock,
-    }}
-    , alongsideSlot{
-        AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, session.keyQuestions)}
     , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
     , appState{{
@@ -107,21 +100,23 @@ RootChat::RootChat(RootObjects &objects)
         .notifications = platform.notifications,
         .drafts =
             {
-                .serverDraftThreadIds = [this] { return drafts.serverDraftThreadIds(); },
+                .serverDraftThreadIds =
+                    [this] {
+                        const OptionalRef<DraftSync> drafts = session.accountDrafts;
+                        return drafts ? drafts->serverDraftThreadIds() : QSet<QString>();
+                    },
                 .returnedDraftThreadIds = [this] { return streaming.records().returnedDrafts().keys(); },
                 .observe =
                     [this](const QObject *context, std::function<void()> onChange) {
-                        QObject::connect(&drafts, &DraftSync::changed, context, [onChange](DraftSync::Observed field) {
-                            if (field == DraftSync::Observed::serverDraftThreadIds)
-                                onChange();
-                        });
+                        observeAccountDraftMarks(session, context, onChange);
                         QObject::connect(&streaming, &ChatStreamingManager::changed, context,
                             [onChange](ChatStreamingManager::Field field) {
                                 if (field == ChatStreamingManager::Field::returnedDrafts)
                                     onChange();
                             });
                     },
-                .resetAll = [this] { drafts.reset(); },
+                // The account's drafts go with its session.
+                .resetAll = [] {},
             },
         .defaults = *platform.userDefaults,
         .keyVerificationOperation = AccountKeyCheck::defaultKeyVerificationOperation(session.encryption),

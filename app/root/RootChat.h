@@ -4,7 +4,6 @@
 #include "app/root/RootLifecycleCollaborators.h"
 #include "app/root/RootStreamingCollaborators.h"
 #include "models/navigation/DeepLinkTarget.h"
-#include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/appstate/TaskOpenRequests.h"
@@ -13,12 +12,8 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
-#include "services/drafts/DraftSync.h"
-#include "services/memory/MemoryProposalStore.h"
 #include "services/notifications/LocalNotificationSource.h"
-#include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 
 #include <memory>
 
@@ -28,10 +23,8 @@ struct RootObjects;
 struct RootPlatform;
 struct RootSession;
 
-// The conversations: the chat service, the drafts, the streaming manager and
-// the lifecycle actions over it, the approvals beside a conversation, the
-// app state every screen reads, the in-app notifications and the QA
-// diagnostics copy.
+// The conversations: the chat service, the streaming manager and the
+// lifecycle actions over it, the app state every screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
     explicit RootChat(RootObjects &objects);
@@ -48,8 +41,6 @@ struct RootChat final
     // message cache in the workspace store.
     ChatService chat;
     ChatMessageCacheHooks chatMessageCache;
-    // Every composer's unsent text, and the threads that have a server draft.
-    DraftSync drafts;
     RootStreamingCollaborators streamingCollaborators;
     // Every running turn of the app.
     ChatStreamingManager streaming;
@@ -63,14 +54,6 @@ struct RootChat final
     AssetReconciliationCoordinator defaultWyrleReseal;
     RootLifecycleCollaborators lifecycleCollaborators;
     AppLifecycleLiveActions lifecycleActions;
-    // The memory proposals and Slack reply drafts waiting for the user's
-    // answer; emptied for another account.
-    MemoryProposalStore memoryProposals;
-    SlackDraftStore slackDrafts;
-    // How every approval beside a conversation is answered, and what its
-    // card says of a failed answer.
-    AlongsideApprovalAnswers alongsideAnswers;
-    AlongsideApprovalsSlotModel alongsideSlot;
     // The session's: which schemes this build's links use.
     const DeepLinkEnvironment &deepLinkEnvironment;
     // An invitation link's token, kept until it is accepted or dismissed.

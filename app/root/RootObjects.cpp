@@ -60,21 +60,6 @@ RootObjects::RootObjects(AppRoot::Platform given)
         if (field == AuthService::Field::firebaseSessionID && session.auth.firebaseSessionID())
             screens.workspaceLoads.startLater([this](CancellationToken token) { return session.workspace.restoreAndRefresh(token); });
     });
-    // What waits for the answer of whoever signs in, loaded once; the
-    // approvals host reloads proposals and drafts as turns finish.
-    QObject::connect(&session.auth, &AuthService::changed, &screens.mainWindow, [this](AuthService::Field field) {
-        if (field != AuthService::Field::firebaseSessionID || !session.auth.firebaseSessionID())
-            return;
-        screens.workspaceLoads.startLater([this](CancellationToken) { return chats.memoryProposals.refresh(); });
-        screens.workspaceLoads.startLater([this](CancellationToken) { return chats.slackDrafts.refresh(); });
-    });
-    // The draft marks and unsent texts of one account are nobody else's.
-    QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.drafts, [this] { chats.drafts.reset(); });
-    // Nor are their memory proposals and Slack drafts.
-    QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.memoryProposals, [this] {
-        chats.memoryProposals.reset();
-        chats.slackDrafts.reset();
-    });
 }
 
 } // namespace quorell

@@ -333,12 +333,16 @@ SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencie
 
 void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
 {
+    // The content is made for the session it shows, so the account's
+    // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
-        AlongsideApprovalsHost::live(chats.streaming, chats.alongsideAnswers, session.workspace, chats.appState,
-            chats.memoryProposals, chats.slackDrafts, session.keyQuestions, platform.runLoop, platform.clock),
+        AlongsideApprovalsHost::live(chats.streaming, *session.accountAlongsideAnswers, session.workspace,
+            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, session.keyQuestions, platform.runLoop,
+            platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
-    setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home, QPointer<AlongsideApprovalsSlotModel>(&chats.alongsideSlot));
+    setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home,
+        QPointer<AlongsideApprovalsSlotModel>(&*session.accountAlongsideSlot));
     host->sync();
 }
 
@@ -355,7 +359,12 @@ void RootScreens::makeRootReactions()
         },
         .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
                                     const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
-        .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return chats.drafts.flushAll(); }); },
+        .flushDrafts =
+            [this] {
+                if (AccountSession *account = session.currentAccount.session())
+                    account->tasks().startLater(
+                        [this](CancellationToken) { return callSignedIn(session.accountDrafts, &DraftSync::flushAll); });
+            },
         // The account's own work, which ends with its session.
         .renewSlackAnswersIfDue =
             [this] {
@@ -580,7 +589,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
     return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+        .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = *session.accountDrafts,
         .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
@@ -637,7 +646,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .slackAnswers = *slackAnswers,
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
-                .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+                .accountId = contentAccountId(),
                 .googlePicker = {.api = session.api,
                     .web = platform.googlePickerWebAuthentication,
                     .signedIn = session.signedIn,
@@ -707,9 +716,9 @@ ActivityPaneServices RootScreens::activityPaneServices()
     ActivityPageServices page{
         .makeModel = [this](QObject *parent) {
             ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
-                .memoryProposals = chats.memoryProposals, .slackDrafts = chats.slackDrafts,
+                .memoryProposals = *session.accountMemoryProposals, .slackDrafts = *session.accountSlackDrafts,
                 .sharedProposals = session.sharedProposals, .keyQuestions = session.keyQuestions,
-                .answers = chats.alongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
+                .answers = *session.accountAlongsideAnswers, .announcer = platform.announcer, .clock = platform.clock,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
                 .localAgent = session.localAgent,
@@ -749,8 +758,8 @@ ActivityPaneServices RootScreens::activityPaneServices()
         },
         .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
         .keyQuestions = session.keyQuestions,
-        .memoryProposals = chats.memoryProposals,
-        .slackDrafts = chats.slackDrafts,
+        .memoryProposals = *session.accountMemoryProposals,
+        .slackDrafts = *session.accountSlackDrafts,
         .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
         .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {
             return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), chats.appState, std::move(onOpened));
@@ -797,7 +806,7 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .loadConnectedApps = [this](QString wyrleId) { return wyrleSendApps.load(std::move(wyrleId)); },
         .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
-        .draftSync = chats.drafts,
+        .draftSync = session.accountDrafts,
         .uploadFile = accountUploadFile(),
         .auth = session.auth,
         .proposals = session.sharedProposals,

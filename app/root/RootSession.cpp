@@ -12,6 +12,7 @@
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/providers/ProviderAccountsLoader.h"
+#include "services/workspace/SourceLabelLookup.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
@@ -44,6 +45,31 @@ QString bundledClaudeHelperPath()
 QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToken token)
 {
     co_await waitingWork.refresh(std::move(token));
+}
+
+// What a quit waits for: the signed-in account's unsent drafts, none while
+// signed out.
+QCoro::Task<void> sendUnsentAccountDrafts(OptionalRef<DraftSync> drafts)
+{
+    if (drafts)
+        co_await drafts->sendUnsentText();
+}
+
+// A store's load, whose verdict nobody waits for.
+template <typename Store>
+QCoro::Task<void> refreshStore(Store &store)
+{
+    co_await store.refresh();
+}
+
+// Signed out there is nothing to load; the badge reads the fingerprint
+// again after the next sign-in.
+template <typename Store>
+QCoro::Task<bool> refreshSignedIn(OptionalRef<Store> store)
+{
+    if (!store)
+        co_return false;
+    co_return co_await store->refresh();
 }
 
 } // namespace
@@ -142,8 +168,8 @@ RootSession::RootSession(RootObjects &objects)
         .environment = QProcessEnvironment::systemEnvironment(),
         .push = remotePush,
         .place = placeStore,
-        .hasUnsentDrafts = [this] { return root.chats.drafts.hasUnsentText(); },
-        .sendUnsentDrafts = [this] { return root.chats.drafts.sendUnsentText(); },
+        .hasUnsentDrafts = [this] { return accountDrafts && accountDrafts->hasUnsentText(); },
+        .sendUnsentDrafts = [this] { return sendUnsentAccountDrafts(accountDrafts); },
         .helper = claudeHelper,
         .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
         .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
@@ -273,10 +299,8 @@ RootSession::RootSession(RootObjects &objects)
         .defaults = *platform.userDefaults,
         .featureStores =
             {
-                .memoryProposals = {.refresh = [this] { return root.chats.memoryProposals.refresh(); },
-                    .reset = [this] { root.chats.memoryProposals.reset(); }},
-                .slackDrafts = {.refresh = [this] { return root.chats.slackDrafts.refresh(); },
-                    .reset = [this] { root.chats.slackDrafts.reset(); }},
+                .memoryProposals = {.refresh = [this] { return refreshSignedIn(accountMemoryProposals); }},
+                .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
                 .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
@@ -447,16 +471,18 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    DraftSync &drafts = session.make<DraftSync>(
+        DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
+    session.expose(accountDrafts, drafts);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
         .api = accountApi,
         .store = workspace,
         .notifications = platform.notifications,
         .clock = platform.clock,
         .signedIn = signedIn,
-        .applyServerDraftFlags =
-            [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
-                root.chats.drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);
-            },
+        // Listed for the session's user, whose drafts these are.
+        .applyServerDraftFlags = [&drafts](const QList<Thread> &listed, const QDateTime &startedAt,
+                                     const QString &) { drafts.applyServerDraftFlags(listed, startedAt); },
         .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
                         bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
     });
@@ -485,6 +511,44 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .announcer = platform.announcer,
     });
     session.expose(accountSlackAnswers, slackAnswers);
+    MemoryProposalStore &memoryProposals = session.make<MemoryProposalStore>(MemoryProposalStore::Dependencies{
+        .session = session,
+        .loader = MemoryProposalStore::apiLoader(accountApi),
+        .reviewer = MemoryProposalStore::apiReviewer(accountApi),
+        .threadLoader = MemoryProposalStore::threadServiceLoader(threads),
+        .listedThread = listedThreadLookup(workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    });
+    session.expose(accountMemoryProposals, memoryProposals);
+    SlackDraftStore &slackDrafts = session.make<SlackDraftStore>(SlackDraftStore::Dependencies{
+        .session = session,
+        .loader = SlackDraftStore::apiLoader(accountApi),
+        .answerer = SlackDraftStore::apiAnswerer(accountApi),
+        .listedThread = listedThreadLookup(workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    });
+    session.expose(accountSlackDrafts, slackDrafts);
+    // What waits for the person's answer, loaded once; the approvals host
+    // reloads it as turns finish.
+    session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
+    session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
+    AlongsideApprovalAnswers &alongsideAnswers = session.make<AlongsideApprovalAnswers>(
+        AlongsideApprovalAnswers::Dependencies{
+            .streaming = root.chats.streaming,
+            .memoryProposals = memoryProposals,
+            .slackDrafts = slackDrafts,
+            .keyQuestions = keyQuestions,
+            .analytics = platform.analytics,
+            .clock = platform.clock,
+        });
+    session.expose(accountAlongsideAnswers, alongsideAnswers);
+    AlongsideApprovalsSlotModel &alongsideSlot = session.make<AlongsideApprovalsSlotModel>(
+        AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, keyQuestions));
+    session.expose(accountAlongsideSlot, alongsideSlot);
     // Conversation files for previews, streamed to disk as they arrive.
     APIDownloader &chatFileDownloads = session.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,

@@ -27,6 +27,7 @@
 #include "services/account/AccountSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/activity/ActivityBadgeStore.h"
+#include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/ActivityService.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
@@ -34,8 +35,10 @@
 #include "services/auth/SignedInAccount.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
+#include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransfer.h"
+#include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/LastVisits.h"
@@ -50,6 +53,7 @@
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/roles/RoleService.h"
 #include "services/slack/SlackAnswersStore.h"
+#include "services/slack/SlackDraftStore.h"
 #include "services/threads/ThreadService.h"
 #include "services/upload/UploadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -59,6 +63,7 @@
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/tray/LocalAgentServiceState.h"
+#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "viewmodels/assets/MemoryPagesModel.h"
 #include "viewmodels/settings/SettingsSaveChains.h"
 
@@ -131,6 +136,9 @@ struct RootSession final
     OptionalRef<ChatViewModelFactory> accountChatViewModels;
     OptionalRef<MessageBubbleServices> accountBubbles;
     OptionalRef<UploadService> accountUploads;
+    // The signed-in account's unsent composer texts, and the threads that
+    // have a server draft.
+    OptionalRef<DraftSync> accountDrafts;
     // The signed-in account's memory pages, which every memory screen shows.
     OptionalRef<MemoryPagesModel> accountMemoryPages;
     // The signed-in person's AI connections, read through its caches and
@@ -139,6 +147,13 @@ struct RootSession final
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
+    // The signed-in person's memory proposals and Slack reply drafts; how
+    // every approval beside a conversation is answered, and what its card
+    // says of a failed answer.
+    OptionalRef<MemoryProposalStore> accountMemoryProposals;
+    OptionalRef<SlackDraftStore> accountSlackDrafts;
+    OptionalRef<AlongsideApprovalAnswers> accountAlongsideAnswers;
+    OptionalRef<AlongsideApprovalsSlotModel> accountAlongsideSlot;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;

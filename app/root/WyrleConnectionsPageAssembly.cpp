@@ -38,7 +38,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
         .notifications = services.notifications,
         .clock = services.clock,
         .announcer = services.announcer,
-        .currentUserId = services.currentUserId,
+        .accountId = services.accountId,
         .makeTokenSheet = makeTokenSheet,
         .makeDrivePicker = [picker = services.googlePicker](const QString &accountId, const QString &wyrleId,
                                CloudGooglePickerSheetModel::Callbacks callbacks) {

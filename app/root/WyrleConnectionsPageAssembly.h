@@ -41,7 +41,8 @@ struct WyrleConnectionsPageAssemblyServices
     SignedInProviderAccounts &providerAccounts;
     // The signed-in account's threads, for a Claude connection's Don't Ask.
     std::function<OptionalRef<ThreadService>()> accountThreads;
-    std::function<std::optional<QString>()> currentUserId;
+    // The user of the content the page is made in.
+    QString accountId;
     GooglePickerServices googlePicker;
     MakeAddProviderKeySheet makeAddProviderKeySheet;
     MakeEditProviderKeySheet makeEditProviderKeySheet;

@@ -35,7 +35,7 @@ std::optional<QString> alongsideRefusalText(const ChatStreamingManager &streamin
 // turn's approval, the memory proposal, Slack draft or key question store),
 // a turn card's named answers, and the refusal shown under a turn card. An
 // accepted turn answer is recorded in the streaming manager's approval
-// records at once. The root makes one. Main thread only.
+// records at once. The account's session makes one. Main thread only.
 class AlongsideApprovalAnswers final : public QObject
 {
     Q_OBJECT

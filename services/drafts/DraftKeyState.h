@@ -28,8 +28,6 @@ struct DraftKeyState
     std::optional<QString> pendingText{};
     // Becomes the typing time of the write.
     std::optional<QDateTime> editedAt{};
-    // Signed in at the edit; the write runs only while it still is.
-    std::optional<QString> account{};
     // The write under way; set and cleared with inFlightEditedAt.
     std::optional<QString> inFlight{};
     std::optional<QDateTime> inFlightEditedAt{};

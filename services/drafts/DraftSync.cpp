@@ -1,13 +1,13 @@
 #include "services/drafts/DraftSync.h"
 
 #include "base/time/Clock.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 
 #include <algorithm>
 
 namespace quorell {
 
-DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const SignedInAccount &signedIn,
+DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const AccountSession &session,
     UserDefaults &defaults, Clock &clock)
 {
     return {
@@ -24,7 +24,7 @@ DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const Sig
             return DraftsAPI::remove(std::move(target), std::move(typedAt), std::move(accountId), clock, client,
                 std::move(token));
         },
-        .currentAccountId = [&signedIn] { return signedIn.currentFirebaseUserID(); },
+        .session = session,
         .clock = clock,
         .defaults = defaults,
     };
@@ -41,7 +41,7 @@ DraftSync::DraftSync(Dependencies dependencies, QObject *parent)
       m_load(std::move(dependencies.load)),
       m_save(std::move(dependencies.save)),
       m_remove(std::move(dependencies.remove)),
-      m_currentAccountId(std::move(dependencies.currentAccountId)),
+      m_accountId(dependencies.session.userId()),
       m_clock(dependencies.clock),
       m_flushDelay(dependencies.flushDelay),
       m_retryDelay(dependencies.retryDelay ? std::move(dependencies.retryDelay) : retryDelayFor),
@@ -68,12 +68,6 @@ DraftSync::KeyState DraftSync::stateOf(const QString &key) const
 void DraftSync::store(const QString &key, const KeyState &state)
 {
     m_states.insert(key, state);
-}
-
-bool DraftSync::isCurrentAccount(const QString &account) const
-{
-    const std::optional<QString> current = m_currentAccountId();
-    return current && *current == account;
 }
 
 void DraftSync::setNote(const QString &key, const DraftNote &note)
@@ -121,27 +115,6 @@ void DraftSync::unbind(const QString &key, const QUuid &token)
     const auto it = m_fields.constFind(key);
     if (it != m_fields.cend() && it->token == token)
         m_fields.erase(it);
-}
-
-void DraftSync::reset()
-{
-    for (const TaskHandle &scheduled : std::as_const(m_flushTasks))
-        scheduled.cancel();
-    m_flushTasks.clear();
-    m_writes.clear();
-    m_states.clear();
-    m_touchedAt.clear();
-    m_wyrleClears.clear();
-    m_composerSends.clear();
-    if (!m_notes.isEmpty()) {
-        m_notes.clear();
-        m_notifier.notify(Observed::notes);
-    }
-    if (!m_conflicts.isEmpty()) {
-        m_conflicts.clear();
-        m_notifier.notify(Observed::conflicts);
-    }
-    setServerDraftThreadIds({});
 }
 
 } // namespace quorell

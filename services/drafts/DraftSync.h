@@ -26,9 +26,9 @@
 
 namespace quorell {
 
+class AccountSession;
 class APIClient;
 class Clock;
-class SignedInAccount;
 class UserDefaults;
 struct Thread;
 
@@ -37,8 +37,9 @@ struct Thread;
 // "new:" + wyrle id; any other key is ignored. Edits are written after a
 // pause in typing, one write at a time per key; fetched server drafts fill
 // the composer, clear it, or become a conflict for the user; the threads
-// known to have a server draft are published for the sidebar. Made once by
-// the composition root. Main thread only.
+// known to have a server draft are published for the sidebar. The account's
+// session makes one, so no draft of one account reaches the next. Main
+// thread only.
 class DraftSync final : public QObject
 {
     Q_OBJECT
@@ -61,8 +62,8 @@ public:
         Load load;
         Save save;
         Remove remove;
-        // The signed-in account, or none.
-        std::function<std::optional<QString>()> currentAccountId;
+        // Whose drafts these are: its user is the account of every operation.
+        const AccountSession &session;
         // Edit, hold and touch times, and the waits of the debounce and retries.
         Clock &clock;
         // Where this installation's draft-sync id is kept.
@@ -82,9 +83,8 @@ public:
     };
 
     // Dependencies whose server operations are the draft endpoints through
-    // client and whose account is the signed-in one (none when the identity
-    // client is not configured).
-    static Dependencies liveDependencies(APIClient &client, const SignedInAccount &signedIn, UserDefaults &defaults,
+    // client, for the session's user.
+    static Dependencies liveDependencies(APIClient &client, const AccountSession &session, UserDefaults &defaults,
         Clock &clock);
     // min(2^(failures + 1), 30) seconds.
     static std::chrono::milliseconds retryDelayFor(int failures);
@@ -164,13 +164,10 @@ public:
     // The thread was not made: the hold ends and its clears are forgotten.
     void cancelHold(const QString &key, const QDateTime &heldAt);
 
-    // A wyrle's thread list fetched for accountId, requested at listedAt:
-    // its draft flags count for threads this client has not learnt about since.
-    void applyServerDraftFlags(const QList<Thread> &threads, const QDateTime &listedAt, const QString &accountId);
-
-    // Forgets every key's state and task and publishes empty maps; writes
-    // under way run on but change nothing for another account. Bindings stay.
-    void reset();
+    // A wyrle's thread list fetched for the session's user, requested at
+    // listedAt: its draft flags count for threads this client has not learnt
+    // about since.
+    void applyServerDraftFlags(const QList<Thread> &threads, const QDateTime &listedAt);
 
 Q_SIGNALS:
     // At once, once per real change.
@@ -198,12 +195,10 @@ private:
         qint64 revision = 0;
         QString text;
         QDateTime editedAt;
-        QString account;
     };
 
     KeyState stateOf(const QString &key) const;
     void store(const QString &key, const KeyState &state);
-    bool isCurrentAccount(const QString &account) const;
     void setNote(const QString &key, const DraftNote &note);
     void removeNote(const QString &key);
     void setConflict(const QString &key, const RemoteDraft &draft);
@@ -231,7 +226,7 @@ private:
     Load m_load;
     Save m_save;
     Remove m_remove;
-    std::function<std::optional<QString>()> m_currentAccountId;
+    const QString m_accountId;
     Clock &m_clock;
     std::chrono::milliseconds m_flushDelay;
     std::function<std::chrono::milliseconds(int)> m_retryDelay;

@@ -10,8 +10,7 @@ namespace quorell {
 QCoro::Task<void> DraftSync::refresh(QString key)
 {
     const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
-    const std::optional<QString> account = m_currentAccountId();
-    if (!target || !account)
+    if (!target)
         co_return;
     // An edit not reported yet is recorded before the fetch.
     if (const auto bound = m_fields.constFind(key); bound != m_fields.cend()) {
@@ -22,17 +21,16 @@ QCoro::Task<void> DraftSync::refresh(QString key)
 
     const QPointer<DraftSync> self(this);
     const DraftTarget loading = *target;
-    const QString accountId = *account;
     const CancellationToken token = m_lifetime.token();
     std::optional<RemoteDraft> fetched;
     bool loaded = false;
     try {
-        fetched = co_await m_load(loading, accountId, token);
+        fetched = co_await m_load(loading, m_accountId, token);
         loaded = true;
     } catch (...) {
         // A failed fetch changes nothing.
     }
-    if (!loaded || !self || !isCurrentAccount(accountId))
+    if (!loaded || !self)
         co_return;
     apply(key, fetched, revision);
 }
@@ -113,11 +111,8 @@ void DraftSync::markServerDraft(const DraftTarget &target, bool hasDraft)
     setServerDraftThreadIds(std::move(ids));
 }
 
-void DraftSync::applyServerDraftFlags(const QList<Thread> &threads, const QDateTime &listedAt,
-    const QString &accountId)
+void DraftSync::applyServerDraftFlags(const QList<Thread> &threads, const QDateTime &listedAt)
 {
-    if (!isCurrentAccount(accountId))
-        return;
     // What this client learnt after the list was requested wins over the list.
     QSet<QString> ids = m_serverDraftThreadIds;
     for (const Thread &thread : threads) {
@@ -174,7 +169,6 @@ void DraftSync::keepLocal(const QString &key)
     ++state.revision;
     state.pendingText = field.text();
     state.editedAt = m_clock.now();
-    state.account = m_currentAccountId();
     store(key, state);
     m_tasks.startLater([this, key](CancellationToken) { return flush(key); });
 }

@@ -22,8 +22,7 @@ bool draftIsUnsent(const DraftKeyState &state)
 void DraftSync::textDidChange(const QString &key, const QString &text)
 {
     const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
-    const std::optional<QString> account = m_currentAccountId();
-    if (!target || !account)
+    if (!target)
         return;
     KeyState state = stateOf(key);
     if (state.heldSince) {
@@ -52,7 +51,6 @@ void DraftSync::textDidChange(const QString &key, const QString &text)
     }
     state.pendingText = text;
     state.editedAt = editedAt;
-    state.account = account;
     const auto note = m_notes.constFind(key);
     const bool dismissesNote = note != m_notes.cend();
     if (dismissesNote)
@@ -141,16 +139,9 @@ QCoro::Task<void> DraftSync::write(QString key, CancellationToken token)
         co_return;
     KeyState state = stateOf(key);
     const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
-    if (!state.pendingText || !state.editedAt || !state.account || !target)
+    if (!state.pendingText || !state.editedAt || !target)
         co_return;
-    if (!isCurrentAccount(*state.account)) {
-        // The edit belonged to an account that is no longer signed in.
-        state.pendingText.reset();
-        state.editedAt.reset();
-        store(key, state);
-        co_return;
-    }
-    WriteAttempt attempt{key, *target, state.revision, *state.pendingText, *state.editedAt, *state.account};
+    WriteAttempt attempt{key, *target, state.revision, *state.pendingText, *state.editedAt};
     state.pendingText.reset();
     state.editedAt.reset();
     state.inFlight = attempt.text;
@@ -158,8 +149,8 @@ QCoro::Task<void> DraftSync::write(QString key, CancellationToken token)
     store(key, state);
 
     QCoro::Task<DraftsAPI::WriteResult> writing = attempt.text.isEmpty()
-        ? m_remove(attempt.target, attempt.editedAt, attempt.account, token)
-        : m_save(attempt.target, attempt.text, attempt.editedAt, attempt.account, token);
+        ? m_remove(attempt.target, attempt.editedAt, m_accountId, token)
+        : m_save(attempt.target, attempt.text, attempt.editedAt, m_accountId, token);
     // Any failure leaves the text pending for a retry (settleFailure).
     const std::optional<DraftsAPI::WriteResult> reply = (co_await guarded(this, settled(std::move(writing)))).value;
     if (reply)
@@ -170,8 +161,6 @@ QCoro::Task<void> DraftSync::write(QString key, CancellationToken token)
 
 void DraftSync::settleReply(const WriteAttempt &attempt, const DraftsAPI::WriteResult &result)
 {
-    if (!isCurrentAccount(attempt.account))
-        return;
     const bool stored = m_states.contains(attempt.key);
     KeyState state = stateOf(attempt.key);
     if (stored) {
@@ -206,7 +195,6 @@ void DraftSync::settleReply(const WriteAttempt &attempt, const DraftsAPI::WriteR
     if (!state.pendingText) {
         state.pendingText = attempt.text;
         state.editedAt = m_clock.now();
-        state.account = attempt.account;
     }
     store(attempt.key, state);
     scheduleFlush(attempt.key, std::chrono::milliseconds(0));
@@ -214,7 +202,7 @@ void DraftSync::settleReply(const WriteAttempt &attempt, const DraftsAPI::WriteR
 
 void DraftSync::settleFailure(const WriteAttempt &attempt)
 {
-    if (!isCurrentAccount(attempt.account) || !m_states.contains(attempt.key))
+    if (!m_states.contains(attempt.key))
         return;
     KeyState state = stateOf(attempt.key);
     state.inFlight.reset();
@@ -226,7 +214,6 @@ void DraftSync::settleFailure(const WriteAttempt &attempt)
     }
     state.pendingText = attempt.text;
     state.editedAt = attempt.editedAt;
-    state.account = attempt.account;
     ++state.failures;
     store(attempt.key, state);
     // After the fifth retry the text waits for the next edit or flush.

@@ -5,6 +5,8 @@
 #include "base/async/GuardedAwait.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -38,7 +40,10 @@ std::function<QList<Wyrle>()> MemoryProposalStore::wyrlesOf(const WorkspaceStore
 MemoryProposalStore::MemoryProposalStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_list(m_deps.currentAccount, m_deps.loader, [this] { m_notifier.notify(Field::list); })
+    // The list is shared with stores that outlive an account; this one's is
+    // its session's for good.
+    , m_list([this] { return std::optional<QString>(m_deps.session.userId()); }, m_deps.loader,
+          [this] { m_notifier.notify(Field::list); })
 {
 }
 
@@ -82,25 +87,24 @@ SourceLabels MemoryProposalStore::sourceLabels(const MemoryProposal &proposal) c
 
 QCoro::Task<bool> MemoryProposalStore::refresh()
 {
-    // A load is applied only while it is the newest for the signed-in account.
-    QString account;
+    // Ends with Cancelled once the session is gone: the store went with it.
+    const AccountHandle account = m_deps.session.handle();
     qint64 generation = 0;
     QCoro::Task<bool> loading = m_list.refresh([&](QList<MemoryProposal> proposals) {
-        account = m_list.currentAccount().value_or(QString());
         generation = m_list.generation();
         m_list.items() = std::move(proposals);
         return pendingAnswerIds(m_list.items());
     });
-    if (!co_await std::move(loading))
+    if (!co_await guarded(account, std::move(loading)))
         co_return false;
 
-    co_await guarded(this, fetchMissingThreads(account));
-    co_return m_list.generation() == generation && m_list.currentAccount() == account;
+    co_await guarded(account, fetchMissingThreads());
+    co_return m_list.generation() == generation;
 }
 
-QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
+QCoro::Task<void> MemoryProposalStore::fetchMissingThreads()
 {
-    const qint64 session = m_list.session();
+    const AccountHandle account = m_deps.session.handle();
     QSet<QString> missing;
     for (const MemoryProposal &proposal : m_list.items()) {
         if (proposal.threadId && !m_fetchedThreads.contains(*proposal.threadId) && !m_deps.listedThread(*proposal.threadId))
@@ -112,11 +116,10 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
     for (const QString &threadId : std::as_const(ordered)) {
         // A thread that fails to load is skipped; asked for again after the next applied load.
         std::optional<Thread> thread =
-            (co_await guarded(this, settled([&] { return m_deps.threadLoader(threadId, accountId); }))).value;
+            (co_await guarded(account, settled([&] { return m_deps.threadLoader(threadId, account.accountId()); })))
+                .value;
         if (!thread)
             continue;
-        if (!m_list.isCurrent(session, accountId))
-            co_return;
         m_fetchedThreads.insert(threadId, std::move(*thread));
         m_notifier.notify(Field::fetchedThreads);
     }
@@ -124,25 +127,22 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
 
 QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, std::optional<FeatureAttempt> attempt)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
     const QList<MemoryProposal> &proposals = m_list.items();
     const bool pending = std::any_of(proposals.cbegin(), proposals.cend(),
         [&](const MemoryProposal &proposal) { return proposal.id == proposalId && proposal.isPending(); });
-    if (!account || m_list.answeringIds().contains(proposalId) || !pending) {
+    if (m_list.answeringIds().contains(proposalId) || !pending) {
         if (attempt)
             m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 AnalyticsFailureCategory::notReady);
         co_return false;
     }
 
-    const qint64 session = m_list.session();
+    const AccountHandle account = m_deps.session.handle();
     m_list.answerStarted(proposalId);
 
     // A failed review is settled below by reloading: the proposal may be gone or stale.
-    std::optional<MemoryProposal> reviewed = (co_await guarded(this, settled(m_deps.reviewer(proposalId, approve,
-        *account)))).value;
-    if (!m_list.isCurrent(session, *account))
-        co_return false;
+    std::optional<MemoryProposal> reviewed =
+        (co_await guarded(account, settled(m_deps.reviewer(proposalId, approve, account.accountId())))).value;
 
     if (reviewed) {
         m_list.answerApplied(proposalId);
@@ -157,9 +157,7 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     }
 
     m_list.answerFailed(proposalId);
-    co_await guarded(this, refresh());
-    if (!m_list.isCurrent(session, *account))
-        co_return false;
+    co_await refresh();
     m_list.answerEnded(proposalId);
     const QList<MemoryProposal> &reloaded = m_list.items();
     const auto stillPending = std::find_if(reloaded.cbegin(), reloaded.cend(),
@@ -176,13 +174,6 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     m_notifier.notify(Field::list);
     m_deps.announcer.announce(announcement);
     co_return false;
-}
-
-void MemoryProposalStore::reset()
-{
-    m_list.reset();
-    m_fetchedThreads.clear();
-    m_notifier.notify(Field::list);
 }
 
 } // namespace quorell

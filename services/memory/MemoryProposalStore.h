@@ -19,6 +19,7 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AccountSession;
 class AnalyticsService;
 class APIClient;
 class ThreadService;
@@ -26,12 +27,12 @@ class WorkspaceStore;
 struct FeatureAttempt;
 struct Wyrle;
 
-// The memory proposals waiting for the signed-in account's answer, the
-// answers in flight and those that failed, and the threads proposals come
-// from that the workspace store does not list. A load generation keeps only
-// the newest load (an applied answer moves it too), a session voids answers
-// and thread fetches at a reset, and every resume checks the account. The
-// root makes one. Main thread only.
+// The memory proposals waiting for the session's user's answer, the answers
+// in flight and those that failed, and the threads proposals come from that
+// the workspace store does not list. A load generation keeps only the newest
+// load (an applied answer moves it too). The account's session makes one, so
+// a reply that lands after the session ended changes nothing. Main thread
+// only.
 class MemoryProposalStore final : public QObject
 {
     Q_OBJECT
@@ -44,7 +45,7 @@ public:
 
     struct Dependencies
     {
-        std::function<std::optional<QString>()> currentAccount;
+        const AccountSession &session;
         Loader loader;
         Reviewer reviewer;
         ThreadLoader threadLoader;
@@ -61,9 +62,8 @@ public:
     // wyrles read from the workspace store; listedThread comes from listedThreadLookup.
     static std::function<QList<Wyrle>()> wyrlesOf(const WorkspaceStore &store);
 
-    // list: the proposals, the answers in flight or failed and loadFailed
-    // (a reset clears fetchedThreads with it); fetchedThreads: the threads
-    // fetched for the proposals' labels.
+    // list: the proposals, the answers in flight or failed and loadFailed;
+    // fetchedThreads: the threads fetched for the proposals' labels.
     enum class Field { list, fetchedThreads };
 
     explicit MemoryProposalStore(Dependencies dependencies, QObject *parent = nullptr);
@@ -76,7 +76,6 @@ public:
     bool loadFailed() const { return m_list.loadFailed(); }
     const QHash<QString, Thread> &fetchedThreads() const { return m_fetchedThreads; }
     qint64 generation() const { return m_list.generation(); }
-    qint64 session() const { return m_list.session(); }
     // The proposals whose status is "pending", in list order.
     QList<MemoryProposal> pendingProposals() const;
     // Place: the thread's title, else the access key, "About me" or
@@ -84,22 +83,20 @@ public:
     // without a default wyrle, or "a wyrle".
     SourceLabels sourceLabels(const MemoryProposal &proposal) const;
 
-    // Reloads the current account's proposals; true only when the list was
-    // applied and is still current. A failure keeps the last list.
+    // Reloads the proposals; true only when the list was applied and is
+    // still the newest. A failure keeps the last list.
     QCoro::Task<bool> refresh();
     // Approves or rejects one pending proposal; true when the server took
     // the answer and it was applied. A failure marks the id failed, reloads
     // and announces whether the proposal still waits. The caller settles
     // the attempt, except when nothing could be sent.
     QCoro::Task<bool> review(QString proposalId, bool approve, std::optional<FeatureAttempt> attempt);
-    // At sign-out: forgets everything and voids work in flight.
-    void reset();
 
 Q_SIGNALS:
     void changed(quorell::MemoryProposalStore::Field field);
 
 private:
-    QCoro::Task<void> fetchMissingThreads(QString accountId);
+    QCoro::Task<void> fetchMissingThreads();
 
     Dependencies m_deps;
     PendingAnswerList<MemoryProposal> m_list;

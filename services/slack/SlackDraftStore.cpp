@@ -7,6 +7,8 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/AccountHandle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 
 #include <algorithm>
@@ -29,7 +31,10 @@ SlackDraftStore::Answerer SlackDraftStore::apiAnswerer(APIClient &client)
 SlackDraftStore::SlackDraftStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_list(m_deps.currentAccount, m_deps.loader, [this] { m_notifier.notify(Field::list); })
+    // The list is shared with stores that outlive an account; this one's is
+    // its session's for good.
+    , m_list([this] { return std::optional<QString>(m_deps.session.userId()); }, m_deps.loader,
+          [this] { m_notifier.notify(Field::list); })
 {
 }
 
@@ -115,9 +120,10 @@ void SlackDraftStore::announce(const QString &text)
 
 QCoro::Task<bool> SlackDraftStore::refresh()
 {
+    const AccountHandle account = m_deps.session.handle();
     QCoro::Task<bool> loading =
         m_list.refresh([this](QList<SlackDraft> loaded) { return applyLoaded(std::move(loaded)); });
-    co_return co_await std::move(loading);
+    co_return co_await guarded(account, std::move(loading));
 }
 
 QSet<QString> SlackDraftStore::applyLoaded(QList<SlackDraft> loaded)
@@ -147,30 +153,28 @@ QSet<QString> SlackDraftStore::applyLoaded(QList<SlackDraft> loaded)
 
 QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::optional<FeatureAttempt> attempt)
 {
-    const std::optional<QString> account = m_deps.currentAccount();
     AnalyticsService &analytics = m_deps.analytics;
-    if (!account || m_list.answeringIds().contains(draftId) || m_results.contains(draftId) || !holdsDraft(draftId)) {
+    if (m_list.answeringIds().contains(draftId) || m_results.contains(draftId) || !holdsDraft(draftId)) {
         if (attempt)
             analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 AnalyticsFailureCategory::notReady);
         co_return false;
     }
 
-    const qint64 session = m_list.session();
+    const AccountHandle account = m_deps.session.handle();
     const QList<SlackDraft> &drafts = m_list.items();
     const std::optional<SlackDraft> shown =
         *std::find_if(drafts.cbegin(), drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
     m_list.answerStarted(draftId);
 
-    const auto [result, failure] = co_await guarded(this, settled(m_deps.answerer(draftId, approve, *account)));
+    // Ends with Cancelled once the session is gone: the store went with it.
+    const auto [result, failure] =
+        co_await guarded(account, settled(m_deps.answerer(draftId, approve, account.accountId())));
 
     if (result) {
-        // An unconfirmed send ends with no outcome, even when it no longer
-        // counts here.
+        // An unconfirmed send ends with no outcome.
         if (result->status == SlackDraftResult::unknownStatus && attempt)
             analytics.discardAttempt(attempt->id);
-        if (!m_list.isCurrent(session, *account))
-            co_return false;
         m_list.answerApplied(draftId);
         m_results.insert(draftId, *result);
         const bool settled = result->isSettled();
@@ -183,8 +187,6 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         co_return settled;
     }
 
-    if (!m_list.isCurrent(session, *account))
-        co_return false;
     if (approve && isDeliveryUncertain(failure)) {
         if (attempt)
             analytics.discardAttempt(attempt->id);
@@ -200,9 +202,7 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
     }
 
     m_list.answerFailed(draftId);
-    const bool reloaded = co_await guarded(this, refresh());
-    if (!m_list.isCurrent(session, *account))
-        co_return false;
+    const bool reloaded = co_await refresh();
     m_list.answerEnded(draftId);
     if (reloaded && !m_listedIds.contains(draftId)) {
         m_list.items().removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
@@ -214,15 +214,6 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         announce(QStringLiteral("Couldn't confirm your answer. Try again."));
     }
     co_return false;
-}
-
-void SlackDraftStore::reset()
-{
-    m_list.reset();
-    m_results.clear();
-    m_listedIds.clear();
-    m_unconfirmedIds.clear();
-    m_notifier.notify(Field::list);
 }
 
 } // namespace quorell

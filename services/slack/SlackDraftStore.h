@@ -19,6 +19,7 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AccountSession;
 class AnalyticsService;
 class APIClient;
 class WorkspaceStore;
@@ -26,12 +27,12 @@ struct FeatureAttempt;
 struct Thread;
 struct Wyrle;
 
-// The signed-in account's Slack reply drafts, the result of every answer
-// sent from here, and the answers in flight or failed. A send whose outcome
-// is uncertain stays "unknown" until the next applied list shows whether the
+// The session's user's Slack reply drafts, the result of every answer sent
+// from here, and the answers in flight or failed. A send whose outcome is
+// uncertain stays "unknown" until the next applied list shows whether the
 // draft still waits. A load generation keeps only the newest load (an
-// applied answer moves it too), a session voids answers at a reset, and
-// every resume checks the account. The root makes one. Main thread only.
+// applied answer moves it too). The account's session makes one, so a reply
+// that lands after the session ended changes nothing. Main thread only.
 class SlackDraftStore final : public QObject
 {
     Q_OBJECT
@@ -43,7 +44,7 @@ public:
 
     struct Dependencies
     {
-        std::function<std::optional<QString>()> currentAccount;
+        const AccountSession &session;
         Loader loader;
         Answerer answerer;
         ListedThreadLookup listedThread;
@@ -56,8 +57,8 @@ public:
     static Loader apiLoader(APIClient &client);
     static Answerer apiAnswerer(APIClient &client);
 
-    // list: the drafts, the answers in flight or failed and loadFailed (a
-    // reset clears results with it); results: the results recorded here.
+    // list: the drafts, the answers in flight or failed and loadFailed;
+    // results: the results recorded here.
     enum class Field { list, results };
 
     explicit SlackDraftStore(Dependencies dependencies, QObject *parent = nullptr);
@@ -71,7 +72,6 @@ public:
     // Failed without a result: the cards offer to try again.
     const QSet<QString> &failedIds() const { return m_list.failedIds(); }
     qint64 generation() const { return m_list.generation(); }
-    qint64 session() const { return m_list.session(); }
 
     // The recorded result's text unless it was sent or declined; none
     // without a result.
@@ -83,15 +83,12 @@ public:
     // Whether a failed send may still have reached Slack.
     static bool isDeliveryUncertain(const std::exception_ptr &error);
 
-    // Reloads the current account's drafts; true only when the list was
-    // applied.
+    // Reloads the drafts; true only when the list was applied.
     QCoro::Task<bool> refresh();
     // Sends (approve) or declines one draft; true only when Slack sent or
     // declined it. The caller settles the attempt; the store closes it when
     // nothing could be sent and withdraws it when the send is unconfirmed.
     QCoro::Task<bool> answer(QString draftId, bool approve, std::optional<FeatureAttempt> attempt);
-    // At sign-out: forgets everything and voids work in flight.
-    void reset();
 
 Q_SIGNALS:
     void changed(quorell::SlackDraftStore::Field field);

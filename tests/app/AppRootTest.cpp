@@ -721,11 +721,14 @@ TEST(AppRoot, TheAccountsThreadServiceHandsListedDraftMarksOnAndGoesWithTheAccou
 
     const QList<Thread> listed = test::runTask(threads->listWyrleThreads(wyrleId, false, true));
     ASSERT_FALSE(listed.isEmpty());
-    EXPECT_EQ(root->drafts().serverDraftThreadIds(), QSet<QString>{demoAgentThread});
+    ASSERT_TRUE(root->drafts());
+    EXPECT_EQ(root->drafts()->serverDraftThreadIds(), QSet<QString>{demoAgentThread});
+    EXPECT_EQ(root->appState().draftThreadIds(), QSet<QString>{demoAgentThread});
 
     test::runTask(root->auth().signOut());
     EXPECT_TRUE(test::pumpUntil([&] { return root->threads() == nullptr; }));
-    EXPECT_TRUE(root->drafts().serverDraftThreadIds().isEmpty()) << "nothing of the account stays";
+    EXPECT_FALSE(root->drafts()) << "the account's drafts went with its session";
+    EXPECT_TRUE(root->appState().draftThreadIds().isEmpty()) << "nothing of the account stays";
 }
 
 // A turn of a thread starts only once the Claude settings picked for it are saved.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/SharedCompletion.h"
+#include "services/account/AccountSession.h"
 #include "services/drafts/DraftSync.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -28,8 +29,8 @@ struct DraftServerCall
     QString account;
 };
 
-// A DraftSync over scripted server operations and a fake clock; uid-1 is
-// signed in and one composer (its text in `composer`) can be bound.
+// A DraftSync over scripted server operations and a fake clock, in uid-1's
+// session; one composer (its text in `composer`) can be bound.
 class DraftSyncTest : public ::testing::Test
 {
 protected:
@@ -42,13 +43,7 @@ protected:
             .load = [this](DraftTarget target, QString accountId,
                         CancellationToken) -> QCoro::Task<std::optional<RemoteDraft>> {
                 calls.append({QStringLiteral("load"), keyOf(target), QString(), QDateTime(), accountId});
-                if (loadGate) {
-                    const SharedCompletion<void> gate = *loadGate;
-                    co_await gate.wait();
-                }
-                if (loadFails)
-                    throw SampleError();
-                co_return std::optional<RemoteDraft>(serverDraft);
+                co_return co_await loadReply();
             },
             .save = [this](DraftTarget target, QString text, QDateTime typedAt, QString accountId,
                         CancellationToken) -> QCoro::Task<WriteResult> {
@@ -60,7 +55,7 @@ protected:
                 calls.append({QStringLiteral("remove"), keyOf(target), QString(), typedAt, accountId});
                 co_return co_await writeReply();
             },
-            .currentAccountId = [this] { return account; },
+            .session = session,
             .clock = clock,
             .defaults = defaults,
         });
@@ -70,6 +65,19 @@ protected:
     {
         return (target.kind() == DraftTarget::Kind::thread ? QStringLiteral("thread:") : QStringLiteral("new:"))
             + target.id();
+    }
+
+    // The server's draft, after the load gate when one is set. A member, so
+    // that it may resume after the synchroniser went.
+    QCoro::Task<std::optional<RemoteDraft>> loadReply()
+    {
+        if (loadGate) {
+            const SharedCompletion<void> gate = *loadGate;
+            co_await gate.wait();
+        }
+        if (loadFails)
+            throw SampleError();
+        co_return std::optional<RemoteDraft>(serverDraft);
     }
 
     // The next scripted write reply (applied with no draft when none is
@@ -147,7 +155,7 @@ protected:
 
     FakeClock clock;
     FakeUserDefaults defaults;
-    std::optional<QString> account = QStringLiteral("uid-1");
+    AccountSession session{QStringLiteral("uid-1")};
     QList<DraftServerCall> calls;
     QList<Script> writeScripts;
     std::optional<SharedCompletion<void>> writeGate;

@@ -31,9 +31,9 @@ struct WyrleAppDetailServices
     NotificationBus &notifications;
     Clock &clock;
     AccessibilityAnnouncer &announcer;
-    // The signed-in user's id; none when nobody is signed in. A Drive pick or
-    // a load of answer agents applies only while it stays the same.
-    std::function<std::optional<QString>()> currentUserId;
+    // The user of the content the page is made in, which goes with its
+    // account.
+    QString accountId;
     ConnectedAppSignInProblemPresenter::MakeTokenSheet makeTokenSheet;
     // The Drive picker's page for an account and wyrle, not yet shown.
     std::function<QWidget *(const QString &accountId, const QString &wyrleId,

@@ -29,9 +29,20 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace quorell {
 
 namespace {
+
+// The saved documents' services ask who is signed in at each write; the
+// page's user stays the same for its life.
+std::function<std::optional<QString>()> fixedUser(QString accountId)
+{
+    return [accountId = std::move(accountId)] { return std::optional<QString>(accountId); };
+}
 
 QLabel *wyrleAppDetailText(const QString &text, QWidget *parent)
 {
@@ -71,7 +82,7 @@ WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared
     m_model = new WyrleAppDetailModel(m_wyrle, m_app,
         {.apps = std::move(model), .api = m_services.api, .analytics = m_services.analytics,
             .slackAnswers = m_services.slackAnswers, .notifications = m_services.notifications,
-            .clock = m_services.clock, .currentUserId = m_services.currentUserId,
+            .clock = m_services.clock, .accountId = m_services.accountId,
             .startSignIn = std::move(startSignIn)},
         this);
     m_context = std::make_unique<WyrleAppSectionContext>(WyrleAppSectionContext{.wyrle = m_wyrle,
@@ -241,7 +252,7 @@ void WyrleAppDetailView::buildAppSections(const WyrleAppSectionContext &context)
                 if (model)
                     model->savedDocumentRemoved(document);
             },
-            SavedDocumentsServices{.client = m_services.api, .currentUserId = m_services.currentUserId,
+            SavedDocumentsServices{.client = m_services.api, .currentUserId = fixedUser(m_services.accountId),
                 .notifications = m_services.notifications, .announcer = m_services.announcer});
         form.addPart(m_savedDocuments);
     };
@@ -405,7 +416,7 @@ void WyrleAppDetailView::pushSaveToMemory(const SavedDocumentSource &source)
     // Closing it returns to this page.
     auto shown = std::make_shared<QPointer<QWidget>>();
     auto *page = new SaveToMemoryView(m_wyrle.id, source,
-        SavedDocumentsServices{.client = m_services.api, .currentUserId = m_services.currentUserId,
+        SavedDocumentsServices{.client = m_services.api, .currentUserId = fixedUser(m_services.accountId),
             .notifications = m_services.notifications, .announcer = m_services.announcer},
         [host = QPointer(host), shown] {
             if (host && *shown && host->currentPage() == *shown)

@@ -27,7 +27,7 @@ class SlackDraftStore;
 // answers, each guarded by the window's single answer in flight and reported
 // back to that window's approvals. Answers outlive the slot that started
 // them; they finish against the approvals they were given, if it still
-// lives. The root makes one. Main thread only.
+// lives. The account's session makes one. Main thread only.
 class AlongsideApprovalsSlotModel final : public QObject
 {
     Q_OBJECT

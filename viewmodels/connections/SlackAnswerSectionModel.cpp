@@ -99,15 +99,12 @@ QCoro::Task<void> SlackAnswerSectionModel::loadAnswerAgents(CancellationToken to
 {
     if (token.isCancelled())
         co_return;
-    const std::optional<QString> userId = m_deps.currentUserId();
-    if (!userId)
-        co_return;
     const quint64 generation = ++m_answerAgentsGeneration;
     m_notifier.assign(m_answerAgentsFailed, false, Field::answerAgentsFailed);
     const QPointer<SlackAnswerSectionModel> self(this);
     const Settled<QList<SlackAnswerAgent>> loaded =
-        co_await guarded(self, settled([&] { return m_deps.listAgents(m_wyrle.id, *userId, token); }));
-    if (token.isCancelled() || generation != m_answerAgentsGeneration || m_deps.currentUserId() != userId)
+        co_await guarded(self, settled([&] { return m_deps.listAgents(m_wyrle.id, m_deps.accountId, token); }));
+    if (token.isCancelled() || generation != m_answerAgentsGeneration)
         co_return;
     if (loaded.value)
         m_notifier.assign(m_answerAgents, std::optional<QList<SlackAnswerAgent>>(*loaded.value), Field::answerAgents);

@@ -34,7 +34,8 @@ public:
         SlackAnswersStore &store;
         std::function<QCoro::Task<QList<SlackAnswerAgent>>(QString wyrleId, QString userId, CancellationToken token)>
             listAgents;
-        std::function<std::optional<QString>()> currentUserId;
+        // The user of the content the section is made in.
+        QString accountId;
     };
 
     enum class Field { answersFailed, answerAgents, answerAgentsFailed };

@@ -258,7 +258,7 @@ QCoro::Task<void> WyrleAppDetailModel::loadSavedDocumentsTask(CancellationToken 
 {
     const quint64 generation = ++m_savedDocumentsGeneration;
     const Settled<QList<SavedDocument>> loaded = co_await guarded(this, settled([&] {
-        return SavedDocumentsAPI::listDocuments(m_wyrle.id, m_deps.currentUserId(), m_deps.api, token);
+        return SavedDocumentsAPI::listDocuments(m_wyrle.id, m_deps.accountId, m_deps.api, token);
     }));
     // A failed load keeps the list shown; a newer load or a removal wins.
     if (loaded.failure || generation != m_savedDocumentsGeneration)
@@ -282,7 +282,6 @@ void WyrleAppDetailModel::savedDocumentRemoved(const SavedDocument &document)
 
 void WyrleAppDetailModel::chooseFiles(QString accountId)
 {
-    m_drivePickUser = m_deps.currentUserId();
     m_notifier.assign(m_drivePickAccount, std::optional(std::move(accountId)), Field::drivePick);
 }
 
@@ -290,18 +289,14 @@ void WyrleAppDetailModel::filesPicked(const QString &accountId)
 {
     if (m_drivePickAccount != accountId || wyrleAppBoundAccount(binding()) != accountId)
         return;
-    const std::optional<QString> user = std::exchange(m_drivePickUser, std::nullopt);
     m_notifier.assign(m_drivePickAccount, std::nullopt, Field::drivePick);
     // The backend now holds the picked files; the binding shows them once
-    // reloaded, unless someone else signed in meanwhile.
-    if (!user || m_deps.currentUserId() != user)
-        return;
+    // reloaded.
     m_tasks.startNow([apps = m_deps.apps](CancellationToken) { return reloadWyrleApps(apps); });
 }
 
 void WyrleAppDetailModel::drivePickCancelled()
 {
-    m_drivePickUser.reset();
     m_notifier.assign(m_drivePickAccount, std::nullopt, Field::drivePick);
 }
 

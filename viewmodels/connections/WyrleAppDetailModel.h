@@ -61,8 +61,9 @@ public:
         SlackAnswersStore &slackAnswers;
         NotificationBus &notifications;
         Clock &clock;
-        // The signed-in user's id; none when nobody is signed in.
-        std::function<std::optional<QString>()> currentUserId;
+        // The user of the content the model is made in, which goes with its
+        // account.
+        QString accountId;
         WyrleAppSignInStarter startSignIn;
     };
 
@@ -182,8 +183,6 @@ private:
     std::optional<QList<SavedDocument>> m_savedDocuments;
     quint64 m_savedDocumentsGeneration = 0;
     std::optional<QString> m_drivePickAccount;
-    // The signed-in user when the Drive pick started.
-    std::optional<QString> m_drivePickUser;
     // The binding's account as last seen; none without a binding.
     std::optional<QString> m_boundAccount;
     TaskGroup m_tasks;

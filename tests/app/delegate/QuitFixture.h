@@ -5,10 +5,9 @@
 #include "app/delegate/QuitCoordinator.h"
 #include "base/async/SharedCompletion.h"
 #include "platform/push/InProcessRemotePush.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/drafts/DraftSync.h"
 #include "tests/services/place/PlaceStoreFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 
 #include <QtCore/QStringList>
 
@@ -59,9 +58,7 @@ protected:
     void SetUp() override
     {
         PlaceStoreFixture::SetUp();
-        DraftSync::Dependencies draftDependencies = DraftSync::liveDependencies(*client, draftAccount, defaults, clock);
-        draftDependencies.currentAccountId = [this] { return signedIn; };
-        drafts = std::make_unique<DraftSync>(std::move(draftDependencies));
+        drafts = std::make_unique<DraftSync>(DraftSync::liveDependencies(*client, draftSession, defaults, clock));
         makeDelegate();
     }
 
@@ -133,10 +130,8 @@ protected:
     QList<QVariantMap> payloads;
     int terminated = 0;
     std::function<void()> onTerminate;
-    FakeIdentityClient draftIdentity;
-    // What the live draft operations are made over; the account they act
-    // for is the fixture's signed-in user.
-    SignedInAccount draftAccount{draftIdentity};
+    // The session the live draft operations act for: the fixture's user.
+    AccountSession draftSession{placeAccount};
     std::unique_ptr<DraftSync> drafts;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<QuitCoordinator> coordinator;

@@ -3,8 +3,10 @@
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/encryption/KeyVerificationStatus.h"
+#include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
 #include "services/slack/SlackAnswersStore.h"
+#include "services/slack/SlackDraftStore.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -55,6 +57,39 @@ TEST(RootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->slackAnswers()) << "the account's answers went with its session";
+}
+
+// What waits for the signed-in account's answer (its memory proposals and
+// Slack reply drafts) is loaded once, at sign-in, and goes with its session:
+// after sign-out nothing is asked for it.
+TEST(RootSession, WhatWaitsForAnAnswerIsLoadedAtSignInAndGoesWithTheSession)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    EXPECT_FALSE(root->slackDrafts());
+    EXPECT_FALSE(root->memoryProposals());
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->slackDrafts());
+    ASSERT_TRUE(root->memoryProposals());
+    const QByteArray paths[] = {"/api/v1/slack/drafts", "/api/v1/memory/proposals"};
+    const auto loads = [&](const QByteArray &path) { return backend.requests("GET", path).size(); };
+    ASSERT_TRUE(test::pumpUntil([&] { return loads(paths[0]) > 0 && loads(paths[1]) > 0; }));
+    test::pumpEvents();
+    for (const QByteArray &path : paths)
+        EXPECT_EQ(loads(path), 1) << path.toStdString();
+    EXPECT_FALSE(root->slackDrafts()->loadFailed());
+    EXPECT_FALSE(root->memoryProposals()->loadFailed());
+
+    test::runTask(root->auth().signOut());
+    EXPECT_FALSE(root->slackDrafts()) << "the account's drafts went with its session";
+    EXPECT_FALSE(root->memoryProposals()) << "the account's proposals went with its session";
+    backend.clearRequests();
+    test::pumpEvents();
+    for (const QByteArray &path : paths)
+        EXPECT_EQ(loads(path), 0) << path.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "models/workspace/KeyQuestion.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
@@ -34,7 +35,7 @@ protected:
         account = QStringLiteral("user-a");
         makeManager();
         memory = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
-            .currentAccount = [this] { return account; },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<MemoryProposal>> { co_return QList<MemoryProposal>(proposals); },
             .reviewer = [this](QString id, bool approve, QString) -> QCoro::Task<MemoryProposal> {
                 sent << QStringLiteral("memory %1 %2").arg(id).arg(approve);
@@ -51,7 +52,7 @@ protected:
             .announcer = announcer,
         });
         slack = std::make_unique<SlackDraftStore>(SlackDraftStore::Dependencies{
-            .currentAccount = [this] { return account; },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<SlackDraft>> { co_return QList<SlackDraft>(drafts); },
             .answerer = [this](QString id, bool approve, QString) -> QCoro::Task<SlackDraftResult> {
                 sent << QStringLiteral("slack %1 %2").arg(id).arg(approve);
@@ -132,6 +133,7 @@ protected:
         return client.last(QStringLiteral("action_result"))[QString::fromUtf8(key)].toPlainText();
     }
 
+    AccountSession accountSession{QStringLiteral("user-a")};
     RecordingAnnouncer announcer;
     bool storesAccept = true;
     QStringList sent;

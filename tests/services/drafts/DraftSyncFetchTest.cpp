@@ -95,7 +95,7 @@ TEST_F(DraftSyncFetch, AFetchOvertakenByTypingChangesNothing)
     EXPECT_EQ(stateOf(fetchKey).synced, std::nullopt);
 }
 
-TEST_F(DraftSyncFetch, AFailedFetchOrAnAccountChangeMeanwhileChangesNothing)
+TEST_F(DraftSyncFetch, AFailedFetchOrOneAnsweredAfterTheSessionEndedChangesNothing)
 {
     bindComposer(fetchKey);
     loadFails = true;
@@ -103,16 +103,18 @@ TEST_F(DraftSyncFetch, AFailedFetchOrAnAccountChangeMeanwhileChangesNothing)
     runTask(sync->refresh(fetchKey));
     EXPECT_EQ(composer, QString());
 
+    // Signing out or switching ends the session and its drafts.
     loadFails = false;
     loadGate = SharedCompletion<void>();
     TaskOutcome<void> outcome;
     auto running = collect(sync->refresh(fetchKey), outcome);
-    account = QStringLiteral("uid-2");
+    sync.reset();
     loadGate->finish();
     settle();
     ASSERT_TRUE(outcome.done);
-    EXPECT_EQ(composer, QString());
-    EXPECT_TRUE(sync->serverDraftThreadIds().isEmpty());
+    EXPECT_EQ(composer, QString()) << "the late draft fills no composer";
+    EXPECT_EQ(callsOf(QStringLiteral("load")).size(), 2) << "nothing is asked again";
+    EXPECT_TRUE(callsOf(QStringLiteral("save")).isEmpty());
 }
 
 TEST_F(DraftSyncFetch, AHeldKeyOnlyLearnsWhetherTheServerHasADraft)
@@ -205,12 +207,10 @@ TEST_F(DraftSyncFetch, ThreadListsCountOnlyForThreadsNotTouchedSinceTheRequest)
     type(fetchKey, QString()); // after the list was requested
     const auto spy = changeCount(DraftSync::Observed::serverDraftThreadIds);
     sync->applyServerDraftFlags({fetchThread("t1", true), fetchThread("t2", true), fetchThread("t3", false)},
-        listedAt, QStringLiteral("uid-1"));
+        listedAt);
     EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t2")});
     EXPECT_EQ(*spy, 1);
-    sync->applyServerDraftFlags({fetchThread("t2", true)}, listedAt, QStringLiteral("uid-1"));
+    sync->applyServerDraftFlags({fetchThread("t2", true)}, listedAt);
     EXPECT_EQ(*spy, 1);
-    sync->applyServerDraftFlags({fetchThread("t2", false)}, listedAt, QStringLiteral("uid-2"));
-    EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t2")});
     advance(1500ms);
 }

@@ -137,26 +137,3 @@ TEST_F(DraftSyncSends, AHeldComposerWritesAgainOnceTheUserTypes)
     EXPECT_EQ(calls[1].operation, QStringLiteral("remove"));
 }
 
-TEST_F(DraftSyncSends, ResetForgetsEverythingButTheBindings)
-{
-    bindComposer(sendsThreadKey);
-    serverDraft = remoteDraft(QStringLiteral("theirs"), clock.now());
-    runTask(sync->refresh(sendsThreadKey));
-    type(QStringLiteral("thread:t2"), QStringLiteral("mine"));
-    sync->composerDidSend(QStringLiteral("thread:t2"), QStringLiteral("mine"));
-    ASSERT_FALSE(sync->notes().isEmpty());
-    const auto notesSpy = changeCount(DraftSync::Observed::notes);
-    const auto idsSpy = changeCount(DraftSync::Observed::serverDraftThreadIds);
-    const auto conflictsSpy = changeCount(DraftSync::Observed::conflicts);
-
-    sync->reset();
-    EXPECT_TRUE(sync->notes().isEmpty() && sync->serverDraftThreadIds().isEmpty());
-    EXPECT_EQ(*notesSpy, 1);
-    EXPECT_EQ(*idsSpy, 1);
-    EXPECT_EQ(*conflictsSpy, 0);
-    EXPECT_EQ(sync->state(sendsThreadKey), std::nullopt);
-    EXPECT_EQ(sync->sentStamp(QStringLiteral("t2")).draftTypedAt, std::nullopt);
-    EXPECT_TRUE(sync->isBound(sendsThreadKey));
-    advance(1500ms);
-    EXPECT_TRUE(callsOf(QStringLiteral("save")).isEmpty());
-}

@@ -1,9 +1,8 @@
 #include "services/drafts/DraftSync.h"
 
 #include "api/client/APIError.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "tests/api/client/APIClientFixture.h"
-#include "tests/support/FakeIdentityClient.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>
@@ -21,8 +20,7 @@ TEST(DraftSync, RetriesWaitLongerUpToHalfAMinute)
 class DraftSyncLive : public APIClientFixture
 {
 protected:
-    FakeIdentityClient identity;
-    SignedInAccount signedInAccount{identity};
+    AccountSession session{QStringLiteral("uid-1")};
     FakeUserDefaults draftDefaults;
     FakeClock deviceClock{QDateTime(QDate(2025, 3, 1), QTime(9, 31), Qt::UTC)};
 };
@@ -31,24 +29,20 @@ TEST_F(DraftSyncLive, DeviceIsThisInstallationOnAMacKeptAcrossRuns)
 {
     QString first;
     {
-        DraftSync sync(DraftSync::liveDependencies(*client, signedInAccount, draftDefaults, deviceClock));
+        DraftSync sync(DraftSync::liveDependencies(*client, session, draftDefaults, deviceClock));
         first = sync.device().id;
         EXPECT_EQ(sync.device().kind, DevicePlatform::mac);
         EXPECT_EQ(first.size(), 36);
         EXPECT_EQ(draftDefaults.string(QStringLiteral("draftSync.installId")), first);
     }
-    DraftSync again(DraftSync::liveDependencies(*client, signedInAccount, draftDefaults, deviceClock));
+    DraftSync again(DraftSync::liveDependencies(*client, session, draftDefaults, deviceClock));
     EXPECT_EQ(again.device().id, first);
 }
 
 TEST_F(DraftSyncLive, LiveFormsGoThroughTheDraftEndpoints)
 {
-    DraftSync::Dependencies live = DraftSync::liveDependencies(*client, signedInAccount, draftDefaults, deviceClock);
-    EXPECT_EQ(live.currentAccountId(), std::nullopt);
-    identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
-    EXPECT_EQ(live.currentAccountId(), QStringLiteral("uid-1"));
-    identity.configured = false;
-    EXPECT_EQ(live.currentAccountId(), std::nullopt);
+    DraftSync::Dependencies live = DraftSync::liveDependencies(*client, session, draftDefaults, deviceClock);
+    EXPECT_EQ(live.session.userId(), QStringLiteral("uid-1"));
 
     backend.on("GET", "/api/v1/threads/{id}/draft")
         .once(fake::Reply::json(object(R"({"detail":"none"})"), 404))
@@ -77,8 +71,8 @@ TEST(DraftSync, UnbindLeavesANewerBinding)
 {
     FakeClock clock;
     FakeUserDefaults defaults;
-    DraftSync sync({.load = {}, .save = {}, .remove = {}, .currentAccountId = [] { return std::optional<QString>(); },
-        .clock = clock, .defaults = defaults});
+    const AccountSession session(QStringLiteral("uid-1"));
+    DraftSync sync({.load = {}, .save = {}, .remove = {}, .session = session, .clock = clock, .defaults = defaults});
     const QString key = QStringLiteral("thread:t1");
     const QUuid first = QUuid::createUuid();
     const QUuid second = QUuid::createUuid();

@@ -223,53 +223,33 @@ TEST_F(DraftSyncWrites, SendingTheUnsentTextWaitsForTheWriteUnderWay)
     EXPECT_FALSE(sync->hasUnsentText());
 }
 
-TEST_F(DraftSyncWrites, AnotherAccountDropsTheEditAndTheReply)
-{
-    type(writesKey, QStringLiteral("x"));
-    account = QStringLiteral("uid-2");
-    advance(1500ms);
-    EXPECT_TRUE(calls.isEmpty());
-    EXPECT_FALSE(stateOf(writesKey).pendingText);
-
-    // Signed out and reset while a write is under way: its reply changes nothing.
-    writeGate = SharedCompletion<void>();
-    writeScripts.append([&] { return WriteResult{true, remoteDraft(QStringLiteral("y"), clock.now())}; });
-    type(writesKey, QStringLiteral("y"));
-    advance(1500ms);
-    ASSERT_EQ(calls.size(), 1);
-    account.reset();
-    sync->reset();
-    writeGate->finish();
-    writeGate.reset();
-    settle();
-    EXPECT_EQ(sync->state(writesKey), std::nullopt);
-    EXPECT_TRUE(sync->serverDraftThreadIds().isEmpty());
-}
-
-TEST_F(DraftSyncWrites, KeysWithoutATargetOrWithoutAnAccountDoNothing)
+TEST_F(DraftSyncWrites, KeysWithoutATargetDoNothing)
 {
     type(QStringLiteral("draft:x"), QStringLiteral("x"));
     runTask(sync->refresh(QStringLiteral("draft:x")));
     sync->hold(QStringLiteral("draft:x"));
     sync->composerDidSend(QStringLiteral("draft:x"), QStringLiteral("x"));
-    account.reset();
-    type(writesKey, QStringLiteral("x"));
-    runTask(sync->refresh(writesKey));
     advance(1500ms);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(sync->state(QStringLiteral("draft:x")), std::nullopt);
-    EXPECT_EQ(sync->state(writesKey), std::nullopt);
 }
 
-TEST_F(DraftSyncWrites, AReplyAfterTheSynchroniserWentAwayIsDropped)
+TEST_F(DraftSyncWrites, AfterTheSessionEndedNothingIsWrittenOrTriedAgain)
 {
+    // One write under way, whose reply fails, and another edit still waiting
+    // for its pause.
     writeGate = SharedCompletion<void>();
+    writeScripts.append([]() -> WriteResult { throw SampleError(); });
     type(writesKey, QStringLiteral("x"));
     advance(1500ms);
     ASSERT_EQ(calls.size(), 1);
+    type(QStringLiteral("thread:t9"), QStringLiteral("z"));
     SharedCompletion<void> gate = *writeGate;
+
+    // Signing out or switching ends the session and its drafts.
     sync.reset();
     gate.finish();
-    settle();
-    EXPECT_EQ(calls.size(), 1);
+    advance(1500ms);
+    advance(60s);
+    EXPECT_EQ(calls.size(), 1) << "neither a retry nor the waiting edit is written";
 }

@@ -2,6 +2,7 @@
 
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/HeldReplies.h"
@@ -9,7 +10,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
-#include <memory>
+#include <optional>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -49,20 +50,29 @@ Wyrle memoryWyrle(const char *id, const char *name, bool isDefault = false)
 class MemoryProposalStoreTest : public AnalyticsTest
 {
 protected:
-    MemoryProposalStoreTest()
+    MemoryProposalStoreTest() { signIn(QStringLiteral("user-a")); }
+
+    // A new session for userId, with its store.
+    void signIn(const QString &userId)
     {
-        account = QStringLiteral("user-a");
-        store = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
-            .currentAccount = [this] { return account; },
-            .loader = [this](QString) { return loads.next(); },
+        session.reset();
+        session.emplace(userId);
+        store = &session->make<MemoryProposalStore>(MemoryProposalStore::Dependencies{
+            .session = *session,
+            .loader =
+                [this](QString accountId) {
+                    loadAccounts.append(accountId);
+                    return loads.next();
+                },
             .reviewer =
                 [this](QString proposalId, bool approve, QString accountId) {
                     reviews.append({proposalId, approve, accountId});
                     return reviewReplies.next();
                 },
             .threadLoader =
-                [this](QString threadId, QString) {
+                [this](QString threadId, QString accountId) {
                     threadRequests.append(threadId);
+                    threadAccounts.append(accountId);
                     return threadReplies.next();
                 },
             .listedThread = test::lookupIn(listed),
@@ -107,23 +117,21 @@ protected:
     HeldReplies<MemoryProposal> reviewReplies;
     HeldReplies<Thread> threadReplies;
     QList<Review> reviews;
+    // Whom each load was for.
+    QStringList loadAccounts;
     QStringList threadRequests;
+    QStringList threadAccounts;
     QList<Thread> listed;
     QList<Wyrle> wyrles;
     RecordingAnnouncer announcer;
-    std::unique_ptr<MemoryProposalStore> store;
+    std::optional<AccountSession> session;
+    MemoryProposalStore *store = nullptr;
 };
 
 } // namespace
 
-TEST_F(MemoryProposalStoreTest, LoadsApplyOnlyWhenNewestAndForTheSameAccount)
+TEST_F(MemoryProposalStoreTest, LoadsApplyOnlyWhenNewest)
 {
-    account.reset();
-    EXPECT_FALSE(runTask(store->refresh()));
-    EXPECT_EQ(loads.count(), 0);
-    EXPECT_EQ(store->generation(), 0) << "nothing at all changes without an account";
-
-    account = QStringLiteral("user-a");
     QCoro::Task<bool> first = store->refresh();
     QCoro::Task<bool> second = store->refresh();
     loads.succeed(1, {memoryProposal("p2")});
@@ -137,13 +145,7 @@ TEST_F(MemoryProposalStoreTest, LoadsApplyOnlyWhenNewestAndForTheSameAccount)
     EXPECT_FALSE(runTask(std::move(failing)));
     EXPECT_TRUE(store->loadFailed());
     EXPECT_EQ(store->proposals(), QList<MemoryProposal>{memoryProposal("p2")}) << "the last list stays visible";
-
-    QCoro::Task<bool> switched = store->refresh();
-    account = QStringLiteral("user-b");
-    loads.succeed(3, {});
-    EXPECT_FALSE(runTask(std::move(switched)));
-    EXPECT_EQ(store->proposals().size(), 1) << "a list for another account is dropped";
-    EXPECT_TRUE(store->loadFailed());
+    EXPECT_EQ(loadAccounts, QStringList(3, QStringLiteral("user-a")));
 }
 
 TEST_F(MemoryProposalStoreTest, PendingProposalsFollowTheStatusAndFailedIdsTheList)
@@ -173,10 +175,7 @@ TEST_F(MemoryProposalStoreTest, AnswersThatCannotBeSentCloseTheAttemptAsNotReady
             QStringLiteral("not_ready"))
             << id;
     }
-    account.reset();
-    EXPECT_FALSE(runTask(review("p1", true)));
     EXPECT_EQ(reviews.size(), 1) << "only the first answer went out";
-    account = QStringLiteral("user-a");
     reviewReplies.succeed(0, withStatus(memoryProposal("p1"), "approved"));
     EXPECT_TRUE(runTask(std::move(inFlight)));
 }
@@ -235,18 +234,38 @@ TEST_F(MemoryProposalStoreTest, AFailedAnswerReloadsAndSaysWhatBecameOfThePropos
     }
 }
 
-TEST_F(MemoryProposalStoreTest, AResetVoidsAnAnswerInFlight)
+TEST_F(MemoryProposalStoreTest, RepliesAfterTheSessionEndedChangeNothingAnnounceNothingAndAskNoMore)
 {
-    ASSERT_TRUE(load({memoryProposal("p1")}));
+    ASSERT_TRUE(load({memoryProposal("p1"), memoryProposal("p2")}));
     QCoro::Task<bool> approving = review("p1", true);
-    store->reset();
+    QCoro::Task<bool> failing = review("p2", false);
+    QCoro::Task<bool> loading = store->refresh();
+    const int loadsBefore = loads.count();
+    const int threadsBefore = threadRequests.size();
+
+    // Signing out or switching ends the session and its store.
+    session.reset();
+    store = nullptr;
+    reviewReplies.succeed(0, withStatus(memoryProposal("p1"), "approved"));
+    reviewReplies.fail(1);
+    loads.succeed(loadsBefore - 1, {memoryProposal("p3", QStringLiteral("t-new"))});
+    EXPECT_TRUE(endsCancelled(std::move(approving)));
+    EXPECT_TRUE(endsCancelled(std::move(failing)));
+    EXPECT_TRUE(endsCancelled(std::move(loading)));
+    EXPECT_TRUE(announcer.texts().isEmpty()) << "nothing is announced after sign-out";
+    EXPECT_EQ(loads.count(), loadsBefore) << "the failure reloads nothing";
+    EXPECT_EQ(threadRequests.size(), threadsBefore) << "the late list fetches no thread";
+
+    // The next account's store starts empty and asks for its own user only.
+    signIn(QStringLiteral("user-b"));
     EXPECT_TRUE(store->proposals().isEmpty());
     EXPECT_TRUE(store->answeringIds().isEmpty());
-    EXPECT_EQ(store->session(), 1);
-    reviewReplies.succeed(0, withStatus(memoryProposal("p1"), "approved"));
-    EXPECT_FALSE(runTask(std::move(approving)));
-    EXPECT_TRUE(store->proposals().isEmpty());
-    EXPECT_TRUE(announcer.texts().isEmpty());
+    ASSERT_TRUE(load({memoryProposal("p1")}));
+    QCoro::Task<bool> next = review("p1", true);
+    reviewReplies.succeed(2, withStatus(memoryProposal("p1"), "approved"));
+    EXPECT_TRUE(runTask(std::move(next)));
+    EXPECT_EQ(loadAccounts.constLast(), QStringLiteral("user-b"));
+    EXPECT_EQ(reviews.constLast().accountId, QStringLiteral("user-b"));
 }
 
 TEST_F(MemoryProposalStoreTest, MissingThreadsAreFetchedOnceInOrderAndRetriedAfterAFailure)
@@ -267,10 +286,10 @@ TEST_F(MemoryProposalStoreTest, MissingThreadsAreFetchedOnceInOrderAndRetriedAft
     loads.succeed(1, store->proposals());
     EXPECT_EQ(threadRequests.size(), 3) << "only the thread that failed is asked again";
     EXPECT_EQ(threadRequests.constLast(), QStringLiteral("t-a"));
-    store->reset();
-    threadReplies.succeed(2, memoryThread("t-a", QStringLiteral("Late")));
-    EXPECT_FALSE(runTask(std::move(again)));
-    EXPECT_TRUE(store->fetchedThreads().isEmpty()) << "a thread fetched across a reset is dropped";
+    threadReplies.succeed(2, memoryThread("t-a", QStringLiteral("Agenda")));
+    EXPECT_TRUE(runTask(std::move(again)));
+    EXPECT_EQ(store->fetchedThreads().size(), 2);
+    EXPECT_EQ(threadAccounts, QStringList(3, QStringLiteral("user-a")));
 }
 
 TEST_F(MemoryProposalStoreTest, SourceLabelsNameTheThreadElseTheWyrleAndKey)

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "tests/services/AnalyticsTestFixture.h"
 #include "tests/services/HeldReplies.h"
@@ -10,7 +11,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
-#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace quorell;
@@ -41,15 +42,24 @@ const QString tryAgainText = QStringLiteral("Couldn't confirm your answer. Try a
 class SlackDraftStoreTest : public AnalyticsTest
 {
 protected:
-    SlackDraftStoreTest()
+    SlackDraftStoreTest() { signIn(QStringLiteral("user-a")); }
+
+    // A new session for userId, with its store.
+    void signIn(const QString &userId)
     {
-        account = QStringLiteral("user-a");
-        store = std::make_unique<SlackDraftStore>(SlackDraftStore::Dependencies{
-            .currentAccount = [this] { return account; },
-            .loader = [this](QString) { return loads.next(); },
+        session.reset();
+        session.emplace(userId);
+        store = &session->make<SlackDraftStore>(SlackDraftStore::Dependencies{
+            .session = *session,
+            .loader =
+                [this](QString account) {
+                    accounts.append(account);
+                    return loads.next();
+                },
             .answerer =
-                [this](QString draftId, bool approve, QString) {
+                [this](QString draftId, bool approve, QString account) {
                     sent.append({draftId, approve});
+                    accounts.append(account);
                     return answers.next();
                 },
             .listedThread = test::lookupIn(listed),
@@ -89,15 +99,18 @@ protected:
     HeldReplies<QList<SlackDraft>> loads;
     HeldReplies<SlackDraftResult> answers;
     QList<std::pair<QString, bool>> sent;
+    // Whom each load and answer was for.
+    QStringList accounts;
     QList<Thread> listed;
     QList<Wyrle> wyrles;
     RecordingAnnouncer announcer;
-    std::unique_ptr<SlackDraftStore> store;
+    std::optional<AccountSession> session;
+    SlackDraftStore *store = nullptr;
 };
 
 } // namespace
 
-TEST_F(SlackDraftStoreTest, OnlyTheNewestLoadOfTheSameAccountApplies)
+TEST_F(SlackDraftStoreTest, OnlyTheNewestLoadApplies)
 {
     QCoro::Task<bool> first = store->refresh();
     QCoro::Task<bool> second = store->refresh();
@@ -106,16 +119,7 @@ TEST_F(SlackDraftStoreTest, OnlyTheNewestLoadOfTheSameAccountApplies)
     EXPECT_FALSE(runTask(std::move(first)));
     EXPECT_TRUE(runTask(std::move(second)));
     EXPECT_EQ(draftIds(), QStringList{QStringLiteral("d2")});
-
-    QCoro::Task<bool> switched = store->refresh();
-    account = QStringLiteral("user-b");
-    loads.fail(2);
-    EXPECT_FALSE(runTask(std::move(switched)));
-    EXPECT_FALSE(store->loadFailed()) << "a failure for the previous account leaves loadFailed alone";
-
-    account.reset();
-    EXPECT_FALSE(runTask(store->refresh()));
-    EXPECT_EQ(loads.count(), 3);
+    EXPECT_EQ(accounts, QStringList(2, QStringLiteral("user-a")));
 }
 
 TEST_F(SlackDraftStoreTest, ASentDraftLeavesAtOnceAndAnOlderLoadCannotBringItBack)
@@ -160,10 +164,7 @@ TEST_F(SlackDraftStoreTest, ARefusedDraftStaysWithItsTextAndIsNotAnsweredAgain)
     EXPECT_TRUE(runTask(std::move(inFlight)));
     QCoro::Task<bool> sendingD3 = answer("d3", true);
     EXPECT_FALSE(runTask(answer("d3", true))) << "a second tap while answering sends nothing";
-    account.reset();
-    EXPECT_FALSE(runTask(answer("d3", false)));
     EXPECT_EQ(answers.count(), 2);
-    account = QStringLiteral("user-a");
     answers.succeed(1, slackResult("sent"));
     EXPECT_TRUE(runTask(std::move(sendingD3)));
 }
@@ -183,7 +184,7 @@ TEST_F(SlackDraftStoreTest, AnUncertainSendIsSettledByTheNextList)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        store->reset();
+        signIn(QStringLiteral("user-a"));
         client.clear();
         ASSERT_TRUE(load({slackDraft("d1")}));
         QCoro::Task<bool> sending = answer("d1", true, attempt());
@@ -199,7 +200,7 @@ TEST_F(SlackDraftStoreTest, AnUncertainSendIsSettledByTheNextList)
         EXPECT_EQ(store->answerOutcome(QStringLiteral("d1")), c.listedAfter ? std::nullopt : std::optional(uncertainText));
     }
     // Still listed: it may be sent again.
-    store->reset();
+    signIn(QStringLiteral("user-a"));
     ASSERT_TRUE(load({slackDraft("d1")}));
     QCoro::Task<bool> sending = answer("d1", true);
     answers.fail(answers.count() - 1, httpFailure(503));
@@ -229,7 +230,7 @@ TEST_F(SlackDraftStoreTest, ADefiniteFailureReloadsAndSaysWhetherTheDraftStillWa
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        store->reset();
+        signIn(QStringLiteral("user-a"));
         ASSERT_TRUE(load({slackDraft("d1")}));
         QCoro::Task<bool> answering = answer("d1", c.approve);
         answers.fail(answers.count() - 1, c.error);
@@ -261,19 +262,41 @@ TEST_F(SlackDraftStoreTest, AListKeepsADraftWhoseAnswerIsInFlightAndDropsOtherUn
     EXPECT_TRUE(store->drafts().isEmpty());
 }
 
-TEST_F(SlackDraftStoreTest, AResetVoidsTheLateResultButStillWithdrawsAnUnknownAttempt)
+TEST_F(SlackDraftStoreTest, RepliesAfterTheSessionEndedChangeNothingAnnounceNothingAndAskNoMore)
 {
-    ASSERT_TRUE(load({slackDraft("d1")}));
-    const FeatureAttempt sendAttempt = attempt();
-    QCoro::Task<bool> sending = answer("d1", true, sendAttempt);
-    store->reset();
-    answers.succeed(0, slackResult("unknown"));
-    EXPECT_FALSE(runTask(std::move(sending)));
-    EXPECT_TRUE(store->results().isEmpty());
+    ASSERT_TRUE(load({slackDraft("d1"), slackDraft("d2"), slackDraft("d3")}));
+    QCoro::Task<bool> loading = store->refresh();
+    QCoro::Task<bool> sending = answer("d1", true);
+    QCoro::Task<bool> uncertain = answer("d2", true);
+    QCoro::Task<bool> refused = answer("d3", false);
+    const int loadsBefore = loads.count();
+    const int announcedBefore = announcer.texts().size();
+
+    // Signing out or switching ends the session and its store.
+    session.reset();
+    store = nullptr;
+    loads.succeed(loadsBefore - 1, {slackDraft("d1")});
+    answers.succeed(0, slackResult("sent"));
+    answers.fail(1, httpFailure(503));
+    answers.fail(2, httpFailure(400));
+    EXPECT_TRUE(endsCancelled(std::move(loading)));
+    EXPECT_TRUE(endsCancelled(std::move(sending)));
+    EXPECT_TRUE(endsCancelled(std::move(uncertain)));
+    EXPECT_TRUE(endsCancelled(std::move(refused)));
+    EXPECT_EQ(announcer.texts().size(), announcedBefore) << "nothing is announced after sign-out";
+    EXPECT_EQ(loads.count(), loadsBefore) << "neither failure reloads";
+
+    // The next account's store starts empty and asks for its own user only.
+    signIn(QStringLiteral("user-b"));
     EXPECT_TRUE(store->drafts().isEmpty());
-    EXPECT_TRUE(announcer.texts().isEmpty());
-    service().finishFeatureAttempt(sendAttempt.id, sendAttempt.action, FeatureAttemptOutcome::failure, std::nullopt);
-    EXPECT_TRUE(client.named(QStringLiteral("action_result")).isEmpty()) << "the attempt was withdrawn, not finished";
+    EXPECT_TRUE(store->results().isEmpty());
+    EXPECT_TRUE(store->answeringIds().isEmpty());
+    const int asked = accounts.size();
+    ASSERT_TRUE(load({slackDraft("d1")}));
+    QCoro::Task<bool> next = answer("d1", true);
+    answers.succeed(answers.count() - 1, slackResult("sent"));
+    EXPECT_TRUE(runTask(std::move(next)));
+    EXPECT_EQ(accounts.mid(asked), QStringList(2, QStringLiteral("user-b")));
 }
 
 TEST_F(SlackDraftStoreTest, ResultTextsGoByStatusFirstThenCode)

@@ -112,7 +112,7 @@ TEST_F(ActivityViewTest, AFailedStoreHidesTheWaitingEmptyTextBehindItsRow)
 {
     // The page's own view of the memory proposals, whose load fails.
     MemoryProposalStore failing(MemoryProposalStore::Dependencies{
-        .currentAccount = [] { return std::optional<QString>(u"user-a"_qs); },
+        .session = stores.accountSession,
         .loader = [](QString) -> QCoro::Task<QList<MemoryProposal>> { throw std::runtime_error("down"); },
         .reviewer = [](QString, bool, QString) -> QCoro::Task<MemoryProposal> { throw std::runtime_error("no"); },
         .threadLoader = [](QString, QString) -> QCoro::Task<Thread> { throw std::runtime_error("no"); },

@@ -60,7 +60,7 @@ protected:
                 },
                 {.api = *client, .analytics = analytics.service(), .slackAnswers = *slackAnswers,
                     .notifications = bus, .clock = clock, .announcer = announcer,
-                    .currentUserId = [this] { return signedIn; },
+                    .accountId = signedIn.value_or(QString()),
                     .makeTokenSheet = [](const ConnectedAppSignInProblem::NeedsToken &, QWidget *parent) -> QDialog * {
                         return new QDialog(parent);
                     },

@@ -62,7 +62,7 @@ protected:
             .clock = clock, .announcer = announcer});
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
             .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
-            .announcer = announcer, .currentUserId = [this] { return signedIn; }, .makeTokenSheet = {},
+            .announcer = announcer, .accountId = signedIn.value_or(QString()), .makeTokenSheet = {},
             .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
             .gitHubWebHost = u8("github.com")});
         app = AppMetadata{};
@@ -71,7 +71,7 @@ protected:
         page = std::make_unique<WyrleAppDetailModel>(wyrle, app,
             WyrleAppDetailModel::Dependencies{.apps = apps, .api = *client, .analytics = analytics.service(),
                 .slackAnswers = *slack, .notifications = bus, .clock = clock,
-                .currentUserId = [this] { return signedIn; },
+                .accountId = signedIn.value_or(QString()),
                 .startSignIn = [this](std::optional<QString> expected, bool useToken) {
                     return appSectionsSignInStarted(signIns, std::move(expected), useToken);
                 }});

@@ -9,6 +9,7 @@
 #include "models/workspace/KeyQuestion.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "services/account/AccountSession.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
@@ -39,7 +40,7 @@ struct ApprovalSourceStores
     ApprovalSourceStores()
     {
         memory = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
-            .currentAccount = [] { return std::optional<QString>(QStringLiteral("user-a")); },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<MemoryProposal>> {
                 ++memoryLoads;
                 co_return QList<MemoryProposal>(proposals);
@@ -56,7 +57,7 @@ struct ApprovalSourceStores
             .announcer = announcer,
         });
         slack = std::make_unique<SlackDraftStore>(SlackDraftStore::Dependencies{
-            .currentAccount = [] { return std::optional<QString>(QStringLiteral("user-a")); },
+            .session = accountSession,
             .loader = [this](QString) -> QCoro::Task<QList<SlackDraft>> {
                 ++slackLoads;
                 co_return QList<SlackDraft>(drafts);
@@ -110,6 +111,7 @@ struct ApprovalSourceStores
             .question = QStringLiteral("Question ") + id};
     }
 
+    AccountSession accountSession{QStringLiteral("user-a")};
     RecordedSurfaceViews recorded;
     AnalyticsService &analytics = recorded.service();
     RecordingAnnouncer announcer;

@@ -8,6 +8,7 @@
 #include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
 #include "tests/services/appstate/QuietAppState.h"
+#include "services/account/AccountSession.h"
 #include "services/drafts/DraftSync.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
@@ -41,7 +42,7 @@ protected:
             .remove = [](DraftTarget, QDateTime, QString, CancellationToken) -> QCoro::Task<DraftsAPI::WriteResult> {
                 co_return DraftsAPI::WriteResult{.applied = true};
             },
-            .currentAccountId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+            .session = draftSession,
             .clock = clock,
             .defaults = defaults,
         });
@@ -125,6 +126,7 @@ protected:
     FakeUserDefaults defaults;
     RecordingAnnouncer announcer;
     std::unique_ptr<AppState> appState;
+    AccountSession draftSession{QStringLiteral("uid-1")};
     std::unique_ptr<DraftSync> drafts;
     std::optional<RemoteDraft> serverDraft;
     int draftLoads = 0;

@@ -52,13 +52,12 @@ protected:
                 .listAgents = [this](QString wyrleId, QString userId, CancellationToken token) {
                     return agents.take(wyrleId + u'|' + userId, std::move(token));
                 },
-                .currentUserId = [this] { return user; }});
+                .accountId = u8("uid-1")});
         return *model;
     }
 
     FakeClock clock;
     RecordingAnnouncer announcer;
-    std::optional<QString> user = u8("uid-1");
     AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> store;
     DeferredCalls<QList<SlackAnswerAgent>> agents;
@@ -92,7 +91,7 @@ TEST_F(SlackAnswerSectionModelTest, ASharedWyrleLoadsNoAgentsAndKeepsItsSwitchOf
     EXPECT_FALSE(model->switchEnabled());
 }
 
-TEST_F(SlackAnswerSectionModelTest, OnlyTheNewestAgentLoadOfTheSameUserApplies)
+TEST_F(SlackAnswerSectionModelTest, OnlyTheNewestAgentLoadAppliesAndALateOneAfterTheSectionWentChangesNothing)
 {
     make();
     model->shown(u8("acct-1"));
@@ -105,22 +104,21 @@ TEST_F(SlackAnswerSectionModelTest, OnlyTheNewestAgentLoadOfTheSameUserApplies)
     ASSERT_TRUE(model->answerAgents());
     EXPECT_EQ(model->answerAgents()->first().name, u8("Newer"));
 
-    // A failure keeps the list loaded before; another user's answer is dropped.
+    // A failure keeps the list loaded before.
     model->retryAgents();
     agents.calls[2].reply.fail(std::make_exception_ptr(std::runtime_error("down")));
     ASSERT_TRUE(pumpUntil([&] { return model->answerAgentsFailed(); }));
     EXPECT_EQ(model->answerAgents()->first().name, u8("Newer"));
     model->retryAgents();
     EXPECT_FALSE(model->answerAgentsFailed()) << "a new load clears the failure";
-    user = u8("uid-2");
-    agents.calls[3].reply.fail(std::make_exception_ptr(std::runtime_error("down")));
-    pumpEvents();
-    EXPECT_FALSE(model->answerAgentsFailed());
-    EXPECT_EQ(model->answerAgents()->first().name, u8("Newer"));
 
-    user.reset();
-    model->retryAgents();
-    EXPECT_EQ(agents.calls.size(), 4) << "nobody signed in: no load";
+    // The section goes with its page (and the page with its account's
+    // content) while a load is out: its answer changes nothing.
+    model.reset();
+    agents.calls[3].reply.finish(slackSectionAgents(u8("Late")));
+    pumpEvents();
+    EXPECT_EQ(agents.calls.size(), 4) << "nothing is asked again";
+    EXPECT_EQ(agents.argsSent(), QStringList(4, u8("w1|uid-1"))) << "each for the content's user";
 }
 
 } // namespace

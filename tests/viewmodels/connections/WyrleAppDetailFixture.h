@@ -124,7 +124,7 @@ protected:
     WyrleAppDetailModel::Dependencies detailDependencies()
     {
         return {.apps = apps, .api = *client, .analytics = analytics.service(), .slackAnswers = *slackAnswers,
-            .notifications = bus, .clock = clock, .currentUserId = [this] { return signedIn; },
+            .notifications = bus, .clock = clock, .accountId = signedIn.value_or(QString()),
             .startSignIn = [this](std::optional<QString> expected,
                                bool useToken) -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
                 signIns.append({expected, useToken});

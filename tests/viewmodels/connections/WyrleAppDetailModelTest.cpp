@@ -228,7 +228,7 @@ TEST_F(WyrleAppDetailModelTest, AnAppWithoutSavedDocumentsAsksForNone)
     EXPECT_FALSE(detail->savedDocuments());
 }
 
-TEST_F(WyrleAppDetailModelTest, ADrivePickReloadsOnlyForItsAccountAndItsUser)
+TEST_F(WyrleAppDetailModelTest, ADrivePickReloadsOnlyForItsAccount)
 {
     WyrleAppDetailModel &drive = open("google_drive");
     const qsizetype loadsBefore = backend.requests("GET", "/api/v1/wyrles/wyrle-0001/connected-apps").size();
@@ -236,15 +236,9 @@ TEST_F(WyrleAppDetailModelTest, ADrivePickReloadsOnlyForItsAccountAndItsUser)
     drive.chooseFiles(u8("acct-gd-0001"));
     drive.filesPicked(u8("acct-gd-0002"));
     EXPECT_EQ(drive.drivePickAccount(), u8("acct-gd-0001")) << "files of another account change nothing";
-
-    // Someone else signed in while the picker showed: no reload.
-    signedIn = u8("uid-2");
-    drive.filesPicked(u8("acct-gd-0001"));
-    EXPECT_EQ(drive.drivePickAccount(), std::nullopt);
     settle();
     EXPECT_EQ(backend.requests("GET", "/api/v1/wyrles/wyrle-0001/connected-apps").size(), loadsBefore);
 
-    signedIn = u8("uid-1");
     drive.chooseFiles(u8("acct-gd-0001"));
     drive.filesPicked(u8("acct-gd-0001"));
     settle();
