@@ -3,9 +3,12 @@
 #include "ui/design/RowsInReach.h"
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
+
+#include <utility>
 
 namespace quorell {
 
@@ -23,6 +26,20 @@ QWidget *childHolding(const QWidget &level, QPoint point)
             holding = child;
     }
     return holding;
+}
+
+// Whether widget lays out a column of two or more widgets, shown or not:
+// what it holds are rows. A row's own parts are not, for a row may set them
+// out anew (its buttons under its texts) without moving.
+bool isColumn(const QWidget &widget)
+{
+    const auto *box = qobject_cast<const QBoxLayout *>(widget.layout());
+    if (!box || (box->direction() != QBoxLayout::TopToBottom && box->direction() != QBoxLayout::BottomToTop))
+        return false;
+    int widgets = 0;
+    for (int i = 0; i < box->count() && widgets < 2; ++i)
+        widgets += box->itemAt(i)->widget() ? 1 : 0;
+    return widgets >= 2;
 }
 
 } // namespace
@@ -62,6 +79,8 @@ void ScrollPlaceKeeper::noteAnchor()
     while (QWidget *child = childHolding(*level, level->mapFrom(content, top))) {
         m_anchor.prepend({.widget = child, .below = top.y() - child->mapTo(content, QPoint()).y()});
         child->installEventFilter(this);
+        if (!isColumn(*child))
+            break;
         level = child;
     }
 }

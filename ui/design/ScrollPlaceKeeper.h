@@ -10,9 +10,10 @@ class QWidget;
 namespace quorell {
 
 // Keeps the row a person reads in a scroll area where it is on screen while
-// anything above or around it grows, shrinks, shows or hides: the widget at
-// the top of the view is noted at each scroll, and the scroll follows it each
-// time the content is laid out again. Read from the top, nothing follows, so
+// anything above or around it grows, shrinks, shows or hides: the row at the
+// top of the view (down through the columns that hold it, to the first widget
+// that is not a column itself) is noted at each scroll, and the scroll
+// follows it each time the content is laid out again. Read from the top, nothing follows, so
 // what arrives there is seen. The room a RowsInReach keeps for rows still to
 // make is never followed: the rows made into it would push it, and the view,
 // ever further down.
@@ -39,8 +40,8 @@ private:
     void forgetAnchor();
 
     QScrollArea &m_area;
-    // The widget at the top of the view, then each widget it lies in up to
-    // the content's own children: while the row read goes, its section holds.
+    // The row at the top of the view, then each column it lies in up to the
+    // content's own children: while the row read goes, its section holds.
     QList<Anchor> m_anchor;
     bool m_following = false;
 };

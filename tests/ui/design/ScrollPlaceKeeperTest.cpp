@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,35 @@ TEST_F(ScrollPlaceKeeperTest, TheRowAtTheTopOfTheViewStaysPutWhateverChangesAbov
     section->setFixedHeight(keptSectionHeight);
     settle();
     EXPECT_EQ(onScreen(*rows[12]), seen);
+}
+
+// A row that sets its parts out anew, its right part under its left one, is
+// kept by its own top, not by the part the view's top line crossed.
+TEST_F(ScrollPlaceKeeperTest, ARowSettingItsPartsOutAnewStaysPut)
+{
+    QWidget &read = *rows[10];
+    read.setMinimumHeight(0);
+    read.setMaximumHeight(QWIDGETSIZE_MAX);
+    auto *wrap = new QVBoxLayout(&read);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    auto *inner = new QWidget(&read);
+    wrap->addWidget(inner);
+    auto *parts = new QBoxLayout(QBoxLayout::LeftToRight, inner);
+    parts->setContentsMargins(0, 0, 0, 0);
+    for (const int width : {50, QWIDGETSIZE_MAX}) {
+        auto *part = new QWidget(inner);
+        part->setFixedHeight(30);
+        part->setMaximumWidth(width);
+        parts->addWidget(part);
+    }
+    settle();
+    bar().setValue(read.mapTo(area->widget(), QPoint()).y() + 5);
+    settle();
+    ASSERT_EQ(onScreen(read), -5);
+    parts->setDirection(QBoxLayout::TopToBottom);
+    settle();
+    ASSERT_GT(read.height(), 60);
+    EXPECT_EQ(onScreen(read), -5);
 }
 
 TEST_F(ScrollPlaceKeeperTest, TheRowReadRemovedLeavesTheViewWhereItWas)
