@@ -13,10 +13,11 @@ namespace {
 // rounds for a row in its column, in a board's row, in the page.
 constexpr int rowsInReachLayoutRounds = 6;
 
+constexpr char restProperty[] = "quorellRowsInReachRest";
+
 } // namespace
 
-RowsInReach::RowsInReach(
-    QAbstractScrollArea &area, const QWidget &rest, int step, Lookahead lookahead, QObject *parent)
+RowsInReach::RowsInReach(QAbstractScrollArea &area, QWidget &rest, int step, Lookahead lookahead, QObject *parent)
     : QObject(parent)
     , m_area(area)
     , m_viewport(area.viewport())
@@ -29,6 +30,12 @@ RowsInReach::RowsInReach(
     // The content was laid out again: where the rest now lies.
     connect(area.verticalScrollBar(), &QScrollBar::rangeChanged, this, &RowsInReach::scheduleCheck);
     area.viewport()->installEventFilter(this);
+    rest.setProperty(restProperty, true);
+}
+
+bool RowsInReach::isRest(const QWidget &widget)
+{
+    return widget.property(restProperty).toBool();
 }
 
 void RowsInReach::reach(int index)

@@ -29,7 +29,11 @@ public:
     };
 
     // rest lies in area's viewport while this lives.
-    RowsInReach(QAbstractScrollArea &area, const QWidget &rest, int step, Lookahead lookahead, QObject *parent);
+    RowsInReach(QAbstractScrollArea &area, QWidget &rest, int step, Lookahead lookahead, QObject *parent);
+
+    // Whether widget is the rest of some RowsInReach: blank, and pushed down
+    // by every row made.
+    static bool isRest(const QWidget &widget);
 
     // The rows to build, from the first.
     int count() const { return m_count; }

@@ -1,40 +1,49 @@
 #pragma once
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 class QScrollArea;
 class QWidget;
 
 namespace quorell {
 
-// Keeps the rows a person reads in a scroll area where they are while a
-// section above them grows, shrinks, shows or hides: the scroll follows the
-// change by as much. Read from the top, nothing follows, so what arrives
-// there is seen. The sections lie in the area's content; the keeper lives
-// no longer than they do.
+// Keeps the row a person reads in a scroll area where it is on screen while
+// anything above or around it grows, shrinks, shows or hides: the row at the
+// top of the view (down through the columns that hold it, to the first widget
+// that is not a column itself) is noted at each scroll, and the scroll
+// follows it each time the content is laid out again. Read from the top, nothing follows, so
+// what arrives there is seen. The room a RowsInReach keeps for rows still to
+// make is never followed: the rows made into it would push it, and the view,
+// ever further down.
 class ScrollPlaceKeeper final : public QObject
 {
     Q_OBJECT
 
 public:
-    ScrollPlaceKeeper(QScrollArea &area, const QList<QWidget *> &sections);
+    explicit ScrollPlaceKeeper(QScrollArea &area);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    int takenHeight(const QWidget &section) const;
-    void follow(const QWidget &section);
-    void shift();
+    struct Anchor
+    {
+        QPointer<QWidget> widget;
+        // How far the view's top lay below the widget's top.
+        int below = 0;
+    };
+
+    void noteAnchor();
+    void follow();
+    void forgetAnchor();
 
     QScrollArea &m_area;
-    // The height each section takes in its column, as last seen.
-    QHash<const QWidget *, int> m_taken;
-    // The part of a change the scroll could not follow yet: a section grows
-    // before the content around it does.
-    int m_owed = 0;
+    // The row at the top of the view, then each column it lies in up to the
+    // content's own children: while the row read goes, its section holds.
+    QList<Anchor> m_anchor;
+    bool m_following = false;
 };
 
 } // namespace quorell

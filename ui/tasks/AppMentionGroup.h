@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/tasks/TaskMention.h"
-#include "ui/tasks/KeyedRows.h"
 #include "viewmodels/tasks/MentionSections.h"
 
 #include <QtWidgets/QWidget>
@@ -15,11 +14,11 @@ namespace quorell {
 
 class Clock;
 class MentionNoteRow;
-class TaskMentionRow;
+class ReachedRows;
 
 // The mentions of one connected app: "Mentions in GitHub" or "Comments in
-// <App>", a row per mention, and the app's note when it was not fully
-// checked.
+// <App>", a row per mention, made once the view reaches it (ReachedRows),
+// and the app's note when it was not fully checked.
 class AppMentionGroup final : public QWidget
 {
     Q_OBJECT
@@ -37,12 +36,15 @@ public:
     void setState(AppMentionGroupState state);
 
 private:
+    // A row's answer, for the mention of id as the group holds it then.
+    std::function<void(bool mine)> answering(const QString &id) const;
+
     const Clock &m_clock;
     Callbacks m_callbacks;
     AppMentionGroupState m_state;
     QVBoxLayout *m_layout;
     QLabel *m_heading;
-    KeyedRows<TaskMentionRow> m_rows;
+    ReachedRows *m_rows;
     MentionNoteRow *m_note;
 };
 

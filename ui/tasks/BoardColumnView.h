@@ -48,7 +48,7 @@ public:
     QList<TaskCard *> cards() const { return m_shown; }
     TaskCard *card(const QString &taskId) const;
     // The blank under the cards that holds the place of the tasks not built.
-    const QWidget &unbuiltCards() const { return *m_rest; }
+    QWidget &unbuiltCards() const { return *m_rest; }
 
     void setCollapsed(bool collapsed);
     bool isCollapsed() const { return m_collapsed; }

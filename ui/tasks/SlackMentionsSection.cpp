@@ -1,6 +1,7 @@
 #include "ui/tasks/SlackMentionsSection.h"
 
 #include "services/slack/SlackMentionsStore.h"
+#include "ui/design/ReachedRows.h"
 #include "ui/tasks/MentionNoteRow.h"
 #include "ui/tasks/SlackMentionRow.h"
 #include "ui/tasks/TaskSectionHeading.h"
@@ -24,13 +25,14 @@ SlackMentionsSection::SlackMentionsSection(const SlackMentionsStore &store, cons
     , m_callbacks(std::move(callbacks))
     , m_layout(new QVBoxLayout(this))
     , m_heading(taskSectionHeading(QStringLiteral("Mentions in Slack"), this))
-    , m_rows(*m_layout)
+    , m_rows(new ReachedRows(0, this))
     , m_note(new MentionNoteRow(this))
 {
     setObjectName(QStringLiteral("SlackMentionsSection"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_heading);
+    m_layout->addWidget(m_rows);
     m_layout->addWidget(m_note);
     connect(&m_store, &SlackMentionsStore::changed, this, [this] { redraw(); });
     redraw();
@@ -44,24 +46,33 @@ void SlackMentionsSection::setWyrleNames(MentionWyrleNames names)
     redraw();
 }
 
+std::function<void(bool mine)> SlackMentionsSection::answering(const QString &key) const
+{
+    return [this, key](bool mine) {
+        for (const SlackMention &mention : m_store.mentions()) {
+            if (mention.key == key) {
+                m_callbacks.onAnswer(mention, mine);
+                return;
+            }
+        }
+    };
+}
+
 void SlackMentionsSection::redraw()
 {
     const SlackMentionSectionState state = SlackMentionSectionState::of(m_store, m_names);
-    QStringList keys;
-    for (const SlackMentionRowFields &row : state.rows)
-        keys.append(row.mention.key);
-    const QList<SlackMentionRow *> rows = m_rows.place(keys, 1, [this](const QString &key) {
-        return new SlackMentionRow(m_clock, [this, key](bool mine) {
-            for (const SlackMention &mention : m_store.mentions()) {
-                if (mention.key == key) {
-                    m_callbacks.onAnswer(mention, mine);
-                    return;
-                }
-            }
-        }, this);
-    });
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i]->setFields(state.rows[i]);
+    QList<ReachedRows::Row> rows;
+    rows.reserve(state.rows.size());
+    for (const SlackMentionRowFields &fields : state.rows) {
+        rows.append({.id = fields.mention.key, .build = [this, fields](QWidget *reused, QWidget *parent) {
+                         auto *row = static_cast<SlackMentionRow *>(reused);
+                         if (!row)
+                             row = new SlackMentionRow(m_clock, answering(fields.mention.key), parent);
+                         row->setFields(fields);
+                         return row;
+                     }});
+    }
+    m_rows->setRows(std::move(rows));
 
     using Note = SlackMentionSectionState::Note;
     if (state.note == Note::failed) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/slack/SlackMention.h"
-#include "ui/tasks/KeyedRows.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
 
 #include <QtWidgets/QWidget>
@@ -15,12 +14,13 @@ namespace quorell {
 
 class Clock;
 class MentionNoteRow;
-class SlackMentionRow;
+class ReachedRows;
 class SlackMentionsStore;
 
 // "Mentions in Slack" on the tasks page: the store's mentions, and a note when
 // the last check missed some or failed. Hidden while the store holds no
-// mention and nothing went wrong. Follows the store as it changes.
+// mention and nothing went wrong. Follows the store as it changes; a row is
+// made once the view reaches it (ReachedRows).
 class SlackMentionsSection final : public QWidget
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ protected:
 
 private:
     void redraw();
+    // A row's answer, for the mention of key as the store holds it then.
+    std::function<void(bool mine)> answering(const QString &key) const;
 
     const SlackMentionsStore &m_store;
     const Clock &m_clock;
@@ -50,7 +52,7 @@ private:
     MentionWyrleNames m_names;
     QVBoxLayout *m_layout;
     QLabel *m_heading;
-    KeyedRows<SlackMentionRow> m_rows;
+    ReachedRows *m_rows;
     MentionNoteRow *m_note;
 };
 

@@ -128,7 +128,7 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
         m_slack->setWyrleNames(names);
         m_apps->setWyrleNames(names);
     }
-    m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_slack, m_apps});
+    m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this);
     connect(&doneToggle(), &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
     connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {
         using F = TasksPageNewTask::Field;

@@ -60,7 +60,7 @@ private:
     bool m_redrawQueued = false;
     // The next redraw brings the task just added into view.
     bool m_revealsAdded = false;
-    // Goes with the members, before the sections (the area's children) do.
+    // Goes with the members, before the content it follows does.
     std::unique_ptr<ScrollPlaceKeeper> m_placeKeeper;
 };
 

@@ -91,7 +91,7 @@ TaskListContent::TaskListContent(TasksPageModel &page, const Clock &clock, QWidg
         m_slack->setWyrleNames(names);
         m_apps->setWyrleNames(names);
     }
-    m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this, QList<QWidget *>{m_empty, m_slack, m_apps});
+    m_placeKeeper = std::make_unique<ScrollPlaceKeeper>(*this);
     connect(m_doneToggle, &QAbstractButton::clicked, this, [this] { m_page.toggleDone(); });
     connect(m_reach, &RowsInReach::grown, this, &TaskListContent::scheduleRedraw);
     connect(&page.newTask(), &TasksPageNewTask::changed, this, [this](TasksPageNewTask::Field field) {

@@ -70,7 +70,7 @@ private:
     // Holds the place of the rows past those built.
     QWidget *m_rest;
     RowsInReach *m_reach;
-    // Goes with the members, before the sections (the area's children) do.
+    // Goes with the members, before the content it follows does.
     std::unique_ptr<ScrollPlaceKeeper> m_placeKeeper;
 };
 

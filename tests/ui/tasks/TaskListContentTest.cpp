@@ -3,6 +3,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/tasks/TaskActionsFixture.h"
 #include "ui/tasks/NewTaskLine.h"
+#include "ui/tasks/SlackMentionRow.h"
 #include "ui/tasks/TaskDoneToggle.h"
 #include "ui/tasks/TaskRow.h"
 #include "viewmodels/tasks/TasksPageNewTask.h"
@@ -151,6 +152,43 @@ TEST_F(TaskListContentOnMeTest, MentionsArrivingAboveTheRowsReadLeaveThemInPlace
     slackSays(4);
     EXPECT_EQ(bar.value(), 0);
     EXPECT_EQ(slack->mapTo(content->viewport(), QPoint()).y(), 0) << "at the top the mentions show first";
+}
+
+// Many mentions make only the rows near the view. The rows made later, as
+// the person reads down, wrap to more lines than those the room was guessed
+// from: the row read stays where it is, and reading on reaches every mention.
+TEST_F(TaskListContentOnMeTest, ALongMentionListMakesItsRowsAsThePersonReadsWithoutMovingTheRowRead)
+{
+    loadPage({sampleTask(QStringLiteral("t1"))});
+    servedSlack.complete = true;
+    for (int i = 0; i < 300; ++i) {
+        const QString text = i < 25 ? QStringLiteral("Can you check this?")
+                                    : QStringLiteral("Can you check this? ").repeated(1 + i % 9);
+        servedSlack.mentions.append({.key = QStringLiteral("m%1").arg(i), .wyrleId = QStringLiteral("w1"),
+            .channelId = QStringLiteral("C1"), .channelLabel = QStringLiteral("#launch"),
+            .ts = QStringLiteral("m%1").arg(i), .senderName = QStringLiteral("Mira"), .text = text});
+    }
+    runTask(page->slackMentions().refresh());
+    const auto content = show();
+    const auto made = [&] { return content->findChildren<SlackMentionRow *>().size(); };
+    EXPECT_LT(made(), 150) << "rows far below the window wait";
+
+    const SlackMentionRow *read = content->findChild<SlackMentionRow *>(QStringLiteral("slack-mention:m12"));
+    ASSERT_NE(read, nullptr);
+    QScrollBar &bar = *content->verticalScrollBar();
+    const qsizetype madeBefore = made();
+    bar.setValue(read->mapTo(content->widget(), QPoint()).y() + 7);
+    pumpEvents();
+    ASSERT_GT(made(), madeBefore) << "rows were made below the view";
+    EXPECT_EQ(read->mapTo(content->viewport(), QPoint()).y(), -7);
+
+    for (int step = 0; step < 60 && made() < 300; ++step) {
+        bar.setValue(bar.maximum());
+        pumpEvents();
+    }
+    EXPECT_EQ(made(), 300);
+    EXPECT_NE(content->findChild<SlackMentionRow *>(QStringLiteral("slack-mention:m299")), nullptr);
+    EXPECT_NE(content->row(QStringLiteral("t1")), nullptr);
 }
 
 // A long list builds the rows near what is shown; scrolling down builds the
