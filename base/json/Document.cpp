@@ -5,44 +5,46 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string.h>
 #include <string_view>
 
 namespace quorell::json {
 
 namespace {
 
-// Where the string whose opening quote is at json[open] ends: the index of
-// its closing quote, or the text's size when it has none.
+// Where the string whose opening quote is at open ends: its closing quote,
+// or end when it has none. memchr leaps over the text between quotes; a
+// quote after an odd run of backslashes is escaped.
+const char *closingQuoteAt(const char *open, const char *end)
+{
+    for (const char *from = open + 1;;) {
+        const auto *quote = static_cast<const char *>(std::memchr(from, '"', std::size_t(end - from)));
+        if (!quote)
+            return end;
+        const char *escapes = quote;
+        while (escapes > open + 1 && escapes[-1] == '\\')
+            --escapes;
+        if ((quote - escapes) % 2 == 0)
+            return quote;
+        from = quote + 1;
+    }
+}
+
+// The index of the closing quote of the string opening at json[open], or the
+// text's size when it has none.
 qsizetype closingQuoteOf(const QByteArray &json, qsizetype open)
 {
-    for (qsizetype i = open + 1; i < json.size(); ++i) {
-        if (json[i] == '\\')
-            ++i;
-        else if (json[i] == '"')
-            return i;
-    }
-    return json.size();
+    return closingQuoteAt(json.constData() + open, json.constData() + json.size()) - json.constData();
 }
 
 // Whether the text holds "-922337203685477", which every such number starts
-// with; most documents hold none. The search looks for the rare '-' with
-// memchr, far cheaper than the scan below (and than QByteArray's own search,
-// which hashes every byte), and the digit after it rules out the '-' of dates
-// and identifiers without a call to compare.
+// with; most documents hold none. memmem skips ahead by the length of the
+// text sought, where a search for each '-' stops at every date and
+// identifier.
 bool holdsNegativeOverflowStart(const QByteArray &json)
 {
     static constexpr std::string_view start = "-922337203685477";
-    const char *at = json.constData();
-    const char *const end = at + json.size();
-    while (end - at >= qsizetype(start.size())) {
-        at = static_cast<const char *>(std::memchr(at, '-', std::size_t(end - at) - start.size() + 1));
-        if (!at)
-            return false;
-        if (at[1] == start[1] && std::string_view(at, start.size()) == start)
-            return true;
-        ++at;
-    }
-    return false;
+    return memmem(json.constData(), std::size_t(json.size()), start.data(), start.size()) != nullptr;
 }
 
 // Qt keeps a whole number that fits in 64 bits as an exact integer, even one
@@ -94,16 +96,22 @@ bool reachesQtJsonNestingLimit(const QByteArray &json)
     if (json.size() < 2 * qtJsonNestingLimit)
         return false;
     qsizetype depth = 0;
-    for (qsizetype i = 0; i < json.size(); ++i) {
-        const char c = json[i];
+    const char *const end = json.constData() + json.size();
+    for (const char *at = json.constData(); at < end;) {
+        const char c = *at;
         if (c == '"') {
-            i = closingQuoteOf(json, i);
-        } else if (c == '{' || c == '[') {
+            at = closingQuoteAt(at, end);
+            if (at != end)
+                ++at;
+            continue;
+        }
+        if (c == '{' || c == '[') {
             if (++depth == qtJsonNestingLimit)
                 return true;
         } else if (c == '}' || c == ']') {
             --depth;
         }
+        ++at;
     }
     return false;
 }

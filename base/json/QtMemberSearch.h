@@ -4,6 +4,7 @@
 #include <QtCore/QCborMap>
 
 #include <array>
+#include <memory>
 
 class QJsonObject;
 
@@ -14,7 +15,10 @@ namespace quorell::json::detail {
 // is searched in one pass through Qt's map view of the same members (cheaper
 // there than Qt's ordered search, whose compares order the keys), and keeps a
 // hash of each key that found a member: once every member is found, a key
-// that hashes like none of them is absent without a search.
+// that hashes like none of them is absent without a search. A larger object
+// is searched through its shape (QtObjectShapes.h), found on first use.
+class QtObjectShape;
+
 class QtMemberSearch
 {
 public:
@@ -37,6 +41,9 @@ private:
     qsizetype m_foundCount = 0;
     // Whether every member found so far was found by a key that hashes.
     bool m_foundByHashedKeys = true;
+    // A larger object's; null when its keys cannot be hashed.
+    std::shared_ptr<const QtObjectShape> m_shape;
+    bool m_shapeAsked = false;
 };
 
 } // namespace quorell::json::detail

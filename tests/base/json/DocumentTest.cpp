@@ -92,6 +92,8 @@ TEST(Document, ParseReadsObjectsAndArraysAsScalarsAreRead)
         {nested(1023), {}},
         {nested(1024), QStringLiteral("too deeply nested document at offset 1024")},
         {bracketsInStrings, {}},
+        // A string that ends in an escaped backslash ends there.
+        {"[\"a\\\\\"," + nested(1023) + "]", QStringLiteral("too deeply nested document at offset 1030")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.left(40).constData());

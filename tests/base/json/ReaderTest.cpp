@@ -291,7 +291,9 @@ TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
 // A reader answers every key exactly as Qt's object does, whatever it asked
 // before: small objects remember the members they found and answer other keys
 // from that, so a key asked again, keys of every string form and keys that
-// hash alike must all still read right.
+// hash alike must all still read right. Larger objects are searched through
+// the keys of the last objects read, so an object of as many members with
+// other keys, read after them, must not be taken for one of them.
 TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
 {
     // The keys ask, in order; each is a UTF-8 literal unless marked: "L:" as
@@ -319,6 +321,22 @@ TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8})", {"h", "a", "d", "b", "c", "e", "f", "g", "i", "a", "h"}},
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})", {"i", "a", "z", "e", "U:i", "L:b"}},
         {R"({"":1,"k":2})", {"", "k", "U:", "x"}},
+        // Nine members, then nine with one key other, then the first again.
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})", {"a", "i", "j"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"j":10})", {"i", "j", "a", "h", "U:j", "L:i"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})", {"j", "i", "e"}},
+        // The same keys but the last spelled one letter longer.
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"ii":9})", {"i", "ii", "a"}},
+        // Keys that hash alike, one present.
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_1_ijklmnop":9})",
+         {"abcdefgh_2_ijklmnop", "abcdefgh_1_ijklmnop", "h"}},
+        // A key beyond ASCII, and a duplicate, in a larger object.
+        {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"caf\xc3\xa9\":9}",
+         {"caf\xc3\xa9", "L:caf\xe9", "U:caf\xc3\xa9", "cafe", "a", "i"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"a":10})", {"a", "i", "j"}},
+        // A key beyond Latin-1 is no "?".
+        {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"\xe6\x97\xa5\":9}",
+         {"?", "L:?", "\xe6\x97\xa5", "U:\xe6\x97\xa5", "a"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.object);
