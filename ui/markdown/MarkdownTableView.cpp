@@ -52,11 +52,11 @@ public:
             for (MarkdownInlineText *text : m_cells.takeLast())
                 tableViewDiscard(text);
         }
-        relayout();
-        // Shown once placed, so that a new cell is never laid out at a size it
-        // does not keep.
+        // A new cell has its column's width before it is shown, so it lays
+        // itself out once, at the width it keeps, and is measured from that.
         for (MarkdownInlineText *text : std::as_const(added))
             text->show();
+        relayout();
     }
 
 protected:
@@ -124,6 +124,7 @@ private:
         for (qsizetype column = row.size(); column < cells.size(); ++column) {
             auto *text = new MarkdownInlineText(cells.at(column), false, this);
             text->setFont(font);
+            text->setGeometry(0, 0, textWidth(column), 0);
             row.append(text);
             added.append(text);
         }
@@ -141,9 +142,12 @@ private:
             // Cells are top-aligned; the tallest sets the row's height.
             for (qsizetype column = 0; column < row.size(); ++column) {
                 MarkdownInlineText *text = row.at(column);
-                text->setGeometry(qRound(m_layout.dividerOffset(int(column) - 1)) + tableViewCellSide,
-                                  top + tableViewCellTop, textWidth(column),
-                                  text->heightForWidth(textWidth(column)));
+                const QRect place(qRound(m_layout.dividerOffset(int(column) - 1)) + tableViewCellSide,
+                                  top + tableViewCellTop, textWidth(column), text->heightForWidth(textWidth(column)));
+                // Even the same geometry, set again, makes the next paint work
+                // out anew what the cell covers.
+                if (text->geometry() != place)
+                    text->setGeometry(place);
             }
             m_rowHeights.append(height);
             top += height;

@@ -2,13 +2,14 @@
 
 #include "ui/design/Typography.h"
 #include "ui/markdown/CodeBlockView.h"
+#include "ui/markdown/MarkdownBlockStack.h"
 #include "ui/markdown/MarkdownRenderSegment.h"
 #include "ui/markdown/MarkdownTableLayout.h"
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/MarkdownViewImagePlaceholder.h"
 #include "ui/markdown/StyledTextView.h"
 
-#include <QtCore/QHash>
+
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -34,54 +35,7 @@ namespace {
 // Segment views stand in pages of this many, so that a change near the end
 // lays out one page and the list of pages, never every segment.
 constexpr qsizetype markdownViewPageSize = 16;
-
-// A page's stack, which remembers its heights for the last few widths: a
-// scroll area around the message asks at two widths in turn (with and
-// without its scroll bar), and a box layout keeps only one, so each ask
-// would measure every text of every page again.
-class MarkdownViewPageLayout final : public QVBoxLayout
-{
-public:
-    using QVBoxLayout::QVBoxLayout;
-
-    int heightForWidth(int width) const override
-    {
-        return remembered(width).height;
-    }
-    int minimumHeightForWidth(int width) const override
-    {
-        return remembered(width).minimum;
-    }
-    void invalidate() override
-    {
-        m_heights.clear();
-        QVBoxLayout::invalidate();
-    }
-
-private:
-    struct Heights
-    {
-        int height = 0;
-        int minimum = 0;
-    };
-
-    Heights remembered(int width) const
-    {
-        if (const auto known = m_heights.constFind(width); known != m_heights.cend())
-            return *known;
-        if (m_heights.size() >= 4)
-            m_heights.clear();
-        const int height = QVBoxLayout::heightForWidth(width);
-        // The box layout's minimum asks for the height again, through this
-        // layout: it must find it.
-        m_heights.insert(width, {.height = height, .minimum = height});
-        const int minimum = QVBoxLayout::minimumHeightForWidth(width);
-        m_heights[width].minimum = minimum;
-        return {.height = height, .minimum = minimum};
-    }
-
-    mutable QHash<int, Heights> m_heights;
-};
+constexpr int markdownViewSpacing = 6;
 
 // Never setParent(nullptr): taking a widget out of the window walks the
 // window's whole focus chain.
@@ -132,12 +86,13 @@ bool markdownViewGrowInPlace(QWidget *view, const MarkdownBlock &block)
 
 } // namespace
 
-MarkdownView::MarkdownView(QWidget *parent) : QWidget(parent)
+MarkdownView::MarkdownView(QWidget *parent) : QWidget(parent), m_root(new MarkdownBlockStack(markdownViewSpacing, this))
 {
     setObjectName(QStringLiteral("MarkdownView"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(6);
+    m_root->setObjectName(QStringLiteral("markdown-pages"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_root);
 }
 
 MarkdownView::~MarkdownView() = default;
@@ -162,7 +117,7 @@ void MarkdownView::setInputs(const QString &text, bool isStreaming, bool compact
     first = std::max<qsizetype>(first - 1, 0);
     const qsizetype firstBlock = first < m_shown.size() ? m_shown.at(first).firstBlock : 0;
     updateSegmentsFrom(first, firstBlock, std::max<qsizetype>(kept - firstBlock, 0));
-    updateGeometry();
+    relayoutFrom(first);
 }
 
 void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsizetype same)
@@ -202,7 +157,7 @@ void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWid
             // Same run still growing: only its changed blocks are laid out again.
             entry.view = std::exchange(old->view, nullptr);
             entry.streamingBlocks = std::move(old->streamingBlocks);
-            updateStreamingView(entry.view, prose->blocks, entry.streamingBlocks, same);
+            updateStreamingView(static_cast<MarkdownBlockStack *>(entry.view), prose->blocks, entry.streamingBlocks, same);
             return;
         }
         if (!prose && markdownViewGrowInPlace(old->view, std::get<MarkdownRenderSegment::Interactive>(entry.segment.value).block)) {
@@ -214,15 +169,12 @@ void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWid
                                           : makeSegmentView(entry.segment, page);
 }
 
-QWidget *MarkdownView::pageFor(qsizetype segment)
+MarkdownBlockStack *MarkdownView::pageFor(qsizetype segment)
 {
     while (m_pages.size() <= segment / markdownViewPageSize) {
-        auto *page = new QWidget(this);
+        auto *page = new MarkdownBlockStack(markdownViewSpacing, m_root);
         page->setObjectName(QStringLiteral("markdown-segment-page"));
-        auto *stack = new MarkdownViewPageLayout(page);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(m_layout->spacing());
-        m_layout->addWidget(page);
+        m_root->append(page);
         m_pages.append(page);
     }
     return m_pages.at(segment / markdownViewPageSize);
@@ -240,29 +192,35 @@ QList<QWidget *> MarkdownView::segmentViews() const
 void MarkdownView::placeViewsFrom(qsizetype first)
 {
     const qsizetype pageCount = (m_shown.size() + markdownViewPageSize - 1) / markdownViewPageSize;
-    while (m_pages.size() > pageCount) {
-        delete m_layout->takeAt(m_layout->count() - 1);
-        markdownViewDiscard(m_pages.takeLast());
+    if (m_pages.size() > pageCount) {
+        m_root->truncate(pageCount);
+        while (m_pages.size() > pageCount)
+            markdownViewDiscard(m_pages.takeLast());
     }
     for (qsizetype page = first / markdownViewPageSize; page < pageCount; ++page) {
-        QLayout *stack = m_pages.at(page)->layout();
+        MarkdownBlockStack *stack = m_pages.at(page);
         const qsizetype begin = page * markdownViewPageSize;
         const qsizetype end = std::min(begin + markdownViewPageSize, m_shown.size());
         // Views in text order: those still in place stay, the rest are laid
         // in again after them.
         qsizetype index = std::max(first, begin);
-        while (index < end && index - begin < stack->count()
-               && stack->itemAt(int(index - begin))->widget() == m_shown.at(index).view)
+        while (index < end && index - begin < stack->count() && stack->at(index - begin) == m_shown.at(index).view)
             ++index;
-        while (stack->count() > index - begin)
-            delete stack->takeAt(stack->count() - 1);
+        stack->truncate(index - begin);
         for (qsizetype add = index; add < end; ++add)
-            stack->addWidget(m_shown.at(add).view);
-        // New views were built hidden and show once they have their place.
-        for (qsizetype shown = std::max(first, begin); shown < end; ++shown)
-            m_shown.at(shown).view->show();
-        m_pages.at(page)->show();
+            stack->append(m_shown.at(add).view);
     }
+}
+
+void MarkdownView::relayoutFrom(qsizetype first)
+{
+    // Inner columns first: each one's sizes are what the next one up reads.
+    for (qsizetype index = first; index < m_shown.size(); ++index)
+        if (m_shown.at(index).streaming)
+            static_cast<MarkdownBlockStack *>(m_shown.at(index).view)->relayout();
+    for (qsizetype page = first / markdownViewPageSize; page < m_pages.size(); ++page)
+        m_pages.at(page)->relayout();
+    m_root->relayout();
 }
 
 QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page)
@@ -290,46 +248,38 @@ QWidget *MarkdownView::makeProseView(const AttributedText &text, QWidget *page)
 QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
                                          QWidget *page)
 {
-    auto *view = new QWidget(page);
+    auto *view = new MarkdownBlockStack(0, page);
     view->setObjectName(QStringLiteral("markdown-streaming-prose"));
-    auto *stack = new QVBoxLayout(view);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
     shownBlocks.clear();
     updateStreamingView(view, blocks, shownBlocks, 0);
     return view;
 }
 
-void MarkdownView::updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
+void MarkdownView::updateStreamingView(MarkdownBlockStack *view, const QList<MarkdownBlock> &blocks,
                                        QList<StreamingProseBlock> &shownBlocks, qsizetype same)
 {
-    auto *stack = static_cast<QVBoxLayout *>(view->layout());
-    QList<QWidget *> added;
     for (qsizetype index = same; index < blocks.size(); ++index) {
         const StreamingProseBlock value{.block = blocks.at(index), .followsBlock = index > 0, .compact = m_compact};
         if (index < shownBlocks.size()) {
             if (shownBlocks.at(index) == value)
                 continue;
             shownBlocks[index] = value;
-            static_cast<StyledTextView *>(stack->itemAt(int(index))->widget())->setStyledText(value.text(this));
+            static_cast<StyledTextView *>(view->at(index))->setStyledText(value.text(this));
             continue;
         }
         auto *text = new StyledTextView(view);
         text->setObjectName(QStringLiteral("markdown-streaming-block"));
         text->setFont(m_compact ? appFootnote(this) : appTitle3(this));
         text->setStyledText(value.text(this));
-        stack->addWidget(text);
+        view->append(text);
         shownBlocks.append(value);
-        added.append(text);
     }
-    while (shownBlocks.size() > blocks.size()) {
-        shownBlocks.removeLast();
-        QLayoutItem *item = stack->takeAt(stack->count() - 1);
-        markdownViewDiscard(item->widget());
-        delete item;
+    if (shownBlocks.size() > blocks.size()) {
+        for (qsizetype index = blocks.size(); index < view->count(); ++index)
+            markdownViewDiscard(view->at(index));
+        view->truncate(blocks.size());
+        shownBlocks.resize(blocks.size());
     }
-    for (QWidget *text : std::as_const(added))
-        text->show();
 }
 
 } // namespace quorell

@@ -6,10 +6,9 @@
 
 #include <QtWidgets/QWidget>
 
-class QVBoxLayout;
-
 namespace quorell {
 
+class MarkdownBlockStack;
 struct MarkdownRenderSegment;
 
 // The markdown text of one message: runs of prose as one selectable text,
@@ -66,23 +65,28 @@ private:
     // can, else a new one in page, left hidden.
     void takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWidget *page);
     // The page that holds the view of a segment index, added when missing.
-    QWidget *pageFor(qsizetype segment);
+    MarkdownBlockStack *pageFor(qsizetype segment);
     void placeViewsFrom(qsizetype first);
+    // Lays out again the streaming views and pages from segment first on,
+    // then the pages' column.
+    void relayoutFrom(qsizetype first);
     QWidget *makeSegmentView(const MarkdownRenderSegment &segment, QWidget *page);
     QWidget *makeProseView(const AttributedText &text, QWidget *page);
     QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
                                QWidget *page);
-    void updateStreamingView(QWidget *view, const QList<MarkdownBlock> &blocks,
+    void updateStreamingView(MarkdownBlockStack *view, const QList<MarkdownBlock> &blocks,
                              QList<StreamingProseBlock> &shownBlocks, qsizetype same);
 
     QString m_text;
     bool m_isStreaming = false;
     bool m_compact = false;
     bool m_built = false;
-    QVBoxLayout *m_layout = nullptr;
     MarkdownGrowingParse m_parse;
     QList<Shown> m_shown;
-    QList<QWidget *> m_pages;
+    // The column of pages, alone in the view's own layout, so that the view
+    // is told of a change in its size as a widget with a layout is.
+    MarkdownBlockStack *m_root = nullptr;
+    QList<MarkdownBlockStack *> m_pages;
 };
 
 } // namespace quorell

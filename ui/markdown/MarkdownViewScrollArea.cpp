@@ -44,6 +44,16 @@ void MarkdownViewScrollArea::fitHeight()
     setFixedHeight(neededHeight(width()));
 }
 
+bool MarkdownViewScrollArea::event(QEvent *event)
+{
+    // Frameless, and never with both scroll bars and so no corner: the area
+    // itself draws nothing, and skipping it saves a painter per code block
+    // and table each time a streamed answer scrolls.
+    if (event->type() == QEvent::Paint)
+        return true;
+    return QScrollArea::event(event);
+}
+
 void MarkdownViewScrollArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);

@@ -165,6 +165,16 @@ QSize StyledTextView::minimumSizeHint() const
     return {width, heightForWidth(std::max(1, this->width()))};
 }
 
+bool StyledTextView::event(QEvent *event)
+{
+    // Frameless and without scroll bars, the view has nothing of its own to
+    // draw (its text is drawn on the viewport): a streamed answer repaints
+    // every text in sight as it scrolls.
+    if (event->type() == QEvent::Paint)
+        return true;
+    return QTextBrowser::event(event);
+}
+
 void StyledTextView::changeEvent(QEvent *event)
 {
     QTextBrowser::changeEvent(event);

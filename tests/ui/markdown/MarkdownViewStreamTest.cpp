@@ -9,6 +9,7 @@
 #include "ui/markdown/MarkdownTableView.h"
 #include "ui/markdown/StyledTextView.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -229,6 +230,48 @@ TEST(MarkdownViewStream, ViewsThatGoAreHiddenAtOnceAndDeletedLater)
     EXPECT_TRUE(host.view->isAncestorOf(code)) << "never taken out of the window";
     test::pumpEvents();
     EXPECT_TRUE(code.isNull());
+}
+
+// Counts the layout requests a widget is sent.
+class LayoutRequestCount final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// A chunk that grows the last line of a block, narrower than a block above
+// it, leaves the layouts around the text alone while its height stays; once
+// the text takes another line, the message takes the new height.
+TEST(MarkdownViewStream, AChunkLaysOutTheMessageOnlyWhenItsSizeChanges)
+{
+    const QString wide = u"The build of module one now caches its intermediate results, so a rebuild after a small "
+                         u"edit touches only the files that changed.\n\n"_s;
+    StreamHost host;
+    host.show(wide + u"Timings"_s, true);
+    (void)host.settled();
+    const int height = host.view->height();
+    LayoutRequestCount requests;
+    host.window.installEventFilter(&requests);
+    host.show(wide + u"Timings were"_s, true);
+    (void)host.settled();
+    EXPECT_EQ(requests.count, 0) << "a line that grows in place lays out nothing above the text";
+    EXPECT_EQ(host.view->height(), height);
+
+    host.show(wide + u"Timings were taken on a quiet machine; numbers vary by a few percent from one run to the "
+                     u"next, and more on a busy one."_s,
+              true);
+    (void)host.settled();
+    EXPECT_GT(requests.count, 0);
+    EXPECT_GT(host.view->height(), height);
+    EXPECT_EQ(host.view->height(), host.view->heightForWidth(host.view->width())) << "the message took the new height";
 }
 
 } // namespace
