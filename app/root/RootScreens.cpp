@@ -628,6 +628,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
         return makeWyrleConnectionsPage(
             {
                 .api = session.api,
+                .pickers = session.resourcePickers,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,

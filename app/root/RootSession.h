@@ -56,6 +56,7 @@
 #include "services/workspace/WorkspaceStore.h"
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "services/wyrles/WyrleInviteAcceptFlow.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "services/wyrles/WyrleService.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/tray/LocalAgentServiceState.h"
@@ -208,6 +209,8 @@ struct RootSession final
     // A wyrle's members and invitations, and the wyrle an accepted one joined.
     WyrleCollaborationService collaboration;
     WyrleInviteAcceptFlow inviteAcceptFlow;
+    // What the apps bound to a wyrle offer to choose.
+    WyrleResourcePickers resourcePickers{api};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork;

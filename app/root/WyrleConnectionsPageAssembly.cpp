@@ -1,6 +1,7 @@
 #include "app/root/WyrleConnectionsPageAssembly.h"
 
 #include "app/root/ConnectedAppsPaneAssembly.h"
+#include "app/root/LiveClaudeToolsBackend.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/info/InfoDictionary.h"
@@ -13,7 +14,6 @@
 #include "ui/connections/WyrleConnectedAppsView.h"
 #include "ui/connections/WyrleMCPServersView.h"
 #include "ui/settings/SettingsSheet.h"
-#include "viewmodels/connections/LiveClaudeToolsBackend.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QDialog>
@@ -33,6 +33,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
     SignedInProviderAccounts &providerAccounts = services.providerAccounts;
     const WyrleAppDetailServices detail{
         .api = services.api,
+        .pickers = services.pickers,
         .analytics = services.analytics,
         .slackAnswers = services.slackAnswers,
         .notifications = services.notifications,

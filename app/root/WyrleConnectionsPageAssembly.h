@@ -24,12 +24,14 @@ class NotificationBus;
 class SignedInProviderAccounts;
 class SlackAnswersStore;
 class ThreadService;
+class WyrleResourcePickers;
 struct Wyrle;
 
 // What a wyrle's Connections page and the pages it opens reach.
 struct WyrleConnectionsPageAssemblyServices
 {
     APIClient &api;
+    WyrleResourcePickers &pickers;
     AppState &appState;
     AnalyticsService &analytics;
     NotificationBus &notifications;

@@ -14,17 +14,19 @@ class QWidget;
 
 namespace quorell {
 
-class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class APIClient;
 class Clock;
 class NotificationBus;
 class SlackAnswersStore;
+class WyrleResourcePickers;
 
 // What the app detail page, its sections and the pages it pushes reach.
 struct WyrleAppDetailServices
 {
     APIClient &api;
+    WyrleResourcePickers &pickers;
     AnalyticsService &analytics;
     // The run's one store of Slack answer settings.
     SlackAnswersStore &slackAnswers;

@@ -2,6 +2,7 @@
 
 #include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
+#include "services/wyrles/WyrleResourcePickers.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -60,7 +61,9 @@ protected:
         slack = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
             .session = account, .transport = SlackAnswersStore::apiTransport(*client),
             .clock = clock, .announcer = announcer});
+        pickers = std::make_unique<WyrleResourcePickers>(*client);
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
+            .pickers = *pickers,
             .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
             .announcer = announcer, .currentUserId = [this] { return signedIn; }, .makeTokenSheet = {},
             .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
@@ -132,6 +135,7 @@ protected:
     AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> slack;
     QList<QUrl> opened;
+    std::unique_ptr<WyrleResourcePickers> pickers;
     std::unique_ptr<WyrleAppDetailServices> services;
     Wyrle wyrle{.id = u8("w1"), .name = u8("Home")};
     AppMetadata app;
