@@ -629,6 +629,10 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
             {
                 .api = session.api,
                 .pickers = session.resourcePickers,
+                .accounts = session.connectedAppAccounts,
+                .mcpServers = session.mcpServers,
+                .wyrleMCPServers = session.wyrleMCPServers,
+                .workspaceMCP = session.workspaceMCP,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,
@@ -639,7 +643,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
                 .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
-                .googlePicker = {.api = session.api,
+                .googlePicker = {.accounts = session.connectedAppAccounts,
                     .web = platform.googlePickerWebAuthentication,
                     .signedIn = session.signedIn,
                     .auth = session.auth,
@@ -926,7 +930,9 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
     return {
         .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make(nullptr); },
         .connectedApps = [this](const SettingsPaneArguments &) {
-            return makeConnectedAppsPane({.api = session.api,
+            return makeConnectedAppsPane({.accounts = session.connectedAppAccounts,
+                .mcpServers = session.mcpServers,
+                .workspaceMCP = session.workspaceMCP,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,

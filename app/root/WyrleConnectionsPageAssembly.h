@@ -20,10 +20,14 @@ class AnalyticsService;
 class AppState;
 class ApplicationActivity;
 class Clock;
+class ConnectedAppAccounts;
+class MCPServerManager;
 class NotificationBus;
 class SignedInProviderAccounts;
 class SlackAnswersStore;
 class ThreadService;
+class WorkspaceMCPManaging;
+class WyrleMCPServerUse;
 class WyrleResourcePickers;
 struct Wyrle;
 
@@ -32,6 +36,10 @@ struct WyrleConnectionsPageAssemblyServices
 {
     APIClient &api;
     WyrleResourcePickers &pickers;
+    ConnectedAppAccounts &accounts;
+    MCPServerManager &mcpServers;
+    WyrleMCPServerUse &wyrleMCPServers;
+    WorkspaceMCPManaging &workspaceMCP;
     AppState &appState;
     AnalyticsService &analytics;
     NotificationBus &notifications;

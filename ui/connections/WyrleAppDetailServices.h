@@ -14,9 +14,9 @@ class QWidget;
 
 namespace quorell {
 
+class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
-class APIClient;
 class Clock;
 class NotificationBus;
 class SlackAnswersStore;
