@@ -633,6 +633,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .mcpServers = session.mcpServers,
                 .wyrleMCPServers = session.wyrleMCPServers,
                 .workspaceMCP = session.workspaceMCP,
+                .savedDocuments = session.savedDocuments,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,

@@ -468,7 +468,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
     });
     session.expose(accountUploads, uploads);
-    MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(accountApi));
+    SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
+    MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(savedDocuments));
     session.expose(accountMemoryPages, memoryPages);
     ProviderAccountService &providerAccounts = session.make<ProviderAccountService>(
         ProviderAccountService::Dependencies{

@@ -39,6 +39,7 @@
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransfer.h"
 #include "services/memory/MemoryService.h"
+#include "services/memory/SavedDocuments.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
@@ -219,6 +220,7 @@ struct RootSession final
     WyrleMCPServerUse wyrleMCPServers{api};
     // The member's connected-app accounts.
     ConnectedAppAccounts connectedAppAccounts{api};
+    SavedDocuments savedDocuments{api};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork;

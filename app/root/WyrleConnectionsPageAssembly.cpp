@@ -35,6 +35,7 @@ QWidget *makeWyrleConnectionsPage(const WyrleConnectionsPageAssemblyServices &se
     const WyrleAppDetailServices detail{
         .api = services.api,
         .pickers = services.pickers,
+        .documents = services.savedDocuments,
         .analytics = services.analytics,
         .slackAnswers = services.slackAnswers,
         .notifications = services.notifications,

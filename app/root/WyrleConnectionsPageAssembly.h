@@ -23,6 +23,7 @@ class Clock;
 class ConnectedAppAccounts;
 class MCPServerManager;
 class NotificationBus;
+class SavedDocuments;
 class SignedInProviderAccounts;
 class SlackAnswersStore;
 class ThreadService;
@@ -40,6 +41,7 @@ struct WyrleConnectionsPageAssemblyServices
     MCPServerManager &mcpServers;
     WyrleMCPServerUse &wyrleMCPServers;
     WorkspaceMCPManaging &workspaceMCP;
+    SavedDocuments &savedDocuments;
     AppState &appState;
     AnalyticsService &analytics;
     NotificationBus &notifications;

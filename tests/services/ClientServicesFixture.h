@@ -3,6 +3,7 @@
 #include "services/connectedapps/ConnectedAppAccounts.h"
 #include "services/mcpservers/MCPServerManager.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
+#include "services/memory/SavedDocuments.h"
 #include "services/wyrles/WyrleMCPServerUse.h"
 #include "tests/api/client/APIClientFixture.h"
 
@@ -19,6 +20,7 @@ protected:
     ConnectedAppAccounts &appAccounts() { return made(m_appAccounts); }
     MCPServerManager &mcpServers() { return made(m_mcpServers); }
     WyrleMCPServerUse &wyrleMCPServers() { return made(m_wyrleMCPServers); }
+    SavedDocuments &savedDocuments() { return made(m_savedDocuments); }
     // Only its key calls: no wyrles and no agents.
     WorkspaceMCPManager &workspaceMCP()
     {
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<ConnectedAppAccounts> m_appAccounts;
     std::unique_ptr<MCPServerManager> m_mcpServers;
     std::unique_ptr<WyrleMCPServerUse> m_wyrleMCPServers;
+    std::unique_ptr<SavedDocuments> m_savedDocuments;
     std::unique_ptr<WorkspaceMCPManager> m_workspaceMCP;
 };
 

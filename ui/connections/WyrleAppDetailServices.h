@@ -19,6 +19,7 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class Clock;
 class NotificationBus;
+class SavedDocuments;
 class SlackAnswersStore;
 class WyrleResourcePickers;
 
@@ -27,6 +28,7 @@ struct WyrleAppDetailServices
 {
     APIClient &api;
     WyrleResourcePickers &pickers;
+    SavedDocuments &documents;
     AnalyticsService &analytics;
     // The run's one store of Slack answer settings.
     SlackAnswersStore &slackAnswers;

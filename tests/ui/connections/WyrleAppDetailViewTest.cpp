@@ -62,7 +62,7 @@ protected:
                     signIns.append({expected, useToken});
                     co_return std::nullopt;
                 },
-                {.api = *client, .pickers = *pickers, .analytics = analytics.service(), .slackAnswers = *slackAnswers,
+                {.api = *client, .pickers = *pickers, .documents = savedDocuments(), .analytics = analytics.service(), .slackAnswers = *slackAnswers,
                     .notifications = bus, .clock = clock, .announcer = announcer,
                     .currentUserId = [this] { return signedIn; },
                     .makeTokenSheet = [](const ConnectedAppSignInProblem::NeedsToken &, QWidget *parent) -> QDialog * {

@@ -3,7 +3,7 @@
 #include "services/account/AccountSession.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/wyrles/WyrleResourcePickers.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/ClientServicesFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
@@ -43,7 +43,7 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> appSectionsSignInStarted(Q
 
 // The sections of one app over the page model and the connections model of
 // wyrle "w1", whose manager's calls the test answers.
-class WyrleAppResourceSectionsTest : public APIClientFixture
+class WyrleAppResourceSectionsTest : public ClientServicesFixture
 {
 protected:
     void TearDown() override
@@ -64,6 +64,7 @@ protected:
         pickers = std::make_unique<WyrleResourcePickers>(*client);
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
             .pickers = *pickers,
+            .documents = savedDocuments(),
             .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
             .announcer = announcer, .currentUserId = [this] { return signedIn; }, .makeTokenSheet = {},
             .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
@@ -72,7 +73,7 @@ protected:
         app.id = provider;
         app.name = provider;
         page = std::make_unique<WyrleAppDetailModel>(wyrle, app,
-            WyrleAppDetailModel::Dependencies{.apps = apps, .api = *client, .analytics = analytics.service(),
+            WyrleAppDetailModel::Dependencies{.apps = apps, .documents = savedDocuments(), .analytics = analytics.service(),
                 .slackAnswers = *slack, .notifications = bus, .clock = clock,
                 .currentUserId = [this] { return signedIn; },
                 .startSignIn = [this](std::optional<QString> expected, bool useToken) {
