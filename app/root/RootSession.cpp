@@ -14,6 +14,7 @@
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/streaming/TurnAnswerer.h"
+#include "services/threads/PullRequestChecks.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 
@@ -504,7 +505,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .openWebLink = &openWebLinkInBrowser,
         .media = {.services = liveMessageMediaServices(accountApi, chatFileDownloads, root.chats.appState, platform.folders.temporary),
             .caches = platform.messageMediaCaches},
-        .pullRequestChecks = {.client = accountApi, .clock = platform.clock},
+        .pullRequestChecks = {.checks = session.make<PullRequestChecks>(accountApi), .clock = platform.clock},
         .threadLinks = liveThreadLinkCardsContext(workspace, threads, root.chats.appState, platform.clock),
         .clipboard = platform.clipboard,
         .analytics = platform.analytics,

@@ -4,6 +4,7 @@
 #include "services/mcpservers/MCPServerManager.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
 #include "services/memory/SavedDocuments.h"
+#include "services/threads/PullRequestChecks.h"
 #include "services/wyrles/WyrleMCPServerUse.h"
 #include "tests/api/client/APIClientFixture.h"
 
@@ -21,6 +22,7 @@ protected:
     MCPServerManager &mcpServers() { return made(m_mcpServers); }
     WyrleMCPServerUse &wyrleMCPServers() { return made(m_wyrleMCPServers); }
     SavedDocuments &savedDocuments() { return made(m_savedDocuments); }
+    PullRequestChecks &pullRequestChecks() { return made(m_pullRequestChecks); }
     // Only its key calls: no wyrles and no agents.
     WorkspaceMCPManager &workspaceMCP()
     {
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<MCPServerManager> m_mcpServers;
     std::unique_ptr<WyrleMCPServerUse> m_wyrleMCPServers;
     std::unique_ptr<SavedDocuments> m_savedDocuments;
+    std::unique_ptr<PullRequestChecks> m_pullRequestChecks;
     std::unique_ptr<WorkspaceMCPManager> m_workspaceMCP;
 };
 
