@@ -289,7 +289,7 @@ OnboardingServices RootScreens::onboardingServices()
         .appState = chats.appState,
         .analytics = platform.analytics,
         .announcer = platform.announcer,
-        .api = session.api,
+        .roles = session.roles,
         .readiness = session.readiness,
         .providerAccounts = session.providerAccounts,
         .makeLegalPage = legalPagesMaker(platform.analytics),
